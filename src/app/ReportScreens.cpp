@@ -1,6 +1,7 @@
 // The dashboard and the reports screen of a window.
 #include "app/ReportScreens.h"
 #include "receipts/ReceiptInbox.h"
+#include "receipts/views/ReceiptImportSources.h"
 #include "receipts/views/ReceiptIntakeHost.h"
 
 #include "app/AppRouteHandler.h"
@@ -109,6 +110,11 @@ QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, st
     navigation.receiveFiles = [held](const QStringList& files) {
         if (held)
             ReceiptInbox::shared().receivePaths(files, ReceiptOrigin::fileImporter, ReceiptIntakeHost::receiverID(held));
+    };
+    navigation.choosePhotos = [held] {
+        if (held)
+            ReceiptImportSources::open(ReceiptImportSource::photos, held,
+                ReceiptImportTarget { ReceiptImportTarget::Inbox { ReceiptIntakeHost::receiverID(held) } }, ReceiptInbox::shared());
     };
     view->setNavigation(std::move(navigation));
     new AppRouteHandler(view, { AppRoute::Kind::captureReceipt }, [view](const AppRoute&) { return view->requestCapture(); });

@@ -3,6 +3,7 @@
 #include "ReportsTestSupport.h"
 
 #include "reports/FinancialReport.h"
+#include "reports/RevenueChartLabels.h"
 
 namespace {
 
@@ -65,6 +66,53 @@ TEST_F(FinancialReportBuildTest, IncomeIsRoundedOnceAtTheEndAndMonthsHoldTheirSh
     EXPECT_EQ(cents(all.incomeNet), 1);
     EXPECT_EQ(cents(all.months[0].incomeGross), 1);
     EXPECT_EQ(cents(all.months[1].incomeGross), 0);
+}
+
+TEST_F(FinancialReportBuildTest, EntriesAtTheEdgesOfAMonthStayInThatMonthAcrossTheClockChange)
+{
+    // Amounts that are powers of two: a sum shows which entries landed in a month.
+    struct Case
+    {
+        Date date;
+        double amount;
+    };
+    const QList<Case> cases {
+        { at(2025, 12, 31, 23, 59), 512 }, // before the quarter
+        { at(2026, 1, 1, 0), 1 },
+        { at(2026, 1, 31, 23, 59), 2 },
+        { at(2026, 2, 1, 0), 4 },
+        { at(2026, 2, 28, 23, 59), 8 },
+        { at(2026, 3, 1, 0), 16 },
+        { at(2026, 3, 29, 1, 59), 32 }, // the last minute of winter time
+        { at(2026, 3, 29, 3, 0), 64 }, // the first of summer time
+        { at(2026, 3, 31, 23, 59), 128 },
+        { at(2026, 4, 1, 0), 256 }, // after the quarter
+    };
+    for (const Case& entry : cases) {
+        pay(invoice(entry.amount, 0, QStringLiteral("paid"), entry.date), entry.amount, entry.date);
+        Expense* cost = expense(entry.amount, entry.date, entry.date);
+        cost->setReviewedAt(entry.date);
+    }
+    const FinancialReport report
+        = build(range(at(2026, 1, 1, 0), at(2026, 4, 1, 0), ReportDateBasis::payment, at(2026, 4, 15)));
+
+    ASSERT_EQ(report.months.size(), 3);
+    const QList<qint64> expected { 300, 1200, 24000 };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(report.months[i].start, at(2026, i + 1, 1, 0)) << i;
+        EXPECT_EQ(cents(report.months[i].incomeGross), expected[i]) << i;
+        EXPECT_EQ(cents(report.months[i].expenseGross), expected[i]) << i;
+    }
+    EXPECT_EQ(cents(report.incomeGross), 25500);
+    EXPECT_EQ(cents(report.expenseTotals.gross), 25500);
+
+    // The chart names each bar group by the month its amounts belong to.
+    QList<Date> starts;
+    for (const FinancialReport::MonthTotals& month : report.months)
+        starts.append(month.start);
+    EXPECT_EQ(RevenueChartLabels::monthLabels(starts, QStringLiteral("de_DE")),
+        (QStringList { QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mär") }));
+    EXPECT_EQ(RevenueChartLabels::monthTitle(report.months[2].start, QStringLiteral("de_DE")), QStringLiteral("März 2026"));
 }
 
 TEST_F(FinancialReportBuildTest, UnconvertedForeignExpenseIsListedButAddsNothing)

@@ -11,6 +11,7 @@
 #include "expenses/views/ExpenseRowDelegate.h"
 #include "expenses/views/ExpenseSummaryCard.h"
 #include "expenses/views/FilterMenuChip.h"
+#include "expenses/views/ReceiptCaptureMenuItems.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/FilterChip.h"
 #include "lists/views/PeriodChip.h"
@@ -118,21 +119,7 @@ void ExpenseListView::addHeader(QVBoxLayout* column)
     m_capture->setObjectName(QStringLiteral("captureReceipt"));
     auto* menu = new QMenu(m_capture);
     MenuPickerBox::applyMenuStyle(menu);
-    if (m_handlers.importReceipts) {
-        menu->addAction(SymbolIcon::icon(QStringLiteral("doc"), DesignTokens::primary()), text(QStringLiteral("Datei wählen …")), this,
-                [this] { chooseSource(ExpenseEmptyState::Source::files); })
-            ->setObjectName(QStringLiteral("files"));
-        menu->addAction(SymbolIcon::icon(QStringLiteral("photo.on.rectangle"), DesignTokens::primary()),
-                text(QStringLiteral("Foto wählen …")), this, [this] { chooseSource(ExpenseEmptyState::Source::photos); })
-            ->setObjectName(QStringLiteral("photos"));
-    }
-    if (m_handlers.captureManually) {
-        if (!menu->isEmpty())
-            menu->addSeparator();
-        menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.pencil"), DesignTokens::primary()),
-                text(QStringLiteral("Ohne Datei erfassen")), this, [this] { m_handlers.captureManually(); })
-            ->setObjectName(QStringLiteral("manual"));
-    }
+    ReceiptCaptureMenuItems::add(*menu, sourceChoice(), manualCapture());
     m_capture->setMenu(menu);
     // Nothing to capture with until the capture flow is handed in.
     m_capture->setVisible(!menu->isEmpty());
@@ -305,13 +292,7 @@ void ExpenseListView::addContent(QVBoxLayout* column)
     m_content->addWidget(m_noMatch);
 
     // No expense at all.
-    std::function<void(ExpenseEmptyState::Source)> choose;
-    if (m_handlers.importReceipts)
-        choose = [this](ExpenseEmptyState::Source source) { chooseSource(source); };
-    std::function<void()> manual;
-    if (m_handlers.captureManually)
-        manual = [this] { m_handlers.captureManually(); };
-    m_empty = new ExpenseEmptyState(std::move(choose), std::move(manual));
+    m_empty = new ExpenseEmptyState(sourceChoice(), manualCapture());
     m_empty->setObjectName(QStringLiteral("emptyState"));
     // In a short window the invitation scrolls rather than squeezing its buttons.
     m_emptyScroll = new QScrollArea;
@@ -337,6 +318,22 @@ void ExpenseListView::resetFilter()
 void ExpenseListView::selectStatus(ExpenseStatusFilter status)
 {
     m_controller->selectStatus(status);
+}
+
+// Empty where the host wires no receipt sources or no capture: the menu and the invitation then
+// leave those entries out.
+std::function<void(ExpenseEmptyState::Source)> ExpenseListView::sourceChoice()
+{
+    if (!m_handlers.importReceipts)
+        return {};
+    return [this](ExpenseEmptyState::Source source) { chooseSource(source); };
+}
+
+std::function<void()> ExpenseListView::manualCapture()
+{
+    if (!m_handlers.captureManually)
+        return {};
+    return [this] { m_handlers.captureManually(); };
 }
 
 void ExpenseListView::chooseSource(ExpenseEmptyState::Source source)

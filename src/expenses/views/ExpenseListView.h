@@ -111,6 +111,8 @@ private:
     void flipTaxByRate();
     void relayoutRows();
     void chooseSource(ExpenseEmptyState::Source source);
+    std::function<void(ExpenseEmptyState::Source)> sourceChoice();
+    std::function<void()> manualCapture();
 
     ObjectContext& m_context;
     std::function<CompanyProfile*()> m_profile;

@@ -5,6 +5,7 @@
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/views/RecentDocumentRow.h"
 #include "reports/views/KPICardView.h"
+#include "expenses/views/ReceiptCaptureMenuItems.h"
 #include "reports/views/RecurringDuplicateBanner.h"
 #include "reports/views/ReportStyle.h"
 #include "reports/views/RevenueChartView.h"
@@ -162,22 +163,21 @@ DashboardView::DashboardView(Services services, QWidget* parent)
         QStringLiteral("Beleg erfassen"), QStringLiteral("plus"), ModernActionButton::ActionStyle::Secondary, this);
     m_captureButton->setObjectName(QStringLiteral("captureReceipt"));
     m_captureButton->setToolTip(text(QStringLiteral("dashboard.captureExpense.help")));
-    // Marked place: the capture menu items of the receipt intake (photos, scanner, nearby devices)
-    // join the file and manual entries here.
     auto* menu = new QMenu(m_captureButton);
     MenuPickerBox::applyMenuStyle(menu);
-    // The same symbols as the expense list's capture menu gives its entries.
-    QAction* fromFile = menu->addAction(SymbolIcon::icon(QStringLiteral("doc"), DesignTokens::primary()),
-        text(QStringLiteral("Aus Datei importieren …")));
-    fromFile->setObjectName(QStringLiteral("captureFromFile"));
-    connect(fromFile, &QAction::triggered, this, &DashboardView::openFilePicker);
-    QAction* manual = menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.pencil"), DesignTokens::primary()),
-        text(QStringLiteral("Manuell erfassen")));
-    manual->setObjectName(QStringLiteral("captureManually"));
-    connect(manual, &QAction::triggered, this, [this] {
-        if (m_navigation.captureManually)
-            m_navigation.captureManually();
-    });
+    // The same entries as the expense list's menu; picked files and photos go to this window's inbox.
+    ReceiptCaptureMenuItems::add(
+        *menu,
+        [this](ExpenseEmptyState::Source source) {
+            if (source == ExpenseEmptyState::Source::files)
+                openFilePicker();
+            else if (m_navigation.choosePhotos)
+                m_navigation.choosePhotos();
+        },
+        [this] {
+            if (m_navigation.captureManually)
+                m_navigation.captureManually();
+        });
     m_captureButton->setMenu(menu);
     toolbar->addWidget(m_captureButton);
     outer->addLayout(toolbar);
@@ -647,6 +647,7 @@ void DashboardView::layoutGrid()
         m_grid->addWidget(m_cards[i], i / columns, i % columns);
     for (int c = 0; c < 4; ++c)
         m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+    KPICardView::shareRows(m_cards, columns);
 }
 
 // A narrow dashboard takes the compact cards, and with a text size above the standard one the

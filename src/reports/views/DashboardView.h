@@ -74,6 +74,8 @@ public:
         std::function<void()> captureManually;
         // Files picked for the receipt inbox of this window.
         std::function<void(const QStringList&)> receiveFiles;
+        // The photo picker, whose photos go to the receipt inbox of this window.
+        std::function<void()> choosePhotos;
     };
 
     explicit DashboardView(Services services, QWidget* parent = nullptr);

@@ -118,11 +118,11 @@ void KPICardView::setCompact(bool compact)
     update();
 }
 
+// Cards of one row take equal widths: a wide value shrinks inside its card rather than widening it.
 QSize KPICardView::sizeHint() const
 {
     const int padding = m_compact ? 12 : 16;
-    const QFontMetrics value(valueFont(m_compact));
-    const int width = 2 * padding + std::max(value.horizontalAdvance(formattedValue(m_value, m_isCurrency)), 120) + 2 * margin;
+    const int width = 2 * padding + 120 + 2 * margin;
     return { width, heightForWidth(width) };
 }
 
@@ -141,13 +141,77 @@ int KPICardView::heightForWidth(int width) const
 {
     const int padding = m_compact ? 12 : 16;
     const QFontMetrics value(valueFont(m_compact));
-    QTextLayout title(m_title, cardTitleFont());
-    const double titleHeight = layOutTitle(title, width - 2 * margin - 2 * padding);
-    int content = 36 + 10 + value.height() + 3 + int(std::ceil(titleHeight));
-    if (m_detail)
-        content += 3 + QFontMetrics(detailFont()).height();
+    const int content = 36 + 10 + value.height() + int(std::ceil(ownTextBlock(width).belowValue));
     const int height = std::max(m_compact ? 100 : 130, content + 2 * padding);
     return height + 2 * margin;
+}
+
+QRectF KPICardView::contentRect() const
+{
+    const double padding = m_compact ? 12 : 16;
+    return QRectF(rect()).adjusted(margin + padding, margin + padding, -margin - padding, -margin - padding);
+}
+
+KPICardView::TextBlock KPICardView::ownTextBlock(int cardWidth) const
+{
+    const double padding = m_compact ? 12 : 16;
+    const double contentWidth = std::max(1.0, cardWidth - 2.0 * margin - 2 * padding);
+    QTextLayout title(m_title, cardTitleFont());
+    double below = 3 + layOutTitle(title, contentWidth);
+    if (m_detail)
+        below += 3 + QFontMetricsF(detailFont()).height();
+
+    // One line: shrinks to 60 % of its size before it is cut.
+    QFont fitted = valueFont(m_compact);
+    const QString text = formattedValue(m_value, m_isCurrency);
+    const double full = fitted.pointSizeF();
+    double size = full;
+    for (; size > full * 0.6; size -= full * 0.05) {
+        fitted.setPointSizeF(size);
+        if (QFontMetricsF(fitted).horizontalAdvance(text) <= contentWidth)
+            break;
+    }
+    return { std::max(size, full * 0.6), below };
+}
+
+KPICardView::TextBlock KPICardView::rowTextBlock() const
+{
+    TextBlock shared = ownTextBlock(width());
+    for (const QPointer<KPICardView>& peer : m_row) {
+        if (!peer || peer == this || peer->isHidden())
+            continue;
+        const TextBlock other = peer->ownTextBlock(peer->width());
+        shared.valuePointSize = std::min(shared.valuePointSize, other.valuePointSize);
+        shared.belowValue = std::max(shared.belowValue, other.belowValue);
+    }
+    return shared;
+}
+
+double KPICardView::valuePointSize() const
+{
+    return rowTextBlock().valuePointSize;
+}
+
+double KPICardView::valueBaseline() const
+{
+    QFont fitted = valueFont(m_compact);
+    const TextBlock block = rowTextBlock();
+    fitted.setPointSizeF(block.valuePointSize);
+    return contentRect().bottom() - block.belowValue - QFontMetricsF(fitted).descent();
+}
+
+void KPICardView::shareRows(const QList<KPICardView*>& cards, int columns)
+{
+    columns = std::max(1, columns);
+    for (qsizetype first = 0; first < cards.size(); first += columns) {
+        QList<QPointer<KPICardView>> row;
+        for (qsizetype i = first; i < std::min(cards.size(), first + columns); ++i)
+            row.append(cards[i]);
+        for (const QPointer<KPICardView>& card : row) {
+            card->m_row = row;
+            card->update();
+        }
+    }
 }
 
 void KPICardView::enterEvent(QEnterEvent* event)
@@ -218,8 +282,7 @@ void KPICardView::paintEvent(QPaintEvent*)
     painter.setPen(QPen(DesignTokens::withOpacity(m_color, 0.10 + 0.20 * lift), 1));
     painter.drawPath(shape);
 
-    const double padding = m_compact ? 12 : 16;
-    const QRectF content = card.adjusted(padding, padding, -padding, -padding);
+    const QRectF content = contentRect();
 
     // Symbol tile: the symbol in white on a gradient of the card's colour.
     const QRectF tile(content.topLeft(), QSizeF(36, 36));
@@ -240,37 +303,28 @@ void KPICardView::paintEvent(QPaintEvent*)
         painter.setOpacity(1);
     }
 
-    // Text block at the bottom: value, title, detail.
-    const QFont value = valueFont(m_compact);
-    const QFont title = cardTitleFont();
-    const QFont detail = detailFont();
-    const QFontMetricsF detailMetrics(detail);
-    double bottom = content.bottom();
-    if (m_detail) {
-        painter.setFont(detail);
-        painter.setPen(m_detailColor);
-        painter.drawText(QPointF(content.left(), bottom - detailMetrics.descent()),
-            detailMetrics.elidedText(*m_detail, Qt::ElideRight, content.width()));
-        bottom -= detailMetrics.height() + 3;
-    }
-    painter.setPen(DesignTokens::secondary());
-    QTextLayout titleLines(m_title, title, this);
-    const double titleHeight = layOutTitle(titleLines, content.width());
-    titleLines.draw(&painter, QPointF(content.left(), bottom - titleHeight));
-    bottom -= titleHeight + 3;
-
-    // One line: shrinks to 60 % of its size before it is cut.
-    QFont fitted = value;
-    const QString text = formattedValue(m_value, m_isCurrency);
-    const double full = value.pointSizeF();
-    for (double size = full; size >= full * 0.6; size -= full * 0.05) {
-        fitted.setPointSizeF(size);
-        if (QFontMetricsF(fitted).horizontalAdvance(text) <= content.width())
-            break;
-    }
+    // Text block at the bottom: value, title, detail. The value stands where the row's tallest
+    // title and detail leave it, with the title right under it.
+    const TextBlock block = rowTextBlock();
+    QFont fitted = valueFont(m_compact);
+    fitted.setPointSizeF(block.valuePointSize);
     const QFontMetricsF valueMetrics(fitted);
+    const double valueBottom = content.bottom() - block.belowValue;
     painter.setFont(fitted);
     painter.setPen(DesignTokens::primary());
-    painter.drawText(QPointF(content.left(), bottom - valueMetrics.descent()),
-        valueMetrics.elidedText(text, Qt::ElideRight, content.width()));
+    painter.drawText(QPointF(content.left(), valueBottom - valueMetrics.descent()),
+        valueMetrics.elidedText(formattedValue(m_value, m_isCurrency), Qt::ElideRight, content.width()));
+
+    painter.setPen(DesignTokens::secondary());
+    QTextLayout titleLines(m_title, cardTitleFont(), this);
+    const double titleHeight = layOutTitle(titleLines, content.width());
+    titleLines.draw(&painter, QPointF(content.left(), valueBottom + 3));
+    if (m_detail) {
+        const QFont detail = detailFont();
+        const QFontMetricsF detailMetrics(detail);
+        painter.setFont(detail);
+        painter.setPen(m_detailColor);
+        painter.drawText(QPointF(content.left(), valueBottom + 3 + titleHeight + 3 + detailMetrics.ascent()),
+            detailMetrics.elidedText(*m_detail, Qt::ElideRight, content.width()));
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QList>
+#include <QPointer>
 
 #include <optional>
 
@@ -35,6 +37,15 @@ public:
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
 
+    // ---- Rows of cards ----------------------------------------------------------------------------
+    // Cards laid out in rows of the given number of columns, in reading order, share per row the
+    // value's size (the smallest any of them needs to fit) and its height above the card's bottom (the
+    // tallest title and detail), so the figures of a row read along one line.
+    static void shareRows(const QList<KPICardView*>& cards, int columns);
+    // The value's point size and baseline as drawn at the current size, in the card's coordinates.
+    double valuePointSize() const;
+    double valueBaseline() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -46,6 +57,16 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // What the text block needs at a card width: the largest value size up to the full one that fits
+    // the line (not below 60 %), and the height of the title and detail under the value.
+    struct TextBlock
+    {
+        double valuePointSize;
+        double belowValue;
+    };
+    TextBlock ownTextBlock(int cardWidth) const;
+    TextBlock rowTextBlock() const;
+    QRectF contentRect() const;
     void setHovered(bool hovered);
 
     QString m_title;
@@ -57,6 +78,7 @@ private:
     QColor m_detailColor;
     bool m_showsDisclosure;
     bool m_compact = false;
+    QList<QPointer<KPICardView>> m_row;
     bool m_hovered = false;
     // 0 at rest, 1 fully hovered; outline, shadow, scale and arrow follow it.
     double m_lift = 0;

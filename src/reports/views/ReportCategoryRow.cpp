@@ -52,6 +52,32 @@ QSize ReportCategoryRow::minimumSizeHint() const
     return { 200, sizeHint().height() };
 }
 
+int ReportCategoryRow::countWidth() const
+{
+    return QFontMetrics(categoryCaptionFont()).horizontalAdvance(m_count);
+}
+
+void ReportCategoryRow::setCountColumnWidth(int width)
+{
+    m_countColumn = width;
+    update();
+}
+
+QRectF ReportCategoryRow::barTrack() const
+{
+    const QRect inner = rect().adjusted(0, 10, 0, -10);
+    const QFontMetrics name(ReportStyle::rowTitleFont());
+    const QFontMetrics caption(categoryCaptionFont());
+    const int left = inner.left() + 34 + 12;
+    const int right = inner.right() - 20;
+    const int top = inner.center().y() - (name.height() + 6 + caption.height()) / 2;
+    const int lineTop = top + name.height() + 6;
+    const int countColumn = std::max(countWidth(), m_countColumn);
+    const int percentWidth = std::max(36, caption.horizontalAdvance(m_percent));
+    const int barRight = right - countColumn - 8 - percentWidth - 8;
+    return QRectF(left, lineTop + caption.height() / 2.0 - 2, std::max(10, barRight - left), 4);
+}
+
 void ReportCategoryRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -79,9 +105,9 @@ void ReportCategoryRow::paintEvent(QPaintEvent*)
 
     const int lineTop = top + name.height() + 6;
     const int countWidth = caption.horizontalAdvance(m_count);
+    const int countColumn = std::max(countWidth, m_countColumn);
     const int percentWidth = std::max(36, caption.horizontalAdvance(m_percent));
-    const int barRight = right - countWidth - 8 - percentWidth - 8;
-    const QRectF track(left, lineTop + caption.height() / 2.0 - 2, std::max(10, barRight - left), 4);
+    const QRectF track = barTrack();
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, 2, 2);
     painter.fillPath(trackPath, DesignTokens::withOpacity(DesignTokens::primary(), 0.08));
@@ -90,7 +116,9 @@ void ReportCategoryRow::paintEvent(QPaintEvent*)
     painter.fillPath(fill, DesignTokens::accent());
     painter.setFont(categoryCaptionFont());
     painter.setPen(DesignTokens::secondary());
-    painter.drawText(QRect(barRight + 8, lineTop, percentWidth, caption.height()), Qt::AlignRight | Qt::AlignVCenter, m_percent);
+    // The percentage stands right of the bar, the counts of all rows in one column after it.
+    painter.drawText(QRect(right - countColumn - 8 - percentWidth, lineTop, percentWidth, caption.height()),
+        Qt::AlignRight | Qt::AlignVCenter, m_percent);
     painter.drawText(QRect(right - countWidth, lineTop, countWidth, caption.height()), Qt::AlignRight | Qt::AlignVCenter, m_count);
 
     painter.setPen(QPen(DesignTokens::tertiary(), 1.6));

@@ -22,6 +22,13 @@ public:
     // The bar's fill: the share held within 0 and 1.
     double barValue() const { return m_bar; }
 
+    // The rows of one card end their bars at one place: each is given the widest receipt count of
+    // them all, and keeps that room beside its own count.
+    int countWidth() const;
+    void setCountColumnWidth(int width);
+    // The bar's track as drawn at the current size, in the row's coordinates.
+    QRectF barTrack() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -35,4 +42,5 @@ private:
     QString m_percent;
     QString m_count;
     double m_bar = 0;
+    int m_countColumn = 0;
 };

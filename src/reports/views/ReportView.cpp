@@ -274,6 +274,7 @@ void ReportView::render()
     if (m_report.months.size() > 1 && !(m_services.now() < current.start)) {
         m_chart = new RevenueChartView(text(QStringLiteral("Einnahmen und Ausgaben")),
             m_period.label(DateFormatting::currentLocaleIdentifier()), m_report.chartPoints(net), true, 10, m_body);
+        m_chart->setSideRoom(CardContainer::shadowMargin);
         column->addWidget(m_chart);
     }
     if (!m_report.categories.isEmpty())
@@ -538,6 +539,11 @@ QWidget* ReportView::makeCategories(bool net)
         if (i + 1 < lines.size())
             column->addWidget(divider(card));
     }
+    int countColumn = 0;
+    for (const ReportCategoryRow* row : std::as_const(m_categoryRows))
+        countColumn = std::max(countColumn, row->countWidth());
+    for (ReportCategoryRow* row : std::as_const(m_categoryRows))
+        row->setCountColumnWidth(countColumn);
     return card;
 }
 

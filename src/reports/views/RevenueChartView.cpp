@@ -26,9 +26,6 @@
 namespace {
 
 constexpr double padding = 20;
-// Room around the card for its shadow (blur 12, 4 down), which the widget's edge would cut: the
-// card's sides line up with the figure cards above it.
-constexpr double sideRoom = 6;
 constexpr double topRoom = 2;
 constexpr double bottomRoom = 10;
 constexpr double labelGap = 6;
@@ -296,8 +293,8 @@ QRectF RevenueChartView::plotRect() const
     const QFontMetricsF axis(axisFont());
     const double top = topRoom + padding + headerHeight() + axis.height() / 2;
     const double bottom = topRoom + padding + headerHeight() + plotHeight() - axis.height() - labelGap;
-    return QRectF(QPointF(sideRoom + padding, top),
-        QPointF(width() - sideRoom - padding - axisLabelWidth() - labelGap, bottom));
+    return QRectF(QPointF(m_sideRoom + padding, top),
+        QPointF(width() - m_sideRoom - padding - axisLabelWidth() - labelGap, bottom));
 }
 
 QRectF RevenueChartView::band(qsizetype index) const
@@ -348,6 +345,12 @@ std::optional<QRectF> RevenueChartView::bubbleRect() const
     return QRectF(QPointF(left, plot.top() + gap), size);
 }
 
+void RevenueChartView::setSideRoom(double room)
+{
+    m_sideRoom = room;
+    update();
+}
+
 QSize RevenueChartView::sizeHint() const
 {
     return { 480, int(std::ceil(topRoom + 2 * padding + headerHeight() + plotHeight() + bottomRoom)) };
@@ -382,16 +385,17 @@ void RevenueChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(sideRoom, topRoom, -sideRoom, -bottomRoom);
+    const QRectF card = QRectF(rect()).adjusted(m_sideRoom, topRoom, -m_sideRoom, -bottomRoom);
     QPainterPath shape;
     shape.addRoundedRect(card, 16, 16);
+    // The shadow widens only as far as the side room, which the widget's edge would otherwise cut.
     for (int step = 1; step <= 4; ++step) {
         QPainterPath blur;
-        const double spread = 3.0 * step;
+        const double spread = m_sideRoom / 2.0 * step;
         blur.addRoundedRect(card.adjusted(-spread / 2, 4 - spread / 2, spread / 2, 4 + spread / 2), 16, 16);
         painter.fillPath(blur, DesignTokens::shadow(int(255 * 0.04 / 4)));
     }
-    painter.fillPath(shape, palette().window());
+    painter.fillPath(shape, palette().base());
     painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::primary(), 0.06), 1));
     painter.drawPath(shape);
 
@@ -404,11 +408,11 @@ void RevenueChartView::paintEvent(QPaintEvent*)
     painter.setFont(subtitleFont);
     painter.setPen(DesignTokens::secondary());
     const double subtitleWidth = subtitleMetrics.horizontalAdvance(m_subtitle);
-    painter.drawText(QPointF(width() - sideRoom - padding - subtitleWidth, baseline), m_subtitle);
+    painter.drawText(QPointF(width() - m_sideRoom - padding - subtitleWidth, baseline), m_subtitle);
     painter.setFont(titleFont);
     painter.setPen(DesignTokens::primary());
-    painter.drawText(QPointF(sideRoom + padding, baseline),
-        titleMetrics.elidedText(m_title, Qt::ElideRight, width() - 2 * (sideRoom + padding) - subtitleWidth - 8));
+    painter.drawText(QPointF(m_sideRoom + padding, baseline),
+        titleMetrics.elidedText(m_title, Qt::ElideRight, width() - 2 * (m_sideRoom + padding) - subtitleWidth - 8));
 
     const auto incomeFill = [](const QRectF& bar) {
         QLinearGradient fill(bar.bottomLeft(), bar.topLeft());
@@ -427,7 +431,7 @@ void RevenueChartView::paintEvent(QPaintEvent*)
         const QFont legendFont = ReportStyle::sizedFont(12, QFont::Normal);
         const QFontMetricsF legend(legendFont);
         painter.setFont(legendFont);
-        double x = sideRoom + padding;
+        double x = m_sideRoom + padding;
         const double top = topRoom + padding + titleMetrics.height() + 16;
         for (int series = 0; series < 2; ++series) {
             const QRectF dot(x, top + (legend.height() - 8) / 2, 8, 8);
@@ -502,7 +506,7 @@ void RevenueChartView::paintBubble(QPainter& painter, qsizetype index, const QRe
         blur.addRoundedRect(rect.adjusted(-spread / 2, 2 - spread / 2, spread / 2, 2 + spread / 2), 8, 8);
         painter.fillPath(blur, DesignTokens::shadow(int(255 * 0.08 / 3)));
     }
-    painter.fillPath(shape, palette().window());
+    painter.fillPath(shape, palette().base());
     painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::primary(), 0.08), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);

@@ -49,6 +49,11 @@ public:
     // The values of the vertical axis's marks, lowest first.
     QList<double> axisMarks() const;
 
+    // Room beside the card for its shadow: the card's sides line up with the cards of the screen that
+    // holds it (the figure cards' 6 points unless the host says otherwise).
+    void setSideRoom(double room);
+    double sideRoom() const { return m_sideRoom; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -68,6 +73,7 @@ private:
 
     QString m_title;
     QString m_subtitle;
+    double m_sideRoom = 6;
     QList<IncomeExpensePoint> m_points;
     bool m_showsExpenses;
     double m_axisLabelSize;

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -149,6 +150,25 @@ TEST_F(DashboardViewTest, TheCaptureMenuOpensInThePickersLookUnderItsButton)
     QDir().mkpath(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens"));
     EXPECT_TRUE(MenuPicture::of(&dashboard, { menu }).save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-capture-menu.png")));
     menu->close();
+
+    // The entries of the expense list's menu, worded and ordered alike, each leading where it says.
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+    EXPECT_EQ(entries, (QStringList { QStringLiteral("Datei wählen …"), QStringLiteral("Foto wählen …"), QStringLiteral("—"),
+                           QStringLiteral("Ohne Datei erfassen") }));
+    QStringList calls;
+    DashboardView::Navigation navigation;
+    navigation.choosePhotos = [&calls] { calls << QStringLiteral("photos"); };
+    navigation.captureManually = [&calls] { calls << QStringLiteral("manual"); };
+    dashboard.setNavigation(std::move(navigation));
+    menu->findChild<QAction*>(QStringLiteral("photos"))->trigger();
+    menu->findChild<QAction*>(QStringLiteral("manual"))->trigger();
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("photos"), QStringLiteral("manual") }));
+    EXPECT_EQ(dashboard.filePicker(), nullptr);
+    menu->findChild<QAction*>(QStringLiteral("files"))->trigger();
+    ASSERT_NE(dashboard.filePicker(), nullptr);
+    dashboard.filePicker()->reject();
 }
 
 TEST_F(DashboardViewTest, BusyCompanyShowsEveryCardTheLimitsAndTheHints)
@@ -229,6 +249,31 @@ TEST_F(DashboardViewTest, GridHasFourColumnsFromSevenHundredTwentyPointsOnly)
     LayoutCheck::settle(&dashboard);
     dashboard.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-narrow.png"));
     EXPECT_EQ(dashboard.kpiColumns(), 2);
+}
+
+TEST_F(DashboardViewTest, FiguresOfOneRowStandOnOneLineInOneSizeOnCardsOfEqualWidth)
+{
+    // The busy company has a two-line title ("Einnahmen minus Ausgaben (Jahr)"), a detail line
+    // ("6 überfällig") and values of different lengths in its rows.
+    fillBusyCompany();
+    DashboardView& dashboard = show(1100);
+    for (const int width : { 1100, 800, 620, 480 }) {
+        dashboard.resize(width, 900);
+        LayoutCheck::settle(&dashboard);
+        QMap<int, QList<KPICardView*>> rows;
+        for (KPICardView* card : dashboard.figureCards())
+            rows[card->y()].append(card);
+        ASSERT_EQ(rows.size(), 8 / dashboard.kpiColumns()) << width;
+        for (const QList<KPICardView*>& row : std::as_const(rows)) {
+            const KPICardView* first = row.first();
+            for (const KPICardView* card : row) {
+                const QString which = QStringLiteral("%1 at %2").arg(card->title()).arg(width);
+                EXPECT_LE(std::abs(card->width() - first->width()), 1) << which.toStdString();
+                EXPECT_DOUBLE_EQ(card->valuePointSize(), first->valuePointSize()) << which.toStdString();
+                EXPECT_NEAR(card->y() + card->valueBaseline(), first->y() + first->valueBaseline(), 0.5) << which.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(DashboardViewTest, ANarrowDashboardTakesCompactCardsAndWithLargerTextStackedRows)

@@ -5,6 +5,7 @@
 #include "ReportsTestSupport.h"
 
 #include "reports/views/KPICardView.h"
+#include "ui/views/CardContainer.h"
 #include "reports/views/RecentDocumentRow.h"
 #include "reports/views/ReportStyle.h"
 #include "reports/views/RevenueChartView.h"
@@ -140,31 +141,36 @@ TEST_F(ReportPartsTest, TheWatermarkShowsMostOfItsSymbolInsideTheCardsCorner)
 }
 
 // The chart card's shadow fades out inside the widget, so no straight edge cuts it, and the card
-// stands as far in as the figure cards above it.
+// stands as far in as the cards around it: the figure cards' 6 points on the dashboard, the card
+// containers' shadow margin on the reports screen.
 TEST_F(ReportPartsTest, TheChartsShadowFadesOutBeforeTheWidgetsEdge)
 {
-    RevenueChartView chart(QStringLiteral("Einnahmen und Ausgaben"), QStringLiteral("Letzte 6 Monate"), months(6), true);
-    chart.resize(600, chart.sizeHint().height());
-    const QColor ground(Qt::white);
-    QImage image(chart.size(), QImage::Format_ARGB32);
-    image.fill(ground);
-    chart.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    // The outermost layer of the blur may just touch the edge, too faint to see.
-    const auto isGround = [&](int x, int y) { return image.pixelColor(x, y).lightness() >= 252; };
-    for (int x = 0; x < image.width(); ++x) {
-        EXPECT_TRUE(isGround(x, 0)) << "top at " << x;
-        EXPECT_TRUE(isGround(x, image.height() - 1)) << "bottom at " << x;
+    for (const int room : { 6, CardContainer::shadowMargin }) {
+        RevenueChartView chart(QStringLiteral("Einnahmen und Ausgaben"), QStringLiteral("Letzte 6 Monate"), months(6), true);
+        if (room != 6)
+            chart.setSideRoom(room);
+        chart.resize(600, chart.sizeHint().height());
+        const QColor ground(Qt::white);
+        QImage image(chart.size(), QImage::Format_ARGB32);
+        image.fill(ground);
+        chart.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        // The outermost layer of the blur may just touch the edge, too faint to see.
+        const auto isGround = [&](int x, int y) { return image.pixelColor(x, y).lightness() >= 252; };
+        for (int x = 0; x < image.width(); ++x) {
+            EXPECT_TRUE(isGround(x, 0)) << "top at " << x << " with " << room;
+            EXPECT_TRUE(isGround(x, image.height() - 1)) << "bottom at " << x << " with " << room;
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            EXPECT_TRUE(isGround(0, y)) << "left at " << y << " with " << room;
+            EXPECT_TRUE(isGround(image.width() - 1, y)) << "right at " << y << " with " << room;
+        }
+        // The outline of the card, half-way down, starts that many pixels in.
+        const int middle = image.height() / 2;
+        int outline = 0;
+        while (outline < image.width() / 2 && image.pixelColor(outline, middle).lightness() > 245)
+            ++outline;
+        EXPECT_NEAR(outline, room, 1);
     }
-    for (int y = 0; y < image.height(); ++y) {
-        EXPECT_TRUE(isGround(0, y)) << "left at " << y;
-        EXPECT_TRUE(isGround(image.width() - 1, y)) << "right at " << y;
-    }
-    // The outline of the card, half-way down, starts 6 pixels in, as a figure card's does.
-    const int middle = image.height() / 2;
-    int outline = 0;
-    while (outline < image.width() / 2 && image.pixelColor(outline, middle).lightness() > 245)
-        ++outline;
-    EXPECT_NEAR(outline, 6, 1);
 }
 
 TEST_F(ReportPartsTest, MonthLabelsTakeTheYearFromThirteenPoints)
@@ -312,18 +318,19 @@ TEST_F(ReportPartsTest, PicturesOfAGermanAndASwissCompany)
         page.setAutoFillBackground(true);
         auto* column = new QVBoxLayout(&page);
         auto* grid = new QGridLayout;
-        grid->addWidget(new KPICardView(QStringLiteral("UMSATZ (MONAT)"), 1234.56, QStringLiteral("eurosign.circle.fill"),
-                            QColor(52, 199, 89), true, std::nullopt, Qt::red, true),
-            0, 0);
-        grid->addWidget(new KPICardView(QStringLiteral("Einnahmen minus Ausgaben (Jahr)"), -250,
-                            QStringLiteral("plusminus.circle.fill"), QColor(48, 176, 199), true, std::nullopt, Qt::red, true),
-            0, 1);
-        grid->addWidget(new KPICardView(QStringLiteral("Offene Ausgaben"), 315, QStringLiteral("calendar.badge.exclamationmark"),
-                            QColor(88, 86, 214), true, QStringLiteral("6 überfällig"), Qt::red, true),
-            0, 2);
-        grid->addWidget(new KPICardView(QStringLiteral("Offene Angebote"), 12, QStringLiteral("doc.text.magnifyingglass"),
-                            QColor(175, 82, 222), false, std::nullopt, Qt::red, false),
-            0, 3);
+        const QList<KPICardView*> cards {
+            new KPICardView(QStringLiteral("UMSATZ (MONAT)"), 1234.56, QStringLiteral("eurosign.circle.fill"),
+                QColor(52, 199, 89), true, std::nullopt, Qt::red, true),
+            new KPICardView(QStringLiteral("Einnahmen minus Ausgaben (Jahr)"), -250, QStringLiteral("plusminus.circle.fill"),
+                QColor(48, 176, 199), true, std::nullopt, Qt::red, true),
+            new KPICardView(QStringLiteral("Offene Ausgaben"), 315, QStringLiteral("calendar.badge.exclamationmark"),
+                QColor(88, 86, 214), true, QStringLiteral("6 überfällig"), Qt::red, true),
+            new KPICardView(QStringLiteral("Offene Angebote"), 12, QStringLiteral("doc.text.magnifyingglass"),
+                QColor(175, 82, 222), false, std::nullopt, Qt::red, false),
+        };
+        for (int i = 0; i < cards.size(); ++i)
+            grid->addWidget(cards[i], 0, i);
+        KPICardView::shareRows(cards, 4);
         column->addLayout(grid);
         auto* chart = new RevenueChartView(QStringLiteral("Einnahmen und Ausgaben"), QStringLiteral("Letzte 6 Monate"),
             months(13, 2025, 3), true);

@@ -94,16 +94,16 @@ protected:
 
     // Expenses of 1,190.00 gross with 190.00 input tax in two categories, one not reviewed, and two
     // expenses in US dollars without an amount in the base currency: listed without a category, counted
-    // as receipts, in no sum.
+    // as receipts, in no sum. All paid in March 2026, the month of today.
     void fillExpenses()
     {
-        Expense* rent = expense(952, at(2026, 2, 1), at(2026, 2, 2));
+        Expense* rent = expense(952, at(2026, 3, 1), at(2026, 3, 2));
         rent->setCategoryKey(QStringLiteral("rent"));
-        Expense* software = expense(238, at(2026, 2, 10), at(2026, 2, 12));
+        Expense* software = expense(238, at(2026, 3, 10), at(2026, 3, 12));
         software->setCategoryKey(QStringLiteral("software"));
         QList<Expense*> unconverted;
         for (int i = 0; i < 2; ++i) {
-            Expense* foreign = expense(1000, at(2026, 2, 15), at(2026, 2, 16));
+            Expense* foreign = expense(1000, at(2026, 3, 15), at(2026, 3, 16));
             foreign->setCurrencyCode(QStringLiteral("USD"));
             EXPECT_FALSE(foreign->amounts(QStringLiteral("EUR")).has_value());
             unconverted.append(foreign);
@@ -196,8 +196,8 @@ TEST_F(ReportViewTest, QuarterShowsTheChartAndCategoriesWithTheUncategorisedLast
     pay(invoice(1000, 0.19, QStringLiteral("paid"), at(2026, 1, 5)), 1190, at(2026, 1, 20));
     pay(invoice(500, 0.19, QStringLiteral("paid"), at(2026, 2, 3)), 595, at(2026, 2, 10));
     ASSERT_SAVED(view());
-    m_report.months = { { at(2026, 1, 1, 0), 1190, 1000, 0, 0 }, { at(2026, 2, 1, 0), 595, 500, 1190, 1000 },
-        { at(2026, 3, 1, 0), 0, 0, 0, 0 } };
+    m_report.months = { { at(2026, 1, 1, 0), 1190, 1000, 0, 0 }, { at(2026, 2, 1, 0), 595, 500, 0, 0 },
+        { at(2026, 3, 1, 0), 0, 0, 1190, 1000 } };
     ReportView& report = show(ReportGranularity::quarter);
     // The figures agree with the chart and the categories on the same screen.
     EXPECT_TRUE(report.incomeRow()->amount().contains(QStringLiteral("1.785,00")));
@@ -217,6 +217,9 @@ TEST_F(ReportViewTest, QuarterShowsTheChartAndCategoriesWithTheUncategorisedLast
     EXPECT_FALSE(rows[2]->amountText().contains(QStringLiteral("2.000")));
     EXPECT_EQ(rows[2]->countText(), QStringLiteral("2 Belege"));
     EXPECT_EQ(rows[0]->countText(), QStringLiteral("1 Beleg"));
+    // "2 Belege" is wider than "1 Beleg": the bars still end at one place.
+    for (const ReportCategoryRow* row : rows)
+        EXPECT_EQ(row->barTrack().right(), rows[0]->barTrack().right()) << row->name().toStdString();
     savePicture(QStringLiteral("report-quarter"));
 
     // A quarter that has not begun has no chart.
