@@ -36,4 +36,5 @@ protected:
 
 private:
     void showSymbol();
+    void placeRightmost(QAbstractButton* filled);
 };
