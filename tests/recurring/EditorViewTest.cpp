@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -198,6 +199,11 @@ TEST_F(EditorViewTest, AnUnchangedEditEndsAtOnceWithoutARun)
     EXPECT_FALSE(editor.hasChanges());
     EXPECT_EQ(editor.control<ModernTextField>(QStringLiteral("name"))->text(), QStringLiteral("Wartungsvertrag"));
     saveEditorPng(editor, QStringLiteral("editor-edit"));
+    // The client card names the client once, in bold; the address below starts with the street.
+    qsizetype named = 0;
+    for (QLabel* label : editor.findChildren<QLabel*>())
+        named += label->isVisibleTo(&editor) && label->text().contains(QStringLiteral("Bäckerei Sommer"));
+    EXPECT_EQ(named, 1);
 
     editor.requestSave();
     EXPECT_FALSE(editor.alert());

@@ -139,10 +139,13 @@ TEST_F(RecurringViewsTest, ListShowsTheCompanysTemplatesInListOrderWithTheirFigu
     EXPECT_TRUE(hosting.data(RecurringListModel::GrossTextRole).toString().contains(QStringLiteral("59,38")));
     EXPECT_EQ(model.index(3).data(RecurringListModel::ClientTextRole).toString(), QStringLiteral("Kein Kunde"));
     savePng(list, QStringLiteral("list-regular"));
+    // Beside the sidebar of the smallest window; the window sizes of the layout check are all wider,
+    // so the compact cards are taken at this width.
     list.resize(480, 640);
-    QApplication::processEvents();
+    LayoutCheck::settle(&list);
     EXPECT_TRUE(list.delegate()->isCompact());
-    savePng(list, QStringLiteral("list-compact"));
+    EXPECT_THAT(LayoutCheck::problems(&list), testing::IsEmpty());
+    EXPECT_TRUE(list.grab().save(QStringLiteral("recurring-screens/list-compact.png")));
 
     // Trashing an invoice lowers the count at once.
     RecurringInvoice* template0 = model.templateAt(1);

@@ -172,8 +172,15 @@ TEST_F(PDFPreviewSheetTest, MissingOrUnreadableBytesShowTheEmptyStateAndOnlyClos
         const bool titled = std::any_of(
             labels.begin(), labels.end(), [](QLabel* label) { return label->text() == QStringLiteral("Keine Vorschau"); });
         EXPECT_TRUE(titled);
-        if (data)
+        if (data) {
+            // The bar is there, but nothing readable can be exported or printed.
+            ASSERT_TRUE(sheet.exportButton());
+            ASSERT_TRUE(sheet.printButton());
+            EXPECT_FALSE(sheet.exportButton()->isEnabled());
+            EXPECT_FALSE(sheet.printButton()->isEnabled());
+            EXPECT_TRUE(sheet.closeButton()->isEnabled());
             keep(sheet, QStringLiteral("pdf-preview-sheet-empty"));
+        }
     }
 }
 

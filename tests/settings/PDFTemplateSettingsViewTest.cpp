@@ -53,7 +53,8 @@ QString text(const char* key)
 
 // A letterhead as a user's layout program writes it: A4 pages with a printed head and a footer
 // line; the second page's head ends the given millimetres below the top.
-QByteArray letterheadPDF(int pages, double continuationHeadMM = 30)
+QByteArray letterheadPDF(int pages, double continuationHeadMM = 30,
+    const QString& senderLine = QStringLiteral("Tischlerei Holzwerk · Lindenweg 4 · 79098 Freiburg"))
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -71,7 +72,7 @@ QByteArray letterheadPDF(int pages, double continuationHeadMM = 30)
         if (page == 0) {
             painter.fillRect(QRectF(140 * mm, 12 * mm, 50 * mm, 22 * mm), ink);
             painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-            painter.drawText(QPointF(20 * mm, 40 * mm), QStringLiteral("Tischlerei Holzwerk · Lindenweg 4 · 79098 Freiburg"));
+            painter.drawText(QPointF(20 * mm, 40 * mm), senderLine);
         } else {
             painter.fillRect(QRectF(30 * mm, 10 * mm, 150 * mm, (continuationHeadMM - 10) * mm), ink);
         }
@@ -123,9 +124,10 @@ protected:
         auto* profile = view().insert<CompanyProfile>();
         profile->setCompanyName(QStringLiteral("Tischlerei Holzwerk"));
         profile->setCountry(country);
-        profile->setStreet(QStringLiteral("Lindenweg 4"));
-        profile->setPostalCode(QStringLiteral("79098"));
-        profile->setCity(QStringLiteral("Freiburg"));
+        const bool swiss = country == QStringLiteral("CH");
+        profile->setStreet(swiss ? QStringLiteral("Zürcherstrasse 14") : QStringLiteral("Lindenweg 4"));
+        profile->setPostalCode(swiss ? QStringLiteral("8400") : QStringLiteral("79098"));
+        profile->setCity(swiss ? QStringLiteral("Winterthur") : QStringLiteral("Freiburg"));
         return profile;
     }
 
@@ -548,7 +550,8 @@ TEST_F(DesignScreenTest, PicturesOfTheScreen)
 {
     for (const auto& [country, name] : { std::pair { QStringLiteral("DE"), QStringLiteral("german") }, std::pair { QStringLiteral("CH"), QStringLiteral("swiss") } }) {
         CompanyProfile* profile = company(country);
-        profile->setLetterheadPDFData(letterheadPDF(2));
+        profile->setLetterheadPDFData(letterheadPDF(2, 30,
+            QStringLiteral("Tischlerei Holzwerk · %1 · %2 %3").arg(profile->street(), profile->postalCode(), profile->city())));
         profile->setAccentColorHex(QStringLiteral("#5856D6"));
         for (const QSize size : { QSize(640, 900), QSize(1100, 900), QSize(1100, 2600) }) {
             PDFTemplateSettingsView& design = open(size);

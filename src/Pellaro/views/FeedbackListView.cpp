@@ -99,6 +99,7 @@ FeedbackListView::FeedbackListView(FeedbackKind kind, FeedbackStore& store, QWid
     bar->setContentsMargins(12, 8, 12, 8);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("feedbackSearch"));
+    PellaroLook::setRoundedField(m_search);
     m_search->setPlaceholderText(PellaroStrings::text("fw.search"));
     m_search->setClearButtonEnabled(true);
     m_search->setAccessibleName(PellaroStrings::text("fw.search"));
@@ -118,8 +119,8 @@ FeedbackListView::FeedbackListView(FeedbackKind kind, FeedbackStore& store, QWid
     loadingColumn->addStretch(1);
     auto* spinner = new QProgressBar(loading);
     spinner->setRange(0, 0);
-    spinner->setMaximumWidth(200);
-    spinner->setTextVisible(false);
+    spinner->setFixedWidth(200);
+    PellaroLook::setProgressBar(spinner, PellaroLook::accent(store.configuration().accentColor, this));
     loadingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
     auto* loadingText = styledLabel(PellaroStrings::text("fw.loading"), loading, 1.0, QFont::Normal, true);
     loadingText->setAlignment(Qt::AlignCenter);
@@ -141,6 +142,7 @@ FeedbackListView::FeedbackListView(FeedbackKind kind, FeedbackStore& store, QWid
     m_pages.insert(Content::error, error);
 
     QWidget* noResults = placeholderPage(m_stack, m_noResults, nullptr);
+    m_noResults->setObjectName(QStringLiteral("noResults"));
     static_cast<QVBoxLayout*>(noResults->layout())->addStretch(1);
     m_pages.insert(Content::noResults, noResults);
 
@@ -302,8 +304,8 @@ void FeedbackListView::rebuild()
     m_emptyTitle->setText(PellaroStrings::text(bug ? "fw.empty.bugs" : "fw.empty.wishes"));
     m_emptyHint->setText(PellaroStrings::text(bug ? "fw.empty.bugs.hint" : "fw.empty.wishes.hint"));
     m_errorTitle->setText(state.message);
-    // The term as typed, untrimmed.
-    m_noResults->setText(PellaroStrings::text("fw.search.none").arg(m_searchTerm));
+    // The term as the filter used it: spaces typed around it found nothing and are not repeated.
+    m_noResults->setText(PellaroStrings::text("fw.search.none").arg(m_searchTerm.trimmed()));
 
     // The rows are rebuilt whole: the lists hold tens of entries, not thousands.
     while (QLayoutItem* old = m_rowsLayout->takeAt(0)) {

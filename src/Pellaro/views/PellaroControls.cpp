@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -30,6 +31,26 @@ QColor lightFill(const QWidget* widget) { return faded(secondaryText(widget), 0.
 
 // The tint of a warning, as the host's alerts draw it.
 const QColor warningTint(255, 149, 0);
+
+// A transparent square of the given edge in points, sharp on the screen of the ratio.
+QPixmap symbolCanvas(int edge, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(edge, edge) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// The warning triangle of the given edge, its corners left for a round pen to soften.
+QPainterPath warningTriangle(qreal edge)
+{
+    QPainterPath triangle;
+    triangle.moveTo(edge / 2, 3);
+    triangle.lineTo(edge - 2, edge - 4);
+    triangle.lineTo(2, edge - 4);
+    triangle.closeSubpath();
+    return triangle;
+}
 // QMessageBox's own name for the label that shows its icon.
 constexpr char alertIconLabel[] = "qt_msgboxex_icon_label";
 constexpr int alertMessageWidth = 300;
@@ -110,6 +131,21 @@ QString fieldStyleSheet(const QColor& accent, const QWidget* widget)
         .arg(rgba(outline(widget)), QString::number(cornerRadius), rgba(lightFill(widget)), rgba(faded(accent, 0.6)));
 }
 
+void setProgressBar(QProgressBar* bar, const QColor& accent)
+{
+    bar->setTextVisible(false);
+    bar->setFixedHeight(6);
+    bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
+                                      " QProgressBar::chunk { background: %2; border-radius: 3px; }")
+            .arg(rgba(faded(secondaryText(bar), 0.4)), rgba(accent)));
+}
+
+void setRoundedField(QWidget* field)
+{
+    // A property, not a call: the package knows nothing of the application it runs in.
+    field->setProperty("focusRingRadius", double(cornerRadius));
+}
+
 QString sectionStyleSheet(const QWidget* widget)
 {
     return QStringLiteral("QGroupBox { border: none; margin-top: 22px; padding: 0; }"
@@ -156,18 +192,12 @@ QPixmap alertSymbol(QMessageBox::Icon icon, const QColor& accent, qreal devicePi
     if (icon != QMessageBox::Information && icon != QMessageBox::Warning)
         return {};
     const qreal edge = alertSymbolEdge;
-    QPixmap pixmap(QSize(alertSymbolEdge, alertSymbolEdge) * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = symbolCanvas(alertSymbolEdge, devicePixelRatio);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     if (icon == QMessageBox::Warning) {
         // A triangle with rounded corners, the exclamation mark in white.
-        QPainterPath triangle;
-        triangle.moveTo(edge / 2, 3);
-        triangle.lineTo(edge - 2, edge - 4);
-        triangle.lineTo(2, edge - 4);
-        triangle.closeSubpath();
+        const QPainterPath triangle = warningTriangle(edge);
         painter.setBrush(warningTint);
         painter.setPen(QPen(warningTint, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(triangle);
@@ -184,6 +214,29 @@ QPixmap alertSymbol(QMessageBox::Icon icon, const QColor& accent, qreal devicePi
         painter.drawEllipse(QPointF(edge / 2, 12.5), 2.6, 2.6);
         painter.drawRoundedRect(QRectF(edge / 2 - 2.2, 17, 4.4, 13), 2.2, 2.2);
     }
+    painter.end();
+    return pixmap;
+}
+
+QColor secondaryTextColour(const QWidget* widget)
+{
+    return secondaryText(widget);
+}
+
+QPixmap unavailableSymbol(const QColor& colour, qreal devicePixelRatio)
+{
+    const qreal edge = unavailableSymbolEdge;
+    QPixmap pixmap = symbolCanvas(unavailableSymbolEdge, devicePixelRatio);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The alert's triangle drawn as an outline, as placeholders show their symbol.
+    painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(warningTriangle(edge));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(edge / 2 - 2, edge * 0.36, 4, edge * 0.3), 2, 2);
+    painter.drawEllipse(QPointF(edge / 2, edge * 0.76), 2.4, 2.4);
     painter.end();
     return pixmap;
 }

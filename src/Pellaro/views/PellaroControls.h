@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class QProgressBar;
 class QPushButton;
 class QTabBar;
 class QWidget;
@@ -24,6 +25,11 @@ void setPrimary(QPushButton* button, const QColor& accent);
 void setSecondary(QPushButton* button);
 // A line edit or plain text edit in the rounded box; a group box's own frame gives way to a caption.
 QString fieldStyleSheet(const QColor& accent, const QWidget* widget);
+// Tells a host's focus indicator, by the dynamic property hosts read, that the field is drawn with
+// the rounded box's corners, so a ring drawn round it follows them instead of squaring them off.
+void setRoundedField(QWidget* field);
+// A progress bar in the host's look: a thin rounded track that the accent fills, also while busy.
+void setProgressBar(QProgressBar* bar, const QColor& accent);
 // The section captions of a form built from group boxes.
 QString sectionStyleSheet(const QWidget* widget);
 // The chevron of a section that folds: pointing right while folded, down while open.
@@ -38,5 +44,11 @@ void setAlert(QMessageBox* box, const QColor& accent);
 // The symbol an information or warning alert shows; null for other kinds, which keep the platform's.
 QPixmap alertSymbol(QMessageBox::Icon icon, const QColor& accent, qreal devicePixelRatio);
 inline constexpr int alertSymbolEdge = 40;
+// The warning triangle of a placeholder for content that is not available, as an outline in the
+// given colour.
+QPixmap unavailableSymbol(const QColor& colour, qreal devicePixelRatio);
+inline constexpr int unavailableSymbolEdge = 48;
+// The secondary text colour of the widget's palette.
+QColor secondaryTextColour(const QWidget* widget);
 
 } // namespace PellaroLook

@@ -31,10 +31,7 @@ QLabel* warningSymbol(QWidget* parent)
     auto* symbol = new QLabel(parent);
     symbol->setObjectName(QStringLiteral("feedbackNotConfiguredSymbol"));
     symbol->setAlignment(Qt::AlignCenter);
-    const QIcon icon = QIcon::fromTheme(QStringLiteral("dialog-warning"),
-        parent->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, parent));
-    const int side = parent->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, parent);
-    symbol->setPixmap(icon.pixmap(QSize(side, side), parent->devicePixelRatioF()));
+    symbol->setPixmap(PellaroLook::unavailableSymbol(PellaroLook::secondaryTextColour(parent), parent->devicePixelRatioF()));
     symbol->setAccessibleName(QString());
     return symbol;
 }
@@ -241,6 +238,7 @@ void PellaroView::compose()
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setMinimumSize(520, 560);
     auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* form = new SubmitFeedbackView(m_selectedKind, *m_store, {}, {}, sheet);
     sheet->setWindowTitle(form->windowTitleText());
     layout->addWidget(form);
@@ -279,6 +277,7 @@ FeedbackReportForm::FeedbackReportForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("feedbackReportForm"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     m_notePanel = notConfiguredPanel(this);
     m_symbol = m_notePanel->findChild<QLabel*>(QStringLiteral("feedbackNotConfiguredSymbol"));
     m_note = m_notePanel->findChild<QLabel*>(QStringLiteral("feedbackNotConfigured"));

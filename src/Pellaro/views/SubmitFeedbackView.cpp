@@ -84,6 +84,8 @@ SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, 
     setStyleSheet(PellaroLook::fieldStyleSheet(PellaroLook::accent(configuration.accentColor, this), this)
         + PellaroLook::sectionStyleSheet(this));
     auto* column = new QVBoxLayout(this);
+    // The form brings its own margin, so a sheet, the report window and a test show it alike.
+    column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(14);
 
     auto* heading = new QLabel(windowTitleText(), this);
@@ -96,6 +98,7 @@ SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, 
     QGroupBox* titleBox = section(PellaroStrings::text("fw.field.title"), this);
     m_title = new QLineEdit(titleBox);
     m_title->setObjectName(QStringLiteral("feedbackTitleField"));
+    PellaroLook::setRoundedField(m_title);
     m_title->setPlaceholderText(PellaroStrings::text(bug ? "fw.field.title.placeholder.bug" : "fw.field.title.placeholder.wish"));
     m_title->setAccessibleName(PellaroStrings::text("fw.field.title"));
     titleBox->layout()->addWidget(m_title);
@@ -104,6 +107,7 @@ SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, 
     QGroupBox* descriptionBox = section(PellaroStrings::text("fw.field.description"), this);
     m_description = new QPlainTextEdit(descriptionBox);
     m_description->setObjectName(QStringLiteral("feedbackDescriptionField"));
+    PellaroLook::setRoundedField(m_description);
     m_description->setPlaceholderText(PellaroStrings::text(bug ? "fw.field.description.placeholder.bug" : "fw.field.description.placeholder.wish"));
     m_description->setAccessibleName(PellaroStrings::text("fw.field.description"));
     m_description->setTabChangesFocus(true);
@@ -118,6 +122,7 @@ SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, 
         QGroupBox* emailBox = section(PellaroStrings::text("fw.field.email"), this);
         m_email = new QLineEdit(emailBox);
         m_email->setObjectName(QStringLiteral("feedbackEmailField"));
+        PellaroLook::setRoundedField(m_email);
         m_email->setPlaceholderText(QStringLiteral("name@beispiel.de"));
         m_email->setAccessibleName(PellaroStrings::text("fw.field.email"));
         m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText);

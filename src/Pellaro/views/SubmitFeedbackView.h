@@ -25,6 +25,8 @@ public:
     static constexpr int titleLimit = 100;
     static constexpr int descriptionLimit = 2000;
     static constexpr int footerFrom = 1801;
+    // The space between the form and the edge of the sheet or window that holds it.
+    static constexpr int margin = 20;
 
     SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, const QString& initialTitle = {},
         const QString& initialDescription = {}, QWidget* parent = nullptr);

@@ -12,6 +12,7 @@
 #include "company/CompanyDirectory.h"
 #include "format/DateFormatting.h"
 #include "model/Client.h"
+#include "model/ClientAddressBlock.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "model/RecurringInvoice.h"
@@ -360,11 +361,8 @@ CardContainer* RecurringInvoiceDetailView::buildClientCard(RecurringInvoice& rec
         const QString home = company ? company->companyCountry().rawValue() : QStringLiteral("DE");
         const std::optional<DocumentLanguage> language
             = client->languageCode() ? DocumentLanguage::fromRawValue(*client->languageCode()) : std::nullopt;
-        // The name stands above in bold; the address lines begin with it again.
-        QStringList lines = client->addressLines(home, language).split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.first().trimmed() == client->displayName().trimmed())
-            lines.removeFirst();
-        auto* address = new StyledLabel(lines.join(QLatin1Char('\n')), { TextStyle::Subheadline }, DesignTokens::secondary());
+        auto* address = new StyledLabel(ClientAddressBlock::belowName(*client, home, language), { TextStyle::Subheadline },
+            DesignTokens::secondary());
         address->setWordWrap(true);
         card->contentLayout()->addWidget(address);
     } else {

@@ -9,6 +9,7 @@
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/TaxModePicker.h"
 #include "model/Client.h"
+#include "model/ClientAddressBlock.h"
 #include "model/CompanyProfile.h"
 #include "model/RecurringInvoice.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
@@ -248,7 +249,7 @@ void RecurringInvoiceEditorView::buildForm()
     buildScheduleCard(left);
     CardContainer* invoiceData = addCard(left, QStringLiteral("Rechnungsdaten"), QStringLiteral("doc.text"));
     auto* autoSend = named(new ModernToggle(QStringLiteral("Automatisch als versendet markieren"),
-                               QStringLiteral("Neue Rechnungen erhalten sofort Status \"Versendet\""), QString(), false,
+                               QStringLiteral("Neue Rechnungen erhalten sofort Status „Versendet“"), QString(), false,
                                invoiceData),
         QStringLiteral("autoSend"));
     connect(autoSend, &ModernToggle::isOnChanged, m_form, &RecurringEditorForm::setAutoSend);
@@ -438,7 +439,7 @@ void RecurringInvoiceEditorView::refreshClientCard()
         std::optional<DocumentLanguage> language;
         if (client->languageCode())
             language = DocumentLanguage::fromRawValue(*client->languageCode());
-        const QString address = client->addressLines(m_form->homeCountryCode(), language);
+        const QString address = ClientAddressBlock::belowName(*client, m_form->homeCountryCode(), language);
         if (!address.trimmed().isEmpty()) {
             auto* lines = new StyledLabel(address, FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), body);
             lines->setWordWrap(true);

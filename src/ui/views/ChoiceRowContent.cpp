@@ -1,6 +1,8 @@
 // The content the option card and the toggle row share.
 #include "ui/views/ChoiceRowContent.h"
 
+#include "ui/TextJoins.h"
+
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
@@ -26,7 +28,8 @@ ChoiceRowContent::ChoiceRowContent(
     texts->addWidget(title);
     if (!subtitleKey.isEmpty()) {
         subtitle
-            = new StyledLabel(LocalizedStrings::text(subtitleKey), { TextStyle::Caption }, DesignTokens::secondary());
+            = new StyledLabel(TextJoins::keepingTogether(LocalizedStrings::text(subtitleKey)), { TextStyle::Caption },
+                DesignTokens::secondary());
         subtitle->setWordWrap(true);
         subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(subtitle);

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -36,6 +37,28 @@ QPointer<QWidget>& keyboardTarget()
 {
     static QPointer<QWidget> target;
     return target;
+}
+
+// A text field that got the focus only because its window opened or came to the front: no one
+// has chosen it yet, so it waits for the user's first key or click before it shows the ring.
+QPointer<QWidget>& awaitingUse()
+{
+    static QPointer<QWidget> field;
+    return field;
+}
+
+// The last control the ring went round: a window that comes back to the front shows it there again.
+QPointer<QWidget>& lastRinged()
+{
+    static QPointer<QWidget> target;
+    return target;
+}
+
+// Puts the ring round a field once it is used; set when the ring follows the focus.
+std::function<void(QWidget*)>& ringOnUse()
+{
+    static std::function<void(QWidget*)> handler;
+    return handler;
 }
 
 bool isKeyboardReason(Qt::FocusReason reason)
@@ -63,7 +86,13 @@ protected:
         // The style sees the same focus events as the widgets it draws: only a widget's count.
         if (!watched->isWidgetType())
             return QObject::eventFilter(watched, event);
-        if (event->type() == QEvent::FocusOut) {
+        if (watched == awaitingUse()
+            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+            QWidget* field = awaitingUse();
+            awaitingUse() = nullptr;
+            if (field->hasFocus() && ringOnUse())
+                ringOnUse()(field);
+        } else if (event->type() == QEvent::FocusOut) {
             m_lost = static_cast<QWidget*>(watched);
         } else if (event->type() == QEvent::FocusIn) {
             Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -104,6 +133,10 @@ FocusRing::FocusRing(QWidget* parent)
 void FocusRing::install(QApplication& application)
 {
     application.installEventFilter(new FocusReasonWatch(&application));
+    ringOnUse() = [](QWidget* field) {
+        lastReason() = Qt::MouseFocusReason;
+        follow(field);
+    };
     QObject::connect(
         &application, &QApplication::focusChanged, &application, [](QWidget*, QWidget* now) { follow(now); });
     follow(QApplication::focusWidget());
@@ -167,11 +200,16 @@ void FocusRing::follow(QWidget* focused)
     if (target && reason != Qt::ActiveWindowFocusReason)
         keyboardTarget() = isKeyboardReason(reason) ? target : nullptr;
     const bool byKeyboard = target && keyboardTarget() == target;
-    if (!ringed || (!byKeyboard && !takesText(focused))) {
+    // A field the window handed the focus to as it opened shows its caret but no ring: a list whose
+    // search field comes first opens quietly, and the ring comes with the first key or click.
+    const bool unchosen = reason == Qt::ActiveWindowFocusReason && !byKeyboard && target != lastRinged();
+    awaitingUse() = ringed && unchosen && takesText(focused) ? focused : nullptr;
+    if (!ringed || (!byKeyboard && !takesText(focused)) || awaitingUse()) {
         if (ring)
             ring->setWidget(nullptr);
         return;
     }
+    lastRinged() = target;
     // The ring lives beside the control in its parent: it scrolls and moves with it, and a parent
     // that goes takes it along.
     if (!ring)

@@ -6,6 +6,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/SymbolIcon.h"
 
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -18,11 +19,15 @@ constexpr int messageWidth = 300;
 
 QString boxStyleSheet()
 {
-    // The message wraps at a readable width instead of the platform's narrow column.
+    // The message wraps at a readable width instead of the platform's narrow column. The buttons
+    // stand in the house order on every desktop: the cancelling one left, the confirming one right
+    // (the platform's own order differs between desktops).
     return QStringLiteral("QLabel#qt_msgbox_label { font-weight: 600; }"
-                          " QLabel#qt_msgbox_informativelabel { color: %1; min-width: %2px; }")
+                          " QLabel#qt_msgbox_informativelabel { color: %1; min-width: %2px; }"
+                          " QDialogButtonBox { button-layout: %3; }")
         .arg(DesignTokens::secondary().name(QColor::HexArgb))
-        .arg(messageWidth);
+        .arg(messageWidth)
+        .arg(int(QDialogButtonBox::GnomeLayout));
 }
 
 } // namespace
@@ -105,6 +110,7 @@ void HouseAlert::applyLook()
     QAbstractButton* filled = preferred && buttonRole(preferred) != DestructiveRole && !confirming.isEmpty()
         ? preferred
         : confirming.value(0);
+    placeRightmost(filled);
     for (QAbstractButton* button : all) {
         if (button == filled)
             button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(Style::Primary));
@@ -114,6 +120,30 @@ void HouseAlert::applyLook()
             button->setStyleSheet(buttonStyleSheet(buttonRole(button), all.size() == 1));
     }
     showSymbol();
+}
+
+void HouseAlert::placeRightmost(QAbstractButton* filled)
+{
+    // The button layout puts the first confirming button added at the far right and any further
+    // ones left of the cancelling one: the filled one is added again first, so it stands rightmost.
+    QList<QAbstractButton*> accepting;
+    for (QAbstractButton* button : buttons())
+        if (buttonRole(button) == AcceptRole)
+            accepting << button;
+    if (!filled || accepting.size() < 2 || accepting.first() == filled || !accepting.contains(filled))
+        return;
+    QPushButton* preset = defaultButton();
+    QAbstractButton* escape = escapeButton();
+    for (QAbstractButton* button : accepting)
+        removeButton(button);
+    addButton(filled, AcceptRole);
+    for (QAbstractButton* button : accepting)
+        if (button != filled)
+            addButton(button, AcceptRole);
+    if (preset)
+        setDefaultButton(preset);
+    if (escape)
+        setEscapeButton(escape);
 }
 
 void HouseAlert::showSymbol()

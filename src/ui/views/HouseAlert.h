@@ -37,4 +37,5 @@ protected:
 
 private:
     void showSymbol();
+    void placeRightmost(QAbstractButton* filled);
 };

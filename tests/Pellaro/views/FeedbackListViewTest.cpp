@@ -136,6 +136,10 @@ TEST_F(FeedbackListViewTest, SearchIgnoresCaseAndDiacriticsAndOpensEverySection)
 
     list->setSearchTerm(QStringLiteral("  Kalender  "));
     EXPECT_EQ(list->content(), Content::noResults);
+    // The text repeats the term as searched, without the spaces typed around it.
+    auto* noResults = list->findChild<QLabel*>(QStringLiteral("noResults"));
+    ASSERT_NE(noResults, nullptr);
+    EXPECT_EQ(noResults->text(), QStringLiteral("Keine Treffer für „Kalender“"));
     render(list.get(), QStringLiteral("feedback-search-none.png"));
     // Only spaces count as no search.
     list->setSearchTerm(QStringLiteral("   "));

@@ -132,6 +132,8 @@ TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothi
     EXPECT_FALSE(form->titleField()->hasFocus());
     QTest::keyClicks(form->descriptionField(), QStringLiteral("Die Rechnungsliste als XLSX speichern."));
     render(view->composeSheet(), QStringLiteral("feedback-compose-wish.png"));
+    // The sheet adds no margin to the form's own.
+    EXPECT_EQ(form->titleField()->mapTo(view->composeSheet(), QPoint()).x(), SubmitFeedbackView::margin);
     QTest::mouseClick(form->submitButton(), Qt::LeftButton);
     EXPECT_FALSE(view->confirmationAlert()) << "the alert must wait until the sheet has gone";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return view->confirmationAlert() != nullptr; }));

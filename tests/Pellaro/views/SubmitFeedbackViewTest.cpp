@@ -101,6 +101,8 @@ TEST_F(SubmitFeedbackViewTest, ABugReportShowsAndSendsTheDeviceFactsAndAWishNeit
     ASSERT_NE(bug->metadataSection(), nullptr);
     EXPECT_TRUE(bug->metadataSection()->isVisibleTo(bug.get()));
     render(bug.get(), QStringLiteral("feedback-compose-bug.png"));
+    // The form keeps the same margin to its edge as inside the sheet.
+    EXPECT_EQ(bug->titleField()->mapTo(bug.get(), QPoint()).x(), SubmitFeedbackView::margin);
     // The default action stands on the right, "Abbrechen" left of it on the same line.
     EXPECT_TRUE(bug->submitButton()->isDefault());
     EXPECT_LT(bug->cancelButton()->geometry().right(), bug->submitButton()->geometry().left());

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -68,7 +69,9 @@ TEST(FocusRingTest, FollowsTheFocusAndIsDrawnRoundEveryControlAtEveryTextSize)
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-        ASSERT_TRUE(ControlWindow::focus(field->lineEdit()));
+        // The window gave its first field the focus on its own; a click into it chooses it.
+        QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+        ASSERT_TRUE(field->lineEdit()->hasFocus());
         FocusRing* ring = FocusRing::current();
         ASSERT_NE(ring, nullptr);
         // The ring goes round the field's box, not round the line edit inside it.
@@ -141,6 +144,38 @@ TEST(FocusRingTest, AButtonFocusedAsItsWindowOpensShowsNoRingUntilTheKeyboardMov
     ASSERT_TRUE(TestSupport::waitUntil([&] { return remove->hasFocus(); }));
     EXPECT_EQ(FocusRing::current()->widget(), remove);
     EXPECT_TRUE(FocusRing::current()->isVisible());
+}
+
+TEST(FocusRingTest, AFieldFocusedAsItsWindowOpensShowsTheRingOnlyOnceUsed)
+{
+    for (const bool byClick : { false, true }) {
+        SCOPED_TRACE(byClick ? "click" : "key");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(20, 20, 20, 20);
+        auto* search = new QLineEdit;
+        layout->addWidget(search);
+        layout->addWidget(new QPushButton(QStringLiteral("Neuer Beleg")));
+        window.resize(360, window.sizeHint().height());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The window puts the caret into its first field on its own: a list opens without a ring.
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return search->hasFocus(); }));
+        TestSupport::spin(20);
+        EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
+        EXPECT_FALSE(isAccent(leftOf(window.grab().toImage(), &window, search)));
+        // The first key or click into it brings the ring.
+        if (byClick)
+            QTest::mouseClick(search, Qt::LeftButton);
+        else
+            QTest::keyClick(search, Qt::Key_R);
+        ASSERT_TRUE(search->hasFocus());
+        ASSERT_NE(FocusRing::current(), nullptr);
+        EXPECT_EQ(FocusRing::current()->widget(), search);
+        EXPECT_TRUE(FocusRing::current()->isVisible());
+        EXPECT_TRUE(isAccent(leftOf(window.grab().toImage(), &window, search)));
+    }
 }
 
 TEST(FocusRingTest, AButtonThatTakesTheFocusFromAHiddenControlShowsNoRing)

@@ -104,6 +104,18 @@ TEST(HouseAlertTest, EachKindShowsItsTintedSymbolAndTheHouseButtonsOfItsRoles)
         ASSERT_EQ(alert.buttons().size(), c.styles.size());
         for (qsizetype i = 0; i < added.size(); ++i)
             EXPECT_EQ(added[i]->styleSheet(), ModernActionButton::pushButtonStyleSheet(c.styles[i])) << added[i]->text().toStdString();
+        // The cancelling button stands left of the filled confirming one, which stands rightmost,
+        // whatever order the desktop prefers.
+        for (QPushButton* filled : added) {
+            if (alert.buttonRole(filled) != QMessageBox::AcceptRole
+                || filled->styleSheet() != ModernActionButton::pushButtonStyleSheet(Style::Primary))
+                continue;
+            for (QPushButton* other : added) {
+                if (other != filled) {
+                    EXPECT_LT(other->x(), filled->x()) << other->text().toStdString();
+                }
+            }
+        }
     }
 }
 
