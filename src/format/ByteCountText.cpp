@@ -26,9 +26,9 @@ QString ByteCountText::fileStyle(qint64 bytes)
     const double value = double(bytes);
     if (std::llabs(bytes) < 1000)
         return QString::number(bytes) + QStringLiteral(" Byte");
-    // A size that rounds up to the next unit is written in it ("1 MB", not "1.000 KB").
+    // A size that rounds up to the next unit is written in it ("1 MB", not "1.000 kB").
     if (std::abs(value) < 999'500)
-        return decimal(value / 1e3, 0) + QStringLiteral(" KB");
+        return decimal(value / 1e3, 0) + QStringLiteral(" kB");
     if (std::abs(value) < 999'950'000)
         return decimal(value / 1e6, 1) + QStringLiteral(" MB");
     return decimal(value / 1e9, 2) + QStringLiteral(" GB");

@@ -1,4 +1,4 @@
-// File sizes as the desktop's file managers write them: decimal units ("6 MB", "1,5 MB", "820 KB",
+// File sizes as the desktop's file managers write them: decimal units ("6 MB", "1,5 MB", "820 kB",
 // "12 Byte"), in German notation.
 #pragma once
 

@@ -89,8 +89,8 @@ TEST(ExpenseChangeFormatterValues, VATLinesReadAsRateNetAndTax)
 TEST(ExpenseChangeFormatterValues, OriginalsReadByNameAndSize)
 {
     EXPECT_EQ(ExpenseChangeFormatter::documentText(QStringLiteral(R"({"byteSize":"2048","fileName":"Beleg.pdf"})")),
-        QStringLiteral("Beleg.pdf (2 KB)"));
-    EXPECT_EQ(ExpenseChangeFormatter::documentText(QStringLiteral(R"({"byteSize":"+2048"})")), QStringLiteral("2 KB"));
+        QStringLiteral("Beleg.pdf (2 kB)"));
+    EXPECT_EQ(ExpenseChangeFormatter::documentText(QStringLiteral(R"({"byteSize":"+2048"})")), QStringLiteral("2 kB"));
     EXPECT_EQ(ExpenseChangeFormatter::documentText(QStringLiteral(R"({"byteSize":"2 KB","fileName":"a.pdf"})")),
         QStringLiteral("a.pdf"));
     EXPECT_EQ(ExpenseChangeFormatter::documentText(QStringLiteral("{}")), std::nullopt);

@@ -11,6 +11,8 @@
 #include "model/InvoicePayment.h"
 #include "store/Date.h"
 #include "store/ObjectContext.h"
+#include "tax/CompanyCountry.h"
+#include "tax/TaxRegion.h"
 
 #include <unicode/uloc.h>
 
@@ -49,6 +51,8 @@ protected:
     {
         auto* profile = view().insert<CompanyProfile>();
         profile->setCountry(country);
+        // As the set-up leaves a company: its rates and tax word are those of its country.
+        profile->setTaxRegion(TaxRegion::fromCompanyCountry(CompanyCountry::fromStored(country)));
         profile->setEmail(QStringLiteral("rechnung@muster.example"));
         profile->setPhone(QStringLiteral("+49 30 1234567"));
         profile->setOwnerFirstName(QStringLiteral("Erika"));

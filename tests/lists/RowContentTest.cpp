@@ -83,8 +83,14 @@ TEST_F(RowContentTest, InvoiceCardsByStatusAndPayments)
 TEST_F(RowContentTest, CancellationAndItsCorrectionFollowTheOriginal)
 {
     Invoice* original = invoice(QStringLiteral("RE-1"), 100, QStringLiteral("sent"));
+    payment(original, 30);
     Invoice* storno = cancel(original, QStringLiteral("ST-1"));
     ASSERT_SAVED(view());
+    // A cancelled invoice asks for nothing more, whatever was paid on it before.
+    const InvoiceRowCardContent cancelled = card(original);
+    EXPECT_EQ(cancelled.statusBadge.text, QStringLiteral("Storniert"));
+    EXPECT_FALSE(cancelled.partialBadge.has_value());
+    EXPECT_FALSE(cancelled.remainingAmount.has_value());
     const InvoiceRowCardContent content = card(storno);
     ASSERT_TRUE(content.typeBadge.has_value());
     EXPECT_EQ(content.typeBadge->text, QStringLiteral("Storno"));

@@ -13,6 +13,7 @@
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "tax/CompanyCountry.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DateBinding.h"
@@ -567,7 +568,7 @@ QWidget* DeliveryNoteSheet::buildDetailsCard()
     auto* addressColumn = new QVBoxLayout(addressContent);
     addressColumn->setContentsMargins(0, 0, 0, 0);
     addressColumn->setSpacing(8);
-    d->addressFields = new DeliveryNoteAddressFields;
+    d->addressFields = new DeliveryNoteAddressFields(CompanyCountry::fromStored(d->profile->country()).rawValue());
     addressColumn->addWidget(d->addressFields);
     d->addressWarning = new StyledLabel(
         LocalizedStrings::text(QStringLiteral("deliveryNote.deliveryAddress.incomplete")), { TextStyle::Caption },

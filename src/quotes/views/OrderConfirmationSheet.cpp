@@ -12,6 +12,7 @@
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "tax/CompanyCountry.h"
 #include "tax/CurrencyStore.h"
 #include "tax/TaxMode.h"
 #include "ui/views/AddFieldChip.h"
@@ -458,7 +459,7 @@ void OrderConfirmationSheet::buildAddressSection()
     auto* addressColumn = new QVBoxLayout(addressContent);
     addressColumn->setContentsMargins(0, 0, 0, 0);
     addressColumn->setSpacing(8);
-    d->addressFields = new DeliveryNoteAddressFields;
+    d->addressFields = new DeliveryNoteAddressFields(CompanyCountry::fromStored(d->profile->country()).rawValue());
     addressColumn->addWidget(d->addressFields);
     d->addressWarning = new StyledLabel(LocalizedStrings::text(QStringLiteral("deliveryAddress.incomplete")),
         { TextStyle::Caption }, DesignTokens::orange());

@@ -390,8 +390,13 @@ QWidget* QuoteDetailView::buildConvertedBanner()
     if (const std::optional<QUuid> invoiceID = m_quote->convertedToInvoiceID();
         invoiceID && invoiceScreenFactory()) {
         if (const Invoice* invoice = Invoice::fetch(*invoiceID, m_context)) {
-            auto* open = new QPushButton(SymbolIcon::icon(QStringLiteral("arrow.right.circle")),
-                LocalizedStrings::format(QStringLiteral("Rechnung %@ öffnen"), { invoice->displayNumber() }), banner);
+            // A draft still waiting for its number is named as a draft, not by the pending-number text.
+            const bool numbered = !invoice->invoiceNumber().isEmpty()
+                || !invoice->customInvoiceNumber().value_or(QString()).trimmed().isEmpty();
+            const QString title = numbered
+                ? LocalizedStrings::format(QStringLiteral("Rechnung %@ öffnen"), { invoice->displayNumber() })
+                : LocalizedStrings::text(QStringLiteral("Rechnungsentwurf öffnen"));
+            auto* open = new QPushButton(SymbolIcon::icon(QStringLiteral("arrow.right.circle")), title, banner);
             open->setObjectName(QStringLiteral("openConvertedInvoice"));
             open->setFlat(true);
             const QUuid id = *invoiceID;

@@ -144,7 +144,7 @@ TEST_F(BackupSettingsViewTest, ASavedBackupShowsItsSizeAndBecomesTheLastBackup)
     const QFileInfo file(QDir(saved()).filePath(offered));
     ASSERT_TRUE(file.exists());
     EXPECT_GT(file.size(), 1000);
-    EXPECT_TRUE(view().phaseMessage().contains(QStringLiteral(" KB")) || view().phaseMessage().contains(QStringLiteral(" MB")))
+    EXPECT_TRUE(view().phaseMessage().contains(QStringLiteral(" kB")) || view().phaseMessage().contains(QStringLiteral(" MB")))
         << qPrintable(view().phaseMessage());
     EXPECT_EQ(statusText("backupCreateStatus"), view().phaseMessage());
     EXPECT_TRUE(QDir(temporary()).isEmpty()) << "the Backup- folder is gone";

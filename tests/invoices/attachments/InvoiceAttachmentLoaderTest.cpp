@@ -426,7 +426,7 @@ TEST(InvoiceAttachmentLoaderTest, FailureTextHasOneLinePerFailureInOrder)
 TEST(InvoiceAttachmentLoaderTest, FileSizesAreWrittenInDecimalUnits)
 {
     const QList<QPair<qint64, QString>> cases { { 0, QStringLiteral("0 Byte") }, { 999, QStringLiteral("999 Byte") },
-        { 1000, QStringLiteral("1 KB") }, { 820'400, QStringLiteral("820 KB") }, { 999'600, QStringLiteral("1 MB") },
+        { 1000, QStringLiteral("1 kB") }, { 820'400, QStringLiteral("820 kB") }, { 999'600, QStringLiteral("1 MB") },
         { 1'500'000, QStringLiteral("1,5 MB") }, { 6'000'000, QStringLiteral("6 MB") },
         { 52'428'800, QStringLiteral("52,4 MB") }, { 2'345'000'000, QStringLiteral("2,35 GB") } };
     for (const auto& [bytes, text] : cases)

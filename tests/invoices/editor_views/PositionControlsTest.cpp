@@ -502,7 +502,7 @@ TEST_F(PositionControlsTest, TheRowShowsEveryTypedDecimalAndNeverCutsTheQuantity
 {
     for (const double quantity : { 12.5, 1234.567 }) {
         LineItemFormData row = line(quantity, 1.235);
-        row.unit = QStringLiteral("Stunde");
+        row.unit = QStringLiteral("Stunden");
         LineItemRow::Inputs inputs;
         inputs.number = 1;
         QWidget window;

@@ -72,8 +72,8 @@ protected:
             double discount;
         } rows[] = {
             { "Webdesign Startseite", "Entwurf, zwei Korrekturschleifen", 1, "Pauschal", 1450, 0 },
-            { "Programmierung", "Umsetzung nach Entwurf", 12.5, "Stunde", 95, 10 },
-            { "Hosting 12 Monate", "", 12, "Monat", 9.9, 0 },
+            { "Programmierung", "Umsetzung nach Entwurf", 12.5, "Stunden", 95, 10 },
+            { "Hosting 12 Monate", "", 12, "Monate", 9.9, 0 },
         };
         for (const auto& spec : rows) {
             model.addLineItem();

@@ -13,9 +13,11 @@
 #include "numbering/authority/CasNumberAuthority.h"
 #include "numbering/authority/MemoryCounterStore.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/CountryPickerField.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +172,16 @@ TEST_F(FollowUpViewsTest, AddressChipPrefillsTheCountryAndWarnsWhenIncomplete)
     EXPECT_FALSE(sheet.makeInput().deliveryAddress);
     sheet.addDeliveryAddress();
     EXPECT_EQ(sheet.deliveryAddress(), (DeliveryAddress { {}, {}, {}, {}, {}, QStringLiteral("DE") }));
+
+    // The country is picked from the country menu and kept as its code.
+    auto* country = sheet.findChild<CountryPickerField*>();
+    ASSERT_TRUE(country);
+    EXPECT_EQ(country->country(), QStringLiteral("DE"));
+    const int austria = country->menu()->findData(QStringLiteral("AT"));
+    ASSERT_GE(austria, 0);
+    country->menu()->setCurrentIndex(austria);
+    Q_EMIT country->menu()->activated(austria);
+    EXPECT_EQ(sheet.deliveryAddress().country, QStringLiteral("AT"));
 }
 
 TEST_F(FollowUpViewsTest, UncertaintyPromptOffersRetryCreateWithoutGuaranteeAndCancel)

@@ -174,6 +174,10 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return converting->isConverted(); }, 10000));
     EXPECT_EQ(converting->statusRaw(), QStringLiteral("accepted"));
     EXPECT_TRUE(convertedScreen.shownElements().contains(E::convertedBanner));
+    // The new invoice is a draft whose number is drawn when it is issued.
+    auto* openInvoice = convertedScreen.findChild<QPushButton*>(QStringLiteral("openConvertedInvoice"));
+    ASSERT_TRUE(openInvoice);
+    EXPECT_EQ(openInvoice->text(), QStringLiteral("Rechnungsentwurf öffnen"));
     EXPECT_FALSE(convertedScreen.tile(E::convert));
     EXPECT_FALSE(view().hasChanges());
     saveDetailPNG(&convertedScreen, "quote-detail-converted.png");

@@ -359,7 +359,7 @@ TEST_F(QuoteEditorViewTest, PositionNumbersCountStandardRowsAndRowActionsFindThe
 TEST_F(QuoteEditorViewTest, SummaryShowsTheDiscountFromTheChipAndRemovesItWithTheField)
 {
     QuoteEditorView& screen = open();
-    addPosition(screen.model(), QStringLiteral("Beratung"), 4, QStringLiteral("Stunde"), 100);
+    addPosition(screen.model(), QStringLiteral("Beratung"), 4, QStringLiteral("Stunden"), 100);
     TestSupport::spin();
     EXPECT_EQ(screen.discountField(), nullptr);
     QTest::mouseClick(screen.discountChip(), Qt::LeftButton);
@@ -388,7 +388,7 @@ TEST_F(QuoteEditorViewTest, FailedSaveKeepsEveryInputAndAlertsWithTheKeptInputTe
 {
     QuoteEditorView& screen = open();
     screen.model().setSelectedClient(namedClient());
-    addPosition(screen.model(), QStringLiteral("Beratung"), 2, QStringLiteral("Stunde"), 90);
+    addPosition(screen.model(), QStringLiteral("Beratung"), 2, QStringLiteral("Stunden"), 90);
     screen.model().setFooterNote(QStringLiteral("Gültig 30 Tage"));
     const QuoteEditorViewModel::Snapshot before = screen.model().changeSnapshot();
     makeSavesFail();
@@ -436,7 +436,7 @@ TEST_F(QuoteEditorViewTest, EditorWithoutDismissHandlerClosesAndReportsTheSaveLa
         reportedAfter = clock.elapsed();
     };
     QuoteEditorView& screen = open(std::move(inputs));
-    addPosition(screen.model(), QStringLiteral("Beratung"), 1, QStringLiteral("Stunde"), 90);
+    addPosition(screen.model(), QStringLiteral("Beratung"), 1, QStringLiteral("Stunden"), 90);
     clock.start();
     screen.save();
     EXPECT_FALSE(screen.isVisible());
@@ -527,7 +527,7 @@ TEST_F(QuoteEditorViewTest, FilledEditorPicture)
     model.setHeaderNote(QStringLiteral("Vielen Dank für Ihre Anfrage. Gerne bieten wir Ihnen an:"));
     addPosition(model, QStringLiteral("Hofladen-Umbau"), 1, QStringLiteral("Pauschal"), 4800,
         QStringLiteral("Regale, Theke und Beleuchtung"));
-    addPosition(model, QStringLiteral("Montage"), 16, QStringLiteral("Stunde"), 65);
+    addPosition(model, QStringLiteral("Montage"), 16, QStringLiteral("Stunden"), 65);
     model.addTextItem();
     LineItemFormData text = model.lineItems().last();
     text.name = QStringLiteral("Anlieferung nach Absprache");

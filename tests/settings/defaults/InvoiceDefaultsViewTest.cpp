@@ -10,6 +10,7 @@
 
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyContextLine.h"
+#include "invoices/editor_views/SymbolCaption.h"
 #include "invoices/editor_views/VATChoiceHint.h"
 #include "invoices/editor_views/VATExemptionPicker.h"
 #include "model/Entities.h"
@@ -350,6 +351,9 @@ TEST_F(InvoiceDefaultsViewTest, PicturesOfAGermanASwissAndAFrenchCompany)
     EXPECT_FALSE(frenchScreen->note(QStringLiteral("perCustomerCaption"))->isVisibleTo(frenchScreen));
     EXPECT_TRUE(frenchScreen->numberFields(Sequence::invoice)->showsNextNumberField());
     EXPECT_TRUE(frenchScreen->vatChoiceHint()->isVisibleTo(frenchScreen));
+    // A French company reads no German law in the hint.
+    EXPECT_FALSE(frenchScreen->vatChoiceHint()->caption()->text().contains(QStringLiteral("UStG")))
+        << qPrintable(frenchScreen->vatChoiceHint()->caption()->text());
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(frenchScreen, QStringLiteral(DOCUMENT_DEFAULTS_PNG_DIR),
                     QStringLiteral("invoice-defaults-france.png")),
         testing::IsEmpty());
