@@ -169,6 +169,8 @@ TEST_F(CompanyProfileViewTest, ThePickerMenuTicksTheCurrentChoiceOnly)
         if (TestSupport::waitUntil([menu] { return menu->isVisible(); })) {
             MenuPicture::placeAt(menu, picker->mapToGlobal(QPoint(0, picker->height())));
             faults = MenuPicture::markFaults(menu);
+            if (menu->width() < picker->width())
+                faults << QStringLiteral("the menu is narrower than its field");
             // A doubled ampersand shows as one; a single one would underline the next letter instead.
             const QList<QAction*> entries = menu->actions();
             if (std::none_of(entries.cbegin(), entries.cend(),
