@@ -10,7 +10,7 @@
 #include "expenses/views/ExpenseReviewBanner.h"
 #include "expenses/views/ExpenseRowDelegate.h"
 #include "expenses/views/ExpenseSummaryCard.h"
-#include "expenses/views/FilterMenuChip.h"
+#include "lists/views/FilterMenuChip.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/FilterChip.h"
 #include "lists/views/PeriodChip.h"
