@@ -15,6 +15,10 @@ public:
     HouseAlert(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton,
         QWidget* parent = nullptr);
 
+    // An alert whose semibold headline says what happened and whose quieter text below explains it;
+    // the headline is the window's title as well. Without buttons it shows an "OK".
+    static HouseAlert* headed(Icon icon, const QString& headline, const QString& explanation, QWidget* parent);
+
     // The house style of a button of the given role; a box's lone button is its confirming one. Of
     // several confirming buttons only the default (else the first) is filled, the others are plain.
     static QString buttonStyleSheet(ButtonRole role, bool lone);

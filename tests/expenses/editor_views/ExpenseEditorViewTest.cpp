@@ -22,6 +22,7 @@
 #include "payments/views/MenuChoiceButton.h"
 #include "partners/views/SupplierEditorView.h"
 #include "partners/views/SupplierPickerView.h"
+#include "store/Error.h"
 #include "store/LocalizedStrings.h"
 #include "store/SqliteConnection.h"
 #include "tax/CurrencyStore.h"
@@ -352,7 +353,10 @@ TEST_F(ExpenseEditorViewTest, AFailedSaveSaysSoAndKeepsEveryInput)
     EXPECT_EQ(screen->alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
     ASSERT_TRUE(screen->saveError().has_value());
     EXPECT_TRUE(screen->saveError()->endsWith(QLatin1Char(' ') + key("saveFailure.inputKept"))) << qPrintable(*screen->saveError());
-    EXPECT_EQ(screen->alert()->text(), *screen->saveError());
+    // A headline over the explanation, which names a code but no internal name.
+    EXPECT_EQ(screen->alert()->text(), QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_EQ(screen->alert()->informativeText(), *screen->saveError());
+    EXPECT_FALSE(screen->saveError()->contains(QLatin1String(ErrorDomain::Store))) << qPrintable(*screen->saveError());
     screen->setLoadingFile(true);
     EXPECT_TRUE(screen->saveButton()->isDisabled()) << "no save while a file loads";
     screen->setLoadingFile(false);
