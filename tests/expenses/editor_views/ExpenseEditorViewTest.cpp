@@ -421,6 +421,9 @@ TEST_F(ExpenseEditorViewTest, AReviewStepSkipsAsksOnlyWithChangesDiscardsAtOnceA
 {
     Expense* e = storedExpense();
     e->setReviewedAt(std::nullopt);
+    // An imported receipt comes with its original.
+    ASSERT_TRUE(ExpenseDocument::storeOriginal(*e, receiptPDF(QStringLiteral("Bürobedarf Sommer"), QStringLiteral("Summe 48,90 EUR")),
+        QStringLiteral("Bürobedarf Sommer.pdf"), QStringLiteral("com.adobe.pdf")));
     ASSERT_SAVED(view());
     int skips = 0;
     int discards = 0;
@@ -435,6 +438,9 @@ TEST_F(ExpenseEditorViewTest, AReviewStepSkipsAsksOnlyWithChangesDiscardsAtOnceA
     auto* position = screen->findChild<StyledLabel*>(QStringLiteral("reviewPosition"));
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->text(), QStringLiteral("Beleg 2 von 5"));
+    auto* caption = screen->findChild<StyledLabel*>(QStringLiteral("originalCaption"));
+    ASSERT_NE(caption, nullptr) << "the receipt is reviewed beside its original";
+    EXPECT_TRUE(caption->text().startsWith(QStringLiteral("Bürobedarf Sommer.pdf"))) << qPrintable(caption->text());
 
     QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("skip")), Qt::LeftButton);
     EXPECT_EQ(skips, 1);
