@@ -225,7 +225,7 @@ TEST_F(ExpenseSettingsViewTest, TheCompanyLineAndTheRetentionFollowTheCompany)
     m_active->refresh(view());
     auto screen = page();
     EXPECT_TRUE(screen->findChild<CompanyContextLine*>()->isVisibleTo(screen.get())) << "two companies";
-    EXPECT_EQ(text(*screen, "retentionText"), QStringLiteral("Aufbewahrungsfrist (Österreich): 7 Jahre nach § 132 BAO."));
+    EXPECT_EQ(text(*screen, "retentionText"), QStringLiteral("Aufbewahrungsfrist (Österreich): 7 Jahre nach §\u00A0132\u00A0BAO."));
     EXPECT_EQ(text(*screen, "procedureText"), LocalizedStrings::text(QStringLiteral("expense.settings.procedure")));
 }
 
