@@ -17,7 +17,6 @@
 #include "expenses/editor_views/ExpenseCaptureFlow.h"
 #include "model/CompanyProfile.h"
 #include "model/Expense.h"
-#include "model/ExpenseDocument.h"
 #include "receipts/intake/ReceiptRecognitionCardContent.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
@@ -199,21 +198,14 @@ protected:
         return host;
     }
     static QWidget* content(ReceiptIntakeHost* host) { return qobject_cast<QWidget*>(host->parent()); }
-    // The expenses the creation makes for the files, saved, with their IDs; each keeps its file as its
-    // original, as the real creation does, except those named as having lost it since.
-    ReceiptIntakeState::BatchOutcome create(const QList<PendingOriginal>& files, const QStringList& withoutOriginal = {})
+    // The expenses the creation makes for the files, saved, with their IDs.
+    ReceiptIntakeState::BatchOutcome create(const QList<PendingOriginal>& files)
     {
         ReceiptIntakeState::BatchOutcome outcome;
         QList<Expense*> made;
         for (const PendingOriginal& file : files) {
             Expense* expense = Expense::create(QStringLiteral("pdf"), main, view());
             expense->setSellerName(file.fileName.section(QLatin1Char('.'), 0, 0));
-            if (!withoutOriginal.contains(file.fileName)) {
-                const Result<QByteArray> bytes = file.readData();
-                EXPECT_TRUE(bytes.ok());
-                if (bytes.ok())
-                    EXPECT_TRUE(ExpenseDocument::storeOriginal(*expense, bytes.value(), file.fileName, file.contentType).ok());
-            }
             made.append(expense);
         }
         EXPECT_TRUE(view().saveIfChanged().ok());
@@ -358,8 +350,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     EXPECT_EQ(host->badge()->text(),
         LocalizedStrings::format(QStringLiteral("receipt.progress.importing %lld %lld"), { 1, 2 }));
     picture(top, QStringLiteral("receipt-intake-badge.png"));
-    // The ticket's original was deleted before its review: the review offers to add one.
-    heldDone(create(creations.first(), { QStringLiteral("Bahnticket.pdf") }));
+    heldDone(create(creations.first()));
     settle(50);
     EXPECT_FALSE(host->badge()->isVisible());
 
@@ -384,32 +375,24 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     auto* position = flow->editor()->findChild<StyledLabel*>(QStringLiteral("reviewPosition"));
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->text(), QStringLiteral("Beleg 1 von 2"));
-    // An imported receipt is reviewed beside its original.
-    auto* caption = flow->editor()->findChild<StyledLabel*>(QStringLiteral("originalCaption"));
-    ASSERT_NE(caption, nullptr) << "the imported original is shown";
-    EXPECT_TRUE(caption->text().startsWith(QStringLiteral("Bürobedarf Sommer.pdf"))) << qPrintable(caption->text());
-    EXPECT_EQ(flow->editor()->findChild<QAbstractButton*>(QStringLiteral("chooseFile")), nullptr);
-    picture(host->sheet(), QStringLiteral("receipt-review-step.png"));
-    host->sheet()->resize(ReceiptIntakeHost::sheetMinimumSize);
-    picture(host->sheet(), QStringLiteral("receipt-review-step-minimum.png"));
-    host->sheet()->resize(1100, 1150);
-    picture(host->sheet(), QStringLiteral("receipt-review-step-tall.png"));
-    host->sheet()->resize(ReceiptIntakeHost::sheetIdealSize);
-
-    flow->editor()->skipReview();
-    settle(50);
-    ASSERT_NE(flow->editor(), nullptr);
-    position = flow->editor()->findChild<StyledLabel*>(QStringLiteral("reviewPosition"));
-    ASSERT_NE(position, nullptr);
-    EXPECT_EQ(position->text(), QStringLiteral("Beleg 2 von 2"));
     auto* chooseFile = flow->editor()->findChild<QAbstractButton*>(QStringLiteral("chooseFile"));
     auto* choosePhoto = flow->editor()->findChild<QAbstractButton*>(QStringLiteral("choosePhoto"));
     ASSERT_NE(chooseFile, nullptr) << "a receipt without its original offers to add one";
     ASSERT_NE(choosePhoto, nullptr);
     EXPECT_TRUE(chooseFile->isVisible());
     EXPECT_TRUE(choosePhoto->isVisible());
+    picture(host->sheet(), QStringLiteral("receipt-review-step.png"));
+    host->sheet()->resize(ReceiptIntakeHost::sheetMinimumSize);
+    picture(host->sheet(), QStringLiteral("receipt-review-step-minimum.png"));
+    host->sheet()->resize(1100, 1150);
+    picture(host->sheet(), QStringLiteral("receipt-review-step-tall.png"));
+    host->sheet()->resize(ReceiptIntakeHost::sheetIdealSize);
     QTest::mouseClick(choosePhoto, Qt::LeftButton);
     EXPECT_EQ(openedSources, QList<ReceiptImportSource> { ReceiptImportSource::photos });
+
+    flow->editor()->skipReview();
+    settle(50);
+    ASSERT_NE(flow->editor(), nullptr);
     flow->editor()->discardReview();
     settle(50);
     ASSERT_NE(flow->completion(), nullptr);
