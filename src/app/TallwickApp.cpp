@@ -125,7 +125,8 @@ void TallwickApp::configureProcess()
         QWidget* window = QApplication::activeWindow();
         if (!window || !window->isVisible())
             return;
-        auto* alert = new HouseAlert(QMessageBox::Warning, title, message, QMessageBox::Ok, window);
+        HouseAlert* alert = HouseAlert::headed(QMessageBox::Warning, title, message, window);
+        alert->setStandardButtons(QMessageBox::Ok);
         alert->setWindowModality(Qt::WindowModal);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->open();

@@ -45,7 +45,7 @@ public:
     // A stored value text in the form the interface shows; what cannot be read is shown as stored.
     static std::optional<QString> valueText(
         const std::optional<QString>& stored, const QString& key, const QString& currency, CompanyCountry country);
-    // "19 %: net / VAT; 7 %: …" ("8.1 %: …" for a Swiss company); none for lines that do not decode.
+    // "19 %: net / VAT; 7 %: …"; none for lines that do not decode.
     static std::optional<QString> vatLinesText(const QString& stored, const QString& currency, CompanyCountry country);
     // The original by its name and size, "Beleg.pdf (2 kB)"; none for an unreadable snapshot.
     static std::optional<QString> documentText(const std::optional<QString>& snapshot);

@@ -60,7 +60,10 @@ QString SaveFailure::errorDescription() const
 {
     switch (m_cause) {
     case Cause::Rule: return m_text;
-    case Cause::Other: return LocalizedStrings::format(QStringLiteral("saveFailure.other %@"), {m_text});
+    // The code text is "<domain> <code>"; the domain names are internal identifiers, so the user is
+    // shown the number alone and the log keeps the whole error.
+    case Cause::Other:
+        return LocalizedStrings::format(QStringLiteral("saveFailure.other %@"), {m_text.section(QLatin1Char(' '), -1)});
     case Cause::StoreUnavailable: return LocalizedStrings::text(QStringLiteral("saveFailure.storeUnavailable"));
     case Cause::DiskFull: return LocalizedStrings::text(QStringLiteral("saveFailure.diskFull"));
     }

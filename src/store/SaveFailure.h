@@ -30,7 +30,7 @@ public:
 
     Cause cause() const { return m_cause; }
     const QString &text() const { return m_text; }
-    // The user text.
+    // The user text; for Other it names the code without the domain.
     QString errorDescription() const;
     // The failure as an error value; fromError() gives it back unchanged.
     Error toError() const;

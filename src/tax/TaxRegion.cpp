@@ -111,8 +111,8 @@ QString TaxRegion::taxWord(DocumentLanguage language) const
 
 QString TaxRegion::percentLabel(double rate, DocumentLanguage language) const
 {
-    if (m_value == switzerland && language == DocumentLanguage::german)
-        return VATRate::percentNumber(rate, QStringLiteral(".")) + language.percentSuffix();
+    // Every region writes a rate in the language's own style: German screens say "8,1 %" for a
+    // Swiss company too, even where its amounts are written "CHF 1’850.50".
     return VATRate::percentLabel(rate, language);
 }
 

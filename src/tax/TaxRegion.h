@@ -32,9 +32,7 @@ public:
     QString countryName() const;
     // The short word for VAT: "MwSt.", "USt.", "MWST", "TVA" in German; "MwSt." translated otherwise.
     QString taxWord(DocumentLanguage language) const;
-    // A rate's percentage as the region writes it in the language: a Swiss company writes German
-    // numbers the de_CH way ("8.1 %", like its "CHF 1’850.50"), every other region as the
-    // language does ("8,1 %").
+    // A rate's percentage in the language's style, the same for every region ("8,1 %" in German).
     QString percentLabel(double rate, DocumentLanguage language) const;
     // The rates offered to a company of this region, labelled in the language, ending with 0.
     QList<VATRate> presetRates(DocumentLanguage language) const;

@@ -30,11 +30,10 @@ struct VATRate
     static QString percentNumber(double rate, const QString& decimalSeparator);
     // The percentage in the language's number style: "19 %" in German, "4.9%" in English.
     static QString percentLabel(double rate, DocumentLanguage language);
-    // The percentage as the screens of the active company show it: in the interface language,
-    // written the Swiss way for a Swiss company (TaxRegion::percentLabel).
+    // The percentage as the screens of the active company show it: in the interface language.
     static QString screenLabel(double rate);
-    // The same for a company of the country, whichever company is active: an expense shows its rates
-    // as its own company writes them.
+    // The same for an expense of a company of the country, whichever company is active; a rate reads
+    // alike for every country, only the interface language decides.
     static QString screenLabel(double rate, CompanyCountry country);
     // The preset label of the rate from the first region that offers it (within 0.001), else the
     // plain percentage. The company's own region is not preferred: 0.2 finds "20 % USt." of Austria.

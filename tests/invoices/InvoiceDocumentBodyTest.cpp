@@ -164,8 +164,8 @@ TEST_F(DocumentBody, RegularInvoiceRows)
     EXPECT_TRUE(totals.paymentRows.isEmpty());
 }
 
-// A Swiss company's screen names its tax "MWST" and writes the rate with the point of its amounts.
-TEST_F(DocumentBody, SwissRowsWriteTheRateTheSwissWay)
+// A Swiss company's screen names its tax "MWST" but writes the rate with the German decimal comma.
+TEST_F(DocumentBody, SwissRowsNameTheSwissTaxWithAGermanRate)
 {
     profile->setCountry(u"CH"_qs);
     profile->setTaxRegionRaw(u"CH"_qs);
@@ -173,7 +173,7 @@ TEST_F(DocumentBody, SwissRowsWriteTheRateTheSwissWay)
     line(swiss, u"Uhrenservice"_qs, 1, 1000, 0.081);
     storeTotals(swiss, 1000, 1081);
     EXPECT_EQ(labelsOf(InvoiceDocumentBody::totals(*swiss, profile).rows),
-        (QStringList { u"Netto"_qs, u"MWST 8.1 %"_qs, u"—"_qs, u"Gesamtbetrag"_qs }));
+        (QStringList { u"Netto"_qs, u"MWST 8,1 %"_qs, u"—"_qs, u"Gesamtbetrag"_qs }));
 }
 
 TEST_F(DocumentBody, SmallBusinessShowsNoVATButItsNote)

@@ -63,8 +63,11 @@ TEST(SaveFailureTest, ClassifiesErrors)
 
     LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
     EXPECT_EQ(SaveFailure(Cause::Rule, QStringLiteral("Regel.")).errorDescription(), QStringLiteral("Regel."));
+    // The user reads the code; the domain, an internal name, stays in the log.
     EXPECT_EQ(SaveFailure(Cause::Other, QStringLiteral("SQLite 5")).errorDescription(),
-              QStringLiteral("Die Änderungen konnten nicht gespeichert werden (Fehler SQLite 5)."));
+              QStringLiteral("Beim Speichern ist ein unerwarteter Fehler aufgetreten (Fehlercode 5)."));
+    EXPECT_EQ(SaveFailure(Cause::Other, QStringLiteral("Tallwick.Store 134030")).errorDescription(),
+              QStringLiteral("Beim Speichern ist ein unerwarteter Fehler aufgetreten (Fehlercode 134030)."));
     EXPECT_EQ(saveFailureMessage(SaveFailure(Cause::DiskFull).toError(), AfterSaveFailure::Reverted),
               QStringLiteral("Auf dem Datenträger ist nicht mehr genug Platz frei. Die Änderung wurde zurückgenommen."));
     LocalizedStrings::setInterfaceLanguage(QString());

@@ -60,7 +60,7 @@ TEST(VATRateTest, PresetLabelsPerLanguage)
     EXPECT_EQ(labelsOf(TaxRegion::austria, DocumentLanguage::german),
         QStringList({ "20 % USt.", "13 % USt.", "10 % USt.", "4,9 % USt.", exempt }));
     EXPECT_EQ(labelsOf(TaxRegion::switzerland, DocumentLanguage::german),
-        QStringList({ "8.1 % MWST", "3.8 % MWST", "2.6 % MWST", exempt }));
+        QStringList({ "8,1 % MWST", "3,8 % MWST", "2,6 % MWST", exempt }));
     EXPECT_EQ(labelsOf(TaxRegion::france, DocumentLanguage::german).last(), QStringLiteral("0 % (exonéré)"));
     EXPECT_EQ(labelsOf(TaxRegion::france, DocumentLanguage::english),
         QStringList({ "20% VAT", "10% VAT", "5.5% VAT", "2.1% VAT", "0% (tax-exempt)" }));
@@ -115,15 +115,16 @@ TEST(VATRateTest, PercentLabelsUseTheLanguagesNumberStyle)
     EXPECT_EQ(VATRate::percentLabel(0.049, DocumentLanguage::polish), QStringLiteral("4,9%"));
 }
 
-// A Swiss company's screens write its rates like its amounts ("CHF 1’850.50"): never "8,1 %" beside them.
-TEST(VATRateTest, SwissScreensWriteRatesWithThePointOfTheirAmounts)
+// Rates follow the language, not the company's country: a German screen says "8,1 %" for a Swiss
+// company too, even beside its amounts written "CHF 1’850.50".
+TEST(VATRateTest, RatesAreWrittenInTheLanguagesStyleForEveryRegion)
 {
-    EXPECT_EQ(TaxRegion(TaxRegion::switzerland).percentLabel(0.081, DocumentLanguage::german), QStringLiteral("8.1 %"));
+    EXPECT_EQ(TaxRegion(TaxRegion::switzerland).percentLabel(0.081, DocumentLanguage::german), QStringLiteral("8,1 %"));
     EXPECT_EQ(TaxRegion(TaxRegion::switzerland).percentLabel(0.081, DocumentLanguage::english), QStringLiteral("8.1%"));
     EXPECT_EQ(TaxRegion(TaxRegion::austria).percentLabel(0.049, DocumentLanguage::german), QStringLiteral("4,9 %"));
 
     CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
-    EXPECT_EQ(VATRate::screenLabel(0.026), QStringLiteral("2.6 %"));
+    EXPECT_EQ(VATRate::screenLabel(0.026), QStringLiteral("2,6 %"));
     EXPECT_TRUE(CurrencyStore::format(1850.5).contains(QStringLiteral("1’850.50"))) << qPrintable(CurrencyStore::format(1850.5));
     CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
     EXPECT_EQ(VATRate::screenLabel(0.026), QStringLiteral("2,6 %"));
@@ -171,7 +172,7 @@ TEST(VATChoiceTest, Labels)
     EXPECT_EQ((VATChoice { 0, false }.longLabel(german)), LocalizedStrings::text(QStringLiteral("vat.zeroRated.long")));
     EXPECT_EQ(VATChoice::exempt().longLabel(german), LocalizedStrings::text(QStringLiteral("vat.exempt.long")));
     EXPECT_EQ((VATChoice { 0.19, false }.summaryText(std::nullopt)), QStringLiteral("MwSt. 19 %"));
-    EXPECT_EQ((VATChoice { 0.081, false }.summaryText(TaxRegion::switzerland)), QStringLiteral("MWST 8.1 %"));
+    EXPECT_EQ((VATChoice { 0.081, false }.summaryText(TaxRegion::switzerland)), QStringLiteral("MWST 8,1 %"));
     EXPECT_EQ(VATChoice::exempt().summaryText(TaxRegion::germany),
         LocalizedStrings::text(QStringLiteral("vat.exempt.summary")));
 }

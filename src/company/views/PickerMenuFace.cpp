@@ -59,7 +59,7 @@ void PickerMenuFace::openMenu()
     MenuPickerBox::applyMenuStyle(&menu);
     m_fillMenu(menu);
     m_menu = &menu;
-    menu.exec(mapToGlobal(QPoint(0, height())));
+    menu.exec(MenuPickerBox::placeUnder(menu, *this));
     m_menu = nullptr;
 }
 

@@ -342,13 +342,11 @@ void ExpenseEditorView::buildOriginalCard(QVBoxLayout* block)
     head->setContentsMargins(14, 10, 14, 10);
     head->setSpacing(8);
     const bool locked = m_form->existingExpense() && m_form->existingExpense()->isLocked();
-    head->addWidget(new ExpenseOriginalBadge(locked));
+    auto* badge = new ExpenseOriginalBadge(locked);
+    head->addWidget(badge);
     auto* caption = new StyledLabel(original->caption(), { TextStyle::Caption }, DesignTokens::secondary());
     caption->setObjectName(QStringLiteral("originalCaption"));
     caption->setMinimumWidth(40);
-    // A long file name gives way in its middle, so that its end and the size stay readable.
-    const int captionWidth = std::max(80, paneWidth() - 170);
-    caption->setText(caption->fontMetrics().elidedText(original->caption(), Qt::ElideMiddle, captionWidth));
     caption->setToolTip(original->caption());
     head->addWidget(caption, 1);
     head->addSpacing(8);
@@ -378,6 +376,18 @@ void ExpenseEditorView::buildOriginalCard(QVBoxLayout* block)
     }
     menuButton->setMenu(menu);
     head->addWidget(menuButton);
+    // A long file name gives way in its middle, so that its end and the size stay readable; it gets
+    // what the badge, the menu button and the gaps leave of the pane, again whenever the pane's width
+    // changes (the shown original itself is not built again).
+    const QMargins insets = head->contentsMargins();
+    const int besideCaption = insets.left() + insets.right() + badge->sizeHint().width() + 8
+        + menuButton->sizeHint().width() + 3 * head->spacing();
+    const auto fitCaption = [this, caption, besideCaption, full = original->caption()] {
+        const int room = std::max(caption->minimumWidth(), paneWidth() - besideCaption);
+        caption->setText(caption->fontMetrics().elidedText(full, Qt::ElideMiddle, room));
+    };
+    fitCaption();
+    onRefresh(fitCaption);
     block->addLayout(head);
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);

@@ -465,9 +465,10 @@ void ExpenseEditorView::save()
 {
     const Result<Expense*> saved = m_form->save(m_context, companyProfile());
     if (!saved) {
+        logSaveFailure(saved.error(), QStringLiteral("Aktion"));
         m_saveError = saveFailureMessage(saved.error(), AfterSaveFailure::InputKept);
-        auto* alert = new HouseAlert(QMessageBox::Warning, text(QStringLiteral("Speichern fehlgeschlagen")),
-            *m_saveError, QMessageBox::NoButton, window());
+        HouseAlert* alert = HouseAlert::headed(
+            QMessageBox::Warning, text(QStringLiteral("Speichern fehlgeschlagen")), *m_saveError, window());
         alert->setObjectName(QStringLiteral("saveFailedAlert"));
         alert->addButton(text(QStringLiteral("OK")), QMessageBox::RejectRole);
         connect(alert, &QMessageBox::finished, this, [this] { m_saveError.reset(); });

@@ -1,6 +1,8 @@
 // A status filter button of the document lists.
 #include "lists/views/FilterChip.h"
 
+#include "lists/views/FilterMenuChip.h"
+
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/ScaledFont.h"
@@ -19,7 +21,8 @@ QFont countFont()
     return ScaledFont::font({TextStyle::Caption, QFont::Bold});
 }
 constexpr int horizontalPadding = 12;
-constexpr int verticalPadding = 6;
+// As tall as the menu chips in the same bar.
+constexpr int verticalPadding = FilterMenuChip::verticalPadding;
 constexpr int countGap = 6;
 
 } // namespace

@@ -1,14 +1,13 @@
-// The period chip of the document lists: a capsule with the period's title that opens the menu of
-// all periods, the current one marked; active whenever a period other than "all" is chosen.
+// The period chip of the document lists: the shared menu chip with the period's title that opens the
+// menu of all periods, the current one marked; active whenever a period other than "all" is chosen.
 #pragma once
 
+#include "lists/views/FilterMenuChip.h"
 #include "model/ExpensePeriod.h"
-
-#include <QAbstractButton>
 
 class QMenu;
 
-class PeriodChip : public QAbstractButton
+class PeriodChip : public FilterMenuChip
 {
     Q_OBJECT
 
@@ -17,19 +16,14 @@ public:
 
     ExpensePeriod period() const { return m_period; }
     void setPeriod(ExpensePeriod period);
-    bool isActive() const { return m_period != ExpensePeriod::all; }
     // Built afresh for each opening; the entries carry their period's raw value as object name.
     QMenu *makeMenu();
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 Q_SIGNALS:
     void periodChosen(ExpensePeriod period);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
+    QMenu *buildMenu(QWidget *parent);
+
     ExpensePeriod m_period = ExpensePeriod::all;
 };

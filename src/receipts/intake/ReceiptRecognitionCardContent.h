@@ -34,8 +34,7 @@ QString fieldValue(const ReceiptRecognitionDraft& draft, Field field,
 QString groupedIBAN(const QString& iban);
 // The gross with its currency and, unless the lines were derived, the rates of the VAT lines.
 QString amountText(const ReceiptRecognitionDraft& draft, DocumentLanguage language);
-// The same two with the rates written as the screens of the expense's company write them ("8.1 %"
-// for a Swiss company), whichever company the window shows.
+// The same two with the rates written as the screens write them (VATRate::screenLabel).
 QString fieldValue(const ReceiptRecognitionDraft& draft, Field field, CompanyCountry country);
 QString amountText(const ReceiptRecognitionDraft& draft, CompanyCountry country);
 

@@ -36,6 +36,15 @@ namespace {
 // The largest received file, in mebibytes.
 constexpr qint64 fileLimitMiB = 20;
 
+// A citation such as "§ 147 AO, § 14b UStG" wraps only after its commas, never inside "§ 147 AO".
+QString keptTogether(const QString& citation)
+{
+    QStringList parts = citation.split(QStringLiteral(", "));
+    for (QString& part : parts)
+        part.replace(QLatin1Char(' '), QChar::Nbsp);
+    return parts.join(QStringLiteral(", "));
+}
+
 StyledLabel* wrapping(const QString& text, const FontSpec& font, const QColor& color)
 {
     auto* label = new StyledLabel(text, font, color);
@@ -224,7 +233,7 @@ void ExpenseSettingsView::updateCompany()
     const CompanyProfile* profile = m_services.activeCompany.profile();
     const RetentionRule rule = retentionRule(profile ? std::optional<QString>(profile->country()) : std::nullopt);
     m_retention->setText(LocalizedStrings::format(QStringLiteral("expense.settings.retention %@ %lld %@"),
-        QVariantList { rule.country.displayName(), rule.years, rule.legalReference }));
+        QVariantList { rule.country.displayName(), rule.years, keptTogether(rule.legalReference) }));
     m_procedure->setText(LocalizedStrings::text(rule.procedureKey));
 }
 

@@ -44,6 +44,13 @@ HouseAlert::HouseAlert(Icon icon, const QString& title, const QString& text, Sta
     setStyleSheet(boxStyleSheet());
 }
 
+HouseAlert* HouseAlert::headed(Icon icon, const QString& headline, const QString& explanation, QWidget* parent)
+{
+    auto* alert = new HouseAlert(icon, headline, headline, NoButton, parent);
+    alert->setInformativeText(explanation);
+    return alert;
+}
+
 QString HouseAlert::buttonStyleSheet(ButtonRole role, bool lone)
 {
     using Style = ModernActionButton::ActionStyle;

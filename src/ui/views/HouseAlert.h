@@ -15,6 +15,10 @@ public:
     HouseAlert(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton,
         QWidget* parent = nullptr);
 
+    // An alert whose semibold headline says what happened and whose quieter text below explains it;
+    // the headline is the window's title as well. Without buttons it shows an "OK".
+    static HouseAlert* headed(Icon icon, const QString& headline, const QString& explanation, QWidget* parent);
+
     // The house style of a button of the given role; a box's lone button is its confirming one. One
     // button is filled: a default that is not destructive, also a safe one beside confirming ones,
     // else the first confirming one; the other confirming ones are plain.

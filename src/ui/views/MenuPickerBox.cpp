@@ -342,8 +342,13 @@ void MenuPickerBox::showPopup()
             Q_EMIT textActivated(itemText(i));
         });
     }
-    menu->setMinimumWidth(width());
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    menu->popup(placeUnder(*menu, *this));
+}
+
+QPoint MenuPickerBox::placeUnder(QMenu& menu, const QWidget& field)
+{
+    menu.setMinimumWidth(field.width());
+    return field.mapToGlobal(QPoint(0, field.height()));
 }
 
 void MenuPickerBox::paintEvent(QPaintEvent*)

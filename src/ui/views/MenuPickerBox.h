@@ -26,6 +26,9 @@ public:
     // Gives a menu of another control the look of the pickers' pop-ups: the current choice ticked in
     // the accent colour, no box on the other rows.
     static void applyMenuStyle(QMenu* menu);
+    // Makes a menu that opens from a field at least as wide as the field and gives the point under
+    // the field's leading edge where it opens.
+    static QPoint placeUnder(QMenu& menu, const QWidget& field);
     // Gives every menu the application makes, the platform's own context menus included, that look
     // when it is first shown, unless its maker chose a style of its own for it.
     static void styleEveryMenu(QApplication& application);

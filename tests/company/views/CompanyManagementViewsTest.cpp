@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <gmock/gmock.h>
@@ -207,20 +208,26 @@ TEST_F(CompanyManagementViews, DeviceListMarksThisInstallationAndOlderVersions)
     EXPECT_EQ(CompanyDeviceCheckStep::displayName(QStringLiteral("Linux")), QStringLiteral("Linux"));
 
     defaults().setValue(QStringLiteral("recurrenceClaimDeviceToken"), qint64(77));
-    const auto report = [&](qint64 token, const QString& platform, int daysAgo) {
+    const auto report = [&](qint64 token, const QString& platform, const QString& version, int daysAgo) {
         auto* device = view().insert<DeviceReport>();
         device->setInstallationToken(token);
         device->setPlatform(platform);
-        device->setAppVersion(QStringLiteral("1.5"));
+        device->setAppVersion(version);
         device->setLastSeenAt(Date::now().addingSeconds(-86400.0 * daysAgo));
     };
-    report(5, QStringLiteral("macOS"), 1);
-    report(77, QStringLiteral("Linux"), 3);
+    // This installation runs the version that adds companies and reported today; the Mac lags behind.
+    report(5, QStringLiteral("macOS"), QStringLiteral("1.5"), 3);
+    report(77, QStringLiteral("Linux"), QStringLiteral("2.1"), 0);
     ASSERT_SAVED(view());
     CompanyDeviceCheckStep step(view(), &defaults());
     step.loadDevices();
     ASSERT_EQ(step.devices().size(), 2);
     EXPECT_TRUE(step.devices().first().isThisDevice);
+    const QString older = text("company.devices.olderVersion");
+    int warnings = 0;
+    for (const QLabel* label : step.findChildren<QLabel*>())
+        warnings += label->text() == older ? 1 : 0;
+    EXPECT_EQ(warnings, 1) << "only the Mac is told to update";
     EXPECT_FALSE(step.isConfirmed());
     EXPECT_THAT(LayoutCheck::picture(&step, QCoreApplication::applicationDirPath(), QStringLiteral("company-add-devices.png")),
         testing::IsEmpty());

@@ -169,6 +169,8 @@ TEST_F(CompanyProfileViewTest, ThePickerMenuTicksTheCurrentChoiceOnly)
         if (TestSupport::waitUntil([menu] { return menu->isVisible(); })) {
             MenuPicture::placeAt(menu, picker->mapToGlobal(QPoint(0, picker->height())));
             faults = MenuPicture::markFaults(menu);
+            if (menu->width() < picker->width())
+                faults << QStringLiteral("the menu is narrower than its field");
             // A doubled ampersand shows as one; a single one would underline the next letter instead.
             const QList<QAction*> entries = menu->actions();
             if (std::none_of(entries.cbegin(), entries.cend(),
@@ -212,8 +214,8 @@ TEST_F(CompanyProfileViewTest, RendersASwissCompanyWithItsOwnBankBlock)
     EXPECT_TRUE(form->textField(QStringLiteral("phone"))->lineEdit()->placeholderText().startsWith(QStringLiteral("+41 ")));
     EXPECT_EQ(form->textField(QStringLiteral("bic"))->lineEdit()->placeholderText(), QStringLiteral("UBSWCHZH80A"));
     EXPECT_EQ(form->textField(QStringLiteral("bankName"))->lineEdit()->placeholderText(), QStringLiteral("UBS"));
-    // Its rates are written like its amounts, with a point.
-    EXPECT_EQ(form->availableRatesLine(), text("Verfügbare Sätze") + QStringLiteral(": 8.1 %, 3.8 %, 2.6 %"));
+    // Its rates are written with the German decimal comma.
+    EXPECT_EQ(form->availableRatesLine(), text("Verfügbare Sätze") + QStringLiteral(": 8,1 %, 3,8 %, 2,6 %"));
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(form, QCoreApplication::applicationDirPath(), QStringLiteral("company-profile-ch-window.png")),
         testing::IsEmpty());
     EXPECT_TRUE(form->widget()->grab().save(renderPath("company-profile-ch.png")));

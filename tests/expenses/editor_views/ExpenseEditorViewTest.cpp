@@ -22,6 +22,7 @@
 #include "payments/views/MenuChoiceButton.h"
 #include "partners/views/SupplierEditorView.h"
 #include "partners/views/SupplierPickerView.h"
+#include "store/Error.h"
 #include "store/LocalizedStrings.h"
 #include "store/SqliteConnection.h"
 #include "tax/CurrencyStore.h"
@@ -379,7 +380,10 @@ TEST_F(ExpenseEditorViewTest, AFailedSaveSaysSoAndKeepsEveryInput)
     EXPECT_EQ(screen->alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
     ASSERT_TRUE(screen->saveError().has_value());
     EXPECT_TRUE(screen->saveError()->endsWith(QLatin1Char(' ') + key("saveFailure.inputKept"))) << qPrintable(*screen->saveError());
-    EXPECT_EQ(screen->alert()->text(), *screen->saveError());
+    // A headline over the explanation, which names a code but no internal name.
+    EXPECT_EQ(screen->alert()->text(), QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_EQ(screen->alert()->informativeText(), *screen->saveError());
+    EXPECT_FALSE(screen->saveError()->contains(QLatin1String(ErrorDomain::Store))) << qPrintable(*screen->saveError());
     screen->setLoadingFile(true);
     EXPECT_TRUE(screen->saveButton()->isDisabled()) << "no save while a file loads";
     screen->setLoadingFile(false);
@@ -444,6 +448,9 @@ TEST_F(ExpenseEditorViewTest, AReviewStepSkipsAsksOnlyWithChangesDiscardsAtOnceA
 {
     Expense* e = storedExpense();
     e->setReviewedAt(std::nullopt);
+    // An imported receipt comes with its original.
+    ASSERT_TRUE(ExpenseDocument::storeOriginal(*e, receiptPDF(QStringLiteral("Bürobedarf Sommer"), QStringLiteral("Summe 48,90 EUR")),
+        QStringLiteral("Bürobedarf Sommer.pdf"), QStringLiteral("com.adobe.pdf")));
     ASSERT_SAVED(view());
     int skips = 0;
     int discards = 0;
@@ -458,6 +465,9 @@ TEST_F(ExpenseEditorViewTest, AReviewStepSkipsAsksOnlyWithChangesDiscardsAtOnceA
     auto* position = screen->findChild<StyledLabel*>(QStringLiteral("reviewPosition"));
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->text(), QStringLiteral("Beleg 2 von 5"));
+    auto* caption = screen->findChild<StyledLabel*>(QStringLiteral("originalCaption"));
+    ASSERT_NE(caption, nullptr) << "the receipt is reviewed beside its original";
+    EXPECT_TRUE(caption->text().startsWith(QStringLiteral("Bürobedarf Sommer.pdf"))) << qPrintable(caption->text());
 
     QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("skip")), Qt::LeftButton);
     EXPECT_EQ(skips, 1);
@@ -751,7 +761,7 @@ TEST_F(ExpenseEditorViewTest, TwoLinesShowTheTotalsAndTheirRateMenus)
     EXPECT_EQ(screen->findChild<StyledLabel*>(QStringLiteral("totalBrutto")), nullptr) << "one line: no totals box";
 }
 
-TEST_F(ExpenseEditorViewTest, RatesReadAsTheExpensesOwnCompanyWritesThem)
+TEST_F(ExpenseEditorViewTest, TheRateMenuOffersTheExpensesOwnCompanysRates)
 {
     auto* swiss = view().insert<AdditionalCompany>();
     swiss->setCountry(QStringLiteral("CH"));
@@ -769,13 +779,13 @@ TEST_F(ExpenseEditorViewTest, RatesReadAsTheExpensesOwnCompanyWritesThem)
     ExpenseEditorView* screen = editor(std::move(inputs));
     auto* chip = screen->findChild<QToolButton*>(QStringLiteral("rateChip"));
     ASSERT_NE(chip, nullptr);
-    EXPECT_TRUE(chip->text().startsWith(QStringLiteral("8.1 %"))) << qPrintable(chip->text());
+    EXPECT_TRUE(chip->text().startsWith(QStringLiteral("8,1 %"))) << qPrintable(chip->text());
     Q_EMIT chip->menu()->aboutToShow();
     QStringList rates;
     for (QAction* action : chip->menu()->actions())
         rates << action->text();
-    EXPECT_TRUE(rates.contains(QStringLiteral("8.1 %"))) << qPrintable(rates.join(QLatin1Char('|')));
-    EXPECT_FALSE(rates.join(QLatin1Char('|')).contains(QStringLiteral("8,1 %")));
+    EXPECT_TRUE(rates.contains(QStringLiteral("8,1 %"))) << qPrintable(rates.join(QLatin1Char('|')));
+    EXPECT_FALSE(rates.join(QLatin1Char('|')).contains(QStringLiteral("8.1 %")));
 }
 
 TEST_F(ExpenseEditorViewTest, TreatmentInputTaxAndTheSmallBusiness)

@@ -180,7 +180,7 @@ TEST_F(AmountFieldTest, ASwissCompanyTypesAndSeesItsOwnNotation)
 
 TEST_F(AmountFieldTest, WarningFrameAndCaptionTurnOrangeUntilFocused)
 {
-    ExpenseAmountField* field = makeField(19.06, { QStringLiteral("MwSt."), false, true, false });
+    ExpenseAmountField* field = makeField(19.06, { QStringLiteral("Umsatzsteuer"), false, true, false });
     savePicture(field, "expense-amount-field-warning.png");
     EXPECT_EQ(field->captionColor(), DesignTokens::orange());
     EXPECT_EQ(field->box()->borderColor(), DesignTokens::withOpacity(DesignTokens::orange(), 0.6));

@@ -7,7 +7,7 @@
 #include "expenses/views/ExpenseReviewBanner.h"
 #include "expenses/views/ExpenseRowDelegate.h"
 #include "expenses/views/ExpenseSummaryCard.h"
-#include "expenses/views/FilterMenuChip.h"
+#include "lists/views/FilterMenuChip.h"
 
 #include "company/ExpenseCategory.h"
 #include "expenses/ExpenseAmountFormatter.h"

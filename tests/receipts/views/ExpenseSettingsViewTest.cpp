@@ -137,7 +137,9 @@ TEST_F(ExpenseSettingsViewTest, WithoutOriginalsZeroAndNoTrashRow)
     EXPECT_FALSE(screen->findChild<CompanyContextLine*>()->isVisibleTo(screen.get())) << "one company only";
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("storageFullSince"))->isVisibleTo(screen.get()));
     EXPECT_FALSE(screen->findChild<ICloudStorageFullBanner*>()->isVisibleTo(screen.get()));
-    EXPECT_EQ(text(*screen, "retentionText"), QStringLiteral("Aufbewahrungsfrist (Deutschland): 8 Jahre nach § 147 AO, § 14b UStG."));
+    // The citation breaks only after its comma.
+    EXPECT_EQ(text(*screen, "retentionText"),
+        QStringLiteral("Aufbewahrungsfrist (Deutschland): 8 Jahre nach §\u00A0147\u00A0AO, §\u00A014b\u00A0UStG."));
     renderSettings(screen.get(), settingsMinimumSize, QStringLiteral("expense-settings-empty-minimum.png"));
     EXPECT_TRUE(screen->findChild<CardContainer*>(QStringLiteral("originals"))->isCompact()) << "a narrow page is compact";
     renderSettings(screen.get(), settingsStandardSize, QStringLiteral("expense-settings-empty.png"));
@@ -223,7 +225,7 @@ TEST_F(ExpenseSettingsViewTest, TheCompanyLineAndTheRetentionFollowTheCompany)
     m_active->refresh(view());
     auto screen = page();
     EXPECT_TRUE(screen->findChild<CompanyContextLine*>()->isVisibleTo(screen.get())) << "two companies";
-    EXPECT_EQ(text(*screen, "retentionText"), QStringLiteral("Aufbewahrungsfrist (Österreich): 7 Jahre nach § 132 BAO."));
+    EXPECT_EQ(text(*screen, "retentionText"), QStringLiteral("Aufbewahrungsfrist (Österreich): 7 Jahre nach §\u00A0132\u00A0BAO."));
     EXPECT_EQ(text(*screen, "procedureText"), LocalizedStrings::text(QStringLiteral("expense.settings.procedure")));
 }
 

@@ -1,6 +1,6 @@
 // A filter chip that opens a menu: a symbol, the chip's title and a small chevron on a capsule, filled
 // in the accent colour while its filter differs from the default. The menu is built afresh for each
-// opening by the owner.
+// opening by the owner. The period and category chips of the list headers are this chip.
 #pragma once
 
 #include <QAbstractButton>
@@ -21,6 +21,10 @@ public:
     void setActive(bool active);
     // The menu the chip opens now (tests); the caller owns it.
     QMenu* makeMenu();
+
+    // The capsule's insets; the status chips beside it take the same height.
+    static constexpr int horizontalPadding = 14;
+    static constexpr int verticalPadding = 8;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

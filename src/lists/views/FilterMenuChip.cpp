@@ -1,7 +1,8 @@
 // A filter chip with a menu.
-#include "expenses/views/FilterMenuChip.h"
+#include "lists/views/FilterMenuChip.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int menuChipHorizontalPadding = 14;
-constexpr int menuChipVerticalPadding = 8;
 constexpr int menuChipGap = 5;
 
 QFont menuChipTitleFont()
@@ -34,6 +33,7 @@ FilterMenuChip::FilterMenuChip(const QString& systemImage, std::function<QMenu*(
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    setProperty(FocusRing::radiusProperty, FocusRing::capsule);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         QMenu* menu = this->makeMenu();
@@ -65,8 +65,8 @@ QSize FilterMenuChip::sizeHint() const
     const QFontMetrics metrics(menuChipTitleFont());
     const int symbol = SymbolIcon::edge(menuChipTitleFont());
     const int chevron = SymbolIcon::edge(menuChipChevronFont());
-    return QSize(2 * menuChipHorizontalPadding + symbol + menuChipGap + metrics.horizontalAdvance(text()) + menuChipGap + chevron,
-        metrics.height() + 2 * menuChipVerticalPadding);
+    return QSize(2 * horizontalPadding + symbol + menuChipGap + metrics.horizontalAdvance(text()) + menuChipGap + chevron,
+        metrics.height() + 2 * verticalPadding);
 }
 
 void FilterMenuChip::paintEvent(QPaintEvent*)
@@ -80,7 +80,7 @@ void FilterMenuChip::paintEvent(QPaintEvent*)
     const QColor color = m_active ? QColor(Qt::white) : DesignTokens::primary();
     const QFont font = menuChipTitleFont();
     const int symbol = SymbolIcon::edge(font);
-    int x = menuChipHorizontalPadding;
+    int x = horizontalPadding;
     SymbolIcon::paint(painter, QRectF(x, 0, symbol, height()), m_systemImage, font, color);
     x += symbol + menuChipGap;
     painter.setFont(font);
