@@ -10,6 +10,7 @@
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/TaxModePicker.h"
 #include "model/Client.h"
+#include "model/ClientAddressBlock.h"
 #include "model/CompanyProfile.h"
 #include "model/Quote.h"
 #include "store/LocalizedStrings.h"
@@ -334,13 +335,10 @@ void QuoteEditorView::refreshClientCard()
         const std::optional<DocumentLanguage> language
             = client->languageCode() ? DocumentLanguage::fromRawValue(*client->languageCode()) : std::nullopt;
         m_clientName->setText(client->displayName());
-        const QString address = client->addressLines(companyCountry().rawValue(), language);
         // The name stands above already.
-        QStringList lines = address.split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.first().trimmed() == client->displayName().trimmed())
-            lines.removeFirst();
-        m_clientAddress->setText(lines.join(QLatin1Char('\n')));
-        m_clientAddress->setVisible(!lines.isEmpty());
+        const QString address = ClientAddressBlock::belowName(*client, companyCountry().rawValue(), language);
+        m_clientAddress->setText(address);
+        m_clientAddress->setVisible(!address.isEmpty());
     }
 }
 
