@@ -40,7 +40,10 @@ public:
     static std::optional<QStringList> decode(const QByteArray& message);
     // The running instance's confirmation.
     static constexpr char answer[] = "ok\n";
-    static constexpr int answerTimeoutMs = 1000;
+    // A running instance answers once its files are taken, which waits for its event loop: on a busy
+    // machine that can take more than a second, and a start that took the channel over then would run
+    // beside it.
+    static constexpr int answerTimeoutMs = 5000;
 
 Q_SIGNALS:
     // Files another start of the application was asked to open (perhaps none); the confirmation is

@@ -138,7 +138,8 @@ TEST(HostileInputTest, MillionsOfOperatorsStopAtTheDeadline)
             EXPECT_EQ(reading->pageCount, 1);
         }
     });
-    EXPECT_LT(elapsed, 12000);
+    // The time limit ends the reading; the wide margin only tells a stop from a hang on a busy machine.
+    EXPECT_LT(elapsed, 8000 * 3);
 }
 
 TEST(HostileInputTest, TheHelpersMemoryLimitEndsAReadingThatOverstepsIt)

@@ -84,7 +84,7 @@ TEST(SingleInstance, AStaleSocketDoesNotKeepTheFirstStartOut)
     EXPECT_TRUE(next.isListening());
 }
 
-TEST(SingleInstance, AnInstanceThatDoesNotAnswerWithinASecondIsReplaced)
+TEST(SingleInstance, AnInstanceThatDoesNotAnswerInTimeIsReplaced)
 {
     QTemporaryDir dir;
     const QString socket = dir.filePath(QStringLiteral("instance.socket"));

@@ -257,7 +257,8 @@ bool LetterheadZoneEditor::isLoadingPictures() const
 
 bool LetterheadZoneEditor::isComputingAutomaticTop() const
 {
-    return isLoadingPictures() || (m_automaticTopTask && m_automaticTopTask->isRunning());
+    // Until the answer has been taken: a task that has ended may not have handed its result over yet.
+    return isLoadingPictures() || m_automaticTopTask != nullptr;
 }
 
 void LetterheadZoneEditor::loadPreviews()
@@ -301,6 +302,8 @@ void LetterheadZoneEditor::loadPreviews()
             if (topTask != m_automaticTopTask || key != m_pdfKey)
                 return;
             m_automaticTopMM = topTask->result();
+            m_automaticTopTask = nullptr;
+            topTask->deleteLater();
             refresh();
         });
         m_automaticTopTask->setFuture(QtConcurrent::run(automaticTopOf, m_pdfData));
