@@ -222,7 +222,7 @@ TEST_F(HybridFixtureTest, ObjectNumbersFollowTheInputSize)
     EXPECT_TRUE(update.contains("22 0 obj\n<< /Type /Metadata /Subtype /XML /Length "));
     EXPECT_TRUE(update.contains("23 0 obj\n<< /Names [ (factur-x.xml) 21 0 R ]>>"));
     EXPECT_TRUE(update.contains("24 0 obj\n<< /Title <FEFF00520045002D0032003000320035002D0030003000340032> /Creator (Quorvel)"));
-    EXPECT_TRUE(update.contains("25 0 obj\n<< /N 3 /Length "));
+    EXPECT_TRUE(update.contains("25 0 obj\n<< /N 3 /Filter /FlateDecode /Length "));
     EXPECT_TRUE(update.contains("1 0 obj\n<< /Type /Catalog /Pages 2 0 R /Version /1.7 /AF [21 0 R] /Metadata 22 0 R "
                                 "/Names << /EmbeddedFiles 23 0 R >> /OutputIntents [<< /Type /OutputIntent"));
     EXPECT_TRUE(update.contains("/Size 26 /Root 1 0 R /Info 24 0 R"));

@@ -8,16 +8,51 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QTimeZone>
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 
 const QString producer = QStringLiteral("Quorvel");
 const QString iccRegistry = QStringLiteral("http://www.color.org");
+
+// The profile as the data of a FlateDecode stream: compressed once for the profile the process embeds,
+// so that every hybrid invoice carries about 7 kB of it instead of 20 kB, at no cost per invoice.
+QByteArray compressedProfile(const QByteArray& profile)
+{
+    static QMutex mutex;
+    static QByteArray lastProfile;
+    static QByteArray lastCompressed;
+    const QMutexLocker lock(&mutex);
+    if (profile != lastProfile || lastCompressed.isEmpty()) {
+        // qCompress puts the length in four bytes before the zlib data.
+        lastCompressed = qCompress(profile, 9).sliced(4);
+        lastProfile = profile;
+    }
+    return lastCompressed;
+}
+
+// Whether the bytes hold the name followed by white space and, where given, that word: /N as an ICC
+// profile gives it (no longer name such as /Names matches), /Interpolate true as an image may.
+bool mayHoldEntry(std::string_view bytes, std::string_view name, std::string_view word = {})
+{
+    // std::string_view searches with memchr, many times faster over a whole file than a rolling hash.
+    for (std::size_t at = bytes.find(name); at != std::string_view::npos; at = bytes.find(name, at + name.size())) {
+        std::size_t p = at + name.size();
+        if (p >= bytes.size() || !PDFSyntax::isWhitespace(bytes[p]))
+            continue;
+        while (p < bytes.size() && PDFSyntax::isWhitespace(bytes[p]))
+            ++p;
+        if (bytes.substr(p).starts_with(word))
+            return true;
+    }
+    return false;
+}
 
 QDateTime utcDateTime(const Date& date)
 {
@@ -48,16 +83,21 @@ FacturXPDFEmbedder::FacturXPDFEmbedder(ColorProfileSource colorProfile)
 
 std::optional<QByteArray> FacturXPDFEmbedder::systemSRGBProfile()
 {
-    for (const char* path : { TALLWICK_SRGB_PROFILE_PATHS }) {
-        QFile file(QString::fromUtf8(path));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray profile = file.readAll();
-        const std::optional<QString> description = iccProfileDescription(profile);
-        if (description && description->startsWith(QLatin1String("sRGB")))
-            return profile;
-    }
-    return std::nullopt;
+    // Read once a process: every hybrid invoice carries it, and the system's file does not change
+    // while the application runs.
+    static const std::optional<QByteArray> profile = []() -> std::optional<QByteArray> {
+        for (const char* path : { TALLWICK_SRGB_PROFILE_PATHS }) {
+            QFile file(QString::fromUtf8(path));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            const std::optional<QString> description = iccProfileDescription(bytes);
+            if (description && description->startsWith(QLatin1String("sRGB")))
+                return bytes;
+        }
+        return std::nullopt;
+    }();
+    return profile;
 }
 
 QString FacturXPDFEmbedder::escapedLiteral(const QString& text)
@@ -242,8 +282,8 @@ QString FacturXPDFEmbedder::xmpMetadata(const QString& conformanceLevel, const Q
     return lines.join(u'\n');
 }
 
-Result<QString, FacturXPDFEmbedder::EmbedError> FacturXPDFEmbedder::namesValue(const std::optional<QString>& existing,
-    qint64 treeObjectNumber, const QList<PDFObjectInjector::ExistingObject>& objects, PDFObjectInjector& injector) const
+Result<QString, FacturXPDFEmbedder::EmbedError> FacturXPDFEmbedder::namesValue(
+    const std::optional<QString>& existing, qint64 treeObjectNumber, PDFObjectInjector& injector) const
 {
     const QString reference = QString::number(treeObjectNumber) + QStringLiteral(" 0 R");
     const QString fresh = QStringLiteral("<< /EmbeddedFiles ") + reference + QStringLiteral(" >>");
@@ -253,19 +293,19 @@ Result<QString, FacturXPDFEmbedder::EmbedError> FacturXPDFEmbedder::namesValue(c
         inline_->set(reference, QStringLiteral("EmbeddedFiles"));
         return inline_->serialized();
     }
-    if (const std::optional<qint64> number = PDFSyntax::referencedObjectNumber(*existing)) {
-        for (const PDFObjectInjector::ExistingObject& object : objects) {
-            if (object.number != *number || object.isStream)
-                continue;
-            PDFDictionary names = object.dictionary;
-            names.set(reference, QStringLiteral("EmbeddedFiles"));
-            const Result<void, PDFObjectInjector::InjectorError> written = injector.replaceObject(object, names);
-            if (!written)
-                return EmbedError { EmbedError::Kind::injectionFailed, written.error() };
-            return *existing;
-        }
-    }
-    return fresh;
+    const std::optional<qint64> number = PDFSyntax::referencedObjectNumber(*existing);
+    const auto offset = number ? injector.objectOffsets().constFind(*number) : injector.objectOffsets().constEnd();
+    if (offset == injector.objectOffsets().constEnd())
+        return fresh;
+    const std::optional<PDFObjectInjector::ExistingObject> object = injector.existingObject(*number, *offset);
+    if (!object || object->isStream)
+        return fresh;
+    PDFDictionary names = object->dictionary;
+    names.set(reference, QStringLiteral("EmbeddedFiles"));
+    const Result<void, PDFObjectInjector::InjectorError> written = injector.replaceObject(*object, names);
+    if (!written)
+        return EmbedError { EmbedError::Kind::injectionFailed, written.error() };
+    return *existing;
 }
 
 std::optional<QString> FacturXPDFEmbedder::outputIntent(
@@ -288,7 +328,7 @@ std::optional<QString> FacturXPDFEmbedder::outputIntent(
         if (!profile)
             return std::nullopt;
         profileNumber = injector.nextObjectNumber++;
-        injector.appendStreamObject(*profileNumber, QStringLiteral(" /N 3"), *profile);
+        injector.appendStreamObject(*profileNumber, QStringLiteral(" /N 3 /Filter /FlateDecode"), compressedProfile(*profile));
     }
     return QStringLiteral("<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB IEC61966-2.1) "
                           "/RegistryName (")
@@ -304,11 +344,17 @@ Result<QByteArray, FacturXPDFEmbedder::EmbedError> FacturXPDFEmbedder::embed(
         return EmbedError { EmbedError::Kind::pdfParseFailed, opened.error() };
     PDFObjectInjector& injector = opened.value();
 
+    // The objects are read only where the bytes may hold what is looked for among them: an image to
+    // draw without interpolation or a colour profile to reuse. Most files, ours among them, have
+    // neither, and reading every object is most of an embedding's time.
     QList<PDFObjectInjector::ExistingObject> objects;
-    const QMap<qint64, qint64> offsets = injector.objectOffsets();
-    for (auto it = offsets.constBegin(); it != offsets.constEnd(); ++it)
-        if (std::optional<PDFObjectInjector::ExistingObject> object = injector.existingObject(it.key(), it.value()))
-            objects.append(*object);
+    const std::string_view bytes(pdf.constData(), std::size_t(pdf.size()));
+    if (mayHoldEntry(bytes, "/Interpolate", "true") || mayHoldEntry(bytes, "/N")) {
+        const QMap<qint64, qint64> offsets = injector.objectOffsets();
+        for (auto it = offsets.constBegin(); it != offsets.constEnd(); ++it)
+            if (std::optional<PDFObjectInjector::ExistingObject> object = injector.existingObject(it.key(), it.value()))
+                objects.append(*object);
+    }
 
     const QString date = pdfDate(options.timestamp);
     const QString title = XMLText::sanitize(options.invoiceTitle);
@@ -359,7 +405,7 @@ Result<QByteArray, FacturXPDFEmbedder::EmbedError> FacturXPDFEmbedder::embed(
     catalog.set(QString::number(first + 2) + ref, QStringLiteral("Metadata"));
     catalog.set(u'[' + QString::number(first + 1) + ref + u']', QStringLiteral("AF"));
     const Result<QString, EmbedError> names
-        = namesValue(catalog.value(QStringLiteral("Names")), first + 3, objects, injector);
+        = namesValue(catalog.value(QStringLiteral("Names")), first + 3, injector);
     if (!names)
         return names.error();
     catalog.set(*names, QStringLiteral("Names"));

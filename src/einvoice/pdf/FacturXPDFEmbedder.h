@@ -78,8 +78,8 @@ public:
     static std::optional<QByteArray> systemSRGBProfile();
 
 private:
-    Result<QString, EmbedError> namesValue(const std::optional<QString>& existing, qint64 treeObjectNumber,
-        const QList<PDFObjectInjector::ExistingObject>& objects, PDFObjectInjector& injector) const;
+    Result<QString, EmbedError> namesValue(
+        const std::optional<QString>& existing, qint64 treeObjectNumber, PDFObjectInjector& injector) const;
     std::optional<QString> outputIntent(
         const QList<PDFObjectInjector::ExistingObject>& objects, PDFObjectInjector& injector) const;
 

@@ -121,8 +121,10 @@ Result<PDFObjectInjector, PDFObjectInjector::InjectorError> PDFObjectInjector::o
         return InjectorError::catalogObjectNotFound;
     injector.m_catalog = *catalog;
 
-    if (!injector.m_data.endsWith('\n') && !injector.m_data.endsWith('\r'))
+    if (!injector.m_data.endsWith('\n') && !injector.m_data.endsWith('\r')) {
+        injector.reserveFor(1);
         injector.m_data.append('\n');
+    }
     return injector;
 }
 
@@ -395,7 +397,16 @@ std::optional<QByteArray> PDFObjectInjector::streamData(const ExistingObject& ob
 void PDFObjectInjector::record(qint64 number, const QByteArray& bytes)
 {
     m_newEntries.append(XrefEntry { number, qint64(m_data.size()) });
+    reserveFor(bytes.size());
     m_data.append(bytes);
+}
+
+void PDFObjectInjector::reserveFor(qsizetype more)
+{
+    // The first write copies the input into room for as much again (a hybrid invoice about doubles
+    // its PDF): the file is then copied once, not at every object.
+    if (!m_data.isDetached() || m_data.capacity() - m_data.size() < more)
+        m_data.reserve(m_data.size() + std::max(more, m_data.size()));
 }
 
 void PDFObjectInjector::appendObject(qint64 number, const QString& body)
@@ -405,9 +416,12 @@ void PDFObjectInjector::appendObject(qint64 number, const QString& body)
 
 void PDFObjectInjector::appendStreamObject(qint64 number, const QString& body, const QByteArray& stream)
 {
-    record(number,
-        decimal(number) + " 0 obj\n<<" + body.toUtf8() + " /Length " + decimal(stream.size()) + ">>\nstream\n" + stream
-            + "\nendstream\nendobj\n");
+    // Straight into the file: a stream (an embedded file, a colour profile) is not copied on its way.
+    m_newEntries.append(XrefEntry { number, qint64(m_data.size()) });
+    const QByteArray head = decimal(number) + " 0 obj\n<<" + body.toUtf8() + " /Length " + decimal(stream.size()) + ">>\nstream\n";
+    static constexpr QByteArrayView tail("\nendstream\nendobj\n");
+    reserveFor(head.size() + stream.size() + tail.size());
+    m_data.append(head).append(stream).append(tail);
 }
 
 Result<void, PDFObjectInjector::InjectorError> PDFObjectInjector::replaceObject(
@@ -472,6 +486,8 @@ QByteArray PDFObjectInjector::writeXrefAndTrailer(std::optional<qint64> infoObje
             QStringLiteral("ID"));
     }
     trailer.set(QString::number(m_previousXrefOffset), QStringLiteral("Prev"));
-    m_data += text + "trailer\n" + trailer.serializedData() + "\nstartxref\n" + decimal(xrefOffset) + "\n%%EOF";
+    const QByteArray end = text + "trailer\n" + trailer.serializedData() + "\nstartxref\n" + decimal(xrefOffset) + "\n%%EOF";
+    reserveFor(end.size());
+    m_data += end;
     return m_data;
 }

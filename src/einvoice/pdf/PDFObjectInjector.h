@@ -105,6 +105,7 @@ private:
     std::optional<qint64> integerObjectValue(qint64 number);
     bool startsCrossReferenceStream(qint64 offset) const;
     void record(qint64 number, const QByteArray& bytes);
+    void reserveFor(qsizetype more);
 
     QByteArray m_data;
     QByteArray m_original;
