@@ -9,7 +9,7 @@ namespace {
 
 QString body(const CIIDocument& document)
 {
-    return document.lines().join(u'\n');
+    return document.body();
 }
 
 TradeParty party(const QString& country = QStringLiteral("DE"))

@@ -26,49 +26,56 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
+void CIIDocument::startLine()
+{
+    if (!m_body.isEmpty())
+        m_body += u'\n';
+    m_body.resize(m_body.size() + 2 * (m_indent + 1), u' ');
+}
+
 void CIIDocument::appendLine(const QString& text)
 {
-    QString line;
-    line.reserve(2 * (m_indent + 1) + text.size());
-    line.fill(u' ', 2 * (m_indent + 1));
-    line += text;
-    m_lines.append(std::move(line));
+    startLine();
+    m_body += text;
 }
 
 void CIIDocument::openElement(const QString& name)
 {
-    appendLine(u'<' + name + u'>');
+    startLine();
+    m_body += u'<';
+    m_body += name;
+    m_body += u'>';
     ++m_indent;
 }
 
 void CIIDocument::element(const QString& name, const QString& value, const QList<std::pair<QString, QString>>& attributes)
 {
     const QString content = XMLText::escape(value);
-    QString line;
-    line.reserve(2 * (m_indent + 1) + 2 * name.size() + content.size() + 8 + (attributes.isEmpty() ? 0 : 64));
-    line.fill(u' ', 2 * (m_indent + 1));
-    line += u'<';
-    line += name;
+    startLine();
+    m_body += u'<';
+    m_body += name;
     for (const auto& [key, attributeValue] : attributes) {
-        line += u' ';
-        line += key;
-        line += QStringLiteral("=\"");
-        line += XMLText::escape(attributeValue);
-        line += u'"';
+        m_body += u' ';
+        m_body += key;
+        m_body += QStringLiteral("=\"");
+        m_body += XMLText::escape(attributeValue);
+        m_body += u'"';
     }
-    line += u'>';
-    line += content;
-    line += QStringLiteral("</");
-    line += name;
-    line += u'>';
-    m_lines.append(std::move(line));
+    m_body += u'>';
+    m_body += content;
+    m_body += QStringLiteral("</");
+    m_body += name;
+    m_body += u'>';
 }
 
 void CIIDocument::closeElement(const QString& name)
 {
     if (m_indent > 0)
         --m_indent;
-    appendLine(QStringLiteral("</") + name + u'>');
+    startLine();
+    m_body += QStringLiteral("</");
+    m_body += name;
+    m_body += u'>';
 }
 
 void CIIDocument::quantityElement(const QString& name, const QString& unitCode, double value)
@@ -447,11 +454,8 @@ void CIIDocument::write(const Settlement& s)
 QByteArray CIIDocument::data() const
 {
     // One buffer of the final size: the body of a long invoice runs to megabytes.
-    qsizetype size = 1024;
-    for (const QString& line : m_lines)
-        size += line.size() + 1;
     QString text;
-    text.reserve(size);
+    text.reserve(m_body.size() + 1024);
     text += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rsm:CrossIndustryInvoice");
     for (const auto& [prefix, uri] : { std::pair { u"rsm", rsm }, std::pair { u"ram", ram }, std::pair { u"qdt", qdt },
              std::pair { u"udt", udt } }) {
@@ -462,11 +466,7 @@ QByteArray CIIDocument::data() const
         text += u'"';
     }
     text += QStringLiteral(">\n");
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (i > 0)
-            text += u'\n';
-        text += m_lines.at(i);
-    }
+    text += m_body;
     text += QStringLiteral("\n</rsm:CrossIndustryInvoice>");
     return text.toUtf8();
 }

@@ -124,7 +124,8 @@ public:
 
     int indent() const { return m_indent; }
     ZUGFeRDProfile profile() const { return m_profile; }
-    const QStringList& lines() const { return m_lines; }
+    // The body's lines so far, each indented, joined by line feeds.
+    const QString& body() const { return m_body; }
 
     void openElement(const QString& name);
     // A leaf element; at most one attribute is ever passed.
@@ -154,6 +155,7 @@ public:
     static QString paymentMeansCode(EInvoicePaymentMeans means);
 
 private:
+    void startLine();
     void appendLine(const QString& text);
     void writePostalAddress(const TradeParty& party);
     void writeElectronicAddress(const TradeParty& party, const std::optional<QString>& fallbackID,
@@ -164,6 +166,7 @@ private:
 
     int m_indent = 0;
     ZUGFeRDProfile m_profile = ZUGFeRDProfile::comfort;
-    QStringList m_lines;
+    // One text for the whole body: a line of its own for each element would cost an allocation each.
+    QString m_body;
     QList<std::pair<QString, std::optional<Date>>> m_billingReferences;
 };

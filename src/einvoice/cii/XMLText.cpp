@@ -38,6 +38,13 @@ QString XMLText::sanitize(const QString& text)
 
 QString XMLText::escape(const QString& text)
 {
+    // Most texts of a document (names, codes, amounts) need nothing: they are handed back without a copy.
+    const auto needsWork = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || u >= 0xFFFE;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), needsWork))
+        return text;
     const QString clean = sanitize(text);
     QString escaped;
     escaped.reserve(clean.size() + 16);
