@@ -162,6 +162,8 @@ void ObjectContext::deleteObject(ManagedObject *object)
             }
         }
     }
+    if (!object->isValid())
+        d->releaseGoneObject(object);
 }
 
 ManagedObject *ObjectContext::objectWithID(const ObjectID &id)
