@@ -35,6 +35,9 @@ bool ManagedObject::isUpdated() const
 
 void ManagedObject::loadSlot(int slot) const
 {
+    // A row that is gone has nothing more to read: the object answers with what it kept.
+    if (m_flags & Gone)
+        return;
     auto *self = const_cast<ManagedObject *>(this);
     if (!(m_flags & Loaded))
         m_context->fireFault(self);
@@ -292,6 +295,8 @@ bool ManagedObject::hasLoadedValue(QStringView key) const
 {
     const PropertyDescription *property = m_entity->property(key);
     if (!property || property->isToMany() || !(m_flags & Loaded))
+        return false;
+    if (size_t(property->slot) >= m_slotFlags.size())
         return false;
     return !property->isLazy || (m_slotFlags[size_t(property->slot)] & SlotLazyLoaded);
 }

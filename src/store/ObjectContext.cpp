@@ -148,14 +148,22 @@ void ObjectContext::deleteObject(ManagedObject *object)
                 if (undoable)
                     d->cascadeCause.insert(member, object);
                 deleteObject(member);
-            } else if (relationship->deleteRule == DeleteRule::Nullify && relationship->inverse
-                       && d->toOneTarget(member, *relationship->inverse) == object) {
+                continue;
+            }
+            if (relationship->deleteRule != DeleteRule::Nullify || !relationship->inverse)
+                continue;
+            // A member read as a fault (after an undone deletion, a refresh or a fetch) holds its
+            // link in the store only: it is read before the link is compared.
+            fireFault(member);
+            if (member->isValid() && d->toOneTarget(member, *relationship->inverse) == object) {
                 if (undoable)
                     d->emptiedBy.insert(object, {member, relationship->inverse});
                 setToOne(member, *relationship->inverse, nullptr);
             }
         }
     }
+    if (!object->isValid())
+        d->releaseGoneObject(object);
 }
 
 ManagedObject *ObjectContext::objectWithID(const ObjectID &id)
@@ -395,7 +403,10 @@ void ObjectContext::refreshObject(ManagedObject *object, bool mergeChanges)
             continue;
         for (const Private::EmptiedLink &link : d->emptiedBy.values(member)) {
             ManagedObject *linked = link.member;
-            if (!linked->isValid() || linked->isDeleted() || d->toOneTarget(linked, *link.property))
+            if (!linked->isValid() || linked->isDeleted())
+                continue;
+            fireFault(linked);
+            if (d->toOneTarget(linked, *link.property))
                 continue;
             linked->setSlotValue(link.property->slot, QVariant::fromValue(member));
             d->relink(linked, *link.property, nullptr, member, false);

@@ -379,6 +379,30 @@ struct ObjectContext::Private
         }
     }
 
+    // An object whose row is gone for good here (deleted while new, or its deletion saved) keeps only
+    // its identity: pointers to it stay usable until the context is reset, as do its object ID and
+    // `id`, and everything else it held is freed at once, so that a context that lives long does not
+    // keep the values of every object it ever made and dropped.
+    void releaseGoneObject(ManagedObject *object)
+    {
+        const PropertyDescription *idProperty = object->entity().property(u"id");
+        const QVariant id = idProperty && !object->m_values.empty() ? object->m_values.get(idProperty->slot) : QVariant();
+        object->m_values.clear();
+        if (id.isValid()) {
+            // A row of the slots up to `id` that holds `id` alone; every other slot reads as absent.
+            SlotValues::RowBuilder row(idProperty->slot + 1);
+            const QByteArray text = id.toUuid().toString(QUuid::WithoutBraces).toLatin1();
+            row.uuid(idProperty->slot, text.constData(), int(text.size()));
+            row.finish(object->m_values);
+        }
+        std::vector<quint8>().swap(object->m_slotFlags);
+        object->m_original.reset();
+        object->m_toMany.reset();
+        object->m_faultBatch.reset();
+        object->m_faultBatchIndex = -1;
+        object->m_flags |= ManagedObject::Loaded;
+    }
+
     void forget(ManagedObject *object)
     {
         registry.remove(object->objectID());

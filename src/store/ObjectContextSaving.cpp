@@ -663,7 +663,7 @@ SavedChanges ObjectContext::Private::settleSavedObjects(const SaveBatch &batch)
         saved.deleted.append(object->objectID());
         object->m_flags |= ManagedObject::Gone;
         registry.remove(object->objectID());
-        releaseLazyValues(object);
+        releaseGoneObject(object);
     }
     inserted.clear();
     updated.clear();

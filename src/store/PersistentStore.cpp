@@ -1,6 +1,9 @@
 // The store file, its schema, its history and the notice of other processes' commits.
 #include "store/PersistentStore.h"
 
+#include "store/LocalizedStrings.h"
+#include "store/LogCategories.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -9,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include "store/LogCategories.h"
 #include <QSet>
 #include <QStringBuilder>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 
@@ -50,37 +53,84 @@ int sqliteNumber(const Error &error)
     return 0;
 }
 
+// Whether the folder that holds (or would hold) the file lies on a volume mounted read-only.
+bool onReadOnlyVolume(const QString &path)
+{
+    QFileInfo place(path);
+    while (!place.exists() && !place.isRoot() && place.absolutePath() != place.absoluteFilePath())
+        place = QFileInfo(place.absolutePath());
+    struct statvfs volume;
+    return ::statvfs(QFile::encodeName(place.absoluteFilePath()).constData(), &volume) == 0
+        && (volume.f_flag & ST_RDONLY) != 0;
+}
+
 // A failure of opening the store as the user reads it: what is wrong, in German, naming the file;
 // the engine's own text stays in the underlying error (the details).
 Error loadFailure(const Error &cause, const QString &path)
 {
     const int sqlite = sqliteNumber(cause);
     const int posix = posixNumber(cause);
+    const QVariantList file = {quotedPath(path)};
     Error error;
     if (sqlite == SQLITE_FULL || posix == ENOSPC || posix == EDQUOT) {
-        error = Error::store(StoreErrorCode::FileWriteOutOfSpace,
-                             QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden: Auf dem Laufwerk ist "
-                                            "kein Platz mehr frei.").arg(quotedPath(path)));
+        error = Error::store(StoreErrorCode::FileWriteOutOfSpace, LocalizedStrings::format(QStringLiteral("store.load.outOfSpace %@"), file));
     } else if (sqlite == SQLITE_READONLY || sqlite == SQLITE_PERM || posix == EACCES || posix == EPERM
-               || posix == EROFS) {
-        error = Error::store(StoreErrorCode::FileWriteNoPermission,
-                             QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden: Quorvel darf die Datei "
-                                            "oder ihren Ordner nicht beschreiben.").arg(quotedPath(path)));
+               || posix == EROFS || (sqlite == SQLITE_CANTOPEN && onReadOnlyVolume(path))) {
+        error = onReadOnlyVolume(path)
+            ? Error::store(StoreErrorCode::FileWriteNoPermission,
+                           LocalizedStrings::format(QStringLiteral("store.load.readOnlyVolume %@"), file))
+            : Error::store(StoreErrorCode::FileWriteNoPermission,
+                           LocalizedStrings::format(QStringLiteral("store.load.noPermission %@"), file));
     } else if (sqlite == SQLITE_CORRUPT) {
-        error = Error::store(StoreErrorCode::FileReadCorrupt,
-                             QStringLiteral("Der Datenbestand %1 ist beschädigt und kann nicht gelesen werden.")
-                                 .arg(quotedPath(path)));
+        error = Error::store(StoreErrorCode::FileReadCorrupt, LocalizedStrings::format(QStringLiteral("store.load.corrupt %@"), file));
     } else if (sqlite == SQLITE_NOTADB) {
-        error = Error::store(StoreErrorCode::NotAStore,
-                             QStringLiteral("Die Datei %1 ist kein Datenbestand von Quorvel oder ist beschädigt.")
-                                 .arg(quotedPath(path)));
+        error = Error::store(StoreErrorCode::NotAStore, LocalizedStrings::format(QStringLiteral("store.load.notAStore %@"), file));
     } else {
-        error = Error::store(StoreErrorCode::StoreOpen,
-                             QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden.").arg(quotedPath(path)));
+        error = Error::store(StoreErrorCode::StoreOpen, LocalizedStrings::format(QStringLiteral("store.load.failed %@"), file));
     }
     error.setUnderlying(cause);
     return error;
 }
+
+// A failed attempt to load takes away what it made itself (an empty new file, the side files of a
+// file it may not write), and nothing that was there before.
+class LoadLeftovers
+{
+public:
+    explicit LoadLeftovers(const QString &path)
+        : m_path(path), m_log(path + QStringLiteral("-wal")), m_index(path + QStringLiteral("-shm")),
+          m_fileExisted(QFileInfo::exists(path)), m_logExisted(QFileInfo::exists(m_log)),
+          m_indexExisted(QFileInfo::exists(m_index))
+    {
+    }
+    LoadLeftovers(const LoadLeftovers &) = delete;
+    LoadLeftovers &operator=(const LoadLeftovers &) = delete;
+    // The store loaded: everything stays.
+    void keep() { m_kept = true; }
+    ~LoadLeftovers()
+    {
+        if (m_kept)
+            return;
+        if (!m_fileExisted) {
+            for (const QString &made : {m_log, m_index, m_path})
+                QFile::remove(made);
+            return;
+        }
+        if (!m_logExisted && QFileInfo::exists(m_log) && QFileInfo(m_log).size() == 0)
+            QFile::remove(m_log);
+        if (!m_indexExisted && !QFileInfo::exists(m_log))
+            QFile::remove(m_index);
+    }
+
+private:
+    QString m_path;
+    QString m_log;
+    QString m_index;
+    bool m_fileExisted;
+    bool m_logExisted;
+    bool m_indexExisted;
+    bool m_kept = false;
+};
 
 // The application identifier in the header of every store file: "TWK1".
 constexpr int storeApplicationID = 0x54574b31;
@@ -252,9 +302,13 @@ Status PersistentStore::load()
         return {};
     if (m_options.inMemory && !m_temporaryDir->isValid())
         return Error::store(StoreErrorCode::StoreOpen, QStringLiteral("Temporärer Ordner für den Datenbestand fehlt"));
+    if (QFileInfo(m_path).isDir())
+        return Error::store(StoreErrorCode::StoreOpen,
+                            LocalizedStrings::format(QStringLiteral("store.load.isFolder %@"), {quotedPath(m_path)}));
+    // Declared before every connection of the attempt, so that it acts once they are closed.
+    LoadLeftovers leftovers(m_path);
 
-    // The file is read only through SQLite: opening and closing it any other way would drop the
-    // locks that SQLite holds on it for the connections of this process.
+    // The file is read only through SQLite: the latest saves may sit in its write-ahead log.
     const QFileInfo file(m_path);
     int storedVersion = 0;
     bool markedAsStore = false;
@@ -341,6 +395,7 @@ Status PersistentStore::load()
         m_spare = std::move(opened.value());
     }
     m_loaded = true;
+    leftovers.keep();
     startWatchingForExternalChanges();
     return {};
 }

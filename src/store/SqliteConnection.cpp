@@ -2,6 +2,7 @@
 #include "store/SqliteConnection.h"
 
 #include "store/Date.h"
+#include "store/SqliteFileLocks.h"
 #include "store/StringFolding.h"
 
 #include <QStringEncoder>
@@ -251,6 +252,7 @@ int SqliteStatement::columnCount() const { return sqlite3_column_count(m_stateme
 
 Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString &path, const Options &options)
 {
+    SqliteFileLocks::install();
     sqlite3 *db = nullptr;
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;

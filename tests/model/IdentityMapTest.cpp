@@ -77,3 +77,38 @@ TEST_F(StoreTest, EachRecordKeepsOneObjectFoundUnderItsIdentityThroughSavesDelet
     }
     EXPECT_EQ(view().registeredObjects().size(), kept.size());
 }
+
+// A dropped object (deleted while new, or its deletion saved) gives its values back at once but
+// stays a usable handle until the context is reset: it says that it is gone, keeps its identity,
+// reads as empty (large data too) and refuses to be written.
+TEST_F(StoreTest, ADroppedObjectStaysAUsableHandleThatIsGone)
+{
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "deletion saved" : "deleted while new");
+        auto *expense = view().insert<Expense>();
+        auto *original = view().insert<ExpenseDocument>();
+        original->setFileName(QStringLiteral("beleg.pdf"));
+        original->setFileData(QByteArray(4096, 'x'));
+        original->setExpense(expense);
+        if (saved)
+            ASSERT_SAVED(view());
+        const ObjectID id = original->objectID();
+        const QUuid uuid = original->id();
+
+        view().deleteObject(expense);
+        if (saved)
+            ASSERT_SAVED(view());
+        EXPECT_FALSE(view().hasPendingChanges());
+        EXPECT_FALSE(original->isValid());
+        EXPECT_TRUE(original->isDeleted());
+        EXPECT_EQ(original->objectID(), id);
+        EXPECT_EQ(original->id(), uuid);
+        EXPECT_EQ(original->fileName(), std::nullopt);
+        EXPECT_EQ(original->fileData(), std::nullopt);
+        EXPECT_FALSE(original->hasLoadedValue(u"fileData"));
+        EXPECT_EQ(original->expense(), nullptr);
+        original->setFileName(QStringLiteral("neu.pdf"));
+        EXPECT_EQ(original->fileName(), std::nullopt);
+        EXPECT_EQ(view().registeredObject(id), nullptr);
+    }
+}

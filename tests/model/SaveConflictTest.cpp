@@ -1,6 +1,8 @@
-// Saves that meet records deleted elsewhere, and undo of a cascade deletion as one change.
+// Saves that meet records deleted elsewhere, undo of a cascade deletion as one change, and delete
+// rules after an undone deletion.
 #include "StoreTestSupport.h"
 
+#include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 
@@ -260,5 +262,173 @@ TEST_F(StoreTest, RefreshOfAnyObjectOfAPendingCascadeRevivesTheWholeCascade)
         EXPECT_EQ(orphanRowCount(storePath()), 0);
         view().deleteObject(saved.invoice);
         ASSERT_SAVED(view());
+    }
+}
+
+// ---- Delete rules after an undone deletion ------------------------------------------------------
+
+namespace {
+
+// How the deletion of a member is undone before its owner is deleted.
+enum class Undo { Rollback, SnapshotInTheSameTurn, SnapshotAfterTheTurn };
+
+const char *undoName(Undo undo)
+{
+    switch (undo) {
+    case Undo::Rollback: return "rollback()";
+    case Undo::SnapshotInTheSameTurn: return "back to a snapshot in the same turn";
+    case Undo::SnapshotAfterTheTurn: return "back to a snapshot after the turn";
+    }
+    return "";
+}
+
+void deleteAndUndo(ObjectContext &context, ManagedObject *member, Undo undo)
+{
+    const ChangeSnapshot snapshot = context.changeSnapshot();
+    if (undo == Undo::SnapshotAfterTheTurn) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(snapshot.turn->hasEnded);
+    }
+    context.deleteObject(member);
+    ASSERT_TRUE(member->isDeleted());
+    if (undo == Undo::Rollback)
+        context.rollback();
+    else
+        context.rollBack(snapshot);
+    ASSERT_FALSE(member->isDeleted());
+    ASSERT_FALSE(context.hasPendingChanges());
+}
+
+// The saved records as a list shows them: the context forgets every object and reads them again
+// from the store when first used.
+template <typename... T>
+void readAfresh(ObjectContext &context, T *&...objects)
+{
+    const QList<ObjectID> ids = {objects->objectID()...};
+    context.reset();
+    qsizetype i = 0;
+    ((objects = static_cast<T *>(context.objectWithID(ids.at(i++)))), ...);
+}
+
+} // namespace
+
+// An undone deletion leaves every relationship as it was: deleting the owner afterwards applies the
+// model's rule for its members as it would have before, and the save succeeds or is refused with the
+// rule's own reason; nothing was changed elsewhere, so it is never a conflict. The records are read
+// afresh from the store first, as a list shows them, and once more after the undo.
+TEST_F(StoreTest, DeleteRulesRunTheSameAfterAnUndoneDeletion)
+{
+    for (const bool afresh : {false, true}) {
+        for (const Undo undo : {Undo::Rollback, Undo::SnapshotInTheSameTurn, Undo::SnapshotAfterTheTurn}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(undoName(undo)), afresh ? QStringLiteral("read afresh") : QStringLiteral("as loaded")).toStdString());
+            {
+                SCOPED_TRACE("nullify: the client's invoice stays without a client");
+                auto *client = view().insert<Client>();
+                client->setLastName(QStringLiteral("Muster"));
+                SavedInvoice saved = makeInvoice(view());
+                saved.invoice->setClient(client);
+                ASSERT_SAVED(view());
+                Invoice *invoice = saved.invoice;
+                if (afresh)
+                    readAfresh(view(), client, invoice);
+                deleteAndUndo(view(), invoice, undo);
+                if (afresh)
+                    view().refreshObject(invoice, false);
+                view().deleteObject(client);
+                EXPECT_EQ(invoice->client(), nullptr);
+                ASSERT_SAVED(view());
+                EXPECT_EQ(rows(view(), Client::entityDescription()), 0);
+                EXPECT_EQ(rows(view(), Invoice::entityDescription()), 1);
+                EXPECT_TRUE(invoice->isValid());
+                EXPECT_FALSE(invoice->hasChanges());
+                view().deleteObject(invoice);
+                ASSERT_SAVED(view());
+            }
+            {
+                SCOPED_TRACE("cascade: the invoice takes all its lines along");
+                SavedInvoice saved = makeInvoice(view());
+                ASSERT_SAVED(view());
+                Invoice *invoice = saved.invoice;
+                InvoiceLineItem *line = saved.lines.first();
+                if (afresh)
+                    readAfresh(view(), invoice, line);
+                deleteAndUndo(view(), line, undo);
+                if (afresh)
+                    view().refreshObject(line, false);
+                EXPECT_EQ(invoice->lineItems().size(), 2);
+                view().deleteObject(invoice);
+                EXPECT_TRUE(line->isDeleted());
+                ASSERT_SAVED(view());
+                EXPECT_EQ(rows(view(), Invoice::entityDescription()), 0);
+                EXPECT_EQ(rows(view(), InvoiceLineItem::entityDescription()), 0);
+                EXPECT_EQ(rows(view(), InvoicePayment::entityDescription()), 0);
+            }
+            {
+                SCOPED_TRACE("refuse: a locked expense keeps itself and its original");
+                auto *expense = view().insert<Expense>();
+                auto *original = view().insert<ExpenseDocument>();
+                original->setFileName(QStringLiteral("beleg.pdf"));
+                original->setExpense(expense);
+                expense->lock(Date::now());
+                ASSERT_SAVED(view());
+                const int expenses = rows(view(), Expense::entityDescription());
+                if (afresh)
+                    readAfresh(view(), expense, original);
+                deleteAndUndo(view(), original, undo);
+                if (afresh)
+                    view().refreshObject(original, false);
+                view().deleteObject(expense);
+                const Status refused = view().saveIfChanged();
+                ASSERT_FALSE(refused.ok());
+                const SaveFailure failure = SaveFailure::fromError(refused.error());
+                EXPECT_EQ(failure.cause(), SaveFailure::Cause::Rule);
+                EXPECT_EQ(failure.errorDescription(), LocalizedStrings::text(QStringLiteral("expense.error.lockedCannotBeDeleted")));
+                view().rollback();
+                EXPECT_EQ(rows(view(), Expense::entityDescription()), expenses);
+                EXPECT_EQ(expense->documents(), QList<ExpenseDocument *>{original});
+            }
+        }
+    }
+    EXPECT_EQ(orphanRowCount(storePath()), 0);
+}
+
+// The save path's rollback after a refused save takes back the action alone: what the context held
+// unsaved before the action (an open editor's input) stays, in the same turn and after it.
+TEST_F(StoreTest, RollbackAfterARefusedSaveKeepsTheEarlierUnsavedChanges)
+{
+    for (const bool turnEnded : {false, true}) {
+        SCOPED_TRACE(turnEnded ? "after the turn" : "in the same turn");
+        auto *client = view().insert<Client>();
+        client->setLastName(QStringLiteral("Muster"));
+        SavedInvoice saved = makeInvoice(view());
+        saved.invoice->setClient(client);
+        auto *expense = view().insert<Expense>();
+        expense->lock(Date::now());
+        ASSERT_SAVED(view());
+        Invoice *invoice = saved.invoice;
+        readAfresh(view(), client, invoice, expense);
+
+        // The editor's input, not saved yet.
+        client->setLastName(QStringLiteral("Muster & Söhne"));
+        invoice->setHeaderNote(QStringLiteral("Bitte beachten"));
+        auto *newLine = view().insert<InvoiceLineItem>();
+        newLine->setPosition(3);
+        newLine->setInvoice(invoice);
+
+        const ChangeSnapshot snapshot = view().changeSnapshot();
+        if (turnEnded)
+            QCoreApplication::processEvents();
+        view().deleteObject(expense);
+        ASSERT_FALSE(view().saveIfChanged().ok());
+        view().rollBack(snapshot);
+
+        EXPECT_FALSE(expense->isDeleted());
+        EXPECT_EQ(client->lastName(), QStringLiteral("Muster & Söhne"));
+        EXPECT_EQ(invoice->headerNote(), QStringLiteral("Bitte beachten"));
+        EXPECT_TRUE(newLine->isInserted());
+        EXPECT_EQ(newLine->invoice(), invoice);
+        EXPECT_EQ(invoice->lineItems().size(), 3);
+        ASSERT_SAVED(view());
+        EXPECT_EQ(rows(view(), InvoiceLineItem::entityDescription()), 3 * (turnEnded ? 2 : 1));
     }
 }

@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QProcess>
 
+#include <optional>
+
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,33 +52,59 @@ QStringList runWriter(const QStringList &arguments, int *exitCode = nullptr)
 
 } // namespace
 
-// A second opening of the file in this process must leave the locks of the first in place, or
-// another process checkpoints and removes the write-ahead log under it.
+// A second opening of the file in this process, by SQLite or by anything else, must leave the locks
+// of the first in place, or another process checkpoints and removes the write-ahead log under it.
 TEST_F(StoreTest, SecondOpeningInTheProcessLosesNoSaveOfAnyProcess)
 {
+    struct Opener
+    {
+        const char *name;
+        std::function<void(const QString &storePath)> openAndClose;
+    };
+    // A stray handle: opened, read a little and closed again (a preview, a copy, a checksum).
+    const auto strayHandle = [](const QString &suffix) {
+        return [suffix](const QString &path) {
+            QFile file(path + suffix);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.errorString());
+            (void)file.read(100);
+            file.close();
+        };
+    };
+    const QList<Opener> openers = {
+        // Another controller on the same file, made and gone again (a format check, a second window).
+        {"another controller",
+         [](const QString &path) {
+             QTemporaryDir other;
+             UserDefaults otherDefaults(other.filePath(QStringLiteral("d.ini")));
+             PersistenceController second(false, path, &otherDefaults);
+             ASSERT_FALSE(second.loadState()->error().has_value());
+         }},
+        {"the store file with QFile", strayHandle(QString())},
+        {"the write-ahead log with QFile", strayHandle(QStringLiteral("-wal"))},
+        {"the log's index with QFile", strayHandle(QStringLiteral("-shm"))},
+    };
     auto *first = view().insert<Invoice>();
     first->setInvoiceNumber(QStringLiteral("A-00"));
     ASSERT_SAVED(view());
     const QString firstID = first->id().toString(QUuid::WithoutBraces);
 
-    QStringList expected = {QStringLiteral("B-00")};
-    for (int round = 0; round < 2; ++round) {
-        {
-            // Another controller on the same file, made and gone again (a format check, a second window).
-            QTemporaryDir other;
-            UserDefaults otherDefaults(other.filePath(QStringLiteral("d.ini")));
-            PersistenceController second(false, storePath(), &otherDefaults);
-            ASSERT_FALSE(second.loadState()->error().has_value());
-        }
+    // The first invoice, renamed by the other process in each round, ends with the last round's name.
+    QStringList expected = {QStringLiteral("B-0%1").arg(openers.size() - 1)};
+    for (int round = 0; round < openers.size(); ++round) {
+        SCOPED_TRACE(openers.at(round).name);
+        openers.at(round).openAndClose(storePath());
         for (int i = 1; i <= 5; ++i) {
             const QString number = QStringLiteral("A-%1%2").arg(round).arg(i);
             view().insert<Invoice>()->setInvoiceNumber(number);
             ASSERT_SAVED(view());
             expected.append(number);
         }
+        // Another process writes and closes: it may write the log back and remove it only when no
+        // connection of this process holds the store open any more.
         int exitCode = 0;
-        runWriter({storePath(), QStringLiteral("rename"), firstID, QStringLiteral("B-00")}, &exitCode);
+        runWriter({storePath(), QStringLiteral("rename"), firstID, QStringLiteral("B-0%1").arg(round)}, &exitCode);
         ASSERT_EQ(exitCode, 0);
+        openers.at(round).openAndClose(storePath());
         for (int i = 6; i <= 9; ++i) {
             const QString number = QStringLiteral("A-%1%2").arg(round).arg(i);
             view().insert<Invoice>()->setInvoiceNumber(number);
@@ -84,8 +114,10 @@ TEST_F(StoreTest, SecondOpeningInTheProcessLosesNoSaveOfAnyProcess)
         // What another process sees while this one is still open.
         QStringList seen = runWriter({storePath(), QStringLiteral("numbers")});
         QStringList wanted = expected;
+        wanted.removeFirst();
+        wanted.append(QStringLiteral("B-0%1").arg(round));
         wanted.sort();
-        EXPECT_EQ(seen, wanted) << "round " << round;
+        EXPECT_EQ(seen, wanted);
     }
     closeController();
     QStringList wanted = expected;
@@ -152,14 +184,80 @@ struct LoadFailureCase
     PersistentStore::Options options;
     int code;
     QString germanText;
+    // The engine's own report stays in the details.
+    bool hasEngineDetails = true;
 };
+
+// The names in a folder, side files and sub-folders included.
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// What the store writer reports of a load: the failure's code and text, and the names in the
+// store's folder afterwards.
+struct LoadReport
+{
+    QString failure;
+    QStringList files;
+};
+
+LoadReport readLoadReport(const QByteArray &output)
+{
+    LoadReport report;
+    for (const QString &line : QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("files:")))
+            report.files = line.mid(6).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        else if (!line.isEmpty() && line.at(0).isDigit())
+            report.failure = line;
+    }
+    return report;
+}
+
+// The store writer as a process of its own, started from a copy in an open temporary folder (a
+// child without this process's privileges may not enter the build folder).
+class Helper
+{
+public:
+    Helper()
+    {
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+        m_path = m_dir.filePath(QStringLiteral("store_writer"));
+        m_ready = QFile::copy(QStringLiteral(STORE_WRITER_PATH), m_path);
+        ::chmod(QFile::encodeName(m_path).constData(), 0755);
+    }
+    bool isReady() const { return m_ready; }
+    // Runs "load-error" on the path; the modifier prepares the child before it starts. A child that
+    // ends with 77 could not be prepared here.
+    std::optional<LoadReport> loadError(const QString &storePath, const std::function<void()> &modifier, int *exitCode)
+    {
+        QProcess child;
+        child.setChildProcessModifier(modifier);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), QDir::tempPath());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir::tempPath());
+        child.setProcessEnvironment(environment);
+        child.start(m_path, {storePath, QStringLiteral("load-error")});
+        if (!child.waitForFinished(30000))
+            return std::nullopt;
+        *exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+        return readLoadReport(child.readAllStandardOutput());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    bool m_ready = false;
+};
+
+constexpr int cannotPrepare = 77;
 
 } // namespace
 
-TEST(StoreLoadFailures, NameTheFileAndSayInGermanWhatIsWrong)
+TEST(StoreLoadFailures, NameTheFileAndSayInGermanWhatIsWrongLeavingNothingBehind)
 {
     const QList<LoadFailureCase> cases = {
-        {"disk full at open",
+        {"disk full at open of a new store",
          [](const QString &) { return true; },
          [] {
              PersistentStore::Options options;
@@ -187,71 +285,146 @@ TEST(StoreLoadFailures, NameTheFileAndSayInGermanWhatIsWrong)
              return true;
          },
          {}, StoreErrorCode::FileReadCorrupt, QStringLiteral("beschädigt")},
+        {"a folder given as the store",
+         [](const QString &path) { return QDir().mkpath(path + QStringLiteral("/Inhalt")); },
+         {}, StoreErrorCode::StoreOpen, QStringLiteral("ein Ordner"), false},
     };
     for (const LoadFailureCase &failure : cases) {
         SCOPED_TRACE(failure.name);
         QTemporaryDir dir;
-        UserDefaults defaults(dir.filePath(QStringLiteral("d.ini")));
+        QTemporaryDir settings;
+        UserDefaults defaults(settings.filePath(QStringLiteral("d.ini")));
         const QString path = dir.filePath(QStringLiteral("Tallwick.sqlite"));
         ASSERT_TRUE(failure.prepare(path));
-        PersistenceController controller(false, path, &defaults, failure.options);
-        ASSERT_TRUE(controller.loadState()->error().has_value());
-        const Error &error = *controller.loadState()->error();
-        EXPECT_EQ(error.code(), failure.code) << qPrintable(error.fullDescription());
-        EXPECT_TRUE(error.description().contains(path)) << qPrintable(error.description());
-        EXPECT_TRUE(error.description().contains(failure.germanText)) << qPrintable(error.description());
-        // The engine's own text is only in the details.
-        ASSERT_NE(error.underlying(), nullptr);
-        EXPECT_EQ(error.underlying()->domain(), QLatin1String(ErrorDomain::SQLite));
-        EXPECT_FALSE(error.description().contains(error.underlying()->description()));
+        const QStringList before = folderEntries(dir.path());
+        {
+            PersistenceController controller(false, path, &defaults, failure.options);
+            ASSERT_TRUE(controller.loadState()->error().has_value());
+            const Error &error = *controller.loadState()->error();
+            EXPECT_EQ(error.code(), failure.code) << qPrintable(error.fullDescription());
+            EXPECT_TRUE(error.description().contains(path)) << qPrintable(error.description());
+            EXPECT_TRUE(error.description().contains(failure.germanText)) << qPrintable(error.description());
+            if (failure.hasEngineDetails) {
+                // The engine's own text is only in the details.
+                ASSERT_NE(error.underlying(), nullptr);
+                EXPECT_EQ(error.underlying()->domain(), QLatin1String(ErrorDomain::SQLite));
+                EXPECT_FALSE(error.description().contains(error.underlying()->description()));
+            }
+            EXPECT_FALSE(controller.retryLoadingStores());
+        }
+        EXPECT_EQ(folderEntries(dir.path()), before);
     }
 }
 
 // A store the user may read but not write (file or folder): checked in a child process that runs
-// without the privileges of this one, so that the file system refuses the write.
+// without the privileges of this one, so that the file system refuses the write. A file that may
+// not be written in a folder that may is refused too, without the side files SQLite would make.
 TEST(StoreLoadFailures, ReadOnlyFileOrFolderIsReportedAsMissingWritePermission)
 {
     if (::geteuid() != 0 && ::access("/", W_OK) != 0)
         GTEST_SKIP() << "needs a user whose writes the file system refuses";
     QTemporaryDir dir;
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    const QString existing = dir.filePath(QStringLiteral("existing.sqlite"));
-    {
-        UserDefaults defaults(dir.filePath(QStringLiteral("d.ini")));
-        PersistenceController controller(false, existing, &defaults);
+    const auto makeStore = [](const QString &path) {
+        QTemporaryDir settings;
+        UserDefaults defaults(settings.filePath(QStringLiteral("d.ini")));
+        PersistenceController controller(false, path, &defaults);
         controller.viewContext().insert<Client>();
-        ASSERT_TRUE(controller.viewContext().saveIfChanged().ok());
-    }
+        return controller.viewContext().saveIfChanged().ok() && controller.closeStore();
+    };
+    const QString existing = dir.filePath(QStringLiteral("existing.sqlite"));
+    ASSERT_TRUE(makeStore(existing));
     ::chmod(QFile::encodeName(existing).constData(), 0644);
     const QString missing = dir.filePath(QStringLiteral("new/Tallwick.sqlite"));
-    // The unprivileged child may not enter the build folder when the checkout lies in a home only
-    // its owner may enter: it runs a copy of the helper from the open temporary folder.
-    QTemporaryDir helperDir;
-    ASSERT_TRUE(helperDir.isValid());
-    ::chmod(QFile::encodeName(helperDir.path()).constData(), 0755);
-    const QString helper = helperDir.filePath(QStringLiteral("store_writer"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(STORE_WRITER_PATH), helper));
-    ::chmod(QFile::encodeName(helper).constData(), 0755);
-    for (const QString &path : {existing, missing}) {
+    // A folder everyone may write, holding a store file no one may.
+    const QString openFolder = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(openFolder));
+    ::chmod(QFile::encodeName(openFolder).constData(), 0777);
+    const QString readOnlyFile = openFolder + QStringLiteral("/Tallwick.sqlite");
+    ASSERT_TRUE(makeStore(readOnlyFile));
+    ::chmod(QFile::encodeName(readOnlyFile).constData(), 0444);
+    Helper helper;
+    ASSERT_TRUE(helper.isReady());
+    for (const QString &path : {existing, missing, readOnlyFile}) {
         SCOPED_TRACE(qPrintable(path));
-        QProcess child;
-        child.setChildProcessModifier([] {
+        const QStringList before = folderEntries(QFileInfo(path).absolutePath());
+        int exitCode = -1;
+        const std::optional<LoadReport> report = helper.loadError(path, [] {
             if (::getuid() == 0) {
                 (void)::setgid(65534);
                 (void)::setuid(65534);
             }
-        });
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), QDir::tempPath());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir::tempPath());
-        child.setProcessEnvironment(environment);
-        child.start(helper, {path, QStringLiteral("load-error")});
-        ASSERT_TRUE(child.waitForFinished(30000)) << qPrintable(child.errorString());
-        // The last line is the one of the command; the controller's own report comes before it.
-        const QString output = QString::fromUtf8(child.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1);
-        EXPECT_TRUE(output.startsWith(QString::number(StoreErrorCode::FileWriteNoPermission) + QLatin1Char(' ')))
-            << qPrintable(output);
-        EXPECT_TRUE(output.contains(path)) << qPrintable(output);
-        EXPECT_TRUE(output.contains(QStringLiteral("nicht beschreiben"))) << qPrintable(output);
+        }, &exitCode);
+        ASSERT_TRUE(report.has_value());
+        ASSERT_EQ(exitCode, 0);
+        EXPECT_TRUE(report->failure.startsWith(QString::number(StoreErrorCode::FileWriteNoPermission) + QLatin1Char(' ')))
+            << qPrintable(report->failure);
+        EXPECT_TRUE(report->failure.contains(path)) << qPrintable(report->failure);
+        EXPECT_TRUE(report->failure.contains(QStringLiteral("nicht beschreiben"))) << qPrintable(report->failure);
+        EXPECT_EQ(folderEntries(QFileInfo(path).absolutePath()), before);
+    }
+}
+
+// A real volume, mounted for the child process alone: a full one, and one mounted read-only with a
+// store on it and without. Needs the right to make a private mount namespace (root); skipped where
+// the system refuses it.
+TEST(StoreLoadFailures, FullOrReadOnlyVolumeIsRefusedWithItsReasonAndKeepsNoFile)
+{
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    const QString storeOnVolume = dir.filePath(QStringLiteral("Tallwick.sqlite"));
+    const QString newStore = dir.filePath(QStringLiteral("Neu.sqlite"));
+    {
+        QTemporaryDir settings;
+        UserDefaults defaults(settings.filePath(QStringLiteral("d.ini")));
+        PersistenceController controller(false, storeOnVolume, &defaults);
+        controller.viewContext().insert<Client>();
+        ASSERT_TRUE(controller.viewContext().saveIfChanged().ok());
+        ASSERT_TRUE(controller.closeStore());
+    }
+    // Only async-signal-safe calls between fork and exec.
+    const auto privateMount = [mountPoint](bool full) {
+        return [mountPoint, full] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                ::_exit(cannotPrepare);
+            const int mounted = full
+                ? ::mount("tallwick-full", mountPoint.constData(), "tmpfs", 0, "size=16k")
+                : ::mount(mountPoint.constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr);
+            if (mounted != 0)
+                ::_exit(cannotPrepare);
+            if (!full && ::mount(nullptr, mountPoint.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                ::_exit(cannotPrepare);
+        };
+    };
+    struct Case
+    {
+        const char *name;
+        bool full;
+        QString path;
+        int code;
+        QString germanText;
+        QStringList filesAfter;
+    };
+    const QList<Case> cases = {
+        {"full volume, new store", true, storeOnVolume, StoreErrorCode::FileWriteOutOfSpace, QStringLiteral("kein Platz"), {}},
+        {"read-only volume, existing store", false, storeOnVolume, StoreErrorCode::FileWriteNoPermission,
+         QStringLiteral("schreibgeschützt"), {QStringLiteral("Tallwick.sqlite")}},
+        {"read-only volume, new store", false, newStore, StoreErrorCode::FileWriteNoPermission,
+         QStringLiteral("schreibgeschützt"), {QStringLiteral("Tallwick.sqlite")}},
+    };
+    Helper helper;
+    ASSERT_TRUE(helper.isReady());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int exitCode = -1;
+        const std::optional<LoadReport> report = helper.loadError(c.path, privateMount(c.full), &exitCode);
+        ASSERT_TRUE(report.has_value());
+        if (exitCode == cannotPrepare)
+            GTEST_SKIP() << "no private mount namespace here";
+        ASSERT_EQ(exitCode, 0);
+        EXPECT_TRUE(report->failure.startsWith(QString::number(c.code) + QLatin1Char(' '))) << qPrintable(report->failure);
+        EXPECT_TRUE(report->failure.contains(c.path)) << qPrintable(report->failure);
+        EXPECT_TRUE(report->failure.contains(c.germanText)) << qPrintable(report->failure);
+        EXPECT_EQ(report->files, c.filesAfter);
     }
 }

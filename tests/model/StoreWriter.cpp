@@ -4,7 +4,9 @@
 //                                                        "saved <n> <id>" after each completed save
 //   store_writer <store> delete <invoice-id>             deletes one invoice (with its lines) and exits
 //   store_writer <store> numbers                         prints the number of every invoice, one a line
-//   store_writer <store> load-error                      prints the code and text of the load failure
+//   store_writer <store> load-error                      prints the code and text of the load failure,
+//                                                        then "files:" and the names in the store's folder
+//                                                        once the store is closed again
 //   store_writer <store> newer <version>                 writes a client and the schema version into
 //                                                        the write-ahead log, then dies without closing
 #include "model/Entities.h"
@@ -13,6 +15,8 @@
 #include "store/SqliteConnection.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -26,13 +30,19 @@ int main(int argc, char **argv)
         return 2;
     QTemporaryDir settings;
     UserDefaults defaults(settings.filePath(QStringLiteral("defaults.ini")));
-    PersistenceController controller(false, args.at(1), &defaults);
     if (args.at(2) == QLatin1String("load-error")) {
-        // Prints "<code> <description>" of the load failure, or nothing when the store loaded.
-        if (const auto &error = controller.loadState()->error())
-            std::printf("%lld %s\n", qlonglong(error->code()), qPrintable(error->description()));
+        {
+            // Prints "<code> <description>" of the load failure, or nothing when the store loaded.
+            PersistenceController controller(false, args.at(1), &defaults);
+            if (const auto &error = controller.loadState()->error())
+                std::printf("%lld %s\n", qlonglong(error->code()), qPrintable(error->description()));
+        }
+        // What the attempt left in the folder (a private mount of a test may be seen only from here).
+        const QStringList names = QFileInfo(args.at(1)).dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+        std::printf("files: %s\n", qPrintable(names.join(QLatin1Char(' '))));
         return 0;
     }
+    PersistenceController controller(false, args.at(1), &defaults);
     if (controller.loadState()->error())
         return 3;
     ObjectContext &context = controller.viewContext();
