@@ -36,6 +36,11 @@ void ExpenseFormModel::setVAT(double amount, const QUuid& line)
     assignLine(line, [amount](ExpenseVATLineInput& l) { l.setVAT(amount); });
 }
 
+void ExpenseFormModel::restoreLine(const ExpenseVATLineInput& line)
+{
+    assignLine(line.id, [&line](ExpenseVATLineInput& l) { l = line; });
+}
+
 void ExpenseFormModel::setRate(double rate, const QUuid& line)
 {
     assignLine(line, [rate](ExpenseVATLineInput& l) { l.setRate(rate); });

@@ -165,6 +165,9 @@ public:
     void setNet(double amount, const QUuid& line);
     void setVAT(double amount, const QUuid& line);
     void setRate(double rate, const QUuid& line);
+    // Puts a line back as it was (by its id): a typed amount turned into a text that is no number, and
+    // no amount read from part of it may stay.
+    void restoreLine(const ExpenseVATLineInput& line);
     // The text as a percentage kept to one decimal; unreadable text or a percentage outside 0 to 100
     // changes nothing.
     void applyCustomRate(const QString& text, const QUuid& line);

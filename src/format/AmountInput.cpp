@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -86,6 +87,9 @@ const icu::number::LocalizedNumberFormatter& formatter(bool percent, Notation no
 
 QString formatted(double value, bool percent, Notation notation, const QString& fallback)
 {
+    // What rounds to zero in the two digits shown is zero, never "-0,00".
+    if (std::fabs(value) < 0.005)
+        value = 0;
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text = formatter(percent, notation).formatDouble(value, status).toString(status);
     if (U_FAILURE(status) || text.isEmpty())
@@ -95,7 +99,11 @@ QString formatted(double value, bool percent, Notation notation, const QString& 
 
 } // namespace
 
-std::optional<double> parse(const QString& input)
+namespace {
+
+enum class Outcome { empty, number, notANumber, tooLarge };
+
+Outcome readWhole(const QString& input, double& number)
 {
     QString text;
     text.reserve(input.size());
@@ -108,15 +116,79 @@ std::optional<double> parse(const QString& input)
         text.remove(mark, Qt::CaseInsensitive);
     text.replace(QChar(u'\u2212'), QLatin1Char('-'));
     if (text.isEmpty())
-        return 0.0;
+        return Outcome::empty;
     for (const QChar c : std::as_const(text)) {
         if (!isAllowedCharacter(c))
-            return std::nullopt;
+            return Outcome::notANumber;
     }
     const std::optional<double> value = readPlainDecimal(normalizedSeparators(text));
-    if (!value || !std::isfinite(*value) || std::fabs(*value) >= 1'000'000'000.0)
-        return std::nullopt;
-    return *value == 0 ? 0.0 : *value;
+    if (!value || !std::isfinite(*value))
+        return Outcome::notANumber;
+    if (std::fabs(*value) >= 1'000'000'000.0)
+        return Outcome::tooLarge;
+    number = *value == 0 ? 0.0 : *value;
+    return Outcome::number;
+}
+
+} // namespace
+
+std::optional<double> parse(const QString& input)
+{
+    double number = 0;
+    switch (readWhole(input, number)) {
+    case Outcome::empty:
+        return 0.0;
+    case Outcome::number:
+        return number;
+    case Outcome::notANumber:
+    case Outcome::tooLarge:
+        break;
+    }
+    return std::nullopt;
+}
+
+Reading read(const QString& input, Limits limits)
+{
+    if (input.isEmpty())
+        return { std::nullopt, limits.allowsEmpty ? Problem::none : Problem::missing, true };
+    double number = 0;
+    switch (readWhole(input, number)) {
+    case Outcome::empty:
+        // Blanks or a currency sign alone read as 0, as in `parse`.
+        return { 0.0, Problem::none, false };
+    case Outcome::notANumber:
+        return { std::nullopt, Problem::notANumber, false };
+    case Outcome::tooLarge:
+        return { std::nullopt, Problem::tooLarge, false };
+    case Outcome::number:
+        break;
+    }
+    if (number < 0 && !limits.allowsNegative)
+        return { std::nullopt, Problem::negative, false };
+    return { number, Problem::none, false };
+}
+
+Reading readCount(const QString& input, qint64 maximum)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return { std::nullopt, Problem::none, true };
+    const bool negative = text.front() == QLatin1Char('-') || text.front() == QChar(u'\u2212');
+    const QStringView digits
+        = negative || text.front() == QLatin1Char('+') ? QStringView(text).mid(1) : QStringView(text);
+    if (digits.isEmpty())
+        return { std::nullopt, Problem::notANumber, false };
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return { std::nullopt, Problem::notANumber, false };
+        value = std::min<qint64>(value * 10 + (c.unicode() - u'0'), maximum + 1);
+    }
+    if (negative && value > 0)
+        return { std::nullopt, Problem::negative, false };
+    if (value > maximum)
+        return { std::nullopt, Problem::tooLarge, false };
+    return { double(value), Problem::none, false };
 }
 
 QString amountText(double value, Notation notation)

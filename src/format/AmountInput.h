@@ -14,6 +14,35 @@ namespace AmountInput {
 // The number is not rounded.
 std::optional<double> parse(const QString& text);
 
+// Why a text is no number a field takes. A field never reads part of a text: "1o0", "12,5,3" and
+// "-" are no number at all, "12345678901" is too large rather than its first nine digits.
+enum class Problem { none, notANumber, tooLarge, negative, missing };
+
+// What a field may take beyond the reader's own rules.
+struct Limits
+{
+    // False where a negative number means nothing (a quantity, a price, an expense amount).
+    bool allowsNegative = true;
+    // False where the field must hold a number: an emptied box is then missing, not 0.
+    bool allowsEmpty = true;
+};
+
+// The whole text read under a field's limits: a number, or none and the reason why. An empty text
+// holds no number (`problem` is `missing` only when the limits ask for one); blanks or a currency
+// sign alone read as 0, as in `parse`.
+struct Reading
+{
+    std::optional<double> number;
+    Problem problem = Problem::none;
+    bool isEmpty = false;
+
+    bool isReadable() const { return problem == Problem::none; }
+};
+Reading read(const QString& text, Limits limits = {});
+// A whole count such as a number of days: digits only, blanks around them ignored, from 0 to
+// `maximum`. An empty text holds none and is taken.
+Reading readCount(const QString& text, qint64 maximum);
+
 // How a field writes its number: German (de_DE) for every company but a Swiss one, whose screens
 // write "1’234.50" (de_CH) like its amounts. The reader above takes both.
 enum class Notation { german, swiss };

@@ -5,6 +5,7 @@
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -114,8 +115,20 @@ QString CurrencyStore::format(double amount)
     return format(amount, currentCurrency);
 }
 
+namespace {
+
+// An amount that rounds to zero in the shown digits is zero: a credit of -5 × 0,00 € is "0,00 €",
+// never "-0,00 €".
+double unsignedIfZero(double amount, double smallestShown)
+{
+    return std::fabs(amount) < smallestShown / 2 ? 0.0 : amount;
+}
+
+} // namespace
+
 QString CurrencyStore::format(double amount, Currency currency)
 {
+    amount = unsignedIfZero(amount, 0.01);
     icu::NumberFormat* formatter = currencyFormatter(currency);
     if (!formatter)
         return currency.fallbackText();
@@ -126,6 +139,7 @@ QString CurrencyStore::format(double amount, Currency currency)
 
 QString CurrencyStore::formatUnitPrice(double amount)
 {
+    amount = unsignedIfZero(amount, 0.0001);
     icu::NumberFormat* formatter = unitPriceFormatter(currentCurrency);
     if (!formatter)
         return currentCurrency.fallbackText();
@@ -136,6 +150,7 @@ QString CurrencyStore::formatUnitPrice(double amount)
 
 QString CurrencyStore::formatDecimal(double amount)
 {
+    amount = unsignedIfZero(amount, 0.01);
     icu::NumberFormat* formatter = decimalFormatter();
     if (!formatter)
         return QStringLiteral("0,00");

@@ -107,3 +107,82 @@ TEST(AmountInputTest, ShownTextsReadBackAsTheSameNumber)
         }
     }
 }
+
+// A field reads the whole text or nothing, and knows why: a text is never taken for the number of its
+// first part, and a number the field cannot hold is refused rather than cut.
+struct ReadCase
+{
+    const char* typed;
+    AmountInput::Limits limits;
+    AmountInput::Problem problem;
+    std::optional<double> number;
+};
+
+void PrintTo(const ReadCase& value, std::ostream* out)
+{
+    *out << "«" << value.typed << "»";
+}
+
+class AmountInputReadTest : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(AmountInputReadTest, ReadsTheWholeTextOrSaysWhyNot)
+{
+    const ReadCase& c = GetParam();
+    const AmountInput::Reading reading = AmountInput::read(QString::fromUtf8(c.typed), c.limits);
+    EXPECT_EQ(reading.problem, c.problem);
+    EXPECT_EQ(reading.isReadable(), c.problem == AmountInput::Problem::none);
+    ASSERT_EQ(reading.number.has_value(), c.number.has_value());
+    if (c.number) {
+        EXPECT_DOUBLE_EQ(*reading.number, *c.number);
+    }
+}
+
+using Problem = AmountInput::Problem;
+constexpr AmountInput::Limits anyNumber {};
+constexpr AmountInput::Limits noNegative { .allowsNegative = false };
+constexpr AmountInput::Limits required { .allowsEmpty = false };
+
+INSTANTIATE_TEST_SUITE_P(Texts, AmountInputReadTest,
+    ::testing::Values(ReadCase { "1o0", anyNumber, Problem::notANumber, std::nullopt },
+        ReadCase { "12,5,3", anyNumber, Problem::notANumber, std::nullopt },
+        ReadCase { "12345678901", anyNumber, Problem::tooLarge, std::nullopt },
+        ReadCase { "-12345678901", anyNumber, Problem::tooLarge, std::nullopt },
+        ReadCase { "999.999.999,99", anyNumber, Problem::none, 999999999.99 },
+        ReadCase { "-", anyNumber, Problem::notANumber, std::nullopt },
+        ReadCase { "+", anyNumber, Problem::notANumber, std::nullopt },
+        ReadCase { "zwei", anyNumber, Problem::notANumber, std::nullopt },
+        ReadCase { "-5", anyNumber, Problem::none, -5.0 },
+        ReadCase { "-5", noNegative, Problem::negative, std::nullopt },
+        ReadCase { "\u22125", noNegative, Problem::negative, std::nullopt },
+        ReadCase { "-0", noNegative, Problem::none, 0.0 }, ReadCase { "12,5", noNegative, Problem::none, 12.5 },
+        // An empty box holds no number; it is missing only where the field needs one. Blanks and a lone
+        // currency sign read as 0, as the reader always did.
+        ReadCase { "", anyNumber, Problem::none, std::nullopt },
+        ReadCase { "", required, Problem::missing, std::nullopt }, ReadCase { "  ", required, Problem::none, 0.0 },
+        ReadCase { "€", required, Problem::none, 0.0 }));
+
+TEST(AmountInputTest, ACountIsAWholeNumberWithinItsRange)
+{
+    using AmountInput::readCount;
+    EXPECT_EQ(*readCount(QStringLiteral(" 30 "), 365).number, 30.0);
+    EXPECT_EQ(*readCount(QStringLiteral("365"), 365).number, 365.0);
+    EXPECT_EQ(*readCount(QStringLiteral("0"), 365).number, 0.0);
+    EXPECT_EQ(readCount(QStringLiteral("366"), 365).problem, AmountInput::Problem::tooLarge);
+    EXPECT_EQ(readCount(QStringLiteral("99999999999999999999999"), 365).problem, AmountInput::Problem::tooLarge);
+    EXPECT_EQ(readCount(QStringLiteral("-5"), 365).problem, AmountInput::Problem::negative);
+    EXPECT_EQ(readCount(QStringLiteral("abc"), 365).problem, AmountInput::Problem::notANumber);
+    EXPECT_EQ(readCount(QStringLiteral("14,5"), 365).problem, AmountInput::Problem::notANumber);
+    EXPECT_EQ(readCount(QStringLiteral("-"), 365).problem, AmountInput::Problem::notANumber);
+    EXPECT_TRUE(readCount(QString(), 365).isReadable());
+    EXPECT_FALSE(readCount(QString(), 365).number.has_value());
+}
+
+TEST(AmountInputTest, WhatRoundsToZeroIsShownWithoutASign)
+{
+    EXPECT_EQ(AmountInput::amountText(-0.0), QStringLiteral("0,00"));
+    EXPECT_EQ(AmountInput::amountText(-0.004), QStringLiteral("0,00"));
+    EXPECT_EQ(AmountInput::amountText(-0.006), QStringLiteral("-0,01"));
+    EXPECT_EQ(AmountInput::percentText(-0.001), QStringLiteral("0"));
+}

@@ -157,6 +157,11 @@ TEST(CurrencyStoreTest, CurrencyTexts)
     EXPECT_EQ(CurrencyStore::formatDecimal(1234.5), QStringLiteral("1.234,50"));
     EXPECT_EQ(CurrencyStore::formatDecimal(-3), QStringLiteral("-3,00"));
     EXPECT_EQ(Currency(Currency::chf).fallbackText(), QStringLiteral("0,00 CHF"));
+    // A credit of 5 × 0,00 € is nothing, without a sign.
+    EXPECT_EQ(CurrencyStore::format(-5 * 0.0, Currency::eur), QStringLiteral("0,00\u00a0€"));
+    EXPECT_EQ(CurrencyStore::format(-0.004, Currency::chf), QStringLiteral("CHF\u00a00.00"));
+    EXPECT_EQ(CurrencyStore::formatDecimal(-0.0), QStringLiteral("0,00"));
+    EXPECT_EQ(CurrencyStore::formatUnitPrice(-0.0), CurrencyStore::formatUnitPrice(0));
 }
 
 TEST(CurrencyStoreTest, ActiveCompanyDecidesTheCurrency)

@@ -43,6 +43,7 @@
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -681,13 +682,20 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
                     QStringLiteral("total") + title);
                 row->addWidget(value);
                 rows->addLayout(row);
-                onRefresh([this, value, amount] { value->setText(ExpenseAmountFormatter::format(m_form->currencyCode(), amount())); });
+                onRefresh([this, value, amount] { value->setText(figure(value, amount())); });
             };
             totalRow(QStringLiteral("Netto"), false, [this] { return m_form->linesNetTotal(); });
             totalRow(QStringLiteral("Umsatzsteuer"), false, [this] { return m_form->linesInputTax(); });
             totalRow(QStringLiteral("Brutto"), true, [this] { return m_form->linesGrossTotal(); });
             block->addWidget(totals);
         });
+}
+
+QString ExpenseEditorView::figure(const QWidget* shown, double amount) const
+{
+    if (TypedInputCheck::formHoldsUnreadable(shown))
+        return TypedInputCheck::withheldFigure();
+    return ExpenseAmountFormatter::format(m_form->currencyCode(), amount);
 }
 
 void ExpenseEditorView::buildTreatmentBlock(QVBoxLayout* column)
@@ -732,7 +740,7 @@ void ExpenseEditorView::buildTreatmentBlock(QVBoxLayout* column)
                     : ExpenseHintTexts::taxHint(m_form->taxTreatment(), m_form->ownSmallBusiness());
                 treatmentHint->label()->setText(hint.value_or(QString()));
                 treatmentHint->setVisible(hint.has_value());
-                inputTaxAmount->setText(ExpenseAmountFormatter::format(m_form->currencyCode(), m_form->deductibleInputTax()));
+                inputTaxAmount->setText(figure(inputTaxAmount, m_form->deductibleInputTax()));
                 smallBusiness->setVisible(m_form->ownSmallBusiness() && m_form->linesInputTax() != 0 && standard);
                 flatRate->setVisible(m_form->offersInputTaxFlatRate() && !m_form->ownSmallBusiness() && standard && !ownReceipt);
                 flatRate->setOn(m_form->inputTaxFlatRate());

@@ -33,6 +33,7 @@
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/TypedInputCheck.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,9 @@ ExpenseEditorView::ExpenseEditorView(ObjectContext& context, Environment environ
     , m_inputs(std::move(inputs))
     , m_form(new ExpenseFormModel(this))
 {
+    // The totals and previews of the editor rest on its boxes alone.
+    TypedInputCheck::setForm(this);
+    TypedInputCheck::onMarksChanged(this, [this] { refresh(); });
     setObjectName(QStringLiteral("expenseEditor"));
     setAcceptDrops(true);
     // A new expense of a duplicate or a supplier belongs to their company from the start, so that the

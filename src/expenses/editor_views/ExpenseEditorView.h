@@ -270,6 +270,8 @@ private:
         std::function<void(QVBoxLayout*)> build);
     // Registers how a widget of the block being built follows the form.
     void onRefresh(std::function<void()> update);
+    // An amount of the form in its currency, or a dash while a box of the form holds no number.
+    QString figure(const QWidget* shown, double amount) const;
     void refresh();
     void refreshOnce();
     void updateHasChanges();

@@ -34,6 +34,8 @@ const icu::number::LocalizedNumberFormatter& plainAmountFormatter(bool swiss)
     return swiss ? swissGerman : german;
 }
 
+constexpr AmountInput::Limits amountLimits { .allowsNegative = false, .allowsEmpty = true };
+
 } // namespace
 
 ExpenseAmountField::ExpenseAmountField(
@@ -58,12 +60,15 @@ ExpenseAmountField::ExpenseAmountField(
         { TextStyle::Body, m_options.isEmphasized ? std::optional(QFont::DemiBold) : std::nullopt, true });
     m_box->setWarning(m_options.isWarning);
     column->addWidget(m_box);
+    m_hint = static_cast<StyledLabel*>(TypedInputCheck::hintLabel(TypedInputCheck::Expected::amount, this));
+    column->addWidget(m_hint);
     setFocusProxy(m_box);
     connect(m_box, &AmountBox::focusChanged, this, &ExpenseAmountField::focusChanged);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ExpenseAmountField::textEdited);
     connect(lineEdit(), &QLineEdit::returnPressed, this, &ExpenseAmountField::showValue);
-    TypedInputCheck::watch(lineEdit(), TypedInputCheck::Expected::amount, &ExpenseAmountField::isReadable);
+    TypedInputCheck::watch(lineEdit(), TypedInputCheck::Expected::amount, amountLimits, m_hint);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] { m_box->setInvalid(!isReadable(text())); });
+    TypedInputCheck::onMarksChanged(this, [this] { showWithheld(); });
 }
 
 QLineEdit* ExpenseAmountField::lineEdit() const
@@ -104,7 +109,7 @@ void ExpenseAmountField::setValue(double value)
     const QString shown = displayText(m_value, activeCompanyIsSwiss());
     lineEdit()->setPlaceholderText(shown);
     // What the user is typing is left alone; only the placeholder follows.
-    if (!m_box->isFocused())
+    if (!m_box->isFocused() && !m_withheld)
         lineEdit()->setText(shown);
 }
 
@@ -133,7 +138,7 @@ void ExpenseAmountField::showEvent(QShowEvent* event)
 void ExpenseAmountField::showValue()
 {
     // Text that is no amount stays as typed and marked: the amount held was never typed.
-    if (!isReadable(text()))
+    if (!isReadable(text()) || m_withheld)
         return;
     const QString shown = displayText(m_value, activeCompanyIsSwiss());
     lineEdit()->setPlaceholderText(shown);
@@ -144,17 +149,41 @@ void ExpenseAmountField::focusChanged(bool focused)
 {
     if (!focused) {
         showValue();
+        showWithheld();
         return;
     }
+    // A text that is no amount stays as the user typed it, to be mended in place.
+    if (!isReadable(text()))
+        return;
+    m_withheld = false;
+    Q_EMIT editingBegan();
     // The user types a new amount over an empty field; the old one stays visible as placeholder.
     lineEdit()->setPlaceholderText(displayText(m_value, activeCompanyIsSwiss()));
     lineEdit()->clear();
+}
+
+void ExpenseAmountField::showWithheld()
+{
+    const bool withheld = !m_box->isFocused() && isReadable(text()) && TypedInputCheck::formHoldsUnreadable(this);
+    if (withheld == m_withheld)
+        return;
+    m_withheld = withheld;
+    if (withheld) {
+        lineEdit()->clear();
+        lineEdit()->setPlaceholderText(TypedInputCheck::withheldFigure());
+    } else {
+        showValue();
+    }
 }
 
 void ExpenseAmountField::textEdited(const QString& text)
 {
     if (!m_box->isFocused())
         return;
+    if (!isReadable(text)) {
+        Q_EMIT typedTextUnreadable();
+        return;
+    }
     if (const std::optional<double> amount
         = typedAmount(text, m_value, m_options.reportsTypedZero, activeCompanyIsSwiss())) {
         if (m_onEdit)
@@ -162,9 +191,9 @@ void ExpenseAmountField::textEdited(const QString& text)
     }
 }
 
-bool ExpenseAmountField::isReadable(const QString& text)
+AmountInput::Reading ExpenseAmountField::reading(const QString& text)
 {
-    return text.isEmpty() || AmountInput::parse(text).has_value();
+    return AmountInput::read(text, amountLimits);
 }
 
 QString ExpenseAmountField::displayText(double value, bool swiss)
@@ -201,7 +230,7 @@ std::optional<double> ExpenseAmountField::typedAmount(
 {
     if (text.isEmpty())
         return std::nullopt;
-    const std::optional<double> parsed = AmountInput::parse(text);
+    const std::optional<double> parsed = reading(text).number;
     if (!parsed)
         return std::nullopt;
     const double rounded = Money::roundedToCents(*parsed);

@@ -3,6 +3,8 @@
 // from the current one reported at once, and the currency symbol beside the number.
 #pragma once
 
+#include "format/AmountInput.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -52,8 +54,15 @@ public:
     // ---- The rules, for the active company's country (a Swiss company: de_CH) ------------------------
     // Two fraction digits, no grouping, the decimal separator of de_DE or de_CH.
     static QString displayText(double value, bool swiss);
-    // Empty (the amount stays) or a number; any other text is marked and kept.
-    static bool isReadable(const QString& text);
+    // Empty (the amount stays) or a number of zero or more, read whole; any other text is marked, kept
+    // and says why beneath the box (a negative amount means nothing here: a credit note is a kind of
+    // document, not a sign).
+    static AmountInput::Reading reading(const QString& text);
+    static bool isReadable(const QString& text) { return reading(text).isReadable(); }
+    StyledLabel* hint() const { return m_hint; }
+    // True while the field shows a dash instead of its amount, because another box of its form holds a
+    // text that is no number and the amount would be computed from what the user never typed.
+    bool isWithheld() const { return m_withheld; }
     // "€" or "CHF" for those codes; for a code not three characters long the company's; ICU's symbol in
     // the company's locale for any other.
     static QString currencySymbol(const QString& code, bool swiss);
@@ -64,6 +73,13 @@ public:
     // Whether the active company is Swiss.
     static bool activeCompanyIsSwiss();
 
+Q_SIGNALS:
+    // The box took the focus: the user is about to type over the amount.
+    void editingBegan();
+    // What the user typed turned into a text that is no amount: the owner puts back what it held when
+    // the typing began, so that no amount read from part of the text remains.
+    void typedTextUnreadable();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -71,6 +87,7 @@ private:
     void focusChanged(bool focused);
     void textEdited(const QString& text);
     void showValue();
+    void showWithheld();
 
     double m_value;
     QString m_currencyCode;
@@ -78,4 +95,6 @@ private:
     std::function<void(double)> m_onEdit;
     StyledLabel* m_caption = nullptr;
     AmountBox* m_box;
+    StyledLabel* m_hint;
+    bool m_withheld = false;
 };

@@ -3,6 +3,7 @@
 
 #include "expenses/ExpenseFormModel.h"
 #include "expenses/views/ExpenseAmountField.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -56,6 +57,19 @@ ExpenseVATLineFields::ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& 
         row->addWidget(m_net);
         row->addWidget(m_vat);
         row->addWidget(m_gross);
+    }
+    // The three amounts of a line rest on one another: while one box holds no number, the others show
+    // none, and the line goes back to what it was before the typing began.
+    TypedInputCheck::setForm(this);
+    for (ExpenseAmountField* field : { m_gross, m_net, m_vat }) {
+        connect(field, &ExpenseAmountField::editingBegan, this, [this] {
+            if (const ExpenseVATLineInput* before = findLine(m_form, m_line))
+                m_beforeTyping = *before;
+        });
+        connect(field, &ExpenseAmountField::typedTextUnreadable, this, [this] {
+            if (m_beforeTyping)
+                m_form.restoreLine(*m_beforeTyping);
+        });
     }
     connect(&form, &ExpenseFormModel::vatLinesChanged, this, &ExpenseVATLineFields::refresh);
     connect(&form, &ExpenseFormModel::currencyCodeChanged, this, &ExpenseVATLineFields::refresh);

@@ -3,8 +3,12 @@
 // "Netto", the tax, "Brutto"; compact, "Brutto" stands alone above the other two.
 #pragma once
 
+#include "expenses/ExpenseVATLineInput.h"
+
 #include <QUuid>
 #include <QWidget>
+
+#include <optional>
 
 class ExpenseAmountField;
 class ExpenseFormModel;
@@ -28,4 +32,6 @@ private:
     ExpenseAmountField* m_gross;
     ExpenseAmountField* m_net;
     ExpenseAmountField* m_vat;
+    // The line as it was when the user began to type into one of its boxes.
+    std::optional<ExpenseVATLineInput> m_beforeTyping;
 };

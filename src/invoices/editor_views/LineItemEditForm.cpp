@@ -19,6 +19,7 @@
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/ToggleChip.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -90,7 +91,16 @@ LineItemEditForm::LineItemEditForm(const LineItemFormData& line, Inputs inputs, 
     connect(m_description, &ModernTextArea::textChanged, this, [this](const QString& text) {
         edit([&](LineItemFormData& row) { row.itemDescription = text; });
     });
+    // A box of the line that holds no number withholds the line's sum.
+    TypedInputCheck::onMarksChanged(this, [this] { showSum(); });
     rebuildAmounts();
+}
+
+void LineItemEditForm::showSum()
+{
+    if (!m_sum)
+        return;
+    m_sum->setText(TypedInputCheck::holdsUnreadable(m_amounts) ? TypedInputCheck::withheldFigure() : sumText(m_line));
 }
 
 QString LineItemEditForm::priceLabel(bool pricesIncludeVat)
@@ -292,6 +302,7 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
     quantityColumn->setSpacing(4);
     quantityColumn->addWidget(caption(QStringLiteral("Menge"), m_amounts));
     quantityColumn->addLayout(quantityRow);
+    quantityColumn->addWidget(m_quantity->hint());
     quantityGroup->addLayout(quantityColumn);
     if (m_builtShape->regular) {
         m_vatMenu = new VATRateMenu(m_line, m_inputs.vatChoices, m_amounts);
@@ -384,8 +395,7 @@ void LineItemEditForm::refreshValues()
         m_vatMenu->setLine(m_line);
     if (m_price && m_price->value() != std::optional(m_line.unitPrice))
         m_price->setValue(m_line.unitPrice);
-    if (m_sum)
-        m_sum->setText(sumText(m_line));
+    showSum();
     if (m_lockedFigures)
         m_lockedFigures->setText(QuantityField::format(m_line.quantity) + QStringLiteral(" × ")
             + CurrencyStore::format(m_line.unitPrice));

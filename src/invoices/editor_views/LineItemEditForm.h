@@ -106,6 +106,8 @@ private:
     void buildLocked(QVBoxLayout* block);
     void buildEditable(QVBoxLayout* block);
     void refreshValues();
+    // The line's sum, or a dash while a box of the line holds no number.
+    void showSum();
     void edit(const std::function<void(LineItemFormData&)>& change);
 
     LineItemFormData m_line;

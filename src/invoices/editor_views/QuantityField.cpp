@@ -9,6 +9,12 @@
 
 #include <unicode/numberformatter.h>
 
+namespace {
+
+constexpr AmountInput::Limits quantityLimits { .allowsNegative = false, .allowsEmpty = false };
+
+} // namespace
+
 QuantityField::QuantityField(double quantity, QWidget* parent)
     : QLineEdit(parent)
     , m_quantity(quantity)
@@ -19,8 +25,9 @@ QuantityField::QuantityField(double quantity, QWidget* parent)
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     AppScaledFontModifier::apply(this, FontSpec(TextStyle::Subheadline, std::nullopt, true));
-    showQuantity();
-    TypedInputCheck::watch(this, TypedInputCheck::Expected::quantity, &QuantityField::isReadable);
+    setText(format(m_quantity));
+    m_hint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity, this);
+    TypedInputCheck::watch(this, TypedInputCheck::Expected::quantity, quantityLimits, m_hint);
     connect(this, &QLineEdit::textEdited, this, &QuantityField::textWasEdited);
     connect(this, &QLineEdit::returnPressed, this, &QuantityField::showQuantity);
 }
@@ -37,9 +44,9 @@ QString QuantityField::format(double quantity)
     return IcuText::fromUnicode(text);
 }
 
-bool QuantityField::isReadable(const QString& text)
+AmountInput::Reading QuantityField::reading(const QString& text)
 {
-    return AmountInput::parse(text).has_value();
+    return AmountInput::read(text, quantityLimits);
 }
 
 void QuantityField::setQuantity(double quantity)
@@ -53,12 +60,15 @@ void QuantityField::setQuantity(double quantity)
 
 void QuantityField::textWasEdited(const QString& text)
 {
-    if (!hasFocus() || text.isEmpty())
+    if (!hasFocus())
         return;
-    const std::optional<double> number = AmountInput::parse(text);
-    if (!number || *number == m_quantity)
+    if (!m_beforeTyping)
+        m_beforeTyping = m_quantity;
+    // "1" on the way to "1o0" wrote 1: no number read from part of a text stays.
+    const double number = reading(text).number.value_or(*m_beforeTyping);
+    if (number == m_quantity)
         return;
-    m_quantity = *number;
+    m_quantity = number;
     Q_EMIT quantityChanged(m_quantity);
 }
 
@@ -73,6 +83,7 @@ void QuantityField::showQuantity()
     // Text that is no quantity stays as typed and marked: the quantity held was never typed.
     if (!isReadable(text()))
         return;
+    m_beforeTyping.reset();
     const QString shown = format(m_quantity);
     if (text() != shown)
         setText(shown);

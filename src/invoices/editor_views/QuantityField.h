@@ -2,7 +2,11 @@
 // every readable number at once, and shows the quantity in German notation otherwise.
 #pragma once
 
+#include "format/AmountInput.h"
+
 #include <QLineEdit>
+
+#include <optional>
 
 class QuantityField : public QLineEdit
 {
@@ -17,8 +21,13 @@ public:
 
     // "1.234,5", "2", "0,123457": de_DE with 0 to 6 fraction digits, whatever the company's country.
     static QString format(double quantity);
-    // Whether a text is a quantity; a field holding another text is marked and keeps it.
-    static bool isReadable(const QString& text);
+    // The whole text read as a quantity: a number of zero or more. An emptied field, a negative
+    // number (a credit document takes its sign from its kind) and any other text hold none; the
+    // field is then marked, keeps the text and says why beneath it.
+    static AmountInput::Reading reading(const QString& text);
+    static bool isReadable(const QString& text) { return reading(text).isReadable(); }
+    // The line that says why the text is refused; the form places it beneath the field.
+    QWidget* hint() const { return m_hint; }
 
 Q_SIGNALS:
     // Every readable number the user types that differs from the quantity held.
@@ -32,4 +41,7 @@ private:
     void showQuantity();
 
     double m_quantity;
+    // The quantity held when the user began to type, until Return or focus loss takes the text.
+    std::optional<double> m_beforeTyping;
+    QWidget* m_hint;
 };

@@ -78,6 +78,8 @@ InvoiceEditorView::InvoiceEditorView(ObjectContext& context, const CompanyScope&
     , m_inputs(std::move(inputs))
     , m_model(new InvoiceEditorViewModel(this))
 {
+    // The totals and previews of the editor rest on its boxes alone.
+    TypedInputCheck::setForm(this);
     buildForm();
     m_drop = new AttachmentDropTarget(this, [this](const QMimeData& data) { return takeDrop(data); });
     connect(m_model, &InvoiceEditorViewModel::changed, this, [this] { refresh(); });

@@ -27,6 +27,7 @@
 #include "ui/views/SymbolButton.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -287,8 +288,12 @@ QWidget* ClientEditorView::buildTaxCard()
         QStringLiteral("04011000-1234512345-06"), QStringLiteral("building.columns")));
     fields->addWidget(m_fields.add(&ClientForm::customerNumber, QStringLiteral("Kundennummer (optional)"),
         QStringLiteral("K-001"), QStringLiteral("number")));
-    fields->addWidget(m_fields.add(&ClientForm::defaultPaymentTermDays, QStringLiteral("Zahlungsziel in Tagen (optional)"),
-        QStringLiteral("14"), QStringLiteral("clock")));
+    ModernTextField* term = m_fields.add(&ClientForm::defaultPaymentTermDays,
+        QStringLiteral("Zahlungsziel in Tagen (optional)"), QStringLiteral("14"), QStringLiteral("clock"));
+    fields->addWidget(term);
+    QWidget* termHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::days);
+    fields->addWidget(termHint);
+    TypedInputCheck::watchCount(term->lineEdit(), TypedInputCheck::Expected::days, 365, termHint);
 
     m_taxMode = menuPicker();
     m_taxMode->addItem(LocalizedStrings::text(QStringLiteral("client.taxMode.default")), QString());

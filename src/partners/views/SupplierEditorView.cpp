@@ -15,6 +15,7 @@
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -157,8 +158,13 @@ void SupplierEditorView::addRightColumn(QVBoxLayout* right)
         m_model->setText(&SupplierForm::paymentMethodRaw, m_paymentMethod->itemData(index).toString());
     });
     defaultsCard->contentLayout()->addWidget(menuField(QStringLiteral("Zahlungsart"), QStringLiteral("creditcard"), m_paymentMethod));
-    defaultsCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::paymentTermDays, QStringLiteral("Zahlungsziel in Tagen"),
-        QStringLiteral("14"), QStringLiteral("clock")));
+    ModernTextField* term = m_fields.add(&SupplierForm::paymentTermDays, QStringLiteral("Zahlungsziel in Tagen"),
+        QStringLiteral("14"), QStringLiteral("clock"));
+    defaultsCard->contentLayout()->addWidget(term);
+    QWidget* termHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::days);
+    defaultsCard->contentLayout()->addWidget(termHint);
+    TypedInputCheck::watchCount(
+        term->lineEdit(), TypedInputCheck::Expected::days, SupplierForm::maximumPaymentTermDays, termHint);
     defaultsCard->contentLayout()->addWidget(hint(QStringLiteral("supplier.defaults.hint")));
     right->addWidget(defaultsCard);
 

@@ -277,9 +277,12 @@ void PaymentEntrySheet::refresh()
     const double open = PaymentEntryState::openAmount(m_invoice);
     m_openAmount->setText(text("Offener Betrag") + QStringLiteral(": ") + CurrencyStore::format(open));
 
+    // While the amount box holds no number, neither the rest nor an excess is known: the last good
+    // amount is not what the user typed.
+    const bool amountRead = m_amount->isTextReadable();
     const PaymentEntryState::RestArea area = m_state.restArea(m_invoice);
-    m_restPanel->setVisible(area == PaymentEntryState::RestArea::restPanel);
-    m_excessWarning->setVisible(area == PaymentEntryState::RestArea::excessWarning);
+    m_restPanel->setVisible(amountRead && area == PaymentEntryState::RestArea::restPanel);
+    m_excessWarning->setVisible(amountRead && area == PaymentEntryState::RestArea::excessWarning);
     const double rest = m_state.rest(m_invoice);
     m_restLabel->setText(LocalizedStrings::format(QStringLiteral("Es bleiben %@ offen"), { CurrencyStore::format(rest) }));
     m_excessLabel->setText(LocalizedStrings::format(QStringLiteral("%@ mehr als offen"), { CurrencyStore::format(-rest) }));
@@ -293,7 +296,7 @@ void PaymentEntrySheet::refresh()
 
     m_lockNotice->setVisible(PaymentEntryState::showsLockNotice(m_invoice));
     // A text that is no amount would book the last good one.
-    m_confirm->setEnabled(!m_state.confirmDisabled(m_invoice) && m_amount->isTextReadable());
+    m_confirm->setEnabled(!m_state.confirmDisabled(m_invoice) && amountRead);
     reportChanges();
 }
 

@@ -310,8 +310,8 @@ void DepositInvoiceSheet::build()
     input->contentLayout()->addWidget(d->percentRow);
     QWidget* percentHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent);
     input->contentLayout()->addWidget(percentHint);
-    TypedInputCheck::watch(d->percentField, TypedInputCheck::Expected::percent,
-        [](const QString& text) { return AmountInput::parse(text).has_value(); }, percentHint);
+    TypedInputCheck::watch(
+        d->percentField, TypedInputCheck::Expected::percent, { .allowsNegative = false }, percentHint);
 
     d->amountField = new ModernCurrencyField(
         grossWording ? QStringLiteral("Abschlagsbetrag (brutto)") : QStringLiteral("Abschlagsbetrag"), d->amountValue,

@@ -76,6 +76,8 @@ QuoteEditorView::QuoteEditorView(ObjectContext& context, const CompanyScope& sco
     , m_model(new QuoteEditorViewModel(this))
     , m_lineSource(std::make_unique<QuoteEditorLineItems>(*m_model))
 {
+    // The totals and previews of the editor rest on its boxes alone.
+    TypedInputCheck::setForm(this);
     buildForm();
     connect(m_model, &QuoteEditorViewModel::changed, this, [this] { refresh(); });
     refresh();

@@ -159,6 +159,8 @@ RecurringInvoiceEditorView::RecurringInvoiceEditorView(ObjectContext& context, c
     , m_form(new RecurringEditorForm(context, scope, profile,
           { .existingItem = m_inputs.existingItem, .prefilledClient = m_inputs.prefilledClient }, this))
 {
+    // The totals and previews of the editor rest on its boxes alone.
+    TypedInputCheck::setForm(this);
     buildForm();
     connect(m_form, &RecurringEditorForm::changed, this, &RecurringInvoiceEditorView::refresh);
     refresh();

@@ -81,8 +81,15 @@ DiscountFieldRow::DiscountFieldRow(
     m_box->setFixedWidth(boxWidth);
     row->addWidget(m_box);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-        if (m_box->isFocused())
-            commit();
+        if (m_box->isFocused()) {
+            if (!m_beforeTyping)
+                m_beforeTyping = m_value;
+            if (isTextReadable())
+                commit();
+            else
+                // "1" on the way to "1o0" wrote 1: no number read from part of a text stays.
+                writeValue(*m_beforeTyping);
+        }
         showReadability();
     });
     connect(lineEdit(), &QLineEdit::editingFinished, this, &DiscountFieldRow::editingFinished);
@@ -157,14 +164,15 @@ void DiscountFieldRow::showReadability()
 {
     if (!m_hint)
         return;
-    const bool readable = isTextReadable();
+    const AmountInput::Problem problem = AmountInput::read(textValue()).problem;
+    const bool readable = problem == AmountInput::Problem::none;
+    const TypedInputCheck::Expected expected
+        = m_isPercentage ? TypedInputCheck::Expected::percent : TypedInputCheck::Expected::amount;
     m_box->setInvalid(!readable);
-    m_hint->setText(TypedInputCheck::message(
-        m_isPercentage ? TypedInputCheck::Expected::percent : TypedInputCheck::Expected::amount));
+    if (!readable)
+        m_hint->setText(TypedInputCheck::message(expected, problem));
     m_hint->setVisible(!readable);
-    TypedInputCheck::mark(lineEdit(),
-        readable ? std::nullopt
-                 : std::optional(m_isPercentage ? TypedInputCheck::Expected::percent : TypedInputCheck::Expected::amount));
+    TypedInputCheck::mark(lineEdit(), expected, problem);
 }
 
 void DiscountFieldRow::editingFinished()
@@ -172,6 +180,7 @@ void DiscountFieldRow::editingFinished()
     // An unreadable text stays as typed, so that nobody takes the last good discount for it.
     if (!isTextReadable())
         return;
+    m_beforeTyping.reset();
     if (textValue() != displayText(m_value))
         commit();
     setTextValue(displayText(m_value));
@@ -180,6 +189,9 @@ void DiscountFieldRow::editingFinished()
 void DiscountFieldRow::valueDidChange()
 {
     if (m_box->isFocused()) {
+        // A text that is no number stays as the user typed it, to be mended in place.
+        if (!isTextReadable())
+            return;
         const std::optional<double> typed = AmountInput::parse(textValue());
         if (typed && std::max(*typed, 0.0) == m_value)
             return;

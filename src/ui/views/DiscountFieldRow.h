@@ -78,6 +78,8 @@ private:
     void showReadability();
 
     double m_value;
+    // The number held when the user began to type, until Return or focus loss takes the text.
+    std::optional<double> m_beforeTyping;
     bool m_isPercentage;
     std::optional<QString> m_label;
     bool m_editingLabel = false;

@@ -71,30 +71,35 @@ void ModernCurrencyField::setTextValue(const QString& text)
 
 bool ModernCurrencyField::isTextReadable() const
 {
-    const QString text = textValue();
-    if (text.isEmpty())
-        return m_options.isOptional || !m_value;
-    return readAmount(text).has_value();
+    return reading(textValue()).isReadable();
 }
 
 void ModernCurrencyField::showReadability()
 {
-    const bool readable = isTextReadable();
+    const AmountInput::Problem problem = reading(textValue()).problem;
+    const bool readable = problem == AmountInput::Problem::none;
     m_box->setInvalid(!readable);
+    if (!readable)
+        m_hint->setText(TypedInputCheck::message(TypedInputCheck::Expected::amount, problem));
     m_hint->setVisible(!readable);
-    TypedInputCheck::mark(lineEdit(), readable ? std::nullopt : std::optional(TypedInputCheck::Expected::amount));
+    TypedInputCheck::mark(lineEdit(), TypedInputCheck::Expected::amount, problem);
     if (readable == m_readable)
         return;
     m_readable = readable;
     Q_EMIT readabilityChanged(readable);
 }
 
+AmountInput::Reading ModernCurrencyField::reading(const QString& text) const
+{
+    // A required field that holds an amount may not be emptied; one that never held any may stay
+    // empty until the form asks for it.
+    return AmountInput::read(
+        text, { .allowsNegative = m_options.allowsNegative, .allowsEmpty = m_options.isOptional || !m_value });
+}
+
 std::optional<double> ModernCurrencyField::readAmount(const QString& text) const
 {
-    const std::optional<double> amount = AmountInput::parse(text);
-    if (amount && *amount < 0 && !m_options.allowsNegative)
-        return std::nullopt;
-    return amount;
+    return reading(text).number;
 }
 
 void ModernCurrencyField::setValue(std::optional<double> value)
@@ -117,11 +122,16 @@ void ModernCurrencyField::textEdited(const QString& text)
         showReadability();
         return;
     }
-    if (!text.isEmpty()) {
-        if (const std::optional<double> amount = readAmount(text))
-            writeValue(amount);
-    } else if (m_options.isOptional && m_value) {
+    if (!m_beforeTyping)
+        m_beforeTyping = m_value;
+    const AmountInput::Reading read = reading(text);
+    if (read.number) {
+        writeValue(read.number);
+    } else if (read.isEmpty && m_options.isOptional) {
         writeValue(std::nullopt);
+    } else if (!read.isReadable()) {
+        // "12,5" on the way to "12,5,3" wrote 12.5: no amount read from part of a text stays.
+        writeValue(*m_beforeTyping);
     }
     showReadability();
 }
@@ -143,6 +153,7 @@ void ModernCurrencyField::commit()
     } else if (m_options.isOptional) {
         writeValue(std::nullopt);
     }
+    m_beforeTyping.reset();
     setTextValue(displayText(m_value));
 }
 
@@ -151,6 +162,11 @@ void ModernCurrencyField::valueDidChange()
     const QString text = textValue();
     if (!m_box->isFocused()) {
         setTextValue(displayText(m_value));
+        return;
+    }
+    // A text that is no amount stays as the user typed it, to be mended in place.
+    if (!isTextReadable()) {
+        showReadability();
         return;
     }
     if (!text.isEmpty() || !m_options.isOptional) {

@@ -3,6 +3,8 @@
 // loses the focus. While its text is no amount it is marked and says what it expects.
 #pragma once
 
+#include "format/AmountInput.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -18,7 +20,8 @@ class ModernCurrencyField : public QWidget
 public:
     struct Options
     {
-        // True for unit prices; false refuses negative amounts like unreadable text.
+        // True where a negative amount means something (a credit line's price); false refuses
+        // negative amounts with their own message.
         bool allowsNegative = false;
         // An optional field may be emptied, which makes the amount absent.
         bool isOptional = false;
@@ -56,6 +59,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    AmountInput::Reading reading(const QString& text) const;
     std::optional<double> readAmount(const QString& text) const;
     void writeValue(std::optional<double> value);
     void textEdited(const QString& text);
@@ -64,6 +68,8 @@ private:
     void showReadability();
 
     std::optional<double> m_value;
+    // The amount held when the user began to type, until Return or focus loss takes the text.
+    std::optional<std::optional<double>> m_beforeTyping;
     Options m_options;
     StyledLabel* m_label = nullptr;
     AmountBox* m_box;

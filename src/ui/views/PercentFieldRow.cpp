@@ -46,14 +46,22 @@ PercentFieldRow::PercentFieldRow(const QString& labelKey, double value, QWidget*
     m_hint->hide();
     column->addWidget(m_hint);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-        if (m_box->isFocused())
-            commit();
+        if (m_box->isFocused()) {
+            if (!m_beforeTyping)
+                m_beforeTyping = m_value;
+            if (isTextReadable())
+                commit();
+            else
+                // "1" on the way to "1o0" wrote 1: no number read from part of a text stays.
+                writeValue(*m_beforeTyping);
+        }
         showReadability();
     });
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
         // An unreadable text stays as typed, so that nobody takes the last good rate for it.
         if (!isTextReadable())
             return;
+        m_beforeTyping.reset();
         if (textValue() != displayText(m_value))
             commit();
         setTextValue(displayText(m_value));
@@ -89,10 +97,13 @@ bool PercentFieldRow::isTextReadable() const
 
 void PercentFieldRow::showReadability()
 {
-    const bool readable = isTextReadable();
+    const AmountInput::Problem problem = AmountInput::read(textValue()).problem;
+    const bool readable = problem == AmountInput::Problem::none;
     m_box->setInvalid(!readable);
+    if (!readable)
+        m_hint->setText(TypedInputCheck::message(TypedInputCheck::Expected::percent, problem));
     m_hint->setVisible(!readable);
-    TypedInputCheck::mark(lineEdit(), readable ? std::nullopt : std::optional(TypedInputCheck::Expected::percent));
+    TypedInputCheck::mark(lineEdit(), TypedInputCheck::Expected::percent, problem);
 }
 
 void PercentFieldRow::commit()
@@ -114,7 +125,8 @@ void PercentFieldRow::writeValue(double value)
     m_value = value;
     if (m_box->isFocused()) {
         const std::optional<double> typed = AmountInput::parse(textValue());
-        if (!typed || limited(*typed) != m_value)
+        // A text that is no number stays as the user typed it, to be mended in place.
+        if (typed && limited(*typed) != m_value)
             setTextValue(displayText(m_value));
     } else {
         setTextValue(displayText(m_value));

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class AmountBox;
 class QLineEdit;
 class StyledLabel;
@@ -46,6 +48,8 @@ private:
     void showReadability();
 
     double m_value;
+    // The number held when the user began to type, until Return or focus loss takes the text.
+    std::optional<double> m_beforeTyping;
     StyledLabel* m_label;
     AmountBox* m_box;
     StyledLabel* m_hint;

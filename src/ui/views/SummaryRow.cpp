@@ -5,11 +5,13 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QHBoxLayout>
 
 SummaryRow::SummaryRow(const QString& titleKey, const QString& value, Style style, QWidget* parent)
     : QWidget(parent)
+    , m_figure(value)
 {
     const TextStyle text = style.total ? TextStyle::Title3 : TextStyle::Body;
     const std::optional<QFont::Weight> weight = style.total ? std::optional<QFont::Weight>(QFont::Bold)
@@ -25,9 +27,26 @@ SummaryRow::SummaryRow(const QString& titleKey, const QString& value, Style styl
     row->addWidget(m_title);
     row->addStretch(1);
     row->addWidget(m_value);
+    TypedInputCheck::onMarksChanged(this, [this] { showFigure(); });
+    showFigure();
 }
 
 void SummaryRow::setValue(const QString& value)
 {
-    m_value->setText(value);
+    m_figure = value;
+    showFigure();
+}
+
+void SummaryRow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A row made while its form already holds an unreadable box learns of it once it is placed.
+    showFigure();
+}
+
+void SummaryRow::showFigure()
+{
+    const QString shown = TypedInputCheck::formHoldsUnreadable(this) ? TypedInputCheck::withheldFigure() : m_figure;
+    if (m_value->text() != shown)
+        m_value->setText(shown);
 }

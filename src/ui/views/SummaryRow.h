@@ -25,9 +25,17 @@ public:
 
     StyledLabel* titleLabel() const { return m_title; }
     StyledLabel* valueLabel() const { return m_value; }
+    // Shown as a dash while a box of the row's form holds a text that is no number: the figure would
+    // rest on a number the user never typed.
     void setValue(const QString& value);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showFigure();
+
+    QString m_figure;
     StyledLabel* m_title;
     StyledLabel* m_value;
 };

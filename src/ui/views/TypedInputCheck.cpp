@@ -10,24 +10,71 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
 #include <QVariant>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr const char* markProperty = "typedInputProblem";
 constexpr const char* paletteSavedProperty = "typedInputSavedTextColor";
+constexpr const char* formProperty = "typedInputForm";
 
-QString messageKey(TypedInputCheck::Expected expected)
+QString messageKey(TypedInputCheck::Expected expected, AmountInput::Problem problem)
 {
+    QString kind;
+    switch (problem) {
+    case AmountInput::Problem::none:
+    case AmountInput::Problem::notANumber:
+        kind = QStringLiteral("input.expects.");
+        break;
+    case AmountInput::Problem::tooLarge:
+        kind = QStringLiteral("input.tooLarge.");
+        break;
+    case AmountInput::Problem::negative:
+        kind = QStringLiteral("input.negative.");
+        break;
+    case AmountInput::Problem::missing:
+        kind = QStringLiteral("input.missing.");
+        break;
+    }
     switch (expected) {
     case TypedInputCheck::Expected::amount:
-        return QStringLiteral("input.expects.amount");
+        return kind + QStringLiteral("amount");
     case TypedInputCheck::Expected::percent:
-        return QStringLiteral("input.expects.percent");
+        return kind + QStringLiteral("percent");
     case TypedInputCheck::Expected::quantity:
-        return QStringLiteral("input.expects.quantity");
+        return kind + QStringLiteral("quantity");
+    case TypedInputCheck::Expected::days:
+        return kind + QStringLiteral("days");
     }
-    return QStringLiteral("input.expects.amount");
+    return kind + QStringLiteral("amount");
+}
+
+struct MarkListener
+{
+    QPointer<QWidget> context;
+    std::function<void()> changed;
+};
+
+std::vector<MarkListener>& listeners()
+{
+    static std::vector<MarkListener> all;
+    return all;
+}
+
+void tellListeners(const QWidget* box)
+{
+    std::vector<MarkListener>& all = listeners();
+    std::erase_if(all, [](const MarkListener& listener) { return listener.context.isNull(); });
+    // A listener may register another or delete a window; it runs over a copy.
+    const std::vector<MarkListener> current = all;
+    for (const MarkListener& listener : current) {
+        if (listener.context && listener.context->window() == box->window())
+            listener.changed();
+    }
 }
 
 void paintMarked(QWidget* box, bool marked)
@@ -51,22 +98,36 @@ void paintMarked(QWidget* box, bool marked)
 
 namespace TypedInputCheck {
 
-QString message(Expected expected)
+QString message(Expected expected, AmountInput::Problem problem)
 {
-    return LocalizedStrings::text(messageKey(expected));
+    return LocalizedStrings::text(messageKey(expected, problem));
 }
 
-void mark(QWidget* box, std::optional<Expected> problem)
+namespace {
+
+void markWith(QWidget* box, const QString& shown)
 {
     if (!box)
         return;
-    const QString shown = problem ? message(*problem) : QString();
     if (box->property(markProperty).toString() == shown)
         return;
     box->setProperty(markProperty, shown.isEmpty() ? QVariant() : QVariant(shown));
     box->setToolTip(shown);
     box->setAccessibleDescription(shown);
-    paintMarked(box, problem.has_value());
+    paintMarked(box, !shown.isEmpty());
+    tellListeners(box);
+}
+
+} // namespace
+
+void mark(QWidget* box, std::optional<Expected> problem)
+{
+    markWith(box, problem ? message(*problem) : QString());
+}
+
+void mark(QWidget* box, Expected expected, AmountInput::Problem problem)
+{
+    markWith(box, problem == AmountInput::Problem::none ? QString() : message(expected, problem));
 }
 
 bool isMarked(const QWidget* box)
@@ -91,6 +152,78 @@ void watch(QLineEdit* box, Expected expected, std::function<bool(const QString&)
         hint->setVisible(false);
     QObject::connect(box, &QLineEdit::textChanged, box, update);
     update(box->text());
+}
+
+namespace {
+
+void watchReadings(
+    QLineEdit* box, Expected expected, std::function<AmountInput::Reading(const QString&)> read, QWidget* hint)
+{
+    auto update = [box, expected, read = std::move(read), hint](const QString& text) {
+        const AmountInput::Problem problem = read(text).problem;
+        mark(box, expected, problem);
+        if (auto* label = qobject_cast<StyledLabel*>(hint); label && problem != AmountInput::Problem::none)
+            label->setText(message(expected, problem));
+        if (hint)
+            hint->setVisible(problem != AmountInput::Problem::none);
+    };
+    if (hint)
+        hint->setVisible(false);
+    QObject::connect(box, &QLineEdit::textChanged, box, update);
+    update(box->text());
+}
+
+} // namespace
+
+void watch(QLineEdit* box, Expected expected, AmountInput::Limits limits, QWidget* hint)
+{
+    watchReadings(
+        box, expected, [limits](const QString& text) { return AmountInput::read(text, limits); }, hint);
+}
+
+void watchCount(QLineEdit* box, Expected expected, qint64 maximum, QWidget* hint)
+{
+    watchReadings(
+        box, expected, [maximum](const QString& text) { return AmountInput::readCount(text, maximum); }, hint);
+}
+
+void onMarksChanged(QWidget* context, std::function<void()> changed)
+{
+    if (context)
+        listeners().push_back({ context, std::move(changed) });
+}
+
+bool holdsUnreadable(const QWidget* root)
+{
+    if (!root)
+        return false;
+    if (isMarked(root))
+        return true;
+    // As for the guard of the actions: a box the user cannot see (a closed position kept for reuse)
+    // holds nothing the form computes with.
+    const QWidget* window = root->window();
+    const QList<QWidget*> children = root->findChildren<QWidget*>();
+    return std::any_of(children.cbegin(), children.cend(),
+        [window](const QWidget* child) { return isMarked(child) && child->isVisibleTo(window); });
+}
+
+QString withheldFigure()
+{
+    return QStringLiteral("–");
+}
+
+void setForm(QWidget* root)
+{
+    if (root)
+        root->setProperty(formProperty, true);
+}
+
+bool formHoldsUnreadable(const QWidget* inside)
+{
+    const QWidget* form = inside;
+    while (form && !form->isWindow() && !form->property(formProperty).toBool())
+        form = form->parentWidget();
+    return holdsUnreadable(form);
 }
 
 QWidget* hintLabel(Expected expected, QWidget* parent)
@@ -119,9 +252,12 @@ bool refuse(QWidget* root)
     QWidget* box = firstMarked(root);
     if (!box)
         return false;
+    // Read before the box takes the focus: a field may act on its focus, and the text the user typed
+    // and its message stay as they are.
+    const QString said = markedMessage(box);
     box->setFocus(Qt::OtherFocusReason);
     auto* alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("input.unreadable.title")),
-        markedMessage(box), QMessageBox::Ok, root->window());
+        said, QMessageBox::Ok, root->window());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();

@@ -2,6 +2,8 @@
 // lets the actions that would use its value refuse while it is so.
 #pragma once
 
+#include "format/AmountInput.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,14 +14,17 @@ class QWidget;
 
 namespace TypedInputCheck {
 
-enum class Expected { amount, percent, quantity };
+enum class Expected { amount, percent, quantity, days };
 
-// "Bitte einen Betrag wie 1.234,56 eingeben" and its kin.
-QString message(Expected expected);
+// "Bitte einen Betrag wie 1.234,56 eingeben" and its kin; with a problem, why the text is no number
+// the field takes ("Der Betrag darf nicht negativ sein").
+QString message(Expected expected, AmountInput::Problem problem = AmountInput::Problem::notANumber);
 
 // Marks the box (or clears the mark with nullopt): the box carries the message, as its tool tip
 // and accessible description too, and draws its text in red. The form's actions look for the mark.
 void mark(QWidget* box, std::optional<Expected> problem);
+// The same with the reason; `AmountInput::Problem::none` clears the mark.
+void mark(QWidget* box, Expected expected, AmountInput::Problem problem);
 bool isMarked(const QWidget* box);
 QString markedMessage(const QWidget* box);
 
@@ -27,9 +32,26 @@ QString markedMessage(const QWidget* box);
 // the box holds. A hint label, when given, shows the message beneath the box while it is marked.
 void watch(QLineEdit* box, Expected expected, std::function<bool(const QString&)> readable,
     QWidget* hint = nullptr);
+// The same for a box read whole under the field's limits; the hint says why its text is refused.
+void watch(QLineEdit* box, Expected expected, AmountInput::Limits limits, QWidget* hint = nullptr);
+// The same for a box that takes a whole count from 0 to `maximum` (a payment term in days).
+void watchCount(QLineEdit* box, Expected expected, qint64 maximum, QWidget* hint = nullptr);
 
 // The line beneath a box that says what it expects, red, wrapping, hidden until `watch` shows it.
 QWidget* hintLabel(Expected expected, QWidget* parent = nullptr);
+
+// Calls `changed` whenever a box in the window of `context` is marked or loses its mark, for as long
+// as `context` lives: the figures a form computes from its boxes follow.
+void onMarksChanged(QWidget* context, std::function<void()> changed);
+// Whether a box under root that the user can see holds a text that is no number: every figure computed from the boxes
+// under root would rest on a number nobody typed, and shows `withheldFigure()` instead.
+bool holdsUnreadable(const QWidget* root);
+QString withheldFigure();
+// Makes root the form (an editor, a sheet) whose boxes the figures inside it rest on; without one,
+// a figure's form is its window.
+void setForm(QWidget* root);
+// Whether the form around `inside` holds a box whose text is no number.
+bool formHoldsUnreadable(const QWidget* inside);
 
 // The first marked box under root that the user can see, nullptr when none.
 QWidget* firstMarked(const QWidget* root);

@@ -36,6 +36,7 @@
 #include "ui/views/Motion.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/TypedInputCheck.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
 #include "StoreTestSupport.h"
@@ -50,6 +51,7 @@
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -295,6 +297,71 @@ TEST_F(ExpenseEditorViewTest, InASheetTheDetailGetsDoneAndLeavingWithoutSavingCl
     picture(flow, QStringLiteral("expense-capture-flow-sheet-detail.png"));
     QTest::mouseClick(flow->doneButton(), Qt::LeftButton);
     EXPECT_EQ(closes, 2);
+}
+
+// "99999999999" typed key by key into the gross passes "999999999"; "1o0" in the net passes "1". No
+// amount read from part of a text stays in the line, the amounts computed from the box show a dash,
+// saving refuses with the reason shown beneath the box (every time, not just the first) and the box
+// keeps what the user typed.
+TEST_F(ExpenseEditorViewTest, AnAmountThatIsNoNumberIsNeitherComputedWithNorSaved)
+{
+    ExpenseEditorView* screen = editor({});
+    type(textField(screen, QStringLiteral("sellerName")), QStringLiteral("Bürobedarf Sommer GmbH"));
+    ExpenseVATLineFields* line = firstLine(screen);
+    ASSERT_NE(line, nullptr);
+    type(line->grossField()->lineEdit(), QStringLiteral("119"));
+    ASSERT_DOUBLE_EQ(screen->form().vatLines().first().net, 100.0);
+    auto* inputTax = qobject_cast<StyledLabel*>(screen->part(QStringLiteral("inputTax")));
+    ASSERT_NE(inputTax, nullptr);
+    const QString inputTaxBefore = inputTax->text();
+
+    const struct
+    {
+        ExpenseAmountField* field;
+        ExpenseAmountField* computed;
+        const char* typed;
+        const char* reason;
+    } cases[] = {
+        { line->grossField(), line->netField(), "99999999999", "Der Betrag ist zu groß: höchstens 999.999.999,99" },
+        { line->netField(), line->grossField(), "1o0", "Bitte einen Betrag wie 1.234,56 eingeben" },
+        { line->grossField(), line->vatField(), "-5", "Der Betrag darf nicht negativ sein" },
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        type(c.field->lineEdit(), typed);
+        const ExpenseVATLineInput& held = screen->form().vatLines().first();
+        EXPECT_DOUBLE_EQ(held.gross, 119.0) << c.typed;
+        EXPECT_DOUBLE_EQ(held.net, 100.0) << c.typed;
+        EXPECT_TRUE(c.computed->isWithheld()) << c.typed;
+        EXPECT_EQ(c.computed->text(), QString()) << c.typed;
+        EXPECT_EQ(c.computed->placeholder(), TypedInputCheck::withheldFigure()) << c.typed;
+        EXPECT_EQ(inputTax->text(), TypedInputCheck::withheldFigure()) << c.typed;
+        EXPECT_EQ(c.field->hint()->text(), QString::fromUtf8(c.reason));
+        EXPECT_TRUE(c.field->hint()->isVisible()) << c.typed;
+        if (typed == QStringLiteral("1o0"))
+            picture(screen, QStringLiteral("expense-editor-unreadable-net.png"), QSize(1100, 780));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+            auto* alert = screen->window()->findChild<QMessageBox*>();
+            ASSERT_NE(alert, nullptr) << c.typed;
+            EXPECT_EQ(alert->text(), QString::fromUtf8(c.reason)) << c.typed << " attempt " << attempt;
+            delete alert;
+            EXPECT_EQ(c.field->text(), typed) << c.typed << ": the box keeps what the user typed";
+            EXPECT_EQ(expenseCount(), 0) << c.typed;
+        }
+        // Emptied, the box holds no amount of the text; leaving it shows the amount the line holds.
+        ASSERT_TRUE(ControlWindow::focus(c.field->lineEdit()));
+        EXPECT_EQ(c.field->text(), typed) << c.typed << ": the focus leaves the text to be mended";
+        c.field->lineEdit()->selectAll();
+        QTest::keyClick(c.field->lineEdit(), Qt::Key_Backspace);
+        ASSERT_TRUE(ControlWindow::focus(textField(screen, QStringLiteral("sellerName"))));
+        EXPECT_FALSE(c.computed->isWithheld()) << c.typed;
+        EXPECT_EQ(line->grossField()->text(), QStringLiteral("119,00")) << c.typed;
+        EXPECT_EQ(inputTax->text(), inputTaxBefore) << c.typed;
+    }
+    type(line->grossField()->lineEdit(), QStringLiteral("238"));
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(expenseCount(), 1);
 }
 
 TEST_F(ExpenseEditorViewTest, OpensWithTheFocusInItsFirstFieldRatherThanOnAButton)

@@ -112,12 +112,15 @@ TEST_F(PositionControlsTest, TypedQuantitiesAreWrittenAtOnceAndShownGermanWhenLe
         { "1.234", 1234, u"1.234" },
         { "1.234,56", 1234.56, u"1.234,56" },
         { "1,234.56", 1234.56, u"1.234,56" },
-        { "-2", -2, u"-2" },
-        // The "2" already was a number and stays the last valid quantity, but the text that is no
-        // quantity stays as typed, marked, instead of showing a quantity the user did not type.
-        { "2 Stk", 2, u"2 Stk" },
+        // A credit document takes its sign from its kind: a negative quantity is refused and stays as
+        // typed, marked, as does any other text that is no quantity.
+        { "-2", std::nullopt, u"-2" },
+        // The "2" on the way was a number; once the text is none, the quantity held before the typing
+        // comes back, so that no quantity read from part of the text stays.
+        { "2 Stk", 3, u"2 Stk" },
         { "Stk", std::nullopt, u"Stk" },
-        { "", std::nullopt, u"3" },
+        // An emptied quantity holds none: it stays empty and says so, never refilled.
+        { "", std::nullopt, u"" },
     };
     for (const auto& c : cases) {
         FocusedQuantity form(3);

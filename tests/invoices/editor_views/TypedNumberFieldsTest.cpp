@@ -1,11 +1,18 @@
-// Every field in which a number is typed, over one table: text that is no number marks the field,
-// says what it expects, stays as typed after Return and focus loss, and leaves the number alone;
-// a number typed afterwards clears the mark. The save button of the window refuses meanwhile.
+// Every kind of field in which a number is typed, over one table of texts that are no number the
+// field takes: letters inside a number, two decimal separators, more digits than the field holds, a
+// lone sign, a negative number where it means nothing, an emptied required field. Typed key by key,
+// as a user types, so that a number read from part of the text would show. For each: the field keeps
+// the number it held before the typing began, says why beneath the box, keeps the text after Return
+// and focus loss; a total computed from the field shows no figure; saving refuses with the same text
+// and leaves the text as typed. A number typed afterwards clears it all.
 #include "invoices/editor_views/QuantityField.h"
 
 #include "TestSupport.h"
-#include "store/LocalizedStrings.h"
+#include "expenses/ExpenseFormModel.h"
+#include "expenses/views/ExpenseAmountField.h"
+#include "expenses/views/ExpenseVATLineFields.h"
 #include "format/AmountInput.h"
+#include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/DiscountFieldRow.h"
@@ -13,6 +20,7 @@
 #include "ui/views/PercentFieldRow.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
 #include "ui/views/TypedInputCheck.h"
 
 #include <QApplication>
@@ -29,13 +37,14 @@
 
 namespace {
 
-// One field under test: the widget, its text box, the number it holds and its hint, if it shows one.
+// One field under test: the widget, its text box, the number it holds (what a form computes with)
+// and the line beneath it that says why a text is refused.
 struct TypedField
 {
     QWidget* widget;
     QLineEdit* edit;
     std::function<double()> number;
-    std::function<StyledLabel*()> hint;
+    std::function<QWidget*()> hint;
 };
 
 struct FieldCase
@@ -44,79 +53,136 @@ struct FieldCase
     std::function<TypedField()> make;
     const char* good;
     double goodNumber;
-    const char* expected;
+    // What the field says for a text that is no number, one too large, a negative number (null where a
+    // negative number is taken) and an emptied box (null where an empty box is taken).
+    const char* unreadable;
+    const char* tooLarge;
+    const char* negative;
+    const char* emptied;
 };
 
 const char* const amountMessage = "Bitte einen Betrag wie 1.234,56 eingeben";
+const char* const amountTooLarge = "Der Betrag ist zu groß: höchstens 999.999.999,99";
+const char* const amountNegative = "Der Betrag darf nicht negativ sein";
+const char* const amountMissing = "Bitte einen Betrag eingeben";
 const char* const percentMessage = "Bitte einen Prozentsatz wie 7,5 eingeben";
+const char* const percentTooLarge = "Der Prozentsatz ist zu groß";
+const char* const percentNegative = "Der Prozentsatz darf nicht negativ sein";
 const char* const quantityMessage = "Bitte eine Menge wie 2,5 eingeben";
+const char* const quantityTooLarge = "Die Menge ist zu groß: höchstens 999.999.999";
+const char* const quantityNegative = "Die Menge darf nicht negativ sein";
+const char* const quantityMissing = "Bitte eine Menge eingeben";
+const char* const daysMessage = "Bitte eine Anzahl Tage wie 14 eingeben";
+const char* const daysTooLarge = "Die Anzahl Tage ist zu groß";
+const char* const daysNegative = "Die Anzahl Tage darf nicht negativ sein";
+
+TypedField currencyField(const QString& label, std::optional<double> value, ModernCurrencyField::Options options)
+{
+    auto* field = new ModernCurrencyField(label, value, options);
+    return { field, field->lineEdit(), [field] { return field->value().value_or(-1); },
+        [field] { return field->hint(); } };
+}
+
+// A plain box of a sheet or form (interest rate, deposit percent, a catalog item's quantity, a payment
+// term), watched with the red line beneath it; its number is what the box reads.
+TypedField plainBox(
+    std::function<void(QLineEdit*, QWidget*)> watch, std::function<AmountInput::Reading(const QString&)> read)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    auto* edit = new QLineEdit(QStringLiteral("9"));
+    column->addWidget(edit);
+    QWidget* hint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::amount);
+    column->addWidget(hint);
+    watch(edit, hint);
+    return { box, edit, [edit, read] { return read(edit->text()).number.value_or(9); }, [hint] { return hint; } };
+}
+
+TypedField limitedBox(TypedInputCheck::Expected expected, AmountInput::Limits limits)
+{
+    return plainBox([=](QLineEdit* edit, QWidget* hint) { TypedInputCheck::watch(edit, expected, limits, hint); },
+        [=](const QString& text) { return AmountInput::read(text, limits); });
+}
+
+TypedField dayBox(qint64 maximum)
+{
+    return plainBox(
+        [=](QLineEdit* edit, QWidget* hint) {
+            TypedInputCheck::watchCount(edit, TypedInputCheck::Expected::days, maximum, hint);
+        },
+        [=](const QString& text) { return AmountInput::readCount(text, maximum); });
+}
 
 std::vector<FieldCase> fieldCases()
 {
     return {
-        { "required amount",
-            [] {
-                auto* field = new ModernCurrencyField(QStringLiteral("Eingegangener Betrag"), 1753.31, {});
-                return TypedField { field, field->lineEdit(), [field] { return field->value().value_or(-1); },
-                    [field] { return field->hint(); } };
-            },
-            "12", 12, amountMessage },
-        { "unit price",
-            [] {
-                auto* field = new ModernCurrencyField(QStringLiteral("Preis"), 8.5, { .allowsNegative = true });
-                return TypedField { field, field->lineEdit(), [field] { return field->value().value_or(-1); },
-                    [field] { return field->hint(); } };
-            },
-            "-2,5", -2.5, amountMessage },
+        { "payment amount", [] { return currencyField(QStringLiteral("Eingegangener Betrag"), 1753.31, {}); }, "12", 12,
+            amountMessage, amountTooLarge, amountNegative, amountMissing },
+        { "unit price of a credit line",
+            [] { return currencyField(QStringLiteral("Preis"), 8.5, { .allowsNegative = true }); }, "-2,5", -2.5,
+            amountMessage, amountTooLarge, nullptr, amountMissing },
         { "optional purchase price",
-            [] {
-                auto* field = new ModernCurrencyField(QStringLiteral("Einkaufspreis"), 4, { .isOptional = true });
-                return TypedField { field, field->lineEdit(), [field] { return field->value().value_or(-1); },
-                    [field] { return field->hint(); } };
-            },
-            "3,25", 3.25, amountMessage },
+            [] { return currencyField(QStringLiteral("Einkaufspreis"), 4, { .isOptional = true }); }, "3,25", 3.25,
+            amountMessage, amountTooLarge, amountNegative, nullptr },
         { "discount in percent",
             [] {
                 auto* row = new DiscountFieldRow(10, true, std::nullopt, false);
                 return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
             },
-            "12,5", 12.5, percentMessage },
+            "12,5", 12.5, percentMessage, percentTooLarge, nullptr, nullptr },
         { "discount as amount",
             [] {
                 auto* row = new DiscountFieldRow(10, false, QStringLiteral("Treue"), true);
                 return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
             },
-            "20", 20, amountMessage },
+            "20", 20, amountMessage, amountTooLarge, nullptr, nullptr },
         { "early-payment rate",
             [] {
                 auto* row = new PercentFieldRow(QStringLiteral("Skonto"), 2);
                 return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
             },
-            "3", 3, percentMessage },
+            "3", 3, percentMessage, percentTooLarge, nullptr, nullptr },
         { "position quantity",
             [] {
                 auto* field = new QuantityField(1);
-                return TypedField { field, field, [field] { return field->quantity(); }, [] { return nullptr; } };
-            },
-            "12,5", 12.5, quantityMessage },
-        // A plain box of a sheet (interest rate, deposit percent, delivered quantity), watched with
-        // the red line beneath it.
-        { "plain box of a sheet",
-            [] {
                 auto* box = new QWidget;
                 auto* column = new QVBoxLayout(box);
-                auto* edit = new QLineEdit(QStringLiteral("9,12"));
-                column->addWidget(edit);
-                auto* hint = static_cast<StyledLabel*>(TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent));
-                column->addWidget(hint);
-                TypedInputCheck::watch(edit, TypedInputCheck::Expected::percent,
-                    [](const QString& typed) { return AmountInput::parse(typed).has_value(); }, hint);
-                return TypedField { box, edit,
-                    [edit] { return AmountInput::parse(edit->text()).value_or(9.12); }, [hint] { return hint; } };
+                column->addWidget(field);
+                column->addWidget(field->hint());
+                return TypedField { box, field, [field] { return field->quantity(); },
+                    [field] { return field->hint(); } };
             },
-            "8", 8, percentMessage },
+            "12,5", 12.5, quantityMessage, quantityTooLarge, quantityNegative, quantityMissing },
+        { "expense net amount",
+            [] {
+                auto* box = new QWidget;
+                auto* form = new ExpenseFormModel(box);
+                form->addVATLine();
+                form->setGross(119, form->vatLines().first().id);
+                auto* fields = new ExpenseVATLineFields(*form, form->vatLines().first().id, false, box);
+                auto* column = new QVBoxLayout(box);
+                column->addWidget(fields);
+                ExpenseAmountField* net = fields->netField();
+                return TypedField { box, net->lineEdit(), [form] { return form->vatLines().first().net; },
+                    [net] { return net->hint(); } };
+            },
+            "50", 50, amountMessage, amountTooLarge, amountNegative, nullptr },
+        { "interest rate of a sheet",
+            [] { return limitedBox(TypedInputCheck::Expected::percent, { .allowsNegative = false }); }, "8", 8,
+            percentMessage, percentTooLarge, percentNegative, nullptr },
+        { "quantity of a catalog item",
+            [] { return limitedBox(TypedInputCheck::Expected::quantity, { .allowsNegative = false }); }, "3", 3,
+            quantityMessage, quantityTooLarge, quantityNegative, nullptr },
+        { "payment term of a client", [] { return dayBox(365); }, "30", 30, daysMessage, daysTooLarge, daysNegative,
+            nullptr },
     };
 }
+
+struct BadInput
+{
+    QString typed;
+    const char* FieldCase::*message;
+};
 
 class TypedNumberFieldsTest : public ::testing::TestWithParam<FieldCase>
 {
@@ -128,14 +194,18 @@ protected:
         auto* layout = new QVBoxLayout(&window);
         field = GetParam().make();
         layout->addWidget(field.widget);
+        // A total the form computes from the field's number.
+        total = new SummaryRow(QStringLiteral("Gesamtbetrag"), QString(), { .total = true });
+        layout->addWidget(total);
         save = new SaveToolbarButton(false);
         layout->addWidget(save);
         other = new QLineEdit;
         layout->addWidget(other);
-        window.resize(420, window.sizeHint().height());
+        window.resize(460, window.sizeHint().height());
         window.show();
         QApplication::setActiveWindow(&window);
         TestSupport::waitUntil([this] { return window.isVisible(); });
+        showTotal();
     }
     void TearDown() override
     {
@@ -144,67 +214,91 @@ protected:
         LocalizedStrings::setInterfaceLanguage(QString());
     }
 
+    void showTotal() { total->setValue(CurrencyStore::format(field.number() * 2)); }
     bool focus(QWidget* widget)
     {
         widget->setFocus(Qt::OtherFocusReason);
         return TestSupport::waitUntil([widget] { return widget->hasFocus(); }, 2000);
     }
-    // Replaces the whole text at once, as a paste does, so that no number typed on the way counts.
-    void paste(const QString& text)
-    {
-        field.edit->selectAll();
-        field.edit->insert(text);
-    }
+    // Key by key over the whole text, as the user types.
     void type(const QString& text)
     {
         field.edit->selectAll();
         QTest::keyClick(field.edit, Qt::Key_Backspace);
         QTest::keyClicks(field.edit, text);
+        showTotal();
+    }
+    QString hintText() const
+    {
+        auto* label = qobject_cast<StyledLabel*>(field.hint());
+        return label && label->isVisible() ? label->text() : QString();
+    }
+
+    // One text that the field must refuse with `expected`.
+    void checkRefused(const QString& typed, const QString& expected)
+    {
+        const FieldCase& c = GetParam();
+        const std::string where = std::string(c.name) + " «" + typed.toStdString() + "»";
+        ASSERT_TRUE(focus(field.edit)) << where;
+        const double before = field.number();
+        QSignalSpy saved(save, &SaveToolbarButton::saveRequested);
+        type(typed);
+        EXPECT_EQ(field.number(), before) << where << ": no number read from part of the text";
+        EXPECT_EQ(TypedInputCheck::markedMessage(field.edit), expected) << where;
+        EXPECT_EQ(hintText(), expected) << where << ": the reason beneath the box";
+        EXPECT_EQ(total->valueLabel()->text(), TypedInputCheck::withheldFigure()) << where << ": no total";
+
+        QTest::keyClick(field.edit, Qt::Key_Return);
+        ASSERT_TRUE(focus(other)) << where;
+        EXPECT_EQ(field.edit->text(), typed) << where << ": the text the user typed stays";
+        EXPECT_EQ(field.number(), before) << where;
+        EXPECT_EQ(total->valueLabel()->text(), TypedInputCheck::withheldFigure()) << where;
+
+        save->click();
+        EXPECT_EQ(saved.count(), 0) << where << ": saving refuses";
+        EXPECT_TRUE(field.edit->hasFocus()) << where << ": and takes the user to the field";
+        QMessageBox* alert = window.findChild<QMessageBox*>();
+        ASSERT_NE(alert, nullptr) << where;
+        EXPECT_EQ(alert->text(), expected) << where << ": the same words as beneath the box";
+        delete alert;
+        EXPECT_EQ(field.edit->text(), typed) << where << ": refusing keeps the text";
+        EXPECT_EQ(TypedInputCheck::markedMessage(field.edit), expected) << where;
     }
 
     QWidget window;
     TypedField field;
+    SummaryRow* total = nullptr;
     SaveToolbarButton* save = nullptr;
     QLineEdit* other = nullptr;
 };
 
-TEST_P(TypedNumberFieldsTest, TextThatIsNoNumberIsMarkedKeptAndRefusedUntilANumberFollows)
+TEST_P(TypedNumberFieldsTest, ATextReadOnlyInPartHoldsNoNumberAndIsRefusedWithItsReason)
 {
     const FieldCase& c = GetParam();
-    const double before = field.number();
-    ASSERT_TRUE(focus(field.edit));
-    QSignalSpy saved(save, &SaveToolbarButton::saveRequested);
-    for (const QString& typed : { QStringLiteral("abc"), QStringLiteral("zwölf"), QStringLiteral("12x") }) {
-        ASSERT_TRUE(focus(field.edit));
-        paste(typed);
-        EXPECT_EQ(field.number(), before) << c.name << " " << qPrintable(typed);
-        EXPECT_TRUE(TypedInputCheck::isMarked(field.edit)) << c.name << " " << qPrintable(typed);
-        EXPECT_EQ(TypedInputCheck::markedMessage(field.edit), QString::fromUtf8(c.expected)) << c.name;
-        if (StyledLabel* hint = field.hint()) {
-            EXPECT_TRUE(hint->isVisible()) << c.name;
-            EXPECT_EQ(hint->text(), QString::fromUtf8(c.expected)) << c.name;
-        }
-        QTest::keyClick(field.edit, Qt::Key_Return);
-        ASSERT_TRUE(focus(other));
-        EXPECT_EQ(field.edit->text(), typed) << c.name << ": the text the user typed stays";
-        EXPECT_EQ(field.number(), before) << c.name;
-        EXPECT_TRUE(TypedInputCheck::isMarked(field.edit)) << c.name;
-
-        save->click();
-        EXPECT_EQ(saved.count(), 0) << c.name << ": saving refuses";
-        EXPECT_TRUE(field.edit->hasFocus()) << c.name << ": and takes the user to the field";
-        QMessageBox* alert = window.findChild<QMessageBox*>();
-        ASSERT_NE(alert, nullptr) << c.name;
-        EXPECT_EQ(alert->text(), QString::fromUtf8(c.expected));
-        delete alert;
+    const BadInput inputs[] = {
+        { QStringLiteral("1o0"), &FieldCase::unreadable },
+        { QStringLiteral("12,5,3"), &FieldCase::unreadable },
+        { QStringLiteral("12345678901"), &FieldCase::tooLarge },
+        { QStringLiteral("-"), &FieldCase::unreadable },
+        { QStringLiteral("zwei"), &FieldCase::unreadable },
+        { QStringLiteral("-5"), &FieldCase::negative },
+    };
+    for (const BadInput& input : inputs) {
+        const char* expected = c.*input.message;
+        if (!expected)
+            continue;
+        checkRefused(input.typed, QString::fromUtf8(expected));
     }
+    if (c.emptied)
+        checkRefused(QString(), QString::fromUtf8(c.emptied));
+
     ASSERT_TRUE(focus(field.edit));
     type(QString::fromUtf8(c.good));
     EXPECT_DOUBLE_EQ(field.number(), c.goodNumber) << c.name;
     EXPECT_FALSE(TypedInputCheck::isMarked(field.edit)) << c.name;
-    if (StyledLabel* hint = field.hint()) {
-        EXPECT_FALSE(hint->isVisible()) << c.name;
-    }
+    EXPECT_EQ(hintText(), QString()) << c.name;
+    EXPECT_EQ(total->valueLabel()->text(), CurrencyStore::format(c.goodNumber * 2)) << c.name;
+    QSignalSpy saved(save, &SaveToolbarButton::saveRequested);
     save->click();
     EXPECT_EQ(saved.count(), 1) << c.name;
 }

@@ -9,7 +9,9 @@
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/LineItemRow.h"
+#include "invoices/editor_views/QuantityField.h"
 #include "invoices/editor_views/TaxModePicker.h"
+#include "invoices/views/InvoiceTotalsSummary.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -24,6 +26,8 @@
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -305,6 +309,81 @@ TEST_F(InvoiceEditorViewTest, CreatedUnitGoesToTheLineThatAskedForIt)
     DocumentEditorFrame::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), std::nullopt }, QStringLiteral("Kiste"));
     DocumentEditorFrame::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), QUuid::createUuid() }, QStringLiteral("Kiste"));
     EXPECT_EQ(editor->lineItems(), rows);
+}
+
+// "12345678901" typed key by key into a price passes "123456789"; "-5" into a quantity passes "-".
+// Neither may leave a figure behind: the line keeps its price, the line's sum and every total show a
+// dash, and saving refuses with the reason shown beneath the box, which keeps what the user typed.
+TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNotSaved)
+{
+    InvoiceEditorView& screen = open();
+    screen.model().setSelectedClient(namedClient());
+    fillPositions(screen.model());
+    const QUuid line = screen.model().lineItems().at(1).id;
+    screen.lineItems()->setEditingLineItemID(line);
+    TestSupport::spin();
+    auto* form = screen.lineItems()->findChild<LineItemEditForm*>();
+    ASSERT_NE(form, nullptr);
+    const QList<QPair<QString, QString>> totalsBefore = screen.summary()->shownAmounts();
+    const auto shownTotals = [&] {
+        QStringList values;
+        for (SummaryRow* row : screen.summary()->findChildren<SummaryRow*>()) {
+            if (row->isVisible())
+                values.append(row->valueLabel()->text());
+        }
+        return values;
+    };
+    ASSERT_FALSE(shownTotals().isEmpty());
+    ASSERT_FALSE(shownTotals().contains(TypedInputCheck::withheldFigure()));
+
+    const struct
+    {
+        QLineEdit* edit;
+        const char* typed;
+        const char* reason;
+    } cases[] = {
+        { form->priceField()->lineEdit(), "12345678901", "Der Betrag ist zu groß: höchstens 999.999.999,99" },
+        { form->priceField()->lineEdit(), "12,5,3", "Bitte einen Betrag wie 1.234,56 eingeben" },
+        { form->priceField()->lineEdit(), "", "Bitte einen Betrag eingeben" },
+        { form->quantityField(), "-5", "Die Menge darf nicht negativ sein" },
+        { form->quantityField(), "zwei", "Bitte eine Menge wie 2,5 eingeben" },
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        c.edit->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return c.edit->hasFocus(); }));
+        c.edit->selectAll();
+        QTest::keyClick(c.edit, Qt::Key_Backspace);
+        QTest::keyClicks(c.edit, typed);
+        TestSupport::spin();
+        const LineItemFormData& held = screen.model().lineItems().at(1);
+        EXPECT_EQ(held.unitPrice, 95) << c.typed;
+        EXPECT_EQ(held.quantity, 12.5) << c.typed;
+        EXPECT_EQ(form->sumLabel()->text(), TypedInputCheck::withheldFigure()) << c.typed;
+        EXPECT_EQ(shownTotals(), QStringList(shownTotals().size(), TypedInputCheck::withheldFigure())) << c.typed;
+        EXPECT_EQ(screen.summary()->shownAmounts(), totalsBefore) << c.typed << ": the model's figures are untouched";
+        if (typed == QStringLiteral("12345678901"))
+            savePicture(QStringLiteral("invoice-editor-unreadable-price.png"));
+
+        QSignalSpy saved(screen.saveButton(), &SaveToolbarButton::saveRequested);
+        screen.saveButton()->click();
+        EXPECT_EQ(saved.count(), 0) << c.typed;
+        QMessageBox* alert = screen.findChild<QMessageBox*>();
+        ASSERT_NE(alert, nullptr) << c.typed;
+        EXPECT_EQ(alert->text(), QString::fromUtf8(c.reason));
+        delete alert;
+        EXPECT_EQ(c.edit->text(), typed) << c.typed << ": the box keeps what the user typed";
+        EXPECT_TRUE(c.edit->hasFocus()) << c.typed;
+
+        // Mended, everything shows figures again.
+        c.edit->selectAll();
+        QTest::keyClick(c.edit, Qt::Key_Backspace);
+        QTest::keyClicks(c.edit, c.edit == form->quantityField() ? QStringLiteral("12,5") : QStringLiteral("95"));
+        TestSupport::spin();
+        EXPECT_EQ(form->sumLabel()->text(), CurrencyStore::format(screen.model().lineItems().at(1).discountedTotal()))
+            << c.typed;
+        EXPECT_FALSE(shownTotals().contains(TypedInputCheck::withheldFigure())) << c.typed;
+    }
 }
 
 TEST_F(InvoiceEditorViewTest, PicturesOfTheScreen)

@@ -154,9 +154,11 @@ TEST_F(PaymentEntrySheetTest, RestAreaAndConfirmByAmount)
     typeAmount(sheet, QStringLiteral("120"));
     EXPECT_EQ(sheet->excessLabel()->text(), QStringLiteral("%1 mehr als offen").arg(euro(20)));
 
-    // Clearing the field keeps the last amount.
+    // Clearing the field keeps the last amount, yet shows no rest nor excess of it.
     typeAmount(sheet, QString());
     EXPECT_EQ(sheet->state().amount, 120);
+    EXPECT_FALSE(sheet->excessWarning()->isVisible());
+    EXPECT_FALSE(sheet->restPanel()->isVisible());
 }
 
 TEST_F(PaymentEntrySheetTest, LockedInvoicesShowTheNoticeAndCannotBeConfirmed)
@@ -233,11 +235,25 @@ TEST_F(PaymentEntrySheetTest, AnAmountThatIsNoNumberBooksNothingAndSaysWhatItExp
     ASSERT_SAVED(view());
     showInWindow(new QWidget);
     PaymentEntrySheet* sheet = PaymentEntrySheet::presentForRecording(*document, window());
-    for (const QString& typed : { QStringLiteral("abc"), QStringLiteral("12x"), QString() }) {
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("abc"), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben") },
+        { QStringLiteral("12x"), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben") },
+        { QStringLiteral("12,5,3"), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben") },
+        { QStringLiteral("-"), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben") },
+        { QStringLiteral("12345678901"), QStringLiteral("Der Betrag ist zu groß: höchstens 999.999.999,99") },
+        { QStringLiteral("-5"), QStringLiteral("Der Betrag darf nicht negativ sein") },
+        { QString(), QStringLiteral("Bitte einen Betrag eingeben") },
+    };
+    for (const auto& [typed, message] : cases) {
         typeAmount(sheet, typed);
         EXPECT_FALSE(sheet->confirmButton()->isEnabled()) << qPrintable(typed);
         EXPECT_TRUE(sheet->amountField()->hint()->isVisible()) << qPrintable(typed);
-        EXPECT_EQ(sheet->amountField()->hint()->text(), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben"));
+        EXPECT_EQ(sheet->amountField()->hint()->text(), message);
+        // Neither a rest nor an excess of an amount the user never typed ("123456789" on the way to
+        // "12345678901", "12,5" on the way to "12,5,3", the last amount before the box was emptied).
+        EXPECT_FALSE(sheet->restPanel()->isVisible()) << qPrintable(typed);
+        EXPECT_FALSE(sheet->excessWarning()->isVisible()) << qPrintable(typed);
+        EXPECT_EQ(sheet->state().amount, 1753.31) << qPrintable(typed);
         // Return would once have put the last good amount back and booked it.
         QTest::keyClick(sheet->amountField()->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(sheet->amountField()->textValue(), typed);
