@@ -220,7 +220,7 @@ QString DatevCSVWriter::documentFieldText(const QString& text)
     forEachGrapheme(text, [&](QStringView grapheme) {
         if (const std::optional<QString> fold = umlautFold(grapheme))
             append(*fold);
-        else if (isOneOf(grapheme, QLatin1String("$%-/_")))
+        else if (isOneOf(grapheme, QLatin1String(documentFieldSigns)))
             append(grapheme.toString());
         else
             gap = true;

@@ -68,8 +68,11 @@ public:
     // ---- Field rules ------------------------------------------------------------------------------
     // "ä" → "ae" and the like; a grapheme is compared in its composed form.
     static const QHash<QString, QString>& umlautFolds();
-    // Belegfeld 1: folds kept, ASCII letters, digits and "$%-/_" kept, every run of other characters
-    // one "-" between kept ones; at most 36 characters.
+    // The signs besides ASCII letters and digits that DATEV accepts in Belegfeld 1; an underscore is
+    // refused by the import.
+    static constexpr const char* documentFieldSigns = "$&%*+-/";
+    // Belegfeld 1: folds kept, ASCII letters, digits and the signs above kept, every run of other
+    // characters one "-" between kept ones; at most 36 characters.
     static QString documentFieldText(const QString& text);
     // The text unchanged when Windows-1252 holds it; else per grapheme: kept when encodable, else the
     // umlaut fold, else the ICU transliteration "Any-Latin; Latin-ASCII" when encodable, else "?".

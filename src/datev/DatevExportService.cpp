@@ -406,7 +406,8 @@ DatevExportService::Preparation DatevExportService::prepare(
         noteRevenueKind(*document, amounts.categories, mapping, notes);
         // Every booking of the document carries its document field.
         if (bookings.first().belegfeld1 != number)
-            notes.numberAdjusted.note(number);
+            notes.numberAdjusted.note(LocalizedStrings::format(
+                QStringLiteral("datev.documentField.adjusted.entry %@ %@"), { number, bookings.first().belegfeld1 }));
         const QString text = DatevBookingBuilder::bookingText(*document);
         if (memo.bookingTextField(text) != text)
             notes.textAdjusted.note(number);
@@ -444,11 +445,11 @@ DatevExportService::Preparation DatevExportService::prepare(
         issues.append(DatevValidationIssue::warning(QStringLiteral("datev.unbookedDepositCancellations"),
             { qint64(notes.unbookedDepositCancellations.size()),
                 notes.unbookedDepositCancellations.join(listSeparator) }));
+    // Every number, with what it becomes: the adviser matches open items by it.
     if (!notes.numberAdjusted.isEmpty())
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Rechnungsnummern mit unzulässigen Zeichen werden für Belegfeld 1 angepasst (z. B. %@). Die "
-                           "Zuordnung offener Posten beim Steuerberater bitte prüfen."),
-            { firstOf(notes.numberAdjusted.entries, 3) }));
+        issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.documentField.adjusted %lld %@"),
+            notes.numberAdjusted.entries.size(),
+            { qint64(notes.numberAdjusted.entries.size()), notes.numberAdjusted.entries.join(listSeparator) }));
     if (!notes.textAdjusted.isEmpty())
         issues.append(DatevValidationIssue::warning(
             QStringLiteral("Buchungstexte werden gekürzt oder umgeschrieben (max. 60 Zeichen, Windows-1252): %@"),

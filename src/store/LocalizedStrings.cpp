@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <unicode/locid.h>
+#include <unicode/numberformatter.h>
 #include <unicode/plurrule.h>
 #include <unicode/strenum.h>
 #include <unicode/unistr.h>
@@ -97,6 +98,68 @@ QString fromUnicode(const icu::UnicodeString &text)
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 
+const QRegularExpression& placeholderPattern()
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(@|lld|ld|d|[1-9])"));
+    return placeholder;
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A count as the language writes it: "100.000" in German, "100,000" in English, a fraction with the
+// language's decimal sign. The formatter is immutable and may serve every thread at once.
+QString countText(double count, const QString& language)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::number::LocalizedNumberFormatter formatter
+        = icu::number::NumberFormatter::withLocale(icu::Locale(language.toLatin1().constData()))
+              .precision(icu::number::Precision::maxFraction(6));
+    const icu::UnicodeString written = formatter.formatDouble(count, status).toString(status);
+    return U_SUCCESS(status) ? fromUnicode(written) : QString::number(count, 'f', 0);
+}
+
+// Fills a counted text: a number placed into a number placeholder ("%lld", "%ld", "%d") is written as
+// the language writes counts; everything else as fill() does.
+QString fillCounted(const QString& pattern, const QVariantList& arguments, const QString& language)
+{
+    QString result;
+    qsizetype last = 0;
+    int next = 0;
+    auto it = placeholderPattern().globalMatch(pattern);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result += QStringView(pattern).mid(last, match.capturedStart() - last);
+        const QString kind = match.captured(1);
+        const int index = kind.front().isDigit() ? kind.toInt() - 1 : next++;
+        if (index >= arguments.size())
+            result += match.captured(0);
+        else if (kind != QLatin1String("@") && !kind.front().isDigit() && isNumber(arguments.at(index)))
+            result += countText(arguments.at(index).toDouble(), language);
+        else
+            result += arguments.at(index).toString();
+        last = match.capturedEnd();
+    }
+    result += QStringView(pattern).mid(last);
+    return result;
+}
+
 } // namespace
 
 static QMutex overrideMutex;
@@ -139,21 +202,12 @@ QString format(const QString &key, const QVariantList &arguments)
 
 QString fill(const QString &pattern, const QVariantList &arguments)
 {
-    static const QRegularExpression placeholder(QStringLiteral("%(@|lld|ld|d|[1-9])"));
-    QString result;
-    qsizetype last = 0;
-    int next = 0;
-    auto it = placeholder.globalMatch(pattern);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        result += QStringView(pattern).mid(last, match.capturedStart() - last);
-        const QString kind = match.captured(1);
-        const int index = kind.front().isDigit() ? kind.toInt() - 1 : next++;
-        result += index < arguments.size() ? arguments.at(index).toString() : match.captured(0);
-        last = match.capturedEnd();
-    }
-    result += QStringView(pattern).mid(last);
-    return result;
+    QVariantList written;
+    written.reserve(arguments.size());
+    // Outside counted texts a number goes in as it is ("Geschäftsjahr 2026").
+    for (const QVariant& argument : arguments)
+        written.append(argument.toString());
+    return fillCounted(pattern, written, interfaceLanguage());
 }
 
 QString plural(const QString &key, double count, const QVariantList &arguments)
@@ -166,12 +220,12 @@ QString plural(const QString &key, double count, const QVariantList &arguments, 
     const QVariantList filling = arguments.isEmpty() ? QVariantList{count} : arguments;
     const Entry *found = entry(key, language);
     if (!found)
-        return fill(key, filling);
+        return fillCounted(key, filling, language);
     // A German fallback is chosen by German rules.
     const bool own = table(language).contains(key);
     const QString category = pluralCategory(own ? language : QStringLiteral("de"), count);
     const QString form = found->forms.value(category, found->forms.value(otherCategory, found->text));
-    return fill(form, filling);
+    return fillCounted(form, filling, language);
 }
 
 QString pluralCategory(const QString &language, double count)

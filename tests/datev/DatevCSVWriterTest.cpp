@@ -29,7 +29,10 @@ TEST(DatevCSVWriterTest, DocumentField)
             QStringLiteral("Mueller") },
         { QStringLiteral("  ..RE--7..  "), QStringLiteral("RE--7") },
         { QStringLiteral("Nr. 5 ; 6\"7"), QStringLiteral("Nr-5-6-7") },
-        { QStringLiteral("$100%_a/b"), QStringLiteral("$100%_a/b") },
+        { QStringLiteral("$100%a/b&c*d+e"), QStringLiteral("$100%a/b&c*d+e") },
+        // DATEV refuses an underscore in Belegfeld 1.
+        { QStringLiteral("RE_2026_001"), QStringLiteral("RE-2026-001") },
+        { QStringLiteral("_7_"), QStringLiteral("7") },
         { QStringLiteral("Łódź 12"), QStringLiteral("d-12") },
         { QString(40, QLatin1Char('X')), QString(36, QLatin1Char('X')) },
         { QString(34, QLatin1Char('X')) + QStringLiteral("ää"), QString(34, QLatin1Char('X')) + QStringLiteral("ae") },

@@ -189,4 +189,34 @@ TEST_F(DatevExportServiceTest, FindingsInTheirOrder)
     EXPECT_EQ(std::get<DatevExportService::ExportError>(exported.error()), DatevExportService::ExportError::blocked);
 }
 
+TEST_F(DatevExportServiceTest, EveryNumberBelegfeldOneRefusesIsListedBeforeWriting)
+{
+    company();
+    Client* mueller = client(QStringLiteral("Müller & Söhne GmbH"), QStringLiteral("10001"));
+    int day = 10;
+    for (const char* number :
+        { "RE_2025_001", "RE-2025-002", "RE_2025_003", "RE 2025 004", "RE_2025_005", "RE_2025_006" })
+        invoice(QString::fromLatin1(number), datevDay(2025, 1, day++), { { 100, 0.19 } }, mueller);
+    ASSERT_SAVED(view());
+    const auto preparation
+        = DatevExportService::prepare(datevDay(2025, 1, 1), datevDay(2025, 1, 31), false, CompanyScope::main(), view());
+    QStringList adjusted;
+    for (const DatevValidationIssue& issue : preparation.issues) {
+        if (issue.message.contains(QStringLiteral("Belegfeld 1")))
+            adjusted.append(issue.message);
+    }
+    ASSERT_EQ(adjusted.size(), 1) << qPrintable(adjusted.join(u'\n'));
+    EXPECT_EQ(adjusted.first(),
+        QStringLiteral("5 Rechnungsnummern enthalten Zeichen, die DATEV in Belegfeld 1 nicht zulässt (erlaubt sind "
+                       "Buchstaben, Ziffern und $ & % * + - /), und werden dafür angepasst: RE_2025_001 → RE-2025-001, "
+                       "RE_2025_003 → RE-2025-003, RE 2025 004 → RE-2025-004, RE_2025_005 → RE-2025-005, "
+                       "RE_2025_006 → RE-2025-006. Die Zuordnung offener Posten beim Steuerberater bitte prüfen."));
+    // The file then holds the numbers as listed.
+    const auto exported = DatevExportService::exportBatch(preparation, generatedAt);
+    ASSERT_TRUE(exported.ok());
+    const QString file = QString::fromLatin1(exported.value().data);
+    EXPECT_FALSE(file.contains(QStringLiteral("RE_2025"))) << "an underscore reached Belegfeld 1";
+    EXPECT_TRUE(file.contains(QStringLiteral("\"RE-2025-006\"")));
+}
+
 } // namespace

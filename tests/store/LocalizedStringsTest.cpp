@@ -31,6 +31,21 @@ QVariantList argumentsFor(const QString &key, double count)
     return arguments;
 }
 
+// How the language writes a count: whole numbers grouped (German with a dot, English with a comma,
+// French and Polish with a space of their kind), fractions with the language's decimal sign.
+QRegularExpression writtenCount(const QString& language, double count)
+{
+    QString pattern = QString::number(count, 'f', 0);
+    if (count == 100000.0) {
+        pattern = language == QLatin1String("de") ? QStringLiteral("100\\.000")
+            : language == QLatin1String("en")     ? QStringLiteral("100,000")
+                                                  : QStringLiteral("100[\\x{00A0}\\x{202F}]000");
+    } else if (count == 1.5) {
+        pattern = language == QLatin1String("en") ? QStringLiteral("1\\.5") : QStringLiteral("1,5");
+    }
+    return QRegularExpression(QStringLiteral("(^|\\D)") + pattern + QStringLiteral("(\\D|$)"));
+}
+
 TEST(LocalizedStringsTest, everyCountedTextHasExactlyThePluralFormsOfItsLanguage)
 {
     int counted = 0;
@@ -56,7 +71,7 @@ TEST(LocalizedStringsTest, everyCountedTextReadsWholeForEveryCount)
         for (const QString &key : LocalizedStrings::keys(language)) {
             if (LocalizedStrings::pluralForms(key, language).isEmpty())
                 continue;
-            for (const double count : {0.0, 1.0, 2.0, 5.0, 22.0, 1.5}) {
+            for (const double count : { 0.0, 1.0, 2.0, 5.0, 22.0, 1.5, 100000.0 }) {
                 const QString shown = LocalizedStrings::plural(key, count, argumentsFor(key, count), language);
                 const QString where = language + QStringLiteral(" ") + key + QStringLiteral(" @ ")
                     + QString::number(count) + QStringLiteral(": ") + shown;
@@ -64,8 +79,9 @@ TEST(LocalizedStringsTest, everyCountedTextReadsWholeForEveryCount)
                 EXPECT_FALSE(shown.trimmed().isEmpty()) << where.toStdString();
                 // Only the form of exactly one may leave the number out ("Einen Kunden löschen?").
                 if (count != 1.0) {
-                    EXPECT_TRUE(shown.contains(QVariant(count).toString())) << where.toStdString();
+                    EXPECT_TRUE(shown.contains(writtenCount(language, count))) << where.toStdString();
                 }
+                EXPECT_FALSE(shown.contains(QStringLiteral("e+"))) << where.toStdString();
             }
         }
     }
@@ -92,21 +108,28 @@ TEST_P(PluralFormTest, choosesTheFormOfTheLanguagesRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PluralFormTest,
-    ::testing::Values(PluralCase{"de", "%lld Tage", 1, "1 Tag"}, PluralCase{"de", "%lld Tage", 0, "0 Tage"},
-        PluralCase{"de", "%lld Tage", 1.5, "1.5 Tage"}, PluralCase{"de", "%lld Tage", 22, "22 Tage"},
-        PluralCase{"de", "bulkDelete.clients.title %lld", 1, "Einen Kunden löschen?"},
-        PluralCase{"de", "bulkDelete.clients.title %lld", 2, "2 Kunden löschen?"},
-        PluralCase{"de", "issueConfirm.attachments %lld %@", 1, "1 Anhang wird Teil des ausgestellten Belegs: «Wort»."},
-        PluralCase{"de", "bulkDelete.clients.kept %lld %@", 1,
-            "Nicht gelöscht wird ein Kunde mit Belegen oder wiederkehrenden Rechnungen: «Wort»"},
-        PluralCase{"de", "recurring.start.pastPeriods %lld", 3,
-            "Das Startdatum liegt in der Vergangenheit. Es werden sofort 3 Rechnungen für vergangene Zeiträume erstellt."},
-        PluralCase{"en", "%lld Tage", 1, "1 day"}, PluralCase{"en", "%lld Tage", 1.5, "1.5 days"},
-        PluralCase{"fr", "%lld Tage", 0, "0 jour"}, PluralCase{"fr", "%lld Tage", 1.5, "1.5 jour"},
-        PluralCase{"fr", "%lld Tage", 2, "2 jours"}, PluralCase{"pl", "%lld Tage", 1, "1 dzień"},
-        PluralCase{"pl", "%lld Tage", 22, "22 dni"}, PluralCase{"pl", "%lld Tage", 5, "5 dni"},
-        PluralCase{"pl", "%lld Tage", 1.5, "1.5 dnia"}, PluralCase{"pl", "Höchstens %lld Zeichen.", 3, "Najwyżej 3 znaki."},
-        PluralCase{"pl", "Höchstens %lld Zeichen.", 12, "Najwyżej 12 znaków."}));
+    ::testing::Values(PluralCase { "de", "%lld Tage", 1, "1 Tag" }, PluralCase { "de", "%lld Tage", 0, "0 Tage" },
+        PluralCase { "de", "%lld Tage", 1.5, "1,5 Tage" }, PluralCase { "de", "%lld Tage", 22, "22 Tage" },
+        PluralCase { "de", "%lld Tage", 100000, "100.000 Tage" }, PluralCase { "de", "%lld Tage", 1234, "1.234 Tage" },
+        PluralCase { "de", "expense.summary.unconverted %lld %@", 100000,
+            "100.000 Ausgaben ohne Betrag in «Wort» sind in den Summen nicht enthalten." },
+        PluralCase { "en", "%lld Tage", 100000, "100,000 days" },
+        PluralCase { "de", "bulkDelete.clients.title %lld", 1, "Einen Kunden löschen?" },
+        PluralCase { "de", "bulkDelete.clients.title %lld", 2, "2 Kunden löschen?" },
+        PluralCase {
+            "de", "issueConfirm.attachments %lld %@", 1, "1 Anhang wird Teil des ausgestellten Belegs: «Wort»." },
+        PluralCase { "de", "bulkDelete.clients.kept %lld %@", 1,
+            "Nicht gelöscht wird ein Kunde mit Belegen oder wiederkehrenden Rechnungen: «Wort»" },
+        PluralCase { "de", "recurring.start.pastPeriods %lld", 3,
+            "Das Startdatum liegt in der Vergangenheit. Es werden sofort 3 Rechnungen für vergangene Zeiträume "
+            "erstellt." },
+        PluralCase { "en", "%lld Tage", 1, "1 day" }, PluralCase { "en", "%lld Tage", 1.5, "1.5 days" },
+        PluralCase { "fr", "%lld Tage", 0, "0 jour" }, PluralCase { "fr", "%lld Tage", 1.5, "1,5 jour" },
+        PluralCase { "fr", "%lld Tage", 2, "2 jours" }, PluralCase { "pl", "%lld Tage", 1, "1 dzień" },
+        PluralCase { "pl", "%lld Tage", 22, "22 dni" }, PluralCase { "pl", "%lld Tage", 5, "5 dni" },
+        PluralCase { "pl", "%lld Tage", 1.5, "1,5 dnia" },
+        PluralCase { "pl", "Höchstens %lld Zeichen.", 3, "Najwyżej 3 znaki." },
+        PluralCase { "pl", "Höchstens %lld Zeichen.", 12, "Najwyżej 12 znaków." }));
 
 TEST(LocalizedStringsTest, aKeyHasOneTextAcrossTheTableFilesOfItsLanguage)
 {

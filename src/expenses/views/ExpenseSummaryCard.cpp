@@ -184,6 +184,7 @@ void ExpenseSummaryCard::setSummary(const ExpenseListSummary& summary, const QSt
     m_rateToggle->setVisible(hasInputTax);
     m_rateToggle->setIcon(SymbolIcon::icon(
         showsTaxByRate ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), DesignTokens::accent()));
+    // Each row is a widget of its own, so that taking it out of the column takes its labels too.
     while (QLayoutItem* item = m_rateColumn->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -191,15 +192,17 @@ void ExpenseSummaryCard::setSummary(const ExpenseListSummary& summary, const QSt
     const bool expanded = hasInputTax && showsTaxByRate;
     if (expanded) {
         for (const ExpenseListSummary::RateAmount& rate : summary.inputTaxByRate) {
-            auto* row = new QHBoxLayout;
-            row->addWidget(new StyledLabel(VATRate::screenLabel(rate.rate), FontSpec(TextStyle::Subheadline),
-                DesignTokens::primary(), m_rateRows));
+            auto* rowWidget = new QWidget(m_rateRows);
+            auto* row = new QHBoxLayout(rowWidget);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(new StyledLabel(
+                VATRate::screenLabel(rate.rate), FontSpec(TextStyle::Subheadline), DesignTokens::primary(), rowWidget));
             row->addStretch(1);
             auto* amount = new StyledLabel(ExpenseAmountFormatter::format(baseCurrencyCode, rate.amount),
-                FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::primary(), m_rateRows);
+                FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::primary(), rowWidget);
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             row->addWidget(amount);
-            m_rateColumn->addLayout(row);
+            m_rateColumn->addWidget(rowWidget);
         }
     }
     m_rateRows->setVisible(expanded);

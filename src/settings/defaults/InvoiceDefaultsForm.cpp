@@ -1,6 +1,8 @@
 // The document defaults form: load, snapshot, checks and save of a company's defaults.
 #include "settings/defaults/InvoiceDefaultsForm.h"
 
+#include "datev/DatevCSVWriter.h"
+
 #include "company/CompanyDirectory.h"
 #include "model/CompanyProfile.h"
 #include "numbering/DocumentNumbering.h"
@@ -403,6 +405,20 @@ QString InvoiceDefaultsForm::preview(Sequence sequence) const
     if (!sampleCustomer.isEmpty())
         core.replace(customerToken, sampleCustomer);
     return values.prefix + core;
+}
+
+std::optional<QString> InvoiceDefaultsForm::datevDocumentFieldHint(Sequence sequence) const
+{
+    static const QList<Sequence> booked { Sequence::invoice, Sequence::cancellation, Sequence::correction,
+        Sequence::creditNote, Sequence::deposit };
+    if (!m_profile || !m_profile->datevEnabled() || !booked.contains(sequence))
+        return std::nullopt;
+    const QString sample = preview(sequence);
+    const QString inBelegfeld = DatevCSVWriter::documentFieldText(sample);
+    if (inBelegfeld == sample)
+        return std::nullopt;
+    return LocalizedStrings::format(
+        QStringLiteral("numberPattern.datevDocumentField.hint %@ %@"), { sample, inBelegfeld });
 }
 
 std::optional<QString> InvoiceDefaultsForm::nextNumberWarning(Sequence sequence) const

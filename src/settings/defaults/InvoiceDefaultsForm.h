@@ -179,6 +179,10 @@ public:
     // The live warning under a next-number field: none for text that is no valid number or for a
     // free number.
     std::optional<QString> nextNumberWarning(Sequence sequence) const;
+    // The hint under the number fields of a sequence whose documents a DATEV export books, while the
+    // company exports to DATEV: its numbers hold characters Belegfeld 1 does not take, and what
+    // the sample number becomes there.
+    std::optional<QString> datevDocumentFieldHint(Sequence sequence) const;
     // A literal current year in prefix or pattern: the year's text when it could become {YYYY}.
     std::optional<int> literalYear(Sequence sequence) const;
     // Puts {YYYY} in place of the literal year and moves the next number up to that year's counter.

@@ -603,6 +603,43 @@ TEST_F(ExpenseListViewTest, SummaryCountsSumsAndSharesItsPerRateSettingWithEvery
     EXPECT_FALSE(card->rateRows()->isVisibleTo(card));
 }
 
+TEST_F(ExpenseListViewTest, TheSummaryCardLooksTheSameAfterEveryRefresh)
+{
+    ExpenseSummaryCard card;
+    ExpenseListSummary summary;
+    summary.count = 3;
+    summary.totals = { 326.00, 26.00, 300.00 };
+    summary.inputTaxByRate = { { 0.19, 19.00 }, { 0.07, 7.00 } };
+    summary.openGross = 107.00;
+    card.setSummary(summary, QStringLiteral("EUR"), true);
+    card.resize(520, card.heightForWidth(520));
+    card.show();
+    settle();
+    const QImage first = card.grab().toImage();
+    ASSERT_TRUE(first.save(QStringLiteral(TALLWICK_PNG_DIR "/expense-summary-card-first.png")));
+
+    // Other figures in between, and fewer rates: the rows of earlier refreshes go with them.
+    ExpenseListSummary other = summary;
+    other.inputTaxByRate = { { 0.07, 70.00 } };
+    for (int refresh = 0; refresh < 4; ++refresh) {
+        card.setSummary(refresh % 2 ? summary : other, QStringLiteral("EUR"), true);
+        settle();
+    }
+    card.setSummary(other, QStringLiteral("EUR"), true);
+    settle();
+    EXPECT_EQ(card.rateRows()->findChildren<StyledLabel*>().size(), 2);
+    card.setSummary(summary, QStringLiteral("EUR"), true);
+    settle();
+    const QImage again = card.grab().toImage();
+    ASSERT_TRUE(again.save(QStringLiteral(TALLWICK_PNG_DIR "/expense-summary-card-refreshed.png")));
+    EXPECT_EQ(card.rateRows()->findChildren<StyledLabel*>().size(), 4);
+    EXPECT_EQ(again, first) << "the card shows more than the rows of its last refresh";
+
+    summary.count = 100000;
+    card.setSummary(summary, QStringLiteral("EUR"), true);
+    EXPECT_EQ(card.countLabel()->text(), QStringLiteral("100.000 Belege"));
+}
+
 // ---- Empty states and banners ------------------------------------------------------------------------
 
 TEST_F(ExpenseListViewTest, WithoutAnyExpenseTheInvitationWithItsButtonsAndTheCountrysLockNote)

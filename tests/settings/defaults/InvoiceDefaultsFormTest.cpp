@@ -381,6 +381,48 @@ TEST_F(InvoiceDefaultsFormTest, TheLiteralYearBecomesAYearToken)
     EXPECT_EQ(form->literalYear(Sequence::invoice), std::nullopt);
 }
 
+TEST_F(InvoiceDefaultsFormTest, PatternsWhoseNumbersBelegfeldOneRefusesAreNamedWhileTheCompanyExportsToDatev)
+{
+    struct Case
+    {
+        Sequence sequence;
+        QString prefix;
+        QString pattern;
+        std::optional<QString> becomes;
+    };
+    const Case cases[] = {
+        { Sequence::invoice, QStringLiteral("RE_"), QStringLiteral("{YYYY}_{NNN}"), QStringLiteral("RE-2026-001") },
+        { Sequence::invoice, QStringLiteral("RE "), QStringLiteral("{YYYY}.{NNN}"), QStringLiteral("RE-2026-001") },
+        { Sequence::invoice, QStringLiteral("RE-"), QStringLiteral("{YYYY}/{NNN}"), std::nullopt },
+        { Sequence::creditNote, QStringLiteral("GS_"), QStringLiteral("{NNN}"), QStringLiteral("GS-001") },
+        { Sequence::cancellation, QStringLiteral("ST-"), QStringLiteral("{YYYY}-{NNN}"), std::nullopt },
+        { Sequence::deposit, QStringLiteral("Abschlag "), QStringLiteral("{YYYY}-{NNN}"),
+            QStringLiteral("Abschlag-2026-001") },
+        // Quotes never reach a booking batch.
+        { Sequence::quote, QStringLiteral("AN_"), QStringLiteral("{YYYY}_{NNN}"), std::nullopt },
+    };
+    m_company->setDatevEnabled(true);
+    auto form = loadedForm();
+    for (const Case& c : cases) {
+        form->edit([&](auto& v) {
+            v.sequence(c.sequence).prefix = c.prefix;
+            v.sequence(c.sequence).pattern = c.pattern;
+            v.sequence(c.sequence).nextNumberText = QStringLiteral("1");
+        });
+        const std::optional<QString> hint = form->datevDocumentFieldHint(c.sequence);
+        ASSERT_EQ(hint.has_value(), c.becomes.has_value()) << qPrintable(form->preview(c.sequence));
+        if (hint) {
+            EXPECT_EQ(*hint,
+                LocalizedStrings::format(QStringLiteral("numberPattern.datevDocumentField.hint %@ %@"),
+                    { form->preview(c.sequence), *c.becomes }));
+        }
+    }
+    // Without DATEV the numbers go nowhere that refuses them.
+    m_company->setDatevEnabled(false);
+    form->edit([](auto& v) { v.sequence(Sequence::invoice).pattern = QStringLiteral("{YYYY}_{NNN}"); });
+    EXPECT_EQ(form->datevDocumentFieldHint(Sequence::invoice), std::nullopt);
+}
+
 TEST_F(InvoiceDefaultsFormTest, PreviewsShowTheTypedNumberForToday)
 {
     struct Case

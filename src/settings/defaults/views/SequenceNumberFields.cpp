@@ -126,6 +126,14 @@ SequenceNumberFields::SequenceNumberFields(
     m_warning->setObjectName(QStringLiteral("nextNumberWarning"));
     m_warningText = warning.text;
     column->addWidget(m_warning);
+    if (hasPattern) {
+        const InvoiceDefaultsParts::NoteBox datev = InvoiceDefaultsParts::noteBox(
+            QStringLiteral("exclamationmark.triangle.fill"), DesignTokens::orange(), 0.08, {});
+        m_datevHint = datev.box;
+        m_datevHint->setObjectName(QStringLiteral("datevDocumentFieldHint"));
+        m_datevHintText = datev.text;
+        column->addWidget(m_datevHint);
+    }
     setCompact(false);
     refresh();
 }
@@ -187,6 +195,11 @@ void SequenceNumberFields::refresh()
     const std::optional<QString> warning = hidden ? std::nullopt : m_lastWarning;
     m_warning->setVisible(warning.has_value());
     m_warningText->setText(warning.value_or(QString()));
+    if (m_datevHint) {
+        const std::optional<QString> datev = m_form.datevDocumentFieldHint(m_sequence);
+        m_datevHint->setVisible(datev.has_value());
+        m_datevHintText->setText(datev.value_or(QString()));
+    }
     m_refreshing = false;
 }
 
@@ -203,6 +216,11 @@ QString SequenceNumberFields::literalYearHint() const
 QString SequenceNumberFields::warningText() const
 {
     return m_warning->isHidden() ? QString() : m_warningText->text();
+}
+
+QString SequenceNumberFields::datevDocumentFieldHint() const
+{
+    return m_datevHint && !m_datevHint->isHidden() ? m_datevHintText->text() : QString();
 }
 
 bool SequenceNumberFields::showsNextNumberField() const

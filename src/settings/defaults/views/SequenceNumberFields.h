@@ -35,6 +35,8 @@ public:
     QString literalYearHint() const;
     QPushButton* literalYearButton() const { return m_yearButton; }
     QString warningText() const;
+    // The note on numbers DATEV's Belegfeld 1 would take only changed; empty while none shows.
+    QString datevDocumentFieldHint() const;
     // Whether the next-number field is shown (the invoice hides it under daily reset and {KD}).
     bool showsNextNumberField() const;
 
@@ -66,4 +68,6 @@ private:
     std::optional<QString> m_lastWarning;
     RoundedBox* m_warning = nullptr;
     StyledLabel* m_warningText = nullptr;
+    RoundedBox* m_datevHint = nullptr;
+    StyledLabel* m_datevHintText = nullptr;
 };
