@@ -5,7 +5,11 @@
 // can be trusted, and the time per photo beside the tesseract command line with the same languages and
 // one thread.
 //
-//   receipt_photo_benchmark [--jobs N] [--no-command-line] [--verbose] [FOLDER]
+//   receipt_photo_benchmark [--jobs N] [--no-command-line] [--verbose] [--keep-readings DIR] [--show NAME] [FOLDER]
+//
+// --keep-readings keeps each photo's recognised text in DIR and takes it from there on the next run, so that
+// a change of the analysis alone is judged in seconds (the intake's time then means nothing). --show prints the
+// recognised lines (confidence, top, words) of the photos whose name holds NAME.
 //
 // FOLDER holds subfolders of `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg` with their readings beside them
 // (default: the shared development set). The per-rate reference is the analysis of the reference reading
@@ -14,6 +18,7 @@
 #include "receipts/ReceiptRecognition.h"
 
 #include "Murello/Murello.h"
+#include "Murello/ReaderProtocol.h"
 #include "Murello/TextRecognizer.h"
 
 #include <QCoreApplication>
@@ -180,6 +185,7 @@ struct Outcome
     double milliseconds = 0;
     double commandMilliseconds = 0;
     QString seller;
+    QString rates;
     QString gross;
     QString date;
 };
@@ -221,7 +227,8 @@ double commandLineMilliseconds(const QString &path)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-Outcome measure(const QString &folder, const QString &path, const Truth &truth, bool withCommandLine)
+Outcome measure(const QString &folder, const QString &path, const Truth &truth, bool withCommandLine,
+    const QString &keptReadings, const QString &shown)
 {
     Outcome outcome;
     outcome.folder = folder;
@@ -233,9 +240,22 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
     ReceiptFileLoader::Reading reading;
     reading.recognizes = true;
     reading.extraction = isolated;
+    const QString kept = keptReadings.isEmpty()
+        ? QString()
+        : QDir(keptReadings)
+              .filePath(folder + QLatin1Char('_') + QFileInfo(path).completeBaseName() + QStringLiteral(".reading"));
     reading.extraction.extract
-        = [&extracted, &isolated](const QByteArray &data, const Murello::MurelloContext &context) {
+        = [&extracted, &isolated, &kept](const QByteArray &data, const Murello::MurelloContext &context) {
+              QFile file(kept);
+              if (!kept.isEmpty() && file.open(QIODevice::ReadOnly)) {
+                  if (const auto decoded = Murello::ReaderProtocol::decodeReply(file.readAll())) {
+                      extracted = *decoded;
+                      return extracted;
+                  }
+              }
               extracted = isolated.extract(data, context);
+              if (!kept.isEmpty() && file.open(QIODevice::WriteOnly))
+                  file.write(Murello::ReaderProtocol::encode(extracted));
               return extracted;
           };
     QElapsedTimer timer;
@@ -271,6 +291,17 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
         for (const Murello::TextPage &page : extracted->pages)
             read += page.words;
         outcome.wordsRecalled = recalled(reference.words, read);
+        if (!shown.isEmpty() && outcome.name.contains(shown)) {
+            QString lines;
+            std::optional<int64_t> group;
+            for (const Murello::TextWord &word : read) {
+                if (word.group != group)
+                    lines += QStringLiteral("\n%1 %2 ").arg(word.confidence, 0, 'f', 2).arg(word.box.y, 0, 'f', 3);
+                group = word.group;
+                lines += word.text + QLatin1Char(' ');
+            }
+            std::printf("%s:%s\n", qPrintable(outcome.name), qPrintable(lines));
+        }
     }
     const Murello::ReceiptReading referenceReading
         = Murello::analyzeLayout({ reference.page }, 1, {}, ReceiptRecognition::context({}));
@@ -282,6 +313,19 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
     outcome.ratesPrinted = referenceJudged.gross && !referenceDraft->vatLines.isEmpty()
         && !referenceDraft->vatLinesAreDerived && referenceDraft->amountsAreConsistent;
     outcome.ratesRight = outcome.ratesPrinted && draft && sameRates(draft->vatLines, referenceDraft->vatLines);
+    const auto ratesText = [](const std::optional<ReceiptRecognitionDraft> &d) {
+        QStringList lines;
+        if (d) {
+            for (const ExpenseVATLine &line : d->vatLines)
+                lines.append(QStringLiteral("%1%:%2+%3").arg(line.rate * 100).arg(line.net, 0, 'f', 2).arg(line.vat, 0, 'f', 2));
+            if (d->vatLinesAreDerived)
+                lines.append(QStringLiteral("derived"));
+        }
+        return lines.join(QLatin1Char(' '));
+    };
+    outcome.rates = ratesText(draft);
+    if (outcome.ratesPrinted)
+        outcome.rates += QStringLiteral(" [printed: ") + ratesText(referenceDraft) + QLatin1Char(']');
     return outcome;
 }
 
@@ -353,6 +397,8 @@ int main(int argc, char *argv[])
     int jobs = 1;
     bool withCommandLine = true;
     bool verbose = false;
+    QString keptReadings;
+    QString shown;
     QString root = QStringLiteral("/work/shared/data/receipts-de");
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--jobs") && i + 1 < arguments.size())
@@ -361,6 +407,10 @@ int main(int argc, char *argv[])
             withCommandLine = false;
         else if (arguments[i] == QStringLiteral("--verbose"))
             verbose = true;
+        else if (arguments[i] == QStringLiteral("--keep-readings") && i + 1 < arguments.size())
+            keptReadings = arguments[++i];
+        else if (arguments[i] == QStringLiteral("--show") && i + 1 < arguments.size())
+            shown = arguments[++i];
         else
             root = arguments[i];
     }
@@ -390,7 +440,8 @@ int main(int argc, char *argv[])
     for (qsizetype i = 0; i < photos.size(); ++i) {
         pool.start([&, i] {
             const auto &[folder, path] = photos[i];
-            outcomes[i] = measure(folder, path, *truthOf(QFileInfo(path).fileName()), withCommandLine);
+            outcomes[i]
+                = measure(folder, path, *truthOf(QFileInfo(path).fileName()), withCommandLine, keptReadings, shown);
             if (!verbose)
                 return;
             const Outcome &o = outcomes[i];
@@ -399,6 +450,8 @@ int main(int argc, char *argv[])
                 qPrintable(o.name), o.grossRight ? "G" : "-", o.dateRight ? "D" : "-", o.sellerRight ? "S" : "-",
                 o.consistent ? "c" : " ", o.words ? 100 * o.wordsRecalled / o.words : 0, o.milliseconds,
                 o.commandMilliseconds, qPrintable(o.gross), qPrintable(o.date), qPrintable(o.seller.left(40)));
+            if (verbose)
+                std::printf("    rates %s\n", qPrintable(o.rates));
             std::fflush(stdout);
         });
     }
