@@ -173,6 +173,9 @@ constexpr PatternSource patternTable[] = {
         uR"re((?<![\p{L}])(?:GmbH(?:\s?&\s?Co\.?\s?KG)?|gGmbH|mbH|AG|UG(?:\s?\(haftungsbeschränkt\))?|KGaA|KG|OHG|GbR|e\.\s?K\.|e\.\s?V\.|eG|SE|Ltd\.?|LTD\.?|Limited|LIMITED|Inc\.?|INC\.?|LLC|LLP|PLC|plc|PBC|Corp\.?|Corporation|S\.?\s?[àa]\.?\s?r\.?\s?l\.?|SARL|SAS|SASU|S\.A\.|SA|B\.V\.|BV|N\.V\.|NV|S\.r\.l\.|SRL|S\.p\.A\.|SpA|sp\.\s?z\s?o\.o\.|AB|ApS|Oy|GesmbH|Ges\.m\.b\.H\.|PartG(?:\smbB)?)(?![\p{L}]))re" },
     { u"sellerNamePrefix",
         uR"re(^(?:copyright\s?)?(?:©|\(c\))?\s?(?:\d{4}(?:\s?-\s?\d{4})?)?\s?(?:sold\sthrough|sold\sby|verkauft\svon|receipt\sfrom|rechnungssteller:?|via|von|from)?\s*)re" },
+    { u"openingHours",
+        uR"re((?<![\p{L}])(?:mo|di|mi|do|fr|sa|so|mon|tue|wed|thu|fri|sat|sun)\.?\s?[-–]\s?(?:mo|di|mi|do|fr|sa|so|mon|tue|wed|thu|fri|sat|sun)(?![\p{L}])|\d{1,2}[:.]\d{2}\s?uhr|offnungszeit)re" },
+    { u"sloganLine", uR"re([!?]|,\s?\p{Ll}\p{L})re" },
     { u"addressLine", uR"re((?<![\d])\d{4,5}\s\p{L}|(?:str\.|strasse|straße|street|road|avenue|platz|weg)\s?\d)re" },
 };
 static_assert(std::size(patternTable) == size_t(Lexicon::patternCount));

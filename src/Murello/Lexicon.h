@@ -124,6 +124,11 @@ enum class Pattern : int {
     // empty), and a postal code with its town or a street with its number.
     legalForm,
     sellerNamePrefix,
+    // Opening hours (a range of weekdays, a time of day with "Uhr", the word itself) and an advertising
+    // sentence (a question, an exclamation, or a comma followed by a word in lower case), in folded text
+    // but for the case of the slogan's words.
+    openingHours,
+    sloganLine,
     addressLine,
 };
 

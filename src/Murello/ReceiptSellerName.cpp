@@ -50,6 +50,36 @@ QString withoutNamePrefix(const QString &text, bool atLeastOne)
     return text;
 }
 
+// Recognised lines below this confidence are often logos and pictures read as letters; faint print that is
+// read right still forms words of letters, which such noise seldom does.
+constexpr float sureNameConfidence = 0.6f;
+constexpr float leastNameConfidence = 0.35f;
+
+bool formsWords(const QString &text)
+{
+    int letters = 0;
+    int marks = 0;
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    for (const QChar c : text) {
+        if (c.isLetter())
+            ++letters;
+        else if (!c.isSpace())
+            ++marks;
+    }
+    return !words.isEmpty() && letters >= 4 * marks && letters >= 3.5 * double(words.size());
+}
+
+bool isReadable(const TextSegment &segment)
+{
+    return segment.confidence >= sureNameConfidence
+        || (segment.confidence >= leastNameConfidence && formsWords(segment.text));
+}
+
+bool isAddressLine(const TextSegment &segment)
+{
+    return Lexicon::regex(Pattern::addressLine).isMatchedIn(fold(segment.text));
+}
+
 double factorOf(const TextSegment &segment)
 {
     return double(segment.confidence) * 0.2 + 0.8;
@@ -105,7 +135,8 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
 {
     QList<const TextSegment *> head;
     for (const TextSegment &segment : analyzer.layout().segments) {
-        if (analyzer.isOnFirstPage(segment) && segment.box.minY() < 0.2 && !analyzer.recipientSegments().contains(segment.id))
+        if (analyzer.isOnFirstPage(segment) && segment.box.minY() < 0.2 && isReadable(segment)
+            && !analyzer.recipientSegments().contains(segment.id))
             head.append(&segment);
     }
     if (head.isEmpty())
@@ -125,7 +156,8 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
             topLeft = segment;
     }
     const SegmentValues &values = analyzer.values().value(topLeft->id);
-    if (values.amounts.isEmpty() && values.dates.isEmpty()) {
+    // A street or a town under a logo that could not be read is where the seller is, not who.
+    if (values.amounts.isEmpty() && values.dates.isEmpty() && !isAddressLine(*topLeft)) {
         const QList<TextSegment> below = analyzer.layout().segmentsBelow(
             *topLeft, 2, std::pair<double, double> { topLeft->box.minX(), topLeft->box.maxX() });
         const bool addressFollows = std::any_of(below.cbegin(), below.cend(), [](const TextSegment &segment) {
@@ -135,6 +167,47 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
             accept(topLeft->text, 45 * factorOf(*topLeft), segmentEvidence(*topLeft));
         else if (analyzer.heightRatio(*topLeft) >= 1.45)
             accept(topLeft->text, 40 * factorOf(*topLeft), segmentEvidence(*topLeft));
+    }
+}
+
+// The line right above the first address of the first page's upper half (a street with its number, a postal
+// code with its town): a till receipt prints its shop's name there, under any logo or slogan.
+template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, const Accept &accept)
+{
+    const TextLayout &layout = analyzer.layout();
+    for (const TextSegment &segment : layout.segments) {
+        if (!analyzer.isOnFirstPage(segment) || segment.box.minY() > 0.5
+            || analyzer.recipientSegments().contains(segment.id) || !isAddressLine(segment))
+            continue;
+        const TextSegment *current = &segment;
+        // Up over the address's other lines (a street above its town) to the first line that is none.
+        for (int step = 0; step < 3; ++step) {
+            const double line = std::max(current->height, analyzer.medianHeight());
+            const std::pair<double, double> interval { current->box.minX(), current->box.maxX() };
+            const TextSegment *above = nullptr;
+            for (int64_t r = current->row - 1; r >= 0 && r >= current->row - 2; --r) {
+                for (const TextSegment &candidate : layout.segmentsInRow(r)) {
+                    if (candidate.page == current->page && candidate.box.maxX() > interval.first
+                        && candidate.box.minX() < interval.second
+                        && current->box.minY() - candidate.box.maxY() < 1.5 * line)
+                        above = &layout.segments[candidate.id];
+                }
+                if (above)
+                    break;
+            }
+            if (!above)
+                return;
+            if (isAddressLine(*above)) {
+                current = above;
+                continue;
+            }
+            const SegmentValues &values = analyzer.values().value(above->id);
+            if (isReadable(*above) && values.amounts.isEmpty() && values.dates.isEmpty()
+                && !analyzer.recipientSegments().contains(above->id))
+                accept(above->text, 46 * factorOf(*above), segmentEvidence(*above));
+            return;
+        }
+        return;
     }
 }
 
@@ -182,7 +255,8 @@ bool ReceiptAnalyzer::isPlausibleSellerName(const QString &name)
         && !Lexicon::regex(Pattern::headerNoiseLine).isMatchedIn(folded)
         && !Lexicon::regex(Pattern::billToLabel).isMatchedIn(folded) && 3 * numericCount(name) < name.size()
         && !Lexicon::regex(Pattern::email).isMatchedIn(name) && !folded.startsWith(u"www.")
-        && !folded.startsWith(u"http");
+        && !folded.startsWith(u"http") && !Lexicon::regex(Pattern::openingHours).isMatchedIn(folded)
+        && !Lexicon::regex(Pattern::sloganLine).isMatchedIn(name);
 }
 
 std::optional<TextSegment> ReceiptAnalyzer::vatBlockHead(const TextSegment &segment) const
@@ -256,7 +330,7 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
                 }
             }
         }
-        if (!recipient) {
+        if (!recipient && isReadable(segment)) {
             if (const std::optional<QString> beforeForm = nameBeforeLegalForm(segment.text)) {
                 double base = segment.box.minY() > 0.82 ? 48 : top ? 54 : 42;
                 if (heightRatio(segment) > 1.25)
@@ -271,6 +345,7 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
     }
 
     headOfPageCandidates(*this, accept);
+    nameAboveAddressCandidate(*this, accept);
 
     QList<SellerNameEntry> entries = mergedSellerNames(candidates, m_ownNames);
     std::stable_sort(entries.begin(), entries.end(),

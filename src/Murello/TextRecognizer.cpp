@@ -1,6 +1,8 @@
 // Tesseract's words and line confidences, zxing-cpp's QR codes, and one engine per thread and language set.
 #include "Murello/TextRecognizer.h"
 
+#include "Murello/PagePreparation.h"
+
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -19,6 +21,9 @@
 namespace Murello {
 
 namespace {
+
+// Paper at least this many times as long as wide is taken for a till receipt.
+constexpr double receiptStripRatio = 1.6;
 
 const QStringList &nonLatinLanguages()
 {
@@ -71,13 +76,18 @@ bool deadlineCancels(void *closure, int)
 }
 
 QList<TextWord> recognizeWords(
-    const QImage &gray, const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
+    const PreparedPage &page, const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
 {
+    const QImage &gray = page.image;
     QList<TextWord> words;
     Engine &engine = engineFor(recognitionModels(languages), usesLanguageCorrection);
     if (!engine.ready || deadline.hasPassed())
         return words;
     tesseract::TessBaseAPI &api = engine.api;
+    // A till receipt is one column of lines from top to bottom; read as one block, its prices stay in
+    // their item's line instead of becoming a column of their own. Wider pages keep the page analysis.
+    const bool isStrip = gray.height() >= receiptStripRatio * gray.width();
+    api.SetPageSegMode(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
     api.SetSourceResolution(300);
     tesseract::ETEXT_DESC monitor;
@@ -107,9 +117,7 @@ QList<TextWord> recognizeWords(
                 continue;
             const QStringList pieces
                 = QString::fromUtf8(text.get()).split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
-            const double width = gray.width();
-            const double height = gray.height();
-            const Rect box = Rect::fromCorners(left / width, top / height, right / width, bottom / height);
+            const Rect box = page.sourceBox(left, top, right, bottom);
             // Tesseract's words hold no spaces; should one, its pieces share the word's box by characters.
             qsizetype before = 0;
             qsizetype total = 0;
@@ -129,8 +137,9 @@ QList<TextWord> recognizeWords(
     return words;
 }
 
-QList<FoundCode> readQRCodes(const QImage &gray)
+QList<FoundCode> readQRCodes(const PreparedPage &page)
 {
+    const QImage &gray = page.image;
     QList<FoundCode> codes;
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
@@ -152,8 +161,7 @@ QList<FoundCode> readQRCodes(const QImage &gray)
             minY = std::min<double>(minY, position[i].y);
             maxY = std::max<double>(maxY, position[i].y);
         }
-        codes.append(FoundCode { payload,
-            Rect::fromCorners(minX / gray.width(), minY / gray.height(), maxX / gray.width(), maxY / gray.height()) });
+        codes.append(FoundCode { payload, page.sourceBox(minX, minY, maxX, maxY) });
     }
     return codes;
 }
@@ -208,11 +216,11 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
     Recognition result;
     if (image.isNull() || deadline.hasPassed())
         return result;
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const PreparedPage page = preparePage(image.convertToFormat(QImage::Format_Grayscale8));
     if (recognizeText)
-        result.words = recognizeWords(gray, languages, usesLanguageCorrection, deadline);
+        result.words = recognizeWords(page, languages, usesLanguageCorrection, deadline);
     if (!deadline.hasPassed())
-        result.codes = readQRCodes(gray);
+        result.codes = readQRCodes(page);
     return result;
 }
 

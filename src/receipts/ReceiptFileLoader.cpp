@@ -7,6 +7,7 @@
 #include "receipts/ReceiptTempFile.h"
 
 #include "einvoice_reading/EInvoiceParser.h"
+#include "model/ExpenseDocument.h"
 #include "store/LocalizedStrings.h"
 
 #include <poppler-qt6.h>
@@ -202,8 +203,19 @@ Loaded makePendingOriginal(const QByteArray& data, const QString& fileName, cons
         kind = *sourceKind;
 
     std::optional<ReceiptRecognitionDraft> recognition;
-    if (!eInvoice && reading.recognizes && (isPDF || FileTypes::conforms(*type, FileTypes::image)))
-        recognition = ReceiptRecognition::recognize(data, reading.identity, reading.extraction);
+    const bool isImage = FileTypes::conforms(*type, FileTypes::image);
+    if (!eInvoice && reading.recognizes && (isPDF || isImage)) {
+        // Read through the cache under the digest the stored original carries, so that the review and the
+        // editor of the expense take this reading instead of recognising the file once more.
+        recognition
+            = ReceiptRecognition::draft(data, ExpenseDocument::sha256Hex(data), reading.identity, reading.extraction);
+        // A photo is only ever taken for its text: when nothing could be read, the expense says so (no total
+        // was found) instead of opening as if the photo had not been looked at.
+        if (!recognition && isImage) {
+            recognition.emplace();
+            recognition->source = ReceiptTextSource::ocr;
+        }
+    }
 
     // The temporary file is the last step, so a file that fails never leaves one behind; when it cannot
     // be written the bytes stay in memory.

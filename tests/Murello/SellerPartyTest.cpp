@@ -261,3 +261,56 @@ TEST(SellerPartyTest, SellerNameCandidatesMergeAndRank)
     lower.append(u"Muster Handel GmbH"_qs);
     EXPECT_NEAR(partyOf(lower).sellerName->confidence, 42.0 / 75, 1e-9);
 }
+
+// Till receipts as the recogniser reads them from real photos (softmatic/vision-data, 2D/Receipts, CC-BY-4.0):
+// a logo read as noise at low confidence, slogans and opening hours near the top, the shop's name right
+// above its address, the company's legal name far down.
+namespace {
+
+PartyAnalysis receiptParty(const QStringList &lines, const QStringList &noiseLines)
+{
+    Murello::TextPage page = gridPage(lines);
+    page.source = ReceiptTextSource::ocr;
+    for (TextWord &word : page.words) {
+        const bool noise = std::any_of(noiseLines.cbegin(), noiseLines.cend(),
+            [&word](const QString &line) { return line.split(u' ').contains(word.text.trimmed()); });
+        word.confidence = noise ? 0.3f : 0.9f;
+    }
+    ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
+    analyzer.prepare();
+    return analyzer.analyzeParty();
+}
+
+} // namespace
+
+TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOrSlogans)
+{
+    const QString aldiLogo = u"A LbD D I neiriswea"_qs;
+    QStringList aldi { aldiLogo, u"Pohlweg 110"_qs, u"33100 Paderborn"_qs, u"UNSERE ÖFFNUNGSZEITEN"_qs,
+        u"MO.-SA. 9.00 Uhr - 20.00 Uhr"_qs, QString(), u"BIO HONIG  3,29 C"_qs, u"ZU ZAHLEN EURO  24,23"_qs };
+    aldi += lowOnPage({ u"Vielen Dank für Ihren Einkauf!"_qs, u"Aldi GmbH & Co. KG, Schloß Holte"_qs });
+    const PartyAnalysis aldiParty = receiptParty(aldi, { aldiLogo });
+    ASSERT_TRUE(aldiParty.sellerName.has_value());
+    EXPECT_EQ(aldiParty.sellerName->value, u"Aldi GmbH & Co. KG"_qs);
+
+    const QString marktkaufLogo = u"lh (Il lion es 14 ely tev"_qs;
+    const PartyAnalysis marktkauf = receiptParty(
+        { marktkaufLogo, u"WUNSCHLOS"_qs, u"GLÜCKLICH?"_qs, u"www.lehr.honestly.de"_qs, u"Marktkauf Lehr"_qs,
+            u"Detmolder Str. 4"_qs, u"33102 Paderborn"_qs, u"Tel. 05251 / 180420"_qs, u"SUMME EUR  28,81"_qs },
+        { marktkaufLogo });
+    ASSERT_TRUE(marktkauf.sellerName.has_value());
+    EXPECT_EQ(marktkauf.sellerName->value, u"Marktkauf Lehr"_qs);
+
+    // Under a logo that could not be read, the street is where the shop is, not its name.
+    const QString lidlLogo = u"LéDIL |"_qs;
+    const PartyAnalysis lidl = receiptParty(
+        { lidlLogo, u"Warburger Straße 130"_qs, u"33100 Paderborn"_qs, u"EUR"_qs, u"Bulgur-Kräuter  0,89 A"_qs },
+        { lidlLogo });
+    EXPECT_FALSE(lidl.sellerName.has_value()) << lidl.sellerName->value.toStdString();
+
+    for (const QString &line : { u"MO.-SA"_qs, u"Mo - Fr 7:30 Uhr"_qs, u"Respekt, wer's selber macht."_qs,
+             u"WUNSCHLOS GLÜCKLICH?"_qs, u"Unsere Öffnungszeiten"_qs })
+        EXPECT_FALSE(ReceiptAnalyzer::isPlausibleSellerName(line)) << line.toStdString();
+    for (const QString &name : { u"real,-"_qs, u"Müller, Schmidt & Partner"_qs, u"Marktkauf Lehr"_qs })
+        EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
+}

@@ -365,3 +365,41 @@ TEST(ReceiptFileLoader, DropsOfFilesAndOfBytes)
     EXPECT_EQ(nothing.failures.first().error, ReceiptLoadError(Kind::unreadable));
     EXPECT_EQ(nothing.failures.first().fileName, LocalizedStrings::text(QStringLiteral("expense.file.defaultName")));
 }
+
+TEST(ReceiptFileLoader, APhotoWithoutReadableTextSaysSoAndIsReadOncePerImport)
+{
+    int extractions = 0;
+    const Murello::TextExtraction inProcess = Murello::TextExtraction::inProcess();
+    Reading reading;
+    reading.extraction = inProcess;
+    reading.extraction.extract = [&extractions, &inProcess](const QByteArray& data, const Murello::MurelloContext& c) {
+        ++extractions;
+        return inProcess.extract(data, c);
+    };
+    // A photo of an empty sheet: recognition reads nothing, and the expense still carries a reading that
+    // says no total was found, instead of opening as if the photo had never been looked at.
+    QImage blank(600, 800, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const QByteArray photo = ReceiptTestFiles::encoded(blank, "PNG");
+    const ReceiptFileLoader::Loaded loaded = ReceiptFileLoader::makePendingOriginal(
+        photo, QStringLiteral("leer.png"), std::nullopt, std::nullopt, reading);
+    ASSERT_TRUE(loaded.ok());
+    ASSERT_TRUE(loaded.value().recognition);
+    EXPECT_EQ(loaded.value().recognition->source, ReceiptTextSource::ocr);
+    EXPECT_FALSE(loaded.value().recognition->gross);
+    EXPECT_FALSE(loaded.value().recognition->sellerName);
+    EXPECT_EQ(extractions, 1);
+
+    // The editor and the review of the stored original ask under the stored file's digest and get the
+    // intake's reading without a second recognition.
+    const QByteArray pdf = ReceiptTestFiles::pdf();
+    const ReceiptFileLoader::Loaded document
+        = ReceiptFileLoader::makePendingOriginal(pdf, QStringLiteral("beleg.pdf"), std::nullopt, std::nullopt, reading);
+    ASSERT_TRUE(document.ok());
+    const int afterIntake = extractions;
+    EXPECT_GE(afterIntake, 2);
+    const std::optional<ReceiptRecognitionDraft> again
+        = ReceiptRecognition::draft(pdf, document.value().sha256, reading.identity, reading.extraction);
+    EXPECT_EQ(extractions, afterIntake);
+    EXPECT_EQ(again, document.value().recognition);
+}

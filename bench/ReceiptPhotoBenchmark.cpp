@@ -1,0 +1,468 @@
+// Real receipt photos through the intake a dropped file takes (the loader, the reader helper, the analysis,
+// the draft), folder by folder, against the truth in each file name: gross total, date, seller, and per
+// rate net and VAT where the receipt prints them. Also the words read against the reference reading that
+// lies beside each image (`*_blocks.json`: lines and words with geometry), how far the orange doubt marker
+// can be trusted, and the time per photo beside the tesseract command line with the same languages and
+// one thread.
+//
+//   receipt_photo_benchmark [--jobs N] [--no-command-line] [--verbose] [--keep-readings DIR] [--show NAME] [FOLDER]
+//
+// --keep-readings keeps each photo's recognised text in DIR and takes it from there on the next run, so that
+// a change of the analysis alone is judged in seconds (the intake's time then means nothing). --show prints the
+// recognised lines (confidence, top, words) of the photos whose name holds NAME.
+//
+// FOLDER holds subfolders of `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg` with their readings beside them
+// (default: the shared development set). The per-rate reference is the analysis of the reference reading
+// where that reading gives the right gross and printed (not derived) rates.
+#include "receipts/ReceiptFileLoader.h"
+#include "receipts/ReceiptRecognition.h"
+
+#include "Murello/Murello.h"
+#include "Murello/ReaderProtocol.h"
+#include "Murello/TextRecognizer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThreadPool>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Truth
+{
+    QString merchant;
+    QDate date;
+    qint64 cents = 0;
+};
+
+std::optional<Truth> truthOf(const QString &fileName)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^([a-z]+)_(\\d{2})(\\d{2})(\\d{4})(?:_\\d+)?_(\\d+)(?:_B)?\\.[a-z]+$"));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return Truth { match.captured(1),
+        QDate(match.captured(4).toInt(), match.captured(3).toInt(), match.captured(2).toInt()),
+        match.captured(5).toLongLong() };
+}
+
+QString folded(const QString &text)
+{
+    QString result;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.isLetterOrNumber() && c.unicode() < 0x300)
+            result += c.toLower();
+    }
+    return result;
+}
+
+// The reference reading: its words (for recall) and a page of them with line groups (for the analysis).
+struct Reference
+{
+    QStringList words;
+    Murello::TextPage page;
+};
+
+Reference referenceOf(const QString &jsonPath, double aspectRatio)
+{
+    Reference reference;
+    QFile file(jsonPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return reference;
+    const QJsonArray blocks = QJsonDocument::fromJson(file.readAll()).array();
+    QHash<QString, int64_t> lineOfWord;
+    int64_t line = 0;
+    for (const QJsonValue &value : blocks) {
+        const QJsonObject block = value.toObject();
+        if (block.value(QStringLiteral("BlockType")).toString() != QStringLiteral("LINE"))
+            continue;
+        for (const QJsonValue &relation : block.value(QStringLiteral("Relationships")).toArray()) {
+            for (const QJsonValue &id : relation.toObject().value(QStringLiteral("Ids")).toArray())
+                lineOfWord.insert(id.toString(), line);
+        }
+        ++line;
+    }
+    reference.page.source = Murello::ReceiptTextSource::ocr;
+    reference.page.aspectRatio = aspectRatio;
+    for (const QJsonValue &value : blocks) {
+        const QJsonObject block = value.toObject();
+        if (block.value(QStringLiteral("BlockType")).toString() != QStringLiteral("WORD"))
+            continue;
+        const QString text = block.value(QStringLiteral("Text")).toString();
+        reference.words.append(text);
+        const QJsonObject box
+            = block.value(QStringLiteral("Geometry")).toObject().value(QStringLiteral("BoundingBox")).toObject();
+        reference.page.words.append(Murello::TextWord { text,
+            Murello::Rect { box.value(QStringLiteral("Left")).toDouble(), box.value(QStringLiteral("Top")).toDouble(),
+                box.value(QStringLiteral("Width")).toDouble(), box.value(QStringLiteral("Height")).toDouble() },
+            float(block.value(QStringLiteral("Confidence")).toDouble() / 100.0),
+            lineOfWord.value(block.value(QStringLiteral("Id")).toString(), -1) });
+    }
+    return reference;
+}
+
+// How many of the reference words were read too (as a multiset, compared case-folded without punctuation).
+int recalled(const QStringList &reference, const QList<Murello::TextWord> &read)
+{
+    QHash<QString, int> available;
+    for (const Murello::TextWord &word : read)
+        ++available[folded(word.text)];
+    int count = 0;
+    for (const QString &word : reference) {
+        const QString key = folded(word);
+        if (key.isEmpty())
+            continue;
+        auto it = available.find(key);
+        if (it != available.end() && it.value() > 0) {
+            --it.value();
+            ++count;
+        }
+    }
+    return count;
+}
+
+int countableWords(const QStringList &reference)
+{
+    return int(std::count_if(
+        reference.cbegin(), reference.cend(), [](const QString &word) { return !folded(word).isEmpty(); }));
+}
+
+bool sameCents(double a, double b)
+{
+    return std::llround(a * 100) == std::llround(b * 100);
+}
+
+bool sameRates(const QList<ExpenseVATLine> &ours, const QList<ExpenseVATLine> &reference)
+{
+    if (ours.size() != reference.size())
+        return false;
+    for (const ExpenseVATLine &line : reference) {
+        const bool found = std::any_of(ours.cbegin(), ours.cend(), [&line](const ExpenseVATLine &candidate) {
+            return std::abs(candidate.rate - line.rate) < 1e-6 && sameCents(candidate.net, line.net)
+                && sameCents(candidate.vat, line.vat);
+        });
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+struct Outcome
+{
+    QString folder;
+    QString name;
+    bool loaded = false;
+    bool drafted = false;
+    bool grossRight = false;
+    bool dateRight = false;
+    bool sellerRight = false;
+    bool consistent = false;
+    bool ratesPrinted = false;
+    bool ratesRight = false;
+    // The analysis of the reference reading, to tell recognition faults from analysis faults.
+    bool referenceGrossRight = false;
+    bool referenceDateRight = false;
+    bool referenceSellerRight = false;
+    int words = 0;
+    int wordsRecalled = 0;
+    double milliseconds = 0;
+    double commandMilliseconds = 0;
+    QString seller;
+    QString rates;
+    QString gross;
+    QString date;
+};
+
+struct Judged
+{
+    bool gross = false;
+    bool date = false;
+    bool seller = false;
+};
+
+Judged judge(const std::optional<ReceiptRecognitionDraft> &draft, const Truth &truth)
+{
+    Judged judged;
+    if (!draft)
+        return judged;
+    judged.gross = draft->gross && std::llround(*draft->gross * 100) == truth.cents;
+    judged.date = draft->invoiceDate && draft->invoiceDate->localDay() == truth.date;
+    judged.seller = draft->sellerName && folded(*draft->sellerName).contains(truth.merchant);
+    return judged;
+}
+
+QString commandLanguages()
+{
+    return Murello::recognitionModels(ReceiptRecognition::recognitionLanguages(QStringLiteral("de")))
+        .join(QLatin1Char('+'));
+}
+
+double commandLineMilliseconds(const QString &path)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("tesseract"), { path, QStringLiteral("-"), QStringLiteral("-l"), commandLanguages() });
+    process.waitForFinished(-1);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+Outcome measure(const QString &folder, const QString &path, const Truth &truth, bool withCommandLine,
+    const QString &keptReadings, const QString &shown)
+{
+    Outcome outcome;
+    outcome.folder = folder;
+    outcome.name = QFileInfo(path).fileName();
+
+    // The intake as a dropped file takes it; the extraction is wrapped only to keep the words read.
+    std::optional<Murello::ExtractedText> extracted;
+    const Murello::TextExtraction isolated = Murello::TextExtraction::isolated();
+    ReceiptFileLoader::Reading reading;
+    reading.recognizes = true;
+    reading.extraction = isolated;
+    const QString kept = keptReadings.isEmpty()
+        ? QString()
+        : QDir(keptReadings)
+              .filePath(folder + QLatin1Char('_') + QFileInfo(path).completeBaseName() + QStringLiteral(".reading"));
+    reading.extraction.extract
+        = [&extracted, &isolated, &kept](const QByteArray &data, const Murello::MurelloContext &context) {
+              QFile file(kept);
+              if (!kept.isEmpty() && file.open(QIODevice::ReadOnly)) {
+                  if (const auto decoded = Murello::ReaderProtocol::decodeReply(file.readAll())) {
+                      extracted = *decoded;
+                      return extracted;
+                  }
+              }
+              extracted = isolated.extract(data, context);
+              if (!kept.isEmpty() && file.open(QIODevice::WriteOnly))
+                  file.write(Murello::ReaderProtocol::encode(extracted));
+              return extracted;
+          };
+    QElapsedTimer timer;
+    timer.start();
+    ReceiptFileLoader::Loaded loaded = ReceiptFileLoader::load(path, reading);
+    outcome.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    if (withCommandLine)
+        outcome.commandMilliseconds = commandLineMilliseconds(path);
+
+    std::optional<ReceiptRecognitionDraft> draft;
+    outcome.loaded = loaded.ok();
+    if (loaded.ok())
+        draft = std::move(loaded).value().recognition;
+    outcome.drafted = draft.has_value();
+    const Judged judged = judge(draft, truth);
+    outcome.grossRight = judged.gross;
+    outcome.dateRight = judged.date;
+    outcome.sellerRight = judged.seller;
+    outcome.consistent = draft && draft->gross && draft->amountsAreConsistent;
+    if (draft) {
+        outcome.seller = draft->sellerName.value_or(QString());
+        outcome.gross = draft->gross ? QString::number(*draft->gross, 'f', 2) : QString();
+        outcome.date = draft->invoiceDate ? draft->invoiceDate->localDay().toString(Qt::ISODate) : QString();
+    }
+
+    const QSize size = QImageReader(path).size();
+    const double aspectRatio = size.isValid() ? double(size.height()) / std::max(size.width(), 1) : 1.0;
+    const Reference reference
+        = referenceOf(path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("_blocks.json"), aspectRatio);
+    outcome.words = countableWords(reference.words);
+    if (extracted) {
+        QList<Murello::TextWord> read;
+        for (const Murello::TextPage &page : extracted->pages)
+            read += page.words;
+        outcome.wordsRecalled = recalled(reference.words, read);
+        if (!shown.isEmpty() && outcome.name.contains(shown)) {
+            QString lines;
+            std::optional<int64_t> group;
+            for (const Murello::TextWord &word : read) {
+                if (word.group != group)
+                    lines += QStringLiteral("\n%1 %2 ").arg(word.confidence, 0, 'f', 2).arg(word.box.y, 0, 'f', 3);
+                group = word.group;
+                lines += word.text + QLatin1Char(' ');
+            }
+            std::printf("%s:%s\n", qPrintable(outcome.name), qPrintable(lines));
+        }
+    }
+    const Murello::ReceiptReading referenceReading
+        = Murello::analyzeLayout({ reference.page }, 1, {}, ReceiptRecognition::context({}));
+    const std::optional<ReceiptRecognitionDraft> referenceDraft = ReceiptRecognitionDraft::make(referenceReading);
+    const Judged referenceJudged = judge(referenceDraft, truth);
+    outcome.referenceGrossRight = referenceJudged.gross;
+    outcome.referenceDateRight = referenceJudged.date;
+    outcome.referenceSellerRight = referenceJudged.seller;
+    outcome.ratesPrinted = referenceJudged.gross && !referenceDraft->vatLines.isEmpty()
+        && !referenceDraft->vatLinesAreDerived && referenceDraft->amountsAreConsistent;
+    outcome.ratesRight = outcome.ratesPrinted && draft && sameRates(draft->vatLines, referenceDraft->vatLines);
+    const auto ratesText = [](const std::optional<ReceiptRecognitionDraft> &d) {
+        QStringList lines;
+        if (d) {
+            for (const ExpenseVATLine &line : d->vatLines)
+                lines.append(QStringLiteral("%1%:%2+%3").arg(line.rate * 100).arg(line.net, 0, 'f', 2).arg(line.vat, 0, 'f', 2));
+            if (d->vatLinesAreDerived)
+                lines.append(QStringLiteral("derived"));
+        }
+        return lines.join(QLatin1Char(' '));
+    };
+    outcome.rates = ratesText(draft);
+    if (outcome.ratesPrinted)
+        outcome.rates += QStringLiteral(" [printed: ") + ratesText(referenceDraft) + QLatin1Char(']');
+    return outcome;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withCommandLine)
+{
+    int files = 0, drafted = 0, gross = 0, date = 0, seller = 0, printed = 0, rates = 0, words = 0, recalledWords = 0;
+    int consistent = 0, consistentRight = 0, referenceGross = 0, referenceDate = 0, referenceSeller = 0;
+    double ours = 0, command = 0;
+    std::vector<double> ratios;
+    for (const Outcome &outcome : outcomes) {
+        if (outcome.folder != folder)
+            continue;
+        ++files;
+        drafted += outcome.drafted;
+        gross += outcome.grossRight;
+        date += outcome.dateRight;
+        seller += outcome.sellerRight;
+        printed += outcome.ratesPrinted;
+        rates += outcome.ratesRight;
+        words += outcome.words;
+        recalledWords += outcome.wordsRecalled;
+        consistent += outcome.consistent;
+        consistentRight += outcome.consistent && outcome.grossRight;
+        referenceGross += outcome.referenceGrossRight;
+        referenceDate += outcome.referenceDateRight;
+        referenceSeller += outcome.referenceSellerRight;
+        ours += outcome.milliseconds;
+        command += outcome.commandMilliseconds;
+        if (outcome.commandMilliseconds > 0)
+            ratios.push_back(outcome.milliseconds / outcome.commandMilliseconds);
+    }
+    if (!files)
+        return;
+    std::printf("\nfolder %s: %d photos, %d drafts\n", qPrintable(folder), files, drafted);
+    std::printf("  gross total right      %2d / %d\n", gross, files);
+    std::printf("  date right             %2d / %d\n", date, files);
+    std::printf("  seller right           %2d / %d\n", seller, files);
+    std::printf("  per-rate net/VAT right %2d / %d (receipts printing a tax table the reference reading resolves)\n",
+        rates, printed);
+    std::printf("  word recall            %.1f %% (%d of %d reference words)\n",
+        words ? 100.0 * recalledWords / words : 0.0, recalledWords, words);
+    std::printf("  shown consistent       %2d, of them right %d (%.0f %%)\n", consistent, consistentRight,
+        consistent ? 100.0 * consistentRight / consistent : 0.0);
+    std::printf("  right totals           %2d, of them shown consistent %d (%.0f %%)\n", gross, consistentRight,
+        gross ? 100.0 * consistentRight / gross : 0.0);
+    std::printf("  analysis of the reference reading: gross %d, date %d, seller %d\n", referenceGross, referenceDate,
+        referenceSeller);
+    std::printf("  time per photo: intake %.0f ms", ours / files);
+    if (withCommandLine)
+        std::printf(
+            ", tesseract command line %.0f ms, median ratio %.2f (aim: at most 1.20)", command / files, median(ratios));
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = application.arguments().mid(1);
+    int jobs = 1;
+    bool withCommandLine = true;
+    bool verbose = false;
+    QString keptReadings;
+    QString shown;
+    QString root = QStringLiteral("/work/shared/data/receipts-de");
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--jobs") && i + 1 < arguments.size())
+            jobs = std::max(1, arguments[++i].toInt());
+        else if (arguments[i] == QStringLiteral("--no-command-line"))
+            withCommandLine = false;
+        else if (arguments[i] == QStringLiteral("--verbose"))
+            verbose = true;
+        else if (arguments[i] == QStringLiteral("--keep-readings") && i + 1 < arguments.size())
+            keptReadings = arguments[++i];
+        else if (arguments[i] == QStringLiteral("--show") && i + 1 < arguments.size())
+            shown = arguments[++i];
+        else
+            root = arguments[i];
+    }
+
+    QList<std::pair<QString, QString>> photos;
+    const QDir base(root);
+    for (const QString &folder : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir dir(base.filePath(folder));
+        for (const QString &name :
+            dir.entryList({ QStringLiteral("*.jpg"), QStringLiteral("*.png") }, QDir::Files, QDir::Name)) {
+            if (truthOf(name))
+                photos.append({ folder, dir.filePath(name) });
+        }
+    }
+    if (photos.isEmpty()) {
+        std::fprintf(stderr, "no receipt photos in %s\n", qPrintable(root));
+        return 1;
+    }
+    std::printf("%lld photos in %s, languages %s, %d at a time%s\n", static_cast<long long>(photos.size()),
+        qPrintable(root), qPrintable(commandLanguages()), jobs,
+        jobs > 1 ? " (times are only comparable with --jobs 1)" : "");
+
+    QList<Outcome> outcomes(photos.size());
+    QThreadPool pool;
+    pool.setMaxThreadCount(jobs);
+    QMutex printing;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        pool.start([&, i] {
+            const auto &[folder, path] = photos[i];
+            outcomes[i]
+                = measure(folder, path, *truthOf(QFileInfo(path).fileName()), withCommandLine, keptReadings, shown);
+            if (!verbose)
+                return;
+            const Outcome &o = outcomes[i];
+            const QMutexLocker locker(&printing);
+            std::printf("%s/%-36s %s%s%s%s %3d%% %6.0f ms %6.0f ms  %s | %s | %s\n", qPrintable(folder),
+                qPrintable(o.name), o.grossRight ? "G" : "-", o.dateRight ? "D" : "-", o.sellerRight ? "S" : "-",
+                o.consistent ? "c" : " ", o.words ? 100 * o.wordsRecalled / o.words : 0, o.milliseconds,
+                o.commandMilliseconds, qPrintable(o.gross), qPrintable(o.date), qPrintable(o.seller.left(40)));
+            if (verbose)
+                std::printf("    rates %s\n", qPrintable(o.rates));
+            std::fflush(stdout);
+        });
+    }
+    pool.waitForDone();
+
+    QStringList folders;
+    for (const auto &photo : photos) {
+        if (!folders.contains(photo.first))
+            folders.append(photo.first);
+    }
+    for (const QString &folder : folders)
+        summarize(folder, outcomes, withCommandLine);
+    return 0;
+}

@@ -1,0 +1,245 @@
+// Leptonica does the image work: reduction, smoothing, connected components, skew search, rotation and
+// background normalisation; the page stays grey, since thresholding breaks the thin dotted strokes of
+// thermal print, which the recogniser reads better in grey.
+#include "Murello/PagePreparation.h"
+
+#include <leptonica/allheaders.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Murello {
+
+namespace {
+
+struct PixDeleter
+{
+    void operator()(PIX *pix) const { pixDestroy(&pix); }
+};
+using Pix = std::unique_ptr<PIX, PixDeleter>;
+
+struct BoxaDeleter
+{
+    void operator()(BOXA *boxes) const { boxaDestroy(&boxes); }
+};
+
+// The paper is looked for on a reduction of about this many pixels along the longer side.
+constexpr int paperSearchSide = 400;
+// How much darker than the paper's white the background must be.
+constexpr int paperContrast = 30;
+// Skews below this are left alone: turning costs a little sharpness and buys nothing.
+constexpr double smallestSkew = 0.3;
+// Leptonica's confidence of a skew angle below which the angle is not trusted.
+constexpr double skewConfidence = 3.0;
+// After evening out the light, grey at or above this becomes white (paper, print showing through from the
+// back, pale logos) and at or below the lower bound black; between the two the grey is stretched.
+constexpr int blackAt = 40;
+constexpr int whiteAt = 200;
+
+Pix toPix(const QImage &gray)
+{
+    Pix pix(pixCreate(gray.width(), gray.height(), 8));
+    if (!pix)
+        return pix;
+    l_uint32 *data = pixGetData(pix.get());
+    const int wordsPerLine = pixGetWpl(pix.get());
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *source = gray.constScanLine(y);
+        l_uint32 *line = data + qsizetype(y) * wordsPerLine;
+        for (int x = 0; x < gray.width(); ++x)
+            SET_DATA_BYTE(line, x, source[x]);
+    }
+    pixSetResolution(pix.get(), 300, 300);
+    return pix;
+}
+
+QImage toImage(PIX *pix)
+{
+    const int width = int(pixGetWidth(pix));
+    const int height = int(pixGetHeight(pix));
+    QImage image(width, height, QImage::Format_Grayscale8);
+    if (image.isNull())
+        return image;
+    const l_uint32 *data = pixGetData(pix);
+    const int wordsPerLine = pixGetWpl(pix);
+    for (int y = 0; y < height; ++y) {
+        uchar *target = image.scanLine(y);
+        const l_uint32 *line = data + qsizetype(y) * wordsPerLine;
+        for (int x = 0; x < width; ++x)
+            target[x] = uchar(GET_DATA_BYTE(line, x));
+    }
+    return image;
+}
+
+QRect findPaperIn(PIX *gray)
+{
+    const int width = int(pixGetWidth(gray));
+    const int height = int(pixGetHeight(gray));
+    const QRect whole(0, 0, width, height);
+    const double scale = std::min(1.0, double(paperSearchSide) / std::max(width, height));
+    Pix reduced(scale < 1 ? pixScaleAreaMap(gray, float(scale), float(scale)) : pixClone(gray));
+    if (!reduced)
+        return whole;
+    Pix smooth(pixBlockconvGray(reduced.get(), nullptr, 1, 1));
+    if (!smooth)
+        return whole;
+    l_uint32 white = 0;
+    if (pixGetRankValue(smooth.get(), 1, 0.98f, &white) != 0 || int(white) < 2 * paperContrast)
+        return whole;
+    // Set where darker than the paper; inverted, the paper is the set part, speckles opened away.
+    Pix dark(pixThresholdToBinary(smooth.get(), int(white) - paperContrast));
+    if (!dark)
+        return whole;
+    Pix bright(pixInvert(nullptr, dark.get()));
+    Pix opened(bright ? pixOpenBrick(nullptr, bright.get(), 3, 3) : nullptr);
+    // Rules and bold lines printed across the paper would cut it into pieces; closing bridges them.
+    Pix paperMask(opened ? pixCloseBrick(nullptr, opened.get(), 3, 9) : nullptr);
+    if (!paperMask)
+        return whole;
+    std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(paperMask.get(), 4));
+    if (!boxes)
+        return whole;
+    int bestX = 0, bestY = 0, bestWidth = 0, bestHeight = 0;
+    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0 && qint64(w) * h > qint64(bestWidth) * bestHeight) {
+            bestX = x;
+            bestY = y;
+            bestWidth = w;
+            bestHeight = h;
+        }
+    }
+    // A bright strip that touches the paper (a sheet's edge under it) widens the box; edge columns and rows
+    // that are mostly not paper are trimmed away.
+    const auto paperShare = [&paperMask](int x0, int y0, int w, int h) {
+        BOX *strip = boxCreate(x0, y0, w, h);
+        int set = 0;
+        pixCountPixelsInRect(paperMask.get(), strip, &set, nullptr);
+        boxDestroy(&strip);
+        return double(set) / std::max(1, w * h);
+    };
+    while (bestWidth > 1 && paperShare(bestX, bestY, 1, bestHeight) < 0.5) {
+        ++bestX;
+        --bestWidth;
+    }
+    while (bestWidth > 1 && paperShare(bestX + bestWidth - 1, bestY, 1, bestHeight) < 0.5)
+        --bestWidth;
+    while (bestHeight > 1 && paperShare(bestX, bestY, bestWidth, 1) < 0.5) {
+        ++bestY;
+        --bestHeight;
+    }
+    while (bestHeight > 1 && paperShare(bestX, bestY + bestHeight - 1, bestWidth, 1) < 0.5)
+        --bestHeight;
+    const int reducedWidth = int(pixGetWidth(paperMask.get()));
+    const int reducedHeight = int(pixGetHeight(paperMask.get()));
+    const double share = double(bestWidth) * bestHeight / (double(reducedWidth) * reducedHeight);
+    // Paper that fills nearly all of the image is the image; a small bright patch is no paper.
+    if (share > 0.85 || share < 0.03)
+        return whole;
+    // Paper is mostly paper: a box that is mostly background belongs to some bright shape across it.
+    BOX *region = boxCreate(bestX, bestY, bestWidth, bestHeight);
+    int count = 0;
+    pixCountPixelsInRect(paperMask.get(), region, &count, nullptr);
+    boxDestroy(&region);
+    if (count < 0.6 * bestWidth * bestHeight)
+        return whole;
+    const int margin = int(std::lround(0.01 * std::max(width, height)));
+    const QRect paper(int(std::floor(bestX / scale)) - margin, int(std::floor(bestY / scale)) - margin,
+        int(std::ceil(bestWidth / scale)) + 2 * margin, int(std::ceil(bestHeight / scale)) + 2 * margin);
+    return paper.intersected(whole);
+}
+
+} // namespace
+
+Rect PreparedPage::sourceBox(double left, double top, double right, double bottom) const
+{
+    const double width = std::max(sourceSize.width(), 1);
+    const double height = std::max(sourceSize.height(), 1);
+    double minX = left, maxX = right, minY = top, maxY = bottom;
+    if (skewDegrees != 0) {
+        // The prepared image was turned about its centre; turning the corners back gives their source places.
+        const double centerX = image.width() / 2.0;
+        const double centerY = image.height() / 2.0;
+        const double angle = -skewDegrees * M_PI / 180.0;
+        const double cosine = std::cos(angle);
+        const double sine = std::sin(angle);
+        minX = minY = INFINITY;
+        maxX = maxY = -INFINITY;
+        for (const auto &[x, y] : { std::pair { left, top }, { right, top }, { left, bottom }, { right, bottom } }) {
+            const double dx = x - centerX;
+            const double dy = y - centerY;
+            const double turnedX = centerX + dx * cosine - dy * sine;
+            const double turnedY = centerY + dx * sine + dy * cosine;
+            minX = std::min(minX, turnedX);
+            maxX = std::max(maxX, turnedX);
+            minY = std::min(minY, turnedY);
+            maxY = std::max(maxY, turnedY);
+        }
+    }
+    const auto clampX = [width](double x) { return std::clamp(x / width, 0.0, 1.0); };
+    const auto clampY = [height](double y) { return std::clamp(y / height, 0.0, 1.0); };
+    return Rect::fromCorners(
+        clampX(minX + paper.x()), clampY(minY + paper.y()), clampX(maxX + paper.x()), clampY(maxY + paper.y()));
+}
+
+PreparedPage unpreparedPage(const QImage &gray)
+{
+    return PreparedPage { gray, QRect(QPoint(0, 0), gray.size()), 0, gray.size() };
+}
+
+QRect findPaper(const QImage &gray)
+{
+    const Pix pix = toPix(gray);
+    return pix ? findPaperIn(pix.get()) : QRect(QPoint(0, 0), gray.size());
+}
+
+PreparedPage preparePage(const QImage &gray)
+{
+    PreparedPage page = unpreparedPage(gray);
+    if (gray.isNull() || gray.format() != QImage::Format_Grayscale8)
+        return page;
+    Pix source = toPix(gray);
+    if (!source)
+        return page;
+    page.paper = findPaperIn(source.get());
+    Pix paper;
+    if (page.paper != QRect(QPoint(0, 0), gray.size())) {
+        BOX *region = boxCreate(page.paper.x(), page.paper.y(), page.paper.width(), page.paper.height());
+        paper.reset(pixClipRectangle(source.get(), region, nullptr));
+        boxDestroy(&region);
+    } else {
+        paper.reset(pixClone(source.get()));
+    }
+    if (!paper)
+        return page;
+
+    // Uneven light and a grey or yellowed paper become white; then the grey between print and paper is
+    // stretched, which also drops print showing through from the back.
+    Pix even(pixBackgroundNormSimple(paper.get(), nullptr, nullptr));
+    if (!even)
+        even.reset(pixClone(paper.get()));
+    Pix stretched(pixGammaTRC(nullptr, even.get(), 1.0f, blackAt, whiteAt));
+    if (!stretched)
+        return page;
+
+    Pix level;
+    if (Pix binary { pixThresholdToBinary(stretched.get(), 128) }) {
+        float angle = 0;
+        float confidence = 0;
+        if (pixFindSkew(binary.get(), &angle, &confidence) == 0 && confidence >= skewConfidence
+            && std::abs(angle) >= smallestSkew) {
+            level.reset(
+                pixRotate(stretched.get(), float(angle * M_PI / 180.0), L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
+            if (level)
+                page.skewDegrees = angle;
+        }
+    }
+    const QImage prepared = toImage(level ? level.get() : stretched.get());
+    if (prepared.isNull())
+        return unpreparedPage(gray);
+    page.image = prepared;
+    return page;
+}
+
+} // namespace Murello

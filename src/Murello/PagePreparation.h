@@ -1,0 +1,36 @@
+// A photo or scan made ready for text recognition as a document recogniser does it: the paper found on the
+// scanner's or table's background and cropped, its skew corrected, its light evened out and its contrast
+// stretched, so that print showing through from the back and a grey background fade to white. Keeps the way
+// back from the prepared image to the source image's normalised coordinates.
+#pragma once
+
+#include "Murello/Rect.h"
+
+#include <QImage>
+#include <QRect>
+
+namespace Murello {
+
+struct PreparedPage
+{
+    // Grayscale8; the paper, upright, dark print on white.
+    QImage image;
+    // The paper's part of the source image, in source pixels (the whole image when no paper stood out).
+    QRect paper;
+    // The rotation that made the paper's lines level, in degrees clockwise.
+    double skewDegrees = 0;
+    QSize sourceSize;
+
+    // A box of the prepared image, in its pixels, in normalised coordinates of the source image: the
+    // bounding box of its corners turned back by the skew.
+    Rect sourceBox(double left, double top, double right, double bottom) const;
+};
+
+// The source image as it is, with the identity mapping.
+PreparedPage unpreparedPage(const QImage &gray);
+// gray must be Grayscale8.
+PreparedPage preparePage(const QImage &gray);
+// The bright paper on a darker background in source pixels, or the whole image when none stands out.
+QRect findPaper(const QImage &gray);
+
+} // namespace Murello

@@ -1,0 +1,130 @@
+// Paper found on a scanner's background, skew levelled, light evened out, and recognised words placed back
+// where they stand in the source image.
+#include "Murello/PagePreparation.h"
+#include "Murello/TextRecognizer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace Murello;
+
+namespace {
+
+const QStringList receiptLines { u"Getränkemarkt Sonnenschein"_qs, u"Bahnhofstraße 17"_qs, u"33102 Paderborn"_qs,
+    u"Mineralwasser 6x1,5 l 3,49"_qs, u"Apfelschorle 1,0 l 1,19"_qs, u"SUMME EUR 4,68"_qs, u"Bar 5,00"_qs,
+    u"Rückgeld 0,32"_qs, u"Datum 04.05.2020 09:52"_qs };
+
+struct Drawn
+{
+    QImage image;
+    // Where each line's text was drawn, in source pixels (before turning).
+    QList<QPointF> lineStarts;
+};
+
+// A narrow receipt of dark print on pale paper, turned by the angle, lying on a grey and black scanner lid.
+Drawn scannedReceipt(double degrees)
+{
+    const int width = 1800;
+    const int height = 2400;
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t *cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 30 / 255.0, 30 / 255.0, 30 / 255.0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 165 / 255.0, 160 / 255.0, 150 / 255.0);
+    cairo_rectangle(cr, 600, 0, 1200, 2400);
+    cairo_fill(cr);
+    cairo_translate(cr, 1150, 150);
+    cairo_rotate(cr, degrees * M_PI / 180);
+    cairo_set_source_rgb(cr, 222 / 255.0, 222 / 255.0, 218 / 255.0);
+    cairo_rectangle(cr, 0, 0, 620, 1500);
+    cairo_fill(cr);
+    cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 30);
+    cairo_set_source_rgb(cr, 55 / 255.0, 55 / 255.0, 55 / 255.0);
+    Drawn drawn;
+    for (qsizetype i = 0; i < receiptLines.size(); ++i) {
+        double x = 30;
+        double y = 90 + double(i) * 60;
+        cairo_move_to(cr, x, y);
+        cairo_show_text(cr, receiptLines[i].toUtf8().constData());
+        cairo_user_to_device(cr, &x, &y);
+        drawn.lineStarts.append(QPointF(x, y));
+    }
+    cairo_surface_flush(surface);
+    drawn.image = QImage(cairo_image_surface_get_data(surface), width, height, cairo_image_surface_get_stride(surface),
+        QImage::Format_RGB32)
+                      .copy();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return drawn;
+}
+
+} // namespace
+
+TEST(PagePreparationTest, FindsThePaperOnTheScannerBackground)
+{
+    const QImage gray = scannedReceipt(0).image.convertToFormat(QImage::Format_Grayscale8);
+    const QRect paper = findPaper(gray);
+    // The paper spans 1150..1770 and 150..1650; the crop keeps a small margin and no background beyond it.
+    EXPECT_LE(paper.left(), 1150);
+    EXPECT_GE(paper.left(), 1100);
+    EXPECT_GE(paper.right(), 1769);
+    EXPECT_LE(paper.right(), 1799);
+    EXPECT_LE(paper.top(), 150);
+    EXPECT_GE(paper.bottom(), 1649);
+    EXPECT_LE(paper.bottom(), 1700);
+}
+
+TEST(PagePreparationTest, AnImageThatIsAllPaperStaysWhole)
+{
+    QImage page(800, 1000, QImage::Format_Grayscale8);
+    page.fill(235);
+    for (int y = 100; y < 130; ++y)
+        std::fill_n(page.scanLine(y) + 100, 400, uchar(40));
+    EXPECT_EQ(findPaper(page), QRect(0, 0, 800, 1000));
+    const PreparedPage prepared = preparePage(page);
+    EXPECT_EQ(prepared.paper, QRect(0, 0, 800, 1000));
+    EXPECT_EQ(prepared.skewDegrees, 0);
+    // The pale paper becomes white and the print stays dark.
+    EXPECT_GE(prepared.image.pixelColor(50, 50).red(), 250);
+    EXPECT_LT(prepared.image.pixelColor(300, 115).red(), 60);
+}
+
+TEST(PagePreparationTest, LevelsASkewedReceiptAndMapsBoxesBack)
+{
+    const Drawn drawn = scannedReceipt(2.5);
+    const PreparedPage prepared = preparePage(drawn.image.convertToFormat(QImage::Format_Grayscale8));
+    EXPECT_NEAR(std::abs(prepared.skewDegrees), 2.5, 0.5);
+    EXPECT_LT(prepared.image.width(), 800);
+    // The prepared image turns back about the paper's centre: its frame, turned, is centred on the paper and
+    // as wide as a turned rectangle of its size.
+    const Rect whole = prepared.sourceBox(0, 0, prepared.image.width(), prepared.image.height());
+    const double angle = std::abs(prepared.skewDegrees) * M_PI / 180;
+    EXPECT_NEAR(whole.midX() * 1800, prepared.paper.x() + prepared.paper.width() / 2.0, 1);
+    EXPECT_NEAR(whole.midY() * 2400, prepared.paper.y() + prepared.paper.height() / 2.0, 1);
+    EXPECT_NEAR(
+        whole.width * 1800, std::cos(angle) * prepared.image.width() + std::sin(angle) * prepared.image.height(), 2);
+}
+
+TEST(PagePreparationTest, RecognisedWordsOfASkewedReceiptOnABackgroundStandWhereTheyWereDrawn)
+{
+    const Drawn drawn = scannedReceipt(2.5);
+    const Recognition recognition = recognize(drawn.image, { u"de-DE"_qs }, true, false);
+    const QStringList expected { u"Paderborn"_qs, u"Mineralwasser"_qs, u"SUMME"_qs, u"04.05.2020"_qs };
+    for (const QString &text : expected) {
+        const qsizetype line = std::find_if(receiptLines.cbegin(), receiptLines.cend(), [&text](const QString &l) {
+            return l.contains(text);
+        }) - receiptLines.cbegin();
+        const auto word = std::find_if(recognition.words.cbegin(), recognition.words.cend(),
+            [&text](const TextWord &w) { return w.text == text; });
+        ASSERT_NE(word, recognition.words.cend()) << qPrintable(text);
+        // The drawn line's baseline start lies at the word's lower edge, give or take a line's height.
+        const QPointF start = drawn.lineStarts[line];
+        EXPECT_NEAR(word->box.maxY() * drawn.image.height(), start.y(), 30) << qPrintable(text);
+        EXPECT_GT(word->box.minX() * drawn.image.width(), 1100) << qPrintable(text);
+        EXPECT_LT(word->box.maxX() * drawn.image.width(), 1800) << qPrintable(text);
+    }
+}
