@@ -3,7 +3,11 @@
 # Not part of CI; needs Debian's clang.
 #
 #   scripts/fuzz.sh [target] [seconds]     build into build-fuzz/ and run (default 3600 seconds)
-#   FUZZ_TIMEOUT=600 scripts/fuzz.sh …     a longer limit per input on a busy machine (default 30)
+#
+# Every input may cost at most 2 seconds and 512 MB (FUZZ_TIMEOUT and FUZZ_RSS_MB set others): the
+# readers refuse hostile input within a second and 200 MB, so an input beyond either is a finding
+# (a stall or a flood), not only a crash. The receipt reading package's targets run its recognition
+# in process and keep a minute per input.
 #
 # Targets: einvoice_reading (the default: XML tree, CII and UBL mappings), einvoice-entry (the reader's
 # entry on any bytes, PDF or XML, with checks and discount tiers), skonto (the discount line parser),
@@ -12,7 +16,8 @@
 # table, column mapping and value readers of the CSV import), receipts-sniffer, receipts-pending and
 # receipts-attachment (the content sniffing of received files, the making of pending originals, and the
 # invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build), logo
-# (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats), backup-reader (the ZIP reader of backup
+# (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats), letterhead (the
+# rasterised letterhead PDF, both pages and the head of the continuation page), backup-reader (the ZIP reader of backup
 # archives on any bytes, every admitted entry read, and the decoding of entity files' records).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
@@ -20,9 +25,11 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|logo|backup-reader) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|logo|letterhead|backup-reader) target=$1; shift ;;
 esac
 seconds=${1:-3600}
+timeout=${FUZZ_TIMEOUT:-2}
+rss=${FUZZ_RSS_MB:-512}
 
 case "$target" in
     receipts-*)
@@ -42,8 +49,8 @@ case "$target" in
         fi
         # Temporary files of pending originals stay inside the run's folder.
         cd "$out/tmp"
-        exec "$root/build-fuzz/receipts-build/$program" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb=4096 \
-            -timeout="${FUZZ_TIMEOUT:-30}" -artifact_prefix="$out/crashes/" -print_final_stats=1 "$out/corpus"
+        exec "$root/build-fuzz/receipts-build/$program" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
+            -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 "$out/corpus"
         ;;
     logo)
         out="$root/build-fuzz/logo"
@@ -64,8 +71,8 @@ case "$target" in
         cd "$out"
         # Fontconfig's process-wide state is no leak of ours.
         export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-        exec ./logo_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb=4096 \
-          -timeout="${FUZZ_TIMEOUT:-30}" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+        exec ./logo_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
+          -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
     murello-*)
         kind=${target#murello-}
@@ -81,6 +88,28 @@ case "$target" in
         export OMP_THREAD_LIMIT=1 LSAN_OPTIONS="suppressions=$root/fuzz/Murello/lsan.supp"
         exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -rss_limit_mb=4096 \
             -timeout=60 -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+        ;;
+    letterhead)
+        out="$root/build-fuzz/letterhead"
+        mkdir -p "$out/corpus" "$out/crashes"
+        deps="Qt6Core Qt6Gui poppler-qt6 icu-uc icu-i18n sqlite3"
+        # The company profile's own letterhead lookup is never reached from the raw bytes; its symbols
+        # stay unresolved rather than pulling the entities in.
+        clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
+          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+          -I"$root/src" $(pkg-config --cflags $deps) \
+          "$root/src/pdf/design/LetterheadRasterizer.cpp" "$root/src/pdf/design/PDFPageLayout.cpp" \
+          "$root"/src/pdf/settings/*.cpp "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
+          "$root/tests/pdf/fuzz/LetterheadFuzzer.cpp" \
+          $(pkg-config --libs $deps) -Wl,--unresolved-symbols=ignore-in-object-files -o "$out/letterhead_fuzzer"
+        if [ -z "$(ls -A "$out/corpus")" ]; then
+          cp "$root"/tests/einvoice_reading/fixtures/pdf/*.pdf "$out/corpus/" 2>/dev/null || true
+          cp "$root"/tests/support/hostile/letterhead-operator-flood.pdf "$out/corpus/"
+        fi
+        cd "$out"
+        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+        exec ./letterhead_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
+          -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
     backup-reader)
         out="$root/build-fuzz/backup-reader"
@@ -107,7 +136,7 @@ case "$target" in
           rm -rf "$seed"
         fi
         cd "$out"
-        exec ./backup_reader_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=30 \
+        exec ./backup_reader_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss" -timeout="$timeout" \
           -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
     csv_import)
@@ -124,7 +153,7 @@ case "$target" in
           cp "$root"/tests/csv_import/fixtures/*.csv "$out/corpus/"
         fi
         cd "$out"
-        exec ./csv_import_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=30 \
+        exec ./csv_import_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss" -timeout="$timeout" \
           -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
 esac
@@ -167,5 +196,5 @@ fi
 } | sed 's/.*/"&"/' > "$out/names.dict"
 
 cd "$out"
-exec ./fuzzer -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=4096 -timeout="${FUZZ_TIMEOUT:-30}" \
+exec ./fuzzer -max_total_time="$seconds" -max_len=131072 -rss_limit_mb="$rss" -timeout="$timeout" \
   -dict=names.dict -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus

@@ -394,7 +394,10 @@ EInvoiceDocument CIIMapper::map(const XMLTreeNode& root)
         Document::Delivery value;
         if (const XMLTreeNode* shipTo = delivery->first({ u"ShipToTradeParty" })) {
             value.partyName = shipTo->normalizedText({ u"Name" });
+            // The binding allows the location as a seller's own ID or as a GlobalID with its scheme.
             value.locationID = MappingValues::identifier(shipTo->first({ u"ID" }));
+            if (!value.locationID)
+                value.locationID = MappingValues::identifier(shipTo->first({ u"GlobalID" }));
             if (const XMLTreeNode* postal = shipTo->first({ u"PostalTradeAddress" }))
                 value.address = address(*postal);
         }

@@ -4,6 +4,7 @@
 #include "einvoice_reading/CodeLists.h"
 #include "einvoice_reading/Formatters.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -21,6 +22,21 @@ Decimal orZero(const Amount& value)
 bool agrees(const Decimal& computed, const Decimal& stated, const Decimal& tolerance)
 {
     return (computed - stated).abs() <= tolerance;
+}
+
+// The official rules on rounded figures (BR-CO-17, the taxable amount per category) accept a stated
+// amount less than one currency unit away: a currency without cents, such as HUF, rounds its
+// amounts to whole units.
+bool agreesWithinOneUnit(const Decimal& computed, const Decimal& stated)
+{
+    return (computed - stated).abs() < Decimal(1);
+}
+
+// An XRechnung of the extension may count payments by third parties into the amount due.
+bool isXRechnungExtension(const EInvoiceDocument& document)
+{
+    return document.customizationID
+        && document.customizationID->contains(u"kosit:extension:xrechnung", Qt::CaseInsensitive);
 }
 
 // The sign s of the legacy alternatives: -1 when the line sum is negative, +1 otherwise.
@@ -154,9 +170,17 @@ public:
         // ZUGFeRD 1.0 credit notes state a negative gross total against a positive amount due.
         if (m_isZUGFeRD1 && totals.grossTotal->isNegative())
             return;
+        Decimal computed = *totals.grossTotal - orZero(totals.prepaid) + orZero(totals.roundingAmount);
+        const bool thirdParties = isXRechnungExtension(m_document) && !totals.thirdPartyPayments.isEmpty();
+        if (thirdParties) {
+            for (const Decimal& payment : totals.thirdPartyPayments)
+                computed += payment;
+        }
         sumRule({ "BR-CO-16", "Fälliger Betrag stimmt rechnerisch nicht", "Fälliger Betrag rechnerisch korrekt",
-                    "Brutto \u2212 bereits gezahlt + Rundung = fällig (BT-115)", CheckResult::AmountDue {} },
-            *totals.grossTotal - orZero(totals.prepaid) + orZero(totals.roundingAmount), *totals.due);
+                    thirdParties ? "Brutto \u2212 bereits gezahlt + Rundung + Zahlungen Dritter = fällig (BT-115)"
+                                 : "Brutto \u2212 bereits gezahlt + Rundung = fällig (BT-115)",
+                    CheckResult::AmountDue {} },
+            computed, *totals.due);
     }
 
     void vatAmounts()
@@ -167,26 +191,32 @@ public:
             const EInvoiceDocument::VATBreakdownEntry& entry = breakdown.at(i);
             if (!entry.basisAmount || !entry.taxAmount || !entry.rate)
                 continue;
-            const Decimal computed = (*entry.basisAmount * *entry.rate)
+            // As the official rule reckons: the amounts without sign, the product rounded to cents
+            // half up, and any stated amount less than one unit away accepted; a zero rate wants a
+            // tax amount that rounds to zero.
+            const Decimal computed = (entry.basisAmount->abs() * *entry.rate)
                                          .dividedBy(Decimal(100))
                                          .value_or(Decimal(0))
-                                         .rounded(2, Decimal::Rounding::halfEven);
+                                         .rounded(2, Decimal::Rounding::halfAwayFromZero);
+            const bool agreement = entry.rate->rounded(0, Decimal::Rounding::halfAwayFromZero).isZero()
+                ? entry.taxAmount->rounded(0, Decimal::Rounding::halfAwayFromZero).isZero()
+                : agreesWithinOneUnit(computed.abs(), entry.taxAmount->abs());
             const QString suffix = numbered ? QStringLiteral(" (Kategorie %1)").arg(i + 1) : QString();
             CheckResult result;
             result.rule = QStringLiteral("BR-CO-17");
             result.topic
                 = CheckResult::VATAmount { numbered ? std::optional<int>(static_cast<int>(i + 1)) : std::nullopt,
                       *entry.basisAmount, *entry.rate };
-            result.expected = computed;
+            result.expected = entry.basisAmount->isNegative() ? -computed : computed;
             result.actual = *entry.taxAmount;
-            if (agrees(computed, *entry.taxAmount, CalculationChecker::tolerance())) {
+            if (agreement) {
                 result.severity = Severity::passed;
                 result.title = QStringLiteral("USt-Betrag passt zum Steuersatz") + suffix;
             } else {
                 result.severity = Severity::warning;
                 result.title = QStringLiteral("USt-Betrag passt nicht zum Steuersatz") + suffix;
                 result.detail = amountText(*entry.basisAmount) + QStringLiteral(" \u00D7 ")
-                    + Formatters::number(*entry.rate, 0, 2) + QStringLiteral(" %: erwartet ") + amountText(computed)
+                    + Formatters::number(*entry.rate, 0, 2) + QStringLiteral(" %: erwartet ") + amountText(*result.expected)
                     + QStringLiteral(", angegeben ") + amountText(*entry.taxAmount) + QStringLiteral(".");
             }
             results.append(std::move(result));
@@ -201,9 +231,32 @@ private:
     Decimal m_sumTolerance;
 };
 
-bool categoriesMatch(const std::optional<QString>& entryCategory, const std::optional<QString>& otherCategory)
+// Inside the scope of VAT unless every VAT category the document names is "O" (not subject to VAT);
+// a document that names none is taken as inside.
+bool isInsideVATScope(const EInvoiceDocument& document)
 {
-    return !entryCategory || !otherCategory || *entryCategory == *otherCategory;
+    bool named = false;
+    const auto outside = [&named](const std::optional<QString>& category) {
+        if (!category)
+            return true;
+        named = true;
+        return category->trimmed().compare(u"O", Qt::CaseInsensitive) == 0;
+    };
+    for (const EInvoiceDocument::VATBreakdownEntry& entry : document.vatBreakdown) {
+        if (!outside(entry.categoryCode))
+            return true;
+    }
+    for (const EInvoiceDocument::Line& line : document.lines) {
+        if (!outside(line.vat.categoryCode))
+            return true;
+    }
+    for (const QList<EInvoiceDocument::AllowanceCharge>* list : { &document.allowances, &document.charges }) {
+        for (const EInvoiceDocument::AllowanceCharge& entry : *list) {
+            if (!outside(entry.vatCategory))
+                return true;
+        }
+    }
+    return !named;
 }
 
 Decimal sumOfAmounts(const QList<EInvoiceDocument::AllowanceCharge>& entries)
@@ -321,37 +374,63 @@ QList<CheckResult> CalculationChecker::checkVATCategoryBases(const EInvoiceDocum
         return {};
 
     const bool isZUGFeRD1 = document.profile.kind() == EInvoiceProfile::Kind::zugferd1;
+    // The sums per rate and category are gathered once, so that a document with many lines and
+    // many breakdown entries costs their sum, not their product. An entry counts what has its
+    // category and what has none; an entry without category counts everything at its rate.
+    struct Sums
+    {
+        Decimal amounts;
+        Decimal magnitudes;
+        void add(const Decimal& value)
+        {
+            amounts += value;
+            magnitudes += value.abs();
+        }
+    };
+    struct ByRate
+    {
+        Sums all;
+        Sums uncategorised;
+        QHash<QString, Sums> byCategory;
+        void add(const std::optional<QString>& category, const Decimal& value)
+        {
+            all.add(value);
+            (category ? byCategory[*category] : uncategorised).add(value);
+        }
+        Sums matching(const std::optional<QString>& category) const
+        {
+            if (!category)
+                return all;
+            Sums sums = uncategorised;
+            const Sums own = byCategory.value(*category);
+            sums.amounts += own.amounts;
+            sums.magnitudes += own.magnitudes;
+            return sums;
+        }
+    };
+    QHash<Decimal, ByRate> lineSums;
+    QHash<Decimal, ByRate> allowanceSums;
+    QHash<Decimal, ByRate> chargeSums;
+    for (const EInvoiceDocument::Line* line : priced)
+        lineSums[*line->vat.rate].add(line->vat.categoryCode, *line->lineTotal);
+    for (const EInvoiceDocument::AllowanceCharge& allowance : document.allowances)
+        allowanceSums[orZero(allowance.vatRate)].add(allowance.vatCategory, orZero(allowance.amount));
+    for (const EInvoiceDocument::AllowanceCharge& charge : document.charges)
+        chargeSums[orZero(charge.vatRate)].add(charge.vatCategory, orZero(charge.amount));
+
     QList<CheckResult> results;
     for (const EInvoiceDocument::VATBreakdownEntry& entry : document.vatBreakdown) {
         if (!entry.basisAmount || !entry.rate)
             continue;
-        Decimal lines;
-        for (const EInvoiceDocument::Line* line : priced) {
-            if (*line->vat.rate == *entry.rate && categoriesMatch(entry.categoryCode, line->vat.categoryCode))
-                lines += *line->lineTotal;
+        const Decimal lines = lineSums.value(*entry.rate).matching(entry.categoryCode).amounts;
+        const Sums allowanceSum = allowanceSums.value(*entry.rate).matching(entry.categoryCode);
+        const Sums chargeSum = chargeSums.value(*entry.rate).matching(entry.categoryCode);
+        const Decimal computed = lines - allowanceSum.amounts + chargeSum.amounts;
+        bool agreement = agreesWithinOneUnit(computed, *entry.basisAmount);
+        if (!agreement && isZUGFeRD1) {
+            agreement = agreesWithinOneUnit(
+                legacyAdjusted(lines, allowanceSum.magnitudes, chargeSum.magnitudes), *entry.basisAmount);
         }
-        Decimal allowances;
-        Decimal allowanceMagnitudes;
-        for (const EInvoiceDocument::AllowanceCharge& allowance : document.allowances) {
-            if (orZero(allowance.vatRate) == *entry.rate
-                && categoriesMatch(entry.categoryCode, allowance.vatCategory)) {
-                allowances += orZero(allowance.amount);
-                allowanceMagnitudes += orZero(allowance.amount).abs();
-            }
-        }
-        Decimal charges;
-        Decimal chargeMagnitudes;
-        for (const EInvoiceDocument::AllowanceCharge& charge : document.charges) {
-            if (orZero(charge.vatRate) == *entry.rate && categoriesMatch(entry.categoryCode, charge.vatCategory)) {
-                charges += orZero(charge.amount);
-                chargeMagnitudes += orZero(charge.amount).abs();
-            }
-        }
-        const Decimal computed = lines - allowances + charges;
-        bool agreement = agrees(computed, *entry.basisAmount, tolerance());
-        if (!agreement && isZUGFeRD1)
-            agreement
-                = agrees(legacyAdjusted(lines, allowanceMagnitudes, chargeMagnitudes), *entry.basisAmount, tolerance());
 
         const QString label = QStringLiteral("(")
             + (entry.categoryCode ? CodeLists::vatCategoryName(*entry.categoryCode) + QStringLiteral(", ") : QString())
@@ -475,7 +554,8 @@ QList<CheckResult> CalculationChecker::checkCoreData(const EInvoiceDocument& doc
     }
     results.append(std::move(core));
 
-    if (!document.seller.vatID && !document.seller.taxRegistrationID) {
+    // Outside the scope of VAT (category O only) the seller states no tax identifier.
+    if (!document.seller.vatID && !document.seller.taxRegistrationID && isInsideVATScope(document)) {
         CheckResult seller;
         seller.severity = Severity::warning;
         seller.title = QStringLiteral("Verkäufer ohne Steuerangabe");

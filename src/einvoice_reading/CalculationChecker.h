@@ -12,7 +12,8 @@
 class CalculationChecker
 {
 public:
-    // 0.01: BR-CO-17, the checks beyond the sum rules, and the sum rules of ZUGFeRD 1.0 documents.
+    // 0.01: the line amounts and the sum rules of ZUGFeRD 1.0 documents. BR-CO-17 and the taxable
+    // amount per category accept, as the official rules do, anything less than one unit away.
     static const Decimal& tolerance();
 
     // Every test; warnings first, then hints, then passed results, each group in production order.
@@ -27,6 +28,7 @@ public:
     static QList<CheckResult> checkLineAmounts(const EInvoiceDocument& document);
     // Which document totals are absent, so the user knows the sums were left unchecked.
     static QList<CheckResult> checkMissingTotals(const EInvoiceDocument& document);
-    // Number, date, currency, parties; then seller tax identifier, payment terms, unknown guideline.
+    // Number, date, currency, parties; then seller tax identifier (inside the scope of VAT only),
+    // payment terms, unknown guideline.
     static QList<CheckResult> checkCoreData(const EInvoiceDocument& document);
 };

@@ -151,6 +151,9 @@ public:
         Amount prepaid;
         Amount roundingAmount;
         Amount due;
+        // Payments by third parties that the XRechnung extension adds to the amount due (UBL
+        // PrepaidPayment): each amount as written.
+        QList<Decimal> thirdPartyPayments;
 
         // Every VAT total amount of the document with the currency written on it, in document order:
         // the one in the document currency (or without one) is the VAT total, one in another

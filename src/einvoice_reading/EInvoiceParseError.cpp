@@ -1,6 +1,8 @@
 // The German texts of the reasons a received file gave no e-invoice.
 #include "einvoice_reading/EInvoiceParseError.h"
 
+#include "einvoice_reading/Formatters.h"
+
 QString EInvoiceParseError::errorDescription() const
 {
     switch (kind) {
@@ -20,6 +22,13 @@ QString EInvoiceParseError::errorDescription() const
                               "deshalb nicht lesen.");
     case Kind::damagedPDF:
         return QStringLiteral("Die PDF-Datei ist beschädigt und lässt sich nicht öffnen.");
+    case Kind::embeddedFileTooLarge:
+        return QStringLiteral("Die eingebettete E-Rechnung \u201E") + payload
+            + QStringLiteral("\u201C ist größer als %1 und wird deshalb nicht gelesen.")
+                  .arg(Formatters::binaryByteCount(limit));
+    case Kind::tooManyLines:
+        return QStringLiteral("Die Rechnung hat mehr als %1 Positionen und wird deshalb nicht gelesen.")
+            .arg(Formatters::count(limit));
     }
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "einvoice_reading/CIIMapper.h"
 #include "einvoice_reading/FacturXExtractor.h"
+#include "einvoice_reading/Formatters.h"
 #include "einvoice_reading/UBLMapper.h"
 #include "einvoice_reading/XMLTree.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 QString fileSizeText(qint64 bytes)
 {
-    return QStringLiteral("%1 MB").arg((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+    return Formatters::binaryByteCount(bytes);
 }
 
 // The file system's reason in German; Qt's own texts are English.
@@ -28,6 +29,22 @@ QString readFailureReason(const QFileInfo& info, const QFile& file)
     return QStringLiteral("Beim Lesen ist ein Fehler aufgetreten.");
 }
 
+// The lines of either syntax, counted before any is mapped: UBL lines below the root, CII lines
+// below the transaction.
+qint64 lineCount(const XMLTreeNode& root)
+{
+    const auto isLine = [](const QString& name) {
+        return name == u"IncludedSupplyChainTradeLineItem" || name == u"InvoiceLine" || name == u"CreditNoteLine";
+    };
+    qint64 lines = 0;
+    for (const auto& child : root.children()) {
+        lines += isLine(child->name()) ? 1 : 0;
+        for (const auto& grandchild : child->children())
+            lines += isLine(grandchild->name()) ? 1 : 0;
+    }
+    return lines;
+}
+
 } // namespace
 
 EInvoiceParser::Result EInvoiceParser::parse(const QByteArray& bytes, const std::optional<QString>& fileName)
@@ -39,7 +56,7 @@ EInvoiceParser::Result EInvoiceParser::parse(const QByteArray& bytes, const std:
         return result;
     }
 
-    FacturXExtractor::Listing listing = FacturXExtractor::embeddedFiles(bytes);
+    FacturXExtractor::Reading listing = FacturXExtractor::read(bytes);
     if (auto* error = std::get_if<EInvoiceParseError>(&listing)) {
         // "%PDF-" in the comment of a well-formed XML file does not make it a PDF.
         if (error->kind == EInvoiceParseError::Kind::damagedPDF
@@ -51,16 +68,22 @@ EInvoiceParser::Result EInvoiceParser::parse(const QByteArray& bytes, const std:
         }
         return *error;
     }
-    const QList<FacturXExtractor::EmbeddedFile>& files = std::get<QList<FacturXExtractor::EmbeddedFile>>(listing);
-    const std::optional<FacturXExtractor::EmbeddedFile> chosen = FacturXExtractor::eInvoiceFile(files);
-    if (!chosen)
+    const FacturXExtractor::Contents& contents = std::get<FacturXExtractor::Contents>(listing);
+    const QList<FacturXExtractor::EmbeddedFile>& files = contents.files;
+    std::optional<FacturXExtractor::Choice> choice = FacturXExtractor::chooseEInvoiceFile(files);
+    if (!choice) {
+        // An e-invoice too large to read is no missing one.
+        if (const auto oversized = FacturXExtractor::oversizedCandidate(contents.oversized))
+            return EInvoiceParseError::embeddedFileTooLarge(oversized->name, oversized->limitBytes);
         return EInvoiceParseError::noXMLInPDF();
-    Result result = parseXML(chosen->data);
+    }
+    const FacturXExtractor::EmbeddedFile& chosen = choice->file;
+    Result result = mapTree(std::move(choice->tree), chosen.data);
     if (auto* document = std::get_if<EInvoiceDocument>(&result)) {
         document->sourceFileName = fileName;
         document->containerPDF = bytes;
         for (const FacturXExtractor::EmbeddedFile& file : files) {
-            if (file.id != chosen->id)
+            if (file.id != chosen.id)
                 document->extraEmbeddedFiles.append(file);
         }
     }
@@ -72,8 +95,8 @@ EInvoiceParser::Result EInvoiceParser::parseContentsOf(const QString& path)
     const QFileInfo info(path);
     QFile file(path);
     if (info.isFile() && info.size() > maxFileBytes) {
-        return EInvoiceParseError::unreadableFile(QStringLiteral("Die Datei ist mit %1 größer als die erlaubten %2.")
-                                                      .arg(fileSizeText(info.size()), fileSizeText(maxFileBytes)));
+        return EInvoiceParseError::unreadableFile(
+            QStringLiteral("Die Datei ist größer als die erlaubten %1.").arg(fileSizeText(maxFileBytes)));
     }
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
         return EInvoiceParseError::unreadableFile(readFailureReason(info, file));
@@ -90,10 +113,23 @@ EInvoiceParser::Result EInvoiceParser::parseContentsOf(const QString& path)
 
 EInvoiceParser::Result EInvoiceParser::parseXML(const QByteArray& xml)
 {
-    XMLTree::Result tree = XMLTree::parse(xml);
-    if (const auto* error = std::get_if<XMLTreeError>(&tree))
+    return mapTree(XMLTree::parse(xml), xml);
+}
+
+EInvoiceParser::Result EInvoiceParser::mapTree(XMLTree::Result tree, const QByteArray& xml)
+{
+    if (const auto* error = std::get_if<XMLTreeError>(&tree)) {
+        // The tree stops a flood of siblings early; where they are lines, the user hears so.
+        static const QStringList lineParents { QStringLiteral("SupplyChainTradeTransaction"),
+            QStringLiteral("SpecifiedSupplyChainTradeTransaction"), QStringLiteral("Invoice"),
+            QStringLiteral("CreditNote") };
+        if (lineParents.contains(error->crowdedElement))
+            return EInvoiceParseError::tooManyLines(maxLines);
         return EInvoiceParseError::xmlSyntax(error->errorDescription());
+    }
     const XMLTreeNode& root = *std::get<std::unique_ptr<XMLTreeNode>>(tree);
+    if (lineCount(root) > maxLines)
+        return EInvoiceParseError::tooManyLines(maxLines);
     EInvoiceDocument document;
     if (root.name() == u"CrossIndustryInvoice" || root.name() == u"CrossIndustryDocument")
         document = CIIMapper::map(root);

@@ -3,14 +3,13 @@
 
 #include "einvoice_reading/EInvoiceDocument.h"
 #include "einvoice_reading/EInvoiceParseError.h"
+#include "einvoice_reading/XMLTree.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
 #include <variant>
-
-class XMLTreeNode;
 
 // Stateless; any thread, several calls at once. A failure is one error whose text the user reads
 // unchanged; no partial document comes with it.
@@ -19,8 +18,11 @@ class EInvoiceParser
 public:
     using Result = std::variant<EInvoiceDocument, EInvoiceParseError>;
 
-    // A received file larger than this is refused before it is read.
-    static constexpr qint64 maxFileBytes = 256LL * 1024 * 1024;
+    // A received file larger than this is refused before it is read: as large as the XML tree reads.
+    static constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
+    // An invoice of more lines is refused before it is mapped: each mapped line holds its values,
+    // so that a few kilobytes of deflated XML in a PDF could otherwise fill gigabytes.
+    static constexpr qint64 maxLines = 100'000;
 
     // A PDF when "%PDF-" stands within the first 1024 bytes, otherwise XML. A file that merely
     // mentions "%PDF-" there (an XML comment) and does not open as a PDF is read as the XML it is.
@@ -30,4 +32,8 @@ public:
     static Result parseXML(const QByteArray& xml);
     // The name of a foreign format for its refusal: ebInterface, FatturaPA, Order-X or the root's name.
     static QString unsupportedFormatName(const XMLTreeNode& root);
+
+private:
+    // parseXML() on a tree (or its error) already built of the bytes.
+    static Result mapTree(XMLTree::Result tree, const QByteArray& xml);
 };

@@ -166,3 +166,21 @@ QString Formatters::byteCount(qint64 bytes)
     }
     return QStringLiteral("%1 Byte").arg(bytes);
 }
+
+QString Formatters::binaryByteCount(qint64 bytes)
+{
+    static const std::array<std::pair<qint64, const char*>, 3> steps { std::pair { 1LL << 30, " GiB" },
+        std::pair { 1LL << 20, " MiB" }, std::pair { 1LL << 10, " KiB" } };
+    for (const auto& [size, unit] : steps) {
+        if (bytes < size)
+            continue;
+        if (const std::optional<Decimal> value = Decimal(bytes).dividedBy(Decimal(size)))
+            return number(*value, 0, 1) + QLatin1String(unit);
+    }
+    return count(bytes) + QStringLiteral(" Byte");
+}
+
+QString Formatters::count(qint64 value)
+{
+    return number(Decimal(value), 0, 0);
+}

@@ -30,4 +30,8 @@ public:
     static QString groupedIBAN(const std::optional<QString>& iban);
     // Decimal units (kB = 1000 bytes), German.
     static QString byteCount(qint64 bytes);
+    // Binary units as limits are set ("64 MiB", "1,5 KiB", "900 Byte"), German.
+    static QString binaryByteCount(qint64 bytes);
+    // A whole number with German digit grouping ("1.000.000").
+    static QString count(qint64 value);
 };

@@ -69,6 +69,7 @@ public:
     { }
 
     QList<PDFEmbeddedFileReader::File> files;
+    QList<PDFEmbeddedFileReader::Oversized> oversized;
 
     void walkNameTree(QPDFObjectHandle node, int depth)
     {
@@ -149,7 +150,7 @@ private:
             stream = embedded.getKey("/UF");
         if (!stream.isStream())
             return std::nullopt;
-        std::optional<QByteArray> data = decoded(stream);
+        std::optional<QByteArray> data = decoded(stream, file.name);
         if (!data)
             return std::nullopt;
         file.data = std::move(*data);
@@ -165,16 +166,20 @@ private:
         return file;
     }
 
-    std::optional<QByteArray> decoded(QPDFObjectHandle stream)
+    std::optional<QByteArray> decoded(QPDFObjectHandle stream, const QString& name)
     {
         const bool indirect = stream.isIndirect();
         if (indirect) {
             const auto cached = m_decoded.constFind(objectKey(stream));
             if (cached != m_decoded.cend())
                 return *cached;
+            // A stream over the limit, named again (in the name tree and in "AF"), is not inflated twice.
+            if (m_oversizedStreams.contains(objectKey(stream)))
+                return std::nullopt;
         }
         const qint64 budget = m_limits.maxTotalBytes - m_totalBytes;
-        BoundedSink sink(std::min(m_limits.maxFileBytes, budget));
+        const qint64 limit = std::min(m_limits.maxFileBytes, budget);
+        BoundedSink sink(limit);
         bool filtered = false;
         bool complete = false;
         try {
@@ -182,7 +187,13 @@ private:
         } catch (const std::exception&) {
             complete = false;
         }
-        if (!complete || !filtered || sink.overflow())
+        if (sink.overflow()) {
+            oversized.append({ name, limit });
+            if (indirect)
+                m_oversizedStreams.insert(objectKey(stream));
+            return std::nullopt;
+        }
+        if (!complete || !filtered)
             return std::nullopt;
         QByteArray data = sink.take();
         m_totalBytes += data.size();
@@ -195,6 +206,7 @@ private:
     QSet<std::pair<int, int>> m_walked;
     QSet<std::pair<QString, QByteArray>> m_listed;
     QHash<std::pair<int, int>, QByteArray> m_decoded;
+    QSet<std::pair<int, int>> m_oversizedStreams;
     qint64 m_totalBytes = 0;
 };
 
@@ -241,7 +253,7 @@ PDFEmbeddedFileReader::Result PDFEmbeddedFileReader::read(const QByteArray& pdf,
             }
         }
     } catch (const std::exception&) { }
-    return std::move(listing.files);
+    return Listing { std::move(listing.files), std::move(listing.oversized) };
 }
 
 std::optional<QString> PDFEmbeddedFileReader::pdfText(const QByteArray& raw)

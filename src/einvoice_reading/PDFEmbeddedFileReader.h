@@ -14,10 +14,11 @@ class PDFEmbeddedFileReader
 public:
     struct Limits
     {
-        // One embedded file, decoded: as much as the XML tree reads at most.
-        qint64 maxFileBytes = 64LL * 1024 * 1024;
-        // All embedded files of one PDF together, decoded.
-        qint64 maxTotalBytes = 256LL * 1024 * 1024;
+        // One embedded file, decoded: an embedded invoice is far smaller, its attachments are files of
+        // their own.
+        qint64 maxFileBytes = 32LL * 1024 * 1024;
+        // All embedded files of one PDF together, decoded: they are all held at once.
+        qint64 maxTotalBytes = 96LL * 1024 * 1024;
         // Name-tree levels read: depths 0 to 31.
         int maxDepth = 32;
     };
@@ -30,8 +31,21 @@ public:
         std::optional<QString> description;
     };
 
+    // A file whose decoded bytes passed a limit: not read further, named with the limit it passed.
+    struct Oversized
+    {
+        QString name;
+        qint64 limitBytes = 0;
+    };
+
+    struct Listing
+    {
+        QList<File> files;
+        QList<Oversized> oversized;
+    };
+
     enum class Failure { damaged, encrypted };
-    using Result = std::variant<QList<File>, Failure>;
+    using Result = std::variant<Listing, Failure>;
 
     // The name tree "EmbeddedFiles", then the "AF" array; a file named in both is listed once.
     static Result read(const QByteArray& pdf, const Limits& limits);

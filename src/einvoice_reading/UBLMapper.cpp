@@ -412,6 +412,10 @@ EInvoiceDocument UBLMapper::map(const XMLTreeNode& root)
         totals.roundingAmount = ublDecimal(*monetary, { u"PayableRoundingAmount" });
         totals.due = ublDecimal(*monetary, { u"PayableAmount" });
     }
+    for (const XMLTreeNode* payment : root.all({ u"PrepaidPayment" })) {
+        if (const std::optional<Decimal> amount = ublDecimal(*payment, { u"PaidAmount" }))
+            document.totals.thirdPartyPayments.append(*amount);
+    }
 
     for (const XMLTreeNode* element : root.all({ creditNote ? u"CreditNoteLine" : u"InvoiceLine" }))
         document.lines.append(line(*element, creditNote));

@@ -1,6 +1,8 @@
 // The tree builder over Qt's pull parser, which never resolves external entities.
 #include "einvoice_reading/XMLTree.h"
 
+#include "einvoice_reading/Formatters.h"
+
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -19,69 +21,67 @@ QString attributeKey(const QString& name)
     return pieces.isEmpty() ? name : pieces.last();
 }
 
-// The length each internal entity expands to, references to other entities included, found without
-// recursion; the first entity beyond the limit (or in a cycle) is named, else nothing.
-std::optional<QString> entityBeyondLimit(const QXmlStreamEntityDeclarations& declarations, qint64 limit)
+// Where the first byte sequence that is not UTF-8 begins; none when all of it is.
+std::optional<qsizetype> firstInvalidUTF8(QByteArrayView bytes)
 {
-    QHash<QString, QString> values;
-    for (const QXmlStreamEntityDeclaration& declaration : declarations) {
-        if (declaration.systemId().isEmpty() && declaration.publicId().isEmpty())
-            values.insert(declaration.name().toString(), declaration.value().toString());
-    }
-    // Each value as its own length and the entities it refers to.
-    QHash<QString, std::pair<qint64, QStringList>> parts;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QString& value = it.value();
-        qint64 own = 0;
-        QStringList references;
-        for (qsizetype i = 0; i < value.size(); ++i) {
-            const qsizetype end = value.at(i) == u'&' ? value.indexOf(u';', i) : -1;
-            if (end > i + 1 && value.at(i + 1) != u'#') {
-                references.append(value.mid(i + 1, end - i - 1));
-                i = end;
-            } else {
-                ++own;
-                if (end > i)
-                    i = end;
-            }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char lead = data[i];
+        int continuation = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            continuation = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            continuation = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            continuation = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
         }
-        parts.insert(it.key(), { own, references });
-    }
-    QHash<QString, qint64> lengths;
-    QSet<QString> open;
-    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
-        std::vector<QString> stack { it.key() };
-        while (!stack.empty()) {
-            const QString name = stack.back();
-            if (lengths.contains(name)) {
-                stack.pop_back();
-                continue;
-            }
-            const auto& [own, references] = parts.value(name);
-            bool ready = true;
-            for (const QString& reference : references) {
-                if (parts.contains(reference) && !lengths.contains(reference)) {
-                    if (open.contains(reference))
-                        return reference;
-                    stack.push_back(reference);
-                    ready = false;
-                }
-            }
-            if (!ready) {
-                open.insert(name);
-                continue;
-            }
-            qint64 length = own;
-            for (const QString& reference : references)
-                length = std::min(limit + 1, length + lengths.value(reference, 0));
-            lengths.insert(name, length);
-            open.remove(name);
-            stack.pop_back();
-            if (length > limit)
-                return name;
+        if (i + continuation >= size)
+            return i;
+        for (int k = 1; k <= continuation; ++k) {
+            const unsigned char next = data[i + k];
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return i;
         }
+        i += continuation + 1;
     }
     return std::nullopt;
+}
+
+// Qt decodes the whole file before it reads the first element, so its encoding error always stands
+// in line 1. For UTF-8, the encoding of nearly every e-invoice, the line of the first bad byte is
+// found here; the error names it.
+std::optional<XMLTreeError> encodingError(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
+        return std::nullopt;
+    const QByteArrayView head = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 200));
+    const qsizetype declarationEnd = head.startsWith("<?xml") ? head.indexOf("?>") : -1;
+    if (declarationEnd > 0) {
+        const QByteArray declaration = head.first(declarationEnd).toByteArray().toLower();
+        const qsizetype encoding = declaration.indexOf("encoding");
+        if (encoding >= 0 && !declaration.sliced(encoding).contains("utf-8") && !declaration.sliced(encoding).contains("utf8"))
+            return std::nullopt;
+    }
+    const std::optional<qsizetype> bad = firstInvalidUTF8(bytes);
+    if (!bad)
+        return std::nullopt;
+    const qint64 line = QByteArrayView(bytes).first(*bad).count('\n') + 1;
+    return XMLTreeError::syntax(line,
+        QStringLiteral("Die Datei ist nicht gültig UTF-8-kodiert (Byte %1 dieser Zeile).")
+            .arg(*bad - QByteArrayView(bytes).first(*bad).lastIndexOf('\n')));
 }
 
 } // namespace
@@ -94,7 +94,8 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes)
 XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
 {
     if (bytes.size() > limits.maxInputBytes) {
-        return XMLTreeError::syntax(1, QStringLiteral("Die Datei ist größer als %1 Bytes.").arg(limits.maxInputBytes));
+        return XMLTreeError::syntax(1,
+            QStringLiteral("Die Datei ist größer als %1.").arg(Formatters::binaryByteCount(limits.maxInputBytes)));
     }
     QXmlStreamReader reader(bytes);
     reader.setNamespaceProcessing(true);
@@ -102,25 +103,31 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
 
     std::unique_ptr<XMLTreeNode> root;
     std::vector<XMLTreeNode*> stack;
-    // Element names repeat thousands of times; one shared copy each.
+    // Element names and namespaces repeat thousands of times; one shared copy each. Siblings mostly
+    // repeat the name just read, which is then taken without a lookup.
     QSet<QString> names;
     qint64 elements = 0;
     qint64 textCharacters = 0;
-    const auto shared = [&names](QStringView text) {
-        const QString key = text.toString();
-        return *names.insert(key);
+    const auto shared = [&names](QStringView text, QString& last) {
+        if (last != text)
+            last = *names.insert(text.toString());
+        return last;
     };
+    QString lastName;
+    QString lastNamespace;
+    QString crowded;
 
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             if (static_cast<qint64>(stack.size()) >= limits.maxDepth) {
-                reader.raiseError(
-                    QStringLiteral("Die Elemente sind tiefer als %1 Ebenen verschachtelt.").arg(limits.maxDepth));
+                reader.raiseError(QStringLiteral("Die Elemente sind tiefer als %1 Ebenen verschachtelt.")
+                                      .arg(Formatters::count(limits.maxDepth)));
                 break;
             }
             if (++elements > limits.maxElements) {
-                reader.raiseError(QStringLiteral("Die Datei hat mehr als %1 Elemente.").arg(limits.maxElements));
+                reader.raiseError(
+                    QStringLiteral("Die Datei hat mehr als %1 Elemente.").arg(Formatters::count(limits.maxElements)));
                 break;
             }
             QHash<QString, QString> attributes;
@@ -128,8 +135,14 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
                 textCharacters += attribute.value().size();
                 attributes.insert(attributeKey(attribute.name().toString()), attribute.value().toString());
             }
-            auto node = std::make_unique<XMLTreeNode>(
-                shared(reader.name()), reader.namespaceUri().toString(), std::move(attributes));
+            if (!stack.empty() && static_cast<qint64>(stack.back()->children().size()) >= limits.maxChildren) {
+                crowded = stack.back()->name();
+                reader.raiseError(QStringLiteral("Das Element \u201E%1\u201C hat mehr als %2 Unterelemente.")
+                                      .arg(stack.back()->name(), Formatters::count(limits.maxChildren)));
+                break;
+            }
+            auto node = std::make_unique<XMLTreeNode>(shared(reader.name(), lastName),
+                shared(reader.namespaceUri(), lastNamespace), std::move(attributes));
             if (stack.empty()) {
                 root = std::move(node);
                 stack.push_back(root.get());
@@ -148,23 +161,42 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
                 stack.back()->appendText(reader.text());
             break;
         case QXmlStreamReader::DTD:
-            if (const auto entity = entityBeyondLimit(reader.entityDeclarations(), limits.maxEntityExpansion)) {
-                reader.raiseError(QStringLiteral("Die Entität „%1“ ergibt mehr als %2 Zeichen.")
-                                      .arg(*entity)
-                                      .arg(limits.maxEntityExpansion));
+            // The parser expands an entity at every reference before the text reaches this loop, so
+            // a small file could cost gigabytes before any limit here saw it. E-invoices declare no
+            // entities: a document type that does is refused before its content is read.
+            if (!reader.entityDeclarations().isEmpty() || reader.text().contains(u"<!ENTITY")) {
+                reader.raiseError(QStringLiteral("Die Dokumenttypdeklaration vereinbart Entitäten. "
+                                                 "E-Rechnungen enthalten keine; die Datei wird nicht gelesen."));
             }
             break;
+        case QXmlStreamReader::EntityReference:
+            // An entity the parser does not expand (declared elsewhere, never fetched) would leave
+            // its field silently empty.
+            reader.raiseError(QStringLiteral("Die Datei verweist auf die Entität \u201E%1\u201C, die sie nicht "
+                                             "enthält.")
+                                  .arg(reader.name().left(80)));
+            break;
         default:
-            // Comments, processing instructions, the document type and references to entities that
-            // are not expanded (external ones are never read) leave the tree as it is.
+            // Comments, processing instructions and a document type without entities leave the tree
+            // as it is.
             break;
         }
-        if (textCharacters > limits.maxTextCharacters && !reader.hasError())
-            reader.raiseError(
-                QStringLiteral("Die Datei enthält mehr als %1 Zeichen Text.").arg(limits.maxTextCharacters));
+        if (textCharacters > limits.maxTextCharacters && !reader.hasError()) {
+            reader.raiseError(QStringLiteral("Die Datei enthält mehr als %1 Zeichen Text.")
+                                  .arg(Formatters::count(limits.maxTextCharacters)));
+        }
     }
-    if (reader.hasError())
-        return XMLTreeError::syntax(reader.lineNumber(), reader.errorString());
+    if (reader.hasError()) {
+        // Qt's message may be translated; an error in line 1 of a file with bytes that are no UTF-8 is
+        // the encoding's.
+        if (reader.lineNumber() <= 1 && reader.error() == QXmlStreamReader::NotWellFormedError) {
+            if (std::optional<XMLTreeError> encoding = encodingError(bytes))
+                return *encoding;
+        }
+        XMLTreeError error = XMLTreeError::syntax(reader.lineNumber(), reader.errorString());
+        error.crowdedElement = crowded;
+        return error;
+    }
     if (!root)
         return XMLTreeError::empty();
     return root;

@@ -16,14 +16,18 @@ struct XMLTreeError
     Kind kind = Kind::empty;
     qint64 line = 0;
     QString message;
+    // The element whose children passed their limit; empty for every other error.
+    QString crowdedElement;
 
-    static XMLTreeError syntax(qint64 line, QString message) { return { Kind::syntax, line, std::move(message) }; }
-    static XMLTreeError empty() { return { Kind::empty, 0, {} }; }
+    static XMLTreeError syntax(qint64 line, QString message) { return { Kind::syntax, line, std::move(message), {} }; }
+    static XMLTreeError empty() { return { Kind::empty, 0, {}, {} }; }
     QString errorDescription() const;
 };
 
-// The file is hostile input: no external entity or DTD is ever read, and everything that could make
-// a small file cost much memory or time has a limit. A file beyond one fails as a syntax error.
+// The file is hostile input: no external entity or DTD is ever read, a document type that declares
+// entities is refused before any is expanded, and everything else that could make a small file cost
+// much memory or time has a limit, checked before the work. A file beyond one fails as a syntax error
+// whose message names the limit.
 class XMLTree
 {
 public:
@@ -34,10 +38,12 @@ public:
         // E-invoices nest about a dozen levels.
         int maxDepth = 256;
         qint64 maxElements = 1'000'000;
-        // Characters one internal entity may expand to, nested entities included.
+        // Children of one element: a hundred thousand invoice lines and their few neighbours. A flood
+        // of siblings is refused as it comes, not after a million of them were built.
+        qint64 maxChildren = 100'016;
+        // Entities are refused at their declaration; this only backs the parser's own limit.
         int maxEntityExpansion = 4096;
-        // Character data and attribute values of the whole tree: bounds what many references to
-        // one entity could blow up to.
+        // Character data and attribute values of the whole tree.
         qint64 maxTextCharacters = 64LL * 1024 * 1024;
     };
 

@@ -8,10 +8,19 @@
 
 std::optional<EInvoiceReading> EInvoiceReading::read(const QByteArray& data, const std::optional<QString>& fileName)
 {
+    std::variant<EInvoiceReading, QString> read = readOrReason(data, fileName);
+    if (EInvoiceReading* reading = std::get_if<EInvoiceReading>(&read))
+        return std::move(*reading);
+    return std::nullopt;
+}
+
+std::variant<EInvoiceReading, QString> EInvoiceReading::readOrReason(
+    const QByteArray& data, const std::optional<QString>& fileName)
+{
     EInvoiceParser::Result parsed = EInvoiceParser::parse(data, fileName);
     if (EInvoiceDocument* document = std::get_if<EInvoiceDocument>(&parsed))
         return make(std::move(*document));
-    return std::nullopt;
+    return std::get<EInvoiceParseError>(parsed).errorDescription();
 }
 
 EInvoiceReading EInvoiceReading::make(EInvoiceDocument document)

@@ -16,6 +16,7 @@
 #include <QTimeZone>
 
 #include <optional>
+#include <variant>
 
 struct EInvoiceReading
 {
@@ -26,6 +27,9 @@ struct EInvoiceReading
     // Parses the bytes (XML, or a PDF with embedded XML); none when they hold no readable e-invoice,
     // the reason dropped. Any thread.
     static std::optional<EInvoiceReading> read(const QByteArray& data, const std::optional<QString>& fileName);
+    // As read(), or the reader's own German text of why there is none.
+    static std::variant<EInvoiceReading, QString> readOrReason(
+        const QByteArray& data, const std::optional<QString>& fileName);
     // The document with its checks and tiers.
     static EInvoiceReading make(EInvoiceDocument document);
 

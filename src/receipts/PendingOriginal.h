@@ -45,6 +45,8 @@ public:
     ExpenseSourceKind sourceKind = ExpenseSourceKind::manual;
     std::optional<EInvoiceExpenseDraft> eInvoice;
     bool hasUnreadableEInvoiceData = false;
+    // Why the e-invoice data could not be read, in the reader's own words; empty when all was read.
+    QString unreadableEInvoiceReason;
     std::optional<ReceiptRecognitionDraft> recognition;
 
     // The bytes, from memory, the temporary file or the reader; copies share the same storage.

@@ -186,13 +186,16 @@ Loaded makePendingOriginal(const QByteArray& data, const QString& fileName, cons
 
     std::optional<EInvoiceExpenseDraft> eInvoice;
     bool hasUnreadableEInvoiceData = false;
+    QString unreadableEInvoiceReason;
     Result<std::optional<EInvoiceExpenseDraft>, ReceiptLoadError> read = readEInvoice(data, name, *type);
-    if (read.ok())
+    if (read.ok()) {
         eInvoice = std::move(read).value();
-    else if (isPDF)
+    } else if (isPDF) {
         hasUnreadableEInvoiceData = true;
-    else
+        unreadableEInvoiceReason = read.error().message();
+    } else {
         return read.error();
+    }
 
     ExpenseSourceKind kind = ExpenseSourceKind::image;
     if (eInvoice)
@@ -226,6 +229,7 @@ Loaded makePendingOriginal(const QByteArray& data, const QString& fileName, cons
         : PendingOriginal::inMemory(data, name, *type, kind);
     original.eInvoice = std::move(eInvoice);
     original.hasUnreadableEInvoiceData = hasUnreadableEInvoiceData;
+    original.unreadableEInvoiceReason = std::move(unreadableEInvoiceReason);
     original.recognition = std::move(recognition);
     return original;
 }
@@ -295,18 +299,21 @@ Result<std::optional<EInvoiceExpenseDraft>, ReceiptLoadError> readEInvoice(
         return Drafted();
     EInvoiceParser::Result parsed = EInvoiceParser::parse(data, fileName);
     if (const EInvoiceParseError* error = std::get_if<EInvoiceParseError>(&parsed)) {
+        // The reader's own text goes with the failure: the user learns the line, the limit or the format.
         switch (error->kind) {
         case EInvoiceParseError::Kind::unknownRoot:
-            return fail(Kind::notAnEInvoice);
+            return ReceiptLoadError::withReason(Kind::notAnEInvoice, error->errorDescription());
         case EInvoiceParseError::Kind::noXMLInPDF:
         case EInvoiceParseError::Kind::encryptedPDF:
         case EInvoiceParseError::Kind::damagedPDF:
             return Drafted();
         case EInvoiceParseError::Kind::unreadableFile:
         case EInvoiceParseError::Kind::xmlSyntax:
-            return fail(Kind::invalidXML);
+        case EInvoiceParseError::Kind::embeddedFileTooLarge:
+        case EInvoiceParseError::Kind::tooManyLines:
+            return ReceiptLoadError::withReason(Kind::invalidXML, error->errorDescription());
         }
-        return fail(Kind::invalidXML);
+        return ReceiptLoadError::withReason(Kind::invalidXML, error->errorDescription());
     }
     const EInvoiceReading reading = EInvoiceReading::make(std::get<EInvoiceDocument>(std::move(parsed)));
     return Drafted(EInvoiceExpenseDraft::make(reading));

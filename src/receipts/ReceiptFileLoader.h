@@ -98,7 +98,8 @@ std::optional<ReceiptLoadError> validateContent(const QByteArray& data, const QS
 // holding PDF → scan.2024.pdf, photo.jpeg stays).
 QString normalizedFileName(const QString& name, const QString& contentType);
 // The draft of an e-invoice in XML or PDF; none for other types and for a PDF without e-invoice. An
-// XML root that is no e-invoice is `notAnEInvoice`, any other failure `invalidXML`.
+// XML root that is no e-invoice is `notAnEInvoice`, any other failure `invalidXML`; both carry the
+// reader's own text as their reason.
 Result<std::optional<EInvoiceExpenseDraft>, ReceiptLoadError> readEInvoice(
     const QByteArray& data, const QString& fileName, const QString& contentType);
 // "<prefix> 2024-03-05 14.07.09" with the extension of the type.

@@ -5,6 +5,8 @@
 
 QString ReceiptLoadError::message() const
 {
+    if (!m_reason.isEmpty() || m_kind == Kind::notSaved)
+        return m_reason;
     switch (m_kind) {
     case Kind::notSaved:
         return m_reason;

@@ -13,10 +13,14 @@ public:
 
     ReceiptLoadError(Kind kind) : m_kind(kind) { }
     static ReceiptLoadError notSaved(QString reason) { return ReceiptLoadError(Kind::notSaved, std::move(reason)); }
+    // A failure with the reader's own German text (the line of an XML error, the limit a file passed),
+    // which the message then gives instead of the kind's general one.
+    static ReceiptLoadError withReason(Kind kind, QString reason) { return ReceiptLoadError(kind, std::move(reason)); }
 
     Kind kind() const { return m_kind; }
     const QString& reason() const { return m_reason; }
-    // The German text for the user; for `notSaved` the reason itself, for `tooLarge` the limit in MB.
+    // The German text for the user: the reason itself where there is one (always for `notSaved`), for
+    // `tooLarge` the limit in MB.
     QString message() const;
 
     // By kind, `notSaved` also by its reason.

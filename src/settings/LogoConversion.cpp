@@ -162,6 +162,16 @@ Result<QImage> svgDrawing(const QByteArray& data)
             case QXmlStreamReader::EndElement:
                 inStyle = false;
                 break;
+            case QXmlStreamReader::DTD:
+                // Entities are expanded at every reference before any limit here could count the
+                // text: a small file would cost gigabytes. Drawings need none.
+                if (!xml.entityDeclarations().isEmpty() || xml.text().contains(QLatin1String("<!ENTITY")))
+                    return refusal("Die SVG-Datei vereinbart eigene Entitäten und kann deshalb nicht als Logo "
+                                   "verwendet werden.");
+                break;
+            case QXmlStreamReader::EntityReference:
+                return refusal("Das SVG-Logo verweist auf andere Dateien oder Internetadressen. Bitte "
+                               "wählen Sie eine SVG-Datei, die alle Bestandteile selbst enthält.");
             default:
                 break;
             }

@@ -2,7 +2,7 @@
 // (PDF, SVG) become a PNG of 1024 pixels on the longer side, raster logos are kept when they are an
 // upright PNG or JPEG of at most 1500 pixels and re-encoded smaller and upright otherwise.
 // Every file is outside input: sizes are checked before anything is decoded, SVG files that refer
-// to other files are refused, and the drawing of a PDF page stops after a few seconds.
+// to other files or declare entities are refused, and the drawing of a PDF page stops after a second.
 #pragma once
 
 #include "store/Result.h"
@@ -26,7 +26,7 @@ inline constexpr int maximumSide = 30'000;
 inline constexpr int vectorPixelSize = 1024;
 inline constexpr int rasterPixelLimit = 1500;
 // How long the drawing of a PDF page may take.
-inline constexpr int pdfRenderMilliseconds = 5000;
+inline constexpr int pdfRenderMilliseconds = 1000;
 
 // ---- Kinds ---------------------------------------------------------------------------------------
 // "%PDF" lies wholly within the first 1024 bytes.

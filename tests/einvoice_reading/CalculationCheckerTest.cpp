@@ -284,44 +284,81 @@ TEST(CalculationCheckerTest, FailureTextsNameFormulaAndBothAmounts)
         u"Zwischensumme \u2212 Nachlässe + Zuschläge = Netto (BT-109): erwartet 150,00, angegeben 151,00."_qs);
 }
 
-TEST(CalculationCheckerTest, VATAmountPerEntryRoundsTiesToEven)
+TEST(CalculationCheckerTest, VATAmountPerEntryAsTheOfficialRuleReckonsIt)
 {
+    // BR-CO-17 of the official rules: |basis| × rate / 100 rounded to cents (half up), and any
+    // |tax amount| less than one unit away agrees; a rate that rounds to 0 wants a tax amount that
+    // rounds to 0.
+    const struct
+    {
+        const char* basis;
+        const char* rate;
+        const char* tax;
+        bool agrees;
+        const char* expected;
+    } cases[] = {
+        { "2249", "27", "607", true, "607.23" }, // forint: no cents, rounded to whole units
+        { "2249", "27", "608.22", true, "607.23" },
+        { "2249", "27", "608.23", false, "607.23" },
+        { "2249", "27", "606.23", false, "607.23" },
+        { "0.25", "10", "0.03", true, "0.03" }, // 0.025 rounds half up
+        { "-100.00", "19", "-19.00", true, "-19.00" }, // credit: compared without sign
+        { "-100.00", "19", "19.00", true, "-19.00" },
+        { "100.00", "0", "0.49", true, "0.00" },
+        { "100.00", "0", "0.50", false, "0.00" },
+    };
+    for (const auto& c : cases) {
+        EInvoiceDocument document;
+        document.currencyCode = u"EUR"_qs;
+        document.vatBreakdown = { vatEntry(c.basis, c.rate, c.tax) };
+        const QList<CheckResult> results = CalculationChecker::check(document);
+        const CheckResult* result = findRule(results, u"BR-CO-17"_qs);
+        ASSERT_NE(result, nullptr) << c.basis << " " << c.tax;
+        EXPECT_EQ(result->severity, c.agrees ? Severity::passed : Severity::warning) << c.basis << " " << c.tax;
+        EXPECT_EQ(text(result->expected), QString::fromLatin1(c.expected)) << c.basis << " " << c.tax;
+    }
+
+    // Several entries are numbered, the one without tax amount passed over but counted.
     EInvoiceDocument document;
     document.currencyCode = u"EUR"_qs;
     document.vatBreakdown = { vatEntry("0.25", "10", "0.03"), vatEntry("0.35", "10", "0.04", "AE"),
-        vatEntry("100.00", "7", "7.50", nullptr), vatEntry("100.00", "5.5", "5.50") };
+        vatEntry("100.00", "7", "8.00", nullptr) };
     document.vatBreakdown[1].taxAmount.reset();
-    QList<const CheckResult*> results;
+    QList<const CheckResult*> numbered;
     const QList<CheckResult> all = CalculationChecker::check(document);
     for (const CheckResult& result : all) {
         if (result.rule == u"BR-CO-17")
-            results.append(&result);
+            numbered.append(&result);
     }
-    // The entry without tax amount is passed over but keeps its number.
-    ASSERT_EQ(results.size(), 3);
-    const CheckResult& warning = *results.at(0);
-    EXPECT_EQ(warning.severity, Severity::warning);
-    EXPECT_EQ(warning.title, u"USt-Betrag passt nicht zum Steuersatz (Kategorie 3)"_qs);
-    EXPECT_EQ(warning.detail,
-        u"100,00"_qs + euro + u" \u00D7 7 %: erwartet 7,00"_qs + euro + u", angegeben 7,50"_qs + euro + u"."_qs);
-    EXPECT_EQ(warning.topic, CheckResult::Topic(CheckResult::VATAmount { 3, decimalOf("100"), decimalOf("7.0") }));
-    // 0.025 becomes 0.02; 0.03 lies one cent off, which still agrees.
-    EXPECT_EQ(results.at(1)->title, u"USt-Betrag passt zum Steuersatz (Kategorie 1)"_qs);
-    EXPECT_EQ(text(results.at(1)->expected), u"0.02"_qs);
-    EXPECT_EQ(results.at(1)->severity, Severity::passed);
-    EXPECT_EQ(text(results.at(2)->expected), u"5.50"_qs);
-    EXPECT_EQ(results.at(2)->title, u"USt-Betrag passt zum Steuersatz (Kategorie 4)"_qs);
+    ASSERT_EQ(numbered.size(), 2);
+    EXPECT_EQ(numbered.at(0)->title, u"USt-Betrag passt nicht zum Steuersatz (Kategorie 3)"_qs);
+    EXPECT_EQ(numbered.at(0)->detail,
+        u"100,00"_qs + euro + u" \u00D7 7 %: erwartet 7,00"_qs + euro + u", angegeben 8,00"_qs + euro + u"."_qs);
+    EXPECT_EQ(numbered.at(0)->topic, CheckResult::Topic(CheckResult::VATAmount { 3, decimalOf("100"), decimalOf("7.0") }));
+    EXPECT_EQ(numbered.at(1)->title, u"USt-Betrag passt zum Steuersatz (Kategorie 1)"_qs);
 
     // A single entry carries no number, neither in the title nor in the topic.
-    document.vatBreakdown = { vatEntry("100.00", "5.5", "5.60") };
+    document.vatBreakdown = { vatEntry("100.00", "5.5", "6.50") };
     const QList<CheckResult> singleResults = CalculationChecker::check(document);
     const CheckResult* single = findRule(singleResults, u"BR-CO-17"_qs);
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->title, u"USt-Betrag passt nicht zum Steuersatz"_qs);
-    EXPECT_EQ(single->detail,
-        u"100,00"_qs + euro + u" \u00D7 5,5 %: erwartet 5,50"_qs + euro + u", angegeben 5,60"_qs + euro + u"."_qs);
     EXPECT_EQ(single->topic,
         CheckResult::Topic(CheckResult::VATAmount { std::nullopt, decimalOf("100.00"), decimalOf("5.5") }));
+}
+
+TEST(CalculationCheckerTest, CategoryBasisAcceptsLessThanOneUnitAsTheOfficialRulesDo)
+{
+    EInvoiceDocument document = soundInvoice();
+    const auto basisSeverity = [&document](const char* basis) {
+        document.vatBreakdown = { vatEntry(basis, "19", "28.69") };
+        const QList<CheckResult> results = CalculationChecker::checkVATCategoryBases(document);
+        return results.size() == 1 ? results.at(0).severity : Severity::info;
+    };
+    EXPECT_EQ(basisSeverity("150.99"), Severity::passed);
+    EXPECT_EQ(basisSeverity("149.01"), Severity::passed);
+    EXPECT_EQ(basisSeverity("151.00"), Severity::warning);
+    EXPECT_EQ(basisSeverity("149.00"), Severity::warning);
 }
 
 TEST(CalculationCheckerTest, CategoryBasisFromLinesAllowancesAndCharges)
@@ -602,6 +639,106 @@ TEST(CalculationCheckerTest, ReferenceExamplesYieldNoSumRuleWarning)
         }
     }
     EXPECT_EQ(read, 12);
+}
+
+// Valid invoices that earlier drew a warning they did not deserve, each a small file of its own.
+QString checkFixture(const char* name)
+{
+    return QStringLiteral(READING_FIXTURES_DIR "/checks/") + QString::fromLatin1(name);
+}
+
+EInvoiceDocument readFixture(const char* name)
+{
+    EInvoiceParser::Result result = EInvoiceParser::parseContentsOf(checkFixture(name));
+    if (const auto* error = std::get_if<EInvoiceParseError>(&result)) {
+        ADD_FAILURE() << name << ": " << qPrintable(error->errorDescription());
+        return {};
+    }
+    return std::get<EInvoiceDocument>(std::move(result));
+}
+
+QStringList warnings(const EInvoiceDocument& document)
+{
+    QStringList found;
+    for (const CheckResult& check : CalculationChecker::check(document)) {
+        if (check.severity == Severity::warning)
+            found << check.rule.value_or(u""_qs) + u" "_qs + check.title + u": "_qs + check.detail.value_or(u""_qs);
+    }
+    return found;
+}
+
+TEST(CalculationCheckerTest, ValidInvoicesOfTheFixturesGetNoWarning)
+{
+    for (const char* name : { "huf-rounded-to-forint.xml", "xrechnung-extension-third-party.xml",
+             "outside-vat-scope.xml", "ship-to-global-id.xml" }) {
+        const EInvoiceDocument document = readFixture(name);
+        EXPECT_TRUE(document.number.has_value()) << name;
+        EXPECT_EQ(warnings(document), QStringList()) << name;
+    }
+}
+
+TEST(CalculationCheckerTest, ForintInvoiceRoundedToWholeUnitsPassesButAWrongAmountDoesNot)
+{
+    EInvoiceDocument document = readFixture("huf-rounded-to-forint.xml");
+    ASSERT_EQ(document.vatBreakdown.size(), 1);
+    const QList<CheckResult> checked = CalculationChecker::check(document);
+    const CheckResult* passed = findRule(checked, u"BR-CO-17"_qs);
+    ASSERT_NE(passed, nullptr);
+    EXPECT_EQ(passed->severity, Severity::passed);
+    EXPECT_EQ(text(passed->expected), u"607.23"_qs);
+
+    document.vatBreakdown[0].taxAmount = decimalOf("609");
+    const QList<CheckResult> results = CalculationChecker::check(document);
+    const CheckResult* failed = findRule(results, u"BR-CO-17"_qs);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->severity, Severity::warning);
+}
+
+TEST(CalculationCheckerTest, ThirdPartyPaymentsOfTheXRechnungExtensionCountIntoTheAmountDue)
+{
+    EInvoiceDocument document = readFixture("xrechnung-extension-third-party.xml");
+    EXPECT_EQ(document.totals.thirdPartyPayments, QList<Decimal>({ decimalOf("10.00") }));
+    const QList<CheckResult> checked = CalculationChecker::check(document);
+    const CheckResult* passed = findRule(checked, u"BR-CO-16"_qs);
+    ASSERT_NE(passed, nullptr);
+    EXPECT_EQ(passed->severity, Severity::passed);
+    EXPECT_EQ(text(passed->expected), u"129.00"_qs);
+
+    // An amount due without the payment is wrong in an extension document ...
+    document.totals.due = decimalOf("119.00");
+    QList<CheckResult> results = CalculationChecker::check(document);
+    const CheckResult* failed = findRule(results, u"BR-CO-16"_qs);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->severity, Severity::warning);
+    EXPECT_TRUE(failed->detail->startsWith(u"Brutto \u2212 bereits gezahlt + Rundung + Zahlungen Dritter"_qs))
+        << qPrintable(*failed->detail);
+
+    // ... and right in one without the extension, which counts no third-party payments.
+    document.customizationID = u"urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0"_qs;
+    results = CalculationChecker::check(document);
+    EXPECT_EQ(findRule(results, u"BR-CO-16"_qs)->severity, Severity::passed);
+}
+
+TEST(CalculationCheckerTest, SellerTaxHintOnlyInsideTheScopeOfVAT)
+{
+    EInvoiceDocument document = readFixture("outside-vat-scope.xml");
+    EXPECT_TRUE(withTopic<CheckResult::SellerTaxIdentifier>(CalculationChecker::check(document)).isEmpty());
+
+    // One line inside the scope brings the hint back.
+    ASSERT_EQ(document.lines.size(), 2);
+    document.lines[1].vat.categoryCode = u"S"_qs;
+    document.lines[1].vat.rate = decimalOf("19");
+    EXPECT_EQ(withTopic<CheckResult::SellerTaxIdentifier>(CalculationChecker::check(document)).size(), 1);
+}
+
+TEST(CalculationCheckerTest, DeliverToLocationIsReadFromGlobalIDWithItsScheme)
+{
+    const EInvoiceDocument document = readFixture("ship-to-global-id.xml");
+    ASSERT_TRUE(document.delivery.has_value());
+    ASSERT_TRUE(document.delivery->locationID.has_value());
+    EXPECT_EQ(document.delivery->locationID->value, u"4000001123452"_qs);
+    EXPECT_EQ(text(document.delivery->locationID->schemeID), u"0088"_qs);
+    EXPECT_EQ(text(document.delivery->partyName), u"Lager Nord"_qs);
 }
 
 } // namespace

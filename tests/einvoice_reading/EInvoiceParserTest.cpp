@@ -227,7 +227,7 @@ TEST(EInvoiceParserTest, ReadsFilesAndRefusesWhatCannotBeRead)
     ASSERT_TRUE(big.resize(EInvoiceParser::maxFileBytes + 1));
     big.close();
     EXPECT_EQ(errorText(EInvoiceParser::parseContentsOf(large)),
-        u"Die Datei konnte nicht gelesen werden: Die Datei ist mit 257 MB größer als die erlaubten 256 MB."_qs);
+        u"Die Datei konnte nicht gelesen werden: Die Datei ist größer als die erlaubten 64 MiB."_qs);
 }
 
 } // namespace

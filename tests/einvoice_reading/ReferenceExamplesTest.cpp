@@ -302,7 +302,10 @@ void ciiExpectations(Expectations& e)
     const auto shipToName = e.N(firstPath(shipTo, u"ram:Name"_qs));
     const auto deliveryDate
         = e.D(firstPath(delivery, u"ram:ActualDeliverySupplyChainEvent/ram:OccurrenceDateTime/udt:DateTimeString"_qs));
-    const auto location = e.T(firstPath(shipTo, u"ram:ID"_qs));
+    // BT-71 as the CII binding has it: the seller's own ID, else a GlobalID with its scheme.
+    const QString locationPath
+        = e.T(firstPath(shipTo, u"ram:ID"_qs)) ? firstPath(shipTo, u"ram:ID"_qs) : firstPath(shipTo, u"ram:GlobalID"_qs);
+    const auto location = e.T(locationPath);
     const QString shipToAddress = firstPath(shipTo, u"ram:PostalTradeAddress"_qs);
     const bool hasAddress
         = e.x.count(shipToAddress + u"[ram:LineOne or ram:CityName or ram:PostcodeCode or ram:CountryID]"_qs) > 0;
@@ -310,7 +313,7 @@ void ciiExpectations(Expectations& e)
         e.expect(u"delivery.partyName"_qs, shipToName);
         e.expect(u"delivery.date"_qs, deliveryDate);
         e.expect(u"delivery.locationID.value"_qs, location);
-        e.expect(u"delivery.locationID.schemeID"_qs, e.T(firstPath(shipTo, u"ram:ID/@schemeID"_qs)));
+        e.expect(u"delivery.locationID.schemeID"_qs, e.T(locationPath + u"/@schemeID"_qs));
         ciiAddress(e, u"delivery.address"_qs, shipToAddress);
     } else {
         e.expect(u"delivery"_qs, std::nullopt);

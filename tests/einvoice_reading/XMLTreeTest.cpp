@@ -117,49 +117,58 @@ TEST(XMLTreeTest, ExternalEntitiesAndDTDsAreNeverRead)
         }
         EXPECT_FALSE(server.waitForNewConnection(50)) << xml.toStdString();
     }
+    // An external entity is refused, not read as an empty field; a document type naming an outside
+    // DTD without entities of its own is read as it stands.
+    for (const QByteArray& xml : { documents.at(0), documents.at(1), documents.at(3), documents.at(4) }) {
+        EXPECT_TRUE(failure(xml).message.contains(u"Entitäten")) << xml.toStdString();
+    }
+    ASSERT_TRUE(tree(documents.at(2)));
+    // A reference to an entity the outside DTD would declare is refused by name.
+    const XMLTreeError unresolved
+        = failure("<?xml version=\"1.0\"?><!DOCTYPE a SYSTEM \"" + url + "\"><a>\n&fremd;</a>");
+    EXPECT_EQ(unresolved.message, u"Die Datei verweist auf die Entität \u201Efremd\u201C, die sie nicht enthält."_qs);
+    EXPECT_EQ(unresolved.line, 2);
 }
 
-TEST(XMLTreeTest, InternalEntitiesExpandUpToTheLimit)
+TEST(XMLTreeTest, DocumentTypesDeclaringEntitiesAreRefusedBeforeAnyExpansion)
 {
-    const auto withEntity = [](int length) {
-        return "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"" + QByteArray(length, 'x') + "\">]><a>&e;</a>";
-    };
-    const XMLTree::Limits limits;
-    const auto root = tree(withEntity(limits.maxEntityExpansion));
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->rawText().size(), limits.maxEntityExpansion);
-    EXPECT_EQ(failure(withEntity(limits.maxEntityExpansion + 1)).kind, XMLTreeError::Kind::syntax);
-
-    // Nested entities: a thousand-fold blow-up in few bytes.
+    // One entity of 4,000 characters referenced 100,000 times: 400 million characters once expanded.
+    QByteArray references;
+    for (int i = 0; i < 100'000; ++i)
+        references += "&e;";
+    const QByteArray blowUp = "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY e \"" + QByteArray(4000, 'x')
+        + "\">]>\n<a>" + references + "</a>";
     const QByteArray laughs = R"(<?xml version="1.0"?><!DOCTYPE a [
 <!ENTITY l0 "lollollollollollollollollollol">
 <!ENTITY l1 "&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;">
 <!ENTITY l2 "&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;">
-<!ENTITY l3 "&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;">
-<!ENTITY l4 "&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;">
-<!ENTITY l5 "&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;">
-<!ENTITY l6 "&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;">
-<!ENTITY l7 "&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;">
-<!ENTITY l8 "&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;">
 ]>
-<a>&l8;</a>)";
-    EXPECT_EQ(failure(laughs).kind, XMLTreeError::Kind::syntax);
+<a>&l2;</a>)";
+    const QByteArray small = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>";
+    const QByteArray parameter = "<!DOCTYPE a [<!ENTITY % p \"<!ENTITY e 'x'>\"> %p;]><a/>";
+    for (const QByteArray& xml : { blowUp, laughs, small, parameter }) {
+        const XMLTreeError error = failure(xml);
+        EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
+        EXPECT_EQ(error.message,
+            u"Die Dokumenttypdeklaration vereinbart Entitäten. E-Rechnungen enthalten keine; die Datei wird nicht "
+            "gelesen."_qs)
+            << qPrintable(error.message);
+    }
+    // A document type without declarations, the predefined entities and character references stay.
+    const auto plain = tree("<!DOCTYPE a><a>&lt;&#252;&gt;</a>");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->rawText(), u"<ü>");
 }
 
-TEST(XMLTreeTest, TextOfManyEntityReferencesStopsAtTheTotalLimit)
+TEST(XMLTreeTest, EncodingErrorsNameTheLineOfTheFirstBadByte)
 {
-    XMLTree::Limits limits;
-    limits.maxTextCharacters = 10'000;
-    const auto document = [](int references) {
-        QByteArray body;
-        for (int i = 0; i < references; ++i)
-            body += "&e;";
-        return "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"" + QByteArray(100, 'x') + "\">]><a>" + body + "</a>";
-    };
-    EXPECT_TRUE(tree(document(100), limits));
-    const XMLTreeError error = failure(document(101), limits);
-    EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
-    EXPECT_EQ(error.line, 1);
+    const XMLTreeError error = failure("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n<b>gut</b>\n<c>M\xfc"
+                                       "ller</c>\n</a>\n");
+    EXPECT_EQ(error.line, 4);
+    EXPECT_EQ(error.errorDescription(),
+        u"XML-Fehler in Zeile 4: Die Datei ist nicht gültig UTF-8-kodiert (Byte 5 dieser Zeile)."_qs);
+    // Without a declaration UTF-8 is meant as well.
+    EXPECT_EQ(failure("<a>\n\n\xc3</a>").line, 3);
 }
 
 TEST(XMLTreeTest, NestingDepthHasALimitAndDeepTreesAreReleasedWithoutRecursion)
@@ -176,7 +185,7 @@ TEST(XMLTreeTest, NestingDepthHasALimitAndDeepTreesAreReleasedWithoutRecursion)
     EXPECT_TRUE(tree(nested(limits.maxDepth)));
     const XMLTreeError error = failure(nested(limits.maxDepth + 1));
     EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
-    EXPECT_TRUE(error.errorDescription().contains(QString::number(limits.maxDepth)));
+    EXPECT_EQ(error.message, u"Die Elemente sind tiefer als 256 Ebenen verschachtelt."_qs);
 
     // A chain far deeper than any stack would survive in a recursive release.
     XMLTree::Limits deep;
@@ -196,6 +205,7 @@ TEST(XMLTreeTest, InputSizeAndElementCountHaveLimits)
     const XMLTreeError error = failure(tooLarge);
     EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
     EXPECT_EQ(error.line, 1);
+    EXPECT_EQ(error.message, u"Die Datei ist größer als 64 MiB."_qs);
 
     limits.maxElements = 100;
     const auto elements = [](int count) {
@@ -205,7 +215,18 @@ TEST(XMLTreeTest, InputSizeAndElementCountHaveLimits)
         return xml + "</a>";
     };
     EXPECT_TRUE(tree(elements(100), limits));
-    EXPECT_EQ(failure(elements(101), limits).kind, XMLTreeError::Kind::syntax);
+    EXPECT_EQ(failure(elements(101), limits).message, u"Die Datei hat mehr als 100 Elemente."_qs);
+    XMLTree::Limits siblings;
+    siblings.maxChildren = 10;
+    EXPECT_TRUE(tree(elements(11), siblings));
+    const XMLTreeError crowded = failure(elements(12), siblings);
+    EXPECT_EQ(crowded.message, u"Das Element \u201Ea\u201C hat mehr als 10 Unterelemente."_qs);
+    EXPECT_EQ(crowded.crowdedElement, u"a"_qs);
+    EXPECT_TRUE(error.crowdedElement.isEmpty());
+    limits.maxElements = 1'000'000;
+    limits.maxTextCharacters = 2'000;
+    EXPECT_EQ(failure("<a>" + QByteArray(2'001, 'x') + "</a>", limits).message,
+        u"Die Datei enthält mehr als 2.000 Zeichen Text."_qs);
 }
 
 } // namespace

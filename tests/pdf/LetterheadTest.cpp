@@ -139,6 +139,13 @@ TEST(Letterhead, NothingOfAnUnusableFileReachesADocument)
     EXPECT_FALSE(rasterizer.pageImage(letterheadPDF({ logoPage }), -1));
 }
 
+TEST(Letterhead, AThumbnailOfAFarTallerThanWidePageIsNotDrawn)
+{
+    // A page 1 pt wide and 14,400 pt tall would ask for a picture of millions of pixel rows.
+    EXPECT_FALSE(LetterheadRasterizer::pageThumbnail(letterheadPDF({ {} }, 1, 14400), 0, 120, 2));
+    EXPECT_TRUE(LetterheadRasterizer::pageThumbnail(letterheadPDF({ {} }, 100, 400), 0, 120, 2));
+}
+
 // ---- Rasterising --------------------------------------------------------------------------------
 
 TEST(Letterhead, RasterOfAnA4PageAndOfALargerPage)

@@ -219,6 +219,46 @@ TEST(ReceiptFileLoader, EInvoicesAndOtherXML)
         ReceiptLoadError(Kind::invalidXML));
 }
 
+TEST(ReceiptFileLoader, RefusedEInvoicesSayWhyInTheReadersOwnWords)
+{
+    // The line of a broken file and the name of a foreign format reach the user, not only the kind.
+    const ReceiptFileLoader::Loaded broken
+        = make(QByteArray("<?xml version=\"1.0\"?>\n<Invoice>\n\n<kaputt>\n</Invoice>\n"), QStringLiteral("k.xml"));
+    ASSERT_FALSE(broken.ok());
+    EXPECT_EQ(broken.error(), ReceiptLoadError(Kind::invalidXML));
+    EXPECT_TRUE(broken.error().message().startsWith(u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 5: "_qs))
+        << qPrintable(broken.error().message());
+
+    const ReceiptFileLoader::Loaded foreign
+        = make(QByteArray("<?xml version=\"1.0\"?><FatturaElettronica/>"), QStringLiteral("f.xml"));
+    ASSERT_FALSE(foreign.ok());
+    EXPECT_TRUE(foreign.error().message().startsWith(u"Das Format \u201EFatturaPA\u201C wird nicht unterstützt."_qs))
+        << qPrintable(foreign.error().message());
+
+    const ReceiptFileLoader::Loaded entities = make(
+        QByteArray("<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x\">]><Invoice>&e;</Invoice>"), QStringLiteral("e.xml"));
+    ASSERT_FALSE(entities.ok());
+    EXPECT_TRUE(entities.error().message().contains(u"vereinbart Entitäten"_qs)) << qPrintable(entities.error().message());
+
+    // Without a reason of its own a kind keeps its general text.
+    EXPECT_EQ(ReceiptLoadError(Kind::invalidXML).message(),
+        LocalizedStrings::text(QStringLiteral("expense.error.invalidXML")));
+}
+
+TEST(ReceiptFileLoader, APDFWhoseEInvoiceCannotBeReadKeepsTheReason)
+{
+    // A PDF whose embedded invoice is too large is taken as a plain PDF, and says why its e-invoice
+    // data was not read.
+    QFile bomb(QStringLiteral(HOSTILE_FILES_DIR "/embedded-file-bomb.pdf"));
+    ASSERT_TRUE(bomb.open(QIODevice::ReadOnly));
+    const ReceiptFileLoader::Loaded loaded = make(bomb.readAll(), QStringLiteral("rechnung.pdf"));
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().message());
+    EXPECT_TRUE(loaded.value().hasUnreadableEInvoiceData);
+    EXPECT_FALSE(loaded.value().eInvoice);
+    EXPECT_EQ(loaded.value().unreadableEInvoiceReason,
+        u"Die eingebettete E-Rechnung \u201Efactur-x.xml\u201C ist größer als 32 MiB und wird deshalb nicht gelesen."_qs);
+}
+
 TEST(ReceiptFileLoader, DigestsAgreeWithSha256sum)
 {
     QTemporaryDir dir;

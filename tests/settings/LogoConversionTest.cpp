@@ -268,6 +268,16 @@ TEST(LogoConversionTest, DamagedOrExplodingSVGIsRefused)
     }
     laughs += "]><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><text>&k;</text></svg>";
     EXPECT_FALSE(refusalOf(laughs).isEmpty());
+    // Any entity of its own is refused before one is expanded; so is one the file only names.
+    const QByteArray entity = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY e \"x\">]><svg "
+                              "xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><text>&e;</text></svg>";
+    for (const QByteArray& svg : { laughs, entity }) {
+        EXPECT_EQ(refusalOf(svg),
+            u"Die SVG-Datei vereinbart eigene Entitäten und kann deshalb nicht als Logo verwendet werden."_qs);
+    }
+    const QByteArray named = "<?xml version=\"1.0\"?><!DOCTYPE svg SYSTEM \"https://example.org/svg.dtd\"><svg "
+                             "xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><text>&fremd;</text></svg>";
+    EXPECT_TRUE(refusalOf(named).contains(QStringLiteral("verweist"))) << qPrintable(refusalOf(named));
 }
 
 TEST(LogoConversionTest, SmallUprightPNGAndJPEGAreKeptByteForByte)

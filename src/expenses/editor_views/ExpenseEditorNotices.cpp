@@ -166,7 +166,8 @@ ExpenseNoticeCard* ExpenseEditorView::duplicateNotice(const QString& title, Expe
 QString ExpenseEditorView::noticesKey() const
 {
     const std::optional<PendingOriginal>& pending = m_form->pendingOriginal();
-    QStringList parts { noticeFlag(pending && pending->hasUnreadableEInvoiceData) };
+    QStringList parts { noticeFlag(pending && pending->hasUnreadableEInvoiceData),
+        pending ? pending->unreadableEInvoiceReason : QString() };
     if (const std::optional<ExpenseEditorChecks::EInvoiceCardContent> card = eInvoiceCardContent())
         parts << card->title << card->lines << noticeFlag(card->showsApply) << noticeFlag(card->showsDetails)
               << noticeFlag(m_form->createsSupplierOnSave());

@@ -239,7 +239,10 @@ void ExpenseEditorView::buildFileNotices(QVBoxLayout* column)
             if (pending && pending->hasUnreadableEInvoiceData)
                 block->addWidget(named(new ExpenseNoticeCard(QStringLiteral("exclamationmark.triangle"), DesignTokens::orange(),
                                            text(QStringLiteral("expense.eInvoice.unreadable.title")),
-                                           text(QStringLiteral("expense.eInvoice.unreadable.message"))),
+                                           pending->unreadableEInvoiceReason.isEmpty()
+                                               ? text(QStringLiteral("expense.eInvoice.unreadable.message"))
+                                               : LocalizedStrings::format(QStringLiteral("expense.eInvoice.unreadable.reason %@"),
+                                                   { pending->unreadableEInvoiceReason })),
                     QStringLiteral("unreadableEInvoice")));
             buildEInvoiceCard(block);
         });

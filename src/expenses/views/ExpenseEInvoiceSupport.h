@@ -9,15 +9,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class QWidget;
 
 struct ExpenseEInvoiceSupport
 {
     using Reading = std::shared_ptr<const EInvoiceReading>;
+    // The reading, or the reader's own German text of why the bytes hold no readable e-invoice.
+    using Outcome = std::variant<Reading, QString>;
 
-    // Runs on a worker thread; none when the bytes hold no readable e-invoice.
-    std::function<Reading(const QByteArray& bytes, const std::optional<QString>& fileName)> read;
+    // Runs on a worker thread.
+    std::function<Outcome(const QByteArray& bytes, const std::optional<QString>& fileName)> read;
     // The readable view of a reading, opened on its overview.
     std::function<QWidget*(const EInvoiceReading& reading, QWidget* parent)> readableView;
 

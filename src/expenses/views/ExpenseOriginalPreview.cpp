@@ -23,6 +23,8 @@ struct ExpenseOriginalPreview::Loaded
 {
     bool hasBytes = false;
     ExpenseEInvoiceSupport::Reading reading;
+    // The reader's refusal of an e-invoice that could not be read.
+    QString eInvoiceFailure;
     std::shared_ptr<Poppler::Document> document;
 };
 
@@ -48,11 +50,12 @@ ExpenseOriginalPreview::ExpenseOriginalPreview(const ExpenseOriginalSource& sour
     empty->addWidget(
         new StyledLabel(text("Keine Vorschau"), FontSpec(TextStyle::Title3, QFont::DemiBold), DesignTokens::primary()),
         0, Qt::AlignHCenter);
-    auto* description = new StyledLabel(
+    m_noPreviewReason = new StyledLabel(
         text("expense.original.noPreview"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
-    description->setAlignment(Qt::AlignCenter);
-    description->setWordWrap(true);
-    empty->addWidget(description);
+    m_noPreviewReason->setObjectName(QStringLiteral("noPreviewReason"));
+    m_noPreviewReason->setAlignment(Qt::AlignCenter);
+    m_noPreviewReason->setWordWrap(true);
+    empty->addWidget(m_noPreviewReason);
     empty->addStretch(1);
     addWidget(m_noPreview);
     setCurrentWidget(m_spinner);
@@ -103,7 +106,11 @@ void ExpenseOriginalPreview::load()
             return loaded;
         loaded.hasBytes = true;
         if (carriesEInvoice && read) {
-            loaded.reading = read(*bytes, fileName);
+            ExpenseEInvoiceSupport::Outcome outcome = read(*bytes, fileName);
+            if (auto* reading = std::get_if<ExpenseEInvoiceSupport::Reading>(&outcome))
+                loaded.reading = std::move(*reading);
+            else
+                loaded.eInvoiceFailure = std::get<QString>(outcome);
             if (isXML)
                 return loaded;
         }
@@ -117,6 +124,9 @@ void ExpenseOriginalPreview::apply(const Loaded& loaded)
     m_reading = loaded.reading;
     m_document = loaded.document;
     m_failed = !m_document && !m_reading;
+    // An e-invoice the reader refused says why, in the reader's own words.
+    m_noPreviewReason->setText(
+        loaded.eInvoiceFailure.isEmpty() ? text("expense.original.noPreview") : loaded.eInvoiceFailure);
     showContent();
 }
 
@@ -197,6 +207,11 @@ bool ExpenseOriginalPreview::isLoading() const
 bool ExpenseOriginalPreview::showsNoPreview() const
 {
     return currentWidget() == m_noPreview;
+}
+
+QString ExpenseOriginalPreview::noPreviewText() const
+{
+    return m_noPreviewReason->text();
 }
 
 bool ExpenseOriginalPreview::showsPDF() const

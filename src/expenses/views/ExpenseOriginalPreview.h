@@ -19,6 +19,7 @@ class Document;
 
 class PDFPagesView;
 class SegmentedPicker;
+class StyledLabel;
 
 class ExpenseOriginalPreview : public QStackedWidget
 {
@@ -41,6 +42,8 @@ public:
     // ---- State (tests) -------------------------------------------------------------------------
     bool isLoading() const;
     bool showsNoPreview() const;
+    // What the page without preview says: the reader's refusal of an e-invoice, or the general text.
+    QString noPreviewText() const;
     bool showsPDF() const;
     bool showsReading() const;
     // The "PDF" / "E-Rechnung" choice, shown for a PDF that carries an e-invoice.
@@ -65,6 +68,7 @@ private:
     ExpenseEInvoiceSupport::Reading m_reading;
     QWidget* m_spinner;
     QWidget* m_noPreview;
+    StyledLabel* m_noPreviewReason = nullptr;
     QWidget* m_both = nullptr;
     SegmentedPicker* m_picker = nullptr;
     QStackedWidget* m_bothStack = nullptr;

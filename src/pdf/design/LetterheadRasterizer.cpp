@@ -10,7 +10,32 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+
+namespace {
+
+qint64 steadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool pastDeadline(const QVariant& started)
+{
+    return steadyMilliseconds() - started.toLongLong() > LetterheadRasterizer::renderMilliseconds;
+}
+
+// The page drawn at the resolution, given up once the drawing has taken longer than it may.
+QImage renderWithinDeadline(const Poppler::Page& page, double resolution)
+{
+    const QVariant payload = steadyMilliseconds();
+    QImage image = page.renderToImage(
+        resolution, resolution, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr, pastDeadline, payload);
+    return pastDeadline(payload) ? QImage() : image;
+}
+
+} // namespace
 
 LetterheadRasterizer::LetterheadRasterizer()
 {
@@ -114,7 +139,7 @@ std::optional<QImage> LetterheadRasterizer::rasterizeLetterheadPage(const Popple
     const double fit
         = std::min({ 1.0, PDFPageLayout::a4Width / size.width(), PDFPageLayout::a4Height / size.height() });
     const double resolution = 72 * rasterScale * fit;
-    const QImage rendered = page.renderToImage(resolution, resolution);
+    const QImage rendered = renderWithinDeadline(page, resolution);
     if (rendered.isNull())
         return std::nullopt;
     QPainter painter(&bitmap);
@@ -141,8 +166,10 @@ std::optional<QImage> LetterheadRasterizer::pageThumbnail(
     const QSizeF size = page->pageSizeF();
     if (size.width() <= 0 || size.height() <= 0)
         return std::nullopt;
+    if (size.height() > size.width() * maximumThumbnailAspect)
+        return std::nullopt;
     const double resolution = 72 * widthPoints * pixelRatio / size.width();
-    QImage image = page->renderToImage(resolution, resolution);
+    QImage image = renderWithinDeadline(*page, resolution);
     if (image.isNull())
         return std::nullopt;
     image.setDevicePixelRatio(pixelRatio);

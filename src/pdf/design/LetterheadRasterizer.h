@@ -27,6 +27,13 @@ public:
     static constexpr int rasterWidth = 1785;
     static constexpr int rasterHeight = 2525;
     static constexpr double rasterScale = 3.0;
+    // How long drawing one page may take: a letterhead of a few million drawing operators would
+    // otherwise hold every document build for minutes. A page that takes longer is not drawn; with
+    // opening the file, a hostile one is given up within a second.
+    static constexpr qint64 renderMilliseconds = 750;
+    // The tallest thumbnail relative to its width: a page a thousand times taller than wide would
+    // otherwise ask for gigapixels.
+    static constexpr double maximumThumbnailAspect = 4.0;
 
     // The one instance every document builder and preview shares; safe from any thread.
     static LetterheadRasterizer& shared();

@@ -246,6 +246,15 @@ TEST_F(ExpenseDetailViewTest, PreviewShowsEachKindOfOriginal)
         EXPECT_EQ(preview.showsPDF(), c.pdf) << c.name;
         EXPECT_EQ(preview.showsReading(), c.reading) << c.name;
         EXPECT_EQ(preview.showsNoPreview(), !c.pdf && !c.reading) << c.name;
+        // An e-invoice the reader refused says why in the reader's words; other files keep the
+        // general text.
+        if (QByteArray(c.name) == "unreadable XML") {
+            EXPECT_TRUE(preview.noPreviewText().startsWith(u"Das Format \u201Ehtml\u201C wird nicht unterstützt."_qs))
+                << qPrintable(preview.noPreviewText());
+            picture(&preview, QStringLiteral("expense-preview-refused-einvoice"));
+        } else if (QByteArray(c.name) == "broken PDF") {
+            EXPECT_EQ(preview.noPreviewText(), u"Die Datei kann nicht angezeigt werden."_qs);
+        }
         EXPECT_EQ(preview.picker() != nullptr, c.picker) << c.name;
         if (c.picker) {
             EXPECT_EQ(preview.picker()->currentIndex(), 0) << "PDF first";

@@ -1,0 +1,29 @@
+// libFuzzer entry for the letterhead: any bytes as a stored letterhead PDF, both pages rasterised and
+// the head of the continuation page looked for, as every document builder asks for them.
+#include "pdf/design/LetterheadRasterizer.h"
+
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // Poppler's drawing wants a GUI application; there is no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    if (const std::optional<PDFLetterhead> letterhead = LetterheadRasterizer::shared().letterhead(bytes)) {
+        // The pages are always the raster's size, whatever the page said.
+        if (letterhead->firstPage.width() != LetterheadRasterizer::rasterWidth
+            || letterhead->firstPage.height() != LetterheadRasterizer::rasterHeight)
+            std::abort();
+    }
+    LetterheadRasterizer::pageThumbnail(bytes, 0, 120, 2);
+    return 0;
+}
