@@ -110,18 +110,25 @@ Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, 
     // An entity listed twice would be read twice; an excluded one belongs to the device that made it.
     QSet<QString> names;
     quint64 entityData = 0;
+    qint64 listedRecords = 0;
     for (const BackupManifest::EntityInfo& info : manifest->entities) {
         if (names.contains(info.name))
             return notABackup(reason(QStringLiteral("entity listed twice: ") + info.name));
         if (BackupCoding::excludedEntities().contains(info.name))
             return notABackup(reason(QStringLiteral("excluded entity: ") + info.name));
         names.insert(info.name);
+        if (info.count < 0)
+            return notABackup(reason(QStringLiteral("negative count: ") + info.name));
+        listedRecords += std::min<qint64>(info.count, recordMemoryLimit);
         if (const ZipArchiveReader::Entry* entry = (*reader)->entry(info.file))
             entityData += std::min<quint64>(entry->size, quint64(entityDataLimit) + 1);
     }
     // The sizes are the directory's; the reading holds each entry to its own.
     if (entityData > quint64(entityDataLimit))
         return BackupError::tooLarge(entityDataLimit);
+    // Even empty records would not fit; a file never holds more records than its entity lists.
+    if (listedRecords > recordMemoryLimit / recordMemory(BackupRecord(), 0))
+        return BackupError::tooLarge(recordMemoryLimit);
     const quint64 total = (*reader)->totalSize();
     if (total > totalReadLimit)
         return BackupError::tooLarge(qint64(totalReadLimit));

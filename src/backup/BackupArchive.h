@@ -23,7 +23,7 @@ public:
     static constexpr qint64 entityDataLimit = 128LL << 20;
     static constexpr qint64 fileReferenceLimit = 2LL << 30;
     // The decoded records of all entity files take at most about this much memory (recordMemory()).
-    static constexpr qint64 recordMemoryLimit = 160LL << 20;
+    static constexpr qint64 recordMemoryLimit = 96LL << 20;
     // What a decoded record takes: its texts twice (UTF-16), a map node per value and the record itself.
     static qint64 recordMemory(const BackupRecord& record, qint64 jsonSize)
     {
