@@ -317,7 +317,8 @@ Status ZipArchiveReader::stream(const QString& name, qint64 maxSize, const Consu
         }
         inflater.reset(stream);
     }
-    QByteArray output(qsizetype(pieceSize), Qt::Uninitialized);
+    // A byte more than the entry declares is room enough to see a stream that runs past it.
+    QByteArray output(qsizetype(std::min<quint64>(quint64(pieceSize), entry.size + 1)), Qt::Uninitialized);
     quint64 produced = 0;
     quint32 crc = 0;
     quint64 position = *start;
