@@ -18,14 +18,17 @@
 # invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build), logo
 # (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats), letterhead (the
 # rasterised letterhead PDF, both pages and the head of the continuation page), backup-reader (the ZIP reader of backup
-# archives on any bytes, every admitted entry read, and the decoding of entity files' records).
+# archives on any bytes, every admitted entry read, and the decoding of entity files' records), csv-file-step
+# (the CSV import's file step: what a file is, its decoding and the refusal that names encoding and line),
+# intents-arguments (calls of any member with arguments of any type to the intents' D-Bus service over a bus
+# of its own; built over the project's own libraries in build-fuzz/system_search-build).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|logo|letterhead|backup-reader) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|logo|letterhead|backup-reader|csv-file-step|intents-arguments) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 timeout=${FUZZ_TIMEOUT:-2}
@@ -118,7 +121,8 @@ case "$target" in
           -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
           -I"$root/src" $(pkg-config --cflags Qt6Core icu-uc icu-i18n sqlite3 zlib) \
           "$root"/src/backup/ZipArchiveReader.cpp "$root"/src/backup/ZipArchiveWriter.cpp \
-          "$root"/src/backup/BackupRecord.cpp "$root"/src/backup/BackupValue.cpp \
+          "$root"/src/backup/BackupRecord.cpp "$root"/src/backup/BackupRecordReader.cpp "$root"/src/backup/BackupValue.cpp \
+          "$root"/src/backup/BackupError.cpp "$root"/src/format/ByteCountText.cpp \
           "$root"/src/store/Error.cpp "$root"/src/store/LocalizedStrings.cpp \
           "$root/tests/backup/fuzz/BackupReaderFuzzer.cpp" \
           $(pkg-config --libs Qt6Core icu-uc icu-i18n sqlite3 zlib) -o "$out/backup_reader_fuzzer"
@@ -138,6 +142,38 @@ case "$target" in
         cd "$out"
         exec ./backup_reader_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss" -timeout="$timeout" \
           -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+        ;;
+    csv-file-step)
+        out="$root/build-fuzz/csv-file-step"
+        mkdir -p "$out/corpus" "$out/crashes"
+        clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
+          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+          -I"$root/src" $(pkg-config --cflags Qt6Core icu-uc icu-i18n) \
+          "$root"/src/csv_import/CSVDecoder.cpp "$root"/src/csv_import/CSVTable.cpp \
+          "$root/tests/csv_import/fuzz/CSVFileStepFuzzer.cpp" \
+          $(pkg-config --libs Qt6Core icu-uc icu-i18n) -o "$out/csv_file_step_fuzzer"
+        if [ -z "$(ls -A "$out/corpus")" ]; then
+          cp "$root"/tests/csv_import/fixtures/*.csv "$out/corpus/"
+          printf '\357\273\277Name;Ort\nM\374ller;K\366ln\n' > "$out/corpus/utf8-mark-latin1.csv"
+          printf '\377\376N\000;\000a\000\n\000' > "$out/corpus/utf16.csv"
+          printf 'PK\003\004\024\000\006\000' > "$out/corpus/workbook.csv"
+        fi
+        cd "$out"
+        exec ./csv_file_step_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss" -timeout="$timeout" \
+          -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+        ;;
+    intents-arguments)
+        cmake -S "$root/fuzz/system_search" -B "$root/build-fuzz/system_search-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+            -DCMAKE_C_COMPILER=clang > /dev/null
+        cmake --build "$root/build-fuzz/system_search-build" --target FuzzIntentArguments -- -j3
+        out="$root/build-fuzz/intents-arguments"
+        mkdir -p "$out/corpus" "$out/crashes"
+        [ -n "$(ls -A "$out/corpus")" ] || printf '\001\000\001\000\004thisMonth' > "$out/corpus/revenue"
+        cd "$out"
+        # Qt's and the bus library's process-wide state is no leak of ours.
+        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+        exec "$root/build-fuzz/system_search-build/FuzzIntentArguments" -max_total_time="$seconds" -max_len=4096 \
+          -rss_limit_mb="$rss" -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
     csv_import)
         out="$root/build-fuzz/csv_import"

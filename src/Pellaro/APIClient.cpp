@@ -137,6 +137,30 @@ PellaroError APIClient::mapError(int status, const QByteArray& body, const QByte
     return PellaroError::server(QStringLiteral("http_") + QString::number(status), PellaroStrings::text("fw.error.unexpected"));
 }
 
+namespace {
+
+// The failures that come before any byte of the request has left this machine.
+bool neverSent(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void APIClient::send(const QUrl& url, const QByteArray& method, const QByteArray& body, QObject* context, Answer done) const
 {
     if (url.isEmpty() || !isSendableKey(m_configuration.apiKey)) {
@@ -170,14 +194,17 @@ void APIClient::send(const QUrl& url, const QByteArray& method, const QByteArray
             reply->abort();
         }
     });
-    const QMetaObject::Connection answered = QObject::connect(reply, &QNetworkReply::finished, context, [reply, stopped, done = std::move(done)] {
+    // A read files nothing: whatever became of it, asking again is safe.
+    const bool posted = method != "GET";
+    const QMetaObject::Connection answered = QObject::connect(reply, &QNetworkReply::finished, context, [reply, stopped, posted, done = std::move(done)] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();
-        // Transport failures (refused, TLS, stalls, refused redirects) carry no usable status.
+        // Transport failures (refused, TLS, stalls, refused redirects) carry no usable status. Only
+        // those that end a request before it is sent are sure not to have reached the server.
         const bool transportFailed = error != QNetworkReply::NoError && int(error) < 200;
         if (*stopped || !status.isValid() || transportFailed) {
-            done(PellaroError::network());
+            done(!posted || (neverSent(error) && !*stopped) ? PellaroError::network() : PellaroError::unanswered());
             return;
         }
         const int code = status.toInt();
@@ -233,8 +260,9 @@ void APIClient::create(const CreateFeedbackRequest& request, QObject* context,
         const std::optional<QJsonObject> object = objectOf(answer.value());
         const QJsonValue item = object ? object->value(QStringLiteral("item")) : QJsonValue();
         const std::optional<FeedbackItem> created = item.isObject() ? FeedbackItem::fromJson(item.toObject()) : std::nullopt;
+        // A success whose answer cannot be read: the entry is there, but which one is unknown.
         if (!created)
-            return done(PellaroError::decoding());
+            return done(PellaroError::unanswered());
         done(*created);
     });
 }

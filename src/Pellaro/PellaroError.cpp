@@ -14,6 +14,8 @@ QString PellaroError::description() const
         return PellaroStrings::text("fw.error.not_configured");
     case Kind::network:
         return PellaroStrings::text("fw.error.network");
+    case Kind::unanswered:
+        return PellaroStrings::text("fw.error.unanswered");
     case Kind::decoding:
         break;
     }

@@ -9,7 +9,10 @@
 
 struct PellaroError
 {
-    enum class Kind { server, rateLimited, notConfigured, network, decoding };
+    // `network`: the request cannot have reached the server (refused, no such host, TLS). `unanswered`:
+    // it may have: the connection broke, stalled or ran out of time after it was sent, or the
+    // server's success answer could not be read.
+    enum class Kind { server, rateLimited, notConfigured, network, decoding, unanswered };
 
     Kind kind = Kind::network;
     QString code; // server only
@@ -21,6 +24,7 @@ struct PellaroError
     static PellaroError notConfigured() { return { Kind::notConfigured, {}, {}, {} }; }
     static PellaroError network() { return { Kind::network, {}, {}, {} }; }
     static PellaroError decoding() { return { Kind::decoding, {}, {}, {} }; }
+    static PellaroError unanswered() { return { Kind::unanswered, {}, {}, {} }; }
 
     bool operator==(const PellaroError&) const = default;
 

@@ -3,6 +3,7 @@
 
 #include "backup/BackupCoding.h"
 #include "backup/BackupError.h"
+#include "backup/BackupRecordReader.h"
 #include "export/TemporaryFolders.h"
 
 #include <QDir>
@@ -11,22 +12,36 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
-// The unreadable-backup error with what made it so underneath, for the log.
-Error unreadable(const Error& reason)
+// A refusal of the archive as a whole, with what made it so underneath for the log.
+Error notABackup(const Error& reason)
 {
     Error error = BackupError::notABackup();
     error.setUnderlying(reason);
     return error;
 }
 
-Error unreadable(const QString& reason)
+Error reason(const QString& text)
 {
-    return unreadable(Error(QString::fromLatin1(BackupError::domain), 0, reason));
+    return Error(QString::fromLatin1(BackupError::domain), 0, text);
 }
 
 } // namespace
+
+Error BackupArchive::readFailure(const Error& failure, qint64 limit)
+{
+    if (BackupError::kind(failure))
+        return failure;
+    switch (ZipArchiveReader::readError(failure).value_or(ZipArchiveReader::ReadError::corruptEntry)) {
+    case ZipArchiveReader::ReadError::entryTooLarge: return BackupError::tooLarge(limit);
+    case ZipArchiveReader::ReadError::truncated: return BackupError::truncated();
+    case ZipArchiveReader::ReadError::notAnArchive: return notABackup(failure);
+    default: return BackupError::damaged(failure);
+    }
+}
 
 BackupArchive::BackupArchive(QString path, BackupManifest manifest, std::unique_ptr<ZipArchiveReader> reader)
     : m_path(std::move(path))
@@ -69,50 +84,85 @@ void BackupArchive::removeStagingFolder(const QString& stagedPath)
 Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, std::optional<quint64> freeBytes)
 {
     Result<std::unique_ptr<ZipArchiveReader>> reader = ZipArchiveReader::open(path);
-    if (!reader.ok())
-        return unreadable(reader.error());
+    if (!reader.ok()) {
+        const std::optional<ZipArchiveReader::ReadError> kind = ZipArchiveReader::readError(reader.error());
+        if (kind == ZipArchiveReader::ReadError::truncated)
+            return BackupError::truncated();
+        // The file went away or cannot be read: not its content's fault.
+        if (!kind)
+            return BackupError::damaged(reader.error());
+        return notABackup(reader.error());
+    }
+    // Without a manifest of its own size, the file is someone else's archive.
     Result<QByteArray> json = (*reader)->data(QStringLiteral("manifest.json"), manifestLimit);
-    if (!json.ok())
-        return unreadable(json.error());
+    if (!json.ok()) {
+        const std::optional<ZipArchiveReader::ReadError> kind = ZipArchiveReader::readError(json.error());
+        if (kind == ZipArchiveReader::ReadError::missingEntry || kind == ZipArchiveReader::ReadError::entryTooLarge)
+            return notABackup(json.error());
+        return BackupError::damaged(json.error());
+    }
     std::optional<BackupManifest> manifest = BackupManifest::fromJson(*json);
     if (!manifest || manifest->format != QLatin1String(BackupManifest::formatName))
-        return unreadable(QStringLiteral("manifest"));
+        return notABackup(reason(QStringLiteral("manifest")));
     if (manifest->formatVersion >= 2)
         return BackupError::newerVersion(manifest->appVersion);
 
     // An entity listed twice would be read twice; an excluded one belongs to the device that made it.
     QSet<QString> names;
+    quint64 entityData = 0;
+    qint64 listedRecords = 0;
     for (const BackupManifest::EntityInfo& info : manifest->entities) {
         if (names.contains(info.name))
-            return unreadable(QStringLiteral("entity listed twice: ") + info.name);
+            return notABackup(reason(QStringLiteral("entity listed twice: ") + info.name));
         if (BackupCoding::excludedEntities().contains(info.name))
-            return unreadable(QStringLiteral("excluded entity: ") + info.name);
+            return notABackup(reason(QStringLiteral("excluded entity: ") + info.name));
         names.insert(info.name);
+        if (info.count < 0)
+            return notABackup(reason(QStringLiteral("negative count: ") + info.name));
+        listedRecords += std::min<qint64>(info.count, recordMemoryLimit);
+        if (const ZipArchiveReader::Entry* entry = (*reader)->entry(info.file))
+            entityData += std::min<quint64>(entry->size, quint64(entityDataLimit) + 1);
     }
+    // The sizes are the directory's; the reading holds each entry to its own.
+    if (entityData > quint64(entityDataLimit))
+        return BackupError::tooLarge(entityDataLimit);
+    // Even empty records would not fit; a file never holds more records than its entity lists.
+    if (listedRecords > recordMemoryLimit / recordMemory(BackupRecord(), 0))
+        return BackupError::tooLarge(recordMemoryLimit);
     const quint64 total = (*reader)->totalSize();
     if (total > totalReadLimit)
-        return unreadable(QStringLiteral("archive larger than any backup"));
+        return BackupError::tooLarge(qint64(totalReadLimit));
     if (freeBytes && total > *freeBytes)
-        return unreadable(QStringLiteral("archive larger than the free disk space"));
+        return BackupError::noRoom(total, *freeBytes);
     return std::unique_ptr<BackupArchive>(new BackupArchive(path, std::move(*manifest), std::move(reader).value()));
 }
 
 Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords()
 {
     QHash<QString, QList<BackupRecord>> result;
+    qint64 memory = 0;
     for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
         const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
         if (!info) {
             result.insert(listed.name, {});
             continue;
         }
-        Result<QByteArray> bytes = m_reader->data(info->file, entityFileLimit);
-        if (!bytes.ok())
-            return unreadable(bytes.error());
-        std::optional<QList<BackupRecord>> records = BackupRecord::listFromJson(*bytes);
-        if (!records)
-            return unreadable(QStringLiteral("records of ") + info->name);
-        result.insert(info->name, std::move(*records));
+        QList<BackupRecord> records;
+        BackupRecordReader reader([&](BackupRecord&& record, qint64 jsonSize) -> Status {
+            if (records.size() >= info->count)
+                return BackupError::damaged(reason(QStringLiteral("more records than listed in ") + info->name));
+            memory += recordMemory(record, jsonSize);
+            if (memory > recordMemoryLimit)
+                return BackupError::tooLarge(recordMemoryLimit);
+            records.append(std::move(record));
+            return {};
+        });
+        Status streamed = m_reader->stream(info->file, entityDataLimit, [&reader](QByteArrayView piece) { return reader.feed(piece); });
+        if (streamed.ok())
+            streamed = reader.finish();
+        if (!streamed.ok())
+            return readFailure(streamed.error(), entityDataLimit);
+        result.insert(info->name, std::move(records));
     }
     return result;
 }
@@ -121,6 +171,6 @@ Result<QByteArray> BackupArchive::referencedFile(const QString& entryName)
 {
     Result<QByteArray> bytes = m_reader->data(entryName, fileReferenceLimit);
     if (!bytes.ok())
-        return unreadable(bytes.error());
+        return readFailure(bytes.error(), fileReferenceLimit);
     return bytes;
 }

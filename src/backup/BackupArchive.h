@@ -1,5 +1,6 @@
 // A backup file opened for a restore: a private copy in a "Backup-" folder of the temporary folder,
-// its ZIP reader and its checked manifest. Entries are read into memory only, never extracted.
+// its ZIP reader and its checked manifest. Entries are read into memory only, never extracted; entity
+// files stream through record by record and are never held whole.
 #pragma once
 
 #include "backup/BackupManifest.h"
@@ -16,10 +17,18 @@
 class BackupArchive
 {
 public:
-    // Read limits: the manifest, one entity file, one referenced file.
+    // Read limits: the manifest, all entity files together (as their sizes in the archive say, checked
+    // when the archive is opened), one referenced file.
     static constexpr qint64 manifestLimit = 16LL << 20;
-    static constexpr qint64 entityFileLimit = 1LL << 30;
+    static constexpr qint64 entityDataLimit = 128LL << 20;
     static constexpr qint64 fileReferenceLimit = 2LL << 30;
+    // The decoded records of all entity files take at most about this much memory (recordMemory()).
+    static constexpr qint64 recordMemoryLimit = 96LL << 20;
+    // What a decoded record takes: its texts twice (UTF-16), a map node per value and the record itself.
+    static qint64 recordMemory(const BackupRecord& record, qint64 jsonSize)
+    {
+        return 2 * jsonSize + 160 * (record.attributes.size() + record.relationships.size()) + 256;
+    }
     // No archive may make a restore read more than this in all.
     static constexpr quint64 totalReadLimit = 64ULL << 30;
 
@@ -29,19 +38,26 @@ public:
     // Removes the folder a staged copy lies in; errors are ignored.
     static void removeStagingFolder(const QString& stagedPath);
 
-    // Opens a staged copy: notABackup for anything unreadable or hostile, newerVersion for a
-    // manifest of a later format. `freeBytes`, when known, is the room left where the store lies:
-    // an archive that holds more than that (or than totalReadLimit) is refused.
+    // Opens a staged copy. Refuses with the cause: truncated for an archive cut off at its end,
+    // notABackup for any other file that is no archive of ours (hostile ones included), newerVersion
+    // for a manifest of a later format, tooLarge for entity files beyond entityDataLimit or an
+    // archive beyond totalReadLimit or `freeBytes`, when known, the room left where the store lies.
     static Result<std::unique_ptr<BackupArchive>> open(const QString& path, std::optional<quint64> freeBytes = std::nullopt);
 
     const QString& fileURL() const { return m_path; }
     const BackupManifest& manifest() const { return m_manifest; }
     ZipArchiveReader& reader() { return *m_reader; }
 
-    // Every listed entity's records, in file order; notABackup when any file is missing or bad.
+    // Every listed entity's records, in file order, each file streamed in pieces; damaged when a file
+    // is missing, does not read back or holds more records than the manifest lists, tooLarge when a
+    // record or all of them pass their limits.
     Result<QHash<QString, QList<BackupRecord>>> readRecords();
-    // The bytes of a file referenced by a record, checked; notABackup when it cannot be read.
+    // The bytes of a file referenced by a record, checked; damaged or tooLarge when it cannot be read.
     Result<QByteArray> referencedFile(const QString& entryName);
+
+    // A failure of the ZIP reader as the user is told it: a missing `entryName` or one that does not
+    // read back is damaged, one over `limit` tooLarge.
+    static Error readFailure(const Error& failure, qint64 limit);
 
 private:
     BackupArchive(QString path, BackupManifest manifest, std::unique_ptr<ZipArchiveReader> reader);

@@ -1,6 +1,7 @@
 // The errors of backups and restores.
 #include "backup/BackupError.h"
 
+#include "format/ByteCountText.h"
 #include "store/LocalizedStrings.h"
 
 namespace {
@@ -31,7 +32,32 @@ Error invalidValue(const QString& entity, const QString& attribute)
 
 Error notABackup()
 {
-    return backupError(Kind::notABackup, LocalizedStrings::text(QStringLiteral("backup.error.unreadable")));
+    return backupError(Kind::notABackup, LocalizedStrings::text(QStringLiteral("backup.error.notABackup")));
+}
+
+Error truncated()
+{
+    return backupError(Kind::truncated, LocalizedStrings::text(QStringLiteral("backup.error.truncated")));
+}
+
+Error damaged(const Error& reason)
+{
+    Error error = backupError(Kind::damaged, LocalizedStrings::text(QStringLiteral("backup.error.unreadable")));
+    error.setUnderlying(reason);
+    return error;
+}
+
+Error tooLarge(qint64 limit)
+{
+    return backupError(Kind::tooLarge,
+        LocalizedStrings::format(QStringLiteral("backup.error.tooLarge %@"), { ByteCountText::binary(limit) }));
+}
+
+Error noRoom(quint64 needed, quint64 free)
+{
+    return backupError(Kind::tooLarge,
+        LocalizedStrings::format(QStringLiteral("backup.error.noRoom %@ %@"),
+            { ByteCountText::fileStyle(qint64(needed)), ByteCountText::fileStyle(qint64(free)) }));
 }
 
 Error iCloudStillLoading()
@@ -56,7 +82,7 @@ bool isCancellation(const Error& error)
 
 std::optional<Kind> kind(const Error& error)
 {
-    if (error.domain() != QLatin1String(domain) || error.code() < 1 || error.code() > qint64(Kind::storeChanged))
+    if (error.domain() != QLatin1String(domain) || error.code() < 1 || error.code() > qint64(Kind::tooLarge))
         return std::nullopt;
     return Kind(error.code());
 }

@@ -9,13 +9,22 @@
 
 namespace BackupError {
 
-enum class Kind : quint8 { newerVersion = 1, invalidValue, notABackup, iCloudStillLoading, storeChanged };
+// `notABackup`: no archive or not ours; `truncated`: an archive cut off at its end; `damaged`: ours,
+// but an entry or a record does not read back; `tooLarge`: more than a restore can hold.
+enum class Kind : quint8 { newerVersion = 1, invalidValue, notABackup, iCloudStillLoading, storeChanged, truncated, damaged, tooLarge };
 
 inline constexpr char domain[] = "Tallwick.Backup";
 
 Error newerVersion(const QString& appVersion);
 Error invalidValue(const QString& entity, const QString& attribute);
 Error notABackup();
+Error truncated();
+// An entry or a record that does not read back; `reason` goes underneath, for the log.
+Error damaged(const Error& reason);
+// `limit` bytes are more than a restore takes.
+Error tooLarge(qint64 limit);
+// The archive holds `needed` bytes, more than the `free` ones left beside the store.
+Error noRoom(quint64 needed, quint64 free);
 Error iCloudStillLoading();
 // The store took numbers or records since the preview, so the plan no longer holds.
 Error storeChanged();

@@ -5,6 +5,7 @@
 #include "backup/BackupValue.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -19,6 +20,8 @@ struct BackupRecord
 
     bool operator==(const BackupRecord&) const = default;
 
-    // An entity file: a JSON array of records; none when any record is malformed.
+    // One record: a JSON object; none when it is malformed.
+    static std::optional<BackupRecord> fromJson(QByteArrayView json);
+    // An entity file: a JSON array of records; none when any record is malformed or too large.
     static std::optional<QList<BackupRecord>> listFromJson(const QByteArray& json);
 };

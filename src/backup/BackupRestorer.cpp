@@ -30,7 +30,7 @@ Result<QVariantMap> valuesOf(const BackupRecord& record, const EntityDescription
     QVariantMap values;
     const QUuid id = QUuid::fromString(record.id);
     if (id.isNull())
-        return BackupError::notABackup();
+        return BackupError::damaged(Error(QString::fromLatin1(BackupError::domain), 0, QStringLiteral("record id")));
     values.insert(QStringLiteral("id"), id);
     const QStringList attributes = info ? info->attributes : record.attributes.keys();
     for (const QString& name : attributes) {

@@ -85,8 +85,16 @@ Result<std::unique_ptr<ZipArchiveReader>> ZipArchiveReader::open(const QString& 
 
 Result<void> ZipArchiveReader::readDirectory()
 {
-    if (m_fileSize < quint64(endRecordSize))
+    // A file that begins as an archive and has no end was cut off on the way (a download or a copy
+    // that stopped).
+    const auto noEnd = [this]() -> Error {
+        Result<QByteArray> head = read(0, 4);
+        if (head.ok() && get32(*head, 0) == localSignature)
+            return error(ReadError::truncated);
         return notAnArchive();
+    };
+    if (m_fileSize < quint64(endRecordSize))
+        return noEnd();
     const qint64 tailLength = qint64(std::min<quint64>(m_fileSize, quint64(longestTail)));
     Result<QByteArray> tail = read(m_fileSize - quint64(tailLength), tailLength);
     if (!tail.ok())
@@ -101,7 +109,7 @@ Result<void> ZipArchiveReader::readDirectory()
         }
     }
     if (!found)
-        return notAnArchive();
+        return noEnd();
     const qint64 p = *found;
     const quint64 endPosition = m_fileSize - quint64(tailLength) + quint64(p);
     if (get16(*tail, p + 4) != 0 || get16(*tail, p + 6) != 0)
@@ -250,7 +258,36 @@ quint64 ZipArchiveReader::totalSize() const
     return total;
 }
 
+Result<quint64> ZipArchiveReader::dataStart(size_t index)
+{
+    const Entry& entry = m_entries[index];
+    Result<QByteArray> header = read(entry.localHeaderOffset, localHeaderSize);
+    if (!header.ok() || get32(*header, 0) != localSignature)
+        return error(ReadError::corruptEntry, entry.name);
+    const quint64 start = entry.localHeaderOffset + quint64(localHeaderSize) + get16(*header, 26) + get16(*header, 28);
+    // The data must lie within the entry's own span, not in the next entry or the directory.
+    const quint64 limit = m_dataLimits[index];
+    if (start > limit || limit - start < entry.compressedSize)
+        return error(ReadError::corruptEntry, entry.name);
+    return start;
+}
+
 Result<QByteArray> ZipArchiveReader::data(const QString& name, qint64 maxSize)
+{
+    QByteArray bytes;
+    if (const Entry* found = entry(name); found && found->size <= quint64(maxSize))
+        // Room for what the directory declares, up to a sane first share; a lie is found as it streams.
+        bytes.reserve(qsizetype(std::min<quint64>(found->size, quint64(16) << 20)));
+    Status streamed = stream(name, maxSize, [&bytes](QByteArrayView piece) -> Status {
+        bytes.append(piece);
+        return {};
+    });
+    if (!streamed.ok())
+        return streamed.error();
+    return bytes;
+}
+
+Status ZipArchiveReader::stream(const QString& name, qint64 maxSize, const Consumer& consume)
 {
     const auto found = m_byName.constFind(name);
     if (found == m_byName.cend())
@@ -262,33 +299,79 @@ Result<QByteArray> ZipArchiveReader::data(const QString& name, qint64 maxSize)
     constexpr quint64 signedLimit = quint64(std::numeric_limits<qint64>::max());
     if (entry.size > signedLimit || entry.compressedSize > signedLimit || qint64(entry.size) > maxSize)
         return error(ReadError::entryTooLarge, name);
+    if (entry.method == 0 && entry.size != entry.compressedSize)
+        return error(ReadError::corruptEntry, name);
+    Result<quint64> start = dataStart(index);
+    if (!start.ok())
+        return start.error();
 
-    Result<QByteArray> header = read(entry.localHeaderOffset, localHeaderSize);
-    if (!header.ok() || get32(*header, 0) != localSignature)
-        return error(ReadError::corruptEntry, name);
-    const quint64 dataStart = entry.localHeaderOffset + quint64(localHeaderSize) + get16(*header, 26) + get16(*header, 28);
-    // The data must lie within the entry's own span, not in the next entry or the directory.
-    const quint64 limit = m_dataLimits[index];
-    if (dataStart > limit || limit - dataStart < entry.compressedSize)
-        return error(ReadError::corruptEntry, name);
-    Result<QByteArray> compressed = read(dataStart, qint64(entry.compressedSize));
-    if (!compressed.ok())
-        return error(ReadError::corruptEntry, name);
-
-    QByteArray bytes;
+    std::unique_ptr<z_stream, void (*)(z_stream*)> inflater(nullptr, [](z_stream* stream) {
+        inflateEnd(stream);
+        delete stream;
+    });
     if (entry.method == 8) {
-        Result<QByteArray> inflated = extract(*compressed, entry.size, name);
-        if (!inflated.ok())
-            return inflated.error();
-        bytes = std::move(inflated).value();
-    } else {
-        if (entry.size != entry.compressedSize)
+        auto* stream = new z_stream {};
+        if (inflateInit2(stream, -MAX_WBITS) != Z_OK) {
+            delete stream;
             return error(ReadError::corruptEntry, name);
-        bytes = std::move(compressed).value();
+        }
+        inflater.reset(stream);
     }
-    if (ZipArchiveWriter::crc32(bytes) != entry.crc)
+    // A byte more than the entry declares is room enough to see a stream that runs past it.
+    QByteArray output(qsizetype(std::min<quint64>(quint64(pieceSize), entry.size + 1)), Qt::Uninitialized);
+    quint64 produced = 0;
+    quint32 crc = 0;
+    quint64 position = *start;
+    quint64 remaining = entry.compressedSize;
+    bool ended = entry.method == 0;
+    const auto hand = [&](const char* bytes, qsizetype count) -> Status {
+        if (count == 0)
+            return {};
+        if (quint64(count) > entry.size - produced)
+            return error(ReadError::corruptEntry, name);
+        produced += quint64(count);
+        crc = quint32(::crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), size_t(count)));
+        return consume(QByteArrayView(bytes, count));
+    };
+    while (remaining > 0) {
+        const qint64 count = qint64(std::min<quint64>(remaining, quint64(pieceSize)));
+        Result<QByteArray> compressed = read(position, count);
+        if (!compressed.ok())
+            return error(ReadError::corruptEntry, name);
+        position += quint64(count);
+        remaining -= quint64(count);
+        if (entry.method == 0) {
+            if (Status handed = hand(compressed->constData(), compressed->size()); !handed.ok())
+                return handed;
+            continue;
+        }
+        z_stream& stream = *inflater;
+        stream.next_in = reinterpret_cast<Bytef*>(compressed->data());
+        stream.avail_in = uInt(compressed->size());
+        // Until the piece is used up and the inflater holds no more output for it.
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(output.data());
+            stream.avail_out = uInt(output.size());
+            const int status = inflate(&stream, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+                return error(ReadError::corruptEntry, name);
+            const qsizetype made = output.size() - qsizetype(stream.avail_out);
+            if (Status handed = hand(output.constData(), made); !handed.ok())
+                return handed;
+            ended = status == Z_STREAM_END;
+            if (status == Z_BUF_ERROR && made == 0)
+                break;
+        } while (!ended && (stream.avail_in > 0 || stream.avail_out == 0));
+        // Bytes after the end of the DEFLATE stream are not part of the entry.
+        if (ended)
+            break;
+    }
+    // An empty entry may be stored as an empty DEFLATE block or as nothing at all.
+    if (!ended && !(entry.size == 0 && entry.compressedSize <= 2))
         return error(ReadError::corruptEntry, name);
-    return bytes;
+    if (produced != entry.size || crc != entry.crc)
+        return error(ReadError::corruptEntry, name);
+    return {};
 }
 
 Result<QByteArray> ZipArchiveReader::extract(QByteArrayView compressed, quint64 size, const QString& name)
@@ -360,7 +443,7 @@ Error ZipArchiveReader::refusal(Refusal reason, const QString& name)
 
 std::optional<ZipArchiveReader::ReadError> ZipArchiveReader::readError(const Error& error)
 {
-    if (error.domain() != QLatin1String(readerErrorDomain) || error.code() < 1 || error.code() > 5)
+    if (error.domain() != QLatin1String(readerErrorDomain) || error.code() < 1 || error.code() > qint64(ReadError::truncated) + 1)
         return std::nullopt;
     return ReadError(error.code() - 1);
 }

@@ -1,5 +1,5 @@
 // The ZIP reader of backup archives: the central directory read once, single entries handed out by
-// name, inflated in memory and checked against their CRC-32. Archives come from outside, so every
+// name, inflated whole or as a stream of pieces and checked against their CRC-32. Archives come from outside, so every
 // structure is bounded and checked before anything is read or allocated from it.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,7 +18,8 @@
 class ZipArchiveReader
 {
 public:
-    enum class ReadError { corruptEntry, unsupportedEntry, entryTooLarge, missingEntry, notAnArchive };
+    // `truncated`: the file begins as a ZIP archive but its end (the directory) is missing or cut off.
+    enum class ReadError { corruptEntry, unsupportedEntry, entryTooLarge, missingEntry, notAnArchive, truncated };
 
     // Why an archive was refused when it was opened; kept with the error for the log.
     enum class Refusal {
@@ -66,6 +68,14 @@ public:
     // The entry's uncompressed bytes, checked; entryTooLarge above `maxSize` before any read.
     Result<QByteArray> data(const QString& name, qint64 maxSize);
 
+    // The entry's uncompressed bytes handed to `consume` in pieces of at most `pieceSize` bytes as
+    // they are inflated; entryTooLarge above `maxSize` before any read, corruptEntry as soon as the
+    // stream runs past its declared size and at the end when size or CRC-32 differ. An error that
+    // `consume` returns stops the reading and is returned as it is.
+    using Consumer = std::function<Status(QByteArrayView piece)>;
+    static constexpr qint64 pieceSize = 1 << 20;
+    Status stream(const QString& name, qint64 maxSize, const Consumer& consume);
+
     const std::vector<Entry>& entries() const { return m_entries; }
     const Entry* entry(const QString& name) const;
     quint64 fileSize() const { return m_fileSize; }
@@ -90,6 +100,8 @@ private:
     Result<void> readDirectory();
     Result<void> checkEntries();
     Result<QByteArray> read(quint64 offset, qint64 count);
+    // Where the entry's data begin, checked against its span.
+    Result<quint64> dataStart(size_t index);
 
     QFile m_file;
     quint64 m_fileSize = 0;

@@ -17,24 +17,39 @@ QString CSVImportEngine::errorDescription(ImportError error)
     case ImportError::noProfile: return LocalizedStrings::text(QStringLiteral("Es ist noch kein Unternehmensprofil angelegt."));
     case ImportError::fileTooLarge: return LocalizedStrings::text(QStringLiteral("csvImport.fileTooLarge"));
     case ImportError::cancelled: return LocalizedStrings::text(QStringLiteral("csvImport.cancelled"));
+    case ImportError::blankFile: return LocalizedStrings::text(QStringLiteral("csvImport.blankFile"));
+    case ImportError::notCSV: return LocalizedStrings::text(QStringLiteral("csvImport.notCSV"));
+    case ImportError::spreadsheet: return LocalizedStrings::text(QStringLiteral("csvImport.spreadsheet"));
     }
     return {};
 }
 
-std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::ImportError> CSVImportEngine::load(const QByteArray& data,
+std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSVImportEngine::load(const QByteArray& data,
     ImportKind kind, std::shared_ptr<const RowImporter> importer, const std::optional<QString>& delimiter)
 {
+    const auto failed = [](ImportError error) { return LoadFailure { error, errorDescription(error) }; };
     if (data.size() > maximumFileSize)
-        return ImportError::fileTooLarge;
+        return failed(ImportError::fileTooLarge);
+    switch (CSVDecoder::content(data)) {
+    case CSVDecoder::Content::empty: return failed(ImportError::blankFile);
+    case CSVDecoder::Content::spreadsheet: return failed(ImportError::spreadsheet);
+    case CSVDecoder::Content::binary: return failed(ImportError::notCSV);
+    case CSVDecoder::Content::text: break;
+    }
     const std::optional<CSVDecoder::Result> decoded = CSVDecoder::decode(data);
-    if (!decoded)
-        return ImportError::decodingFailed;
+    if (!decoded) {
+        if (const std::optional<CSVDecoder::Failure> failure = CSVDecoder::failure(data))
+            return LoadFailure { ImportError::decodingFailed,
+                LocalizedStrings::format(QStringLiteral("csvImport.encodingBroken %@ %lld"),
+                    { CSVDecoder::encodingLabel(failure->encoding), qlonglong(failure->line) }) };
+        return failed(ImportError::decodingFailed);
+    }
     const QString used = delimiter && !delimiter->isEmpty() ? *delimiter : CSVTable::detectDelimiter(decoded->text);
     CSVTable table = CSVTable::parse(decoded->text, used);
     if (table.headers.isEmpty())
-        return ImportError::decodingFailed;
+        return failed(ImportError::blankFile);
     if (table.rows.isEmpty())
-        return ImportError::emptyFile;
+        return failed(ImportError::emptyFile);
     std::shared_ptr<CSVImportEngine> engine(new CSVImportEngine);
     engine->m_kind = kind;
     engine->m_importer = std::move(importer);

@@ -25,15 +25,25 @@ class PersistentContainer;
 class CSVImportEngine
 {
 public:
-    enum class ImportError { decodingFailed, emptyFile, noProfile, fileTooLarge, cancelled };
+    // `blankFile`: nothing in it; `notCSV`: binary bytes; `spreadsheet`: a spreadsheet program's own file.
+    enum class ImportError { decodingFailed, emptyFile, noProfile, fileTooLarge, cancelled, blankFile, notCSV, spreadsheet };
     static QString errorDescription(ImportError error);
+
+    // Why a file did not load, in the words the wizard shows.
+    struct LoadFailure
+    {
+        ImportError error = ImportError::decodingFailed;
+        QString message;
+    };
 
     // Files beyond this size are refused before they are decoded: the whole file is held in
     // memory three times over (bytes, text, table).
     static constexpr qint64 maximumFileSize = 50 * 1024 * 1024;
 
-    // Decodes, parses with the delimiter (detected when none is given) and keeps the table.
-    static std::variant<std::shared_ptr<CSVImportEngine>, ImportError> load(const QByteArray& data, ImportKind kind,
+    // Refuses what is no CSV text (empty, binary, a spreadsheet file), decodes (a refused mark names
+    // its encoding and the line it breaks on), parses with the delimiter (detected when none is
+    // given) and keeps the table.
+    static std::variant<std::shared_ptr<CSVImportEngine>, LoadFailure> load(const QByteArray& data, ImportKind kind,
         std::shared_ptr<const RowImporter> importer, const std::optional<QString>& delimiter = std::nullopt);
 
     ImportKind kind() const { return m_kind; }

@@ -37,8 +37,8 @@ void CSVImportViewModel::loadTable(const std::optional<QString>& delimiter)
     if (!m_fileData)
         return;
     auto loaded = CSVImportEngine::load(*m_fileData, m_kind, m_importer, delimiter);
-    if (const auto* error = std::get_if<CSVImportEngine::ImportError>(&loaded)) {
-        setErrorMessage(CSVImportEngine::errorDescription(*error));
+    if (const auto* failure = std::get_if<CSVImportEngine::LoadFailure>(&loaded)) {
+        setErrorMessage(failure->message);
         return;
     }
     m_engine = std::get<std::shared_ptr<CSVImportEngine>>(std::move(loaded));

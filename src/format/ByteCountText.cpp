@@ -33,3 +33,17 @@ QString ByteCountText::fileStyle(qint64 bytes)
         return decimal(value / 1e6, 1) + QStringLiteral(" MB");
     return decimal(value / 1e9, 2) + QStringLiteral(" GB");
 }
+
+QString ByteCountText::binary(qint64 bytes)
+{
+    static constexpr const char* units[] = { " KiB", " MiB", " GiB", " TiB" };
+    if (std::llabs(bytes) < 1024)
+        return QString::number(bytes) + QStringLiteral(" Byte");
+    double value = double(bytes);
+    int unit = -1;
+    while (unit < 3 && std::abs(value) >= 1024) {
+        value /= 1024;
+        ++unit;
+    }
+    return decimal(value, 1) + QLatin1String(units[unit]);
+}

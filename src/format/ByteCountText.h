@@ -9,5 +9,8 @@ namespace ByteCountText {
 // Bytes below 1,000 in full; kilobytes without decimals; megabytes with one and gigabytes with two,
 // trailing zeros dropped.
 QString fileStyle(qint64 bytes);
+// Limits in binary units as they are set ("64 MiB", "1 GiB", "512 KiB", "1,5 MiB"): the largest
+// unit the value reaches, one decimal where it is not whole.
+QString binary(qint64 bytes);
 
 } // namespace ByteCountText

@@ -5,6 +5,7 @@
 #include "system_search/IntentAnswers.h"
 #include "model/Client.h"
 #include "system_search/SpotlightOpening.h"
+#include "store/LocalizedStrings.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -15,12 +16,14 @@
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QUrl>
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 Q_LOGGING_CATEGORY(lcIntentsBus, "com.vorlix.Tallwick.Kurzbefehle")
@@ -110,17 +113,27 @@ QVariantList variantListArgument(const QVariant& value)
 
 } // namespace
 
-std::optional<QByteArray> IntentsBusService::readDescriptor(int fd, qint64 bound, int timeoutMs)
+std::optional<QByteArray> IntentsBusService::readDescriptor(int fd, qint64 bound, int timeoutMs, const std::atomic<bool>* stop)
 {
     QByteArray data;
     char buffer[65536];
+    const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
+        if (stop && stop->load())
+            return std::nullopt;
+        // Short waits, so that a stop is seen soon.
+        const int wait = int(std::min<qint64>(deadline.remainingTime(), 100));
         pollfd waiting { fd, POLLIN, 0 };
-        const int ready = ::poll(&waiting, 1, timeoutMs);
+        const int ready = ::poll(&waiting, 1, wait);
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready < 0)
             return std::nullopt;
+        if (ready == 0) {
+            if (deadline.hasExpired())
+                return std::nullopt;
+            continue;
+        }
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR || errno == EAGAIN)
@@ -132,35 +145,57 @@ std::optional<QByteArray> IntentsBusService::readDescriptor(int fd, qint64 bound
         if (data.size() + count > bound)
             return std::nullopt;
         data.append(buffer, count);
+        if (deadline.hasExpired())
+            return std::nullopt;
     }
 }
 
 namespace {
 
-QList<ReceivedFile> receivedFiles(const QVariant& value, qint64 bound, int timeoutMs)
+// A file of ImportReceiptFiles as it arrives: its name and its descriptor (a duplicate of its own).
+struct HandedFile
 {
-    QList<ReceivedFile> files;
+    QString name;
+    QDBusUnixFileDescriptor descriptor;
+};
+
+QList<HandedFile> handedFiles(const QVariant& value)
+{
+    QList<HandedFile> files;
     if (!value.canConvert<QDBusArgument>())
         return files;
     const QDBusArgument argument = value.value<QDBusArgument>();
     argument.beginArray();
     while (!argument.atEnd()) {
-        QString name;
-        QDBusUnixFileDescriptor descriptor;
+        HandedFile file;
         argument.beginStructure();
-        argument >> name >> descriptor;
+        argument >> file.name >> file.descriptor;
         argument.endStructure();
-        ReceivedFile file;
-        file.name = name;
-        const std::optional<QByteArray> data
-            = descriptor.isValid() ? IntentsBusService::readDescriptor(descriptor.fileDescriptor(), bound, timeoutMs) : std::nullopt;
-        if (data)
-            file.data = *data;
-        else
-            file.unreadable = true;
         files.append(file);
     }
     argument.endArray();
+    return files;
+}
+
+// Reads the handed files, each within the bounds and all of them within four times the file bound.
+QList<ReceivedFile> readFiles(const QList<HandedFile>& handed, qint64 bound, int timeoutMs, const std::atomic<bool>& stop)
+{
+    QList<ReceivedFile> files;
+    qint64 left = 4 * bound;
+    for (const HandedFile& one : handed) {
+        ReceivedFile file;
+        file.name = one.name;
+        const std::optional<QByteArray> data = one.descriptor.isValid()
+            ? IntentsBusService::readDescriptor(one.descriptor.fileDescriptor(), std::min(bound, left), timeoutMs, &stop)
+            : std::nullopt;
+        if (data) {
+            file.data = *data;
+            left -= data->size();
+        } else {
+            file.unreadable = true;
+        }
+        files.append(file);
+    }
     return files;
 }
 
@@ -243,9 +278,39 @@ bool sendFailure(const QDBusConnection& connection, const QDBusMessage& message,
     return sendReply(connection, message.createErrorReply(failure.errorName(), failure.message()));
 }
 
-bool sendInvalid(const QDBusConnection& connection, const QDBusMessage& message, const QString& what)
+// What was wrong with a call's arguments, told in a short German sentence of its own: the arguments
+// themselves are never sent back (they may be a megabyte long, or empty).
+enum class BadCall { wrongArguments, unknownMethod, identifier, period, filter, status, action, itemGone };
+
+QString badCallText(BadCall what)
 {
-    return sendReply(connection, message.createErrorReply(invalidArgs, what));
+    switch (what) {
+    case BadCall::wrongArguments: return LocalizedStrings::text(QStringLiteral("intents.bad.wrongArguments"));
+    case BadCall::unknownMethod: return LocalizedStrings::text(QStringLiteral("intents.bad.unknownMethod"));
+    case BadCall::identifier: return LocalizedStrings::text(QStringLiteral("intents.bad.identifier"));
+    case BadCall::period: return LocalizedStrings::text(QStringLiteral("intents.bad.period"));
+    case BadCall::filter: return LocalizedStrings::text(QStringLiteral("intents.bad.filter"));
+    case BadCall::status: return LocalizedStrings::text(QStringLiteral("intents.bad.status"));
+    case BadCall::action: return LocalizedStrings::text(QStringLiteral("intents.bad.action"));
+    case BadCall::itemGone: return LocalizedStrings::text(QStringLiteral("intents.bad.itemGone"));
+    }
+    return {};
+}
+
+bool sendInvalid(const QDBusConnection& connection, const QDBusMessage& message, BadCall what)
+{
+    const QString name = what == BadCall::unknownMethod ? QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod") : invalidArgs;
+    return sendReply(connection, message.createErrorReply(name, badCallText(what)));
+}
+
+// The methods of the intents interface, as the introspection lists them.
+const QStringList& knownIntents()
+{
+    static const QStringList names { QStringLiteral("Revenue"), QStringLiteral("OpenInvoices"), QStringLiteral("FindInvoices"),
+        QStringLiteral("InvoicePDF"), QStringLiteral("ImportReceiptFiles"), QStringLiteral("InvoiceEntities"),
+        QStringLiteral("FindInvoiceEntities"), QStringLiteral("SuggestedInvoiceEntities"), QStringLiteral("ClientEntities"),
+        QStringLiteral("FindClientEntities"), QStringLiteral("SuggestedClientEntities") };
+    return names;
 }
 
 bool hasSignature(const QDBusMessage& message, const char* signature)
@@ -264,9 +329,14 @@ IntentsBusService::IntentsBusService(IntentEnvironment environment, Hooks hooks,
         m_hooks.notify = &IntentsBusService::showNotification;
     if (!m_hooks.sessionLocked)
         m_hooks.sessionLocked = &IntentsBusService::logindSessionLocked;
+    m_readers.setMaxThreadCount(2);
 }
 
-IntentsBusService::~IntentsBusService() = default;
+IntentsBusService::~IntentsBusService()
+{
+    m_stopReading->store(true);
+    m_readers.waitForDone();
+}
 
 bool IntentsBusService::registerOn(QDBusConnection connection)
 {
@@ -318,7 +388,10 @@ bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDB
         return sendReply(connection, message.createReply());
     }
     if (member != QLatin1String("ActivateAction") || !hasSignature(message, "sava{sv}"))
-        return sendReply(connection, message.createErrorReply(QDBusError::UnknownMethod, member));
+        return sendInvalid(connection, message,
+            member == QLatin1String("Activate") || member == QLatin1String("Open") || member == QLatin1String("ActivateAction")
+                ? BadCall::wrongArguments
+                : BadCall::unknownMethod);
 
     const QString action = arguments.at(0).toString();
     const QVariantList parameter = variantListArgument(arguments.at(1));
@@ -326,12 +399,12 @@ bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDB
     // The actions whose parameter is no record's UUID.
     if (action == QLatin1String("open-item")) {
         if (!hasTextParameter)
-            return sendInvalid(connection, message, QStringLiteral("Erwartet wird eine Kennung als Text."));
+            return sendInvalid(connection, message, BadCall::identifier);
         // A result that no longer opens shows nothing: the search simply had an outdated item.
         const QString identifier = parameter.first().toString();
         const bool opened = m_hooks.openItem ? m_hooks.openItem(identifier) : openSpotlightItem(m_environment, identifier);
         if (!opened)
-            return sendReply(connection, message.createErrorReply(QDBusError::InvalidArgs, identifier));
+            return sendInvalid(connection, message, BadCall::itemGone);
         if (m_hooks.activate)
             m_hooks.activate();
         return sendReply(connection, message.createReply());
@@ -353,7 +426,7 @@ bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDB
             }
         }
         if (!id)
-            return sendInvalid(connection, message, QStringLiteral("Erwartet wird eine Kennung als Text."));
+            return sendInvalid(connection, message, BadCall::identifier);
     }
     IntentResult<void> result;
     if (action == QLatin1String("new-invoice")) {
@@ -367,7 +440,7 @@ bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDB
     } else if (action == QLatin1String("open-client") && id) {
         result = performOpenClient(m_environment, *id);
     } else {
-        return sendInvalid(connection, message, action);
+        return sendInvalid(connection, message, BadCall::action);
     }
     if (!result) {
         m_hooks.notify(result.error().message());
@@ -384,7 +457,7 @@ bool IntentsBusService::answerAsNotification(
     // The desktop actions and typed shortcuts that answer: the answer's dialog becomes a
     // notification, since a launcher shows no reply.
     if (parameter.size() > 1 || (parameter.size() == 1 && parameter.first().typeId() != QMetaType::QString))
-        return sendInvalid(connection, message, action);
+        return sendInvalid(connection, message, BadCall::wrongArguments);
     const QString raw = parameter.isEmpty() ? QString() : parameter.first().toString();
     IntentResult<QString> dialog = AppIntentFailure(AppIntentFailure::storeUnavailable);
     if (m_hooks.sessionLocked()) {
@@ -392,13 +465,13 @@ bool IntentsBusService::answerAsNotification(
     } else if (action == QLatin1String("revenue")) {
         const std::optional<RevenuePeriod> period = raw.isEmpty() ? RevenuePeriod(RevenuePeriod::thisMonth) : RevenuePeriod::fromRawValue(raw);
         if (!period)
-            return sendInvalid(connection, message, raw);
+            return sendInvalid(connection, message, BadCall::period);
         const IntentResult<RevenueAnswer> answer = answerRevenue(m_environment, *period);
         dialog = answer ? IntentResult<QString>(answer->dialog) : IntentResult<QString>(answer.error());
     } else {
         const std::optional<OpenInvoiceFilter> filter = raw.isEmpty() ? OpenInvoiceFilter(OpenInvoiceFilter::open) : OpenInvoiceFilter::fromRawValue(raw);
         if (!filter)
-            return sendInvalid(connection, message, raw);
+            return sendInvalid(connection, message, BadCall::filter);
         const IntentResult<OpenInvoicesAnswer> answer = answerOpenInvoices(m_environment, *filter);
         dialog = answer ? IntentResult<QString>(answer->dialog) : IntentResult<QString>(answer.error());
     }
@@ -423,7 +496,7 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
     if (member == QLatin1String("Revenue") && hasSignature(message, "s")) {
         const std::optional<RevenuePeriod> period = RevenuePeriod::fromRawValue(arguments.at(0).toString());
         if (!period)
-            return sendInvalid(connection, message, arguments.at(0).toString());
+            return sendInvalid(connection, message, BadCall::period);
         const IntentResult<RevenueAnswer> answer = answerRevenue(m_environment, *period);
         if (!answer)
             return sendFailure(connection, message, answer.error());
@@ -432,7 +505,7 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
     if (member == QLatin1String("OpenInvoices") && hasSignature(message, "s")) {
         const std::optional<OpenInvoiceFilter> filter = OpenInvoiceFilter::fromRawValue(arguments.at(0).toString());
         if (!filter)
-            return sendInvalid(connection, message, arguments.at(0).toString());
+            return sendInvalid(connection, message, BadCall::filter);
         const IntentResult<OpenInvoicesAnswer> answer = answerOpenInvoices(m_environment, *filter);
         if (!answer)
             return sendFailure(connection, message, answer.error());
@@ -445,12 +518,12 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
         if (const QString status = arguments.at(1).toString(); !status.isEmpty()) {
             request.status = InvoiceStatusFilter::fromRawValue(status);
             if (!request.status)
-                return sendInvalid(connection, message, status);
+                return sendInvalid(connection, message, BadCall::status);
         }
         if (const QString client = arguments.at(2).toString(); !client.isEmpty()) {
             request.clientID = uuidArgument(client);
             if (!request.clientID)
-                return sendInvalid(connection, message, client);
+                return sendInvalid(connection, message, BadCall::identifier);
         }
         // The limit runs from 1 to 500; below 1 counts as 1.
         request.limit = std::min(arguments.at(3).toInt(), 500);
@@ -462,21 +535,14 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
     if (member == QLatin1String("InvoicePDF") && hasSignature(message, "s")) {
         const std::optional<QUuid> id = uuidArgument(arguments.at(0).toString());
         if (!id)
-            return sendInvalid(connection, message, arguments.at(0).toString());
+            return sendInvalid(connection, message, BadCall::identifier);
         const IntentResult<InvoicePDFAnswer> answer = answerInvoicePDF(m_environment, *id);
         if (!answer)
             return sendFailure(connection, message, answer.error());
         return sendReply(connection, message.createReply({ answer->data, answer->fileName, answer->contentType }));
     }
-    if (member == QLatin1String("ImportReceiptFiles") && hasSignature(message, "a(sh)")) {
-        const QList<ReceivedFile> files = receivedFiles(arguments.at(0), m_maxReceiptBytes, m_receiptTimeoutMs);
-        const ReceiptImportResult result = importReceiptFiles(m_environment, files);
-        if (const auto* failure = std::get_if<AppIntentFailure>(&result))
-            return sendFailure(connection, message, *failure);
-        if (const auto* fileError = std::get_if<IntentFileError>(&result))
-            return sendReply(connection, message.createErrorReply(QDBusError::Failed, fileError->message));
-        return sendReply(connection, message.createReply(std::get<QStringList>(result)));
-    }
+    if (member == QLatin1String("ImportReceiptFiles") && hasSignature(message, "a(sh)"))
+        return importReceipts(message, connection);
 
     // Entity queries: identifiers always resolve; text and suggestions are empty with the app lock on.
     const auto invoiceReply = [&](const IntentResult<QList<InvoiceEntity>>& found) {
@@ -507,7 +573,32 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
         return clientReply(ClientEntityQuery::entitiesMatching(m_environment, arguments.at(0).toString()));
     if (member == QLatin1String("SuggestedClientEntities") && hasSignature(message, ""))
         return clientReply(ClientEntityQuery::suggestedEntities(m_environment));
-    return sendReply(connection, message.createErrorReply(QDBusError::UnknownMethod, member));
+    return sendInvalid(connection, message, knownIntents().contains(member) ? BadCall::wrongArguments : BadCall::unknownMethod);
+}
+
+bool IntentsBusService::importReceipts(const QDBusMessage& message, const QDBusConnection& connection)
+{
+    const QList<HandedFile> handed = handedFiles(message.arguments().at(0));
+    message.setDelayedReply(true);
+    const qint64 bound = m_maxReceiptBytes;
+    const int timeoutMs = m_receiptTimeoutMs;
+    const std::shared_ptr<std::atomic<bool>> stop = m_stopReading;
+    // The service waits for its readers before it goes, so the answer's call always finds it.
+    m_readers.start([this, handed, bound, timeoutMs, stop, message, connection] {
+        QList<ReceivedFile> files = readFiles(handed, bound, timeoutMs, *stop);
+        if (stop->load())
+            return;
+        QMetaObject::invokeMethod(this, [this, files = std::move(files), message, connection] {
+            const ReceiptImportResult result = importReceiptFiles(m_environment, files);
+            if (const auto* failure = std::get_if<AppIntentFailure>(&result))
+                sendFailure(connection, message, *failure);
+            else if (const auto* fileError = std::get_if<IntentFileError>(&result))
+                sendReply(connection, message.createErrorReply(QDBusError::Failed, fileError->message));
+            else
+                sendReply(connection, message.createReply(std::get<QStringList>(result)));
+        }, Qt::QueuedConnection);
+    });
+    return true;
 }
 
 bool IntentsBusService::logindSessionLocked()

@@ -4,15 +4,19 @@
 // "open-invoices") and com.vorlix.Tallwick.Intents1
 // (the four answers, the receipt import and the entity queries). Each refusal is a D-Bus error of its
 // own name carrying the German message; a refused action is also shown as a notification, since
-// launchers read no reply.
+// launchers read no reply. Files handed over by descriptor are read on a thread of their own, so
+// that no source, however slow, holds up the windows; the call is answered once they are in.
 #pragma once
 
 #include "system_search/IntentEnvironment.h"
 
 #include <QDBusVirtualObject>
 #include <QStringList>
+#include <QThreadPool>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDBusConnection;
@@ -27,9 +31,10 @@ public:
     static constexpr char objectPath[] = "/com/vorlix/Tallwick";
     static constexpr char intentsInterface[] = "com.vorlix.Tallwick.Intents1";
     static constexpr char applicationInterface[] = "org.freedesktop.Application";
-    // A file handed over by descriptor that is larger than this is skipped.
+    // A file handed over by descriptor that is larger than this is skipped, and so are those past
+    // four times this in one call.
     static constexpr qint64 maxReceiptFileBytes = 64LL * 1024 * 1024;
-    // A descriptor that delivers nothing for this long is skipped.
+    // A descriptor not read to its end within this time is skipped.
     static constexpr int receiptReadTimeoutMs = 10000;
 
     struct Hooks
@@ -65,15 +70,16 @@ public:
 
     // The session's LockedHint of logind on the system bus; false when logind cannot be asked.
     static bool logindSessionLocked();
-    // Reads a descriptor to its end; none when it holds more than `bound` bytes or delivers nothing
-    // for `timeoutMs`.
-    static std::optional<QByteArray> readDescriptor(int fd, qint64 bound, int timeoutMs);
+    // Reads a descriptor to its end; none when it holds more than `bound` bytes, is not at its end
+    // within `timeoutMs`, or `stop` turns true.
+    static std::optional<QByteArray> readDescriptor(int fd, qint64 bound, int timeoutMs, const std::atomic<bool>* stop = nullptr);
     // Posts a notification through org.freedesktop.Notifications on the session bus.
     static void showNotification(const QString& message);
 
 private:
     bool handleApplication(const QDBusMessage& message, const QDBusConnection& connection);
     bool handleIntents(const QDBusMessage& message, const QDBusConnection& connection);
+    bool importReceipts(const QDBusMessage& message, const QDBusConnection& connection);
     bool answerAsNotification(const QDBusMessage& message, const QDBusConnection& connection, const QString& action,
         const QVariantList& parameter);
 
@@ -81,4 +87,7 @@ private:
     Hooks m_hooks;
     qint64 m_maxReceiptBytes = maxReceiptFileBytes;
     int m_receiptTimeoutMs = receiptReadTimeoutMs;
+    // The readers of handed-over files; told to stop, and waited for, when the service goes.
+    QThreadPool m_readers;
+    std::shared_ptr<std::atomic<bool>> m_stopReading = std::make_shared<std::atomic<bool>>(false);
 };

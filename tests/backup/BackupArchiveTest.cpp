@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -98,34 +99,54 @@ TEST_F(BackupArchiveTest, TheEntityFilesAreReadInMemory)
     EXPECT_TRUE(records->value(QStringLiteral("Supplier")).isEmpty());
 }
 
-TEST_F(BackupArchiveTest, UnreadableAndHostileBackupsAreRefused)
+TEST_F(BackupArchiveTest, EachRefusalNamesItsCause)
 {
+    using Kind = BackupError::Kind;
     BackupManifest foreign = manifestWith({});
     foreign.format = QStringLiteral("other-backup");
+    const QByteArray oneClient = manifestWith({ entity("Client") }).toJson();
+    const QByteArray record = R"({"attributes":{},"id":"00000000-0000-4000-8000-000000000001","relationships":{}})";
     struct Case
     {
         const char* what;
         QList<std::pair<QString, QByteArray>> entries;
         bool opens;
+        Kind kind;
+        QString says;
     };
+    const QString notOurs = QStringLiteral("Diese Datei ist keine Quorvel-Sicherung.");
+    const QString damaged = QStringLiteral("Die Sicherungsdatei ist beschädigt und lässt sich nicht lesen.");
     const QList<Case> cases {
-        { "no manifest", { { QStringLiteral("data/Client.json"), "[]" } }, false },
-        { "manifest no JSON", { { QStringLiteral("manifest.json"), "{" } }, false },
-        { "another format", { { QStringLiteral("manifest.json"), foreign.toJson() } }, false },
-        { "manifest over 16 MiB", { { QStringLiteral("manifest.json"), QByteArray((16 << 20) + 1, ' ') } }, false },
+        { "no manifest", { { QStringLiteral("data/Client.json"), "[]" } }, false, Kind::notABackup, notOurs },
+        { "manifest no JSON", { { QStringLiteral("manifest.json"), "{" } }, false, Kind::notABackup, notOurs },
+        { "another format", { { QStringLiteral("manifest.json"), foreign.toJson() } }, false, Kind::notABackup, notOurs },
+        { "manifest over 16 MiB", { { QStringLiteral("manifest.json"), QByteArray((16 << 20) + 1, ' ') } }, false, Kind::notABackup, notOurs },
         { "an entity listed twice",
             { { QStringLiteral("manifest.json"), manifestWith({ entity("Client"), entity("Client") }).toJson() },
                 { QStringLiteral("data/Client.json"), clients } },
-            false },
+            false, Kind::notABackup, notOurs },
         { "the device's own report",
             { { QStringLiteral("manifest.json"), manifestWith({ entity("DeviceReport") }).toJson() },
                 { QStringLiteral("data/DeviceReport.json"), "[]" } },
-            false },
-        { "an entity file missing", { { QStringLiteral("manifest.json"), manifestWith({ entity("Client") }).toJson() } }, true },
+            false, Kind::notABackup, notOurs },
+        { "an entity file missing", { { QStringLiteral("manifest.json"), oneClient } }, true, Kind::damaged, damaged },
         { "a malformed record",
-            { { QStringLiteral("manifest.json"), manifestWith({ entity("Client") }).toJson() },
+            { { QStringLiteral("manifest.json"), oneClient },
                 { QStringLiteral("data/Client.json"), R"([{"id":"x","attributes":{"a":[1]},"relationships":{}}])" } },
-            true },
+            true, Kind::damaged, damaged },
+        { "an array never closed", { { QStringLiteral("manifest.json"), oneClient }, { QStringLiteral("data/Client.json"), "[" + record } },
+            true, Kind::damaged, damaged },
+        { "bytes after the array",
+            { { QStringLiteral("manifest.json"), oneClient }, { QStringLiteral("data/Client.json"), "[" + record + "] x" } }, true,
+            Kind::damaged, damaged },
+        { "more records than the manifest lists",
+            { { QStringLiteral("manifest.json"), oneClient }, { QStringLiteral("data/Client.json"), "[" + record + "," + record + "]" } },
+            true, Kind::damaged, damaged },
+        { "one record over 16 MiB",
+            { { QStringLiteral("manifest.json"), oneClient },
+                { QStringLiteral("data/Client.json"),
+                    R"([{"attributes":{"name":")" + QByteArray(17 << 20, 'a') + R"("},"id":"x","relationships":{}}])" } },
+            true, Kind::tooLarge, QStringLiteral("16 MiB") },
     };
     for (const Case& c : cases) {
         auto opened = BackupArchive::open(archive(c.entries, QStringLiteral("case.twbackup")));
@@ -139,9 +160,62 @@ TEST_F(BackupArchiveTest, UnreadableAndHostileBackupsAreRefused)
             ASSERT_FALSE(c.opens) << c.what;
             failure = opened.error();
         }
-        EXPECT_EQ(BackupError::kind(failure), BackupError::Kind::notABackup) << c.what;
-        EXPECT_EQ(failure.description(), QStringLiteral("Die Sicherungsdatei ist beschädigt oder keine Quorvel-Sicherung.")) << c.what;
+        EXPECT_EQ(BackupError::kind(failure), c.kind) << c.what;
+        EXPECT_TRUE(failure.description().contains(c.says)) << c.what << ": " << failure.description().toStdString();
     }
+}
+
+TEST_F(BackupArchiveTest, ACutOffBackupIsTruncatedAndAnyOtherFileNotABackup)
+{
+    const QString path = backup(manifestWith({ entity("Client") }), { { QStringLiteral("data/Client.json"), clients } });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const QString cut = m_dir.filePath(QStringLiteral("halb.twbackup"));
+    QFile half(cut);
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write(whole.left(whole.size() * 2 / 3));
+    half.close();
+    auto truncated = BackupArchive::open(cut);
+    ASSERT_FALSE(truncated.ok());
+    EXPECT_EQ(BackupError::kind(truncated.error()), BackupError::Kind::truncated);
+    EXPECT_TRUE(truncated.error().description().contains(QStringLiteral("unvollständig")));
+
+    const QString text = m_dir.filePath(QStringLiteral("Notizen.twbackup"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("Einkaufsliste\n");
+    notes.close();
+    auto other = BackupArchive::open(text);
+    ASSERT_FALSE(other.ok());
+    EXPECT_EQ(BackupError::kind(other.error()), BackupError::Kind::notABackup);
+}
+
+TEST_F(BackupArchiveTest, RecordsStreamThroughEntityFilesOfManyPieces)
+{
+    // About 6 MiB of records: several pieces, records split across their borders.
+    QByteArray json = "[";
+    constexpr int count = 40000;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            json += ",\n ";
+        json += R"({"attributes":{"lastName":"Müller \")" + QByteArray::number(i) + R"(\" ]}{","note":"[{,}]"},"id":")"
+            + QUuid::createUuidV5(QUuid(), QString::number(i)).toString(QUuid::WithoutBraces).toLatin1() + R"(","relationships":{}})";
+    }
+    json += "]";
+    ASSERT_GT(json.size(), 4 * ZipArchiveReader::pieceSize);
+    BackupManifest::EntityInfo info = entity("Client");
+    info.count = count;
+    auto opened = BackupArchive::open(backup(manifestWith({ info }), { { QStringLiteral("data/Client.json"), json } }));
+    ASSERT_TRUE(opened.ok());
+    auto records = (*opened)->readRecords();
+    ASSERT_TRUE(records.ok()) << records.error().fullDescription().toStdString();
+    const QList<BackupRecord>& read = records->value(QStringLiteral("Client"));
+    ASSERT_EQ(read.size(), count);
+    EXPECT_EQ(read[12345].attributes.value(QStringLiteral("lastName")), BackupValue::ofString(QStringLiteral("Müller \"12345\" ]}{")));
+    EXPECT_EQ(read.last().attributes.value(QStringLiteral("note")), BackupValue::ofString(QStringLiteral("[{,}]")));
+    EXPECT_EQ(BackupRecord::listFromJson(json)->size(), count);
 }
 
 TEST_F(BackupArchiveTest, ALaterFormatIsANewerVersionWithItsAppVersion)
@@ -161,7 +235,8 @@ TEST_F(BackupArchiveTest, AnArchiveLargerThanTheFreeSpaceIsRefused)
     EXPECT_TRUE(BackupArchive::open(path, 1 << 20).ok());
     auto refused = BackupArchive::open(path, 100);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(BackupError::kind(refused.error()), BackupError::Kind::notABackup);
+    EXPECT_EQ(BackupError::kind(refused.error()), BackupError::Kind::tooLarge);
+    EXPECT_TRUE(refused.error().description().contains(QStringLiteral("frei: 100 Byte"))) << refused.error().description().toStdString();
 }
 
 TEST(CloudKitImportState, AFinishedImportWithNoneRunningLetsARestoreBegin)

@@ -397,7 +397,7 @@ TEST_F(BackupRestorerTest, ADamagedEntryOrACancelLeavesTheStoreAsItWas)
     file.close();
     const BackupRestoreResult damaged = restoreInto(*m_target, archive);
     ASSERT_TRUE(damaged.failure.has_value());
-    EXPECT_EQ(BackupError::kind(*damaged.failure), BackupError::Kind::notABackup);
+    EXPECT_EQ(BackupError::kind(*damaged.failure), BackupError::Kind::damaged);
     EXPECT_EQ(damaged.totalInserted(), 0);
     EXPECT_EQ(storeDigest(), untouched);
 }

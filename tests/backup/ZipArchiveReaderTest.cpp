@@ -288,8 +288,68 @@ TEST_F(ZipArchiveReaderTest, DamagedEntriesAreCorrupt)
         auto read = (*reader)->data(QStringLiteral("e"), 1 << 20);
         ASSERT_FALSE(read.ok()) << c.what;
         EXPECT_EQ(ZipArchiveReader::readError(read.error()), ZipArchiveReader::ReadError::corruptEntry) << c.what;
-        EXPECT_EQ(read.error().description(), QStringLiteral("Die Sicherungsdatei ist beschädigt oder keine Quorvel-Sicherung.")) << c.what;
+        EXPECT_EQ(read.error().description(), QStringLiteral("Die Sicherungsdatei ist beschädigt und lässt sich nicht lesen.")) << c.what;
+        // Streamed, the same damage is found, and no piece goes past the declared size.
+        qint64 handed = 0;
+        const Status streamed = (*reader)->stream(QStringLiteral("e"), 1 << 20, [&](QByteArrayView piece) {
+            handed += piece.size();
+            return Status();
+        });
+        ASSERT_FALSE(streamed.ok()) << c.what;
+        EXPECT_EQ(ZipArchiveReader::readError(streamed.error()), ZipArchiveReader::ReadError::corruptEntry) << c.what;
+        EXPECT_LE(handed, qint64((*reader)->entry(QStringLiteral("e"))->size)) << c.what;
     }
+}
+
+TEST_F(ZipArchiveReaderTest, AnEntryStreamsInPiecesThatAddUpToItsBytes)
+{
+    // Larger than a piece, so that both the input and the output run over several rounds.
+    const QByteArray large = text(120000);
+    ASSERT_GT(large.size(), 3 * ZipArchiveReader::pieceSize);
+    for (const bool deflate : { true, false }) {
+        CraftedArchive archive;
+        archive.entries.push_back(plain("large", large, deflate));
+        auto reader = open(archive.bytes());
+        ASSERT_TRUE(reader.ok());
+        QByteArray joined;
+        int pieces = 0;
+        const Status streamed = (*reader)->stream(QStringLiteral("large"), large.size(), [&](QByteArrayView piece) {
+            EXPECT_LE(piece.size(), ZipArchiveReader::pieceSize);
+            joined.append(piece);
+            ++pieces;
+            return Status();
+        });
+        ASSERT_TRUE(streamed.ok()) << deflate;
+        EXPECT_EQ(joined, large) << deflate;
+        EXPECT_GE(pieces, 4) << deflate;
+
+        // The consumer's own error ends the reading at once and comes back as it is.
+        const Error stop(QStringLiteral("Test"), 7, QStringLiteral("genug"));
+        int calls = 0;
+        const Status stopped = (*reader)->stream(QStringLiteral("large"), large.size(), [&](QByteArrayView) {
+            ++calls;
+            return Status(stop);
+        });
+        ASSERT_FALSE(stopped.ok());
+        EXPECT_EQ(stopped.error(), stop);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST_F(ZipArchiveReaderTest, AnArchiveCutOffAtItsEndIsTruncated)
+{
+    CraftedArchive archive;
+    archive.entries.push_back(plain("a", text(100), true));
+    const QByteArray whole = archive.bytes();
+    for (const qsizetype keep : { qsizetype(4), whole.size() / 2, whole.size() - 1 }) {
+        auto reader = open(whole.left(keep));
+        ASSERT_FALSE(reader.ok()) << keep;
+        EXPECT_EQ(ZipArchiveReader::readError(reader.error()), ZipArchiveReader::ReadError::truncated) << keep;
+    }
+    // Other bytes without an end record are no archive at all.
+    auto other = open(QByteArray(4096, 'x'));
+    ASSERT_FALSE(other.ok());
+    EXPECT_EQ(ZipArchiveReader::readError(other.error()), ZipArchiveReader::ReadError::notAnArchive);
 }
 
 TEST_F(ZipArchiveReaderTest, AnEmptyDeflatedEntryIsTheTwoByteEmptyBlock)
@@ -384,7 +444,7 @@ TEST_F(ZipArchiveReaderTest, HostileArchivesAreRefusedWhole)
         ASSERT_FALSE(reader.ok()) << c.what;
         EXPECT_EQ(ZipArchiveReader::readError(reader.error()), ZipArchiveReader::ReadError::notAnArchive) << c.what;
         EXPECT_EQ(ZipArchiveReader::refusalOf(reader.error()), c.reason) << c.what;
-        EXPECT_EQ(reader.error().description(), QStringLiteral("Die Sicherungsdatei ist beschädigt oder keine Quorvel-Sicherung.")) << c.what;
+        EXPECT_EQ(reader.error().description(), QStringLiteral("Die Sicherungsdatei ist beschädigt und lässt sich nicht lesen.")) << c.what;
     }
 }
 

@@ -54,13 +54,50 @@ TEST(CSVDecoder, ValidUTF8IsAlwaysReadAsUTF8)
     EXPECT_EQ(result->text, u"Müller"_qs);
 }
 
-TEST(CSVDecoder, AMarkWhoseTextDoesNotDecodeFallsBack)
+TEST(CSVDecoder, AMarkWhoseTextDoesNotDecodeNamesItsEncodingAndLine)
 {
-    // A UTF-16 mark followed by an odd number of bytes: read again as a whole, the mark included.
-    const std::optional<CSVDecoder::Result> result = CSVDecoder::decode(bytes({ 0xFF, 0xFE, 0x41 }));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->encoding, Encoding::windows1252);
-    EXPECT_EQ(result->text, u"ÿþA"_qs);
+    struct Case { const char* what; QByteArray data; CSVDecoder::Failure failure; };
+    QByteArray utf16le = bytes({ 0xFF, 0xFE });
+    for (QChar c : u"a\r\nb\nc"_qs)
+        utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    const QList<Case> cases = {
+        { "odd UTF-16 byte", bytes({ 0xFF, 0xFE, 0x41 }), { Encoding::utf16LittleEndian, 1 } },
+        { "an odd last byte on line 3", utf16le + bytes({ 0x41 }), { Encoding::utf16LittleEndian, 3 } },
+        { "UTF-8 mark, Latin-1 umlaut on line 4",
+            bytes({ 0xEF, 0xBB, 0xBF }) + QByteArray("Name;Ort\r\nA;B\rC;D\nM\xFCller;X\n"), { Encoding::utf8, 4 } },
+    };
+    for (const Case& c : cases) {
+        // Read in no other encoding: the mark's garbage never becomes a table.
+        EXPECT_FALSE(CSVDecoder::decode(c.data)) << c.what;
+        EXPECT_EQ(CSVDecoder::failure(c.data), c.failure) << c.what;
+    }
+    EXPECT_EQ(CSVDecoder::failure(QByteArray("M\xFCller")), std::nullopt);
+}
+
+TEST(CSVDecoder, ContentThatIsNoCSVText)
+{
+    using Content = CSVDecoder::Content;
+    struct Case { const char* what; QByteArray data; Content content; };
+    QByteArray utf16 = bytes({ 0xFF, 0xFE });
+    for (QChar c : u"a;b\n"_qs)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QByteArray lateNul = QByteArray(100000, 'a');
+    lateNul[90000] = '\0';
+    const QList<Case> cases = {
+        { "nothing", QByteArray(), Content::empty },
+        { "a mark and blanks", bytes({ 0xEF, 0xBB, 0xBF }) + QByteArray(" \r\n\t\n"), Content::empty },
+        { "UTF-16 mark and a line break", bytes({ 0xFF, 0xFE, 0x0A, 0x00 }), Content::empty },
+        { ".xlsx renamed", QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + QByteArray(200, 'x'), Content::spreadsheet },
+        { ".xls renamed", bytes({ 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0x00 }), Content::spreadsheet },
+        { "a picture", bytes({ 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D }), Content::binary },
+        { "a NUL far behind the sample", lateNul, Content::binary },
+        { "control characters", QByteArray("a\x01\x02\x03\x04b;c\n"), Content::binary },
+        { "one end-of-file mark in text", QByteArray(200, 'a') + QByteArray("\n\x1A"), Content::text },
+        { "UTF-16 with its zero bytes", utf16, Content::text },
+        { "text", QByteArray("Name;Preis\nA;1\n"), Content::text },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSVDecoder::content(c.data), c.content) << c.what;
 }
 
 TEST(CSVDecoder, ByteOrderMarks)

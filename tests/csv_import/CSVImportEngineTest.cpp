@@ -83,9 +83,22 @@ protected:
 
 TEST_F(CSVImportEngineTest, LoadErrorsKeepTheStepAndSayWhy)
 {
-    auto empty = model(ImportKind::catalog, QByteArray());
-    EXPECT_EQ(empty->step(), CSVImportViewModel::Step::pickFile);
-    EXPECT_EQ(empty->errorMessage(), QStringLiteral("Die Datei konnte nicht gelesen werden (unbekannte Zeichenkodierung)."));
+    struct Case { const char* what; QByteArray data; QString says; };
+    const QList<Case> cases = {
+        { "empty", QByteArray(), QStringLiteral("Die Datei ist leer.") },
+        { "only line breaks", QByteArray("\r\n\r\n"), QStringLiteral("Die Datei ist leer.") },
+        { "an .xlsx renamed", QByteArray("PK\x03\x04\x14\x00\x06\x00[Content_Types].xml", 27), QStringLiteral("im Format CSV") },
+        { "a binary file", QByteArray("\x7F" "ELF\x02\x01\x01\x00\x00\x00", 10) + QByteArray(4000, '\x01'), QStringLiteral("keine CSV-Datei") },
+        { "UTF-8 marked, Latin-1 inside", QByteArray("\xEF\xBB\xBF" "Bezeichnung;Preis\nA;1\nM\xFC" "sli;2\n"),
+            QStringLiteral("als UTF-8 gekennzeichnet, enthält in Zeile 3") },
+    };
+    for (const Case& c : cases) {
+        auto refused = model(ImportKind::catalog, c.data);
+        EXPECT_EQ(refused->step(), CSVImportViewModel::Step::pickFile) << c.what;
+        ASSERT_TRUE(refused->errorMessage()) << c.what;
+        EXPECT_TRUE(refused->errorMessage()->contains(c.says)) << c.what << ": " << refused->errorMessage()->toStdString();
+        EXPECT_EQ(refused->dataRowCount(), 0) << c.what;
+    }
     auto headerOnly = model(ImportKind::catalog, csv("Bezeichnung;Preis\r\n"));
     EXPECT_EQ(headerOnly->errorMessage(), QStringLiteral("Die Datei enthält keine Datenzeilen."));
     EXPECT_EQ(headerOnly->step(), CSVImportViewModel::Step::pickFile);

@@ -248,6 +248,98 @@ print('|'.join(os.path.basename(p) for p in paths))
     EXPECT_EQ(first.readAll(), QByteArrayLiteral("%PDF-1.4 Beleg"));
 }
 
+TEST_F(IntentsBusTest, ASourceThatNeverEndsHoldsUpNoOtherCall)
+{
+    // Without a time limit worth the name, only the source's end can finish the import.
+    m_service->setReceiptLimits(8192, 600000);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    // The client inherits the read end and hands it over; the write end stays with this test alone.
+    ASSERT_EQ(::fcntl(pipeEnds[1], F_SETFD, FD_CLOEXEC), 0);
+    const QString client = QStringLiteral(R"py(
+import dbus, os, sys
+bus = dbus.SessionBus()
+target = bus.get_object('com.vorlix.Tallwick', '/com/vorlix/Tallwick')
+paths = target.ImportReceiptFiles([('langsam.pdf', dbus.types.UnixFd(int(sys.argv[1])))],
+                                  dbus_interface='com.vorlix.Tallwick.Intents1', signature='a(sh)', timeout=600)
+print('|'.join(os.path.basename(p) for p in paths))
+)py");
+    QProcess importer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), s_session->address);
+    importer.setProcessEnvironment(environment);
+    importer.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), client, QString::number(pipeEnds[0]) });
+    ASSERT_TRUE(importer.waitForStarted());
+    ::close(pipeEnds[0]);
+    // The import is under way (its source has sent half a file) ...
+    ASSERT_EQ(::write(pipeEnds[1], "%PDF-1.4 ", 9), 9);
+    // ... and another call is answered meanwhile: the interface thread is not reading it.
+    const ClientRun meanwhile = call(QStringLiteral("SuggestedClientEntities"));
+    EXPECT_EQ(meanwhile.exitCode, 0) << qPrintable(meanwhile.err);
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(importer.state(), QProcess::Running);
+    ASSERT_EQ(::write(pipeEnds[1], "Beleg", 5), 5);
+    ::close(pipeEnds[1]);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return importer.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(QString::fromUtf8(importer.readAllStandardOutput()).trimmed(), QStringLiteral("langsam.pdf"))
+        << importer.readAllStandardError().toStdString();
+    ASSERT_EQ(received.size(), 1);
+    QFile file(received.first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArrayLiteral("%PDF-1.4 Beleg"));
+}
+
+TEST_F(IntentsBusTest, BadArgumentsGetTypedErrorsWithShortGermanTextsAndNoEcho)
+{
+    // Each call prints its error's name and text; the long arguments must not come back.
+    const QString client = QStringLiteral(R"py(
+import dbus
+bus = dbus.SessionBus()
+target = bus.get_object('com.vorlix.Tallwick', '/com/vorlix/Tallwick')
+intents = 'com.vorlix.Tallwick.Intents1'
+app = 'org.freedesktop.Application'
+long = 'x' * 1000000
+calls = [
+    ('Revenue', intents, 's', (long,)),
+    ('Revenue', intents, 'i', (42,)),
+    ('FindInvoices', intents, 'sssi', ('', long, '', 5)),
+    ('InvoicePDF', intents, 's', ('',)),
+    ('ClientEntities', intents, 's', (long,)),
+    ('NoSuchMethod' + 'x' * 200, intents, '', ()),
+    ('ActivateAction', app, 'sava{sv}', ('', [], {})),
+    ('ActivateAction', app, 'sava{sv}', (long, [], {})),
+    ('ActivateAction', app, 'sava{sv}', ('open-item', [dbus.String('tallwick://gone/' + long, variant_level=1)], {})),
+    ('Open', app, 's', (long,)),
+]
+for member, interface, signature, arguments in calls:
+    try:
+        target.get_dbus_method(member, interface)(*arguments, signature=signature)
+        print('OK')
+    except dbus.exceptions.DBusException as error:
+        print(error.get_dbus_name() + '|' + (error.get_dbus_message() or ''))
+)py");
+    const ClientRun ran = run(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), client }, s_session->address);
+    ASSERT_EQ(ran.exitCode, 0) << qPrintable(ran.err);
+    const QStringList lines = ran.out.trimmed().split(QLatin1Char('\n'));
+    const QString invalid = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs|");
+    const QStringList expected {
+        invalid + QStringLiteral("Diesen Zeitraum kennt Quorvel nicht."),
+        invalid + QStringLiteral("Die Argumente passen nicht zu dieser Methode."),
+        invalid + QStringLiteral("Diesen Rechnungsstatus kennt Quorvel nicht."),
+        invalid + QStringLiteral("Erwartet wird die Kennung eines Eintrags als Text."),
+        invalid + QStringLiteral("Die Argumente passen nicht zu dieser Methode."),
+        QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod|Diese Methode bietet Quorvel nicht an."),
+        invalid + QStringLiteral("Diese Aktion bietet Quorvel nicht an."),
+        invalid + QStringLiteral("Diese Aktion bietet Quorvel nicht an."),
+        invalid + QStringLiteral("Dieses Suchergebnis gibt es nicht mehr."),
+        invalid + QStringLiteral("Die Argumente passen nicht zu dieser Methode."),
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_FALSE(ran.out.contains(QStringLiteral("xxxx")));
+    EXPECT_EQ(activations, 0);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST(ReadDescriptorTest, ReadsToTheEndAndSkipsWhatIsTooLargeOrStalls)
 {
     int pipe1[2];

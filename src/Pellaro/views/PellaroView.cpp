@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,7 +63,8 @@ QWidget* notConfiguredPanel(QWidget* parent)
     return panel;
 }
 
-// Neither Escape nor the window's close ends the sheet while its entry is on the way.
+// Neither Escape nor the window's close ends the sheet while its entry is on the way, nor before
+// the user agreed to give up what they typed.
 class ComposeSheet : public QDialog
 {
 public:
@@ -72,6 +74,10 @@ public:
     {
         if (form && form->isSending())
             return;
+        if (form) {
+            form->askToDiscard([this] { QDialog::reject(); });
+            return;
+        }
         QDialog::reject();
     }
 };
@@ -303,4 +309,29 @@ FeedbackReportForm::FeedbackReportForm(QWidget* parent)
             m_notePanel->show();
         });
     });
+}
+
+void FeedbackReportForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (window() != this && m_host != window()) {
+        if (m_host)
+            m_host->removeEventFilter(this);
+        m_host = window();
+        m_host->installEventFilter(this);
+    }
+}
+
+bool FeedbackReportForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (watched != m_host || !m_form || !(event->type() == QEvent::Close || escape) || !m_form->needsDiscardQuestion())
+        return QWidget::eventFilter(watched, event);
+    event->ignore();
+    if (!m_form->isSending())
+        m_form->askToDiscard([host = m_host] {
+            if (host)
+                host->close();
+        });
+    return true;
 }

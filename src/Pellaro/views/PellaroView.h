@@ -73,7 +73,8 @@ private:
 
 // The bug-report form on its own, for a host that offers "report a problem" outside the feedback
 // screen; it shows the not-configured note when the package has no configuration. Cancelling closes
-// the window that hosts it; a sent report leaves its confirmation in place of the form.
+// the window that hosts it; a sent report leaves its confirmation in place of the form. Closing that
+// window or pressing Escape asks first when typed text would be lost.
 class FeedbackReportForm : public QWidget
 {
     Q_OBJECT
@@ -83,7 +84,12 @@ public:
     SubmitFeedbackView* form() const { return m_form; }
     QLabel* note() const { return m_note; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QPointer<QWidget> m_host;
     FeedbackStore* m_store = nullptr;
     QPointer<SubmitFeedbackView> m_form;
     // The warning symbol and the note above the form, on a panel of their own.

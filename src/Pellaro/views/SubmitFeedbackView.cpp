@@ -77,6 +77,8 @@ SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, 
     : QWidget(parent)
     , m_kind(kind)
     , m_store(store)
+    , m_initialTitle(initialTitle)
+    , m_initialDescription(initialDescription)
 {
     setObjectName(QStringLiteral("submitFeedback"));
     const bool bug = kind == FeedbackKind::bug;
@@ -154,6 +156,13 @@ SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, 
         }
     }
 
+    // Shown once a sending went unanswered, and after the check that found nothing.
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("feedbackUncertainNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+    column->addWidget(m_notice);
+
     // "Abbrechen" on the left of the default action, as on every other sheet.
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -170,7 +179,7 @@ SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, 
     buttons->addWidget(m_submit);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (!m_sending)
-            Q_EMIT cancelled();
+            askToDiscard([this] { Q_EMIT cancelled(); });
     });
     connect(m_submit, &QPushButton::clicked, this, &SubmitFeedbackView::submit);
     column->addLayout(buttons);
@@ -222,17 +231,23 @@ void SubmitFeedbackView::updateState()
     const qsizetype count = characterCount(m_description->toPlainText());
     m_footer->setVisible(count >= footerFrom);
     m_footer->setText(count >= footerFrom ? PellaroStrings::charactersRemainingLabel(count, descriptionLimit) : QString());
-    m_submit->setText(PellaroStrings::text(m_sending ? "fw.sending" : "fw.submit"));
-    m_submit->setEnabled(isValid() && !m_sending);
+    const char* action = m_uncertain ? (m_sending ? "fw.uncertain.checking" : "fw.uncertain.check") : (m_sending ? "fw.sending" : "fw.submit");
+    m_submit->setText(PellaroStrings::text(action));
+    m_submit->setEnabled((m_uncertain || isValid()) && !m_sending);
     m_cancel->setEnabled(!m_sending);
+    // While it is open whether the entry arrived, the text stays as it was sent, so the check can find it.
     for (QWidget* field : { static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_description), static_cast<QWidget*>(m_email) }) {
         if (field)
-            field->setEnabled(!m_sending);
+            field->setEnabled(!m_sending && !m_uncertain);
     }
 }
 
 void SubmitFeedbackView::submit()
 {
+    if (m_uncertain) {
+        checkArrival();
+        return;
+    }
     if (m_sending || !isValid())
         return;
     m_sending = true;
@@ -246,17 +261,99 @@ void SubmitFeedbackView::submit()
     if (!email.isEmpty())
         request.email = email;
     request.metadata = m_metadata;
-    m_store.client().create(request, this, [this](PellaroResult<FeedbackItem> result) {
+    m_store.client().create(request, this, [this, request](PellaroResult<FeedbackItem> result) {
         m_sending = false;
+        if (!result.ok() && result.error().kind == PellaroError::Kind::unanswered) {
+            // The server may have it: the next step is to look, not to send it a second time.
+            m_uncertain = true;
+            m_sent = request;
+            showNotice(PellaroStrings::text("fw.uncertain.notice"));
+            updateState();
+            return;
+        }
         updateState();
         if (!result.ok()) {
             const QString description = result.error().description();
             showError(description.isEmpty() ? PellaroStrings::text("fw.error.unexpected") : description);
             return;
         }
+        m_notice->hide();
         m_store.insert(result.value(), m_kind);
         Q_EMIT submitted(confirmationText(result.value()));
     });
+}
+
+void SubmitFeedbackView::checkArrival()
+{
+    if (m_sending)
+        return;
+    m_sending = true;
+    updateState();
+    m_store.client().list(m_kind, m_sent.userId, this, [this](PellaroResult<QList<FeedbackItem>> result) {
+        m_sending = false;
+        if (!result.ok()) {
+            updateState();
+            const QString description = result.error().description();
+            showError(description.isEmpty() ? PellaroStrings::text("fw.error.unexpected") : description);
+            return;
+        }
+        for (const FeedbackItem& item : result.value()) {
+            if (item.isMine && item.title == m_sent.title && item.description == m_sent.description) {
+                m_uncertain = false;
+                m_notice->hide();
+                updateState();
+                m_store.insert(item, m_kind);
+                Q_EMIT submitted(confirmationText(item));
+                return;
+            }
+        }
+        m_uncertain = false;
+        showNotice(PellaroStrings::text("fw.uncertain.missing"));
+        updateState();
+    });
+}
+
+void SubmitFeedbackView::showNotice(const QString& text)
+{
+    m_notice->setText(text);
+    m_notice->show();
+}
+
+bool SubmitFeedbackView::needsDiscardQuestion() const
+{
+    if (m_discardConfirmed)
+        return false;
+    const bool changed = m_title->text() != m_initialTitle || m_description->toPlainText() != m_initialDescription
+        || (m_email && !m_email->text().trimmed().isEmpty());
+    const bool typed = !m_title->text().trimmed().isEmpty() || !m_description->toPlainText().trimmed().isEmpty()
+        || (m_email && !m_email->text().trimmed().isEmpty());
+    return changed && typed;
+}
+
+void SubmitFeedbackView::askToDiscard(std::function<void()> discard)
+{
+    if (!needsDiscardQuestion()) {
+        discard();
+        return;
+    }
+    if (m_question)
+        return;
+    m_question = new QMessageBox(QMessageBox::Question, PellaroStrings::text("fw.discard.title"),
+        PellaroStrings::text("fw.discard.message"), QMessageBox::NoButton, this);
+    m_question->setObjectName(QStringLiteral("feedbackDiscardQuestion"));
+    QPushButton* confirm = m_question->addButton(PellaroStrings::text("fw.discard.confirm"), QMessageBox::DestructiveRole);
+    QPushButton* keep = m_question->addButton(PellaroStrings::text("fw.discard.keep"), QMessageBox::RejectRole);
+    m_question->setDefaultButton(keep);
+    m_question->setEscapeButton(keep);
+    PellaroLook::setAlert(m_question, PellaroLook::accent(m_store.configuration().accentColor, this));
+    m_question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_question, &QObject::destroyed, this, [this] { m_question = nullptr; });
+    connect(confirm, &QAbstractButton::clicked, this, [this, discard = std::move(discard)] {
+        m_discardConfirmed = true;
+        // After the question has closed: the discard may take the form and its host with it.
+        QMetaObject::invokeMethod(this, discard, Qt::QueuedConnection);
+    });
+    m_question->open();
 }
 
 void SubmitFeedbackView::showError(const QString& message)

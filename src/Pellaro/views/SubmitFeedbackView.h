@@ -1,5 +1,7 @@
 // The form for a new wish or bug report: title, description, e-mail as configured and, for bug
-// reports, the device facts; it checks the input, sends it and hands the store the new entry.
+// reports, the device facts; it checks the input, sends it and hands the store the new entry. Typed
+// text is given up only when the user says so; a sending whose answer never came leaves the form
+// checking with the server whether the entry arrived before it can be sent again.
 #pragma once
 
 #include "Pellaro/FeedbackItem.h"
@@ -51,7 +53,19 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QMessageBox* errorAlert() const { return m_alert; }
 
+    // "Senden", or after an unanswered sending "Prüfen, ob angekommen".
     void submit();
+
+    // ---- Giving up the form ---------------------------------------------------------------------
+    // Whether closing the form now would throw away text the user typed.
+    bool needsDiscardQuestion() const;
+    // Runs `discard` at once when nothing typed would be lost, otherwise after the user confirms
+    // the question; the form then asks no more.
+    void askToDiscard(std::function<void()> discard);
+    // Whether the last sending went unanswered and is not checked yet: sending again waits for the check.
+    bool isUncertain() const { return m_uncertain; }
+    QLabel* uncertainNotice() const { return m_notice; }
+    QMessageBox* discardQuestion() const { return m_question; }
 
 Q_SIGNALS:
     // Once, after the store has the new entry.
@@ -63,11 +77,19 @@ private:
     void capDescription();
     void updateState();
     void showError(const QString& message);
+    void checkArrival();
+    void showNotice(const QString& text);
 
     FeedbackKind m_kind;
     FeedbackStore& m_store;
     std::optional<FeedbackMetadata> m_metadata;
     bool m_sending = false;
+    bool m_uncertain = false;
+    bool m_discardConfirmed = false;
+    // What the form opened with and what its unanswered sending sent.
+    QString m_initialTitle;
+    QString m_initialDescription;
+    CreateFeedbackRequest m_sent;
     QLineEdit* m_title;
     QPlainTextEdit* m_description;
     QLabel* m_footer;
@@ -76,4 +98,6 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_submit;
     QMessageBox* m_alert = nullptr;
+    QMessageBox* m_question = nullptr;
+    QLabel* m_notice = nullptr;
 };

@@ -11,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QDialog>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace PellaroTest;
 
@@ -145,6 +147,52 @@ TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothi
     view->confirmationAlert()->buttons().front()->click();
 }
 
+TEST_F(PellaroViewTest, TypedTextIsThrownAwayOnlyWhenTheUserSaysSo)
+{
+    configure();
+    auto view = show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->isConfiguredState(); }));
+    // Escape, closing the sheet and "Abbrechen" each ask; "Weiter bearbeiten" keeps sheet and text.
+    const QList<std::pair<const char*, std::function<void(QDialog*, SubmitFeedbackView*)>>> ways {
+        { "Escape", [](QDialog* sheet, SubmitFeedbackView*) { QTest::keyClick(sheet, Qt::Key_Escape); } },
+        { "closing the window", [](QDialog* sheet, SubmitFeedbackView*) { sheet->close(); } },
+        { "Abbrechen", [](QDialog*, SubmitFeedbackView* form) { form->cancelButton()->click(); } },
+    };
+    for (const auto& [way, leave] : ways) {
+        view->compose();
+        ASSERT_TRUE(view->composeSheet()) << way;
+        QPointer<QDialog> sheet = view->composeSheet();
+        SubmitFeedbackView* form = view->composeForm();
+        form->descriptionField()->setPlainText(QStringLiteral("Beim Drucken fehlt die zweite Seite."));
+        leave(sheet, form);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return form->discardQuestion() && form->discardQuestion()->isVisible(); })) << way;
+        if (QString::fromUtf8(way) == QLatin1String("Escape"))
+            render(form->discardQuestion(), QStringLiteral("feedback-discard-question.png"));
+        QAbstractButton* keep = form->discardQuestion()->button(QMessageBox::NoButton);
+        for (QAbstractButton* button : form->discardQuestion()->buttons())
+            if (button->text() == PellaroStrings::text("fw.discard.keep"))
+                keep = button;
+        ASSERT_TRUE(keep) << way;
+        keep->click();
+        TestSupport::spin(50);
+        ASSERT_TRUE(sheet && sheet->isVisible()) << way;
+        EXPECT_EQ(form->descriptionField()->toPlainText(), QStringLiteral("Beim Drucken fehlt die zweite Seite.")) << way;
+
+        leave(sheet, form);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return form->discardQuestion() && form->discardQuestion()->isVisible(); })) << way;
+        for (QAbstractButton* button : form->discardQuestion()->buttons())
+            if (button->text() == PellaroStrings::text("fw.discard.confirm"))
+                button->click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !view->composeSheet(); })) << way;
+        EXPECT_FALSE(view->confirmationAlert()) << way;
+    }
+    // Nothing typed, nothing asked.
+    view->compose();
+    QTest::keyClick(view->composeSheet(), Qt::Key_Escape);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view->composeSheet(); }));
+    EXPECT_TRUE(server.requests().isEmpty() || listRequests() == server.requests().size());
+}
+
 } // namespace
 
 namespace {
@@ -175,6 +223,26 @@ TEST_F(FeedbackReportFormTest, OffersTheBugFormWhenConfiguredAndLeavesTheConfirm
     ASSERT_TRUE(TestSupport::waitUntil([&] { return report.form()->isHidden(); }));
     EXPECT_EQ(report.note()->text(), PellaroStrings::text("fw.submitted.bug"));
     EXPECT_TRUE(QJsonDocument::fromJson(server.requests().back().body).object().contains(QStringLiteral("metadata")));
+}
+
+TEST_F(FeedbackReportFormTest, ClosingItsWindowAsksBeforeTheReportIsLost)
+{
+    configure();
+    QDialog host;
+    auto* report = new FeedbackReportForm(&host);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(report);
+    host.resize(560, 600);
+    host.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return report->form() != nullptr; }));
+    report->form()->titleField()->setText(QStringLiteral("Speicher lädt nicht"));
+    host.close();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return report->form()->discardQuestion() != nullptr; }));
+    EXPECT_TRUE(host.isVisible());
+    for (QAbstractButton* button : report->form()->discardQuestion()->buttons())
+        if (button->text() == PellaroStrings::text("fw.discard.confirm"))
+            button->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !host.isVisible(); }));
 }
 
 } // namespace

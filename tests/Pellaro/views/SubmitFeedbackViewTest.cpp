@@ -160,6 +160,93 @@ TEST_F(SubmitFeedbackViewTest, AServerErrorKeepsTheInputAndTheFormCanSendAgain)
     EXPECT_TRUE(store->items(FeedbackKind::wish).isEmpty());
 }
 
+TEST_F(SubmitFeedbackViewTest, AnUnansweredSendingIsCheckedBeforeItIsSentAgain)
+{
+    struct Case
+    {
+        const char* what;
+        CannedResponse answer;
+        bool arrived;
+    };
+    CannedResponse stalled;
+    stalled.stall = true;
+    const QList<Case> cases {
+        { "stalled, and it did arrive", stalled, true },
+        { "a success without a readable answer, and it arrived", FeedbackTestServer::json(201, "{}"), true },
+        { "stalled, and it did not arrive", stalled, false },
+    };
+    for (const Case& c : cases) {
+        server.setHandler([this, &c](const RecordedRequest& request) {
+            if (request.method == "POST")
+                return c.answer;
+            QJsonObject mine = itemJson(QStringLiteral("angekommen"));
+            mine.insert(QStringLiteral("title"), QStringLiteral("Mahnstufen anpassen"));
+            mine.insert(QStringLiteral("description"), QStringLiteral("Die dritte Stufe soll eine Frist haben."));
+            mine.insert(QStringLiteral("isMine"), true);
+            return FeedbackTestServer::json(200, listBody(c.arrived ? QList<QJsonObject> { itemJson("a"), mine } : QList<QJsonObject> { itemJson("a") }));
+        });
+        PellaroConfiguration configuration = configure();
+        APIClient client(configuration);
+        client.setLimits({ 300, 60000, 1 << 20 });
+        store = std::make_unique<FeedbackStore>(configuration, FeedbackResponseTracker::shared(), client, QStringLiteral("USER-1"));
+        SubmitFeedbackView view(FeedbackKind::wish, *store);
+        view.resize(520, 640);
+        view.show();
+        int submitted = 0;
+        QObject::connect(&view, &SubmitFeedbackView::submitted, &view, [&] { ++submitted; });
+        view.titleField()->setText(QStringLiteral("Mahnstufen anpassen"));
+        view.descriptionField()->setPlainText(QStringLiteral("Die dritte Stufe soll eine Frist haben."));
+        const qsizetype before = server.requests().size();
+        view.submitButton()->click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return view.isUncertain(); })) << c.what;
+        // It says what may have happened, keeps the text as sent and offers the check, not a second sending.
+        EXPECT_FALSE(view.uncertainNotice()->isHidden()) << c.what;
+        EXPECT_EQ(view.uncertainNotice()->text(), PellaroStrings::text("fw.uncertain.notice")) << c.what;
+        EXPECT_EQ(view.submitButton()->text(), PellaroStrings::text("fw.uncertain.check")) << c.what;
+        EXPECT_FALSE(view.titleField()->isEnabled()) << c.what;
+        EXPECT_EQ(view.errorAlert(), nullptr) << c.what;
+        if (c.arrived && c.answer.stall)
+            render(&view, QStringLiteral("feedback-compose-uncertain.png"));
+        view.submitButton()->click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.isUncertain() && !view.isSending(); })) << c.what;
+        const auto posts = std::count_if(server.requests().cbegin() + before, server.requests().cend(),
+            [](const RecordedRequest& request) { return request.method == "POST"; });
+        EXPECT_EQ(posts, 1) << c.what;
+        if (c.arrived) {
+            EXPECT_EQ(submitted, 1) << c.what;
+            ASSERT_EQ(store->items(FeedbackKind::wish).size(), 1) << c.what;
+            EXPECT_EQ(store->items(FeedbackKind::wish).front().id, QStringLiteral("angekommen")) << c.what;
+        } else {
+            EXPECT_EQ(submitted, 0) << c.what;
+            EXPECT_EQ(view.uncertainNotice()->text(), PellaroStrings::text("fw.uncertain.missing")) << c.what;
+            EXPECT_EQ(view.submitButton()->text(), PellaroStrings::text("fw.submit")) << c.what;
+            EXPECT_TRUE(view.submitButton()->isEnabled()) << c.what;
+            EXPECT_TRUE(view.titleField()->isEnabled()) << c.what;
+        }
+    }
+}
+
+TEST_F(SubmitFeedbackViewTest, AbbrechenAsksOnlyWhenTypedTextWouldBeLost)
+{
+    auto view = form(FeedbackKind::bug);
+    int cancelled = 0;
+    QObject::connect(view.get(), &SubmitFeedbackView::cancelled, view.get(), [&] { ++cancelled; });
+    view->cancelButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return cancelled == 1; }));
+    EXPECT_EQ(view->discardQuestion(), nullptr);
+
+    view->titleField()->setText(QStringLiteral("Absturz beim Export"));
+    view->cancelButton()->click();
+    ASSERT_NE(view->discardQuestion(), nullptr);
+    EXPECT_EQ(view->discardQuestion()->text(), PellaroStrings::text("fw.discard.message"));
+    // Escape in the question keeps editing.
+    QTest::keyClick(view->discardQuestion(), Qt::Key_Escape);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->discardQuestion() == nullptr; }));
+    TestSupport::spin(20);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(view->titleField()->text(), QStringLiteral("Absturz beim Export"));
+}
+
 TEST(SubmitConfirmation, FollowsKindAndStatus)
 {
     EXPECT_EQ(SubmitFeedbackView::confirmationText(item("a", FeedbackKind::wish, FeedbackStatus::pending)), PellaroStrings::text("fw.submitted.pending"));

@@ -1,6 +1,8 @@
 // Any bytes as a backup archive: the ZIP reader opens them from a file and reads every entry it
-// admits, and each entry's bytes (and the input itself) go through the record decoding.
+// admits, whole and as a stream of pieces, and each entry's bytes (and the input itself) go through
+// the record decoding; streamed and whole, an entry must read the same.
 #include "backup/BackupRecord.h"
+#include "backup/BackupRecordReader.h"
 #include "backup/ZipArchiveReader.h"
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -29,6 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Result<QByteArray> read = (*reader)->data(entry.name, 16 << 20);
         if (read.ok())
             (void)BackupRecord::listFromJson(*read);
+        qsizetype records = 0;
+        QByteArray streamed;
+        BackupRecordReader recordReader([&records](BackupRecord&&, qint64) -> Status {
+            ++records;
+            return {};
+        });
+        const Status piecewise = (*reader)->stream(entry.name, 16 << 20, [&](QByteArrayView piece) {
+            streamed.append(piece);
+            return recordReader.feed(piece).ok() ? Status() : Status(Error(QStringLiteral("Fuzz"), 1));
+        });
+        if (piecewise.ok() != read.ok() && piecewise.ok())
+            std::abort();
+        if (piecewise.ok() && streamed != *read)
+            std::abort();
     }
     return 0;
 }

@@ -220,7 +220,7 @@ TEST_F(BackupRestoreSheetTest, ABackupWhoseRecordsAreAllThereOffersOnlyFertigAnd
     EXPECT_EQ(notices.count(), 0);
 }
 
-TEST_F(BackupRestoreSheetTest, AFileThatIsNoBackupFailsWithTheUnreadableMessage)
+TEST_F(BackupRestoreSheetTest, AFileThatIsNoBackupFailsSayingSo)
 {
     const QString file = m_dir.filePath(QStringLiteral("Rechnung.twbackup"));
     QFile junk(file);
@@ -235,8 +235,8 @@ TEST_F(BackupRestoreSheetTest, AFileThatIsNoBackupFailsWithTheUnreadableMessage)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_TRUE(sheet.grab().save(QDir(pictures()).filePath(QStringLiteral("restore-sheet-loading.png"))));
     ASSERT_TRUE(reaches(Phase::failed));
-    EXPECT_EQ(sheet.session().failureMessage(), LocalizedStrings::text(QStringLiteral("backup.error.unreadable")));
-    EXPECT_TRUE(texts("restoreFailed").contains(LocalizedStrings::text(QStringLiteral("backup.error.unreadable"))));
+    EXPECT_EQ(sheet.session().failureMessage(), LocalizedStrings::text(QStringLiteral("backup.error.notABackup")));
+    EXPECT_TRUE(texts("restoreFailed").contains(QStringLiteral("keine Quorvel-Sicherung")));
     EXPECT_EQ(sheet.confirmButton()->text(), LocalizedStrings::text(QStringLiteral("Fertig")));
     pictures(QStringLiteral("restore-sheet-failed"));
     // The copy it made goes with the sheet; the original stays.

@@ -131,7 +131,7 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     screen->openFile(writeFile(QByteArray()));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
     EXPECT_EQ(screen->errorAlert()->windowTitle(), QStringLiteral("Fehler"));
-    EXPECT_EQ(screen->errorAlert()->text(), QStringLiteral("Die Datei konnte nicht gelesen werden (unbekannte Zeichenkodierung)."));
+    EXPECT_EQ(screen->errorAlert()->text(), QStringLiteral("Die Datei ist leer."));
     render(screen->errorAlert(), QStringLiteral("csv-import-error-alert.png"));
     QTest::mouseClick(screen->errorAlert()->button(QMessageBox::Ok), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() == nullptr; }));
@@ -139,6 +139,14 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     screen->openFile(writeFile(QByteArray()));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
     EXPECT_EQ(screen->model().step(), CSVImportViewModel::Step::pickFile);
+    screen->errorAlert()->close();
+
+    // A workbook saved under a .csv name is told apart, with the way out.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() == nullptr; }));
+    screen->openFile(writeFile(QByteArray("PK\x03\x04\x14\x00\x06\x00[Content_Types].xml", 27)));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
+    EXPECT_TRUE(screen->errorAlert()->text().contains(QStringLiteral("keine CSV-Datei, sondern eine Tabellendatei")));
+    render(screen->errorAlert(), QStringLiteral("csv-import-spreadsheet-alert.png"));
     screen->errorAlert()->close();
 
     // A file beyond the import's limit is refused before it is read.

@@ -1,0 +1,45 @@
+// The records of an entity file as its bytes arrive: the JSON array is split at its top level and
+// each record decoded on its own once it is complete, so that no entity file is ever held whole.
+#pragma once
+
+#include "backup/BackupRecord.h"
+#include "store/Result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
+
+class BackupRecordReader
+{
+public:
+    // One record's JSON may take at most this many bytes; large values live in entries of their own.
+    static constexpr qint64 recordLimit = 16LL << 20;
+    // Objects and arrays inside one record nest no deeper than this.
+    static constexpr int depthLimit = 64;
+
+    // Called with each decoded record and the size of its JSON; an error stops the reading.
+    using Take = std::function<Status(BackupRecord&& record, qint64 jsonSize)>;
+    explicit BackupRecordReader(Take take);
+
+    // The next bytes of the file. Fails with damaged for anything but an array of records, with
+    // tooLarge for a record over recordLimit, or with the error `take` returned; after a failure
+    // every further call fails too.
+    Status feed(QByteArrayView bytes);
+    // The end of the file: damaged when the array is not closed.
+    Status finish();
+
+private:
+    enum class State : quint8 { beforeArray, beforeFirst, beforeRecord, inRecord, afterRecord, done, failed };
+    Status fail(const Error& error);
+    Status malformed(const char* reason);
+    Status recordEnded();
+
+    Take m_take;
+    State m_state = State::beforeArray;
+    QByteArray m_record;
+    int m_depth = 0;
+    bool m_inString = false;
+    bool m_escaped = false;
+    Error m_failure;
+};
