@@ -2,10 +2,10 @@
 // object URIs, the persistent history and the notice of commits by other processes.
 //
 // Rules for everything that touches the store file:
-// - While any connection of this process is open, the process never opens the file (or its
-//   -wal and -shm side files) outside SQLite, not even to read a few bytes: closing such a
-//   handle drops every POSIX lock the process holds on the file, and another process may then
-//   checkpoint and remove the write-ahead log under the open connections, losing saves.
+// - SQLite holds its locks on the file and its -shm index through open file descriptions of
+//   its own (SqliteFileLocks), so that another handle's close in this process cannot drop them.
+//   Still, nothing reads the file or its side files outside SQLite while it is loaded: the
+//   latest saves may sit in the write-ahead log.
 // - Backups and exports read the store only through SQLite: the online backup API
 //   (sqlite3_backup_*) or `VACUUM INTO` on a connection of their own, never by copying the open
 //   file, whose latest saves may still sit in the write-ahead log.
