@@ -366,8 +366,10 @@ TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNo
         EXPECT_EQ(form->sumLabel()->text(), TypedInputCheck::withheldFigure()) << c.typed;
         EXPECT_EQ(shownTotals(), QStringList(shownTotals().size(), TypedInputCheck::withheldFigure())) << c.typed;
         EXPECT_EQ(screen.summary()->shownAmounts(), totalsBefore) << c.typed << ": the model's figures are untouched";
-        if (typed == QStringLiteral("12345678901")) {
-            ASSERT_TRUE(screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/invoice-editor-unreadable-price.png")));
+        if (typed == QStringLiteral("12345678901") || typed == QStringLiteral("zwei")) {
+            const QString name = c.quantity ? QStringLiteral("invoice-editor-unreadable-quantity.png")
+                                            : QStringLiteral("invoice-editor-unreadable-price.png");
+            ASSERT_TRUE(screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/") + name));
         }
 
         QSignalSpy saved(screen.saveButton(), &SaveToolbarButton::saveRequested);
