@@ -47,16 +47,17 @@ ExpenseVATLineFields::ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& 
         column->addWidget(m_gross);
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        row->addWidget(m_net);
-        row->addWidget(m_vat);
+        // A field that says why its text is refused grows downwards; its neighbours stay level with it.
+        row->addWidget(m_net, 0, Qt::AlignTop);
+        row->addWidget(m_vat, 0, Qt::AlignTop);
         column->addLayout(row);
     } else {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        row->addWidget(m_net);
-        row->addWidget(m_vat);
-        row->addWidget(m_gross);
+        row->addWidget(m_net, 0, Qt::AlignTop);
+        row->addWidget(m_vat, 0, Qt::AlignTop);
+        row->addWidget(m_gross, 0, Qt::AlignTop);
     }
     // The three amounts of a line rest on one another: while one box holds no number, the others show
     // none, and the line goes back to what it was before the typing began.

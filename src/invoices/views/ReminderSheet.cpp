@@ -71,6 +71,11 @@ ReminderSheet::ReminderSheet(
     setMinimumSize(minimumSheetSize);
     resize(540, 720);
     setWindowTitle(m_state.title(invoice));
+    // The interest follows the rate box: while it holds no number, no interest is shown.
+    TypedInputCheck::onMarksChanged(this, [this] {
+        if (m_interestRow)
+            showState();
+    });
 
     QVBoxLayout* column = SheetColumn::scrolling(this);
 
@@ -285,7 +290,9 @@ void ReminderSheet::showState()
     m_interestStart->setValue(m_state.interestStart(m_invoice, m_company, m_today));
     m_updating = false;
     m_interestCaption->setText(m_state.interestStartCaption(m_invoice, m_company, m_today));
-    m_interestRow->value()->setText(m_state.interestSummary(m_invoice, m_company, m_today));
+    m_interestRow->value()->setText(TypedInputCheck::formHoldsUnreadable(m_interestRow)
+            ? TypedInputCheck::withheldFigure()
+            : m_state.interestSummary(m_invoice, m_company, m_today));
     reportChanges();
 }
 

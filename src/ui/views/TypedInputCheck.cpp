@@ -65,10 +65,15 @@ std::vector<MarkListener>& listeners()
     return all;
 }
 
+void forgetGoneListeners()
+{
+    std::erase_if(listeners(), [](const MarkListener& listener) { return listener.context.isNull(); });
+}
+
 void tellListeners(const QWidget* box)
 {
+    forgetGoneListeners();
     std::vector<MarkListener>& all = listeners();
-    std::erase_if(all, [](const MarkListener& listener) { return listener.context.isNull(); });
     // A listener may register another or delete a window; it runs over a copy.
     const std::vector<MarkListener> current = all;
     for (const MarkListener& listener : current) {
@@ -189,8 +194,11 @@ void watchCount(QLineEdit* box, Expected expected, qint64 maximum, QWidget* hint
 
 void onMarksChanged(QWidget* context, std::function<void()> changed)
 {
-    if (context)
-        listeners().push_back({ context, std::move(changed) });
+    if (!context)
+        return;
+    // Summaries build their rows anew as the figures change; the rows gone leave the list here too.
+    forgetGoneListeners();
+    listeners().push_back({ context, std::move(changed) });
 }
 
 bool holdsUnreadable(const QWidget* root)

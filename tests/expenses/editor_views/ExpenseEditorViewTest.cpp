@@ -311,6 +311,7 @@ TEST_F(ExpenseEditorViewTest, AnAmountThatIsNoNumberIsNeitherComputedWithNorSave
     ASSERT_NE(line, nullptr);
     type(line->grossField()->lineEdit(), QStringLiteral("119"));
     ASSERT_DOUBLE_EQ(screen->form().vatLines().first().net, 100.0);
+    ASSERT_TRUE(ControlWindow::focus(textField(screen, QStringLiteral("sellerName"))));
     auto* inputTax = qobject_cast<StyledLabel*>(screen->part(QStringLiteral("inputTax")));
     ASSERT_NE(inputTax, nullptr);
     const QString inputTaxBefore = inputTax->text();
@@ -339,13 +340,14 @@ TEST_F(ExpenseEditorViewTest, AnAmountThatIsNoNumberIsNeitherComputedWithNorSave
         EXPECT_EQ(c.field->hint()->text(), QString::fromUtf8(c.reason));
         EXPECT_TRUE(c.field->hint()->isVisible()) << c.typed;
         if (typed == QStringLiteral("1o0"))
-            picture(screen, QStringLiteral("expense-editor-unreadable-net.png"), QSize(1100, 780));
+            picture(screen, QStringLiteral("expense-editor-unreadable-net.png"), QSize(1100, 1300));
         for (int attempt = 0; attempt < 2; ++attempt) {
             QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
             auto* alert = screen->window()->findChild<QMessageBox*>();
             ASSERT_NE(alert, nullptr) << c.typed;
             EXPECT_EQ(alert->text(), QString::fromUtf8(c.reason)) << c.typed << " attempt " << attempt;
             delete alert;
+            QApplication::setActiveWindow(screen->window());
             EXPECT_EQ(c.field->text(), typed) << c.typed << ": the box keeps what the user typed";
             EXPECT_EQ(expenseCount(), 0) << c.typed;
         }

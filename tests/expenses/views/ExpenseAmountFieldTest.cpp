@@ -73,7 +73,10 @@ TEST(ExpenseAmountFieldRules, TypedAmounts)
         { "abc", 5, true, std::nullopt },
         { "", 5, true, std::nullopt },
         { "1.234,50", 0, false, 1234.5 },
-        { "-3", 0, false, -3.0 },
+        // A credit note is a kind of document, not a sign: a negative amount is refused.
+        { "-3", 0, false, std::nullopt },
+        { "12,5,3", 0, false, std::nullopt },
+        { "99999999999", 0, false, std::nullopt },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(

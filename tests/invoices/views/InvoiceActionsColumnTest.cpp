@@ -32,13 +32,16 @@
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernInfoRow.h"
 #include "ui/views/ModernOptionCard.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -406,6 +409,40 @@ TEST_F(InvoiceActionsColumnTest, TheReminderSheetCreatesOneReminderAndExportsItA
     EXPECT_EQ(*reminder->pdfData(), m_host->exports.first().first) << "the letter is stored as exported";
     EXPECT_FALSE(view().hasChanges()) << "and saved";
     EXPECT_TRUE(m_host->errors.isEmpty());
+}
+
+// "1o0" typed into the interest rate passes "1": no interest of that rate is shown, the reminder is
+// refused with the reason beneath the box, and the rate mended shows its interest again.
+TEST_F(InvoiceActionsColumnTest, AnInterestRateThatIsNoNumberShowsNoInterestAndCreatesNothing)
+{
+    Invoice* invoice = issued();
+    ASSERT_SAVED(view());
+    InvoiceActionsColumn* column = show(invoice, m_company);
+    ReminderSheet* sheet = openSheet(column);
+    ASSERT_TRUE(sheet);
+    QLineEdit* rate = sheet->rateField();
+    rate->selectAll();
+    QTest::keyClicks(rate, QStringLiteral("9"));
+    const QString interest = sheet->interestRow()->value()->text();
+    ASSERT_FALSE(interest.isEmpty());
+    ASSERT_NE(interest, TypedInputCheck::withheldFigure());
+
+    rate->selectAll();
+    QTest::keyClicks(rate, QStringLiteral("1o0"));
+    EXPECT_EQ(sheet->interestRow()->value()->text(), TypedInputCheck::withheldFigure());
+    EXPECT_EQ(TypedInputCheck::markedMessage(rate), QStringLiteral("Bitte einen Prozentsatz wie 7,5 eingeben"));
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    auto* alert = sheet->findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("Bitte einen Prozentsatz wie 7,5 eingeben"));
+    delete alert;
+    EXPECT_EQ(rate->text(), QStringLiteral("1o0"));
+    settle();
+    EXPECT_TRUE(invoice->reminders().isEmpty());
+
+    rate->selectAll();
+    QTest::keyClicks(rate, QStringLiteral("9"));
+    EXPECT_EQ(sheet->interestRow()->value()->text(), interest);
 }
 
 TEST_F(InvoiceActionsColumnTest, WithoutAProfileTheSheetCreatesNothingAndSaysSoAfterClosing)

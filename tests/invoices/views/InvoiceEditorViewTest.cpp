@@ -338,23 +338,27 @@ TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNo
 
     const struct
     {
-        QLineEdit* edit;
+        bool quantity;
         const char* typed;
         const char* reason;
     } cases[] = {
-        { form->priceField()->lineEdit(), "12345678901", "Der Betrag ist zu groß: höchstens 999.999.999,99" },
-        { form->priceField()->lineEdit(), "12,5,3", "Bitte einen Betrag wie 1.234,56 eingeben" },
-        { form->priceField()->lineEdit(), "", "Bitte einen Betrag eingeben" },
-        { form->quantityField(), "-5", "Die Menge darf nicht negativ sein" },
-        { form->quantityField(), "zwei", "Bitte eine Menge wie 2,5 eingeben" },
+        { false, "12345678901", "Der Betrag ist zu groß: höchstens 999.999.999,99" },
+        { false, "12,5,3", "Bitte einen Betrag wie 1.234,56 eingeben" },
+        { false, "", "Bitte einen Betrag eingeben" },
+        { true, "-5", "Die Menge darf nicht negativ sein" },
+        { true, "zwei", "Bitte eine Menge wie 2,5 eingeben" },
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
-        c.edit->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return c.edit->hasFocus(); }));
-        c.edit->selectAll();
-        QTest::keyClick(c.edit, Qt::Key_Backspace);
-        QTest::keyClicks(c.edit, typed);
+        // Asked anew for each case: the form builds its amounts block anew when its shape changes.
+        QLineEdit* edit = c.quantity ? static_cast<QLineEdit*>(form->quantityField()) : form->priceField()->lineEdit();
+        // The alert of the case before took the window's activation with it.
+        QApplication::setActiveWindow(&screen);
+        edit->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return edit->hasFocus(); })) << c.typed;
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
         TestSupport::spin();
         const LineItemFormData& held = screen.model().lineItems().at(1);
         EXPECT_EQ(held.unitPrice, 95) << c.typed;
@@ -362,8 +366,11 @@ TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNo
         EXPECT_EQ(form->sumLabel()->text(), TypedInputCheck::withheldFigure()) << c.typed;
         EXPECT_EQ(shownTotals(), QStringList(shownTotals().size(), TypedInputCheck::withheldFigure())) << c.typed;
         EXPECT_EQ(screen.summary()->shownAmounts(), totalsBefore) << c.typed << ": the model's figures are untouched";
-        if (typed == QStringLiteral("12345678901"))
-            savePicture(QStringLiteral("invoice-editor-unreadable-price.png"));
+        if (typed == QStringLiteral("12345678901") || typed == QStringLiteral("zwei")) {
+            const QString name = c.quantity ? QStringLiteral("invoice-editor-unreadable-quantity.png")
+                                            : QStringLiteral("invoice-editor-unreadable-price.png");
+            ASSERT_TRUE(screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/") + name));
+        }
 
         QSignalSpy saved(screen.saveButton(), &SaveToolbarButton::saveRequested);
         screen.saveButton()->click();
@@ -372,13 +379,13 @@ TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNo
         ASSERT_NE(alert, nullptr) << c.typed;
         EXPECT_EQ(alert->text(), QString::fromUtf8(c.reason));
         delete alert;
-        EXPECT_EQ(c.edit->text(), typed) << c.typed << ": the box keeps what the user typed";
-        EXPECT_TRUE(c.edit->hasFocus()) << c.typed;
+        EXPECT_EQ(edit->text(), typed) << c.typed << ": the box keeps what the user typed";
+        EXPECT_TRUE(edit->hasFocus()) << c.typed;
 
         // Mended, everything shows figures again.
-        c.edit->selectAll();
-        QTest::keyClick(c.edit, Qt::Key_Backspace);
-        QTest::keyClicks(c.edit, c.edit == form->quantityField() ? QStringLiteral("12,5") : QStringLiteral("95"));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, c.quantity ? QStringLiteral("12,5") : QStringLiteral("95"));
         TestSupport::spin();
         EXPECT_EQ(form->sumLabel()->text(), CurrencyStore::format(screen.model().lineItems().at(1).discountedTotal()))
             << c.typed;

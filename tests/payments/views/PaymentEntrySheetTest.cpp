@@ -154,9 +154,10 @@ TEST_F(PaymentEntrySheetTest, RestAreaAndConfirmByAmount)
     typeAmount(sheet, QStringLiteral("120"));
     EXPECT_EQ(sheet->excessLabel()->text(), QStringLiteral("%1 mehr als offen").arg(euro(20)));
 
-    // Clearing the field keeps the last amount, yet shows no rest nor excess of it.
+    // Clearing the field holds no amount: the sheet keeps the one it held before the typing began
+    // (the open amount), yet shows no rest nor excess of it.
     typeAmount(sheet, QString());
-    EXPECT_EQ(sheet->state().amount, 120);
+    EXPECT_EQ(sheet->state().amount, 100);
     EXPECT_FALSE(sheet->excessWarning()->isVisible());
     EXPECT_FALSE(sheet->restPanel()->isVisible());
 }
@@ -337,7 +338,8 @@ TEST_F(PaymentEntrySheetTest, EditorPaymentRowEditsAndRemovesItsDraft)
     EXPECT_EQ(changes.last().id, draft.id);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    EXPECT_EQ(row->payment().amount, 75.5) << "clearing keeps the amount";
+    EXPECT_EQ(row->payment().amount, draft.amount) << "clearing leaves the amount held before the typing began";
+    EXPECT_EQ(row->amountField()->hint()->text(), QStringLiteral("Bitte einen Betrag eingeben"));
     row->methodMenu()->menu()->actions().at(4)->trigger();
     EXPECT_EQ(changes.last().method, PaymentMethod::creditCard);
     row->dateBinding()->setValue(day(2024, 3, 7));

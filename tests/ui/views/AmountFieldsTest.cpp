@@ -133,14 +133,19 @@ TEST_F(CurrencyFieldTest, UnreadableTextKeepsTheAmountAndStaysMarkedAfterReturn)
     std::vector<bool> reported;
     QObject::connect(field, &ModernCurrencyField::readabilityChanged, field, [&](bool readable) { reported.push_back(readable); });
     ASSERT_TRUE(ControlWindow::focus(field->lineEdit()));
-    for (const QString& typed : { QStringLiteral("abc"), QStringLiteral("1.000.000.000"), QStringLiteral("12x") }) {
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("abc"), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben") },
+        { QStringLiteral("1.000.000.000"), QStringLiteral("Der Betrag ist zu groß: höchstens 999.999.999,99") },
+        { QStringLiteral("12x"), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben") },
+    };
+    for (const auto& [typed, message] : cases) {
         typeOver(field->lineEdit(), typed);
         EXPECT_EQ(field->value(), 7.5) << typed.toStdString();
         QTest::keyClick(field->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(field->textValue(), typed);
         EXPECT_FALSE(field->isTextReadable()) << typed.toStdString();
         EXPECT_TRUE(field->hint()->isVisible());
-        EXPECT_EQ(field->hint()->text(), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben"));
+        EXPECT_EQ(field->hint()->text(), message);
         EXPECT_TRUE(field->box()->isInvalid());
     }
     typeOver(field->lineEdit(), QStringLiteral("9"));
