@@ -3,6 +3,7 @@
 #include "company/views/CompanyProfileViewParts.h"
 #include "company/views/ConfirmationAlert.h"
 #include "company/views/FormPieces.h"
+#include "company/views/IdentifierAlerts.h"
 
 #include "company/ActiveCompany.h"
 #include "company/BankAccountHints.h"
@@ -373,14 +374,7 @@ void CompanyProfileView::saveTapped()
     if (!refused.isEmpty()) {
         if (m_identifierAlert)
             return;
-        auto* alert = new HouseAlert(QMessageBox::Warning, IdentifierChecks::refusalTitle(),
-            IdentifierChecks::refusalTitle(), QMessageBox::Ok, window());
-        alert->setInformativeText(IdentifierChecks::findingLines(refused));
-        alert->setObjectName(QStringLiteral("identifierRefusalAlert"));
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setWindowModality(Qt::WindowModal);
-        m_identifierAlert = alert;
-        alert->open();
+        m_identifierAlert = IdentifierAlerts::openRefusal(refused, window());
         return;
     }
     if (m_form.isTaxIdentifierMissing()) {
@@ -409,17 +403,13 @@ void CompanyProfileView::confirmIdentifiersThenSave()
     }
     if (m_identifierAlert)
         return;
-    ConfirmationAlert alert;
-    alert.objectName = QStringLiteral("identifierConfirmation");
-    alert.text = IdentifierChecks::confirmationTitle();
-    alert.informativeText = IdentifierChecks::confirmationMessage(unusual);
-    alert.confirmTitle = text("Trotzdem sichern");
-    m_identifierAlert = alert.open(window(), this, [this](bool keep) {
-        if (!keep)
-            return;
-        m_form.confirmFindings();
-        saveProfile();
-    });
+    m_identifierAlert
+        = IdentifierAlerts::openConfirmation(unusual, text("Trotzdem sichern"), window(), this, [this](bool keep) {
+              if (!keep)
+                  return;
+              m_form.confirmFindings();
+              saveProfile();
+          });
 }
 
 void CompanyProfileView::saveProfile()

@@ -2,6 +2,7 @@
 #include "company/views/OnboardingView.h"
 #include "company/views/ConfirmationAlert.h"
 #include "company/views/FormPieces.h"
+#include "company/views/IdentifierAlerts.h"
 
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyDeviceCheckStep.h"
@@ -712,19 +713,15 @@ void OnboardingView::showIdentifierConfirmation()
     if (m_identifierConfirmation)
         return;
     const OnboardingWizard::Step step = m_wizard.activeStep();
-    ConfirmationAlert alert;
-    alert.objectName = QStringLiteral("identifierConfirmation");
-    alert.text = IdentifierChecks::confirmationTitle();
-    alert.informativeText = IdentifierChecks::confirmationMessage(m_wizard.unconfirmedFindings(step));
-    alert.confirmTitle = text("identifier.confirm.keep");
-    m_identifierConfirmation = alert.open(this, this, [this, step](bool keep) {
-        m_identifierConfirmation = nullptr;
-        if (!keep || m_wizard.activeStep() != step)
-            return;
-        m_wizard.confirmFindings(step);
-        // The step's other question (the missing identifier) may follow.
-        primaryTapped();
-    });
+    m_identifierConfirmation = IdentifierAlerts::openConfirmation(
+        m_wizard.unconfirmedFindings(step), text("identifier.confirm.keep"), this, this, [this, step](bool keep) {
+            m_identifierConfirmation = nullptr;
+            if (!keep || m_wizard.activeStep() != step)
+                return;
+            m_wizard.confirmFindings(step);
+            // The step's other question (the missing identifier) may follow.
+            primaryTapped();
+        });
 }
 
 void OnboardingView::backTapped()

@@ -6,6 +6,7 @@
 #include "company/ActiveCompany.h"
 #include "company/CompanyDirectory.h"
 #include "company/views/CompanyContextLine.h"
+#include "company/views/IdentifierAlerts.h"
 #include "datev/DatevAccountMapping.h"
 #include "datev/DatevDebtorNumbers.h"
 #include "model/CompanyProfile.h"
@@ -18,7 +19,6 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
-#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCheckBox.h"
 #include "ui/views/ModernDropdown.h"
@@ -743,14 +743,7 @@ void DatevSettingsView::save()
         showIdentifierProblems();
         if (m_refusal)
             return;
-        auto* alert = new HouseAlert(QMessageBox::Warning, IdentifierChecks::refusalTitle(),
-            IdentifierChecks::refusalTitle(), QMessageBox::Ok, window());
-        alert->setInformativeText(IdentifierChecks::findingLines(refused));
-        alert->setObjectName(QStringLiteral("identifierRefusalAlert"));
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setWindowModality(Qt::WindowModal);
-        m_refusal = alert;
-        alert->open();
+        m_refusal = IdentifierAlerts::openRefusal(refused, window());
         return;
     }
     if (!m_form.save(*m_services.context, m_services.now()))

@@ -1,7 +1,7 @@
 // The frame of the partner editors.
 #include "partners/views/PartnerEditorFrame.h"
 
-#include "company/views/ConfirmationAlert.h"
+#include "company/views/IdentifierAlerts.h"
 #include "partners/views/PartnerFormControls.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/MissingFieldsBanner.h"
@@ -94,18 +94,14 @@ void PartnerEditorFrame::save()
     }
     if (m_identifierAlert)
         return;
-    ConfirmationAlert alert;
-    alert.objectName = QStringLiteral("identifierConfirmation");
-    alert.text = IdentifierChecks::confirmationTitle();
-    alert.informativeText = IdentifierChecks::confirmationMessage(unusual);
-    alert.confirmTitle = LocalizedStrings::text(QStringLiteral("Trotzdem sichern"));
-    m_identifierAlert = alert.open(window(), this, [this, unusual](bool keep) {
-        if (!keep)
-            return;
-        for (const IdentifierChecks::Finding& finding : unusual)
-            m_confirmedFindings.insert(IdentifierChecks::confirmationKey(finding));
-        save();
-    });
+    m_identifierAlert = IdentifierAlerts::openConfirmation(unusual,
+        LocalizedStrings::text(QStringLiteral("Trotzdem sichern")), window(), this, [this, unusual](bool keep) {
+            if (!keep)
+                return;
+            for (const IdentifierChecks::Finding& finding : unusual)
+                m_confirmedFindings.insert(IdentifierChecks::confirmationKey(finding));
+            save();
+        });
 }
 
 void PartnerEditorFrame::dismiss()
