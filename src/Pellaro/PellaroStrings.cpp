@@ -124,7 +124,7 @@ QString unreadResponsesLabel(qint64 count)
 QString charactersRemainingLabel(qint64 count, qint64 limit)
 {
     const qint64 remaining = limit - count;
-    return counted(QStringLiteral("fw.characters.remaining"), remaining, QString::number(remaining));
+    return counted(QStringLiteral("fw.characters.remaining"), remaining, number(remaining));
 }
 
 } // namespace PellaroStrings

@@ -87,10 +87,14 @@ void ActiveCompany::refresh(ObjectContext& context)
     }
 
     // Every amount and country rule of the process follows the active company, on every refresh.
+    const Currency currencyBefore = CurrencyStore::current();
+    const CompanyCountry countryBefore = CurrencyStore::companyCountry();
     CurrencyStore::setActiveCompanyCountry(
         selectedProfile ? std::optional<QString>(selectedProfile->country()) : std::nullopt);
     CurrencySymbol::setProvider(
         [] { return CurrencyStore::current() == Currency::chf ? QStringLiteral("CHF") : QStringLiteral("€"); });
+    if (CurrencyStore::current() != currencyBefore || CurrencyStore::companyCountry() != countryBefore)
+        Q_EMIT currencyChanged();
 }
 
 void ActiveCompany::select(const CompanyScope& scope, ObjectContext& context)

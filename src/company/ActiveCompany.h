@@ -64,6 +64,9 @@ public:
 Q_SIGNALS:
     void scopeChanged();
     void profileChanged();
+    // The currency or country every amount of the process is written in changed with a refresh: on
+    // the first reading after a start, on a switch, or when the company's country was edited.
+    void currencyChanged();
     void companiesChanged();
     void archivedCompaniesChanged();
 

@@ -2,21 +2,8 @@
 #include "company/BankAccountHints.h"
 
 #include "model/IBANChecks.h"
+#include "model/IdentifierChecks.h"
 #include "store/LocalizedStrings.h"
-
-namespace {
-
-bool isAsciiLetter(QChar c)
-{
-    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-} // namespace
 
 int BankAccountHints::ibanLength(const QString& countryCode)
 {
@@ -26,7 +13,7 @@ int BankAccountHints::ibanLength(const QString& countryCode)
 std::optional<QString> BankAccountHints::validateIBAN(const QString& iban, bool isEditing)
 {
     const QString compact = compactUppercased(iban);
-    if (compact.isEmpty() || isValidIBANWithChecksum(compact))
+    if (compact.isEmpty() || IdentifierChecks::isValidIBAN(compact))
         return std::nullopt;
     if (isEditing && isPlausibleIBANPrefix(compact))
         return std::nullopt;
@@ -36,23 +23,12 @@ std::optional<QString> BankAccountHints::validateIBAN(const QString& iban, bool 
 
 bool BankAccountHints::isValidSwissAccount(const QString& iban)
 {
-    const QString compact = compactUppercased(iban);
-    if (compact.size() != 21 || !(compact.startsWith(QLatin1String("CH")) || compact.startsWith(QLatin1String("LI"))))
-        return false;
-    for (const QChar c : compact) {
-        if (!isAsciiLetter(c) && !isAsciiDigit(c))
-            return false;
-    }
-    return isValidIBANChecksum(compact);
+    return IdentifierChecks::isValidSwissAccount(iban);
 }
 
 bool BankAccountHints::isQRIBAN(const QString& iban)
 {
-    if (!isValidSwissAccount(iban))
-        return false;
-    bool ok = false;
-    const int institution = compactUppercased(iban).mid(4, 5).toInt(&ok);
-    return ok && institution >= 30000 && institution <= 31999;
+    return IdentifierChecks::isQRIBAN(iban);
 }
 
 QStringList BankAccountHints::swissAccountHints(const QString& iban, const QString& qrIban)

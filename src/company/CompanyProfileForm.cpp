@@ -426,6 +426,51 @@ void CompanyProfileForm::removeCustomRate(double rate)
 
 // ---- Bank ----------------------------------------------------------------------------------------
 
+QList<IdentifierChecks::Field> CompanyProfileForm::identifierFields() const
+{
+    using IdentifierChecks::Kind;
+    const Values& v = m_values;
+    const CompanyCountry country = companyCountry();
+    const auto label = [](const char* key) { return LocalizedStrings::text(QString::fromUtf8(key)); };
+    QList<IdentifierChecks::Field> fields {
+        { Kind::postalCode, QStringLiteral("postalCode"), label("PLZ"), v.postalCode, country.rawValue() },
+        { Kind::email, QStringLiteral("email"), label("E-Mail"), v.email },
+        { Kind::phone, QStringLiteral("phone"), label("Telefon"), v.phone },
+        { Kind::vatID, QStringLiteral("vatID"), country.vatIDLabel(), v.vatID },
+    };
+    // The Swiss UID is the company number the VAT ID is made of.
+    if (country == CompanyCountry::switzerland)
+        fields.append({ Kind::vatID, QStringLiteral("taxNumber"), country.taxNumberLabel(), v.taxNumber });
+    fields.append({ Kind::iban, QStringLiteral("iban"), QStringLiteral("IBAN"), v.iban });
+    if (m_showsSecondAccount)
+        fields.append({ Kind::iban, QStringLiteral("secondIBAN"), label("Zweite IBAN"), v.secondIBAN });
+    fields.append({ Kind::bic, QStringLiteral("bic"), QStringLiteral("BIC"), v.bic });
+    if (showsSwissBankFields())
+        fields.append({ Kind::qrIBAN, QStringLiteral("qrIban"), QStringLiteral("QR-IBAN"), v.qrIban });
+    return fields;
+}
+
+QList<IdentifierChecks::Finding> CompanyProfileForm::identifierFindings() const
+{
+    return IdentifierChecks::findings(identifierFields());
+}
+
+QList<IdentifierChecks::Finding> CompanyProfileForm::unconfirmedFindings() const
+{
+    QList<IdentifierChecks::Finding> open;
+    for (const IdentifierChecks::Finding& finding : IdentifierChecks::asking(identifierFindings())) {
+        if (!m_confirmedFindings.contains(IdentifierChecks::confirmationKey(finding)))
+            open.append(finding);
+    }
+    return open;
+}
+
+void CompanyProfileForm::confirmFindings()
+{
+    for (const IdentifierChecks::Finding& finding : unconfirmedFindings())
+        m_confirmedFindings.insert(IdentifierChecks::confirmationKey(finding));
+}
+
 bool CompanyProfileForm::showsSwissBankFields() const
 {
     return knownCountry() == CompanyCountry::switzerland;

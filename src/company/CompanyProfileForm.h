@@ -4,6 +4,7 @@
 
 #include "company/ManagementKind.h"
 #include "company/scope/CompanyScope.h"
+#include "model/IdentifierChecks.h"
 #include "store/Result.h"
 #include "tax/CompanyCountry.h"
 #include "tax/FlatRateScheme.h"
@@ -16,6 +17,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -167,6 +169,16 @@ public:
     bool showsCreditorID() const;
     bool showsPaymentQRSwitch() const;
 
+    // ---- Identifiers -------------------------------------------------------------------------------
+    // The form's identifiers for the checks every form shares: postal code (of the form's country),
+    // e-mail, phone, VAT ID, the Swiss UID in the tax number, IBAN, second IBAN, BIC and, for a Swiss
+    // company, the QR-IBAN.
+    QList<IdentifierChecks::Field> identifierFields() const;
+    QList<IdentifierChecks::Finding> identifierFindings() const;
+    // The unusual values the user has not yet agreed to keep; agreeing keeps exactly these values.
+    QList<IdentifierChecks::Finding> unconfirmedFindings() const;
+    void confirmFindings();
+
     // ---- Country change --------------------------------------------------------------------------
     // The country chosen in the picker: taken over at once, unless the company's stored country is
     // another one and the company has issued a document; then it waits in pendingCountry().
@@ -214,4 +226,5 @@ private:
     bool m_showsSecondAccount = false;
     QString m_newCustomRate;
     std::optional<CompanyCountry> m_pendingCountry;
+    QSet<QString> m_confirmedFindings;
 };

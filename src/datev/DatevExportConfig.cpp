@@ -2,6 +2,7 @@
 #include "datev/DatevExportConfig.h"
 
 #include "model/CompanyProfile.h"
+#include "model/IdentifierChecks.h"
 #include "tax/TextTrimming.h"
 
 #include <QDateTime>
@@ -27,14 +28,6 @@ QString trimmedOr(const std::optional<QString>& text, const QString& fallback)
 {
     const QString trimmed = trimmedOrEmpty(text);
     return trimmed.isEmpty() ? fallback : trimmed;
-}
-
-qint64 digitsValue(const QString& digits)
-{
-    qint64 value = 0;
-    for (const QChar c : digits)
-        value = value * 10 + (c.unicode() - u'0');
-    return value;
 }
 
 bool startsWithOneToSix(const QString& digits)
@@ -145,10 +138,11 @@ bool DatevExportConfig::isDigitsOnly(const QString& text)
 
 void DatevExportConfig::validateNumbers(DatevValidationIssues& issues) const
 {
-    if (!isDigits(beraterNumber, 4, 7) || digitsValue(beraterNumber) < 1001 || digitsValue(beraterNumber) > 9999999)
+    // The settings screen checks with the same rules before it saves.
+    if (beraterNumber != beraterNumber.trimmed() || !IdentifierChecks::isValidDatevAdviserNumber(beraterNumber))
         issues.append(DatevValidationIssue::block(
             QStringLiteral("Die Beraternummer fehlt oder ist ungültig (4–7 Ziffern, 1001–9999999).")));
-    if (!isDigits(mandantNumber, 1, 5) || digitsValue(mandantNumber) < 1)
+    if (mandantNumber != mandantNumber.trimmed() || !IdentifierChecks::isValidDatevClientNumber(mandantNumber))
         issues.append(DatevValidationIssue::block(
             QStringLiteral("Die Mandantennummer fehlt oder ist ungültig (1–5 Ziffern, größer 0).")));
 }

@@ -305,10 +305,21 @@ void DatevSettingsForm::apply(CompanyProfile& profile, const Date& now) const
     profile.setUpdatedAt(now);
 }
 
+QList<IdentifierChecks::Field> DatevSettingsForm::identifierFields() const
+{
+    using IdentifierChecks::Kind;
+    return {
+        { Kind::datevAdviserNumber, QStringLiteral("beraterNumber"),
+            LocalizedStrings::text(QStringLiteral("Beraternummer")), beraterNumber },
+        { Kind::datevClientNumber, QStringLiteral("mandantNumber"),
+            LocalizedStrings::text(QStringLiteral("Mandantennummer")), mandantNumber },
+    };
+}
+
 bool DatevSettingsForm::save(ObjectContext& context, const Date& now)
 {
     CompanyProfile* profile = loadedProfile(context);
-    if (!profile)
+    if (!profile || !IdentifierChecks::refusing(IdentifierChecks::findings(identifierFields())).isEmpty())
         return false;
     const ChangeSnapshot before = context.changeSnapshot();
     apply(*profile, now);

@@ -8,6 +8,7 @@
 #include "datev/DatevSupplyAccounts.h"
 
 #include "company/scope/CompanyScope.h"
+#include "model/IdentifierChecks.h"
 #include "store/Date.h"
 
 #include <QList>
@@ -87,13 +88,18 @@ public:
     // "Januar" … "Dezember".
     static QString monthName(int month);
 
+    // ---- Identifiers -------------------------------------------------------------------------------
+    // The adviser and client numbers for the checks every form shares; both refuse a save when wrong.
+    QList<IdentifierChecks::Field> identifierFields() const;
+
     // ---- Storing --------------------------------------------------------------------------------
     // Writes every value to the profile (texts trimmed of blanks, empty ones as none; the rows as they
     // stand) and sets its `updatedAt`. Does not save.
     void apply(CompanyProfile& profile, const Date& now) const;
     // Writes the form to the profile it was loaded from and saves the context. A failure rolls the
     // context back, is logged and told in the alert "Speichern fehlgeschlagen"; the form keeps its
-    // input and stays changed. False without a loaded profile or on failure.
+    // input and stays changed. False without a loaded profile, on failure, or while an identifier is
+    // refused (nothing is written then; the screen says why).
     bool save(ObjectContext& context, const Date& now = Date::now());
     // Numbers the loaded profile's clients without a debtor number and saves at once; a failure takes
     // every number of the run back and is told in the alert. The count of numbers given, or none when

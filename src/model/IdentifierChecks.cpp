@@ -1,12 +1,15 @@
 // Checks of typed identifiers.
 #include "model/IdentifierChecks.h"
 
+#include "model/IBANChecks.h"
 #include "store/LocalizedStrings.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -53,11 +56,11 @@ int mod97(const QString& text)
     return remainder;
 }
 
-bool germany(const QString& n)
+// ISO 7064 MOD 11,10 over all digits but the last, which is the check digit.
+bool mod11_10(const QString& n)
 {
-    // ISO 7064 MOD 11,10.
     int product = 10;
-    for (int i = 0; i < 8; ++i) {
+    for (qsizetype i = 0; i + 1 < n.size(); ++i) {
         int sum = (digit(n.at(i)) + product) % 10;
         if (sum == 0)
             sum = 10;
@@ -66,7 +69,12 @@ bool germany(const QString& n)
     int check = 11 - product;
     if (check == 10)
         check = 0;
-    return check == digit(n.at(8));
+    return check == digit(n.back());
+}
+
+bool germany(const QString& n)
+{
+    return mod11_10(n);
 }
 
 bool austria(const QString& n)
@@ -93,12 +101,13 @@ bool switzerland(const QString& n)
 
 bool france(const QString& n)
 {
-    // The key of two digits over the SIREN; keys with letters follow an unpublished rule.
+    // The key of two digits over the SIREN, which carries a Luhn digit of its own; keys with letters
+    // follow an unpublished rule.
     const QString key = n.left(2);
     if (!key.at(0).isDigit() || !key.at(1).isDigit())
         return true;
     const qint64 siren = n.mid(2).toLongLong();
-    return key.toInt() == (12 + 3 * (siren % 97)) % 97;
+    return luhn(n.mid(2)) && key.toInt() == (12 + 3 * (siren % 97)) % 97;
 }
 
 bool luxembourg(const QString& n)
@@ -109,6 +118,8 @@ bool luxembourg(const QString& n)
 bool netherlands(const QString& n)
 {
     // Since 2020 mod 97 over "NL" and the whole number; before, mod 11 over the nine digits.
+    if (n.right(2) == QLatin1String("00"))
+        return false;
     if (mod97(QStringLiteral("NL") + n) == 1)
         return true;
     const int sum = weighted(n, { 9, 8, 7, 6, 5, 4, 3, 2 }) - digit(n.at(8));
@@ -117,17 +128,23 @@ bool netherlands(const QString& n)
 
 bool belgium(const QString& n)
 {
+    if (n.startsWith(QLatin1String("00")))
+        return false;
     return 97 - n.left(8).toInt() % 97 == n.mid(8).toInt();
 }
 
 bool italy(const QString& n)
 {
-    return luhn(n);
+    // The office code (digits 8 to 10) names a province, or one of the codes for other offices.
+    const int office = n.mid(7, 3).toInt();
+    const bool knownOffice
+        = (office >= 1 && office <= 100) || office == 120 || office == 121 || office == 888 || office == 999;
+    return n.left(7).toInt() != 0 && knownOffice && luhn(n);
 }
 
 bool denmark(const QString& n)
 {
-    return weighted(n, { 2, 7, 6, 5, 4, 3, 2, 1 }) % 11 == 0;
+    return n.at(0) != QLatin1Char('0') && weighted(n, { 2, 7, 6, 5, 4, 3, 2, 1 }) % 11 == 0;
 }
 
 bool finland(const QString& n)
@@ -148,6 +165,233 @@ bool sweden(const QString& n)
     return n.endsWith(QStringLiteral("01")) && luhn(n.left(10));
 }
 
+bool bulgaria(const QString& n)
+{
+    const int length = int(n.size());
+    if (length == 9) {
+        int check = 0;
+        for (int i = 0; i < 8; ++i)
+            check += (i + 1) * digit(n.at(i));
+        check %= 11;
+        if (check == 10) {
+            check = 0;
+            for (int i = 0; i < 8; ++i)
+                check += (i + 3) * digit(n.at(i));
+            check %= 11;
+        }
+        return check % 10 == digit(n.at(8));
+    }
+    // Ten digits: a person's number (EGN), a foreigner's (PNF) or another body's.
+    const int egn = weighted(n, { 2, 4, 8, 5, 10, 9, 7, 3, 6 }) % 11 % 10;
+    const int pnf = weighted(n, { 21, 19, 17, 13, 11, 9, 7, 3, 1 }) % 10;
+    const int other = (11 - weighted(n, { 4, 3, 2, 7, 6, 5, 4, 3, 2 }) % 11) % 11;
+    const int last = digit(n.at(9));
+    return egn == last || pnf == last || other == last;
+}
+
+bool cyprus(const QString& n)
+{
+    static const int oddValues[] = { 1, 0, 5, 7, 9, 13, 15, 17, 19, 21 };
+    if (n.startsWith(QLatin1String("12")))
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 8; ++i)
+        sum += i % 2 == 0 ? oddValues[digit(n.at(i))] : digit(n.at(i));
+    return n.at(8) == QLatin1Char(char('A' + sum % 26));
+}
+
+bool czechia(const QString& n)
+{
+    const int length = int(n.size());
+    if (length == 8) {
+        if (n.at(0) == QLatin1Char('9'))
+            return false;
+        int sum = 0;
+        for (int i = 0; i < 7; ++i)
+            sum += (8 - i) * digit(n.at(i));
+        const int check = (11 - sum % 11) % 11;
+        return (check == 0 ? 1 : check) % 10 == digit(n.at(7));
+    }
+    if (length == 9 && n.at(0) == QLatin1Char('6')) {
+        int sum = 0;
+        for (int i = 0; i < 7; ++i)
+            sum += (8 - i) * digit(n.at(1 + i));
+        return (8 - (10 - sum % 11) % 11) % 10 == digit(n.at(8));
+    }
+    // A person's birth number: ten digits divisible by 11 (or leaving 10 with a final 0); nine digits
+    // of the numbers before 1954 carry no check digit.
+    if (length == 10) {
+        const qint64 value = n.toLongLong();
+        return value % 11 == 0 || (n.left(9).toLongLong() % 11 == 10 && n.back() == QLatin1Char('0'));
+    }
+    return true;
+}
+
+bool estonia(const QString& n)
+{
+    return weighted(n, { 3, 7, 1, 3, 7, 1, 3, 7, 1 }) % 10 == 0;
+}
+
+bool greece(const QString& n)
+{
+    int sum = 0;
+    for (int i = 0; i < 8; ++i)
+        sum = sum * 2 + digit(n.at(i));
+    return sum * 2 % 11 % 10 == digit(n.at(8));
+}
+
+QChar dniLetter(qint64 number)
+{
+    static const QString letters = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
+    return letters.at(number % 23);
+}
+
+bool spain(const QString& n)
+{
+    const QChar first = n.at(0);
+    const QChar last = n.at(8);
+    const QString middle = n.mid(1, 7);
+    for (const QChar c : middle) {
+        if (!c.isDigit())
+            return false;
+    }
+    if (first.isDigit())
+        return n.left(8).toLongLong() >= 0 && dniLetter(n.left(8).toLongLong()) == last;
+    if (QStringLiteral("KLM").contains(first))
+        return dniLetter(middle.toLongLong()) == last;
+    if (QStringLiteral("XYZ").contains(first))
+        return dniLetter((QString::number(QStringLiteral("XYZ").indexOf(first)) + middle).toLongLong()) == last;
+    if (QStringLiteral("ABCDEFGHJNPQRSUVW").contains(first)) {
+        // The Luhn digit of the seven digits, written as that digit or as a letter of "JABCDEFGHI".
+        int check = 0;
+        for (int d = 0; d <= 9; ++d) {
+            if (luhn(middle + QChar(u'0' + d))) {
+                check = d;
+                break;
+            }
+        }
+        return last == QChar(u'0' + check) || last == QStringLiteral("JABCDEFGHI").at(check);
+    }
+    return false;
+}
+
+bool croatia(const QString& n)
+{
+    return mod11_10(n);
+}
+
+bool hungary(const QString& n)
+{
+    return weighted(n, { 9, 7, 3, 1, 9, 7, 3, 1 }) % 10 == 0;
+}
+
+bool ireland(const QString& n)
+{
+    static const QString alphabet = QStringLiteral("WABCDEFGHIJKLMNOPQRSTUV");
+    const auto check = [](const QString& sevenDigits, const QString& extra) {
+        int sum = 0;
+        for (int i = 0; i < 7; ++i)
+            sum += (8 - i) * digit(sevenDigits.at(i));
+        if (!extra.isEmpty())
+            sum += 9 * int(alphabet.indexOf(extra));
+        return alphabet.at(sum % 23);
+    };
+    if (n.at(1).isDigit()) {
+        // Seven digits, the check letter and perhaps a second letter.
+        return n.at(7) == check(n.left(7), n.mid(8));
+    }
+    // The old form: a digit, a letter or sign, five digits and the check letter.
+    return n.at(7) == check(QStringLiteral("0") + n.mid(2, 5) + n.at(0), QString());
+}
+
+bool lithuania(const QString& n)
+{
+    const int length = int(n.size());
+    if (n.at(length - 2) != QLatin1Char('1'))
+        return false;
+    int check = 0;
+    for (int i = 0; i + 1 < length; ++i)
+        check += (1 + i % 9) * digit(n.at(i));
+    check %= 11;
+    if (check == 10) {
+        check = 0;
+        for (int i = 0; i + 1 < length; ++i)
+            check += (1 + (i + 2) % 9) * digit(n.at(i));
+    }
+    return check % 11 % 10 == digit(n.at(length - 1));
+}
+
+bool latvia(const QString& n)
+{
+    if (n.at(0) > QLatin1Char('3'))
+        return weighted(n, { 9, 1, 4, 8, 3, 10, 2, 5, 7, 6, 1 }) % 11 == 3;
+    // A person's code begins with the birth date.
+    const int day = n.left(2).toInt();
+    const int month = n.mid(2, 2).toInt();
+    if (day < 1 || day > 31 || month < 1 || month > 12)
+        return false;
+    return (1 + weighted(n, { 10, 5, 8, 4, 2, 1, 6, 3, 7, 9 })) % 11 % 10 == digit(n.at(10));
+}
+
+bool malta(const QString& n)
+{
+    return n.at(0) != QLatin1Char('0') && weighted(n, { 3, 4, 6, 7, 8, 9, 10, 1 }) % 37 == 0;
+}
+
+bool portugal(const QString& n)
+{
+    if (n.at(0) == QLatin1Char('0'))
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 8; ++i)
+        sum += (9 - i) * digit(n.at(i));
+    return (11 - sum % 11) % 11 % 10 == digit(n.at(8));
+}
+
+bool romania(const QString& n)
+{
+    if (n.size() == 13) {
+        // A person's code (CNP).
+        int sum = 0;
+        const QString weights = QStringLiteral("279146358279");
+        for (int i = 0; i < 12; ++i)
+            sum += digit(weights.at(i)) * digit(n.at(i));
+        const int check = sum % 11 == 10 ? 1 : sum % 11;
+        return check == digit(n.at(12));
+    }
+    if (n.at(0) == QLatin1Char('0'))
+        return false;
+    const QString padded = n.left(n.size() - 1).rightJustified(9, QLatin1Char('0'));
+    return 10 * weighted(padded, { 7, 5, 3, 2, 1, 7, 5, 3, 2 }) % 11 % 10 == digit(n.back());
+}
+
+bool slovenia(const QString& n)
+{
+    if (n.at(0) == QLatin1Char('0'))
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 7; ++i)
+        sum += (8 - i) * digit(n.at(i));
+    const int check = 11 - sum % 11;
+    return (check == 10 ? 0 : check) == digit(n.at(7));
+}
+
+bool slovakia(const QString& n)
+{
+    // A company's number and a person's birth number alike are divisible by 11.
+    return n.toLongLong() % 11 == 0;
+}
+
+bool northernIreland(const QString& n)
+{
+    if (n.startsWith(QLatin1String("GD")))
+        return n.mid(2).toInt() < 500;
+    if (n.startsWith(QLatin1String("HA")))
+        return n.mid(2).toInt() >= 500;
+    const int sum = weighted(n, { 8, 7, 6, 5, 4, 3, 2, 10, 1 }) % 97;
+    return n.left(3).toInt() >= 100 ? (sum == 0 || sum == 42 || sum == 55) : sum == 0;
+}
+
 struct CountryRule
 {
     QRegularExpression pattern;
@@ -162,7 +406,7 @@ const QHash<QString, CountryRule>& rules()
                 std::move(check) };
         };
         return QHash<QString, CountryRule> {
-            { QStringLiteral("DE"), rule("\\d{9}", germany) },
+            { QStringLiteral("DE"), rule("[1-9]\\d{8}", germany) },
             { QStringLiteral("AT"), rule("U\\d{8}", [](const QString& n) { return austria(n.mid(1)); }) },
             { QStringLiteral("CHE"), rule("\\d{9}", switzerland) },
             { QStringLiteral("FR"), rule("[0-9A-HJ-NP-Z]{2}\\d{9}", france) },
@@ -174,23 +418,23 @@ const QHash<QString, CountryRule>& rules()
             { QStringLiteral("FI"), rule("\\d{8}", finland) },
             { QStringLiteral("PL"), rule("\\d{10}", poland) },
             { QStringLiteral("SE"), rule("\\d{12}", sweden) },
-            { QStringLiteral("BG"), rule("\\d{9,10}") },
-            { QStringLiteral("CY"), rule("\\d{8}[A-Z]") },
-            { QStringLiteral("CZ"), rule("\\d{8,10}") },
-            { QStringLiteral("EE"), rule("\\d{9}") },
-            { QStringLiteral("EL"), rule("\\d{9}") },
-            { QStringLiteral("ES"), rule("[0-9A-Z]\\d{7}[0-9A-Z]") },
-            { QStringLiteral("HR"), rule("\\d{11}") },
-            { QStringLiteral("HU"), rule("\\d{8}") },
-            { QStringLiteral("IE"), rule("\\d{7}[A-W][A-I]?|\\d[A-Z+*]\\d{5}[A-W]") },
-            { QStringLiteral("LT"), rule("\\d{9}|\\d{12}") },
-            { QStringLiteral("LV"), rule("\\d{11}") },
-            { QStringLiteral("MT"), rule("\\d{8}") },
-            { QStringLiteral("PT"), rule("\\d{9}") },
-            { QStringLiteral("RO"), rule("\\d{2,10}") },
-            { QStringLiteral("SI"), rule("\\d{8}") },
-            { QStringLiteral("SK"), rule("\\d{10}") },
-            { QStringLiteral("XI"), rule("\\d{9}|\\d{12}|GD\\d{3}|HA\\d{3}") },
+            { QStringLiteral("BG"), rule("\\d{9,10}", bulgaria) },
+            { QStringLiteral("CY"), rule("\\d{8}[A-Z]", cyprus) },
+            { QStringLiteral("CZ"), rule("\\d{8,10}", czechia) },
+            { QStringLiteral("EE"), rule("\\d{9}", estonia) },
+            { QStringLiteral("EL"), rule("\\d{9}", greece) },
+            { QStringLiteral("ES"), rule("[0-9A-Z]\\d{7}[0-9A-Z]", spain) },
+            { QStringLiteral("HR"), rule("\\d{11}", croatia) },
+            { QStringLiteral("HU"), rule("\\d{8}", hungary) },
+            { QStringLiteral("IE"), rule("\\d{7}[A-W][A-IW]?|\\d[A-Z+*]\\d{5}[A-W]", ireland) },
+            { QStringLiteral("LT"), rule("\\d{9}|\\d{12}", lithuania) },
+            { QStringLiteral("LV"), rule("\\d{11}", latvia) },
+            { QStringLiteral("MT"), rule("\\d{8}", malta) },
+            { QStringLiteral("PT"), rule("\\d{9}", portugal) },
+            { QStringLiteral("RO"), rule("\\d{2,10}|\\d{13}", romania) },
+            { QStringLiteral("SI"), rule("\\d{8}", slovenia) },
+            { QStringLiteral("SK"), rule("[1-9]\\d{9}", slovakia) },
+            { QStringLiteral("XI"), rule("\\d{9}|\\d{12}|GD\\d{3}|HA\\d{3}", northernIreland) },
         };
     }();
     return table;
@@ -334,6 +578,192 @@ std::optional<QString> leitwegIDHint(const QString& text)
     if (text.trimmed().isEmpty())
         return std::nullopt;
     return hintUnless(isValidLeitwegID(text), "identifier.leitwegID.invalid");
+}
+
+bool isValidIBAN(const QString& text)
+{
+    const QString compact = compactUppercased(text);
+    if (!isValidIBANWithChecksum(compact))
+        return false;
+    for (const QChar c : compact) {
+        if (!(c >= QLatin1Char('A') && c <= QLatin1Char('Z')) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return false;
+    }
+    const int length = ibanLengthByCountry().value(compact.left(2), 0);
+    return length == 0 || length == compact.size();
+}
+
+std::optional<QString> ibanHint(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return hintUnless(isValidIBAN(text), "identifier.iban.invalid");
+}
+
+bool isValidSwissAccount(const QString& text)
+{
+    const QString compact = compactUppercased(text);
+    return compact.size() == 21 && (compact.startsWith(QLatin1String("CH")) || compact.startsWith(QLatin1String("LI")))
+        && isValidIBAN(compact);
+}
+
+bool isQRIBAN(const QString& text)
+{
+    if (!isValidSwissAccount(text))
+        return false;
+    const int institution = compactUppercased(text).mid(4, 5).toInt();
+    return institution >= 30000 && institution <= 31999;
+}
+
+std::optional<QString> qrIBANHint(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    if (!isValidSwissAccount(text))
+        return LocalizedStrings::text(QStringLiteral("swissQR.hint.qrIbanInvalid"));
+    return hintUnless(isQRIBAN(text), "swissQR.hint.qrIbanIsRegular");
+}
+
+namespace {
+
+// Digits only, of the given lengths, read as a number within the bounds.
+bool isNumberWithin(const QString& text, int shortest, int longest, qint64 lowest, qint64 highest)
+{
+    if (text.size() < shortest || text.size() > longest)
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    const qint64 value = text.toLongLong();
+    return value >= lowest && value <= highest;
+}
+
+} // namespace
+
+bool isValidDatevAdviserNumber(const QString& text)
+{
+    return isNumberWithin(text.trimmed(), 4, 7, 1001, 9999999);
+}
+
+std::optional<QString> datevAdviserNumberHint(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return hintUnless(isValidDatevAdviserNumber(text), "identifier.datevAdviserNumber.invalid");
+}
+
+bool isValidDatevClientNumber(const QString& text)
+{
+    return isNumberWithin(text.trimmed(), 1, 5, 1, 99999);
+}
+
+std::optional<QString> datevClientNumberHint(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return hintUnless(isValidDatevClientNumber(text), "identifier.datevClientNumber.invalid");
+}
+
+bool refuses(Kind kind)
+{
+    switch (kind) {
+    case Kind::iban:
+    case Kind::qrIBAN:
+    case Kind::datevAdviserNumber:
+    case Kind::datevClientNumber:
+        return true;
+    case Kind::vatID:
+    case Kind::postalCode:
+    case Kind::email:
+    case Kind::phone:
+    case Kind::bic:
+    case Kind::leitwegID:
+        return false;
+    }
+    return false;
+}
+
+std::optional<QString> hint(const Field& field)
+{
+    switch (field.kind) {
+    case Kind::vatID:
+        return vatIDHint(field.text);
+    case Kind::postalCode:
+        return postalCodeHint(field.text, field.countryCode);
+    case Kind::email:
+        return emailHint(field.text);
+    case Kind::phone:
+        return phoneHint(field.text);
+    case Kind::bic:
+        return bicHint(field.text);
+    case Kind::iban:
+        return ibanHint(field.text);
+    case Kind::qrIBAN:
+        return qrIBANHint(field.text);
+    case Kind::leitwegID:
+        return leitwegIDHint(field.text);
+    case Kind::datevAdviserNumber:
+        return datevAdviserNumberHint(field.text);
+    case Kind::datevClientNumber:
+        return datevClientNumberHint(field.text);
+    }
+    return std::nullopt;
+}
+
+QList<Finding> findings(const QList<Field>& fields)
+{
+    QList<Finding> found;
+    for (const Field& field : fields) {
+        if (std::optional<QString> message = hint(field))
+            found.append({ field.kind, field.name, field.label, field.text, *message, refuses(field.kind) });
+    }
+    return found;
+}
+
+QList<Finding> refusing(const QList<Finding>& findings)
+{
+    QList<Finding> chosen;
+    std::copy_if(
+        findings.cbegin(), findings.cend(), std::back_inserter(chosen), [](const Finding& f) { return f.refuses; });
+    return chosen;
+}
+
+QList<Finding> asking(const QList<Finding>& findings)
+{
+    QList<Finding> chosen;
+    std::copy_if(
+        findings.cbegin(), findings.cend(), std::back_inserter(chosen), [](const Finding& f) { return !f.refuses; });
+    return chosen;
+}
+
+QString confirmationKey(const Finding& finding)
+{
+    return finding.name + QLatin1Char('\n') + finding.text;
+}
+
+QString refusalTitle()
+{
+    return LocalizedStrings::text(QStringLiteral("identifier.refused.title"));
+}
+
+QString confirmationTitle()
+{
+    return LocalizedStrings::text(QStringLiteral("identifier.confirm.title"));
+}
+
+QString findingLines(const QList<Finding>& findings)
+{
+    QStringList lines;
+    for (const Finding& finding : findings)
+        lines.append(LocalizedStrings::format(
+            QStringLiteral("identifier.finding.line %@ %@"), { finding.label, finding.message }));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString confirmationMessage(const QList<Finding>& findings)
+{
+    return LocalizedStrings::format(QStringLiteral("identifier.confirm.message %@"), { findingLines(findings) });
 }
 
 } // namespace IdentifierChecks

@@ -2,6 +2,8 @@
 // the seller of a document, and the supplier made from it.
 #pragma once
 
+#include "model/IdentifierChecks.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -28,8 +30,13 @@ struct SupplierDraft
     // Field by field, texts exactly (case and blanks count), an absent field equal only to an absent one.
     bool operator==(const SupplierDraft&) const = default;
 
+    // The draft's identifiers for the checks every form shares: postal code (of the draft's country),
+    // e-mail, phone, VAT ID, IBAN and BIC.
+    QList<IdentifierChecks::Field> identifierFields() const;
+
     // Inserts a supplier of the company (none for the main company) with the draft's values trimmed,
-    // blank ones left absent, country code and VAT identifier upper-cased. The IBAN is kept, compact and
-    // upper-cased, only when it passes both IBAN checks, and the BIC only with it. Not saved.
+    // blank ones left absent, country code and VAT identifier upper-cased. An identifier the shared
+    // checks find fault with is left out (nobody is there to ask about it); the IBAN is kept compact
+    // and upper-cased, and the BIC only with it. Not saved.
     Supplier* makeSupplier(const std::optional<QUuid>& companyID, ObjectContext& context) const;
 };

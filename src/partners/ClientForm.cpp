@@ -1,12 +1,13 @@
 // The client editor's fields: filling, checks, snapshot, writing back.
 #include "partners/ClientForm.h"
 
-#include "model/IdentifierChecks.h"
 #include "model/Client.h"
 #include "model/IBANChecks.h"
+#include "model/IdentifierChecks.h"
 #include "model/ParseIntField.h"
 #include "partners/PartnerTextForms.h"
 #include "store/Date.h"
+#include "store/LocalizedStrings.h"
 #include "tax/CountryNameNormalizer.h"
 #include "tax/TaxModeRules.h"
 #include "tax/TextTrimming.h"
@@ -122,7 +123,7 @@ std::optional<int> ClientForm::paymentTermValue() const
 
 bool ClientForm::hasValidDebtorIBAN() const
 {
-    return isValidIBANWithChecksum(TextTrimming::trimmedBlanks(debtorIBAN));
+    return IdentifierChecks::isValidIBAN(TextTrimming::trimmedBlanks(debtorIBAN));
 }
 
 QStringList ClientForm::missingFields(const ClientCompanyFacts& company) const
@@ -209,6 +210,23 @@ std::optional<QString> ClientForm::postalCodeHint() const
 std::optional<QString> ClientForm::leitwegIDHint() const
 {
     return IdentifierChecks::leitwegIDHint(leitwegID);
+}
+
+QList<IdentifierChecks::Field> ClientForm::identifierFields() const
+{
+    using IdentifierChecks::Kind;
+    const auto label = [](const char* key) { return LocalizedStrings::text(QString::fromUtf8(key)); };
+    QList<IdentifierChecks::Field> fields {
+        { Kind::postalCode, QStringLiteral("postalCode"), label("PLZ"), postalCode, countryCode().value_or(QString()) },
+    };
+    for (const QString& address : ClientContact::splitEmailAddresses(email))
+        fields.append({ Kind::email, QStringLiteral("email"), label("E-Mail"), address });
+    fields.append({ Kind::phone, QStringLiteral("phone"), label("Telefon"), phone });
+    fields.append({ Kind::vatID, QStringLiteral("vatID"), label("USt-IdNr."), vatID });
+    fields.append({ Kind::leitwegID, QStringLiteral("leitwegID"), label("Leitweg-ID"), leitwegID });
+    if (usesDirectDebit)
+        fields.append({ Kind::iban, QStringLiteral("debtorIBAN"), label("Schuldner-IBAN"), debtorIBAN });
+    return fields;
 }
 
 bool ClientForm::hasSeveralEmailAddresses() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/ClientContact.h"
+#include "model/IdentifierChecks.h"
 #include "partners/ClientCompanyFacts.h"
 
 #include <QMap>
@@ -75,6 +76,10 @@ struct ClientForm
     std::optional<QString> phoneHint() const;
     std::optional<QString> postalCodeHint() const;
     std::optional<QString> leitwegIDHint() const;
+    // The identifiers for the checks every form shares: postal code (of the client's country), each
+    // e-mail address, phone, VAT ID, Leitweg-ID and, while the client pays by direct debit, the
+    // debtor's IBAN.
+    QList<IdentifierChecks::Field> identifierFields() const;
     // The e-mail field holds two or more addresses.
     bool hasSeveralEmailAddresses() const;
     // The ISO code of the country field (a code or a known name); none for other texts.

@@ -1,12 +1,13 @@
 // The supplier editor's texts: filling, checks, snapshot, writing back.
 #include "partners/SupplierForm.h"
 
-#include "store/Date.h"
 #include "model/IBANChecks.h"
 #include "model/IdentifierChecks.h"
 #include "model/Supplier.h"
 #include "model/SupplierDraft.h"
 #include "partners/PartnerTextForms.h"
+#include "store/Date.h"
+#include "store/LocalizedStrings.h"
 #include "tax/CountryNameNormalizer.h"
 #include "tax/TextTrimming.h"
 
@@ -100,7 +101,7 @@ QStringList SupplierForm::fieldIssues() const
     if (TextTrimming::trimmed(name).isEmpty())
         issues.append(QStringLiteral("Name"));
     const QString compactIBAN = compactUppercased(iban);
-    if (!compactIBAN.isEmpty() && !isValidIBANWithChecksum(compactIBAN))
+    if (!compactIBAN.isEmpty() && !IdentifierChecks::isValidIBAN(compactIBAN))
         issues.append(QStringLiteral("IBAN (ungültig)"));
     if (!TextTrimming::trimmedBlanks(paymentTermDays).isEmpty()) {
         const std::optional<qint64> days = PartnerTextForms::wholeNumber(paymentTermDays);
@@ -133,6 +134,21 @@ std::optional<QString> SupplierForm::phoneHint() const
 std::optional<QString> SupplierForm::postalCodeHint() const
 {
     return IdentifierChecks::postalCodeHint(postalCode, CountryNameNormalizer::isoCode(countryCode).value_or(countryCode));
+}
+
+QList<IdentifierChecks::Field> SupplierForm::identifierFields() const
+{
+    using IdentifierChecks::Kind;
+    const auto label = [](const char* key) { return LocalizedStrings::text(QString::fromUtf8(key)); };
+    return {
+        { Kind::postalCode, QStringLiteral("postalCode"), label("PLZ"), postalCode,
+            CountryNameNormalizer::isoCode(countryCode).value_or(countryCode) },
+        { Kind::email, QStringLiteral("email"), label("E-Mail"), email },
+        { Kind::phone, QStringLiteral("phone"), label("Telefon"), phone },
+        { Kind::vatID, QStringLiteral("vatID"), label("USt-IdNr."), vatID },
+        { Kind::iban, QStringLiteral("iban"), QStringLiteral("IBAN"), iban },
+        { Kind::bic, QStringLiteral("bic"), QStringLiteral("BIC"), bic },
+    };
 }
 
 int SupplierForm::paymentTermValue() const

@@ -2,6 +2,8 @@
 // compared and written back.
 #pragma once
 
+#include "model/IdentifierChecks.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -49,6 +51,9 @@ struct SupplierForm
     std::optional<QString> emailHint() const;
     std::optional<QString> phoneHint() const;
     std::optional<QString> postalCodeHint() const;
+    // The identifiers for the checks every form shares: postal code (of the country), e-mail, phone,
+    // VAT ID, IBAN and BIC.
+    QList<IdentifierChecks::Field> identifierFields() const;
     // The term to store: the typed whole number, 0 when empty or not a number.
     int paymentTermValue() const;
     // Writes every attribute of the form (an empty field clears its attribute) and `updatedAt`.

@@ -65,7 +65,7 @@ TEST(PellaroLabels, CountsAndMissingKeys)
     EXPECT_EQ(PellaroStrings::unreadResponsesLabel(0), QStringLiteral("0 neue Antworten"));
     // Remaining characters are written plainly, negative ones included.
     EXPECT_EQ(PellaroStrings::charactersRemainingLabel(120, 100), QStringLiteral("Noch -20 Zeichen"));
-    EXPECT_EQ(PellaroStrings::charactersRemainingLabel(0, 2000), QStringLiteral("Noch 2000 Zeichen"));
+    EXPECT_EQ(PellaroStrings::charactersRemainingLabel(0, 2000), QStringLiteral("Noch 2.000 Zeichen"));
     EXPECT_EQ(PellaroStrings::text("fw.does.not.exist"), QStringLiteral("fw.does.not.exist"));
 }
 

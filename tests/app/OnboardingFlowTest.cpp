@@ -122,6 +122,8 @@ struct CountryCase
     const char* postalCode;
     const char* city;
     const char* wrongVATID;
+    // Of the country's form, one check digit off: asked about, as every form asks.
+    const char* unusualVATID;
     const char* vatID;
     const char* taxNumber;
     TaxModeChoice choice;
@@ -129,11 +131,11 @@ struct CountryCase
 };
 
 const CountryCase countryCases[] = {
-    { "DE", "Holzwerk Berger", "Lindenstraße 12", "34117", "Kassel", "ATU12345678", "", "12/345/67890",
+    { "DE", "Holzwerk Berger", "Lindenstraße 12", "34117", "Kassel", "ATU12345675", "DE123456789", "", "12/345/67890",
         TaxModeChoice::regular, "DE89 3704 0044 0532 0130 00" },
-    { "AT", "Bergblick Tischlerei", "Hauptplatz 3", "6020", "Innsbruck", "DE123456789", "ATU12345678", "",
-        TaxModeChoice::kleinunternehmer, "AT61 1904 3002 3457 3201" },
-    { "CH", "Alpenholz GmbH", "Bahnhofstrasse 7", "8001", "Zürich", "DE123456789", "", "",
+    { "AT", "Bergblick Tischlerei", "Hauptplatz 3", "6020", "Innsbruck", "DE123456788", "ATU12345678", "ATU12345675",
+        "", TaxModeChoice::kleinunternehmer, "AT61 1904 3002 3457 3201" },
+    { "CH", "Alpenholz GmbH", "Bahnhofstrasse 7", "8001", "Zürich", "DE123456788", "CHE-116.281.711 MWST", "", "",
         TaxModeChoice::reverseCharge, "CH93 0076 2011 6238 5295 7" },
 };
 
@@ -241,6 +243,19 @@ TEST_P(OnboardingFlow, FromAnEmptyStoreToAWorkingCompany)
         TestSupport::spin(50);
     }
     render(window, prefix + QStringLiteral("3-tax-wrong-vatid"));
+    // A number of the country's form whose check digit is off is named and asked about once.
+    typeInto(wizard, "vatID", QString::fromLatin1(c.unusualVATID));
+    EXPECT_TRUE(wizard->primaryButton()->isEnabled());
+    EXPECT_EQ(wizard->shownProblem(Field::vatID), LocalizedStrings::text(QStringLiteral("identifier.vatID.invalid")));
+    QTest::mouseClick(wizard->primaryButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return wizard->identifierConfirmation() && wizard->identifierConfirmation()->isVisible(); }));
+    EXPECT_TRUE(wizard->identifierConfirmation()->informativeText().contains(
+        LocalizedStrings::text(QStringLiteral("identifier.vatID.invalid"))));
+    EXPECT_TRUE(wizard->identifierConfirmation()->grab().save(pngPath(prefix + QStringLiteral("3-tax-unusual-vatid"))));
+    clickButton(wizard->identifierConfirmation(), LocalizedStrings::text(QStringLiteral("Abbrechen")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return wizard->identifierConfirmation() == nullptr; }));
+    EXPECT_EQ(wizard->wizard().activeStep(), Step::tax);
     typeInto(wizard, "vatID", QString::fromLatin1(c.vatID));
     typeInto(wizard, "taxNumber", QString::fromLatin1(c.taxNumber));
     EXPECT_TRUE(wizard->primaryButton()->isEnabled());
@@ -454,7 +469,7 @@ TEST_F(AddingCompanies, TheWizardCreatesTheCompanySwitchesAndShowsItsProfile)
     EXPECT_NE(wizard->cancelButton(), nullptr);
     render(m_host->sheet(), QStringLiteral("company-add-1-company"));
     QTest::mouseClick(wizard->primaryButton(), Qt::LeftButton);
-    typeInto(wizard, "vatID", QStringLiteral("ATU12345678"));
+    typeInto(wizard, "vatID", QStringLiteral("ATU12345675"));
     QTest::mouseClick(wizard->primaryButton(), Qt::LeftButton);
     QTest::mouseClick(wizard->primaryButton(), Qt::LeftButton);
     ASSERT_EQ(wizard->wizard().activeStep(), Step::defaults);

@@ -279,7 +279,7 @@ TEST_F(FormSaving, ATooLargeOriginalFailsAndLeavesNothingBehind)
     ExpenseFormModel form;
     form.loadCompanyDefaults(nullptr);
     SupplierDraft seller = sellerNamed(QStringLiteral("Neuer Lieferant"));
-    seller.vatID = QStringLiteral("DE999999999");
+    seller.vatID = QStringLiteral("DE811907980");
     form.setEInvoiceSeller(seller);
     form.setCreatesSupplierOnSave(true);
     form.setGross(10, form.vatLines().first().id);
@@ -310,7 +310,7 @@ TEST_F(FormSaving, ATooLargeOriginalFailsAndLeavesNothingBehind)
     const Result<Expense*> retried = form.save(view(), nullptr);
     ASSERT_TRUE(retried.ok()) << retried.error().fullDescription().toStdString();
     EXPECT_EQ(countOf<Supplier>(), 1);
-    EXPECT_EQ(retried.value()->supplier()->vatID(), QStringLiteral("DE999999999"));
+    EXPECT_EQ(retried.value()->supplier()->vatID(), QStringLiteral("DE811907980"));
 }
 
 TEST_F(FormSaving, AFailedSaveKeepsTheFormerSupplierAndPassesTheReadErrorOn)

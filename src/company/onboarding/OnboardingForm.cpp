@@ -139,8 +139,56 @@ std::optional<QString> OnboardingForm::problem(Field field) const
     }
     case Field::iban:
         return BankAccountHints::validateIBAN(iban, false);
+    case Field::email:
+    case Field::phone:
+    case Field::bic:
+        break;
     }
     return std::nullopt;
+}
+
+QList<IdentifierChecks::Field> OnboardingForm::identifierFields(const QList<Field>& fields) const
+{
+    using IdentifierChecks::Kind;
+    QList<IdentifierChecks::Field> checked;
+    for (const Field field : fields) {
+        switch (field) {
+        case Field::postalCode:
+            checked.append({ Kind::postalCode, QStringLiteral("postalCode"),
+                LocalizedStrings::text(QStringLiteral("PLZ")), postalCode, country.rawValue() });
+            break;
+        case Field::email:
+            checked.append(
+                { Kind::email, QStringLiteral("email"), LocalizedStrings::text(QStringLiteral("E-Mail")), email });
+            break;
+        case Field::phone:
+            checked.append(
+                { Kind::phone, QStringLiteral("phone"), LocalizedStrings::text(QStringLiteral("Telefon")), phone });
+            break;
+        case Field::vatID:
+            checked.append({ Kind::vatID, QStringLiteral("vatID"), country.vatIDLabel(), vatID });
+            break;
+        case Field::iban:
+            checked.append({ Kind::iban, QStringLiteral("iban"), QStringLiteral("IBAN"), iban });
+            break;
+        case Field::bic:
+            checked.append({ Kind::bic, QStringLiteral("bic"), QStringLiteral("BIC"), bic });
+            break;
+        case Field::ownerLastName:
+        case Field::street:
+        case Field::city:
+            break;
+        }
+    }
+    return checked;
+}
+
+std::optional<QString> OnboardingForm::fieldText(Field field) const
+{
+    if (std::optional<QString> found = problem(field))
+        return found;
+    const QList<IdentifierChecks::Field> checked = identifierFields({ field });
+    return checked.isEmpty() ? std::nullopt : IdentifierChecks::hint(checked.first());
 }
 
 QString OnboardingForm::vatIDPrefix(CompanyCountry country)
@@ -184,7 +232,7 @@ QString OnboardingForm::vatIDExample(CompanyCountry country)
     case CompanyCountry::switzerland:
         return QStringLiteral("CHE-123.456.788 MWST");
     case CompanyCountry::france:
-        return QStringLiteral("FR32123456789");
+        return QStringLiteral("FR40303265045");
     case CompanyCountry::luxembourg:
         return QStringLiteral("LU12345613");
     case CompanyCountry::netherlands:

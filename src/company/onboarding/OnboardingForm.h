@@ -2,6 +2,7 @@
 // and how the input becomes a company's profile.
 #pragma once
 
+#include "model/IdentifierChecks.h"
 #include "tax/CompanyCountry.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/TaxMode.h"
@@ -16,7 +17,7 @@ class CompanyProfile;
 struct OnboardingForm
 {
     // The fields whose input can be wrong; each names its own problem beside it.
-    enum class Field { ownerLastName, street, postalCode, city, vatID, iban };
+    enum class Field { ownerLastName, street, postalCode, city, email, phone, vatID, iban, bic };
 
     CompanyCountry country;
     QString companyName;
@@ -66,6 +67,11 @@ struct OnboardingForm
     // field is wrong only when empty; a VAT ID that belongs to another country and an IBAN that cannot
     // be right are wrong as soon as they are typed.
     std::optional<QString> problem(Field field) const;
+    // The identifier checks every form shares, for the given fields: postal code (of the form's
+    // country), e-mail, phone, VAT ID, IBAN and BIC.
+    QList<IdentifierChecks::Field> identifierFields(const QList<Field>& fields) const;
+    // What a field shows beside it: its problem, else the finding of the shared identifier check.
+    std::optional<QString> fieldText(Field field) const;
     // The start a VAT ID of the country has: "DE", "ATU", "CHE", "FR", "LU", "NL".
     static QString vatIDPrefix(CompanyCountry country);
     // Example texts of the tax step's fields.

@@ -123,6 +123,43 @@ QList<Field> OnboardingWizard::problemFields(Step step) const
     return fields;
 }
 
+namespace {
+
+// The fields whose identifiers the shared checks judge, per step.
+QList<OnboardingForm::Field> identifierFieldsOf(OnboardingWizard::Step step)
+{
+    using Field = OnboardingForm::Field;
+    switch (step) {
+    case OnboardingWizard::Step::company:
+        return { Field::postalCode, Field::email, Field::phone };
+    case OnboardingWizard::Step::tax:
+        return { Field::vatID };
+    case OnboardingWizard::Step::bank:
+        return { Field::iban, Field::bic };
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QList<IdentifierChecks::Finding> OnboardingWizard::unconfirmedFindings(Step step) const
+{
+    QList<IdentifierChecks::Finding> open;
+    for (const IdentifierChecks::Finding& finding :
+        IdentifierChecks::asking(IdentifierChecks::findings(m_form.identifierFields(identifierFieldsOf(step))))) {
+        if (!m_confirmedFindings.contains(IdentifierChecks::confirmationKey(finding)))
+            open.append(finding);
+    }
+    return open;
+}
+
+void OnboardingWizard::confirmFindings(Step step)
+{
+    for (const IdentifierChecks::Finding& finding : unconfirmedFindings(step))
+        m_confirmedFindings.insert(IdentifierChecks::confirmationKey(finding));
+}
+
 bool OnboardingWizard::canProceed() const
 {
     switch (activeStep()) {
@@ -148,6 +185,8 @@ OnboardingWizard::AdvanceOutcome OnboardingWizard::advance()
 {
     if (isLastStep() || !canProceed())
         return AdvanceOutcome::refused;
+    if (!unconfirmedFindings(activeStep()).isEmpty())
+        return AdvanceOutcome::needsIdentifierConfirmation;
     if (activeStep() == Step::tax && m_form.isMissingTaxID())
         return AdvanceOutcome::needsTaxIDWarning;
     goForward();

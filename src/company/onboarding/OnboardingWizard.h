@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -26,7 +27,7 @@ class OnboardingWizard : public QObject
 public:
     enum class Purpose { initialSetup, additionalCompany };
     enum class Step { welcome, devices, company, tax, bank, defaults };
-    enum class AdvanceOutcome { moved, needsTaxIDWarning, refused };
+    enum class AdvanceOutcome { moved, needsTaxIDWarning, needsIdentifierConfirmation, refused };
 
     // With a store shared through a cloud, a further company first asks which devices use it.
     OnboardingWizard(Purpose purpose, bool storeIsShared = false, QObject* parent = nullptr);
@@ -57,12 +58,18 @@ public:
 
     // The fields of the step that hold a problem now.
     QList<OnboardingForm::Field> problemFields(Step step) const;
+    // The unusual identifiers of the step the user has not yet agreed to keep (the shared checks'
+    // findings that ask rather than refuse).
+    QList<IdentifierChecks::Finding> unconfirmedFindings(Step step) const;
+    // The user keeps the step's unusual identifiers as typed; the same values are not asked about again.
+    void confirmFindings(Step step);
 
     // ---- Moving -----------------------------------------------------------------------------------
     // Whether the primary button of the current step is enabled.
     bool canProceed() const;
-    // "Weiter": on the tax step with no identifier it asks for the warning first; refused while the
-    // step cannot be left or on the last step.
+    // "Weiter": with unusual identifiers on the step it asks for their confirmation first, on the
+    // tax step with no identifier for the warning; refused while the step cannot be left or on the
+    // last step.
     AdvanceOutcome advance();
     // One step on (also past the warning) or back; never beyond the ends.
     void goForward();
@@ -95,4 +102,6 @@ private:
     bool m_copiesSettings = true;
     QString m_nextInvoiceNumberText;
     bool m_didPrepareAdditionalCompany = false;
+    // Field name and text of every unusual value the user agreed to keep.
+    QSet<QString> m_confirmedFindings;
 };

@@ -3,6 +3,7 @@
 #include "company/views/CompanyProfileViewParts.h"
 #include "company/views/ConfirmationAlert.h"
 #include "company/views/FormPieces.h"
+#include "company/views/IdentifierAlerts.h"
 
 #include "company/ActiveCompany.h"
 #include "company/BankAccountHints.h"
@@ -258,7 +259,7 @@ void CompanyProfileView::refreshTaxCard(const CompanyCountry& country)
         { CompanyCountry::germany, { "12/345/67890", "DE123456788" } },
         { CompanyCountry::austria, { "12-3456789", "ATU12345675" } },
         { CompanyCountry::switzerland, { "CHE-123.456.788", "CHE-123.456.788 MWST" } },
-        { CompanyCountry::france, { "1234567890123", "FR32123456789" } },
+        { CompanyCountry::france, { "1234567890123", "FR40303265045" } },
         { CompanyCountry::luxembourg, { "20192400123", "LU12345613" } },
         { CompanyCountry::netherlands, { "", "NL123456789B13" } },
     };
@@ -368,6 +369,14 @@ CompanyProfile* CompanyProfileView::storedProfile()
 
 void CompanyProfileView::saveTapped()
 {
+    // An account or number no other form would keep is not saved here either.
+    const QList<IdentifierChecks::Finding> refused = IdentifierChecks::refusing(m_form.identifierFindings());
+    if (!refused.isEmpty()) {
+        if (m_identifierAlert)
+            return;
+        m_identifierAlert = IdentifierAlerts::openRefusal(refused, window());
+        return;
+    }
     if (m_form.isTaxIdentifierMissing()) {
         if (m_taxWarning)
             return;
@@ -378,11 +387,29 @@ void CompanyProfileView::saveTapped()
         alert.confirmTitle = text("Trotzdem sichern");
         m_taxWarning = alert.open(window(), this, [this](bool saveAnyway) {
             if (saveAnyway)
-                saveProfile();
+                confirmIdentifiersThenSave();
         });
         return;
     }
-    saveProfile();
+    confirmIdentifiersThenSave();
+}
+
+void CompanyProfileView::confirmIdentifiersThenSave()
+{
+    const QList<IdentifierChecks::Finding> unusual = m_form.unconfirmedFindings();
+    if (unusual.isEmpty()) {
+        saveProfile();
+        return;
+    }
+    if (m_identifierAlert)
+        return;
+    m_identifierAlert
+        = IdentifierAlerts::openConfirmation(unusual, text("Trotzdem sichern"), window(), this, [this](bool keep) {
+              if (!keep)
+                  return;
+              m_form.confirmFindings();
+              saveProfile();
+          });
 }
 
 void CompanyProfileView::saveProfile()

@@ -56,6 +56,7 @@ public:
     // The save button: the missing-identifier question first, else the save.
     void saveTapped();
     void saveProfile();
+    void confirmIdentifiersThenSave();
     // The country picker: at once, or after the question when the company has issued documents.
     void requestCountry(CompanyCountry country);
     // The logo picker's file: converted and shown, or refused with an alert that says why.
@@ -70,6 +71,8 @@ public:
     SaveToolbarButton* saveButton() const { return m_saveButton; }
     QWidget* savedIndicator() const { return m_savedIndicator; }
     QMessageBox* taxWarningAlert() const { return m_taxWarning; }
+    // The refusal of an identifier no form keeps, or the question whether unusual ones stay as typed.
+    QMessageBox* identifierAlert() const { return m_identifierAlert; }
     QMessageBox* countryChangeAlert() const { return m_countryAlert; }
     QMessageBox* logoFailureAlert() const { return m_logoFailure; }
     CompanyContextLine* contextLine() const { return m_contextLine; }
@@ -170,6 +173,7 @@ private:
     PickerMenuFace* m_legalFormPicker = nullptr;
     PickerMenuFace* m_countryPicker = nullptr;
     QPointer<QMessageBox> m_taxWarning;
+    QPointer<QMessageBox> m_identifierAlert;
     QPointer<QMessageBox> m_countryAlert;
     QPointer<QMessageBox> m_logoFailure;
     // The parts that follow the values; set up by build().

@@ -2,6 +2,7 @@
 #include "company/views/OnboardingView.h"
 #include "company/views/ConfirmationAlert.h"
 #include "company/views/FormPieces.h"
+#include "company/views/IdentifierAlerts.h"
 
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyDeviceCheckStep.h"
@@ -441,8 +442,9 @@ QWidget* OnboardingView::buildCompany()
         12));
 
     column->addWidget(sectionHeader(QStringLiteral("Kontakt"), QStringLiteral("onboarding.contact.subtitle")));
-    column->addWidget(FormPieces::column({ boundField(QStringLiteral("email"), QStringLiteral("E-Mail"), &OnboardingForm::email),
-                                   boundField(QStringLiteral("phone"), QStringLiteral("Telefon"), &OnboardingForm::phone) },
+    column->addWidget(FormPieces::column(
+        { boundField(QStringLiteral("email"), QStringLiteral("E-Mail"), &OnboardingForm::email, Field::email),
+            boundField(QStringLiteral("phone"), QStringLiteral("Telefon"), &OnboardingForm::phone, Field::phone) },
         12));
 
     column->addWidget(sectionHeader(QStringLiteral("Logo"), QStringLiteral("Optional – erscheint oben rechts auf Ihren Dokumenten.")));
@@ -530,11 +532,12 @@ QWidget* OnboardingView::buildBank()
         m_ibanEditing = false;
         refresh();
     });
-    column->addWidget(FormPieces::column({ FormPieces::column({ iban, m_ibanHint }, 6),
-                                   boundField(QStringLiteral("bic"), QStringLiteral("BIC"), &OnboardingForm::bic),
-                                   boundField(QStringLiteral("bankName"), QStringLiteral("Bankname"), &OnboardingForm::bankName),
-                                   boundField(QStringLiteral("accountHolder"), QStringLiteral("Kontoinhaber"),
-                                       &OnboardingForm::accountHolder) },
+    column->addWidget(FormPieces::column(
+        { FormPieces::column({ iban, m_ibanHint }, 6),
+            boundField(QStringLiteral("bic"), QStringLiteral("BIC"), &OnboardingForm::bic, Field::bic),
+            boundField(QStringLiteral("bankName"), QStringLiteral("Bankname"), &OnboardingForm::bankName),
+            boundField(
+                QStringLiteral("accountHolder"), QStringLiteral("Kontoinhaber"), &OnboardingForm::accountHolder) },
         12));
     QWidget* info = infoLine(QStringLiteral("info.circle"),
         QStringLiteral("Sie können diese Angaben später in den Einstellungen ändern."), DesignTokens::secondary());
@@ -617,7 +620,7 @@ void OnboardingView::refresh()
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
         if (!it->problem)
             continue;
-        const std::optional<QString> problem = form.problem(*it->checked);
+        const std::optional<QString> problem = form.fieldText(*it->checked);
         // A required field is named once the user has been in it; a wrong identifier at once.
         const bool shows = problem && (it->touched || *it->checked == Field::vatID);
         const bool appears = shows && it->problem->isHidden();
@@ -692,11 +695,33 @@ void OnboardingView::primaryTapped()
     if (!m_wizard.canProceed())
         return;
     if (m_wizard.isLastStep()) {
-        finish();
+        if (!m_wizard.unconfirmedFindings(m_wizard.activeStep()).isEmpty())
+            showIdentifierConfirmation();
+        else
+            finish();
         return;
     }
-    if (m_wizard.advance() == OnboardingWizard::AdvanceOutcome::needsTaxIDWarning)
+    const OnboardingWizard::AdvanceOutcome outcome = m_wizard.advance();
+    if (outcome == OnboardingWizard::AdvanceOutcome::needsIdentifierConfirmation)
+        showIdentifierConfirmation();
+    else if (outcome == OnboardingWizard::AdvanceOutcome::needsTaxIDWarning)
         showTaxIDWarning();
+}
+
+void OnboardingView::showIdentifierConfirmation()
+{
+    if (m_identifierConfirmation)
+        return;
+    const OnboardingWizard::Step step = m_wizard.activeStep();
+    m_identifierConfirmation = IdentifierAlerts::openConfirmation(
+        m_wizard.unconfirmedFindings(step), text("identifier.confirm.keep"), this, this, [this, step](bool keep) {
+            m_identifierConfirmation = nullptr;
+            if (!keep || m_wizard.activeStep() != step)
+                return;
+            m_wizard.confirmFindings(step);
+            // The step's other question (the missing identifier) may follow.
+            primaryTapped();
+        });
 }
 
 void OnboardingView::backTapped()

@@ -95,6 +95,8 @@ public:
     bool showsLogoPreview() const;
     QString logoButtonTitle() const;
     QMessageBox* taxIDWarning() const { return m_taxWarning; }
+    // The question whether unusual identifiers of the step are kept as typed.
+    QMessageBox* identifierConfirmation() const { return m_identifierConfirmation; }
     // The restore shown in place of the wizard, if any.
     QWidget* restoreView() const { return m_restoreView; }
     CompanyDeviceCheckStep* deviceStep() const { return m_deviceStep; }
@@ -124,6 +126,7 @@ private:
     void refresh();
     void stepChanged();
     void showTaxIDWarning();
+    void showIdentifierConfirmation();
     void finish();
     void openLogoDialog();
     void openBackupDialog();
@@ -163,4 +166,5 @@ private:
     ModernToggle* m_copyToggle = nullptr;
     CompanyDeviceCheckStep* m_deviceStep = nullptr;
     QPointer<QMessageBox> m_taxWarning;
+    QPointer<QMessageBox> m_identifierConfirmation;
 };

@@ -6,9 +6,11 @@
 #include "company/ActiveCompany.h"
 #include "company/CompanyDirectory.h"
 #include "company/views/CompanyContextLine.h"
+#include "company/views/IdentifierAlerts.h"
 #include "datev/DatevAccountMapping.h"
 #include "datev/DatevDebtorNumbers.h"
 #include "model/CompanyProfile.h"
+#include "model/IdentifierChecks.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "tax/AgriculturalFlatRates.h"
@@ -17,9 +19,9 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
-#include "ui/views/ModernDropdown.h"
-#include "ui/views/ModernCheckBox.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernCheckBox.h"
+#include "ui/views/ModernDropdown.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -211,6 +213,12 @@ QLineEdit* DatevSettingsView::accountField(QVBoxLayout* layout, const QString& n
     auto* caption = DatevViewParts::wrappedLabel(hint, FontSpec(TextStyle::Caption), DesignTokens::secondary());
     caption->setObjectName(name + QStringLiteral("Hint"));
     stack->addWidget(caption);
+    // The line that says why the shared identifier check refuses the value (adviser and client number).
+    auto* problem = DatevViewParts::wrappedLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::red());
+    problem->setObjectName(name + QStringLiteral("Problem"));
+    problem->hide();
+    stack->addWidget(problem);
+    m_identifierProblems.insert(name, problem);
     m_fields.insert(name, edit);
     m_fieldValues.insert(name, value);
     connect(edit, &QLineEdit::textEdited, this, [this, value](const QString& typed) {
@@ -230,6 +238,18 @@ void DatevSettingsView::buildAdviserCard(CardContainer* card)
     accountField(content, QStringLiteral("mandantNumber"), QStringLiteral("Mandantennummer"),
         text(QStringLiteral("z. B. 10001")), text(QStringLiteral("1–5 Ziffern – vom Steuerberater.")),
         [](DatevSettingsForm& form) -> QString& { return form.mandantNumber; });
+}
+
+void DatevSettingsView::showIdentifierProblems()
+{
+    for (const IdentifierChecks::Field& field : m_form.identifierFields()) {
+        StyledLabel* problem = m_identifierProblems.value(field.name);
+        if (!problem)
+            continue;
+        const std::optional<QString> found = IdentifierChecks::hint(field);
+        problem->setText(found.value_or(QString()));
+        problem->setVisible(found.has_value());
+    }
 }
 
 void DatevSettingsView::buildFiscalYearCard(CardContainer* card)
@@ -580,6 +600,7 @@ void DatevSettingsView::showForm()
     updatePlaceholders();
     updateDebtorSection();
     updateArrangement();
+    showIdentifierProblems();
     m_showing = false;
 }
 
@@ -662,6 +683,7 @@ void DatevSettingsView::formChanged()
     if (m_showing)
         return;
     m_flatRate->setVisible(m_form.showsFlatRateAccounts(loadedProfile()));
+    showIdentifierProblems();
     const bool changed = m_form.hasChanges();
     m_cancel->setVisible(changed);
     if (changed != m_reportedChanges) {
@@ -715,6 +737,15 @@ void DatevSettingsView::assignDebtorNumbers()
 
 void DatevSettingsView::save()
 {
+    const QList<IdentifierChecks::Finding> refused
+        = IdentifierChecks::refusing(IdentifierChecks::findings(m_form.identifierFields()));
+    if (!refused.isEmpty()) {
+        showIdentifierProblems();
+        if (m_refusal)
+            return;
+        m_refusal = IdentifierAlerts::openRefusal(refused, window());
+        return;
+    }
     if (!m_form.save(*m_services.context, m_services.now()))
         return;
     formChanged();

@@ -8,6 +8,8 @@
 #include "ui/views/GuardedEditor.h"
 
 #include <QHash>
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -112,6 +114,7 @@ private:
     void updateArrangement();
     void updateDebtorSection();
     void formChanged();
+    void showIdentifierProblems();
 
     Services m_services;
     DatevSettingsForm m_form;
@@ -125,6 +128,9 @@ private:
     QWidget* m_rightColumn = nullptr;
     ModernToggle* m_enabled = nullptr;
     QHash<QString, QLineEdit*> m_fields;
+    // The red line under the adviser and the client number while the shared check refuses it.
+    QHash<QString, StyledLabel*> m_identifierProblems;
+    QPointer<QMessageBox> m_refusal;
     QHash<QString, std::function<QString&(DatevSettingsForm&)>> m_fieldValues;
     QHash<QString, QString> m_placeholderKeys;
     ModernDropdown* m_month = nullptr;

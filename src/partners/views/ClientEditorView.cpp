@@ -553,6 +553,11 @@ void ClientEditorView::refresh()
     reportChanges(m_model->hasChanges());
 }
 
+QList<IdentifierChecks::Field> ClientEditorView::identifierFields() const
+{
+    return m_model->form().identifierFields();
+}
+
 bool ClientEditorView::saveForm()
 {
     return m_model->canSave() && m_model->save();

@@ -85,6 +85,7 @@ protected:
     bool isFormLoaded() const override { return m_model->isLoaded(); }
     void loadForm() override;
     bool saveForm() override;
+    QList<IdentifierChecks::Field> identifierFields() const override;
 
 private:
     QWidget* buildTypeCard();

@@ -1,7 +1,9 @@
 // The frame of the partner editors.
 #include "partners/views/PartnerEditorFrame.h"
 
+#include "company/views/IdentifierAlerts.h"
 #include "partners/views/PartnerFormControls.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -9,6 +11,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -78,8 +81,27 @@ void PartnerEditorFrame::showEvent(QShowEvent* event)
 
 void PartnerEditorFrame::save()
 {
-    if (saveForm())
-        dismiss();
+    QList<IdentifierChecks::Finding> unusual;
+    for (const IdentifierChecks::Finding& finding :
+        IdentifierChecks::asking(IdentifierChecks::findings(identifierFields()))) {
+        if (!m_confirmedFindings.contains(IdentifierChecks::confirmationKey(finding)))
+            unusual.append(finding);
+    }
+    if (unusual.isEmpty()) {
+        if (saveForm())
+            dismiss();
+        return;
+    }
+    if (m_identifierAlert)
+        return;
+    m_identifierAlert = IdentifierAlerts::openConfirmation(unusual,
+        LocalizedStrings::text(QStringLiteral("Trotzdem sichern")), window(), this, [this, unusual](bool keep) {
+            if (!keep)
+                return;
+            for (const IdentifierChecks::Finding& finding : unusual)
+                m_confirmedFindings.insert(IdentifierChecks::confirmationKey(finding));
+            save();
+        });
 }
 
 void PartnerEditorFrame::dismiss()

@@ -4,12 +4,15 @@
 // the report of unsaved input to the guard, and the text fields bound to the form's texts.
 #pragma once
 
+#include "model/IdentifierChecks.h"
 #include "ui/views/GuardedEditor.h"
 #include "ui/views/ModernTextField.h"
 
 #include <QLineEdit>
 #include <QList>
 #include <QPair>
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +21,7 @@
 template <typename Form, typename Model>
 class PartnerTextFields;
 class MissingFieldsBanner;
+class QMessageBox;
 class QPushButton;
 class QVBoxLayout;
 class SaveToolbarButton;
@@ -34,7 +38,10 @@ public:
     // Cancel: leaves without saving and without asking (the guard asked before).
     void cancel() override { dismiss(); }
     // Save: stores the form when it may and leaves once it is stored; a failed save keeps the input.
+    // Unusual identifiers the user has not yet agreed to keep are asked about once first.
     void save();
+    // The question whether unusual identifiers are kept as typed, while it is open.
+    QMessageBox* identifierConfirmation() const { return m_identifierAlert; }
 
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);
@@ -70,6 +77,8 @@ protected:
     // Each later time the editor is shown again.
     virtual void shownAgain() {}
     virtual bool saveForm() = 0;
+    // The form's identifiers for the checks every form shares.
+    virtual QList<IdentifierChecks::Field> identifierFields() const = 0;
     // Right before the editor is left.
     virtual void leaving() {}
 
@@ -87,6 +96,8 @@ private:
     QWidget* m_form = nullptr;
     bool m_hadChanges = false;
     bool m_filling = false;
+    QSet<QString> m_confirmedFindings;
+    QPointer<QMessageBox> m_identifierAlert;
 };
 
 // The one-line text fields of a partner form, each bound to one text of the form: typing writes

@@ -241,6 +241,11 @@ void SupplierEditorView::showDuplicate()
     m_duplicateNote->setVisible(m_model->duplicate().has_value());
 }
 
+QList<IdentifierChecks::Field> SupplierEditorView::identifierFields() const
+{
+    return m_model->form().identifierFields();
+}
+
 bool SupplierEditorView::saveForm()
 {
     return m_model->canSave() && m_model->save();

@@ -55,6 +55,7 @@ protected:
     void loadForm() override;
     void shownAgain() override;
     bool saveForm() override;
+    QList<IdentifierChecks::Field> identifierFields() const override;
     void leaving() override;
     void hideEvent(QHideEvent* event) override;
 

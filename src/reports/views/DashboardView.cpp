@@ -125,6 +125,9 @@ DashboardView::DashboardView(Services services, QWidget* parent)
         m_recordCount = -1;
         scheduleRefresh();
     });
+    // Screens are built before the window's first reading of the active company: figures read in
+    // the currency of the start are read again in the company's own.
+    connect(&m_services.activeCompany, &ActiveCompany::currencyChanged, this, &DashboardView::scheduleRefresh);
     connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &DashboardView::applySizeClass);
     connect(&m_services.viewContext, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
         for (const EntityDescription* entity : readEntities()) {

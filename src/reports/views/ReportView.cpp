@@ -122,6 +122,7 @@ ReportView::ReportView(Services services, ReportGranularity granularity, QWidget
             }
         }
     });
+    connect(&m_services.activeCompany, &ActiveCompany::currencyChanged, this, &ReportView::scheduleRender);
     connect(&m_services.defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(dateBasisKey) || key == QLatin1String(showsTaxByRateKey) || key == QLatin1String(showNetAmountsKey))
             scheduleRender();

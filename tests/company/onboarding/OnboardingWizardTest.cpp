@@ -27,7 +27,12 @@ OnboardingForm filledForm(CompanyCountry country)
     form.ownerFirstName = QStringLiteral("Anna");
     form.ownerLastName = QStringLiteral("Berger");
     form.street = QStringLiteral("Hauptstraße 1");
-    form.postalCode = QStringLiteral("6020");
+    // A postal code of the country's own form.
+    const QHash<QString, QString> postalCodes { { QStringLiteral("DE"), QStringLiteral("83022") },
+        { QStringLiteral("AT"), QStringLiteral("6020") }, { QStringLiteral("CH"), QStringLiteral("4051") },
+        { QStringLiteral("FR"), QStringLiteral("75001") }, { QStringLiteral("LU"), QStringLiteral("L-1234") },
+        { QStringLiteral("NL"), QStringLiteral("1012 AB") } };
+    form.postalCode = postalCodes.value(country.rawValue());
     form.city = QStringLiteral("Innsbruck");
     return form;
 }
@@ -255,7 +260,17 @@ TEST(OnboardingWizardTest, StepsAndMovingOn)
     first.editForm([](OnboardingForm& form) { form.vatID = QStringLiteral("ATU12345678"); });
     EXPECT_FALSE(first.canProceed());
     EXPECT_EQ(first.problemFields(Step::tax), QList<Field> { Field::vatID });
+    // One check digit off: asked once, as every form asks; kept, the same value is not asked again.
     first.editForm([](OnboardingForm& form) { form.vatID = QStringLiteral("DE123456789"); });
+    EXPECT_TRUE(first.canProceed());
+    EXPECT_EQ(first.advance(), OnboardingWizard::AdvanceOutcome::needsIdentifierConfirmation);
+    EXPECT_EQ(first.activeStep(), Step::tax);
+    ASSERT_EQ(first.unconfirmedFindings(Step::tax).size(), 1);
+    EXPECT_EQ(first.unconfirmedFindings(Step::tax).first().message,
+        IdentifierChecks::vatIDHint(QStringLiteral("DE123456789")));
+    first.confirmFindings(Step::tax);
+    EXPECT_EQ(first.advance(), OnboardingWizard::AdvanceOutcome::moved);
+    first.goBack();
     EXPECT_EQ(first.advance(), OnboardingWizard::AdvanceOutcome::moved);
 
     // A wrong IBAN blocks only the bank step; going back keeps every input.

@@ -238,6 +238,62 @@ TEST_F(CompanyProfileViewTest, TypingMakesTheFormDirtyAndSavingStoresIt)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !form->savedIndicator()->isVisible(); }, 4000));
 }
 
+TEST_F(CompanyProfileViewTest, IdentifiersOtherFormsRefuseAreNotSavedAndUnusualOnesAreAskedAboutOnce)
+{
+    CompanyProfile* profile = insertMainProfile(view(), QStringLiteral("Atelier Brunner GmbH"));
+    profile->setCountry(QStringLiteral("CH"));
+    profile->setTaxRegionRaw(QStringLiteral("CH"));
+    profile->setStreet(QStringLiteral("Rheingasse 7"));
+    profile->setPostalCode(QStringLiteral("4051"));
+    profile->setCity(QStringLiteral("Basel"));
+    profile->setIban(QStringLiteral("CH93 0076 2011 6238 5295 7"));
+    profile->setVatID(QStringLiteral("CHE-116.281.710 MWST"));
+    ASSERT_SAVED(view());
+    CompanyProfileView* form = show();
+
+    // A regular account in the QR-IBAN field: refused, nothing stored, no "Gesichert".
+    type(form->textField(QStringLiteral("qrIban")), QStringLiteral("CH93 0076 2011 6238 5295 7"));
+    form->saveTapped();
+    ASSERT_NE(form->identifierAlert(), nullptr);
+    EXPECT_EQ(form->identifierAlert()->text(), text("identifier.refused.title"));
+    EXPECT_TRUE(form->identifierAlert()->informativeText().contains(
+        QStringLiteral("QR-IBAN: ") + text("swissQR.hint.qrIbanIsRegular")))
+        << qPrintable(form->identifierAlert()->informativeText());
+    EXPECT_EQ(profile->qrIban(), std::nullopt);
+    EXPECT_FALSE(form->savedIndicator()->isVisible());
+    EXPECT_TRUE(form->form().hasUnsavedChanges());
+    form->identifierAlert()->buttons().first()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->identifierAlert() == nullptr; }));
+
+    // A real QR-IBAN passes; a UID one digit off is asked about once, and kept when the user says so.
+    type(form->textField(QStringLiteral("qrIban")), QStringLiteral("CH44 3199 9123 0008 8901 2"));
+    type(form->textField(QStringLiteral("vatID")), QStringLiteral("CHE-116.281.711 MWST"));
+    form->saveTapped();
+    ASSERT_NE(form->identifierAlert(), nullptr);
+    EXPECT_EQ(form->identifierAlert()->text(), text("identifier.confirm.title"));
+    EXPECT_TRUE(form->identifierAlert()->informativeText().contains(text("identifier.vatID.invalid")));
+    buttonTitled(form->identifierAlert(), "Abbrechen")->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->identifierAlert() == nullptr; }));
+    EXPECT_EQ(profile->vatID(), QStringLiteral("CHE-116.281.710 MWST"));
+
+    form->saveTapped();
+    ASSERT_NE(form->identifierAlert(), nullptr);
+    buttonTitled(form->identifierAlert(), "Trotzdem sichern")->click();
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !form->form().hasUnsavedChanges() && form->identifierAlert() == nullptr; }));
+    EXPECT_EQ(profile->vatID(), QStringLiteral("CHE-116.281.711 MWST"));
+    EXPECT_EQ(profile->qrIban(), QStringLiteral("CH44 3199 9123 0008 8901 2"));
+    // The field still names its fault, so the form does not say "Gesichert" above it.
+    EXPECT_FALSE(form->savedIndicator()->isVisible());
+    EXPECT_TRUE(form->widget()->grab().save(renderPath("company-profile-ch-unusual-vatid.png")));
+
+    // Kept once, not asked again.
+    type(form->textField(QStringLiteral("city")), QStringLiteral("Riehen"));
+    form->saveTapped();
+    EXPECT_EQ(form->identifierAlert(), nullptr);
+    EXPECT_EQ(profile->city(), QStringLiteral("Riehen"));
+}
+
 TEST_F(CompanyProfileViewTest, MissingTaxIdentifierAsksBeforeSaving)
 {
     CompanyProfile* profile = germanCompany();

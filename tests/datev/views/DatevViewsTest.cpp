@@ -550,6 +550,51 @@ TEST_F(DatevViewsTest, RateRowsFilterTheTaxKeyAddRatesAndEditTheirRowById)
     EXPECT_EQ(screen->form().rateEntries[1].revenueAccount, QString());
 }
 
+TEST_F(DatevViewsTest, NumbersTheExportWouldRefuseAreNamedAtTheirFieldAndNotSaved)
+{
+    CompanyProfile* profile = company();
+    auto screen = settingsView();
+    QLineEdit* adviser = screen->field(QStringLiteral("beraterNumber"));
+    adviser->clear();
+    QTest::keyClicks(adviser, QStringLiteral("29;98"));
+    QLineEdit* client = screen->field(QStringLiteral("mandantNumber"));
+    client->clear();
+    QTest::keyClicks(client, QStringLiteral("0"));
+    auto* adviserProblem = screen->findChild<QLabel*>(QStringLiteral("beraterNumberProblem"));
+    auto* clientProblem = screen->findChild<QLabel*>(QStringLiteral("mandantNumberProblem"));
+    ASSERT_NE(adviserProblem, nullptr);
+    ASSERT_NE(clientProblem, nullptr);
+    EXPECT_TRUE(adviserProblem->isVisibleTo(screen.get()));
+    EXPECT_EQ(adviserProblem->text(), LocalizedStrings::text(QStringLiteral("identifier.datevAdviserNumber.invalid")));
+    EXPECT_TRUE(clientProblem->isVisibleTo(screen.get()));
+    render(screen.get(), standardSize, QStringLiteral("datev-settings-refused-numbers.png"));
+
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        alert = screen->findChild<QMessageBox*>(QStringLiteral("identifierRefusalAlert"));
+        return alert && alert->isVisible();
+    }));
+    EXPECT_EQ(alert->text(), LocalizedStrings::text(QStringLiteral("identifier.refused.title")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("Beraternummer: ")
+        + LocalizedStrings::text(QStringLiteral("identifier.datevAdviserNumber.invalid"))));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("Mandantennummer: ")));
+    EXPECT_EQ(profile->datevBeraterNumber(), QStringLiteral("29098"));
+    EXPECT_FALSE(screen->savedLabel()->isVisible());
+    EXPECT_TRUE(screen->hasChanges());
+    alert->close();
+
+    // Mended, both save and their lines go.
+    adviser->clear();
+    QTest::keyClicks(adviser, QStringLiteral("29099"));
+    client->clear();
+    QTest::keyClicks(client, QStringLiteral("10002"));
+    EXPECT_FALSE(adviserProblem->isVisibleTo(screen.get()));
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(profile->datevBeraterNumber(), QStringLiteral("29099"));
+    EXPECT_EQ(profile->datevMandantNumber(), QStringLiteral("10002"));
+}
+
 TEST_F(DatevViewsTest, SaveWithTheShortcutShowsTheLabelForTwoSecondsAndAFailureKeepsTheInput)
 {
     CompanyProfile* profile = company();
@@ -567,6 +612,7 @@ TEST_F(DatevViewsTest, SaveWithTheShortcutShowsTheLabelForTwoSecondsAndAFailureK
     EXPECT_FALSE(screen->savedLabel()->isVisible());
 
     CatalogTestSupport::failWritesTo(storePath(), QStringLiteral("CompanyProfile"));
+    QTest::keyClick(adviser, Qt::Key_Backspace);
     QTest::keyClicks(adviser, QStringLiteral("1"));
     QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
     TestSupport::spin();
@@ -574,7 +620,7 @@ TEST_F(DatevViewsTest, SaveWithTheShortcutShowsTheLabelForTwoSecondsAndAFailureK
     EXPECT_EQ(saveAlerts[0].title, QStringLiteral("Speichern fehlgeschlagen"));
     EXPECT_TRUE(screen->hasChanges());
     EXPECT_FALSE(screen->savedLabel()->isVisible());
-    EXPECT_EQ(adviser->text(), QStringLiteral(" 29099 1"));
+    EXPECT_EQ(adviser->text(), QStringLiteral(" 290991"));
     EXPECT_EQ(profile->datevBeraterNumber(), QStringLiteral("29099"));
 }
 

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -222,6 +223,41 @@ TEST_F(SupplierEditorViewTest, DuplicateNoteShowsAfterThePauseAndRendersForBothC
     ASSERT_TRUE(swissEditor->duplicateNote()->isVisible());
     EXPECT_TRUE(swissEditor->duplicateText()->text().contains(QStringLiteral("Papeterie Bern AG")));
     render(QStringLiteral("supplier-editor-ch.png"));
+}
+
+TEST_F(SupplierEditorViewTest, UnusualIdentifiersAreAskedAboutOnceBeforeSaving)
+{
+    int savedCount = 0;
+    SupplierEditorView::Inputs inputs;
+    inputs.onSaved = [&](Supplier*) { ++savedCount; };
+    inputs.onDismiss = [] {};
+    SupplierEditorView* editor = show(QStringLiteral("DE"), std::move(inputs));
+    type(editor, &SupplierForm::name, QStringLiteral("Kunz"));
+    type(editor, &SupplierForm::email, QStringLiteral("anna@firma"));
+    type(editor, &SupplierForm::bic, QStringLiteral("XYZ"));
+    ASSERT_FALSE(editor->saveButton()->isDisabled());
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_NE(editor->identifierConfirmation(), nullptr);
+    const QString asked = editor->identifierConfirmation()->informativeText();
+    EXPECT_TRUE(
+        asked.contains(QStringLiteral("E-Mail: ") + LocalizedStrings::text(QStringLiteral("identifier.email.invalid"))))
+        << qPrintable(asked);
+    EXPECT_TRUE(
+        asked.contains(QStringLiteral("BIC: ") + LocalizedStrings::text(QStringLiteral("identifier.bic.invalid"))));
+    editor->identifierConfirmation()->reject();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->identifierConfirmation() == nullptr; }));
+    EXPECT_EQ(supplierCount(), 0);
+
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_NE(editor->identifierConfirmation(), nullptr);
+    for (QAbstractButton* button : editor->identifierConfirmation()->buttons()) {
+        if (button->text() == LocalizedStrings::text(QStringLiteral("Trotzdem sichern")))
+            button->click();
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return savedCount == 1; }));
+    auto* saved = view().fetchFirst<Supplier>(Supplier::fetchRequest());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->email(), QStringLiteral("anna@firma"));
 }
 
 } // namespace

@@ -171,6 +171,26 @@ TEST_F(InvoiceDefaultsViewTest, ShowsTheStoredDefaultsAndFollowsTyping)
     EXPECT_TRUE(invoice->showsNextNumberField());
 }
 
+TEST_F(InvoiceDefaultsViewTest, APatternWhoseNumbersDatevWouldAdjustIsNamedUnderItsFields)
+{
+    m_company->setDatevEnabled(true);
+    ASSERT_SAVED(view());
+    InvoiceDefaultsView* screen = show();
+    SequenceNumberFields* invoice = screen->numberFields(Sequence::invoice);
+    EXPECT_EQ(invoice->datevDocumentFieldHint(), QString());
+    type(invoice->patternField(), QStringLiteral("{YYYY}_{NNN}"));
+    EXPECT_EQ(invoice->datevDocumentFieldHint(),
+        LocalizedStrings::format(QStringLiteral("numberPattern.datevDocumentField.hint %@ %@"),
+            { QStringLiteral("RE-2026_001"), QStringLiteral("RE-2026-001") }));
+    EXPECT_TRUE(invoice->grab().save(QStringLiteral(DOCUMENT_DEFAULTS_PNG_DIR "/invoice-number-datev-hint.png")));
+    // Quotes never reach a booking batch.
+    SequenceNumberFields* quotes = screen->numberFields(Sequence::quote);
+    type(quotes->patternField(), QStringLiteral("{YYYY}_{NNN}"));
+    EXPECT_EQ(quotes->datevDocumentFieldHint(), QString());
+    type(invoice->patternField(), QStringLiteral("{YYYY}-{NNN}"));
+    EXPECT_EQ(invoice->datevDocumentFieldHint(), QString());
+}
+
 TEST_F(InvoiceDefaultsViewTest, SavingShowsTheToastForTwoSecondsAndRefusedNumbersTheirAlert)
 {
     InvoiceDefaultsView* screen = show();
