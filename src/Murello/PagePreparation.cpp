@@ -144,10 +144,13 @@ QRect findPaperIn(PIX *gray)
     boxDestroy(&region);
     if (count < 0.6 * bestWidth * bestHeight)
         return whole;
-    const int margin = int(std::lround(0.01 * std::max(width, height)));
-    const QRect paper(int(std::floor(bestX / scale)) - margin, int(std::floor(bestY / scale)) - margin,
-        int(std::ceil(bestWidth / scale)) + 2 * margin, int(std::ceil(bestHeight / scale)) + 2 * margin);
-    return paper.intersected(whole);
+    // The reduced edge may reach a little into the background, whose border the recogniser would read as
+    // bars and dashes before every line; the crop keeps inside the paper, where print leaves a margin anyway.
+    const int inset = int(std::ceil(1 / scale + 0.003 * std::max(width, height)));
+    const QRect paper(int(std::floor(bestX / scale)), int(std::floor(bestY / scale)), int(std::ceil(bestWidth / scale)),
+        int(std::ceil(bestHeight / scale)));
+    const QRect inside = paper.adjusted(inset, inset, -inset, -inset).intersected(whole);
+    return inside.isEmpty() ? whole : inside;
 }
 
 } // namespace

@@ -69,10 +69,20 @@ bool formsWords(const QString &text)
     return !words.isEmpty() && letters >= 4 * marks && letters >= 3.5 * double(words.size());
 }
 
+// Mostly letters: brackets, bars and dashes around a pair of letters are a picture's edges.
+bool isMostlyLetters(const QString &text)
+{
+    const auto letters = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+    const auto marks
+        = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isLetterOrNumber() && !c.isSpace(); });
+    return letters >= 2 * marks;
+}
+
 bool isReadable(const TextSegment &segment)
 {
-    return segment.confidence >= sureNameConfidence
-        || (segment.confidence >= leastNameConfidence && formsWords(segment.text));
+    return isMostlyLetters(segment.text)
+        && (segment.confidence >= sureNameConfidence
+            || (segment.confidence >= leastNameConfidence && formsWords(segment.text)));
 }
 
 bool isAddressLine(const TextSegment &segment)

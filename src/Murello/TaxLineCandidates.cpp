@@ -170,6 +170,14 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
             if (rate && plausible(a, b)) {
                 lines.append({ *rate, a, b, score + 8,
                     amounts[y].evidence + amounts[y + 1].evidence + amounts[y + 2].evidence });
+                continue;
+            }
+            // Some tills print the tax before the net ("MwSt + Netto = Brutto"); a rate code misread (7 % as
+            // "74") leaves such a row without a stated rate, so the rate comes from the two amounts.
+            const std::optional<Decimal> reversed = TaxLines::inferRate(b, a);
+            if (reversed && !reversed->isZero() && plausible(b, a)) {
+                lines.append({ *reversed, b, a, score + 8,
+                    amounts[y + 1].evidence + amounts[y].evidence + amounts[y + 2].evidence });
             }
         }
 

@@ -307,3 +307,26 @@ TEST(AmountAnalysisTest, TheStandardStepsRunTheAnalyzer)
     EXPECT_EQ(reading.amounts->gross, dec("23.80"));
     EXPECT_EQ(reading.currencyCode->value, u"EUR"_qs);
 }
+
+TEST(AmountAnalysisTest, TaxTableThatPrintsTheTaxBeforeTheNetSplitsTheTotalByRate)
+{
+    // A grocery receipt as the recogniser read it from a photo (softmatic/vision-data, 2D/Receipts, CC-BY-4.0):
+    // the till prints "MWST + Netto = Brutto", and the rate code of the first row, 7 %, was read as "74".
+    const ReceiptAnalyzer analyzer = preparedAnalyzer({
+        u"Bulgur-Kräuter               0,89 A"_qs,
+        u"zu zahlen                    15,69"_qs,
+        u"Kreditkarte                  15,69"_qs,
+        u"MWST%  MWST + Netto = Brutto"_qs,
+        u"A 74     0,62    8,89    9,51"_qs,
+        u"B 19%    0,99    5,19    6,18"_qs,
+        u"Summe    1,61   14,08   15,69"_qs,
+    });
+    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("15.69"));
+    EXPECT_EQ(analysis.amounts->taxLines,
+        (QList<ReceiptTaxLine> {
+            { dec("0.07"), dec("8.89"), dec("0.62") }, { dec("0.19"), dec("5.19"), dec("0.99") } }));
+    EXPECT_TRUE(analysis.amounts->isConsistent);
+    EXPECT_FALSE(analysis.amounts->taxLinesAreDerived);
+}

@@ -68,14 +68,16 @@ TEST(PagePreparationTest, FindsThePaperOnTheScannerBackground)
 {
     const QImage gray = scannedReceipt(0).image.convertToFormat(QImage::Format_Grayscale8);
     const QRect paper = findPaper(gray);
-    // The paper spans 1150..1770 and 150..1650; the crop keeps a small margin and no background beyond it.
-    EXPECT_LE(paper.left(), 1150);
-    EXPECT_GE(paper.left(), 1100);
-    EXPECT_GE(paper.right(), 1769);
-    EXPECT_LE(paper.right(), 1799);
-    EXPECT_LE(paper.top(), 150);
-    EXPECT_GE(paper.bottom(), 1649);
-    EXPECT_LE(paper.bottom(), 1700);
+    // The paper spans 1150..1770 and 150..1650; the crop keeps inside it, off the background's border, and
+    // loses no more than the paper's blank margin.
+    EXPECT_GE(paper.left(), 1150);
+    EXPECT_LE(paper.left(), 1175);
+    EXPECT_LE(paper.right(), 1769);
+    EXPECT_GE(paper.right(), 1745);
+    EXPECT_GE(paper.top(), 150);
+    EXPECT_LE(paper.top(), 175);
+    EXPECT_LE(paper.bottom(), 1649);
+    EXPECT_GE(paper.bottom(), 1625);
 }
 
 TEST(PagePreparationTest, AnImageThatIsAllPaperStaysWhole)

@@ -308,6 +308,10 @@ TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOr
         { lidlLogo });
     EXPECT_FALSE(lidl.sellerName.has_value()) << lidl.sellerName->value.toStdString();
 
+    // A logo's frame read with confidence is still no name.
+    const PartyAnalysis framed = receiptParty({ u"[=]: iF [=]"_qs, u"Grüner Weg 41"_qs, u"33098 Paderborn"_qs }, {});
+    EXPECT_FALSE(framed.sellerName.has_value()) << framed.sellerName->value.toStdString();
+
     for (const QString &line : { u"MO.-SA"_qs, u"Mo - Fr 7:30 Uhr"_qs, u"Respekt, wer's selber macht."_qs,
              u"WUNSCHLOS GLÜCKLICH?"_qs, u"Unsere Öffnungszeiten"_qs })
         EXPECT_FALSE(ReceiptAnalyzer::isPlausibleSellerName(line)) << line.toStdString();

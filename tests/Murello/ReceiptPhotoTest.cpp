@@ -1,0 +1,64 @@
+// Real till receipts scanned at 300 dpi (softmatic/vision-data, 2D/Receipts, CC-BY-4.0; see fixtures/receipts)
+// read from the image file through recognition and analysis: one lying uncropped on the scanner's background,
+// one with print showing through from its back, opening hours under its logo and a two-rate tax table.
+#include "Murello/ImageTextReader.h"
+#include "Murello/Murello.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Murello;
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(MURELLO_FIXTURES_DIR "/receipts/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ReceiptReading readPhoto(const char *name)
+{
+    const MurelloContext context({}, {}, {}, {}, QDateTime(QDate(2020, 6, 1), QTime(12, 0)), QCalendar(), u"DE"_qs,
+        { u"de-DE"_qs, u"en-US"_qs, u"fr-FR"_qs }, true, 4, false);
+    const std::optional<ExtractedText> text = readImage(fixture(name), context);
+    if (!text)
+        return ReceiptReading(ReceiptTextSource::ocr, 1);
+    return analyzeLayout(text->pages, text->pageCount, text->codes, context);
+}
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+} // namespace
+
+TEST(ReceiptPhotoTest, AReceiptOnTheScannerBackgroundGivesItsTotalAndTaxLine)
+{
+    // Read as a whole, the black and grey lid beside the paper left a tenth of the words and no total.
+    const ReceiptReading reading = readPhoto("lidl_02032020_02_00716_B.jpg");
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("7.16"));
+    EXPECT_EQ(reading.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.07"), dec("6.69"), dec("0.47") } }));
+    EXPECT_TRUE(reading.amounts->isConsistent);
+}
+
+TEST(ReceiptPhotoTest, AGroceryReceiptGivesItsShopDateAndBothRates)
+{
+    // The till's logo printed on the back showed through, and the opening hours "MO.-SA." were the seller.
+    const ReceiptReading reading = readPhoto("aldi_02032020_19_02423.jpg");
+    ASSERT_TRUE(reading.sellerName.has_value());
+    EXPECT_EQ(reading.sellerName->value, u"Aldi GmbH & Co. KG"_qs);
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value.year, 2020);
+    EXPECT_EQ(reading.invoiceDate->value.month, 3);
+    EXPECT_EQ(reading.invoiceDate->value.day, 2);
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("24.23"));
+    EXPECT_EQ(reading.amounts->taxLines,
+        (QList<ReceiptTaxLine> {
+            { dec("0.07"), dec("17.33"), dec("1.21") }, { dec("0.19"), dec("4.78"), dec("0.91") } }));
+    EXPECT_TRUE(reading.amounts->isConsistent);
+}
