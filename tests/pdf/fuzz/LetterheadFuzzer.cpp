@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+#include <poppler-qt6.h>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,6 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Poppler's drawing wants a GUI application; there is no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
+    // A damaged file's complaints are no finding; they would only drown the fuzzer's own lines.
+    Poppler::setDebugErrorFunction([](const QString&, const QVariant&) { }, QVariant());
     return 0;
 }
 
