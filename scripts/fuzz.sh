@@ -108,7 +108,9 @@ case "$target" in
           cp "$root"/tests/support/hostile/letterhead-operator-flood.pdf "$out/corpus/"
         fi
         cd "$out"
-        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+        # The rasteriser keeps up to eight rasterised pages (18 MB each) from input to input; the
+        # sanitizer's quarantine of freed pages stays small beside them, so that 512 MB measure one input.
+        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=32}"
         exec ./letterhead_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
           -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;

@@ -1,5 +1,6 @@
 // libFuzzer entry for the letterhead: any bytes as a stored letterhead PDF, both pages rasterised and
-// the head of the continuation page looked for, as every document builder asks for them.
+// the head of the continuation page looked for, as every document builder asks for them. Each page
+// may take the rasteriser's whole drawing time, so two pages fill most of the time an input may take.
 #include "pdf/design/LetterheadRasterizer.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             || letterhead->firstPage.height() != LetterheadRasterizer::rasterHeight)
             std::abort();
     }
-    LetterheadRasterizer::pageThumbnail(bytes, 0, 120, 2);
     return 0;
 }
