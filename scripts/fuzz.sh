@@ -96,21 +96,24 @@ case "$target" in
         out="$root/build-fuzz/letterhead"
         mkdir -p "$out/corpus" "$out/crashes"
         deps="Qt6Core Qt6Gui poppler-qt6 icu-uc icu-i18n sqlite3"
-        # The company profile's own letterhead lookup is never reached from the raw bytes; its symbols
-        # stay unresolved rather than pulling the entities in.
-        clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
-          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+        # The company profile's own letterhead lookup is never reached from the raw bytes; the members
+        # it names are stand-ins that abort, rather than the entities and the store (whose type
+        # information the vptr check would want).
+        clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer -DQT_NO_KEYWORDS \
+          -fsanitize=fuzzer,address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined \
           -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/pdf/design/LetterheadRasterizer.cpp" "$root/src/pdf/design/PDFPageLayout.cpp" \
           "$root"/src/pdf/settings/*.cpp "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
-          "$root/tests/pdf/fuzz/LetterheadFuzzer.cpp" \
-          $(pkg-config --libs $deps) -Wl,--unresolved-symbols=ignore-in-object-files -o "$out/letterhead_fuzzer"
+          "$root/tests/pdf/fuzz/LetterheadFuzzer.cpp" "$root/tests/pdf/fuzz/LetterheadFuzzerEntities.cpp" \
+          $(pkg-config --libs $deps) -o "$out/letterhead_fuzzer"
         if [ -z "$(ls -A "$out/corpus")" ]; then
           cp "$root"/tests/einvoice_reading/fixtures/pdf/*.pdf "$out/corpus/" 2>/dev/null || true
           cp "$root"/tests/support/hostile/letterhead-operator-flood.pdf "$out/corpus/"
         fi
         cd "$out"
-        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+        # The rasteriser keeps up to eight rasterised pages (18 MB each) from input to input; the
+        # sanitizer's quarantine of freed pages stays small beside them, so that 512 MB measure one input.
+        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=32}"
         exec ./letterhead_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
           -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;

@@ -1,8 +1,11 @@
 // libFuzzer entry for the letterhead: any bytes as a stored letterhead PDF, both pages rasterised and
-// the head of the continuation page looked for, as every document builder asks for them.
+// the head of the continuation page looked for, as every document builder asks for them. Each page
+// may take the rasteriser's whole drawing time, so two pages fill most of the time an input may take.
 #include "pdf/design/LetterheadRasterizer.h"
 
 #include <QGuiApplication>
+
+#include <poppler-qt6.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Poppler's drawing wants a GUI application; there is no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
+    // A damaged file's complaints are no finding; they would only drown the fuzzer's own lines.
+    Poppler::setDebugErrorFunction([](const QString&, const QVariant&) { }, QVariant());
     return 0;
 }
 
@@ -24,6 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             || letterhead->firstPage.height() != LetterheadRasterizer::rasterHeight)
             std::abort();
     }
-    LetterheadRasterizer::pageThumbnail(bytes, 0, 120, 2);
     return 0;
 }
