@@ -108,6 +108,9 @@ Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, 
         return BackupError::newerVersion(manifest->appVersion);
 
     // An entity listed twice would be read twice; an excluded one belongs to the device that made it.
+    const qint64 archiveBytes = QFileInfo(path).size();
+    const qint64 entityDataMost = entityDataAllowance(archiveBytes);
+    const qint64 recordMemoryMost = recordMemoryAllowance(archiveBytes);
     QSet<QString> names;
     quint64 entityData = 0;
     qint64 listedRecords = 0;
@@ -119,16 +122,16 @@ Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, 
         names.insert(info.name);
         if (info.count < 0)
             return notABackup(reason(QStringLiteral("negative count: ") + info.name));
-        listedRecords += std::min<qint64>(info.count, recordMemoryLimit);
+        listedRecords += std::min<qint64>(info.count, recordMemoryMost);
         if (const ZipArchiveReader::Entry* entry = (*reader)->entry(info.file))
-            entityData += std::min<quint64>(entry->size, quint64(entityDataLimit) + 1);
+            entityData += std::min<quint64>(entry->size, quint64(entityDataMost) + 1);
     }
     // The sizes are the directory's; the reading holds each entry to its own.
-    if (entityData > quint64(entityDataLimit))
-        return BackupError::tooLarge(entityDataLimit);
+    if (entityData > quint64(entityDataMost))
+        return BackupError::tooLarge(entityDataMost);
     // Even empty records would not fit; a file never holds more records than its entity lists.
-    if (listedRecords > recordMemoryLimit / recordMemory(BackupRecord(), 0))
-        return BackupError::tooLarge(recordMemoryLimit);
+    if (listedRecords > recordMemoryMost / recordMemory(BackupRecord(), 0))
+        return BackupError::tooLarge(recordMemoryMost);
     const quint64 total = (*reader)->totalSize();
     if (total > totalReadLimit)
         return BackupError::tooLarge(qint64(totalReadLimit));
@@ -140,6 +143,9 @@ Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, 
 Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords()
 {
     QHash<QString, QList<BackupRecord>> result;
+    const qint64 archiveBytes = QFileInfo(m_path).size();
+    const qint64 entityDataMost = entityDataAllowance(archiveBytes);
+    const qint64 recordMemoryMost = recordMemoryAllowance(archiveBytes);
     qint64 memory = 0;
     for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
         const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
@@ -152,16 +158,16 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords()
             if (records.size() >= info->count)
                 return BackupError::damaged(reason(QStringLiteral("more records than listed in ") + info->name));
             memory += recordMemory(record, jsonSize);
-            if (memory > recordMemoryLimit)
-                return BackupError::tooLarge(recordMemoryLimit);
+            if (memory > recordMemoryMost)
+                return BackupError::tooLarge(recordMemoryMost);
             records.append(std::move(record));
             return {};
         });
-        Status streamed = m_reader->stream(info->file, entityDataLimit, [&reader](QByteArrayView piece) { return reader.feed(piece); });
+        Status streamed = m_reader->stream(info->file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
         if (streamed.ok())
             streamed = reader.finish();
         if (!streamed.ok())
-            return readFailure(streamed.error(), entityDataLimit);
+            return readFailure(streamed.error(), entityDataMost);
         result.insert(info->name, std::move(records));
     }
     return result;

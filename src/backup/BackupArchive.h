@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,20 @@ public:
     static qint64 recordMemory(const BackupRecord& record, qint64 jsonSize)
     {
         return 2 * jsonSize + 160 * (record.attributes.size() + record.relationships.size()) + 256;
+    }
+    // Records compress to about a tenth of their size; an archive whose entity files expand far
+    // beyond the archive itself is a bomb. The two limits above are floors that grow with the archive,
+    // so that a large store's backup restores while a small file cannot make a restore read or hold
+    // much.
+    static constexpr qint64 expansionLimit = 64;
+    static constexpr qint64 recordMemoryPerArchiveByte = 160;
+    static qint64 entityDataAllowance(qint64 archiveBytes)
+    {
+        return std::max(entityDataLimit, archiveBytes * expansionLimit);
+    }
+    static qint64 recordMemoryAllowance(qint64 archiveBytes)
+    {
+        return std::max(recordMemoryLimit, archiveBytes * recordMemoryPerArchiveByte);
     }
     // No archive may make a restore read more than this in all.
     static constexpr quint64 totalReadLimit = 64ULL << 30;

@@ -342,7 +342,7 @@ TEST_F(Onboarding, MissingTaxIdentifierWarnsAndAChosenBackupShowsTheRestoreSheet
     auto* sheet = qobject_cast<BackupRestoreSheet*>(wizard->restoreView());
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->session().phase() == BackupRestoreSession::Phase::failed; }));
-    EXPECT_EQ(sheet->session().failureMessage(), LocalizedStrings::text(QStringLiteral("backup.error.unreadable")));
+    EXPECT_EQ(sheet->session().failureMessage(), LocalizedStrings::text(QStringLiteral("backup.error.notABackup")));
     render(window, QStringLiteral("onboarding-restore-failed"));
     QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return wizard->restoreView() == nullptr; }));
