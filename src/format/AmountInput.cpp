@@ -30,8 +30,8 @@ bool isAllowedCharacter(QChar c)
 
 // Which separator is the decimal mark: English grouping when the last comma precedes the last
 // full stop, German notation whenever a comma is left, otherwise a single full stop is decimal
-// only when fewer than three characters follow it.
-QString normalizedSeparators(QString text)
+// only when fewer than three characters follow it, or always in Swiss notation.
+QString normalizedSeparators(QString text, Notation notation)
 {
     const qsizetype lastComma = text.lastIndexOf(QLatin1Char(','));
     const qsizetype lastStop = text.lastIndexOf(QLatin1Char('.'));
@@ -42,7 +42,7 @@ QString normalizedSeparators(QString text)
         text.replace(QLatin1Char(','), QLatin1Char('.'));
     } else {
         const qsizetype stops = text.count(QLatin1Char('.'));
-        if (stops > 1 || (stops == 1 && text.size() - lastStop - 1 >= 3))
+        if (stops > 1 || (stops == 1 && notation == Notation::german && text.size() - lastStop - 1 >= 3))
             text.remove(QLatin1Char('.'));
     }
     return text;
@@ -66,28 +66,28 @@ std::optional<double> readPlainDecimal(const QString& text)
     return negative ? -value : value;
 }
 
+enum class Kind { amount, percent, quantity };
+
 // Formatters are immutable and safe to share between threads.
-const icu::number::LocalizedNumberFormatter& formatter(bool percent, Notation notation)
+const icu::number::LocalizedNumberFormatter& formatter(Kind kind, Notation notation)
 {
-    static const auto make = [](const char* country, bool percentage) {
-        const icu::number::UnlocalizedNumberFormatter precision = percentage
-            ? icu::number::NumberFormatter::with().precision(icu::number::Precision::minMaxFraction(0, 2))
-            : icu::number::NumberFormatter::with().precision(icu::number::Precision::fixedFraction(2));
-        return precision.locale(icu::Locale("de", country));
+    static const auto make = [](const char* country, Kind of) {
+        const icu::number::Precision precision = of == Kind::amount ? icu::number::Precision::fixedFraction(2)
+            : of == Kind::percent                                   ? icu::number::Precision::minMaxFraction(0, 2)
+                                                                    : icu::number::Precision::minMaxFraction(0, 6);
+        return icu::number::NumberFormatter::with().precision(precision).locale(icu::Locale("de", country));
     };
-    static const icu::number::LocalizedNumberFormatter germanAmount = make("DE", false);
-    static const icu::number::LocalizedNumberFormatter germanPercent = make("DE", true);
-    static const icu::number::LocalizedNumberFormatter swissAmount = make("CH", false);
-    static const icu::number::LocalizedNumberFormatter swissPercent = make("CH", true);
-    if (notation == Notation::swiss)
-        return percent ? swissPercent : swissAmount;
-    return percent ? germanPercent : germanAmount;
+    static const icu::number::LocalizedNumberFormatter german[] = { make("DE", Kind::amount),
+        make("DE", Kind::percent), make("DE", Kind::quantity) };
+    static const icu::number::LocalizedNumberFormatter swiss[] = { make("CH", Kind::amount),
+        make("CH", Kind::percent), make("CH", Kind::quantity) };
+    return (notation == Notation::swiss ? swiss : german)[int(kind)];
 }
 
-QString formatted(double value, bool percent, Notation notation, const QString& fallback)
+QString formatted(double value, Kind kind, Notation notation, const QString& fallback)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text = formatter(percent, notation).formatDouble(value, status).toString(status);
+    const icu::UnicodeString text = formatter(kind, notation).formatDouble(value, status).toString(status);
     if (U_FAILURE(status) || text.isEmpty())
         return fallback;
     return IcuText::fromUnicode(text);
@@ -95,7 +95,7 @@ QString formatted(double value, bool percent, Notation notation, const QString& 
 
 } // namespace
 
-std::optional<double> parse(const QString& input)
+std::optional<double> parse(const QString& input, Notation notation)
 {
     QString text;
     text.reserve(input.size());
@@ -113,7 +113,7 @@ std::optional<double> parse(const QString& input)
         if (!isAllowedCharacter(c))
             return std::nullopt;
     }
-    const std::optional<double> value = readPlainDecimal(normalizedSeparators(text));
+    const std::optional<double> value = readPlainDecimal(normalizedSeparators(text, notation));
     if (!value || !std::isfinite(*value) || std::fabs(*value) >= 1'000'000'000.0)
         return std::nullopt;
     return *value == 0 ? 0.0 : *value;
@@ -121,12 +121,18 @@ std::optional<double> parse(const QString& input)
 
 QString amountText(double value, Notation notation)
 {
-    return formatted(value, false, notation, notation == Notation::swiss ? QStringLiteral("0.00") : QStringLiteral("0,00"));
+    return formatted(
+        value, Kind::amount, notation, notation == Notation::swiss ? QStringLiteral("0.00") : QStringLiteral("0,00"));
 }
 
 QString percentText(double value, Notation notation)
 {
-    return formatted(value, true, notation, QStringLiteral("0"));
+    return formatted(value, Kind::percent, notation, QStringLiteral("0"));
+}
+
+QString quantityText(double value, Notation notation)
+{
+    return formatted(value, Kind::quantity, notation, QStringLiteral("0"));
 }
 
 } // namespace AmountInput

@@ -356,14 +356,14 @@ QWidget* CatalogItemEditorView::buildPriceCard()
     connect(m_customUnit, &ModernActionButton::clicked, this, [this] { m_unitCreation->setRequest(UnitCreationRequest{}); });
     connect(m_price, &ModernCurrencyField::valueChanged, m_model, &CatalogItemEditorModel::setUnitPrice);
     connect(m_quantity, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        const std::optional<double> value = AmountInput::parse(typed);
+        const std::optional<double> value = AmountInput::parse(typed, CurrencyStore::notation());
         if (value)
             m_model->setDefaultQuantity(*value);
     });
     QWidget* quantityHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity);
     column->addWidget(quantityHint);
     TypedInputCheck::watch(m_quantity, TypedInputCheck::Expected::quantity,
-        [](const QString& typed) { return AmountInput::parse(typed).has_value(); }, quantityHint);
+        [](const QString& typed) { return AmountInput::parse(typed, CurrencyStore::notation()).has_value(); }, quantityHint);
     return m_priceCard;
 }
 

@@ -171,7 +171,7 @@ QWidget* ReminderSheet::buildDetailsCard()
     rateRow->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));
     column->addLayout(rateRow);
     connect(m_rate, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        if (const std::optional<double> rate = AmountInput::parse(typed)) {
+        if (const std::optional<double> rate = AmountInput::parse(typed, CurrencyStore::notation())) {
             m_state.ratePercent = *rate;
             showState();
         } else if (typed.trimmed().isEmpty()) {
@@ -183,7 +183,7 @@ QWidget* ReminderSheet::buildDetailsCard()
     QWidget* rateHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent);
     column->addWidget(rateHint);
     TypedInputCheck::watch(m_rate, TypedInputCheck::Expected::percent,
-        [](const QString& typed) { return typed.trimmed().isEmpty() || AmountInput::parse(typed).has_value(); }, rateHint);
+        [](const QString& typed) { return typed.trimmed().isEmpty() || AmountInput::parse(typed, CurrencyStore::notation()).has_value(); }, rateHint);
 
     m_luxembourgCaption = reminderCaption();
     m_luxembourgCaption->setText(text("reminder.interest.luxembourgInvoicedLate"));

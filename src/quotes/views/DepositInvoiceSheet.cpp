@@ -123,7 +123,7 @@ void DepositInvoiceSheet::setPercentText(const QString& text)
     d->percentText = text;
     if (d->percentField && d->percentField->text() != text)
         d->percentField->setText(text);
-    if (const std::optional<double> parsed = AmountInput::parse(text))
+    if (const std::optional<double> parsed = AmountInput::parse(text, CurrencyStore::notation()))
         d->percentValue = std::max(0.0, *parsed);
     refresh();
 }
@@ -311,7 +311,7 @@ void DepositInvoiceSheet::build()
     QWidget* percentHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent);
     input->contentLayout()->addWidget(percentHint);
     TypedInputCheck::watch(d->percentField, TypedInputCheck::Expected::percent,
-        [](const QString& text) { return AmountInput::parse(text).has_value(); }, percentHint);
+        [](const QString& text) { return AmountInput::parse(text, CurrencyStore::notation()).has_value(); }, percentHint);
 
     d->amountField = new ModernCurrencyField(
         grossWording ? QStringLiteral("Abschlagsbetrag (brutto)") : QStringLiteral("Abschlagsbetrag"), d->amountValue,

@@ -11,6 +11,7 @@
 #include "ui/views/SymbolButton.h"
 
 #include "format/AmountInput.h"
+#include "tax/CurrencyStore.h"
 #include "format/CurrencySymbol.h"
 #include "store/LocalizedStrings.h"
 #include "ui/TextLimits.h"
@@ -142,7 +143,7 @@ void DiscountFieldRow::commit()
 {
     // The raw text goes to the parser, so an emptied box writes 0. No upper bound, for
     // percentages neither.
-    const std::optional<double> parsed = AmountInput::parse(textValue());
+    const std::optional<double> parsed = AmountInput::parse(textValue(), CurrencyStore::notation());
     if (!parsed)
         return;
     writeValue(std::max(*parsed, 0.0));
@@ -150,7 +151,7 @@ void DiscountFieldRow::commit()
 
 bool DiscountFieldRow::isTextReadable() const
 {
-    return AmountInput::parse(textValue()).has_value();
+    return AmountInput::parse(textValue(), CurrencyStore::notation()).has_value();
 }
 
 void DiscountFieldRow::showReadability()
@@ -180,7 +181,7 @@ void DiscountFieldRow::editingFinished()
 void DiscountFieldRow::valueDidChange()
 {
     if (m_box->isFocused()) {
-        const std::optional<double> typed = AmountInput::parse(textValue());
+        const std::optional<double> typed = AmountInput::parse(textValue(), CurrencyStore::notation());
         if (typed && std::max(*typed, 0.0) == m_value)
             return;
     }

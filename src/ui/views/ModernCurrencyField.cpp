@@ -8,6 +8,7 @@
 #include "ui/views/TypedInputCheck.h"
 
 #include "format/AmountInput.h"
+#include "tax/CurrencyStore.h"
 #include "format/CurrencySymbol.h"
 #include "store/LocalizedStrings.h"
 
@@ -91,7 +92,7 @@ void ModernCurrencyField::showReadability()
 
 std::optional<double> ModernCurrencyField::readAmount(const QString& text) const
 {
-    const std::optional<double> amount = AmountInput::parse(text);
+    const std::optional<double> amount = AmountInput::parse(text, CurrencyStore::notation());
     if (amount && *amount < 0 && !m_options.allowsNegative)
         return std::nullopt;
     return amount;
@@ -155,7 +156,7 @@ void ModernCurrencyField::valueDidChange()
     }
     if (!text.isEmpty() || !m_options.isOptional) {
         // While typing, the user's own way of writing the amount survives.
-        const std::optional<double> typed = AmountInput::parse(text);
+        const std::optional<double> typed = AmountInput::parse(text, CurrencyStore::notation());
         if (typed && m_value && *typed == *m_value)
             return;
         setTextValue(displayText(m_value));

@@ -8,6 +8,7 @@
 #include "ui/views/TypedInputCheck.h"
 
 #include "format/AmountInput.h"
+#include "tax/CurrencyStore.h"
 #include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ void PercentFieldRow::setTextValue(const QString& text)
 
 bool PercentFieldRow::isTextReadable() const
 {
-    return AmountInput::parse(textValue()).has_value();
+    return AmountInput::parse(textValue(), CurrencyStore::notation()).has_value();
 }
 
 void PercentFieldRow::showReadability()
@@ -97,7 +98,7 @@ void PercentFieldRow::showReadability()
 
 void PercentFieldRow::commit()
 {
-    const std::optional<double> parsed = AmountInput::parse(textValue());
+    const std::optional<double> parsed = AmountInput::parse(textValue(), CurrencyStore::notation());
     if (parsed)
         writeValue(limited(*parsed));
 }
@@ -113,7 +114,7 @@ void PercentFieldRow::writeValue(double value)
         return;
     m_value = value;
     if (m_box->isFocused()) {
-        const std::optional<double> typed = AmountInput::parse(textValue());
+        const std::optional<double> typed = AmountInput::parse(textValue(), CurrencyStore::notation());
         if (!typed || limited(*typed) != m_value)
             setTextValue(displayText(m_value));
     } else {

@@ -2,6 +2,7 @@
 #include "ui/views/TypedInputCheck.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldNotation.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/StyledLabel.h"
 
@@ -12,22 +13,26 @@
 #include <QPalette>
 #include <QVariant>
 
+#include <utility>
+
 namespace {
 
 constexpr const char* markProperty = "typedInputProblem";
 constexpr const char* paletteSavedProperty = "typedInputSavedTextColor";
 
-QString messageKey(TypedInputCheck::Expected expected)
+// The key of the message and its example, written the way the company's fields write numbers.
+std::pair<QString, QString> messageKeyAndExample(TypedInputCheck::Expected expected)
 {
+    const AmountInput::Notation notation = fieldNotation();
     switch (expected) {
     case TypedInputCheck::Expected::amount:
-        return QStringLiteral("input.expects.amount");
+        break;
     case TypedInputCheck::Expected::percent:
-        return QStringLiteral("input.expects.percent");
+        return { QStringLiteral("input.expects.percent %@"), AmountInput::percentText(7.5, notation) };
     case TypedInputCheck::Expected::quantity:
-        return QStringLiteral("input.expects.quantity");
+        return { QStringLiteral("input.expects.quantity %@"), AmountInput::quantityText(2.5, notation) };
     }
-    return QStringLiteral("input.expects.amount");
+    return { QStringLiteral("input.expects.amount %@"), AmountInput::amountText(1234.56, notation) };
 }
 
 void paintMarked(QWidget* box, bool marked)
@@ -53,7 +58,8 @@ namespace TypedInputCheck {
 
 QString message(Expected expected)
 {
-    return LocalizedStrings::text(messageKey(expected));
+    const auto [key, example] = messageKeyAndExample(expected);
+    return LocalizedStrings::format(key, { example });
 }
 
 void mark(QWidget* box, std::optional<Expected> problem)

@@ -14,7 +14,8 @@ namespace TypedInputCheck {
 
 enum class Expected { amount, percent, quantity };
 
-// "Bitte einen Betrag wie 1.234,56 eingeben" and its kin.
+// "Bitte einen Betrag wie 1.234,56 eingeben" and its kin, the example in the company's number form
+// ("1’234.56" for a Swiss company).
 QString message(Expected expected);
 
 // Marks the box (or clears the mark with nullopt): the box carries the message, as its tool tip
