@@ -130,8 +130,9 @@ function(tallwick_tune_autogen dir)
   endforeach()
 endfunction()
 
-# Runs a test program once more under an English and a French session: what the program shows
-# must not follow the session's language.
+# Runs a test program once more under an English, a French and a Swiss German session: what the
+# program shows must not follow the session's language or number forms, and a server it talks to may
+# answer in that language. The programs whose output could follow the locale call this.
 function(tallwick_add_locale_runs name)
   get_test_property(${name} LABELS labels)
   get_test_property(${name} TIMEOUT timeout)
@@ -139,7 +140,7 @@ function(tallwick_add_locale_runs name)
   if(NOT env)
     set(env)
   endif()
-  foreach(locale en_US fr_FR)
+  foreach(locale en_US fr_FR de_CH)
     set(locale_env ${env})
     list(APPEND locale_env LANG=${locale}.UTF-8 LC_ALL=${locale}.UTF-8 LANGUAGE=${locale})
     add_test(NAME ${name}_${locale} COMMAND ${name})

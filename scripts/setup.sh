@@ -44,9 +44,10 @@ install_missing() {
         as_root install -m 644 "$root/resources/linux/pam/tallwick" /etc/pam.d/tallwick
     fi
     # The tests check that numbers never follow the locale: they need a German locale to switch to,
-    # and run again under an English and a French session to show the interface stays German.
+    # and run again under an English, a French and a Swiss German session to show the interface
+    # stays German and each company keeps its own number forms.
     local wanted=() name
-    for name in de_DE en_US fr_FR; do
+    for name in de_DE en_US fr_FR de_CH; do
         locale -a 2>/dev/null | grep -qi "^$name\.utf8$" || wanted+=("$name")
     done
     if [ ${#wanted[@]} -gt 0 ]; then

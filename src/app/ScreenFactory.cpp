@@ -25,6 +25,7 @@
 #include "quotes/views/QuoteEditorView.h"
 #include "receipts/ReceiptInbox.h"
 #include "receipts/views/ReceiptImportSources.h"
+#include "store/LocalizedStrings.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/SheetDialog.h"
@@ -296,7 +297,7 @@ void ScreenFactory::presentQuoteDuplicate(QWidget* anchor, Quote& source, std::f
     auto* sheet = new SheetDialog(anchor->window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setObjectName(QStringLiteral("quoteDuplicateSheet"));
-    sheet->setWindowTitle(QStringLiteral("Angebot duplizieren"));
+    sheet->setWindowTitle(LocalizedStrings::text(QStringLiteral("Angebot duplizieren")));
     sheet->resize(900, 760);
     QPointer<QDialog> held(sheet);
     auto* layout = new QVBoxLayout(sheet);

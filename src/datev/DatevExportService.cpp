@@ -20,6 +20,7 @@
 #include "store/ObjectContext.h"
 #include "store/PersistentHistory.h"
 #include "tax/AgriculturalFlatRates.h"
+#include "tax/CurrencyStore.h"
 #include "tax/TextTrimming.h"
 
 #include <QDateTime>
@@ -442,7 +443,8 @@ DatevExportService::Preparation DatevExportService::prepare(
         issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.zeroAmount %lld %@"),
             notes.zeroAmount.size(), { qint64(notes.zeroAmount.size()), notes.zeroAmount.join(listSeparator) }));
     if (!notes.unbookedDepositCancellations.isEmpty())
-        issues.append(DatevValidationIssue::warning(QStringLiteral("datev.unbookedDepositCancellations"),
+        issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.unbookedDepositCancellations %lld %@"),
+            notes.unbookedDepositCancellations.size(),
             { qint64(notes.unbookedDepositCancellations.size()),
                 notes.unbookedDepositCancellations.join(listSeparator) }));
     // Every number, with what it becomes: the adviser matches open items by it.
@@ -584,9 +586,8 @@ bool DatevExportService::isRelevantMerge(const SavedChanges& changes)
 
 QString DatevExportService::centsText(qint64 cents)
 {
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return (cents < 0 ? QStringLiteral("-") : QString()) + DatevCSVWriter::formatDatevAmount(magnitude)
-        + QStringLiteral(" €");
+    // DATEV books in euro; the screen groups thousands like every other amount ("7.463,39 €").
+    return CurrencyStore::format(double(cents) / 100.0, Currency::eur);
 }
 
 void DatevExportService::checkAccount(

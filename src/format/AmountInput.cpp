@@ -31,8 +31,8 @@ bool isAllowedCharacter(QChar c)
 
 // Which separator is the decimal mark: English grouping when the last comma precedes the last
 // full stop, German notation whenever a comma is left, otherwise a single full stop is decimal
-// only when fewer than three characters follow it.
-QString normalizedSeparators(QString text)
+// only when fewer than three characters follow it, or always in Swiss notation.
+QString normalizedSeparators(QString text, Notation notation)
 {
     const qsizetype lastComma = text.lastIndexOf(QLatin1Char(','));
     const qsizetype lastStop = text.lastIndexOf(QLatin1Char('.'));
@@ -43,7 +43,7 @@ QString normalizedSeparators(QString text)
         text.replace(QLatin1Char(','), QLatin1Char('.'));
     } else {
         const qsizetype stops = text.count(QLatin1Char('.'));
-        if (stops > 1 || (stops == 1 && text.size() - lastStop - 1 >= 3))
+        if (stops > 1 || (stops == 1 && notation == Notation::german && text.size() - lastStop - 1 >= 3))
             text.remove(QLatin1Char('.'));
     }
     return text;
@@ -67,31 +67,31 @@ std::optional<double> readPlainDecimal(const QString& text)
     return negative ? -value : value;
 }
 
+enum class Kind { amount, percent, quantity };
+
 // Formatters are immutable and safe to share between threads.
-const icu::number::LocalizedNumberFormatter& formatter(bool percent, Notation notation)
+const icu::number::LocalizedNumberFormatter& formatter(Kind kind, Notation notation)
 {
-    static const auto make = [](const char* country, bool percentage) {
-        const icu::number::UnlocalizedNumberFormatter precision = percentage
-            ? icu::number::NumberFormatter::with().precision(icu::number::Precision::minMaxFraction(0, 2))
-            : icu::number::NumberFormatter::with().precision(icu::number::Precision::fixedFraction(2));
-        return precision.locale(icu::Locale("de", country));
+    static const auto make = [](const char* country, Kind of) {
+        const icu::number::Precision precision = of == Kind::amount ? icu::number::Precision::fixedFraction(2)
+            : of == Kind::percent                                   ? icu::number::Precision::minMaxFraction(0, 2)
+                                                                    : icu::number::Precision::minMaxFraction(0, 6);
+        return icu::number::NumberFormatter::with().precision(precision).locale(icu::Locale("de", country));
     };
-    static const icu::number::LocalizedNumberFormatter germanAmount = make("DE", false);
-    static const icu::number::LocalizedNumberFormatter germanPercent = make("DE", true);
-    static const icu::number::LocalizedNumberFormatter swissAmount = make("CH", false);
-    static const icu::number::LocalizedNumberFormatter swissPercent = make("CH", true);
-    if (notation == Notation::swiss)
-        return percent ? swissPercent : swissAmount;
-    return percent ? germanPercent : germanAmount;
+    static const icu::number::LocalizedNumberFormatter german[] = { make("DE", Kind::amount),
+        make("DE", Kind::percent), make("DE", Kind::quantity) };
+    static const icu::number::LocalizedNumberFormatter swiss[] = { make("CH", Kind::amount),
+        make("CH", Kind::percent), make("CH", Kind::quantity) };
+    return (notation == Notation::swiss ? swiss : german)[int(kind)];
 }
 
-QString formatted(double value, bool percent, Notation notation, const QString& fallback)
+QString formatted(double value, Kind kind, Notation notation, const QString& fallback)
 {
     // What rounds to zero in the two digits shown is zero, never "-0,00".
     if (std::fabs(value) < 0.005)
         value = 0;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text = formatter(percent, notation).formatDouble(value, status).toString(status);
+    const icu::UnicodeString text = formatter(kind, notation).formatDouble(value, status).toString(status);
     if (U_FAILURE(status) || text.isEmpty())
         return fallback;
     return IcuText::fromUnicode(text);
@@ -103,7 +103,7 @@ namespace {
 
 enum class Outcome { empty, number, notANumber, tooLarge };
 
-Outcome readWhole(const QString& input, double& number)
+Outcome readWhole(const QString& input, Notation notation, double& number)
 {
     QString text;
     text.reserve(input.size());
@@ -121,7 +121,7 @@ Outcome readWhole(const QString& input, double& number)
         if (!isAllowedCharacter(c))
             return Outcome::notANumber;
     }
-    const std::optional<double> value = readPlainDecimal(normalizedSeparators(text));
+    const std::optional<double> value = readPlainDecimal(normalizedSeparators(text, notation));
     if (!value || !std::isfinite(*value))
         return Outcome::notANumber;
     if (std::fabs(*value) >= 1'000'000'000.0)
@@ -132,10 +132,10 @@ Outcome readWhole(const QString& input, double& number)
 
 } // namespace
 
-std::optional<double> parse(const QString& input)
+std::optional<double> parse(const QString& input, Notation notation)
 {
     double number = 0;
-    switch (readWhole(input, number)) {
+    switch (readWhole(input, notation, number)) {
     case Outcome::empty:
         return 0.0;
     case Outcome::number:
@@ -147,12 +147,12 @@ std::optional<double> parse(const QString& input)
     return std::nullopt;
 }
 
-Reading read(const QString& input, Limits limits)
+Reading read(const QString& input, Limits limits, Notation notation)
 {
     if (input.isEmpty())
         return { std::nullopt, limits.allowsEmpty ? Problem::none : Problem::missing, true };
     double number = 0;
-    switch (readWhole(input, number)) {
+    switch (readWhole(input, notation, number)) {
     case Outcome::empty:
         // Blanks or a currency sign alone read as 0, as in `parse`.
         return { 0.0, Problem::none, false };
@@ -193,12 +193,18 @@ Reading readCount(const QString& input, qint64 maximum)
 
 QString amountText(double value, Notation notation)
 {
-    return formatted(value, false, notation, notation == Notation::swiss ? QStringLiteral("0.00") : QStringLiteral("0,00"));
+    return formatted(
+        value, Kind::amount, notation, notation == Notation::swiss ? QStringLiteral("0.00") : QStringLiteral("0,00"));
 }
 
 QString percentText(double value, Notation notation)
 {
-    return formatted(value, true, notation, QStringLiteral("0"));
+    return formatted(value, Kind::percent, notation, QStringLiteral("0"));
+}
+
+QString quantityText(double value, Notation notation)
+{
+    return formatted(value, Kind::quantity, notation, QStringLiteral("0"));
 }
 
 } // namespace AmountInput

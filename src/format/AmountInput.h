@@ -8,11 +8,16 @@
 
 namespace AmountInput {
 
+// How a company writes and reads its numbers: German (de_DE) for every company but a Swiss one,
+// whose screens write "1’234.50" (de_CH) like its documents.
+enum class Notation { german, swiss };
+
 // German and English notation alike, with or without grouping, currency marks and a percent sign,
 // never depending on the machine's locale. A text with nothing left after the clean-up reads as 0;
 // a text that is no number, or whose magnitude reaches one thousand million, reads as nothing.
-// The number is not rounded.
-std::optional<double> parse(const QString& text);
+// The number is not rounded. A lone full stop followed by three digits groups thousands in German
+// notation ("1.234" is 1234) and is the decimal mark in Swiss notation ("1.234" is 1.234).
+std::optional<double> parse(const QString& text, Notation notation = Notation::german);
 
 // Why a text is no number a field takes. A field never reads part of a text: "1o0", "12,5,3" and
 // "-" are no number at all, "12345678901" is too large rather than its first nine digits.
@@ -38,18 +43,16 @@ struct Reading
 
     bool isReadable() const { return problem == Problem::none; }
 };
-Reading read(const QString& text, Limits limits = {});
+Reading read(const QString& text, Limits limits = {}, Notation notation = Notation::german);
 // A whole count such as a number of days: digits only, blanks around them ignored, from 0 to
 // `maximum`. An empty text holds none and is taken.
 Reading readCount(const QString& text, qint64 maximum);
-
-// How a field writes its number: German (de_DE) for every company but a Swiss one, whose screens
-// write "1’234.50" (de_CH) like its amounts. The reader above takes both.
-enum class Notation { german, swiss };
 
 // "1.234,50" or "1’234.50": exactly two fraction digits.
 QString amountText(double value, Notation notation = Notation::german);
 // "19", "7,5", "12,25" or "8.1": at most two fraction digits.
 QString percentText(double value, Notation notation = Notation::german);
+// "2", "2,5", "1.234,5", "0,123457" or "2.5", "1’234.5": at most six fraction digits.
+QString quantityText(double value, Notation notation = Notation::german);
 
 } // namespace AmountInput

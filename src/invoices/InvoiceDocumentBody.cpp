@@ -4,6 +4,7 @@
 #include "catalog/UnitVocabulary.h"
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/archive/InvoiceArchive.h"
+#include "format/AmountInput.h"
 #include "format/DateFormatting.h"
 #include "format/NumericDateStyle.h"
 #include "model/CompanyProfile.h"
@@ -47,16 +48,9 @@ QString amount(double value)
 
 QString quantityText(double quantity)
 {
-    // The current locale's digits with as many decimals as the quantity carries, at most three.
-    QString number = QLocale().toString(quantity, 'f', 3);
-    const QChar separator = QLocale().decimalPoint().at(0);
-    if (number.contains(separator)) {
-        while (number.endsWith(u'0'))
-            number.chop(1);
-        if (number.endsWith(separator))
-            number.chop(1);
-    }
-    return number;
+    // The company's number form with as many decimals as the quantity carries, at most three.
+    const double rounded = Money::roundedToDecimals(quantity, 3);
+    return AmountInput::quantityText(rounded == 0 ? 0.0 : rounded, CurrencyStore::notation());
 }
 
 InvoiceDocumentBody::SummaryRow secondary(const QString& label, const QString& value)

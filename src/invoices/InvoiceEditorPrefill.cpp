@@ -310,9 +310,9 @@ void InvoiceEditorViewModel::prefillCorrection(Invoice& original, Invoice& basis
     setCarriedDeductions(basis.depositDeductions());
 
     const std::optional<DocumentLanguage> language = original.documentLanguage();
-    const QString country = m_profile ? m_profile->country().trimmed().toUpper() : QString();
-    const bool german = m_profile == nullptr || country == QStringLiteral("DE")
-        || !CompanyCountry::fromRawValue(country).has_value();
+    // The citation is the issuing company's country's law: a German company's alone has one.
+    const bool german = CompanyCountry::fromStored(m_profile ? m_profile->country().trimmed() : QString())
+                            .citesGermanCorrectionRule();
     const QString key = german
         ? QStringLiteral("Rechnungsberichtigung zur Rechnung %@ vom %@ nach § 31 Abs. 5 UStDV. Rechnungsbetrag und "
                          "Zahlungspflicht bleiben unverändert.")

@@ -58,7 +58,7 @@ PDFDocumentBody body(const PDFGenerator& generator, const DeliveryNoteContent& c
     table.numberFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
     table.unitPriceFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
     table.unitPriceMaximumFractionDigits = 2;
-    table.quantityFormatter = PDFGenerator::quantityFormatter(language);
+    table.quantityFormatter = PDFGenerator::quantityFormatter(language, country);
     body.lineItemTable = std::move(table);
 
     if (content.deliveryAddress && !content.deliveryAddress->isEmpty())

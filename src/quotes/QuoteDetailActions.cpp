@@ -110,10 +110,14 @@ QString QuoteDetailActions::finalInvoiceMessage(const Quote& quote, ObjectContex
             ++unpaidCount;
         }
     }
-    QString text = LocalizedStrings::plural(quote.hasUnorderedLines()
-            ? QStringLiteral("quote.convert.deposits.ordered %lld %@")
-            : QStringLiteral("quote.convert.deposits.all %lld %@"),
-        paidCount, { paidCount, CurrencyStore::format(Money::roundedToCents(received)) });
+    const bool ordered = quote.hasUnorderedLines();
+    // Without a paid deposit there is nothing to deduct, and no "0 bezahlte Abschlagsrechnungen" to count.
+    QString text = paidCount == 0
+        ? LocalizedStrings::text(ordered ? QStringLiteral("quote.convert.noDeposits.ordered")
+                                         : QStringLiteral("quote.convert.noDeposits.all"))
+        : LocalizedStrings::plural(ordered ? QStringLiteral("quote.convert.deposits.ordered %lld %@")
+                                           : QStringLiteral("quote.convert.deposits.all %lld %@"),
+              paidCount, { paidCount, CurrencyStore::format(Money::roundedToCents(received)) });
     if (unpaidCount > 0)
         text += QLatin1Char('\n') + LocalizedStrings::plural(QStringLiteral("quote.convert.deposits.unpaid %lld"), unpaidCount);
     return text;

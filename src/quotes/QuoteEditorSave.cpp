@@ -23,8 +23,7 @@ Error QuoteEditorViewModel::saveError(SaveError kind)
         return Error::rule(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.quote")),
             QString::fromLatin1(saveErrorDomain), 2);
     }
-    return Error::rule(LocalizedStrings::text(QStringLiteral("Nach Annahme oder Abrechnung lässt sich das Angebot nicht "
-                                                             "mehr bearbeiten. Für Änderungen duplizieren Sie es.")),
+    return Error::rule(LocalizedStrings::text(QStringLiteral("quote.locked.note")),
         QString::fromLatin1(saveErrorDomain), 1);
 }
 

@@ -1,8 +1,10 @@
 // The money of a recurring template.
 #include "recurring/RecurringLineAmounts.h"
 
+#include "format/AmountInput.h"
 #include "model/RecurringInvoice.h"
 #include "tax/CurrencyStore.h"
+#include "tax/Money.h"
 #include "tax/TaxMode.h"
 
 #include <QJsonArray>
@@ -47,7 +49,7 @@ std::optional<QString> discountText(const RecurringLineItemTemplate& line)
         return minus + CurrencyStore::format(discount);
     const QString value = discount == std::round(discount)
         ? QString::number(discount, 'f', 0)
-        : QString::number(discount, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+        : AmountInput::percentText(Money::roundedToDecimals(discount, 1), CurrencyStore::notation());
     return minus + value + QStringLiteral(" %");
 }
 

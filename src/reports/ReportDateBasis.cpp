@@ -2,6 +2,7 @@
 #include "reports/ReportDateBasis.h"
 
 #include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
 
 ReportDateBasis ReportDateBasis::fromStored(const QString& raw)
 {
@@ -20,5 +21,7 @@ QString ReportDateBasis::title() const
 
 QString ReportDateBasis::explanation() const
 {
-    return LocalizedStrings::text(QStringLiteral("report.basis.") + rawValue() + QStringLiteral(".explanation"));
+    // In the active company's country's words: Swiss and Austrian law name the two bases otherwise.
+    return CurrencyStore::companyCountry().localizedText(
+        QStringLiteral("report.basis.") + rawValue() + QStringLiteral(".explanation"));
 }

@@ -109,7 +109,8 @@ VATRate CompanyCountry::standardVATRate() const
     switch (m_value) {
     case germany: return { 0.19, QStringLiteral("19 % MwSt.") };
     case austria: return { 0.2, QStringLiteral("20 % USt.") };
-    case switzerland: return { 0.081, QStringLiteral("8,1 % MWST") };
+    // Written as the Swiss documents write it, with a decimal point.
+    case switzerland: return { 0.081, QStringLiteral("8.1 % MWST") };
     case france: return { 0.2, QStringLiteral("20 % TVA") };
     case luxembourg: return { 0.17, QStringLiteral("17 % MwSt.") };
     case netherlands: return { 0.21, QStringLiteral("21 % MwSt.") };
@@ -134,4 +135,11 @@ QString CompanyCountry::marginSchemeName() const
         return LocalizedStrings::text(QStringLiteral("Differenzbesteuerung (Art. 28b Wet OB)"));
     }
     return {};
+}
+
+QString CompanyCountry::localizedText(const QString& key) const
+{
+    const QString own = key + QLatin1Char('.') + rawValue();
+    const QString text = LocalizedStrings::text(own);
+    return text == own ? LocalizedStrings::text(key) : text;
 }

@@ -35,6 +35,13 @@ public:
     QString vatIDLabel() const;
     // The first rate of the country's preset list, labelled in the interface language.
     VATRate standardVATRate() const;
+    // Whether a formal correction of this company's invoice cites the German rule on corrected
+    // invoices (§ 31 Abs. 5 UStDV): a document cites the law of its issuer's country, and the
+    // other countries' corrections cite none.
+    bool citesGermanCorrectionRule() const { return m_value == germany; }
+    // The text of a string-table key in this country's own words: the key followed by the
+    // country's code ("report.note.gross.CH") where the table has it, else the key's own text.
+    QString localizedText(const QString& key) const;
     // The name of the country's margin scheme (the first half of a margin mode's name).
     QString marginSchemeName() const;
 

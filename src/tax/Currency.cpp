@@ -35,5 +35,5 @@ QString Currency::localeIdentifier() const
 
 QString Currency::fallbackText() const
 {
-    return m_value == chf ? QStringLiteral("0,00 CHF") : QStringLiteral("0,00 €");
+    return m_value == chf ? QStringLiteral("CHF\u00a00.00") : QStringLiteral("0,00 €");
 }

@@ -76,21 +76,6 @@ icu::NumberFormat* unitPriceFormatter(Currency currency)
     return slot.get();
 }
 
-icu::NumberFormat* decimalFormatter()
-{
-    thread_local std::unique_ptr<icu::NumberFormat> formatter;
-    if (!formatter) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::NumberFormat> created(icu::NumberFormat::createInstance(icu::Locale("de_DE"), status));
-        if (U_FAILURE(status) || !created)
-            return nullptr;
-        created->setMinimumFractionDigits(2);
-        created->setMaximumFractionDigits(2);
-        formatter = std::move(created);
-    }
-    return formatter.get();
-}
-
 } // namespace
 
 Currency CurrencyStore::current()
@@ -108,6 +93,16 @@ void CurrencyStore::setActiveCompanyCountry(const std::optional<QString>& countr
     const QString upper = country.value_or(QString()).toUpper();
     currentCurrency = upper == QLatin1String("CH") ? Currency::chf : Currency::eur;
     currentCountry = CompanyCountry::fromStored(upper);
+}
+
+AmountInput::Notation CurrencyStore::notation()
+{
+    return notation(currentCurrency);
+}
+
+AmountInput::Notation CurrencyStore::notation(Currency currency)
+{
+    return currency == Currency::chf ? AmountInput::Notation::swiss : AmountInput::Notation::german;
 }
 
 QString CurrencyStore::format(double amount)
@@ -150,11 +145,5 @@ QString CurrencyStore::formatUnitPrice(double amount)
 
 QString CurrencyStore::formatDecimal(double amount)
 {
-    amount = unsignedIfZero(amount, 0.01);
-    icu::NumberFormat* formatter = decimalFormatter();
-    if (!formatter)
-        return QStringLiteral("0,00");
-    icu::UnicodeString text;
-    formatter->format(amount, text);
-    return text.isEmpty() ? QStringLiteral("0,00") : toQString(text);
+    return AmountInput::amountText(amount, notation());
 }

@@ -125,8 +125,11 @@ QList<ValidationIssue> TaxModeRules::warnings(const Input& input)
         const bool needsClientVATID = buyer == BuyerLocation::euMemberState || buyer == BuyerLocation::undetermined
             || (buyer == BuyerLocation::domestic && input.companyCountry != CompanyCountry::germany);
         if (clientVATIDBlank && needsClientVATID) {
+            // The number has the company's country's name: "MWST-Nr." for a Swiss company.
             issues.append(ValidationIssue::error(
-                text("USt-IdNr. des Kunden fehlt (Pflicht bei Reverse Charge)"), clientVATIDField));
+                LocalizedStrings::format(QStringLiteral("reverseCharge.clientVATIDMissing %@"),
+                    { input.companyCountry.vatIDLabel() }),
+                clientVATIDField));
         }
         break;
     }

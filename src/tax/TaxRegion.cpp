@@ -111,8 +111,10 @@ QString TaxRegion::taxWord(DocumentLanguage language) const
 
 QString TaxRegion::percentLabel(double rate, DocumentLanguage language) const
 {
-    // Every region writes a rate in the language's own style: German screens say "8,1 %" for a
-    // Swiss company too, even where its amounts are written "CHF 1’850.50".
+    // A Swiss company writes its rates in German as its documents do, with a decimal point ("8.1 %")
+    // like its amounts ("CHF 1’850.50"); every other region in the language's own style.
+    if (m_value == switzerland && language == DocumentLanguage::german)
+        return VATRate::percentNumber(rate, QStringLiteral(".")) + language.percentSuffix();
     return VATRate::percentLabel(rate, language);
 }
 

@@ -49,6 +49,11 @@ QString VATRate::screenLabel(double rate, CompanyCountry country)
     return TaxRegion::fromCompanyCountry(country).percentLabel(rate, DocumentLanguage::interfaceLanguage());
 }
 
+QString VATRate::screenTaxWord()
+{
+    return TaxRegion::fromCompanyCountry(CurrencyStore::companyCountry()).taxWord(DocumentLanguage::interfaceLanguage());
+}
+
 QString VATRate::labelFor(double rate, DocumentLanguage language)
 {
     for (TaxRegion region : TaxRegion::allCases()) {

@@ -30,11 +30,14 @@ struct VATRate
     static QString percentNumber(double rate, const QString& decimalSeparator);
     // The percentage in the language's number style: "19 %" in German, "4.9%" in English.
     static QString percentLabel(double rate, DocumentLanguage language);
-    // The percentage as the screens of the active company show it: in the interface language.
+    // The percentage as the screens of the active company show it: in the interface language, in
+    // the company's number form ("19 %", "8.1 %" for a Swiss company).
     static QString screenLabel(double rate);
-    // The same for an expense of a company of the country, whichever company is active; a rate reads
-    // alike for every country, only the interface language decides.
+    // The same for an expense of a company of the country, whichever company is active.
     static QString screenLabel(double rate, CompanyCountry country);
+    // The short word for the tax on the active company's screens: "MwSt.", "USt." in Austria, "MWST"
+    // in Switzerland, as its documents write it.
+    static QString screenTaxWord();
     // The preset label of the rate from the first region that offers it (within 0.001), else the
     // plain percentage. The company's own region is not preferred: 0.2 finds "20 % USt." of Austria.
     static QString labelFor(double rate, DocumentLanguage language);

@@ -37,7 +37,7 @@ TEST(CompanyCountryCatalogueTest, TheSixCountries)
     } rows[] = {
         { C::germany, u"DE", u"Deutschland", u"🇩🇪", u"Steuernummer", u"USt-IdNr.", 0.19, u"19 % MwSt." },
         { C::austria, u"AT", u"Österreich", u"🇦🇹", u"Steuernummer", u"UID-Nummer", 0.2, u"20 % USt." },
-        { C::switzerland, u"CH", u"Schweiz", u"🇨🇭", u"UID", u"MWST-Nr.", 0.081, u"8,1 % MWST" },
+        { C::switzerland, u"CH", u"Schweiz", u"🇨🇭", u"UID", u"MWST-Nr.", 0.081, u"8.1 % MWST" },
         { C::france, u"FR", u"Frankreich", u"🇫🇷", u"Numéro fiscal (SPI)", u"N° TVA intracommunautaire", 0.2,
             u"20 % TVA" },
         { C::luxembourg, u"LU", u"Luxemburg", u"🇱🇺", u"Matricule", u"N° TVA", 0.17, u"17 % MwSt." },

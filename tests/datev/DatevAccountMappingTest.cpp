@@ -272,9 +272,9 @@ TEST(DatevValidationIssueTest, RateLabelsAndAccountCheck)
     EXPECT_EQ(issues[1].severity, DatevValidationIssue::Severity::block);
     EXPECT_EQ(
         issues[1].message, QStringLiteral("Das Erlöskonto für Ausfuhrlieferungen fehlt oder ist keine Kontonummer."));
-    EXPECT_EQ(DatevExportService::centsText(-5), QStringLiteral("-0,05 €"));
-    EXPECT_EQ(DatevExportService::centsText(123456), QStringLiteral("1234,56 €"));
-    EXPECT_EQ(DatevExportService::centsText(0), QStringLiteral("0,00 €"));
+    EXPECT_EQ(DatevExportService::centsText(-5), QStringLiteral("-0,05\u00A0€"));
+    EXPECT_EQ(DatevExportService::centsText(123456), QStringLiteral("1.234,56\u00A0€"));
+    EXPECT_EQ(DatevExportService::centsText(0), QStringLiteral("0,00\u00A0€"));
 }
 
 } // namespace

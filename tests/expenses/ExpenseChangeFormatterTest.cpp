@@ -74,11 +74,11 @@ TEST(ExpenseChangeFormatterValues, VATLinesReadAsRateNetAndTax)
         QStringLiteral("19 %: 100,00\u00a0€ / 19,00\u00a0€; 7 %: 10,00\u00a0€ / 0,70\u00a0€"));
     EXPECT_EQ(ExpenseChangeFormatter::vatLinesText(QStringLiteral("[]"), QStringLiteral("EUR"), CompanyCountry::germany),
         QString());
-    // A Swiss company's rates read as German ones, whichever company is active.
+    // A Swiss company's rates read as its documents write them, whichever company is active.
     const QByteArray swiss = *Expense::encodeVATLines({ ExpenseVATLine(0.081, 100, 8.1) });
     const QString swissText = *ExpenseChangeFormatter::vatLinesText(
         QString::fromUtf8(swiss), QStringLiteral("CHF"), CompanyCountry::switzerland);
-    EXPECT_TRUE(swissText.startsWith(QStringLiteral("8,1 %: "))) << qPrintable(swissText);
+    EXPECT_TRUE(swissText.startsWith(QStringLiteral("8.1 %: "))) << qPrintable(swissText);
     CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
     const QString germanText = *ExpenseChangeFormatter::vatLinesText(
         QString::fromUtf8(swiss), QStringLiteral("EUR"), CompanyCountry::germany);

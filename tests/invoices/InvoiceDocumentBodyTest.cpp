@@ -173,7 +173,7 @@ TEST_F(DocumentBody, SwissRowsNameTheSwissTaxWithAGermanRate)
     line(swiss, u"Uhrenservice"_qs, 1, 1000, 0.081);
     storeTotals(swiss, 1000, 1081);
     EXPECT_EQ(labelsOf(InvoiceDocumentBody::totals(*swiss, profile).rows),
-        (QStringList { u"Netto"_qs, u"MWST 8,1 %"_qs, u"—"_qs, u"Gesamtbetrag"_qs }));
+        (QStringList { u"Netto"_qs, u"MWST 8.1 %"_qs, u"—"_qs, u"Gesamtbetrag"_qs }));
 }
 
 TEST_F(DocumentBody, SmallBusinessShowsNoVATButItsNote)

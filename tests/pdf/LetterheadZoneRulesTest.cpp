@@ -113,9 +113,9 @@ TEST(LetterheadZoneRules, NormalisationOfStoredZones)
 TEST(LetterheadZoneRules, ValueTextsAndTheContinuationTopShown)
 {
     EXPECT_EQ(mmText(93), QStringLiteral("93 mm"));
-    EXPECT_EQ(mmText(33.5), QStringLiteral("33.5 mm"));
+    EXPECT_EQ(mmText(33.5), QStringLiteral("33,5 mm"));
     EXPECT_EQ(mmText(200), QStringLiteral("200 mm"));
-    EXPECT_EQ(mmText(40.5), QStringLiteral("40.5 mm"));
+    EXPECT_EQ(mmText(40.5), QStringLiteral("40,5 mm"));
 
     EXPECT_EQ(effectiveContinuationTopMM(30.0, 34.2), 30);
     EXPECT_EQ(effectiveContinuationTopMM(std::nullopt, 34.2), 34);

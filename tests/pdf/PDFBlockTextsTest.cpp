@@ -1,6 +1,7 @@
 // The texts and columns the blocks compute before they draw: cell texts, columns, discount texts,
 // payment sentences, payment-list labels, row amounts and paragraph joining.
 #include "pdf/blocks/PDFLineItemTable.h"
+#include "pdf/blocks/PDFMetadataBlock.h"
 #include "pdf/blocks/PDFPaymentInfo.h"
 #include "pdf/blocks/PDFPaymentsBlock.h"
 #include "pdf/blocks/PDFTextHelpers.h"
@@ -274,4 +275,44 @@ TEST(PDFTextHelpers, WholeDaysAndJoinedParagraphs)
                   { QStringLiteral("  Erster  "), std::nullopt, QString(), QStringLiteral("Zweiter\n") }),
         QStringLiteral("Erster\n\nZweiter"));
     EXPECT_FALSE(PDFTextHelpers::joinedParagraphs({ std::nullopt, QStringLiteral("   ") }));
+}
+
+TEST(PDFCountryWords, TheTaxAndTheClientsNumberHaveTheIssuersCountrysWordsInGerman)
+{
+    struct Case
+    {
+        CompanyCountry country;
+        std::optional<DocumentLanguage> language;
+        QString taxColumn;
+        QString clientNumberLabel;
+    };
+    const QList<Case> cases = {
+        { CompanyCountry::germany, DocumentLanguage::german, QStringLiteral("MwSt."), QStringLiteral("Ihre USt-IdNr.:") },
+        { CompanyCountry::switzerland, DocumentLanguage::german, QStringLiteral("MWST"), QStringLiteral("Ihre MWST-Nr.:") },
+        { CompanyCountry::switzerland, std::nullopt, QStringLiteral("MWST"), QStringLiteral("Ihre MWST-Nr.:") },
+        { CompanyCountry::austria, DocumentLanguage::german, QStringLiteral("USt."), QStringLiteral("Ihre UID-Nummer:") },
+        // Other languages keep their own words.
+        { CompanyCountry::switzerland, DocumentLanguage::english, QStringLiteral("VAT"), QStringLiteral("Your VAT ID:") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taxColumn.toStdString() + " " + c.clientNumberLabel.toStdString());
+        PDFLineItemTable table;
+        table.country = c.country;
+        table.language = c.language;
+        EXPECT_EQ(table.columnTitle(PDFLineItemTable::ColumnKind::vat), c.taxColumn);
+
+        PDFMetadataBlock metadata;
+        metadata.documentNumber = QStringLiteral("RE-1");
+        metadata.customerVATID = QStringLiteral("CHE-123.456.788 MWST");
+        metadata.country = c.country;
+        metadata.language = c.language;
+        bool found = false;
+        for (const PDFMetadataBlock::Row& row : metadata.rows()) {
+            if (row.value == QStringLiteral("CHE-123.456.788 MWST")) {
+                EXPECT_EQ(row.label, c.clientNumberLabel);
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found);
+    }
 }

@@ -131,7 +131,7 @@ TEST_F(PDFTotalsBlockTest, ExemptRowLabelAndSwissAmounts)
         company, [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
             return block.draw(canvas, layout, style, y);
         }));
-    EXPECT_TRUE(text.contains(QStringLiteral("8.1 % MwSt. auf 1’000.00"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("8.1 % MWST auf 1’000.00"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("Steuerfrei (0 %) auf 100.00"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("1’181.00 CHF")));
     EXPECT_TRUE(text.contains(QStringLiteral("Steuerbefreit")));

@@ -91,6 +91,21 @@ TEST_F(QuoteDetailActionsTest, DepositTileNeedsMoreThanHalfACent)
     }
 }
 
+TEST_F(QuoteDetailActionsTest, FinalInvoiceMessageWithoutAPaidDepositCountsNone)
+{
+    // Nothing to deduct: no "0 bezahlte Abschlagsrechnungen (0,00 €)".
+    Quote* q = quote({ { 1, 1000, 0.19 } });
+    ASSERT_SAVED(view());
+    EXPECT_EQ(QuoteDetailActions::finalInvoiceMessage(*q, view()),
+        QStringLiteral("Alle Angebotspositionen werden übernommen."));
+    Invoice* unpaid = invoice(100, 0.19, QStringLiteral("sent"), QStringLiteral("deposit"));
+    unpaid->setSourceQuoteID(q->id());
+    ASSERT_SAVED(view());
+    EXPECT_EQ(QuoteDetailActions::finalInvoiceMessage(*q, view()),
+        QStringLiteral("Alle Angebotspositionen werden übernommen.\n1 Abschlagsrechnung ist noch nicht bezahlt und "
+                       "kann erst nach Zahlungseingang im Editor abgesetzt werden."));
+}
+
 TEST_F(QuoteDetailActionsTest, FinalInvoiceMessageCountsPaidAndUnpaidDeposits)
 {
     Quote* q = quote({ { 1, 1000, 0.19 } });

@@ -251,8 +251,8 @@ TEST_F(QuoteEditorSaveTest, AcceptedConfirmedOrInvoicedQuotesRefuseAndStayUnchan
         EXPECT_EQ(!result.ok(), c.locked) << c.name;
         if (c.locked) {
             EXPECT_EQ(result.error().description(),
-                LocalizedStrings::text(QStringLiteral("Nach Annahme oder Abrechnung lässt sich das Angebot nicht mehr "
-                                                      "bearbeiten. Für Änderungen duplizieren Sie es.")))
+                QStringLiteral("Nach Annahme oder Abrechnung lässt sich das Angebot nicht mehr bearbeiten. Für "
+                               "Änderungen duplizieren Sie es."))
                 << c.name;
             EXPECT_FALSE(view().hasChanges()) << c.name;
             EXPECT_FALSE(quote->headerNote().has_value()) << c.name;

@@ -742,7 +742,7 @@ TEST_F(LetterheadCardTest, ZoneEditorButtonsResetAndCanvas)
     EXPECT_FALSE(shown(editor->pagePicker()));
     EXPECT_TRUE(canvas->content().showsAddressWindow);
     EXPECT_EQ(editor->topValue()->text(), QStringLiteral("93 mm"));
-    EXPECT_EQ(editor->bottomValue()->text(), QStringLiteral("33.5 mm"));
+    EXPECT_EQ(editor->bottomValue()->text(), QStringLiteral("33,5 mm"));
     EXPECT_EQ(editor->note()->text(), text("letterhead.zone.addressNote"));
 
     editor->topMinus()->click();

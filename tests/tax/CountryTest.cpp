@@ -156,7 +156,7 @@ TEST(CurrencyStoreTest, CurrencyTexts)
     EXPECT_EQ(CurrencyStore::format(-1850.5, Currency::chf), QStringLiteral("CHF\u00a0-1’850.50"));
     EXPECT_EQ(CurrencyStore::formatDecimal(1234.5), QStringLiteral("1.234,50"));
     EXPECT_EQ(CurrencyStore::formatDecimal(-3), QStringLiteral("-3,00"));
-    EXPECT_EQ(Currency(Currency::chf).fallbackText(), QStringLiteral("0,00 CHF"));
+    EXPECT_EQ(Currency(Currency::chf).fallbackText(), QStringLiteral("CHF\u00a00.00"));
     // A credit of 5 × 0,00 € is nothing, without a sign.
     EXPECT_EQ(CurrencyStore::format(-5 * 0.0, Currency::eur), QStringLiteral("0,00\u00a0€"));
     EXPECT_EQ(CurrencyStore::format(-0.004, Currency::chf), QStringLiteral("CHF\u00a00.00"));

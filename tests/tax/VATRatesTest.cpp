@@ -60,13 +60,13 @@ TEST(VATRateTest, PresetLabelsPerLanguage)
     EXPECT_EQ(labelsOf(TaxRegion::austria, DocumentLanguage::german),
         QStringList({ "20 % USt.", "13 % USt.", "10 % USt.", "4,9 % USt.", exempt }));
     EXPECT_EQ(labelsOf(TaxRegion::switzerland, DocumentLanguage::german),
-        QStringList({ "8,1 % MWST", "3,8 % MWST", "2,6 % MWST", exempt }));
+        QStringList({ "8.1 % MWST", "3.8 % MWST", "2.6 % MWST", exempt }));
     EXPECT_EQ(labelsOf(TaxRegion::france, DocumentLanguage::german).last(), QStringLiteral("0 % (exonéré)"));
     EXPECT_EQ(labelsOf(TaxRegion::france, DocumentLanguage::english),
         QStringList({ "20% VAT", "10% VAT", "5.5% VAT", "2.1% VAT", "0% (tax-exempt)" }));
     EXPECT_EQ(labelsOf(TaxRegion::custom, DocumentLanguage::german), QStringList({ "19 %", exempt }));
     EXPECT_EQ(labelsOf(TaxRegion::netherlands, DocumentLanguage::dutch).first(), QStringLiteral("21% btw"));
-    EXPECT_EQ(CompanyCountry(CompanyCountry::switzerland).standardVATRate(), (VATRate { 0.081, "8,1 % MWST" }));
+    EXPECT_EQ(CompanyCountry(CompanyCountry::switzerland).standardVATRate(), (VATRate { 0.081, "8.1 % MWST" }));
     EXPECT_EQ(CompanyCountry(CompanyCountry::luxembourg).standardVATRate(), (VATRate { 0.17, "17 % MwSt." }));
 }
 
@@ -115,19 +115,23 @@ TEST(VATRateTest, PercentLabelsUseTheLanguagesNumberStyle)
     EXPECT_EQ(VATRate::percentLabel(0.049, DocumentLanguage::polish), QStringLiteral("4,9%"));
 }
 
-// Rates follow the language, not the company's country: a German screen says "8,1 %" for a Swiss
-// company too, even beside its amounts written "CHF 1’850.50".
-TEST(VATRateTest, RatesAreWrittenInTheLanguagesStyleForEveryRegion)
+// Rates follow the language, and in German the Swiss documents' form: a Swiss company's screens say
+// "8.1 %" as its PDFs do, beside amounts written "CHF 1’850.50".
+TEST(VATRateTest, RatesAreWrittenInTheLanguagesStyleAndTheSwissDocumentsForm)
 {
-    EXPECT_EQ(TaxRegion(TaxRegion::switzerland).percentLabel(0.081, DocumentLanguage::german), QStringLiteral("8,1 %"));
+    EXPECT_EQ(TaxRegion(TaxRegion::switzerland).percentLabel(0.081, DocumentLanguage::german), QStringLiteral("8.1 %"));
     EXPECT_EQ(TaxRegion(TaxRegion::switzerland).percentLabel(0.081, DocumentLanguage::english), QStringLiteral("8.1%"));
     EXPECT_EQ(TaxRegion(TaxRegion::austria).percentLabel(0.049, DocumentLanguage::german), QStringLiteral("4,9 %"));
 
     CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
-    EXPECT_EQ(VATRate::screenLabel(0.026), QStringLiteral("2,6 %"));
+    EXPECT_EQ(VATRate::screenLabel(0.026), QStringLiteral("2.6 %"));
+    EXPECT_EQ(VATRate::screenTaxWord(), QStringLiteral("MWST"));
     EXPECT_TRUE(CurrencyStore::format(1850.5).contains(QStringLiteral("1’850.50"))) << qPrintable(CurrencyStore::format(1850.5));
+    CurrencyStore::setActiveCompanyCountry(QStringLiteral("AT"));
+    EXPECT_EQ(VATRate::screenTaxWord(), QStringLiteral("USt."));
     CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
     EXPECT_EQ(VATRate::screenLabel(0.026), QStringLiteral("2,6 %"));
+    EXPECT_EQ(VATRate::screenTaxWord(), QStringLiteral("MwSt."));
     CurrencyStore::setActiveCompanyCountry(std::nullopt);
     EXPECT_EQ(VATRate::screenLabel(0.19), QStringLiteral("19 %"));
 }
@@ -172,7 +176,7 @@ TEST(VATChoiceTest, Labels)
     EXPECT_EQ((VATChoice { 0, false }.longLabel(german)), LocalizedStrings::text(QStringLiteral("vat.zeroRated.long")));
     EXPECT_EQ(VATChoice::exempt().longLabel(german), LocalizedStrings::text(QStringLiteral("vat.exempt.long")));
     EXPECT_EQ((VATChoice { 0.19, false }.summaryText(std::nullopt)), QStringLiteral("MwSt. 19 %"));
-    EXPECT_EQ((VATChoice { 0.081, false }.summaryText(TaxRegion::switzerland)), QStringLiteral("MWST 8,1 %"));
+    EXPECT_EQ((VATChoice { 0.081, false }.summaryText(TaxRegion::switzerland)), QStringLiteral("MWST 8.1 %"));
     EXPECT_EQ(VATChoice::exempt().summaryText(TaxRegion::germany),
         LocalizedStrings::text(QStringLiteral("vat.exempt.summary")));
 }

@@ -356,7 +356,7 @@ QWidget* CatalogItemEditorView::buildPriceCard()
     connect(m_customUnit, &ModernActionButton::clicked, this, [this] { m_unitCreation->setRequest(UnitCreationRequest{}); });
     connect(m_price, &ModernCurrencyField::valueChanged, m_model, &CatalogItemEditorModel::setUnitPrice);
     connect(m_quantity, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        const std::optional<double> value = AmountInput::read(typed, { .allowsNegative = false }).number;
+        const std::optional<double> value = AmountInput::read(typed, { .allowsNegative = false }, CurrencyStore::notation()).number;
         if (value)
             m_model->setDefaultQuantity(*value);
     });

@@ -131,8 +131,7 @@ DataImportHubView::DataImportHubView(
         m_companyLine = new CompanyContextLine(activeCompany);
         column->addWidget(m_companyLine);
     }
-    auto* intro = new QLabel(hubText("Importiere Kunden oder Katalog-Positionen aus einer CSV-Datei (z. B. Export aus Excel "
-                                  "oder einem anderen Rechnungsprogramm)."));
+    auto* intro = new QLabel(hubText("csvImport.hub.intro"));
     intro->setObjectName(QStringLiteral("intro"));
     intro->setWordWrap(true);
     AppScaledFontModifier::apply(intro, FontSpec(TextStyle::Subheadline));

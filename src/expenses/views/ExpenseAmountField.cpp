@@ -9,7 +9,6 @@
 #include "ui/views/TypedInputCheck.h"
 
 #include "format/AmountInput.h"
-#include "format/IcuText.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
@@ -17,22 +16,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <unicode/numberformatter.h>
 #include <unicode/ucurr.h>
 
 namespace {
-
-const icu::number::LocalizedNumberFormatter& plainAmountFormatter(bool swiss)
-{
-    static const auto make = [](const char* country) {
-        return icu::number::NumberFormatter::withLocale(icu::Locale("de", country))
-            .grouping(UNUM_GROUPING_OFF)
-            .precision(icu::number::Precision::fixedFraction(2));
-    };
-    static const icu::number::LocalizedNumberFormatter german = make("DE");
-    static const icu::number::LocalizedNumberFormatter swissGerman = make("CH");
-    return swiss ? swissGerman : german;
-}
 
 constexpr AmountInput::Limits amountLimits { .allowsNegative = false, .allowsEmpty = true };
 
@@ -193,16 +179,14 @@ void ExpenseAmountField::textEdited(const QString& text)
 
 AmountInput::Reading ExpenseAmountField::reading(const QString& text)
 {
-    return AmountInput::read(text, amountLimits);
+    return AmountInput::read(
+        text, amountLimits, activeCompanyIsSwiss() ? AmountInput::Notation::swiss : AmountInput::Notation::german);
 }
 
 QString ExpenseAmountField::displayText(double value, bool swiss)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text = plainAmountFormatter(swiss).formatDouble(value, status).toString(status);
-    if (U_FAILURE(status))
-        return QString();
-    return IcuText::fromUnicode(text);
+    // Grouped like every other amount field of the company ("1.234,50", "1’234.50").
+    return AmountInput::amountText(value, swiss ? AmountInput::Notation::swiss : AmountInput::Notation::german);
 }
 
 QString ExpenseAmountField::currencySymbol(const QString& code, bool swiss)

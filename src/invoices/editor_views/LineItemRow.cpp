@@ -2,11 +2,13 @@
 #include "invoices/editor_views/LineItemRow.h"
 
 #include "catalog/UnitVocabulary.h"
+#include "format/AmountInput.h"
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/QuantityField.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
+#include "tax/Money.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
 #include "ui/views/ItemMoveButtons.h"
@@ -432,7 +434,7 @@ std::optional<QString> LineItemRow::discountBadge(const LineItemFormData& line)
     // Whole percentages of any size are written in full, so no cast to an integer can overflow.
     const bool whole = std::isfinite(line.discountValue) && std::floor(line.discountValue) == line.discountValue;
     QString number = whole ? QString::number(line.discountValue, 'f', 0)
-                           : QString::number(line.discountValue, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+                           : AmountInput::percentText(Money::roundedToDecimals(line.discountValue, 1), CurrencyStore::notation());
     return minus + number + QStringLiteral(" %");
 }
 
@@ -443,7 +445,7 @@ bool LineItemRow::isExemptLine(const LineItemFormData& line, TaxMode taxMode)
 
 QString LineItemRow::quantityText(const LineItemFormData& line)
 {
-    // Numbers on the editors' screens are German whatever the company's country or the machine's locale.
+    // The company's number form, whatever the machine's locale.
     const QString number = QuantityField::format(line.quantity);
     const QString unit = UnitVocabulary::inflectedName(line.unit, line.quantity, std::nullopt);
     return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;

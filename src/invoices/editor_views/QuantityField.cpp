@@ -2,12 +2,11 @@
 #include "invoices/editor_views/QuantityField.h"
 
 #include "format/AmountInput.h"
-#include "format/IcuText.h"
+#include "tax/CurrencyStore.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/TypedInputCheck.h"
 
-#include <unicode/numberformatter.h>
 
 namespace {
 
@@ -34,19 +33,12 @@ QuantityField::QuantityField(double quantity, QWidget* parent)
 
 QString QuantityField::format(double quantity)
 {
-    static const icu::number::LocalizedNumberFormatter formatter
-        = icu::number::NumberFormatter::withLocale(icu::Locale("de_DE"))
-              .precision(icu::number::Precision::minMaxFraction(0, 6));
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text = formatter.formatDouble(quantity, status).toString(status);
-    if (U_FAILURE(status) || text.isEmpty())
-        return QString::number(quantity, 'g', 17);
-    return IcuText::fromUnicode(text);
+    return AmountInput::quantityText(quantity, CurrencyStore::notation());
 }
 
 AmountInput::Reading QuantityField::reading(const QString& text)
 {
-    return AmountInput::read(text, quantityLimits);
+    return AmountInput::read(text, quantityLimits, CurrencyStore::notation());
 }
 
 void QuantityField::setQuantity(double quantity)

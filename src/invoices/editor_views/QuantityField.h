@@ -1,5 +1,5 @@
 // The typed quantity of one position: keeps the user's text while the field has the focus, writes
-// every readable number at once, and shows the quantity in German notation otherwise.
+// every readable number at once, and shows the quantity in the company's notation otherwise.
 #pragma once
 
 #include "format/AmountInput.h"
@@ -19,7 +19,8 @@ public:
     // A change from elsewhere (a catalog item, another control): shown only while nobody types here.
     void setQuantity(double quantity);
 
-    // "1.234,5", "2", "0,123457": de_DE with 0 to 6 fraction digits, whatever the company's country.
+    // "1.234,5", "2", "0,123457" with 0 to 6 fraction digits, or "1’234.5" for a Swiss company: the
+    // company's number form, as its documents write the quantity.
     static QString format(double quantity);
     // The whole text read as a quantity: a number of zero or more. An emptied field, a negative
     // number (a credit document takes its sign from its kind) and any other text hold none; the

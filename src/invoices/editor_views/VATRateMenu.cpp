@@ -34,7 +34,7 @@ VATRateMenu::VATRateMenu(const LineItemFormData& line, QList<VATChoice> entries,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(new StyledLabel(
-        LocalizedStrings::text(QStringLiteral("MwSt.")), FontSpec(TextStyle::Caption), DesignTokens::secondary()));
+        VATRate::screenTaxWord(), FontSpec(TextStyle::Caption), DesignTokens::secondary()));
     m_button = new QPushButton(this);
     m_button->setCursor(Qt::PointingHandCursor);
     AppScaledFontModifier::apply(m_button, FontSpec(TextStyle::Subheadline));

@@ -6,8 +6,10 @@
 #include "invoices/views/InvoiceActionsHost.h"
 #include "invoices/views/InvoiceActionsPanels.h"
 
+#include "model/CompanyProfile.h"
 #include "numbering/issuing/InvoiceCorrectionService.h"
 #include "store/LocalizedStrings.h"
+#include "tax/CompanyCountry.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/DesignTokens.h"
 
@@ -64,10 +66,13 @@ InvoiceActionsCorrectionSection::InvoiceActionsCorrectionSection(
         connect(m_creditNote, &QAbstractButton::clicked, this, [this] { openCredit(false); });
     }
     if (options.allowsCorrection) {
+        // Only a German company's correction cites its country's rule; no other country's law is named.
+        const CompanyProfile* company = m_host.companyProfile();
+        const bool cites = CompanyCountry::fromStored(company ? company->country().trimmed() : QString())
+                               .citesGermanCorrectionRule();
         m_correction = add(new InvoiceActionEntryRow(QStringLiteral("pencil.circle"), InvoiceActionColors::brown(),
                                QStringLiteral("Rechnungsberichtigung erstellen"),
-                               QStringLiteral("Berichtigt formale Angaben (Anschrift, Leistungsdatum, Texte) ohne Storno – "
-                                              "Beträge und Original bleiben unverändert (§ 31 Abs. 5 UStDV)")),
+                               cites ? QStringLiteral("correction.subtitle.germany") : QStringLiteral("correction.subtitle")),
             above);
         connect(m_correction, &QAbstractButton::clicked, this, [this] { openCorrection(); });
     }

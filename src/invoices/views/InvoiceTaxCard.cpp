@@ -7,6 +7,7 @@
 #include "invoices/editor_views/TaxModePicker.h"
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
+#include "tax/VATRate.h"
 #include "tax/CompanyCountry.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernToggle.h"
@@ -29,8 +30,8 @@ InvoiceTaxCard::InvoiceTaxCard(InvoiceEditorViewModel& model, CompanyProfile* co
         LocalizedStrings::text(QStringLiteral("reverseCharge.eInvoiceNeedsClientVATID")), FontSpec(TextStyle::Caption),
         DesignTokens::secondary(), this);
     m_layout->addWidget(m_reverseChargeHint);
-    m_gross = new ModernToggle(QStringLiteral("Preise inkl. MwSt."),
-        QStringLiteral("Einzelpreise sind Bruttopreise – die MwSt. wird herausgerechnet"), QString(),
+    m_gross = new ModernToggle(LocalizedStrings::format(QStringLiteral("prices.gross.title %@"), { VATRate::screenTaxWord() }),
+        LocalizedStrings::format(QStringLiteral("prices.gross.subtitle %@"), { VATRate::screenTaxWord() }), QString(),
         m_model.pricesIncludeVat(), this);
     connect(m_gross, &ModernToggle::isOnChanged, &m_model, &InvoiceEditorViewModel::setPricesIncludeVat);
     m_layout->addWidget(m_gross);

@@ -176,7 +176,7 @@ QWidget* ReminderSheet::buildDetailsCard()
     rateRow->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));
     column->addLayout(rateRow);
     connect(m_rate, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        if (const std::optional<double> rate = AmountInput::read(typed, { .allowsNegative = false }).number) {
+        if (const std::optional<double> rate = AmountInput::read(typed, { .allowsNegative = false }, CurrencyStore::notation()).number) {
             m_state.ratePercent = *rate;
             showState();
         } else if (typed.trimmed().isEmpty()) {

@@ -1,6 +1,8 @@
 // The counter store on PostgreSQL through QtSql.
 #include "numbering/authority/PostgresCounterStore.h"
 
+#include "numbering/authority/PostgresConnectionProbe.h"
+
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -61,27 +63,34 @@ void PostgresCounterStore::dropConnection()
     m_schemaReady = false;
 }
 
-QString PostgresCounterStore::connectionFailure(const QString& driverText, const CounterDatabase& database)
+QString PostgresCounterStore::connectionFailure(
+    const QString& state, const QString& clientText, const CounterDatabase& database)
 {
-    const auto says = [&driverText](std::initializer_list<const char*> signs) {
-        return std::any_of(signs.begin(), signs.end(),
-            [&](const char* sign) { return driverText.contains(QLatin1String(sign), Qt::CaseInsensitive); });
-    };
     const QString certificate = database.rootCertificateFile();
-    // libpq's own texts, in the order that decides: an authentication failure also names the host.
     QString meaning;
-    if (says({ "password authentication failed", "no password supplied", "authentication failed" }))
+    // The server answered: its SQLSTATE code says why, whatever language it writes in.
+    if (state == QLatin1String("28P01"))
         meaning = QStringLiteral("Benutzer oder Passwort sind falsch.");
-    else if (says({ "too many clients", "remaining connection slots", "too many connections" }))
+    else if (state == QLatin1String("53300"))
         meaning = QStringLiteral("Der Server ist voll: Er nimmt gerade keine weitere Verbindung an. Bitte später noch "
                                  "einmal versuchen oder den Betreiber fragen.");
-    else if (says({ "no pg_hba.conf entry" }))
+    else if (state == QLatin1String("28000"))
         meaning = QStringLiteral("Der Server lässt diesen Rechner oder Benutzer nicht zu.");
-    else if (says({ "role \"" }))
-        meaning = QStringLiteral("Diesen Benutzer gibt es auf dem Server nicht.");
-    else if (says({ "database \"" }))
+    else if (state == QLatin1String("3D000"))
         meaning = QStringLiteral("Diese Datenbank gibt es auf dem Server nicht.");
-    else if (says({ "root certificate file" }) && says({ "does not exist", "no such file" }))
+    else if (state == QLatin1String("57P03"))
+        meaning = QStringLiteral("Der Server startet gerade oder fährt herunter. Bitte gleich noch einmal versuchen.");
+    else if (!state.isEmpty())
+        meaning = QStringLiteral("Der Server hat die Verbindung abgelehnt (Fehlercode %1).").arg(state);
+    if (!meaning.isEmpty())
+        return QStringLiteral("Keine Verbindung zur Zählerdatenbank: ") + meaning;
+
+    // The client failed before the server answered: libpq's own texts, read untranslated.
+    const auto says = [&clientText](std::initializer_list<const char*> signs) {
+        return std::any_of(signs.begin(), signs.end(),
+            [&](const char* sign) { return clientText.contains(QLatin1String(sign), Qt::CaseInsensitive); });
+    };
+    if (says({ "root certificate file" }) && says({ "does not exist", "no such file" }))
         meaning = QStringLiteral("Das Zertifikat der Zertifizierungsstelle fehlt: Die Datei „%1“ gibt es nicht. "
                                  "Bitte die Datei wählen, die der Betreiber des Servers mitgibt.")
                       .arg(certificate);
@@ -107,9 +116,10 @@ QString PostgresCounterStore::connectionFailure(const QString& driverText, const
     else if (says({ "Network is unreachable", "No route to host" }))
         meaning = QStringLiteral("Das Netzwerk zum Server ist nicht erreichbar.");
     if (meaning.isEmpty()) {
-        meaning = driverText.section(QLatin1Char('\n'), 0, 0).simplified();
-        if (meaning.isEmpty())
-            meaning = QStringLiteral("Der Server hat keinen Grund genannt.");
+        const QString technical = clientText.section(QLatin1Char('\n'), 0, 0).simplified();
+        meaning = technical.isEmpty()
+            ? QStringLiteral("Der Server hat keinen Grund genannt.")
+            : QStringLiteral("Die Verbindung ist fehlgeschlagen (%1).").arg(technical);
     }
     return QStringLiteral("Keine Verbindung zur Zählerdatenbank: ") + meaning;
 }
@@ -126,7 +136,10 @@ QString PostgresCounterStore::tableFailure(const QSqlError& error)
         return QStringLiteral("Der Server ist voll: Auf ihm ist kein Platz für die Zählertabelle frei.");
     if (state == QLatin1String("42501"))
         return QStringLiteral("Der Benutzer darf in dieser Datenbank keine Tabelle anlegen.");
-    return QStringLiteral("Die Zählertabelle ist nicht verfügbar: %1").arg(error.databaseText().trimmed());
+    // The server's own words may be in any language: the code alone goes into the German sentence.
+    if (state.isEmpty())
+        return QStringLiteral("Die Zählertabelle ist nicht verfügbar.");
+    return QStringLiteral("Die Zählertabelle ist nicht verfügbar (Fehlercode %1).").arg(state);
 }
 
 std::optional<QString> PostgresCounterStore::open()
@@ -150,10 +163,15 @@ std::optional<QString> PostgresCounterStore::open()
     {
         QSqlDatabase db = connection();
         if (!db.isOpen() && !db.open()) {
-            // The driver's text names host and user, never the password.
+            // The driver keeps only the message, in the server's language: a second attempt of our
+            // own learns the SQLSTATE code. The texts name host and user, never the password.
             const QString reason = db.lastError().databaseText().trimmed();
-            qCWarning(counterStoreLog) << "Verbindung zur Zählerdatenbank fehlgeschlagen:" << reason;
-            failure = connectionFailure(reason, m_database);
+            const std::optional<PostgresConnectionProbe::Failure> probed
+                = PostgresConnectionProbe::probe(m_database, m_password);
+            qCWarning(counterStoreLog) << "Verbindung zur Zählerdatenbank fehlgeschlagen:" << reason
+                                       << (probed ? probed->state : QString());
+            failure = probed ? connectionFailure(probed->state, probed->clientText, m_database)
+                             : connectionFailure({}, reason, m_database);
         } else if (!m_schemaReady) {
             QSqlQuery query(db);
             const QString timeout

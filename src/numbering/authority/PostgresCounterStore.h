@@ -25,10 +25,14 @@ public:
     std::optional<QString> open();
     // Whether the driver is installed at all.
     static bool driverAvailable();
-    // "Keine Verbindung zur Zählerdatenbank: " and what the driver's failure to connect means, in
-    // German; an unknown failure keeps the driver's first line.
-    static QString connectionFailure(const QString& driverText, const CounterDatabase& database = {});
-    // Why the counter table cannot be used, in German: locked by another machine, server full, no right.
+    // "Keine Verbindung zur Zählerdatenbank: " and what the failure to connect means, in German:
+    // told by the server's SQLSTATE code when the server answered, else by libpq's untranslated
+    // text of the client's own failure (no route, refused, certificate, timeout), whose first line
+    // an unknown failure keeps in parentheses.
+    static QString connectionFailure(
+        const QString& state, const QString& clientText, const CounterDatabase& database = {});
+    // Why the counter table cannot be used, in German, by the SQLSTATE code: locked by another
+    // machine, server full, no right; any other code is named, never the server's own words.
     static QString tableFailure(const QSqlError& error);
     // The server's answer: SQLSTATE class 53 "insufficient resources" with disk_full is a full storage.
     static CounterStoreError classify(const QSqlError& error);

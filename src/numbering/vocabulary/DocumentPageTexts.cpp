@@ -35,6 +35,7 @@ QList<DocumentTextTable::Entry> DocumentTextTable::pageEntries()
         { u"pdf.customerNumber", u"Kundennr.:", u"Customer no.:", u"N° client :", u"Nr klienta:", u"Klantnr.:" },
         { u"pdf.customerVatID", u"Ihre USt-IdNr.:", u"Your VAT ID:", u"Votre n° TVA :", u"Państwa NIP UE:",
             u"Uw btw-id:" },
+        { u"pdf.customerVatID.named %@", u"Ihre %@:", u"Your %@:", u"Votre %@ :", u"Państwa %@:", u"Uw %@:" },
         { u"pdf.customerSIREN", u"Ihre SIREN:", u"Your SIREN:", u"Votre SIREN :", u"Państwa SIREN:", u"Uw SIREN:" },
         { u"pdf.purchaseOrder", u"Ihre Bestellnr.:", u"Your order ref.:", u"Votre bon de commande :",
             u"Państwa zamówienie:", u"Uw inkoopnr.:" },

@@ -184,15 +184,20 @@ QWidget* ClientEditorView::buildNameCard()
     return m_nameCard;
 }
 
+QString ClientEditorView::placeholder(const QString& key) const
+{
+    return m_model->company().companyCountry().localizedText(key);
+}
+
 QWidget* ClientEditorView::buildAddressCard()
 {
     CardContainer* address = card(QStringLiteral("Adresse"), QStringLiteral("mappin.circle"));
     QVBoxLayout* fields = address->contentLayout();
     fields->addWidget(m_fields.add(&ClientForm::street, QStringLiteral("Straße und Hausnummer *"),
-        QStringLiteral("z. B. Lindenstraße 1"), {}));
-    ModernTextField* postalCode = m_fields.add(&ClientForm::postalCode, QStringLiteral("PLZ *"), QStringLiteral("12345"), {});
+        placeholder(QStringLiteral("placeholder.street")), {}));
+    ModernTextField* postalCode = m_fields.add(&ClientForm::postalCode, QStringLiteral("PLZ *"), placeholder(QStringLiteral("placeholder.postalCode")), {});
     postalCode->setMaximumWidth(140);
-    fields->addWidget(row({postalCode, m_fields.add(&ClientForm::city, QStringLiteral("Ort *"), QStringLiteral("Berlin"), {})}));
+    fields->addWidget(row({postalCode, m_fields.add(&ClientForm::city, QStringLiteral("Ort *"), placeholder(QStringLiteral("placeholder.city")), {})}));
     m_country = new CountryPickerField(QStringLiteral("Land"), m_model->form().country, m_model->company().homeCountry());
     connect(m_country, &CountryPickerField::countryChanged, this, [this](const QString& country) {
         m_model->setText(&ClientForm::country, country);
@@ -205,14 +210,14 @@ QWidget* ClientEditorView::buildContactCard()
 {
     CardContainer* contact = card(QStringLiteral("Kontakt"), QStringLiteral("envelope"));
     QVBoxLayout* fields = contact->contentLayout();
-    fields->addWidget(m_fields.add(&ClientForm::email, QStringLiteral("E-Mail"), QStringLiteral("rechnung@kunde.de"),
+    fields->addWidget(m_fields.add(&ClientForm::email, QStringLiteral("E-Mail"), placeholder(QStringLiteral("placeholder.clientEmail")),
         QStringLiteral("envelope")));
     QLabel* multiple = nullptr;
     m_multipleHint = symbolLine(QStringLiteral("info.circle"), DesignTokens::secondary(), &multiple);
     multiple->setText(LocalizedStrings::text(QStringLiteral("client.email.multipleHint")));
     fields->addWidget(m_multipleHint);
     fields->addWidget(
-        m_fields.add(&ClientForm::phone, QStringLiteral("Telefon"), QStringLiteral("+49 …"), QStringLiteral("phone")));
+        m_fields.add(&ClientForm::phone, QStringLiteral("Telefon"), placeholder(QStringLiteral("placeholder.phone")), QStringLiteral("phone")));
 
     QLabel* unreadable = nullptr;
     m_contactsNote = symbolLine(QStringLiteral("exclamationmark.triangle.fill"), DesignTokens::orange(), &unreadable);
@@ -280,8 +285,9 @@ QWidget* ClientEditorView::buildTaxCard()
 {
     CardContainer* tax = card(QStringLiteral("Steuer & Zahlung"), QStringLiteral("percent"));
     QVBoxLayout* fields = tax->contentLayout();
-    fields->addWidget(m_fields.add(&ClientForm::vatID, QStringLiteral("USt-IdNr. (optional)"),
-        QStringLiteral("DE123456788"), QStringLiteral("number.circle")));
+    fields->addWidget(m_fields.add(&ClientForm::vatID,
+        LocalizedStrings::format(QStringLiteral("client.vatID.caption %@"), { m_model->company().companyCountry().vatIDLabel() }),
+        placeholder(QStringLiteral("placeholder.vatID")), QStringLiteral("number.circle")));
     m_vatHint = symbolLine(QStringLiteral("info.circle"), DesignTokens::secondary(), &m_vatHintText);
     fields->addWidget(m_vatHint);
     fields->addWidget(m_fields.add(&ClientForm::leitwegID, QStringLiteral("Leitweg-ID (optional)"),
@@ -458,8 +464,8 @@ void ClientEditorView::rebuildContacts()
         QWidget* content = column(12);
         auto* name = new ModernTextField(QStringLiteral("Name oder Funktion"), QStringLiteral("client.contact.namePlaceholder"),
             QStringLiteral("person"));
-        auto* email = new ModernTextField(QStringLiteral("E-Mail"), QStringLiteral("buchhaltung@kunde.de"), QStringLiteral("envelope"));
-        auto* phone = new ModernTextField(QStringLiteral("Telefon"), QStringLiteral("+49 …"), QStringLiteral("phone"));
+        auto* email = new ModernTextField(QStringLiteral("E-Mail"), placeholder(QStringLiteral("placeholder.contactEmail")), QStringLiteral("envelope"));
+        auto* phone = new ModernTextField(QStringLiteral("Telefon"), placeholder(QStringLiteral("placeholder.phone")), QStringLiteral("phone"));
         auto* receives = new ModernToggle(QStringLiteral("Bekommt Belege per Mail"),
             QStringLiteral("client.contact.receivesDocuments.hint"), QStringLiteral("paperplane"), contact.receivesDocuments);
         name->setText(contact.name);

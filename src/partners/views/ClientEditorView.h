@@ -88,6 +88,8 @@ protected:
     QList<IdentifierChecks::Field> identifierFields() const override;
 
 private:
+    // A placeholder in the words of the company's country ("+41 …" for a Swiss company).
+    QString placeholder(const QString& key) const;
     QWidget* buildTypeCard();
     QWidget* buildNameCard();
     QWidget* buildAddressCard();

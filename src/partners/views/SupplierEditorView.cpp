@@ -3,6 +3,7 @@
 
 #include "company/ExpenseCategory.h"
 #include "company/ExpensePaymentMethod.h"
+#include "tax/CompanyCountry.h"
 #include "store/LocalizedStrings.h"
 #include "partners/views/PartnerFormControls.h"
 #include "tax/CountryNameNormalizer.h"
@@ -88,7 +89,7 @@ void SupplierEditorView::addLeftColumn(QVBoxLayout* left)
 
     auto* addressCard = PartnerFormControls::card(QStringLiteral("Adresse"), QStringLiteral("mappin.circle"));
     addressCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::street, QStringLiteral("Straße und Hausnummer"),
-        QStringLiteral("z. B. Lindenstraße 1"), QStringLiteral("map")));
+        placeholder(QStringLiteral("placeholder.street")), QStringLiteral("map")));
     addressCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::addressLine2, QStringLiteral("Adresszusatz"),
         QStringLiteral("z. B. Postfach 10 20 30"), QString()));
     auto* cityRow = new QWidget;
@@ -117,11 +118,16 @@ void SupplierEditorView::addLeftColumn(QVBoxLayout* left)
 
     auto* contactCard = PartnerFormControls::card(QStringLiteral("Kontakt"), QStringLiteral("envelope"));
     contactCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::email, QStringLiteral("E-Mail"),
-        QStringLiteral("rechnung@lieferant.de"), QStringLiteral("envelope")));
+        placeholder(QStringLiteral("placeholder.supplierEmail")), QStringLiteral("envelope")));
     contactCard->contentLayout()->addWidget(
-        m_fields.add(&SupplierForm::phone, QStringLiteral("Telefon"), QStringLiteral("+49 …"), QStringLiteral("phone")));
+        m_fields.add(&SupplierForm::phone, QStringLiteral("Telefon"), placeholder(QStringLiteral("placeholder.phone")), QStringLiteral("phone")));
     left->addWidget(contactCard);
     left->addStretch(1);
+}
+
+QString SupplierEditorView::placeholder(const QString& key) const
+{
+    return CompanyCountry::fromStored(m_model->homeCountry()).localizedText(key);
 }
 
 void SupplierEditorView::addRightColumn(QVBoxLayout* right)
@@ -129,7 +135,7 @@ void SupplierEditorView::addRightColumn(QVBoxLayout* right)
     // Right column; the identifier captions follow the company's country.
     const SupplierEditorModel::IdentifierLabels labels = m_model->identifierLabels();
     auto* taxCard = PartnerFormControls::card(QStringLiteral("Steuer & Bank"), QStringLiteral("building.columns"));
-    taxCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::vatID, labels.vatIDLabel, QStringLiteral("DE123456788"),
+    taxCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::vatID, labels.vatIDLabel, placeholder(QStringLiteral("placeholder.vatID")),
         QStringLiteral("number.circle")));
     taxCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::taxNumber, labels.taxNumberLabel, labels.taxNumberPlaceholder,
         QStringLiteral("number")));

@@ -64,6 +64,8 @@ private:
     void addDuplicateNote(QVBoxLayout* column);
     void addLeftColumn(QVBoxLayout* left);
     void addRightColumn(QVBoxLayout* right);
+    // A placeholder in the words of the company's country ("+41 …" for a Swiss company).
+    QString placeholder(const QString& key) const;
     void showForm();
     void refresh();
     void showDuplicate();

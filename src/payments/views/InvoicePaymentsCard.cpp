@@ -36,6 +36,11 @@ namespace {
 
 using LocalizedStrings::text;
 
+qsizetype revertedCount(const Invoice& invoice)
+{
+    return InvoicePaymentLedger::of(invoice).entries.size();
+}
+
 QFrame* divider()
 {
     auto* line = new QFrame;
@@ -133,7 +138,7 @@ void InvoicePaymentsCard::refresh()
         column->addWidget(divider());
         column->addSpacing(10);
         auto* revert = new QPushButton(SymbolIcon::icon(QStringLiteral("arrow.uturn.backward"), DesignTokens::red()),
-            text("Zahlung zurücknehmen"));
+            LocalizedStrings::plural(QStringLiteral("payments.revert.link %lld"), revertedCount(m_invoice)));
         revert->setFlat(true);
         revert->setCursor(Qt::PointingHandCursor);
         revert->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; border: none; padding: 2px 0; }")
@@ -250,8 +255,11 @@ void InvoicePaymentsCard::askToRemove(const InvoicePaymentLedger::Entry& entry)
 
 void InvoicePaymentsCard::askToRevert()
 {
-    auto* alert = new HouseAlert(QMessageBox::Warning, text("Zahlung zurücknehmen?"), text("payments.revert.message"),
-        QMessageBox::NoButton, window());
+    // The revert takes back every payment of the invoice: the texts say how many.
+    const qsizetype count = revertedCount(m_invoice);
+    auto* alert = new HouseAlert(QMessageBox::Warning,
+        LocalizedStrings::plural(QStringLiteral("payments.revert.title %lld"), count),
+        LocalizedStrings::plural(QStringLiteral("payments.revert.message %lld"), count), QMessageBox::NoButton, window());
     QPushButton* revert = alert->addButton(text("Zurücknehmen"), QMessageBox::DestructiveRole);
     alert->addButton(text("Abbrechen"), QMessageBox::RejectRole);
     connect(revert, &QAbstractButton::clicked, this, [this] {

@@ -8,6 +8,7 @@
 #include "pdf/render/PDFTypesetter.h"
 
 #include "catalog/UnitVocabulary.h"
+#include "tax/TaxRegion.h"
 #include "tax/VATRate.h"
 
 #include <algorithm>
@@ -503,6 +504,9 @@ QString PDFLineItemTable::columnTitle(ColumnKind kind) const
     case ColumnKind::unitPrice:
         return DocumentLanguage::localizedString(pricesIncludeVat ? "pdf.header.unitPriceGross" : "pdf.header.unitPrice", language);
     case ColumnKind::vat:
+        // In German the tax has the issuer's country's word: "MWST" in Switzerland, "USt." in Austria.
+        if (!language || *language == DocumentLanguage::german)
+            return TaxRegion::fromCompanyCountry(country).taxWord(DocumentLanguage::german);
         return DocumentLanguage::localizedString("pdf.header.vat", language);
     case ColumnKind::total:
         return DocumentLanguage::localizedString(pricesIncludeVat ? "pdf.header.totalGross" : "pdf.header.total", language);

@@ -101,7 +101,13 @@ QList<PDFMetadataBlock::Row> PDFMetadataBlock::rows() const
         add("pdf.customerNumber", *customerNumber);
     if (customerVATID) {
         const QString trimmed = trimmedWhiteSpace(*customerVATID);
-        if (!trimmed.isEmpty())
+        // In German the client's number takes the issuer's country's name for it: "Ihre MWST-Nr.:" on
+        // a Swiss document, "Ihre UID-Nummer:" on an Austrian one.
+        if (!trimmed.isEmpty() && country != CompanyCountry::germany && (!language || *language == DocumentLanguage::german))
+            rows.append({ DocumentLanguage::localizedFormat(
+                              QStringLiteral("pdf.customerVatID.named %@"), language, { country.vatIDLabel() }),
+                trimmed });
+        else if (!trimmed.isEmpty())
             add("pdf.customerVatID", trimmed);
     }
     if (isPresent(customerSIREN))

@@ -8,6 +8,7 @@
 #include "pdf/render/PDFTypesetter.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
+#include "tax/TaxRegion.h"
 #include "tax/VATRate.h"
 
 #include <cmath>
@@ -44,11 +45,17 @@ double PDFTotalsBlock::draw(
         canvas.drawTextLine(amount, font, style.textColor, rightX - PDFTypesetter::textWidth(amount, font), y);
         y -= style.lineSpacing + 2;
     };
+    // In German the tax has the issuer's country's word: "MWST" in Switzerland, "USt." in Austria.
+    const auto taxWord = [&] {
+        return !language || *language == DocumentLanguage::german
+            ? TaxRegion::fromCompanyCountry(country).taxWord(DocumentLanguage::german)
+            : DocumentLanguage::localizedString("MwSt.", language);
+    };
     const auto vatLabel = [&](const VATBreakdownRow& entry, const char* key) {
         if (entry.isExempt)
             return exemptLineText(entry.net);
         return DocumentLanguage::localizedFormat(QString::fromUtf8(key), language,
-            { VATRate::percentNumber(entry.rate, separator), DocumentLanguage::localizedString("MwSt.", language),
+            { VATRate::percentNumber(entry.rate, separator), taxWord(),
                 PDFNumberFormatter::formattedNumber(PDFNumberFormatter::rounded(entry.net, 2), numberFormatter) });
     };
 

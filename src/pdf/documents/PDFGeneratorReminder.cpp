@@ -127,7 +127,7 @@ PDFDocumentBody PDFGenerator::reminderBody(const Reminder& reminder) const
     table.numberFormatter = amountFormatter;
     table.unitPriceFormatter = amountFormatter;
     table.unitPriceMaximumFractionDigits = 2;
-    table.quantityFormatter = quantityFormatter(language);
+    table.quantityFormatter = quantityFormatter(language, country);
     body.lineItemTable = std::move(table);
 
     PDFTotalsBlock totals;

@@ -291,13 +291,13 @@ PDFLineItemTable PDFGenerator::pricedTable(QList<PDFLineItemData> rows, bool sho
     table.numberFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
     table.unitPriceFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 4);
     table.unitPriceMaximumFractionDigits = 4;
-    table.quantityFormatter = quantityFormatter(language);
+    table.quantityFormatter = quantityFormatter(language, country);
     return table;
 }
 
-PDFNumberFormatter PDFGenerator::quantityFormatter(std::optional<DocumentLanguage> language)
+PDFNumberFormatter PDFGenerator::quantityFormatter(std::optional<DocumentLanguage> language, CompanyCountry country)
 {
-    return PDFNumberFormatter::decimal(language ? language->localeIdentifier() : QStringLiteral("de_DE"), 0, 4);
+    return PDFNumberFormatter::decimal(PDFNumberFormat::localeIdentifier(language, country), 0, 4);
 }
 
 // ---- The invoice body, step by step ------------------------------------------------------------

@@ -88,8 +88,9 @@ public:
     // with the document locale's amount, unit-price (up to 4 decimals) and quantity formats.
     PDFLineItemTable pricedTable(QList<PDFLineItemData> rows, bool showsVAT, bool grossPrices,
         std::optional<DocumentLanguage> language) const;
-    // Quantities in the language's locale (never a Swiss one), "de_DE" without a language; 0 to 4 decimals.
-    static PDFNumberFormatter quantityFormatter(std::optional<DocumentLanguage> language);
+    // Quantities in the locale of the document's amounts ("de_CH" for a Swiss company, so that "2.5"
+    // stands beside "1’234.50"), "de_DE" without a language elsewhere; 0 to 4 decimals.
+    static PDFNumberFormatter quantityFormatter(std::optional<DocumentLanguage> language, CompanyCountry country);
 
     // A renderer for one document, with the footer zone grown for long footer columns.
     std::unique_ptr<PDFTemplateRenderer> makeRenderer(std::optional<DocumentLanguage> language) const;

@@ -55,8 +55,10 @@ double effectiveContinuationTopMM(
 
 QString mmText(double valueMM)
 {
-    const QString number
-        = valueMM == std::floor(valueMM) ? QString::number(qint64(valueMM)) : QString::number(valueMM, 'f', 1);
+    // The interface is German: a decimal comma, whatever the session's locale.
+    const QString number = valueMM == std::floor(valueMM)
+        ? QString::number(qint64(valueMM))
+        : QString::number(valueMM, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
     return number + QStringLiteral(" mm");
 }
 

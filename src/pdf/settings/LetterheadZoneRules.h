@@ -57,7 +57,7 @@ DesignSettings::Letterhead normalized(DesignSettings::Letterhead letterhead, boo
 double effectiveContinuationTopMM(
     const std::optional<double>& storedTopMM, const std::optional<double>& automaticTopMM);
 
-// "93 mm" for a whole value, "33.5 mm" otherwise, with a decimal point in every language.
+// "93 mm" for a whole value, "33,5 mm" otherwise: a decimal comma, as the German interface writes it.
 QString mmText(double valueMM);
 
 } // namespace LetterheadZoneRules

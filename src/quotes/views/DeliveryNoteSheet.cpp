@@ -6,6 +6,7 @@
 
 #include "catalog/UnitVocabulary.h"
 #include "format/AmountInput.h"
+#include "tax/CurrencyStore.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -227,7 +228,7 @@ std::optional<double> DeliveryNoteSheet::parseQuantity(const QString& text)
     const double value = quantityLocale().toDouble(trimmed, &ok);
     if (ok && std::isfinite(value))
         return value;
-    return AmountInput::parse(trimmed);
+    return AmountInput::parse(trimmed, CurrencyStore::notation());
 }
 
 QString DeliveryNoteSheet::quantityNumberText(double value)

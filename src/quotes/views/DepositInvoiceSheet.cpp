@@ -123,7 +123,7 @@ void DepositInvoiceSheet::setPercentText(const QString& text)
     d->percentText = text;
     if (d->percentField && d->percentField->text() != text)
         d->percentField->setText(text);
-    if (const std::optional<double> parsed = AmountInput::parse(text))
+    if (const std::optional<double> parsed = AmountInput::parse(text, CurrencyStore::notation()))
         d->percentValue = std::max(0.0, *parsed);
     refresh();
 }

@@ -1,6 +1,7 @@
 // The shared pieces of the follow-up sheets.
 #include "quotes/views/FollowUpSheetParts.h"
 
+#include "format/AmountInput.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/QuoteLineItem.h"
@@ -9,6 +10,8 @@
 #include "tax/AmountLine.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CountryNameNormalizer.h"
+#include "tax/CurrencyStore.h"
+#include "tax/Money.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/EditorSheet.h"
@@ -224,19 +227,8 @@ QMessageBox* errorAlert(QWidget* parent, const QString& text)
 
 QString decimalText(double value, int digits)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'f', digits);
-    const QString separator = locale.decimalPoint();
-    if (text.contains(separator)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(separator))
-            text.chop(separator.size());
-    }
-    if (text == QStringLiteral("-0"))
-        text = QStringLiteral("0");
-    return text;
+    const double rounded = Money::roundedToDecimals(value, digits);
+    return AmountInput::quantityText(rounded == 0 ? 0.0 : rounded, CurrencyStore::notation());
 }
 
 QString percentNumberText(double value)

@@ -71,7 +71,8 @@ QMessageBox* numberPrompt(QWidget* parent, const QString& document, const QStrin
     std::function<void()> withoutGuarantee, std::function<void()> cancel);
 QMessageBox* errorAlert(QWidget* parent, const QString& text);
 
-// The value in the current locale with at most `digits` fraction digits, trailing zeros dropped.
+// The value in the active company's number form with at most `digits` fraction digits, trailing
+// zeros dropped: "2,5", "1.234" or, for a Swiss company, "2.5", "1’234".
 QString decimalText(double value, int digits);
 // A percentage without its sign: "30", or "12,5" in a German locale.
 QString percentNumberText(double value);

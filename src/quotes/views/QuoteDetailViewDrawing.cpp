@@ -91,7 +91,7 @@ QLayout* grossAmount(double grossTotal)
         DesignTokens::primary());
     gross->setAlignment(Qt::AlignRight);
     amounts->addWidget(gross);
-    auto* grossCaption = new StyledLabel(QStringLiteral("Brutto"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
+    auto* grossCaption = new StyledLabel(LocalizedStrings::text(QStringLiteral("Brutto")), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
     grossCaption->setAlignment(Qt::AlignRight);
     amounts->addWidget(grossCaption);
     return amounts;
@@ -103,7 +103,7 @@ QLayout* lockNote()
     lock->setSpacing(6);
     lock->addWidget(new SymbolView(QStringLiteral("lock"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary()));
     auto* note = new StyledLabel(
-        QStringLiteral("Nach Annahme oder Abrechnung lässt sich das Angebot nicht mehr bearbeiten. Für Änderungen duplizieren Sie es."),
+        LocalizedStrings::text(QStringLiteral("quote.locked.note")),
         FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
     note->setObjectName(QStringLiteral("lockNote"));
     note->setWordWrap(true);
@@ -269,10 +269,10 @@ QLayout* QuoteDetailView::buildHeaderTitles(const QuoteDetailActions::Header& st
                                           QuoteDetailContent::dateText(m_quote->quoteDate())),
         FontSpec(TextStyle::Body), DesignTokens::secondary()));
     if (m_quote->isTrashed())
-        titles->addWidget(new StyledLabel(QStringLiteral("Dieses Angebot liegt im Papierkorb."),
+        titles->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("quote.trashed.note")),
             FontSpec(TextStyle::Subheadline), DesignTokens::red()));
     if (m_quote->numberNeedsConfirmation())
-        titles->addWidget(new StyledLabel(QStringLiteral("Die Nummer ist noch nicht im gemeinsamen Nummernspeicher bestätigt."),
+        titles->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("quote.numberUnconfirmed.note")),
             FontSpec(TextStyle::Subheadline), DesignTokens::orange()));
     return titles;
 }
@@ -383,7 +383,7 @@ QWidget* QuoteDetailView::buildConvertedBanner()
     line->setContentsMargins(18, 18, 18, 18);
     line->setSpacing(14);
     line->addWidget(new SymbolView(QStringLiteral("checkmark.seal.fill"), FontSpec(TextStyle::Title2), green, banner));
-    line->addWidget(new StyledLabel(QStringLiteral("In Rechnung umgewandelt"), FontSpec(TextStyle::Body, QFont::DemiBold),
+    line->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("quote.converted.banner")), FontSpec(TextStyle::Body, QFont::DemiBold),
         green, banner), 1);
     // The invoice made from the quote is one click away.
     if (const std::optional<QUuid> invoiceID = m_quote->convertedToInvoiceID();

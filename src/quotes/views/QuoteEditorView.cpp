@@ -14,6 +14,7 @@
 #include "model/CompanyProfile.h"
 #include "model/Quote.h"
 #include "store/LocalizedStrings.h"
+#include "tax/VATRate.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/AddFieldChip.h"
@@ -227,8 +228,8 @@ void QuoteEditorView::buildTaxationCard(QVBoxLayout* left)
     m_flatRateSuggestion = new FlatRateSuggestionHint(
         [this] { m_model->setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
     taxation->contentLayout()->addWidget(m_flatRateSuggestion);
-    m_grossPrices = new ModernToggle(QStringLiteral("Preise inkl. MwSt."),
-        QStringLiteral("Einzelpreise sind Bruttopreise – die MwSt. wird herausgerechnet"), QString(),
+    m_grossPrices = new ModernToggle(LocalizedStrings::format(QStringLiteral("prices.gross.title %@"), { VATRate::screenTaxWord() }),
+        LocalizedStrings::format(QStringLiteral("prices.gross.subtitle %@"), { VATRate::screenTaxWord() }), QString(),
         m_model->pricesIncludeVat(), taxation);
     connect(m_grossPrices, &ModernToggle::isOnChanged, m_model, &QuoteEditorViewModel::setPricesIncludeVat);
     taxation->contentLayout()->addWidget(m_grossPrices);

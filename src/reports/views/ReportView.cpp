@@ -480,7 +480,8 @@ QWidget* ReportView::makePeriodCard(bool net)
         addHint(LocalizedStrings::plural(QStringLiteral("report.hint.toReview %lld"), double(m_report.toReviewCount)));
     }
     auto addNote = [this, card, column](const QString& key) {
-        auto* note = new StyledLabel(text(key), FontSpec(TextStyle::Caption), DesignTokens::secondary(), card);
+        auto* note = new StyledLabel(CurrencyStore::companyCountry().localizedText(key), FontSpec(TextStyle::Caption),
+            DesignTokens::secondary(), card);
         note->setWordWrap(true);
         column->addWidget(note);
         m_notes.append(note);

@@ -11,6 +11,7 @@
 #include "ui/views/SymbolButton.h"
 
 #include "format/AmountInput.h"
+#include "tax/CurrencyStore.h"
 #include "format/CurrencySymbol.h"
 #include "store/LocalizedStrings.h"
 #include "ui/TextLimits.h"
@@ -149,7 +150,7 @@ void DiscountFieldRow::commit()
 {
     // The raw text goes to the parser, so an emptied box writes 0. No upper bound, for
     // percentages neither.
-    const std::optional<double> parsed = AmountInput::parse(textValue());
+    const std::optional<double> parsed = AmountInput::parse(textValue(), CurrencyStore::notation());
     if (!parsed)
         return;
     writeValue(std::max(*parsed, 0.0));
@@ -157,14 +158,14 @@ void DiscountFieldRow::commit()
 
 bool DiscountFieldRow::isTextReadable() const
 {
-    return AmountInput::parse(textValue()).has_value();
+    return AmountInput::parse(textValue(), CurrencyStore::notation()).has_value();
 }
 
 void DiscountFieldRow::showReadability()
 {
     if (!m_hint)
         return;
-    const AmountInput::Problem problem = AmountInput::read(textValue()).problem;
+    const AmountInput::Problem problem = AmountInput::read(textValue(), {}, CurrencyStore::notation()).problem;
     const bool readable = problem == AmountInput::Problem::none;
     const TypedInputCheck::Expected expected
         = m_isPercentage ? TypedInputCheck::Expected::percent : TypedInputCheck::Expected::amount;
@@ -192,7 +193,7 @@ void DiscountFieldRow::valueDidChange()
         // A text that is no number stays as the user typed it, to be mended in place.
         if (!isTextReadable())
             return;
-        const std::optional<double> typed = AmountInput::parse(textValue());
+        const std::optional<double> typed = AmountInput::parse(textValue(), CurrencyStore::notation());
         if (typed && std::max(*typed, 0.0) == m_value)
             return;
     }

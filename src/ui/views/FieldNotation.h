@@ -1,5 +1,5 @@
-// The notation in which the amount and percent fields write their numbers: the active company's,
-// so that a Swiss company's fields read "1’850.50" like the sums beside them.
+// The notation in which the amount, percent and quantity fields write and read their numbers: the
+// active company's, so that a Swiss company's fields read "1’850.50" like the sums beside them.
 #pragma once
 
 #include "format/AmountInput.h"
@@ -7,5 +7,5 @@
 
 inline AmountInput::Notation fieldNotation()
 {
-    return CurrencyStore::current() == Currency::chf ? AmountInput::Notation::swiss : AmountInput::Notation::german;
+    return CurrencyStore::notation();
 }

@@ -8,8 +8,12 @@
 
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -164,10 +168,29 @@ void HouseAlert::showSymbol()
     }
 }
 
+int HouseAlert::titleFitWidth(const QString& title, const QFont& font)
+{
+    // The title bar sets its text in a bold, slightly larger face and centres it between the
+    // window's buttons; a box narrower than that gets its title cut in the middle by the desktop.
+    QFont bar = font;
+    bar.setBold(true);
+    if (bar.pointSizeF() > 0)
+        bar.setPointSizeF(bar.pointSizeF() * 1.1);
+    constexpr int besideTitle = 2 * 64;
+    return QFontMetrics(bar).horizontalAdvance(title) + besideTitle;
+}
+
 void HouseAlert::showEvent(QShowEvent* event)
 {
     applyLook();
     QMessageBox::showEvent(event);
+    // QMessageBox sizes itself by its texts alone; the window's title must fit as well.
+    const int needed = titleFitWidth(windowTitle(), font());
+    if (width() < needed && layout()) {
+        // Wider, the texts may wrap into fewer lines.
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(needed) : this->height();
+        setFixedSize(needed, std::max(height, layout()->totalMinimumSize().height()));
+    }
 }
 
 void HouseAlert::changeEvent(QEvent* event)

@@ -27,6 +27,8 @@ public:
     static QString symbol(Icon icon);
     static QColor tint(Icon icon);
     static constexpr int symbolEdge = 40;
+    // How wide a window must be for the desktop to show its whole title in the title bar.
+    static int titleFitWidth(const QString& title, const QFont& font);
 
     // Gives the buttons added so far their house look and the icon its symbol. Showing the alert
     // does this; a caller adding a button to an alert already shown calls it again.

@@ -8,6 +8,7 @@
 #include "ui/views/TypedInputCheck.h"
 
 #include "format/AmountInput.h"
+#include "tax/CurrencyStore.h"
 #include "format/CurrencySymbol.h"
 #include "store/LocalizedStrings.h"
 
@@ -93,8 +94,9 @@ AmountInput::Reading ModernCurrencyField::reading(const QString& text) const
 {
     // A required field that holds an amount may not be emptied; one that never held any may stay
     // empty until the form asks for it.
-    return AmountInput::read(
-        text, { .allowsNegative = m_options.allowsNegative, .allowsEmpty = m_options.isOptional || !m_value });
+    return AmountInput::read(text,
+        { .allowsNegative = m_options.allowsNegative, .allowsEmpty = m_options.isOptional || !m_value },
+        CurrencyStore::notation());
 }
 
 std::optional<double> ModernCurrencyField::readAmount(const QString& text) const
@@ -171,7 +173,7 @@ void ModernCurrencyField::valueDidChange()
     }
     if (!text.isEmpty() || !m_options.isOptional) {
         // While typing, the user's own way of writing the amount survives.
-        const std::optional<double> typed = AmountInput::parse(text);
+        const std::optional<double> typed = AmountInput::parse(text, CurrencyStore::notation());
         if (typed && m_value && *typed == *m_value)
             return;
         setTextValue(displayText(m_value));

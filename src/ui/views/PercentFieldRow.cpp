@@ -8,6 +8,7 @@
 #include "ui/views/TypedInputCheck.h"
 
 #include "format/AmountInput.h"
+#include "tax/CurrencyStore.h"
 #include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
@@ -92,12 +93,12 @@ void PercentFieldRow::setTextValue(const QString& text)
 
 bool PercentFieldRow::isTextReadable() const
 {
-    return AmountInput::parse(textValue()).has_value();
+    return AmountInput::parse(textValue(), CurrencyStore::notation()).has_value();
 }
 
 void PercentFieldRow::showReadability()
 {
-    const AmountInput::Problem problem = AmountInput::read(textValue()).problem;
+    const AmountInput::Problem problem = AmountInput::read(textValue(), {}, CurrencyStore::notation()).problem;
     const bool readable = problem == AmountInput::Problem::none;
     m_box->setInvalid(!readable);
     if (!readable)
@@ -108,7 +109,7 @@ void PercentFieldRow::showReadability()
 
 void PercentFieldRow::commit()
 {
-    const std::optional<double> parsed = AmountInput::parse(textValue());
+    const std::optional<double> parsed = AmountInput::parse(textValue(), CurrencyStore::notation());
     if (parsed)
         writeValue(limited(*parsed));
 }
@@ -124,7 +125,7 @@ void PercentFieldRow::writeValue(double value)
         return;
     m_value = value;
     if (m_box->isFocused()) {
-        const std::optional<double> typed = AmountInput::parse(textValue());
+        const std::optional<double> typed = AmountInput::parse(textValue(), CurrencyStore::notation());
         // A text that is no number stays as the user typed it, to be mended in place.
         if (typed && limited(*typed) != m_value)
             setTextValue(displayText(m_value));

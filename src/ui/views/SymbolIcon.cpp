@@ -1,6 +1,8 @@
 // The one icon table of the application.
 #include "ui/views/SymbolIcon.h"
 
+#include "tax/CurrencyStore.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -105,6 +107,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.right.circle"), QStringLiteral("go-next-symbolic") },
         { QStringLiteral("number.circle"), QStringLiteral(":/icons/number-symbolic.svg") },
         { QStringLiteral("eurosign.circle"), QStringLiteral(":/icons/eurosign-circle-symbolic.svg") },
+        { QStringLiteral("francsign.circle"), QStringLiteral(":/icons/francsign-circle-symbolic.svg") },
         // A seal with a tick: confirmed, checked, final. The theme's certificate reads as a screen.
         { QStringLiteral("checkmark.seal"), QStringLiteral(":/icons/checkmark-seal-symbolic.svg") },
         { QStringLiteral("person.2.badge.gearshape"), QStringLiteral("system-users-symbolic") },
@@ -195,6 +198,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("square.and.arrow.down"), QStringLiteral("document-open-symbolic") },
         // The dashboard's figure cards.
         { QStringLiteral("eurosign.circle.fill"), QStringLiteral(":/icons/eurosign-circle-symbolic.svg") },
+        { QStringLiteral("francsign.circle.fill"), QStringLiteral(":/icons/francsign-circle-symbolic.svg") },
         { QStringLiteral("chart.bar.fill"), QStringLiteral("x-office-spreadsheet-symbolic") },
         { QStringLiteral("tray.and.arrow.down.fill"), QStringLiteral("folder-download-symbolic") },
         { QStringLiteral("chart.bar.xaxis"), QStringLiteral("x-office-spreadsheet-symbolic") },
@@ -306,12 +310,21 @@ QStringList symbols()
     return names;
 }
 
+QString currencySymbol(const QString& symbol)
+{
+    // The amount cards name the euro sign; a company that keeps its books in francs sees its own.
+    static const QString euro = QStringLiteral("eurosign.");
+    if (symbol.startsWith(euro) && CurrencyStore::current() == Currency::chf)
+        return QStringLiteral("francsign.") + symbol.mid(euro.size());
+    return symbol;
+}
+
 QIcon icon(const QString& symbol)
 {
     // Tests and tools that draw controls without the application's start-up get the same icons.
     if (!themeInstalled)
         installIconTheme();
-    const QString name = themeName(symbol);
+    const QString name = themeName(currencySymbol(symbol));
     if (name.startsWith(QLatin1String(":/")))
         return QIcon(name);
     return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);

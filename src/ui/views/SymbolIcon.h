@@ -30,7 +30,8 @@ QString themeName(const QString& symbol);
 // Every symbol the table knows.
 QStringList symbols();
 
-// The theme icon as the theme draws it; a null icon for an unknown symbol or a missing icon.
+// The theme icon as the theme draws it; a null icon for an unknown symbol or a missing icon. The
+// euro sign's symbols ("eurosign.circle") draw the franc sign while the active company keeps francs.
 QIcon icon(const QString& symbol);
 // The theme icon recoloured in one colour, as symbols are drawn in the controls' text colours.
 QIcon icon(const QString& symbol, const QColor& color);

@@ -2,6 +2,7 @@
 #include "ui/views/TypedInputCheck.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldNotation.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/StyledLabel.h"
 
@@ -14,6 +15,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,6 +23,22 @@ namespace {
 constexpr const char* markProperty = "typedInputProblem";
 constexpr const char* paletteSavedProperty = "typedInputSavedTextColor";
 constexpr const char* formProperty = "typedInputForm";
+
+// The key of the message and its example, written the way the company's fields write numbers.
+std::pair<QString, QString> messageKeyAndExample(TypedInputCheck::Expected expected)
+{
+    const AmountInput::Notation notation = fieldNotation();
+    switch (expected) {
+    case TypedInputCheck::Expected::amount:
+    case TypedInputCheck::Expected::days:
+        break;
+    case TypedInputCheck::Expected::percent:
+        return { QStringLiteral("input.expects.percent %@"), AmountInput::percentText(7.5, notation) };
+    case TypedInputCheck::Expected::quantity:
+        return { QStringLiteral("input.expects.quantity %@"), AmountInput::quantityText(2.5, notation) };
+    }
+    return { QStringLiteral("input.expects.amount %@"), AmountInput::amountText(1234.56, notation) };
+}
 
 QString messageKey(TypedInputCheck::Expected expected, AmountInput::Problem problem)
 {
@@ -105,6 +123,12 @@ namespace TypedInputCheck {
 
 QString message(Expected expected, AmountInput::Problem problem)
 {
+    // A text that is no number says what the field expects, with an example in the company's form.
+    if ((problem == AmountInput::Problem::none || problem == AmountInput::Problem::notANumber)
+        && expected != Expected::days) {
+        const auto [key, example] = messageKeyAndExample(expected);
+        return LocalizedStrings::format(key, { example });
+    }
     return LocalizedStrings::text(messageKey(expected, problem));
 }
 
@@ -183,7 +207,7 @@ void watchReadings(
 void watch(QLineEdit* box, Expected expected, AmountInput::Limits limits, QWidget* hint)
 {
     watchReadings(
-        box, expected, [limits](const QString& text) { return AmountInput::read(text, limits); }, hint);
+        box, expected, [limits](const QString& text) { return AmountInput::read(text, limits, fieldNotation()); }, hint);
 }
 
 void watchCount(QLineEdit* box, Expected expected, qint64 maximum, QWidget* hint)

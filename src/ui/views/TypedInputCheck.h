@@ -16,8 +16,9 @@ namespace TypedInputCheck {
 
 enum class Expected { amount, percent, quantity, days };
 
-// "Bitte einen Betrag wie 1.234,56 eingeben" and its kin; with a problem, why the text is no number
-// the field takes ("Der Betrag darf nicht negativ sein").
+// "Bitte einen Betrag wie 1.234,56 eingeben" and its kin, the example in the company's number form
+// ("1’234.56" for a Swiss company); with a problem, why the text is no number the field takes
+// ("Der Betrag darf nicht negativ sein").
 QString message(Expected expected, AmountInput::Problem problem = AmountInput::Problem::notANumber);
 
 // Marks the box (or clears the mark with nullopt): the box carries the message, as its tool tip

@@ -7,7 +7,7 @@
 
 #include "store/LocalizedStrings.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVariant>
@@ -105,7 +105,7 @@ bool UnsavedChangesRegistry::confirmTermination(std::function<void()> terminate)
         return false;
     }
     // Not tied to a window: the unsaved input may sit in any of them.
-    auto* alert = new HouseAlert(QMessageBox::Warning, QCoreApplication::applicationName(),
+    auto* alert = new HouseAlert(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
         LocalizedStrings::text(QStringLiteral("unsavedChanges.quit.title")));
     alert->setInformativeText(LocalizedStrings::text(QStringLiteral("unsavedChanges.quit.message")));
     QPushButton* keepEditing = alert->addButton(

@@ -215,7 +215,7 @@ TEST_F(CompanyProfileViewTest, RendersASwissCompanyWithItsOwnBankBlock)
     EXPECT_EQ(form->textField(QStringLiteral("bic"))->lineEdit()->placeholderText(), QStringLiteral("UBSWCHZH80A"));
     EXPECT_EQ(form->textField(QStringLiteral("bankName"))->lineEdit()->placeholderText(), QStringLiteral("UBS"));
     // Its rates are written with the German decimal comma.
-    EXPECT_EQ(form->availableRatesLine(), text("Verfügbare Sätze") + QStringLiteral(": 8,1 %, 3,8 %, 2,6 %"));
+    EXPECT_EQ(form->availableRatesLine(), text("Verfügbare Sätze") + QStringLiteral(": 8.1 %, 3.8 %, 2.6 %"));
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(form, QCoreApplication::applicationDirPath(), QStringLiteral("company-profile-ch-window.png")),
         testing::IsEmpty());
     EXPECT_TRUE(form->widget()->grab().save(renderPath("company-profile-ch.png")));

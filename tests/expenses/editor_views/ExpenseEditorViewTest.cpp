@@ -848,13 +848,13 @@ TEST_F(ExpenseEditorViewTest, TheRateMenuOffersTheExpensesOwnCompanysRates)
     ExpenseEditorView* screen = editor(std::move(inputs));
     auto* chip = screen->findChild<QToolButton*>(QStringLiteral("rateChip"));
     ASSERT_NE(chip, nullptr);
-    EXPECT_TRUE(chip->text().startsWith(QStringLiteral("8,1 %"))) << qPrintable(chip->text());
+    EXPECT_TRUE(chip->text().startsWith(QStringLiteral("8.1 %"))) << qPrintable(chip->text());
     Q_EMIT chip->menu()->aboutToShow();
     QStringList rates;
     for (QAction* action : chip->menu()->actions())
         rates << action->text();
-    EXPECT_TRUE(rates.contains(QStringLiteral("8,1 %"))) << qPrintable(rates.join(QLatin1Char('|')));
-    EXPECT_FALSE(rates.join(QLatin1Char('|')).contains(QStringLiteral("8.1 %")));
+    EXPECT_TRUE(rates.contains(QStringLiteral("8.1 %"))) << qPrintable(rates.join(QLatin1Char('|')));
+    EXPECT_FALSE(rates.join(QLatin1Char('|')).contains(QStringLiteral("8,1 %")));
 }
 
 TEST_F(ExpenseEditorViewTest, TreatmentInputTaxAndTheSmallBusiness)

@@ -29,12 +29,12 @@ void savePicture(QWidget* widget, const char* name)
     EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
 }
 
-TEST(ExpenseAmountFieldRules, DisplayTextHasNoGroupingAndTheCompanysSeparator)
+TEST(ExpenseAmountFieldRules, DisplayTextGroupsThousandsInTheCompanysForm)
 {
-    EXPECT_EQ(ExpenseAmountField::displayText(1234.5, false), QStringLiteral("1234,50"));
-    EXPECT_EQ(ExpenseAmountField::displayText(1234567.891, false), QStringLiteral("1234567,89"));
+    EXPECT_EQ(ExpenseAmountField::displayText(1234.5, false), QStringLiteral("1.234,50"));
+    EXPECT_EQ(ExpenseAmountField::displayText(1234567.891, false), QStringLiteral("1.234.567,89"));
     EXPECT_EQ(ExpenseAmountField::displayText(-0.5, false), QStringLiteral("-0,50"));
-    EXPECT_EQ(ExpenseAmountField::displayText(1234.5, true), QStringLiteral("1234.50"));
+    EXPECT_EQ(ExpenseAmountField::displayText(1234.5, true), QStringLiteral("1’234.50"));
 }
 
 TEST(ExpenseAmountFieldRules, CurrencySymbols)
@@ -113,12 +113,12 @@ protected:
 TEST_F(AmountFieldTest, FocusEmptiesTheFieldTypingReportsAndLeavingShowsTheValue)
 {
     ExpenseAmountField* field = makeField(1234.5);
-    EXPECT_EQ(field->text(), QStringLiteral("1234,50"));
+    EXPECT_EQ(field->text(), QStringLiteral("1.234,50"));
     EXPECT_EQ(field->symbolText(), QStringLiteral("€"));
     EXPECT_EQ(field->captionText(), QStringLiteral("Brutto"));
     ASSERT_TRUE(ControlWindow::focus(field->lineEdit()));
     EXPECT_EQ(field->text(), QString());
-    EXPECT_EQ(field->placeholder(), QStringLiteral("1234,50"));
+    EXPECT_EQ(field->placeholder(), QStringLiteral("1.234,50"));
     QTest::keyClicks(field->lineEdit(), QStringLiteral("99"));
     EXPECT_EQ(reported, (std::vector<double> { 9, 99 }));
     EXPECT_EQ(field->text(), QStringLiteral("99"));
@@ -176,7 +176,7 @@ TEST_F(AmountFieldTest, ASwissCompanyTypesAndSeesItsOwnNotation)
 {
     SwissCompany swiss;
     ExpenseAmountField* field = makeField(1234.5);
-    EXPECT_EQ(field->text(), QStringLiteral("1234.50"));
+    EXPECT_EQ(field->text(), QStringLiteral("1’234.50"));
     field->setCurrencyCode(QString());
     EXPECT_EQ(field->symbolText(), QStringLiteral("CHF"));
 }

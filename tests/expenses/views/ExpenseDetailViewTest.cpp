@@ -636,13 +636,13 @@ TEST_F(ExpenseDetailViewTest, WorksInTheExpensesOwnCompany)
     auto* baseAmount = detail->findChild<StyledLabel*>(QStringLiteral("headerBaseAmount"));
     ASSERT_NE(baseAmount, nullptr) << "euros are foreign to the Swiss company";
     EXPECT_TRUE(baseAmount->text().contains(QStringLiteral("CHF"))) << qPrintable(baseAmount->text());
-    // Its rate is written with the German decimal comma, as every rate on these screens.
-    const QString vatRow = LocalizedStrings::format(QStringLiteral("Umsatzsteuer %@"), { QStringLiteral("8,1 %") });
+    // Its rate is written in the Swiss company's form, as its documents write it.
+    const QString vatRow = LocalizedStrings::format(QStringLiteral("Umsatzsteuer %@"), { QStringLiteral("8.1 %") });
     QStringList texts;
     for (const QLabel* label : detail->findChildren<QLabel*>())
         texts << label->text();
     EXPECT_TRUE(texts.contains(vatRow)) << qPrintable(texts.join(QLatin1Char('|')));
-    EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("8.1 %")));
+    EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("8,1 %")));
     ASSERT_TRUE(loaded(detail));
     picture(detail, QStringLiteral("expense-detail-swiss-company.png"));
 }

@@ -76,26 +76,30 @@ struct FocusedQuantity
 
 // ---- Quantity field -----------------------------------------------------------------------------
 
-TEST_F(PositionControlsTest, QuantityTextIsGermanWithUpToSixDecimalsForEveryCountry)
+TEST_F(PositionControlsTest, QuantityTextHasUpToSixDecimalsInTheCompanysForm)
 {
+    // A Swiss company writes its quantities as its documents do; every other company in German.
     const struct
     {
         double quantity;
-        const char16_t* text;
+        const char16_t* german;
+        const char16_t* swiss;
     } cases[] = {
-        { 2, u"2" },
-        { 1.5, u"1,5" },
-        { 1234.5, u"1.234,5" },
-        { 1234, u"1.234" },
-        { 0.125, u"0,125" },
-        { 0.1234567, u"0,123457" },
-        { -2, u"-2" },
-        { 1234567.25, u"1.234.567,25" },
+        { 2, u"2", u"2" },
+        { 1.5, u"1,5", u"1.5" },
+        { 1234.5, u"1.234,5", u"1’234.5" },
+        { 1234, u"1.234", u"1’234" },
+        { 0.125, u"0,125", u"0.125" },
+        { 0.1234567, u"0,123457", u"0.123457" },
+        { -2, u"-2", u"-2" },
+        { 1234567.25, u"1.234.567,25", u"1’234’567.25" },
     };
     for (const char* country : { "DE", "CH", "FR" }) {
         CurrencyStore::setActiveCompanyCountry(QString::fromLatin1(country));
+        const bool swiss = QByteArray(country) == "CH";
         for (const auto& c : cases)
-            EXPECT_EQ(QuantityField::format(c.quantity), QString::fromUtf16(c.text)) << country << " " << c.quantity;
+            EXPECT_EQ(QuantityField::format(c.quantity), QString::fromUtf16(swiss ? c.swiss : c.german))
+                << country << " " << c.quantity;
     }
 }
 

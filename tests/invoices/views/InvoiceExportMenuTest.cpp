@@ -338,7 +338,7 @@ TEST_F(ExportMenu, RendersTheDocumentWithItsMenu)
         const QString shown = amounts.join(u'\n');
         EXPECT_EQ(shown.contains(u"CHF"_qs), country == u"CH"_qs) << qPrintable(shown);
         EXPECT_EQ(shown.contains(u"€"_qs), country == u"DE"_qs) << qPrintable(shown);
-        EXPECT_TRUE(shown.contains(country == u"CH"_qs ? u"MWST 8,1 %"_qs : u"MwSt. 19 %"_qs)) << qPrintable(shown);
+        EXPECT_TRUE(shown.contains(country == u"CH"_qs ? u"MWST 8.1 %"_qs : u"MwSt. 19 %"_qs)) << qPrintable(shown);
         const QString png = QString::fromUtf8(TALLWICK_PNG_DIR) + u"/invoice-detail-"_qs + country.toLower() + u".png"_qs;
         EXPECT_TRUE(screen.grab().save(png));
     }

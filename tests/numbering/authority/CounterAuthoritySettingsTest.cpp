@@ -6,6 +6,7 @@
 #include "numbering/authority/CounterAuthoritySettings.h"
 
 #include "store/UserDefaults.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QHash>
@@ -16,6 +17,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A connection the server or the client refuses, and what the user is told.
+struct RefusalCase
+{
+    const char* name;
+    CounterDatabase database;
+    QString password;
+    QString told;
+};
 
 class CounterAuthoritySettingsTest : public ::testing::Test
 {
@@ -123,14 +133,7 @@ TEST_F(CounterAuthoritySettingsTest, TheServerIsCheckedAgainstTheChosenCACertifi
     missing.caCertificateFile = m_folder.filePath(QStringLiteral("fehlt.crt"));
     CounterDatabase closed = trusted;
     closed.port = 1;
-    struct Case
-    {
-        const char* name;
-        CounterDatabase database;
-        QString password;
-        QString told;
-    };
-    const QList<Case> cases {
+    const QList<RefusalCase> cases {
         { "untrusted", other, m_server->password(),
             QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig: Die Zertifizierungsstelle in „%1“ hat "
                            "es nicht unterschrieben.")
@@ -140,7 +143,7 @@ TEST_F(CounterAuthoritySettingsTest, TheServerIsCheckedAgainstTheChosenCACertifi
         { "wrong password", trusted, QStringLiteral("falsch"), QStringLiteral("Benutzer oder Passwort sind falsch.") },
         { "no connection", closed, m_server->password(), QStringLiteral("Der Server nimmt keine Verbindungen an.") },
     };
-    for (const Case& c : cases) {
+    for (const RefusalCase& c : cases) {
         const std::optional<QString> failure = CounterAuthoritySettings::check(c.database, c.password);
         ASSERT_TRUE(failure.has_value()) << c.name;
         EXPECT_TRUE(failure->startsWith(QStringLiteral("Keine Verbindung zur Zählerdatenbank: "))) << qPrintable(*failure);
@@ -184,4 +187,56 @@ TEST_F(CounterAuthoritySettingsTest, AFullServerAndALockedTableAreToldApart)
         EXPECT_TRUE(locked->contains(QStringLiteral("gerade von einem anderen Rechner gesperrt"))) << qPrintable(*locked);
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+TEST_F(CounterAuthoritySettingsTest, AServerSpeakingFrenchIsToldInGermanByItsCodes)
+{
+    // The server writes its refusals in its own language; what the user reads depends on their
+    // SQLSTATE codes alone, whatever the server or the session speaks.
+    if (!m_server->execute(QStringLiteral("ALTER SYSTEM SET lc_messages = 'fr_FR.UTF-8'"))) {
+        if (PostgresTestServer::mustRun())
+            FAIL() << "the server knows no fr_FR.UTF-8 locale (scripts/setup.sh generates it)";
+        GTEST_SKIP() << "the server knows no fr_FR.UTF-8 locale";
+    }
+    struct Reset
+    {
+        PostgresTestServer* server;
+        ~Reset()
+        {
+            server->execute(QStringLiteral("ALTER SYSTEM RESET lc_messages"));
+            server->execute(QStringLiteral("SELECT pg_reload_conf()"));
+        }
+    } reset { m_server };
+    ASSERT_TRUE(m_server->execute(QStringLiteral("SELECT pg_reload_conf()")));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return m_server->execute(QStringLiteral("DO $$ BEGIN IF current_setting('lc_messages') <> 'fr_FR.UTF-8' "
+                                                    "THEN RAISE EXCEPTION 'pas encore'; END IF; END $$"));
+        },
+        20000));
+    ASSERT_TRUE(m_server->execute(QStringLiteral("DROP ROLE IF EXISTS buero; "
+                                                 "CREATE ROLE buero LOGIN PASSWORD 'geheim' CONNECTION LIMIT 0; "
+                                                 "DROP ROLE IF EXISTS gast; CREATE ROLE gast LOGIN PASSWORD 'gast'")));
+    CounterDatabase full = m_server->database();
+    full.user = QStringLiteral("buero");
+    CounterDatabase missing = m_server->database();
+    missing.database = QStringLiteral("gibtesnicht");
+    CounterDatabase guest = m_server->database();
+    guest.user = QStringLiteral("gast");
+    const QList<RefusalCase> cases {
+        { "wrong password", m_server->database(), QStringLiteral("falsch"),
+            QStringLiteral("Keine Verbindung zur Zählerdatenbank: Benutzer oder Passwort sind falsch.") },
+        { "no such database", missing, m_server->password(),
+            QStringLiteral("Keine Verbindung zur Zählerdatenbank: Diese Datenbank gibt es auf dem Server nicht.") },
+        { "no free slot", full, QStringLiteral("geheim"),
+            QStringLiteral("Keine Verbindung zur Zählerdatenbank: Der Server ist voll: Er nimmt gerade keine weitere "
+                           "Verbindung an. Bitte später noch einmal versuchen oder den Betreiber fragen.") },
+        { "no right to the table", guest, QStringLiteral("gast"),
+            QStringLiteral("Der Benutzer darf in dieser Datenbank keine Tabelle anlegen.") },
+    };
+    for (const RefusalCase& c : cases) {
+        const std::optional<QString> failure = CounterAuthoritySettings::check(c.database, c.password);
+        ASSERT_TRUE(failure.has_value()) << c.name;
+        EXPECT_EQ(*failure, c.told) << c.name;
+    }
 }

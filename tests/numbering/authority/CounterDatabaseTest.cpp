@@ -34,31 +34,44 @@ TEST(CounterDatabase, RemoteHostsRequireAVerifiedServerAndEveryConnectionIsBound
     }
 }
 
-TEST(CounterDatabase, ConnectionFailuresAreToldInGerman)
+TEST(CounterDatabase, ConnectionFailuresAreToldInGermanByCodeOrByTheClientsOwnText)
 {
-    // The driver's texts of failures a test server cannot easily produce; the others come from a
-    // real server in the attaching tests.
-    const QList<std::pair<QString, QString>> cases = {
-        { QStringLiteral("connection to server at \"nummern.example.de\" (192.0.2.7), port 5432 failed: "
-                         "server certificate for \"db.example.de\" does not match host name \"nummern.example.de\""),
-            QStringLiteral("Das Zertifikat des Servers gilt nicht für den Namen „nummern.example.de“.") },
-        { QStringLiteral("FATAL:  sorry, too many clients already"), QStringLiteral("Der Server ist voll") },
-        { QStringLiteral("could not translate host name \"nummern.example.de\" to address: Name or service not known"),
-            QStringLiteral("Einen Server dieses Namens gibt es nicht.") },
-        { QStringLiteral("connection to server at \"192.0.2.7\", port 5432 failed: timeout expired"),
-            QStringLiteral("Der Server antwortet nicht.") },
-        { QStringLiteral("FATAL:  no pg_hba.conf entry for host \"192.0.2.9\", user \"buero\", database \"q\", SSL off"),
-            QStringLiteral("Der Server lässt diesen Rechner oder Benutzer nicht zu.") },
-        { QStringLiteral("server closed the connection unexpectedly\n\tThis probably means the server terminated"),
-            QStringLiteral("server closed the connection unexpectedly") },
+    // A server's refusal is known by its SQLSTATE code, whatever language its words are in; the
+    // client's own failures come without a code, in libpq's untranslated wording. The cases a test
+    // server cannot easily produce; the others come from a real server in the attaching tests.
+    struct Case
+    {
+        QString state;
+        QString text;
+        QString meaning;
     };
-    for (const auto& [driverText, meaning] : cases) {
+    const QList<Case> cases = {
+        { QString(),
+            QStringLiteral("connection to server at \"nummern.example.de\" (192.0.2.7), port 5432 failed: "
+                           "server certificate for \"db.example.de\" does not match host name \"nummern.example.de\""),
+            QStringLiteral("Das Zertifikat des Servers gilt nicht für den Namen „nummern.example.de“.") },
+        { QStringLiteral("53300"), QStringLiteral("FATAL:  53300"), QStringLiteral("Der Server ist voll") },
+        { QString(), QStringLiteral("could not translate host name \"nummern.example.de\" to address: Name or service not known"),
+            QStringLiteral("Einen Server dieses Namens gibt es nicht.") },
+        { QString(), QStringLiteral("connection to server at \"192.0.2.7\", port 5432 failed: timeout expired"),
+            QStringLiteral("Der Server antwortet nicht.") },
+        { QStringLiteral("28000"), QStringLiteral("FATAL:  28000"),
+            QStringLiteral("Der Server lässt diesen Rechner oder Benutzer nicht zu.") },
+        { QStringLiteral("57P03"), QStringLiteral("FATAL:  57P03"), QStringLiteral("Der Server startet gerade") },
+        // A code without a sentence of its own is named; a French server's words never appear.
+        { QStringLiteral("42501"), QStringLiteral("FATAL:  droit refusé pour la base de données"),
+            QStringLiteral("Der Server hat die Verbindung abgelehnt (Fehlercode 42501).") },
+        { QString(), QStringLiteral("server closed the connection unexpectedly\n\tThis probably means the server terminated"),
+            QStringLiteral("Die Verbindung ist fehlgeschlagen (server closed the connection unexpectedly).") },
+    };
+    for (const Case& c : cases) {
         CounterDatabase database;
         database.host = QStringLiteral("nummern.example.de");
-        const QString told = PostgresCounterStore::connectionFailure(driverText, database);
-        EXPECT_TRUE(told.startsWith(QStringLiteral("Keine Verbindung zur Zählerdatenbank: ") + meaning))
+        const QString told = PostgresCounterStore::connectionFailure(c.state, c.text, database);
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Keine Verbindung zur Zählerdatenbank: ") + c.meaning))
             << told.toStdString();
         EXPECT_FALSE(told.contains(QLatin1Char('\n')));
+        EXPECT_FALSE(told.contains(QStringLiteral("refusé")));
     }
 }
 

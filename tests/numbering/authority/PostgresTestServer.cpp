@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +38,12 @@ QString findBinaries()
             return bin;
     }
     return {};
+}
+
+QString sessionMessagesLocale()
+{
+    const char* name = std::setlocale(LC_MESSAGES, nullptr);
+    return name ? QString::fromLatin1(name) : QStringLiteral("C");
 }
 
 int freePort()
@@ -226,6 +234,9 @@ bool PostgresTestServer::start(QString& failure)
     if (!run(QStringLiteral("initdb"),
             { QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("tallwick"), QStringLiteral("--pwfile"),
                 passwordFile, QStringLiteral("--auth-local=scram-sha-256"), QStringLiteral("--auth-host=scram-sha-256"),
+                // The server speaks the session's language where the machine has it, as a server
+                // set up on that machine would; a session locale that is not installed leaves it English.
+                QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--lc-messages=") + sessionMessagesLocale(),
                 QStringLiteral("--no-sync"), QStringLiteral("-E"), QStringLiteral("UTF8") },
             failure))
         return false;

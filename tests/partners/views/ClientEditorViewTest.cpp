@@ -270,7 +270,43 @@ TEST_F(ClientEditorViewTest, SectionsFollowTheCompanyAndTheCountry)
         if (!label->text().isEmpty())
             shown.append(label->text());
     }
-    EXPECT_EQ(shown, QStringList{QStringLiteral("USt-IdNr. des Kunden fehlt (Pflicht bei Reverse Charge)")});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("MWST-Nr. des Kunden fehlt (Pflicht bei Reverse Charge)")});
+}
+
+// The examples in the empty fields and the number's caption come from the company's country.
+TEST_F(ClientEditorViewTest, PlaceholdersAndCaptionsFollowTheCompanysCountry)
+{
+    struct Case
+    {
+        const char* country;
+        QString vatIDCaption;
+        QString vatID;
+        QString phone;
+        QString street;
+        QString email;
+    };
+    const QList<Case> cases = {
+        { "DE", QStringLiteral("USt-IdNr. (optional)"), QStringLiteral("DE123456788"), QStringLiteral("+49 …"),
+            QStringLiteral("z. B. Lindenstraße 1"), QStringLiteral("rechnung@kunde.de") },
+        { "CH", QStringLiteral("MWST-Nr. (optional)"), QStringLiteral("CHE-123.456.788 MWST"), QStringLiteral("+41 …"),
+            QStringLiteral("z. B. Bahnhofstrasse 1"), QStringLiteral("rechnung@kunde.ch") },
+        { "AT", QStringLiteral("UID-Nummer (optional)"), QStringLiteral("ATU12345675"), QStringLiteral("+43 …"),
+            QStringLiteral("z. B. Mariahilfer Straße 1"), QStringLiteral("rechnung@kunde.at") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country);
+        m_profile->setCountry(QString::fromLatin1(c.country));
+        ASSERT_SAVED(view());
+        ClientEditorView* editor = show();
+        EXPECT_EQ(editor->field(&ClientForm::vatID)->lineEdit()->placeholderText(), c.vatID);
+        EXPECT_EQ(editor->field(&ClientForm::vatID)->captionText(), c.vatIDCaption);
+        EXPECT_EQ(editor->field(&ClientForm::phone)->lineEdit()->placeholderText(), c.phone);
+        EXPECT_EQ(editor->field(&ClientForm::street)->lineEdit()->placeholderText(), c.street);
+        EXPECT_EQ(editor->field(&ClientForm::email)->lineEdit()->placeholderText(), c.email);
+        if (QByteArray(c.country) == "CH") {
+            EXPECT_TRUE(m_window->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/client-editor-swiss.png")));
+        }
+    }
 }
 
 // Identifiers typed into the form are checked as they are typed: a wrong check digit or form shows

@@ -249,10 +249,12 @@ TEST_F(InvoicePaymentsCardTest, RemovingAskedSavedAndReported)
 
     // Reverting removes every payment row.
     ASSERT_NE(card->revertButton(), nullptr);
-    EXPECT_EQ(card->revertButton()->text(), QStringLiteral("Zahlung zurücknehmen"));
+    // It takes back both payments left, and says so.
+    EXPECT_EQ(card->revertButton()->text(), QStringLiteral("Alle 2 Zahlungen zurücknehmen"));
     QTest::mouseClick(card->revertButton(), Qt::LeftButton);
-    EXPECT_EQ(card->alert()->windowTitle(), QStringLiteral("Zahlung zurücknehmen?"));
-    EXPECT_EQ(card->alert()->text(), LocalizedStrings::text(QStringLiteral("payments.revert.message")));
+    EXPECT_EQ(card->alert()->windowTitle(), QStringLiteral("Alle 2 Zahlungen zurücknehmen?"));
+    EXPECT_EQ(card->alert()->text(),
+        QStringLiteral("Alle 2 erfassten Zahlungen dieser Rechnung werden entfernt; die Rechnung gilt wieder als offen."));
     alertButton(card->alert(), QStringLiteral("Zurücknehmen"))->click();
     EXPECT_TRUE(document->paymentRows().isEmpty());
     EXPECT_EQ(document->statusRaw(), QStringLiteral("sent"));

@@ -109,10 +109,10 @@ TEST(ReceiptRecognitionCardContentTest, RatesFollowTheAmountInTheInterfaceLangua
     const QString amount = ExpenseAmountFormatter::format(QStringLiteral("EUR"), 126.90);
     EXPECT_EQ(Card::fieldValue(draft, Field::amounts, DocumentLanguage::german), amount + QStringLiteral(" · 19 %, 7 %"));
     EXPECT_EQ(Card::fieldValue(draft, Field::amounts, DocumentLanguage::english), amount + QStringLiteral(" · 19%, 7%"));
-    // A Swiss company's rates are written as German ones on German screens.
+    // A Swiss company's rates are written as its documents write them.
     draft.vatLines = { ExpenseVATLine(0.081, 100, 8.1), ExpenseVATLine(0.026, 20, 0.52) };
     EXPECT_EQ(Card::fieldValue(draft, Field::amounts, CompanyCountry(CompanyCountry::switzerland)),
-        amount + QStringLiteral(" · 8,1 %, 2,6 %"));
+        amount + QStringLiteral(" · 8.1 %, 2.6 %"));
     EXPECT_EQ(Card::fieldValue(draft, Field::amounts, CompanyCountry(CompanyCountry::germany)),
         amount + QStringLiteral(" · 8,1 %, 2,6 %"));
     draft.vatLines = { ExpenseVATLine(0.19, 50, 9.5), ExpenseVATLine(0.19, 50, 9.5) };

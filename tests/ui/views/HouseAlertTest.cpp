@@ -148,3 +148,21 @@ TEST(HouseAlertTest, AnAlertWithoutButtonsGetsOneStyledOKAndAnswersAsAMessageBox
     EXPECT_EQ(alert.clickedButton(), remove);
     EXPECT_FALSE(alert.isVisible());
 }
+
+TEST(HouseAlertTest, TheWindowIsWideEnoughForItsWholeTitle)
+{
+    // The desktop cuts a title too wide for its window in the middle ("Ungesicherte Änder… erwerfen?").
+    for (const QString& title : { QStringLiteral("Ungesicherte Änderungen verwerfen?"),
+             QStringLiteral("Quorvel trotz ungesicherter Änderungen beenden?"), QStringLiteral("Fehler") }) {
+        HouseAlert alert(QMessageBox::Warning, title, title);
+        alert.setInformativeText(QStringLiteral("Kurz."));
+        alert.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        alert.show();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return alert.isVisible(); }));
+        EXPECT_GE(alert.width(), HouseAlert::titleFitWidth(title, alert.font())) << title.toStdString();
+        EXPECT_GE(alert.height(), alert.minimumSizeHint().height()) << title.toStdString();
+        EXPECT_THAT(LayoutCheck::picture(&alert, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("alert-title-") + QString::number(title.size())),
+            testing::IsEmpty());
+    }
+}
