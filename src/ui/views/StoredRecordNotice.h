@@ -14,7 +14,7 @@ class StoredRecordNotice : public FormBanner
     Q_OBJECT
 
 public:
-    // `kind` names the record in the string tables: "invoice", "quote", "client".
+    // `kind` names the record in the string tables: "invoice", "quote", "client", "supplier".
     StoredRecordNotice(StoredRecordWatch& watch, const QString& kind, QWidget* parent = nullptr);
 
     StyledLabel* messageLabel() const { return m_message; }
