@@ -5,6 +5,7 @@
 #include "receipts/ReceiptInbox.h"
 #include "receipts/views/ReceiptImportSources.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/MenuMnemonics.h"
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/SymbolIcon.h"
 #include "company/CompanyMenuState.h"
@@ -88,4 +89,5 @@ void AppMenus::fill(QMenuBar* bar)
     help->addAction(m_checkForUpdates);
     help->addSeparator();
     help->addAction(m_about);
+    MenuMnemonics::apply(*bar);
 }

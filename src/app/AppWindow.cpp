@@ -5,6 +5,8 @@
 #include "ui/views/UnsavedChangesRegistry.h"
 #include "app/UnsavedChangesWindowGuard.h"
 #include "app/WindowRoot.h"
+#include "ui/views/ReadingOrder.h"
+#include "ui/views/WindowCloseKeys.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -20,6 +22,8 @@ AppWindow::AppWindow(Kind kind, WindowRoot* root, QWidget* parent)
         setMinimumSize(600, 500);
         // Room for the list of settings screens beside the two columns of the company profile form.
         resize(1200, 780);
+        // A window beside the content: it closes as a sheet does.
+        WindowCloseKeys::install(*this);
     } else {
         setMinimumSize(800, 500);
         resize(1100, 700);
@@ -31,6 +35,19 @@ AppWindow::AppWindow(Kind kind, WindowRoot* root, QWidget* parent)
 }
 
 AppWindow::~AppWindow() = default;
+
+bool AppWindow::focusNextPrevChild(bool next)
+{
+    // The settings window's screens are rebuilt and pushed as the user goes: the order they were
+    // created in is no order to walk. The content windows keep the order their screens give.
+    if (m_kind == Kind::settings) {
+        if (ReadingOrder::step(centralWidget(), next))
+            return true;
+        if (ReadingOrder::focusFirst(centralWidget(), next ? Qt::TabFocusReason : Qt::BacktabFocusReason))
+            return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
 
 AppState* AppWindow::appState() const
 {

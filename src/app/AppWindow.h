@@ -35,6 +35,10 @@ Q_SIGNALS:
     void sceneDeactivated();
     void appStateChanged();
 
+protected:
+    // Tab and Shift+Tab walk the settings window's controls in reading order.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void followFocusWindow();
     void updateGuard();

@@ -1,6 +1,7 @@
 // The dashboard and the reports screen of a window.
 #include "app/ReportScreens.h"
 #include "receipts/ReceiptInbox.h"
+#include "receipts/views/ICloudStorageFullBanner.h"
 #include "receipts/views/ReceiptImportSources.h"
 #include "receipts/views/ReceiptIntakeHost.h"
 
@@ -116,6 +117,8 @@ QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, st
             ReceiptImportSources::open(ReceiptImportSource::photos, held,
                 ReceiptImportTarget { ReceiptImportTarget::Inbox { ReceiptIntakeHost::receiverID(held) } }, ReceiptInbox::shared());
     };
+    // The warning that the number server's storage is full, as over the expense list.
+    navigation.storageBanner = [](QWidget* parent) { return static_cast<QWidget*>(new ICloudStorageFullBanner(parent)); };
     view->setNavigation(std::move(navigation));
     new AppRouteHandler(view, { AppRoute::Kind::captureReceipt }, [view](const AppRoute&) { return view->requestCapture(); });
     return pages;

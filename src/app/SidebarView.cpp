@@ -241,8 +241,10 @@ void SidebarView::listRowChanged(int index)
     const AppTab tab = item && item->data(tabRole).isValid() ? AppTab(AppTab::Value(item->data(tabRole).toInt()))
                                                              : AppTab(AppTab::dashboard);
     requestSection(tab);
-    // The list shows the selected section, also while a change waits for the decision.
+    // The list shows the selected section, also while a change waits for the decision. A click
+    // selects its row after this signal: the selection is put back once the click is done too.
     syncSelection();
+    QTimer::singleShot(0, this, &SidebarView::syncSelection);
 }
 
 void SidebarView::requestSection(AppTab tab)
@@ -268,8 +270,12 @@ void SidebarView::showSectionAlert()
     if (!m_appState.pendingTab() || m_sectionAlert)
         return;
     m_sectionAlert = UnsavedChangesGuard::confirmDiscard(window(), [this] { confirmPendingSection(); });
-    // Closing the alert in any way ends the wait.
-    connect(m_sectionAlert, &QMessageBox::finished, this, [this] { m_appState.setPendingTab(std::nullopt); });
+    // Closing the alert in any way ends the wait; "Weiter bearbeiten" leaves the list on the section
+    // still shown.
+    connect(m_sectionAlert, &QMessageBox::finished, this, [this] {
+        m_appState.setPendingTab(std::nullopt);
+        syncSelection();
+    });
 }
 
 void SidebarView::rebuildScreen()

@@ -44,6 +44,7 @@
 #include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
+#include "ui/views/ButtonKeys.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/ScrollBarStyle.h"
 #include "ui/views/MenuPickerBox.h"
@@ -117,6 +118,7 @@ void TallwickApp::configureProcess()
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         ScrollBarStyle::install(*application);
         FocusRing::install(*application);
+        ButtonKeys::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
     }
     installTerminationHandler();

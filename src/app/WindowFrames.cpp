@@ -137,15 +137,26 @@ void WindowFrames::manage(QWidget* window, const QString& frameName)
     } else {
         frame = storedFrame(frameName);
     }
+    const QList<QRect> screens = screenAreas();
+    if (!frame && !screens.isEmpty()) {
+        // The first time, the window's own size centred on the primary screen: a window larger than
+        // the screen would open partly beyond it.
+        QRect centred(QPoint(), window->size().expandedTo(window->minimumSize()));
+        centred.moveCenter(screens.first().center());
+        frame = centred;
+    }
     if (frame) {
         // The window never gets smaller than it may be; the placement works with that size.
         frame->setSize(frame->size().expandedTo(window->minimumSize()));
-        const QRect placed = fitted(*frame, screenAreas());
+        const QRect placed = fitted(*frame, screens);
         // Frames are kept as the window's own area, without the decoration of the desktop.
         window->setGeometry(QRect(placed.topLeft(), placed.size().expandedTo(window->minimumSize())));
         // Without the flag the platform may still place the window itself.
         window->setAttribute(Qt::WA_Moved);
     }
+    // A window closed maximised opens maximised again, over the frame it returns to.
+    if (others.isEmpty() && m_defaults.boolValue(maximizedKey(frameName)))
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
     m_windows.append({ window, frameName });
     window->installEventFilter(this);
 }
@@ -162,6 +173,12 @@ void WindowFrames::save(QWidget* window, const QString& frameName)
     if (!visibleWindows(frameName, window).isEmpty())
         return;
     m_defaults.setValue(QString::fromLatin1(keyPrefix) + frameName, text(frameOf(window)));
+    m_defaults.setValue(maximizedKey(frameName), window->isMaximized());
+}
+
+QString WindowFrames::maximizedKey(const QString& frameName)
+{
+    return QString::fromLatin1(maximizedKeyPrefix) + frameName;
 }
 
 bool WindowFrames::eventFilter(QObject* watched, QEvent* event)
@@ -172,6 +189,7 @@ bool WindowFrames::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
+    case QEvent::WindowStateChange:
         if (window->isVisible())
             scheduleSave(window);
         break;

@@ -1,8 +1,9 @@
 // Keeps the frames of the windows: each kind of window (the main and additional windows share one
 // kind, the settings window has its own) stores its frame in the user defaults under
-// "NSWindow Frame <name>" and opens there again. A window reopened while the application runs takes
-// the frame of the last closed window of its kind; a further window of a kind opens offset from the
-// one before. A frame that lies off every screen is brought back onto the primary screen.
+// "NSWindow Frame <name>" and opens there again, maximised again when it was closed maximised. A
+// window reopened while the application runs takes the frame of the last closed window of its kind; a further window of a kind opens offset from the
+// one before. A frame that lies off every screen is brought back onto the primary screen; a window
+// without a frame opens centred on it, never larger than its available area.
 #pragma once
 
 #include <QHash>
@@ -22,6 +23,8 @@ class WindowFrames : public QObject
 
 public:
     static constexpr char keyPrefix[] = "NSWindow Frame ";
+    // Whether the last window of a kind was maximised: "NSWindow Maximized <name>".
+    static constexpr char maximizedKeyPrefix[] = "NSWindow Maximized ";
     // How far a further window of a kind opens from the one before.
     static constexpr int cascadeOffset = 28;
     // At least this much of a frame must lie on a screen to count as reachable.
@@ -60,6 +63,7 @@ private:
     void save(QWidget* window, const QString& frameName);
     void scheduleSave(QWidget* window);
     static QRect frameOf(const QWidget* window);
+    static QString maximizedKey(const QString& frameName);
     static QList<QRect> screenAreas();
 
     UserDefaults& m_defaults;

@@ -10,6 +10,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "store/StoredRecordWatch.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/CompanyCountry.h"
 #include "tax/TextTrimming.h"
@@ -23,7 +24,9 @@ CatalogItemEditorModel::CatalogItemEditorModel(ObjectContext& context, const Com
     , m_scope(scope)
     , m_profile(profile)
     , m_existingItem(existingItem)
+    , m_storedRecord(new StoredRecordWatch(this))
 {
+    m_storedRecord->watch(existingItem);
     m_form.unit = LocalizedStrings::text(QStringLiteral("Stück"));
 }
 
@@ -225,8 +228,30 @@ void CatalogItemEditorModel::writeItem(CatalogItem& item)
     item.setUpdatedAt(Date::now());
 }
 
+void CatalogItemEditorModel::detachFromStoredItem()
+{
+    if (!m_existingItem)
+        return;
+    m_existingItem = nullptr;
+    m_storedRecord->watch(nullptr);
+    Q_EMIT formChanged();
+}
+
+void CatalogItemEditorModel::acceptInputAsLoaded()
+{
+    if (m_loaded)
+        m_loaded = changeSnapshot();
+    Q_EMIT formChanged();
+}
+
 bool CatalogItemEditorModel::save()
 {
+    if (m_existingItem && m_storedRecord->isDeletedElsewhere()) {
+        // Writing into an item deleted elsewhere would write nothing; the input waits for the user's word.
+        reportSaveFailure(Error::rule(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.catalogItem"))),
+            QStringLiteral("Aktion"), AfterSaveFailure::InputKept);
+        return false;
+    }
     const ChangeSnapshot snapshot = m_context.changeSnapshot();
     // The proposed number is claimed only when it was kept as proposed: the counter then moves on.
     // It is compared before the new item carries it, as the item would make it count as taken.
@@ -244,8 +269,10 @@ bool CatalogItemEditorModel::save()
     writeItem(*item);
     const Status status = m_context.saveIfChanged();
     if (status.ok()) {
-        if (!m_existingItem)
+        if (!m_existingItem) {
             m_existingItem = item;
+            m_storedRecord->watch(item);
+        }
         m_loaded = changeSnapshot();
         return true;
     }

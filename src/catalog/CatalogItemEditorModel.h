@@ -14,6 +14,7 @@
 #include <optional>
 
 class CatalogItem;
+class StoredRecordWatch;
 class CompanyProfile;
 class ObjectContext;
 
@@ -93,9 +94,18 @@ public:
     // The long label of the current choice over the offered rates.
     QString vatLongLabel() const;
 
+    // ---- The stored item -----------------------------------------------------------------------
+    // Whether the edited item was changed or deleted in another window or process meanwhile.
+    StoredRecordWatch& storedRecord() const { return *m_storedRecord; }
+    // The input becomes a new item on the next save; the stored one is left as it is.
+    void detachFromStoredItem();
+    // The input counts as unchanged from now on: the user chose to discard it.
+    void acceptInputAsLoaded();
+
     // ---- Actions --------------------------------------------------------------------------------
     // Writes the item and saves; on failure rolls back (the claimed article number too), reports
-    // with the input kept and returns false.
+    // with the input kept and returns false. An item deleted elsewhere is not written: the save is
+    // refused with the input kept.
     bool save();
     // Deletes the existing item and saves; on failure the item is back and the change reported.
     bool deleteItem();
@@ -113,6 +123,7 @@ private:
     CompanyScope m_scope;
     CompanyProfile* m_profile;
     CatalogItem* m_existingItem;
+    StoredRecordWatch* m_storedRecord;
     Form m_form;
     std::optional<QVariantMap> m_loaded;
 };

@@ -4,6 +4,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "store/StoredRecordWatch.h"
 #include "model/Supplier.h"
 #include "partners/PreciseDuplicateSearchTimer.h"
 #include "tax/CompanyCountry.h"
@@ -44,9 +45,12 @@ SupplierEditorModel::SupplierEditorModel(ObjectContext& context, const CompanySc
     , m_scope(scope)
     , m_companyCountry(companyCountry)
     , m_existing(existingSupplier)
+    , m_storedRecord(new StoredRecordWatch(this))
     , m_draft(std::move(draft))
     , m_timer(timer ? std::move(timer) : std::make_unique<PreciseDuplicateSearchTimer>())
-{ }
+{
+    m_storedRecord->watch(existingSupplier);
+}
 
 SupplierEditorModel::~SupplierEditorModel()
 {
@@ -149,8 +153,30 @@ Supplier* SupplierEditorModel::applyToSupplier()
     return supplier;
 }
 
+void SupplierEditorModel::detachFromStoredSupplier()
+{
+    if (!m_existing)
+        return;
+    m_existing = nullptr;
+    m_storedRecord->watch(nullptr);
+    Q_EMIT formChanged();
+}
+
+void SupplierEditorModel::acceptInputAsLoaded()
+{
+    if (m_loadedSnapshot)
+        m_loadedSnapshot = m_form.snapshot();
+    Q_EMIT formChanged();
+}
+
 bool SupplierEditorModel::save()
 {
+    if (m_existing && m_storedRecord->isDeletedElsewhere()) {
+        // Writing into a supplier deleted elsewhere would write nothing; the input waits for the user's word.
+        reportSaveFailure(Error::rule(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.supplier"))),
+            QStringLiteral("Aktion"), AfterSaveFailure::InputKept);
+        return false;
+    }
     const ChangeSnapshot snapshot = m_context.changeSnapshot();
     Supplier* supplier = applyToSupplier();
     const Status status = m_context.saveIfChanged();

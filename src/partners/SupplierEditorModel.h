@@ -1,5 +1,6 @@
 // The supplier editor without its widgets: the form filled once, the unsaved-change test, the field
-// checks, the delayed duplicate search and the save with its rollback.
+// checks, the delayed duplicate search, the watch on the stored supplier and the save with its
+// rollback.
 #pragma once
 
 #include "company/scope/CompanyScope.h"
@@ -17,6 +18,7 @@
 #include <optional>
 
 class ObjectContext;
+class StoredRecordWatch;
 class Supplier;
 
 class SupplierEditorModel : public QObject
@@ -79,10 +81,19 @@ public:
     // The search itself, at once.
     void runDuplicateSearch();
 
+    // Whether the edited supplier was changed or deleted in another window or process meanwhile.
+    StoredRecordWatch& storedRecord() const { return *m_storedRecord; }
+    // The input becomes a new supplier on the next save: the stored one (deleted or changed
+    // elsewhere) is left as it is.
+    void detachFromStoredSupplier();
+    // The input counts as unchanged from now on: the user chose to discard it.
+    void acceptInputAsLoaded();
+
     // Writes the form into the edited supplier or a newly inserted one; does not save.
     Supplier* applyToSupplier();
     // Writes and saves. On failure the context returns to where it was, the failure is logged and
-    // shown ("Speichern fehlgeschlagen"), the form keeps the input and false is returned.
+    // shown ("Speichern fehlgeschlagen"), the form keeps the input and false is returned. A supplier
+    // deleted elsewhere is not written: the save is refused with the input kept.
     bool save();
 
 Q_SIGNALS:
@@ -96,6 +107,7 @@ private:
     CompanyScope m_scope;
     QString m_companyCountry;
     Supplier* m_existing;
+    StoredRecordWatch* m_storedRecord;
     std::optional<SupplierDraft> m_draft;
     std::unique_ptr<DuplicateSearchTimer> m_timer;
     SupplierForm m_form;

@@ -139,9 +139,11 @@ TEST_F(ClientDocuments, ANewQuoteStartsWithTheClientInItsCompanyAndAsksBeforeInp
         EXPECT_FALSE(left->isVisible()) << "the section left shows no more, also before it is deleted";
     window->resize(1200, 800);
     LayoutCheck::settle(window);
-    // The editor opened with the focus on its first control, "Kunde ändern"; no key took it there.
+    // The editor opened with the focus on its first control, "Kunde ändern", and its ring shows
+    // where Return and Space go from the start.
     EXPECT_TRUE(editor->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
+    ASSERT_NE(FocusRing::current(), nullptr);
+    EXPECT_TRUE(FocusRing::current()->isVisible());
     EXPECT_TRUE(window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("client-new-quote.png"))));
 
     // Typed input holds the window; the back button and "Abbrechen" ask before throwing it away.

@@ -206,6 +206,9 @@ TEST_P(OnboardingFlow, FromAnEmptyStoreToAWorkingCompany)
     typeInto(wizard, "ownerLastName", QStringLiteral(" "));
     EXPECT_FALSE(wizard->primaryButton()->isEnabled());
     EXPECT_FALSE(wizard->shownProblem(Field::ownerLastName).isEmpty());
+    // Return in a step that may not go on stays there.
+    QTest::keyClick(wizard->textField(QStringLiteral("ownerFirstName"))->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(wizard->wizard().activeStep(), Step::company);
     typeInto(wizard, "companyName", QString::fromUtf8(c.company));
     typeInto(wizard, "ownerLastName", QStringLiteral("Berger"));
     EXPECT_TRUE(wizard->shownProblem(Field::ownerLastName).isEmpty());
@@ -220,7 +223,8 @@ TEST_P(OnboardingFlow, FromAnEmptyStoreToAWorkingCompany)
     EXPECT_EQ(wizard->textField(QStringLiteral("companyName"))->captionText(), QStringLiteral("Firmenname (optional)"));
     EXPECT_EQ(wizard->textField(QStringLiteral("city"))->captionText(), QStringLiteral("Ort *"));
     render(window, prefix + QStringLiteral("2-company"));
-    QTest::mouseClick(wizard->primaryButton(), Qt::LeftButton);
+    // Return in a field of a complete step goes on, as "Weiter" does.
+    QTest::keyClick(wizard->textField(QStringLiteral("city"))->lineEdit(), Qt::Key_Return);
 
     // Tax: a VAT ID of another country is named at its field and blocks the step.
     ASSERT_EQ(wizard->wizard().activeStep(), Step::tax);

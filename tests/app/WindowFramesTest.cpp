@@ -111,7 +111,46 @@ TEST_F(WindowFrameRestore, ALaunchOpensWhereTheLastWindowWasAndIgnoresBrokenFram
     m_defaults->setValue(key(QStringLiteral("SettingsWindowRoot")), WindowFrames::text(stored));
     m_defaults->setValue(key(QStringLiteral("MainWindowRoot")), QStringLiteral("kaputt"));
     EXPECT_EQ(openSettings()->geometry(), stored);
-    EXPECT_EQ(m_app->windows().openMainWindow()->size(), QSize(1100, 700)) << "its own default size";
+    AppWindow* main = m_app->windows().openMainWindow();
+    EXPECT_EQ(main->size(), QSize(1100, 700).boundedTo(m_screen.size())) << "its own default size, as far as it fits";
+    EXPECT_TRUE(m_screen.contains(main->geometry()));
+}
+
+TEST_F(WindowFrameRestore, WithoutAFrameEachKindOpensCentredInsideTheScreen)
+{
+    for (AppWindow* window : { openSettings(), m_app->windows().openMainWindow() }) {
+        SCOPED_TRACE(qPrintable(WindowFrames::text(window->geometry())));
+        // The size fits; the platform's frame may push the content by a few points.
+        EXPECT_LE(window->width(), m_screen.width());
+        EXPECT_LE(window->height(), m_screen.height());
+        EXPECT_TRUE(m_screen.contains(window->geometry().topLeft()));
+        EXPECT_LE(std::abs(window->frameGeometry().center().x() - m_screen.center().x()), 4);
+    }
+}
+
+TEST_F(WindowFrameRestore, AWindowClosedMaximisedOpensMaximisedOverItsFrame)
+{
+    const QString name = QStringLiteral("SettingsWindowRoot");
+    AppWindow* window = openSettings();
+    const QRect frame = someFrame(10);
+    window->setGeometry(frame);
+    TestSupport::spin(10);
+    window->showMaximized();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isMaximized(); }));
+    window->close();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_app->windows().windows().isEmpty(); }));
+
+    // The next launch reads the stored frame and state.
+    m_app.reset();
+    m_app = std::make_unique<TallwickApp>([this] { return services(); });
+    AppWindow* reopened = openSettings();
+    EXPECT_TRUE(reopened->isMaximized());
+    EXPECT_EQ(reopened->normalGeometry(), frame) << "un-maximised it returns to its frame";
+    reopened->showNormal();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !reopened->isMaximized(); }));
+    reopened->close();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_app->windows().windows().isEmpty(); }));
+    EXPECT_FALSE(m_defaults->boolValue(QString::fromLatin1(WindowFrames::maximizedKeyPrefix) + name));
 }
 
 TEST_F(WindowFrameRestore, AFrameOffEveryScreenIsBroughtBack)

@@ -31,6 +31,7 @@
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientListView.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/AppFontScale.h"
 #include "ui/AppTextSize.h"
@@ -53,6 +54,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShortcut>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -109,7 +113,8 @@ TEST_F(Windows, MainWindowShowsTheSidebarWithItsSections)
     AppWindow* window = m_app->windows().windows().first();
     ASSERT_TRUE(activate(window));
     EXPECT_EQ(window->kind(), AppWindow::Kind::main);
-    EXPECT_EQ(window->size(), QSize(1100, 700));
+    // Its own default size, as far as the screen holds it.
+    EXPECT_EQ(window->size(), QSize(1100, 700).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()));
     EXPECT_EQ(window->minimumSize(), QSize(800, 500));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorvel"));
 
@@ -539,19 +544,25 @@ TEST_F(Windows, TheMenuBarCarriesTheCommandsInTheirPlaces)
         if (!action->isSeparator())
             fileItems.append(action->text());
     }
+    // Each entry carries its Alt+letter, the first free initial of its words.
     EXPECT_EQ(fileItems.mid(0, 5),
-        (QStringList { "Neue Rechnung", "Neues Angebot", "Neuer Kunde", "Neues Fenster", "Beleg importieren …" }));
-    EXPECT_EQ(fileItems.last(), QStringLiteral("Quorvel beenden"));
+        (QStringList { "&Neue Rechnung", "Neues &Angebot", "Neuer &Kunde", "Neues &Fenster", "&Beleg importieren …" }));
+    EXPECT_EQ(fileItems.last(), QStringLiteral("&Quorvel beenden"));
+    QStringList menuTitles;
+    for (QAction* menu : menus)
+        menuTitles.append(menu->text());
+    EXPECT_EQ(menuTitles.first(), QStringLiteral("&Datei"));
+    EXPECT_EQ(menuTitles.last(), QStringLiteral("&Hilfe"));
     EXPECT_EQ(m_app->menus().newItems().newInvoice()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(m_app->menus().newItems().newQuote()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
-    EXPECT_EQ(m_app->menus().appCommands().navigation().last()->text(), QStringLiteral("Auswertung"));
+    EXPECT_EQ(m_app->menus().appCommands().navigation().last()->text().remove(QLatin1Char('&')), QStringLiteral("Auswertung"));
     EXPECT_EQ(m_app->menus().appCommands().navigation().last()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
     QStringList helpItems;
     for (QAction* action : menus.last()->menu()->actions()) {
         if (!action->isSeparator())
             helpItems.append(action->text());
     }
-    EXPECT_EQ(helpItems, (QStringList { "Nach Updates suchen …", "Über Quorvel" }));
+    EXPECT_EQ(helpItems, (QStringList { "&Nach Updates suchen …", "&Über Quorvel" }));
 }
 
 TEST_F(Windows, GuardedSectionChangeWaitsForTheDecision)
@@ -587,6 +598,23 @@ TEST_F(Windows, GuardedSectionChangeWaitsForTheDecision)
     EXPECT_EQ(state.selectedTab(), AppTab(AppTab::dashboard));
     EXPECT_TRUE(state.unsavedChanges().editorIDs().contains(editor));
     EXPECT_EQ(sidebar.screen(), screen);
+
+    // The same by a click, which selects its row after the change was asked for: after "Weiter
+    // bearbeiten" the list shows the section still on screen, not the one clicked.
+    TestSupport::spin(10);
+    const QRect clients = sidebar.list().visualItemRect(sidebar.row(AppTab::clients));
+    QTest::mouseClick(sidebar.list().viewport(), Qt::LeftButton, {}, clients.center());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sidebar.sectionAlert() != nullptr; }));
+    for (QAbstractButton* button : sidebar.sectionAlert()->buttons()) {
+        if (sidebar.sectionAlert()->buttonRole(button) != QMessageBox::DestructiveRole) {
+            button->click();
+            break;
+        }
+    }
+    TestSupport::spin(10);
+    EXPECT_EQ(state.selectedTab(), AppTab(AppTab::dashboard));
+    EXPECT_EQ(sidebar.list().currentItem(), sidebar.row(AppTab::dashboard));
+    EXPECT_EQ(sidebar.list().selectedItems(), QList<QListWidgetItem*> { sidebar.row(AppTab::dashboard) });
 
     // The shown section chosen again still asks; discarding starts the section over.
     TestSupport::spin(10);
@@ -768,4 +796,48 @@ TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
     TestSupport::spin(50);
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("settings-window.png"));
     ASSERT_TRUE(settings->grab().save(file));
+}
+
+TEST_F(Windows, TheSettingsWindowOpensOnScreenWalksInReadingOrderAndClosesByKey)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } closers[] = { { Qt::Key_Escape, Qt::NoModifier }, { Qt::Key_W, Qt::ControlModifier } };
+    bool walked = false;
+    for (const auto& closer : closers) {
+        AppWindow* settings = m_app->windows().showSettingsWindow();
+        // The offscreen platform hands the activation on only when told.
+        QApplication::setActiveWindow(settings);
+        ASSERT_TRUE(activate(settings));
+        // Inside the screen, also the first time: its size fits, and it starts on the screen (the
+        // platform's frame may push its content by a few points).
+        EXPECT_LE(settings->width(), screen.width());
+        EXPECT_LE(settings->height(), screen.height());
+        EXPECT_TRUE(screen.contains(settings->geometry().topLeft()));
+        if (!walked) {
+            walked = true;
+            // Tab goes forward through every control in reading order, the rows of the settings
+            // screens included, and comes round to the first again.
+            const QList<QWidget*> order = ReadingOrder::controls(settings->centralWidget());
+            ASSERT_GE(order.size(), 3);
+            QWidget* companyProfile = settings->findChild<QWidget*>(QStringLiteral("companyProfile"));
+            ASSERT_NE(companyProfile, nullptr);
+            EXPECT_TRUE(order.contains(companyProfile));
+            order.first()->setFocus(Qt::TabFocusReason);
+            QList<QWidget*> visited { QApplication::focusWidget() };
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                visited.append(QApplication::focusWidget());
+            }
+            EXPECT_EQ(visited.mid(0, order.size()), order);
+            EXPECT_EQ(visited.last(), order.first());
+        }
+        QPointer<AppWindow> held(settings);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : settings, closer.key, closer.modifiers);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !held || !held->isVisible(); }))
+            << QKeySequence(closer.key | closer.modifiers).toString().toStdString();
+    }
 }

@@ -1,6 +1,7 @@
 // Makes the test program's application object a widget application, with the application's focus
 // ring, scroll bars and menus, so the screens render as the user sees them.
 #include "TestSupport.h"
+#include "ui/views/ButtonKeys.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/ScrollBarStyle.h"
@@ -13,6 +14,7 @@ const bool widgetApplication = [] {
         auto application = std::make_unique<QApplication>(argc, argv);
         ScrollBarStyle::install(*application);
         FocusRing::install(*application);
+        ButtonKeys::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
         return std::unique_ptr<QCoreApplication>(std::move(application));
     });

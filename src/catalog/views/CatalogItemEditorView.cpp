@@ -16,6 +16,7 @@
 #include "ui/views/FieldFrame.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernOptionCard.h"
@@ -119,6 +120,17 @@ CatalogItemEditorView::CatalogItemEditorView(ObjectContext& context, const Compa
 
     if (activeCompany)
         column->addWidget(new CompanyContextLine(*activeCompany, scope));
+    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("catalogItem"));
+    connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, [this] {
+        m_model->detachFromStoredItem();
+        save();
+    });
+    connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, [this] {
+        // The user's word: nothing is left to lose, so no guard asks again on the way out.
+        m_model->acceptInputAsLoaded();
+        cancel();
+    });
+    column->addWidget(m_storedNotice);
     m_banner = new MissingFieldsBanner;
     column->addWidget(m_banner);
     column->addWidget(buildTypeCard());

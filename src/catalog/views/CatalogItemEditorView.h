@@ -18,6 +18,7 @@ class CatalogItem;
 class CatalogItemEditorModel;
 class CompanyProfile;
 class MissingFieldsBanner;
+class StoredRecordNotice;
 class ModernActionButton;
 class ModernCurrencyField;
 class ModernTextArea;
@@ -54,6 +55,7 @@ public:
 
     StyledLabel* titleLabel() const { return m_title; }
     MissingFieldsBanner* banner() const { return m_banner; }
+    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
     QuickPickChip* standardChip() const { return m_standardChip; }
     QuickPickChip* freeTextChip() const { return m_freeTextChip; }
     ModernTextField* nameField() const { return m_name; }
@@ -109,6 +111,7 @@ private:
     // What lies below the toolbar: the banner and the cards.
     QWidget* m_form;
     MissingFieldsBanner* m_banner;
+    StoredRecordNotice* m_storedNotice = nullptr;
     QuickPickChip* m_standardChip;
     QuickPickChip* m_freeTextChip;
     CardContainer* m_itemCard;

@@ -8,6 +8,7 @@
 #include "catalog/views/SelectionDeleteBar.h"
 #include "model/CatalogItem.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/CardListView.h"
 #include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
@@ -144,7 +145,12 @@ void CatalogListView::connectSignals()
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_list->viewport()->mapToGlobal(point));
     });
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+    // Return reaches only the items: the section titles are no cards.
+    m_list->setCardRows([this](const QModelIndex& index) {
+        return m_model->kindAt(index.row()) != CatalogRowsModel::RowKind::header;
+    });
+    m_list->followSearch(m_search);
+    connect(m_list, &CardListView::rowOpened, this, [this](const QModelIndex& index) {
         rowClicked(index, m_list->viewport()->mapFromGlobal(QCursor::pos()));
     });
     connect(m_model, &CatalogListModel::contentChanged, this, &CatalogListView::refresh);

@@ -5,6 +5,7 @@
 
 #include "catalog/CatalogExport.h"
 #include "company/scope/CompanyScope.h"
+#include "ui/views/CardListView.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -24,7 +25,6 @@ class LegacySheetSearchField;
 class ModernActionButton;
 class ObjectContext;
 class QInputDialog;
-class QListView;
 class QMenu;
 class QMessageBox;
 class QPushButton;
@@ -62,7 +62,7 @@ public:
     void setCSVSaver(std::function<void(const CatalogExport::File&)> saver) { m_saveCSV = std::move(saver); }
     CatalogListModel& model() const { return *m_model; }
     LegacySheetSearchField* searchField() const { return m_search; }
-    QListView* list() const { return m_list; }
+    CardListView* list() const { return m_list; }
     CatalogRowDelegate* delegate() const { return m_delegate; }
     QToolButton* filterButton() const { return m_filterButton; }
     QPushButton* selectButton() const { return m_selectButton; }
@@ -122,7 +122,7 @@ private:
     QPushButton* m_selectButton;
     QToolButton* m_exportButton;
     ModernActionButton* m_newItem;
-    QListView* m_list;
+    CardListView* m_list;
     CatalogRowDelegate* m_delegate;
     QWidget* m_empty;
     SymbolView* m_emptySymbol;

@@ -26,8 +26,12 @@ CompanyRowLabel::CompanyRowLabel(const CompanyEntry& entry, bool isActive, bool 
     texts->setSpacing(3);
     m_name = new StyledLabel(entry.name, { TextStyle::Body, QFont::Medium }, DesignTokens::primary());
     m_name->setTextFormat(Qt::PlainText);
+    // A long name ends in "…" in a narrow list; the row's tooltip holds it whole.
+    m_name->setElided(true);
+    setToolTip(entry.name);
     m_subtitle = new StyledLabel(subtitle(entry), { TextStyle::Subheadline }, DesignTokens::secondary());
     m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setElided(true);
     texts->addWidget(m_name);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);

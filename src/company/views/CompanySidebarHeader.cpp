@@ -37,6 +37,8 @@ CompanySidebarHeader::CompanySidebarHeader(
     row->setSpacing(10);
     row->addWidget(m_monogram);
     m_name->setTextFormat(Qt::PlainText);
+    // The sidebar is narrow: a long name ends in "…", the tooltip holds it whole.
+    m_name->setElided(true);
     row->addWidget(m_name, 1);
     row->addWidget(new SymbolView(QStringLiteral("chevron.up.chevron.down"), FontSpec(TextStyle::Caption),
         DesignTokens::secondary(), this));
@@ -65,6 +67,7 @@ void CompanySidebarHeader::refresh()
     m_monogram->setEntry(entry.value_or(CompanyEntry { {}, QString(), QString(), QStringLiteral("?"), {}, false }));
     m_name->setText(entry ? entry->name : QString());
     setAccessibleName(m_name->text());
+    setToolTip(m_name->text());
     setVisible(isWanted(m_activeCompany));
 }
 

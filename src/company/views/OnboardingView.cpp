@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -224,6 +225,19 @@ QWidget* OnboardingView::buildHeader()
     }
     column->addLayout(capsules);
     return header;
+}
+
+void OnboardingView::keyPressEvent(QKeyEvent* event)
+{
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !m_restoreView) {
+        // A step with missing input keeps its greyed-out "Weiter": Return then does nothing.
+        if (m_primary->isVisible() && m_primary->isEnabled())
+            m_primary->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QWidget* OnboardingView::buildFooter()

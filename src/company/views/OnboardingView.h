@@ -101,6 +101,11 @@ public:
     QWidget* restoreView() const { return m_restoreView; }
     CompanyDeviceCheckStep* deviceStep() const { return m_deviceStep; }
 
+protected:
+    // Return or Enter in a field of a step that may go on presses the primary button, in a window
+    // of its own as in a sheet.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     struct FieldParts
     {

@@ -47,6 +47,7 @@ SheetDialog* sheetAround(QWidget* window, QWidget* content, const QString& name,
 {
     auto* sheet = new SheetDialog(window);
     sheet->setObjectName(name);
+    sheet->setTabInReadingOrder(true);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, 0, 0, 0);

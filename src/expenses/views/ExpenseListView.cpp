@@ -21,6 +21,8 @@
 #include "tax/CompanyCountry.h"
 #include "ui/AppFontScale.h"
 #include "ui/ChipFlowLayout.h"
+#include "ui/views/CardListView.h"
+#include "ui/views/VisibilityWatch.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
@@ -127,32 +129,6 @@ void ExpenseListView::addHeader(QVBoxLayout* column)
     column->addLayout(header);
 }
 
-namespace {
-
-// Calls back whenever the watched widget is shown or hidden.
-class VisibilityWatch : public QObject
-{
-public:
-    VisibilityWatch(QWidget* watched, std::function<void()> changed)
-        : QObject(watched)
-        , m_changed(std::move(changed))
-    {
-        watched->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-            m_changed();
-        return false;
-    }
-
-private:
-    std::function<void()> m_changed;
-};
-
-} // namespace
-
 void ExpenseListView::addBanners(QVBoxLayout* column)
 {
     m_banners = new QWidget;
@@ -251,7 +227,7 @@ void ExpenseListView::addContent(QVBoxLayout* column)
     connect(m_summary, &ExpenseSummaryCard::rateToggleClicked, this, &ExpenseListView::flipTaxByRate);
 
     // The rows are painted by the delegate: only the visible cards cost anything.
-    m_list = new QListView;
+    m_list = new CardListView;
     m_list->setObjectName(QStringLiteral("expenseRows"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(m_rows);
@@ -271,8 +247,8 @@ void ExpenseListView::addContent(QVBoxLayout* column)
     rowsColumn->addLayout(listRow, 1);
     m_content->addWidget(m_rowsPage);
     const auto open = [this](const QModelIndex& index) { openRow(index.row()); };
-    connect(m_list, &QListView::clicked, this, open);
-    connect(m_list, &QListView::activated, this, open);
+    connect(m_list, &CardListView::rowOpened, this, open);
+    m_list->followSearch(m_search);
     connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
         const QModelIndex index = m_list->indexAt(point);
         if (!index.isValid())

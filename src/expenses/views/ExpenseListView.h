@@ -7,6 +7,7 @@
 #include "company/scope/CompanyScope.h"
 #include "expenses/ExpenseListFilter.h"
 #include "expenses/views/ExpenseEmptyState.h"
+#include "ui/views/CardListView.h"
 
 #include <QMap>
 #include <QWidget>
@@ -26,7 +27,6 @@ class FilterMenuChip;
 class LegacySheetSearchField;
 class ObjectContext;
 class PeriodChip;
-class QListView;
 class QMenu;
 class QScrollArea;
 class QStackedWidget;
@@ -78,7 +78,7 @@ public:
     void popToList();
 
     // ---- Parts (tests) --------------------------------------------------------------------------
-    QListView* list() const { return m_list; }
+    CardListView* list() const { return m_list; }
     ExpenseRowsModel& rows() const { return *m_rows; }
     ExpenseRowDelegate& delegate() const { return *m_delegate; }
     LegacySheetSearchField* searchField() const { return m_search; }
@@ -136,7 +136,7 @@ private:
     QStackedWidget* m_content = nullptr;
     QWidget* m_rowsPage = nullptr;
     ExpenseSummaryCard* m_summary = nullptr;
-    QListView* m_list = nullptr;
+    CardListView* m_list = nullptr;
     DocumentListEmptyState* m_noMatch = nullptr;
     ExpenseEmptyState* m_empty = nullptr;
     QScrollArea* m_emptyScroll = nullptr;

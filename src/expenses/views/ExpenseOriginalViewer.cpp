@@ -17,6 +17,8 @@ ExpenseOriginalViewer::ExpenseOriginalViewer(const ExpenseOriginalSource& source
     : SheetDialog(window)
 {
     setWindowTitle(title);
+    // "Fertig", then the preview's own controls.
+    setTabInReadingOrder(true);
     setMinimumSize(640, 720);
     resize(760, 900);
     auto* column = new QVBoxLayout(this);

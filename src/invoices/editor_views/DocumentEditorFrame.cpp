@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int editorFrameLeftMinimum = 280;
@@ -149,11 +151,11 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
         if (!m_shown) {
             m_shown = true;
             // A new document starts with typing in its first field, not on the toolbar; after the
-            // sheet has given its own first focus. The screen opened, no key moved there: a field
-            // shows where typing goes, a button waits for Space or Tab without a ring.
+            // sheet has given its own first focus. The first control (often "Kunde auswählen")
+            // shows its ring from the start: Return and Space go there before any Tab.
             QTimer::singleShot(0, m_columns, [columns = m_columns] {
                 if (!columns->isAncestorOf(QApplication::focusWidget()))
-                    ReadingOrder::focusFirst(columns, Qt::OtherFocusReason);
+                    ReadingOrder::focusFirst(columns, Qt::TabFocusReason);
             });
         }
     });
@@ -285,10 +287,15 @@ void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, co
     layout->setContentsMargins(0, 0, 0, 0);
     auto* picker = new ClientPickerView(context, scope, profile, defaults, selected, sheet);
     layout->addWidget(picker);
-    QObject::connect(picker, &ClientPickerView::selectionChanged, &screen, std::move(chosen));
+    auto picked = std::make_shared<bool>(false);
+    QObject::connect(picker, &ClientPickerView::selectionChanged, &screen, [chosen = std::move(chosen), picked](Client* client) {
+        *picked = true;
+        chosen(client);
+    });
     QObject::connect(picker, &ClientPickerView::finished, sheet, &QDialog::accept);
-    // The card's buttons are built anew for the chosen client: the keyboard goes back to the card
-    // it came from instead of nowhere, with the ring only if the keyboard had brought it there.
+    // The card's buttons are built anew for the chosen client: the keyboard goes on to the field
+    // after the card once a client was chosen or made, else back to the card it came from, instead
+    // of nowhere, with the ring only if the keyboard had brought it there.
     QPointer<QWidget> origin;
     for (QWidget* widget = QApplication::focusWidget(); widget && widget != &screen; widget = widget->parentWidget()) {
         if (qobject_cast<CardContainer*>(widget)) {
@@ -300,11 +307,14 @@ void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, co
     const Qt::FocusReason reason = origin && ring && ring->isVisible() && origin->isAncestorOf(ring->widget())
         ? Qt::TabFocusReason
         : Qt::OtherFocusReason;
-    QObject::connect(sheet, &QDialog::finished, &screen, [origin, reason] {
+    QPointer<QWidget> root(&screen);
+    QObject::connect(sheet, &QDialog::finished, &screen, [origin, reason, picked, root] {
         if (!origin)
             return;
-        QTimer::singleShot(0, origin.data(), [origin, reason] {
-            if (origin)
+        QTimer::singleShot(0, origin.data(), [origin, reason, picked, root] {
+            if (!origin)
+                return;
+            if (!*picked || !root || !ReadingOrder::focusAfter(root, origin, reason))
                 ReadingOrder::focusFirst(origin, reason);
         });
     });

@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -347,6 +348,16 @@ LineItemListView::LineItemListView(std::unique_ptr<LineItemListSource> owned, Li
         m_addButtons.append(button);
     }
     bar->addStretch();
+    // From anywhere in the editor, the client field included, one chord adds a position and puts
+    // the cursor into it: the long way by Tab passes every field of the head.
+    QAbstractButton* addPositionButton = m_addButtons.first();
+    addPositionButton->setToolTip(LocalizedStrings::text(QStringLiteral("Neue Position (Strg+Umschalt+P)")));
+    auto* addPositionKeys = new QShortcut(addPositionShortcut(), this);
+    addPositionKeys->setContext(Qt::WindowShortcut);
+    connect(addPositionKeys, &QShortcut::activated, this, [addPositionButton] {
+        if (addPositionButton->isVisible() && addPositionButton->isEnabled())
+            addPositionButton->click();
+    });
     footer->addWidget(m_addBar);
     column->addLayout(footer);
     column->addStretch(1);

@@ -11,6 +11,7 @@
 #include "invoices/editor_views/PositionRowParts.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QPointer>
 #include <QWidget>
 
@@ -70,6 +71,8 @@ public:
     // number columns.
     bool showsColumns() const { return m_showsColumns; }
     static constexpr int columnLayoutMinimumWidth = 560;
+    // The chord that presses "+ Position" from anywhere in the editor's window.
+    static QKeySequence addPositionShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P); }
 
     // ---- Parts ---------------------------------------------------------------------------------
     QWidget* header() const { return m_header; }

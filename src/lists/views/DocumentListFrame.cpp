@@ -10,6 +10,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "ui/ChipFlowLayout.h"
+#include "ui/views/CardListView.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
@@ -113,7 +114,7 @@ void DocumentListFrame::addRows(const QString &objectName, DocumentRowDelegate *
     contentRow->setContentsMargins(22, 0, 22, 0);
     contentRow->addWidget(m_content);
     m_column->addLayout(contentRow, 1);
-    m_list = new QListView;
+    m_list = new CardListView;
     m_list->setObjectName(objectName);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(m_rows);
@@ -141,9 +142,8 @@ void DocumentListFrame::addRows(const QString &objectName, DocumentRowDelegate *
         else
             startFirstDocument();
     });
-    auto open = [this](const QModelIndex &index) { openRow(index.row()); };
-    connect(m_list, &QListView::clicked, this, open);
-    connect(m_list, &QListView::activated, this, open);
+    connect(m_list, &CardListView::rowOpened, this, [this](const QModelIndex &index) { openRow(index.row()); });
+    m_list->followSearch(m_search);
     connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint &point) {
         const QModelIndex index = m_list->indexAt(point);
         if (!index.isValid())

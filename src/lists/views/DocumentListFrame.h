@@ -7,6 +7,7 @@
 #include "company/scope/CompanyScope.h"
 #include "lists/views/FilterChip.h"
 #include "model/ExpensePeriod.h"
+#include "ui/views/CardListView.h"
 
 #include <QMap>
 #include <QWidget>
@@ -25,7 +26,6 @@ class ObjectContext;
 class PeriodChip;
 class QHBoxLayout;
 class QLayout;
-class QListView;
 class QMenu;
 class QStackedWidget;
 class QVBoxLayout;
@@ -43,7 +43,7 @@ public:
     void setCanMail(bool canMail) { m_canMail = canMail; }
 
     DocumentRowsModel &rows() const { return *m_rows; }
-    QListView *list() const { return m_list; }
+    CardListView *list() const { return m_list; }
     LegacySheetSearchField *searchField() const { return m_search; }
     FilterChip *allChip() const { return m_allChip; }
     PeriodChip *periodChip() const { return m_periodChip; }
@@ -126,7 +126,7 @@ private:
     QWidget *m_bar = nullptr;
     CustomLayout *m_chips = nullptr;
     QStackedWidget *m_content = nullptr;
-    QListView *m_list = nullptr;
+    CardListView *m_list = nullptr;
     DocumentRowDelegate *m_delegate = nullptr;
     DocumentListEmptyState *m_empty = nullptr;
     LegacySheetSearchField *m_search = nullptr;

@@ -14,6 +14,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/Predicate.h"
+#include "ui/views/CardListView.h"
 #include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
@@ -149,8 +150,8 @@ void ClientListView::connectSignals()
             m_import();
     });
     connect(m_selectButton, &QPushButton::clicked, this, [this] { setSelecting(!m_model->isSelecting()); });
-    connect(m_list, &QListView::clicked, this, &ClientListView::rowClicked);
-    connect(m_list, &QListView::activated, this, &ClientListView::rowClicked);
+    connect(m_list, &CardListView::rowOpened, this, &ClientListView::rowClicked);
+    m_list->followSearch(m_search);
     connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
         const QModelIndex index = m_list->indexAt(point);
         if (!index.isValid() || m_model->isSelecting() || !m_model->clientAt(index.row()))

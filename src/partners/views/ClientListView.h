@@ -5,6 +5,7 @@
 
 #include "company/scope/CompanyScope.h"
 #include "partners/views/ClientDetailView.h"
+#include "ui/views/CardListView.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -22,7 +23,6 @@ class CompanyProfile;
 class LegacySheetSearchField;
 class ModernActionButton;
 class ObjectContext;
-class QListView;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -59,7 +59,7 @@ public:
 
     ClientListModel& model() const { return *m_model; }
     LegacySheetSearchField* searchField() const { return m_search; }
-    QListView* list() const { return m_list; }
+    CardListView* list() const { return m_list; }
     ClientRowCardDelegate* delegate() const { return m_delegate; }
     QToolButton* sortButton() const { return m_sortButton; }
     QPushButton* selectButton() const { return m_selectButton; }
@@ -118,7 +118,7 @@ private:
     QPushButton* m_selectButton;
     QToolButton* m_importButton;
     ModernActionButton* m_newClient;
-    QListView* m_list;
+    CardListView* m_list;
     ClientRowCardDelegate* m_delegate;
     QWidget* m_empty;
     SymbolView* m_emptySymbol;

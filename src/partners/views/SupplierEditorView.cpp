@@ -14,6 +14,7 @@
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/RoundedBox.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 #include "ui/views/TypedInputCheck.h"
@@ -40,7 +41,17 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     , m_inputs(std::move(inputs))
     , m_fields(this, m_model)
 {
-    QVBoxLayout* column = buildPage(m_model->title());
+    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("supplier"));
+    connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, [this] {
+        m_model->detachFromStoredSupplier();
+        save();
+    });
+    connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, [this] {
+        // The user's word: nothing is left to lose, so no guard asks again on the way out.
+        m_model->acceptInputAsLoaded();
+        dismiss();
+    });
+    QVBoxLayout* column = buildPage(m_model->title(), {m_storedNotice});
     addDuplicateNote(column);
     const Columns columns = addColumns(column);
     addLeftColumn(columns.left);

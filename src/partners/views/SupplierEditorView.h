@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QVBoxLayout;
 class RoundedBox;
+class StoredRecordNotice;
 class Supplier;
 class SymbolView;
 
@@ -45,6 +46,7 @@ public:
     bool hasChanges() const override { return m_model->hasChanges(); }
 
     RoundedBox* duplicateNote() const { return m_duplicateNote; }
+    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
     QLabel* duplicateText() const { return m_duplicateText; }
     ModernTextField* field(QString SupplierForm::*field) const { return m_fields.field(field); }
     QComboBox* categoryPicker() const { return m_category; }
@@ -79,5 +81,6 @@ private:
     QComboBox* m_category = nullptr;
     QComboBox* m_paymentMethod = nullptr;
     ModernTextArea* m_notes = nullptr;
+    StoredRecordNotice* m_storedNotice = nullptr;
     ModernMenuField* m_categoryField = nullptr;
 };

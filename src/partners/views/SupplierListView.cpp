@@ -9,6 +9,7 @@
 #include "partners/views/SupplierEditorView.h"
 #include "partners/views/SupplierRowCardDelegate.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/CardListView.h"
 #include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
@@ -73,8 +74,8 @@ SupplierListView::SupplierListView(
     connect(m_search, &LegacySheetSearchField::textChanged, m_model, &SupplierListModel::setSearchText);
     connect(m_newSupplier, &ModernActionButton::clicked, this, &SupplierListView::showNewSupplier);
     connect(m_emptyAction, &ModernActionButton::clicked, this, &SupplierListView::showNewSupplier);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openDetail(index.row()); });
-    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { openDetail(index.row()); });
+    connect(m_list, &CardListView::rowOpened, this, [this](const QModelIndex& index) { openDetail(index.row()); });
+    m_list->followSearch(m_search);
     connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
         const QModelIndex index = m_list->indexAt(point);
         if (!index.isValid())

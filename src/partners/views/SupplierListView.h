@@ -3,6 +3,7 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
+#include "ui/views/CardListView.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -16,7 +17,6 @@ class LegacySheetSearchField;
 class ModernActionButton;
 class ObjectContext;
 class QLabel;
-class QListView;
 class QMenu;
 
 class QStackedWidget;
@@ -42,7 +42,7 @@ public:
 
     SupplierListModel& model() const { return *m_model; }
     LegacySheetSearchField* searchField() const { return m_search; }
-    QListView* list() const { return m_list; }
+    CardListView* list() const { return m_list; }
     SupplierRowCardDelegate* delegate() const { return m_delegate; }
     // The empty state in place of the cards, and its title.
     QWidget* emptyState() const { return m_empty; }
@@ -91,7 +91,7 @@ private:
     QStackedWidget* m_content;
     LegacySheetSearchField* m_search;
     ModernActionButton* m_newSupplier;
-    QListView* m_list;
+    CardListView* m_list;
     SupplierRowCardDelegate* m_delegate;
     QWidget* m_empty;
     SymbolView* m_emptySymbol;

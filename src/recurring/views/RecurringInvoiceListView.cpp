@@ -13,6 +13,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "ui/views/CardListView.h"
 #include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/HouseAlert.h"
@@ -77,8 +78,7 @@ RecurringInvoiceListView::RecurringInvoiceListView(
     };
     connect(m_new, &ModernActionButton::clicked, this, openNew);
     connect(m_emptyAction, &ModernActionButton::clicked, this, openNew);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openDetail(index.row()); });
-    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { openDetail(index.row()); });
+    connect(m_list, &CardListView::rowOpened, this, [this](const QModelIndex& index) { openDetail(index.row()); });
     connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
         const QModelIndex index = m_list->indexAt(point);
         if (!index.isValid())

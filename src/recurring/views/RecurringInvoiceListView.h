@@ -5,6 +5,7 @@
 
 #include "company/scope/CompanyScope.h"
 #include "store/Date.h"
+#include "ui/views/CardListView.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -16,7 +17,6 @@ class EarlyRecurringGeneration;
 class Invoice;
 class ModernActionButton;
 class ObjectContext;
-class QListView;
 class QMenu;
 class QStackedWidget;
 class RecurringInvoice;
@@ -40,7 +40,7 @@ public:
     void setInvoiceHandler(std::function<void(Invoice*)> openInvoice);
 
     RecurringListModel& model() const { return *m_model; }
-    QListView* list() const { return m_list; }
+    CardListView* list() const { return m_list; }
     RecurringRowCardDelegate* delegate() const { return m_delegate; }
     QWidget* emptyState() const { return m_empty; }
     ModernActionButton* newButton() const { return m_new; }
@@ -72,7 +72,7 @@ private:
     QWidget* m_listPage;
     QStackedWidget* m_content;
     ModernActionButton* m_new;
-    QListView* m_list;
+    CardListView* m_list;
     RecurringRowCardDelegate* m_delegate;
     QWidget* m_empty;
     ModernActionButton* m_emptyAction;

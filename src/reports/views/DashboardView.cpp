@@ -7,6 +7,8 @@
 #include "reports/views/KPICardView.h"
 #include "expenses/views/ReceiptCaptureMenuItems.h"
 #include "reports/views/RecurringDuplicateBanner.h"
+#include "expenses/views/ExpenseReviewBanner.h"
+#include "ui/views/VisibilityWatch.h"
 #include "reports/views/ReportStyle.h"
 #include "reports/views/RevenueChartView.h"
 
@@ -192,8 +194,7 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     m_page->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_page);
     m_column->setSpacing(0);
-    // Marked place: the storage-full banner of the receipt intake stands first, while the shared
-    // storage monitor reports a full store.
+    // The storage-full banner of the receipt intake stands first once the host gives it.
     m_otherCompanies = new OtherCompaniesBanner(m_services.viewContext, m_page);
     m_column->addWidget(m_otherCompanies);
     m_scroll->setWidget(m_page);
@@ -203,6 +204,28 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     m_scroll->viewport()->installEventFilter(this);
 
     rebuild();
+}
+
+void DashboardView::setNavigation(Navigation navigation)
+{
+    m_navigation = std::move(navigation);
+    if (m_storageBanner || !m_navigation.storageBanner)
+        return;
+    // The banner decides itself whether it shows; its frame, which keeps the room below it, goes
+    // with it.
+    auto* frame = new QWidget(m_page);
+    frame->setObjectName(QStringLiteral("storageBannerFrame"));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, isCompact() ? 16 : 20);
+    m_storageBanner = m_navigation.storageBanner(frame);
+    if (!m_storageBanner) {
+        delete frame;
+        return;
+    }
+    column->addWidget(m_storageBanner);
+    m_column->insertWidget(0, frame);
+    new VisibilityWatch(m_storageBanner, [frame, banner = m_storageBanner] { frame->setVisible(!banner->isHidden()); });
+    frame->setVisible(!m_storageBanner->isHidden());
 }
 
 DashboardView::~DashboardView()
@@ -345,24 +368,11 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     // The queue's records are looked up when the review starts: it may hold very many.
     const QList<ObjectID> queue = figures.reviewQueue;
     if (!queue.isEmpty()) {
-        auto* banner = new QWidget(m_body);
+        // The expense list's own banner, with its count and "Prüfen".
+        auto* banner = new ExpenseReviewBanner(
+            [this, queue] { startReview(objectsOf<Expense>(m_services.viewContext, queue)); }, m_body);
         banner->setObjectName(QStringLiteral("reviewBanner"));
-        auto* row = new QHBoxLayout(banner);
-        row->setContentsMargins(14, 10, 14, 10);
-        auto* label = new StyledLabel(LocalizedStrings::plural(QStringLiteral("expense.review.banner %lld"), queue.size()),
-            FontSpec(TextStyle::Subheadline, QFont::Medium), DesignTokens::primary(), banner);
-        label->setWordWrap(true);
-        row->addWidget(label, 1);
-        auto* review = new QPushButton(text(QStringLiteral("expense.review.start")), banner);
-        review->setCursor(Qt::PointingHandCursor);
-        review->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
-        connect(review, &QPushButton::clicked, this,
-            [this, queue] { startReview(objectsOf<Expense>(m_services.viewContext, queue)); });
-        row->addWidget(review);
-        banner->setAutoFillBackground(true);
-        QPalette tinted = banner->palette();
-        tinted.setColor(QPalette::Window, DesignTokens::withOpacity(DesignTokens::blue(), 0.08));
-        banner->setPalette(tinted);
+        banner->setCount(int(queue.size()));
         body->addWidget(banner);
         body->addSpacing(small);
         m_reviewBanner = banner;

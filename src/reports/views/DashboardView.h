@@ -24,6 +24,7 @@ class ActiveCompany;
 class RecentDocumentRow;
 class KPICardView;
 class Expense;
+class ExpenseReviewBanner;
 class Invoice;
 class EntityDescription;
 class ObjectContext;
@@ -76,12 +77,16 @@ public:
         std::function<void(const QStringList&)> receiveFiles;
         // The photo picker, whose photos go to the receipt inbox of this window.
         std::function<void()> choosePhotos;
+        // The banner that the number server's storage is full, as the expense list shows it; it
+        // shows and hides itself.
+        std::function<QWidget*(QWidget* parent)> storageBanner;
     };
 
     explicit DashboardView(Services services, QWidget* parent = nullptr);
     ~DashboardView() override;
 
-    void setNavigation(Navigation navigation) { m_navigation = std::move(navigation); }
+    // Wires the destinations; the storage banner, when given, stands first from now on.
+    void setNavigation(Navigation navigation);
 
     // ---- What it shows ----------------------------------------------------------------------------
     QString greeting() const;
@@ -97,7 +102,8 @@ public:
     QList<RecentDocumentRow*> openExpenseRows() const { return m_expenseRows; }
     QList<RecentDocumentRow*> invoiceRows() const { return m_invoiceRows; }
     QList<RecurringDuplicateBanner*> duplicateBanners() const { return m_duplicateBanners; }
-    QWidget* reviewBanner() const { return m_reviewBanner; }
+    ExpenseReviewBanner* reviewBanner() const { return m_reviewBanner; }
+    QWidget* storageBanner() const { return m_storageBanner; }
     QLabel* conversionHint() const { return m_conversionHint; }
     QLabel* showAllLink() const { return m_showAllLink; }
     QLabel* invoiceCount() const { return m_invoiceCount; }
@@ -165,7 +171,8 @@ private:
     QGridLayout* m_grid = nullptr;
     QList<KPICardView*> m_cards;
     RevenueChartView* m_chart = nullptr;
-    QWidget* m_reviewBanner = nullptr;
+    ExpenseReviewBanner* m_reviewBanner = nullptr;
+    QWidget* m_storageBanner = nullptr;
     QLabel* m_conversionHint = nullptr;
     QLabel* m_showAllLink = nullptr;
     QLabel* m_invoiceCount = nullptr;

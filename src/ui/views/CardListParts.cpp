@@ -1,6 +1,7 @@
 // The shared pieces of the card list screens.
 #include "ui/views/CardListParts.h"
 
+#include "ui/views/CardListView.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
@@ -58,9 +59,9 @@ QStackedWidget* contentStack(QVBoxLayout* column, int sideMargin, int bottomMarg
     return content;
 }
 
-QListView* cardList(QAbstractItemModel* model, QAbstractItemDelegate* delegate)
+CardListView* cardList(QAbstractItemModel* model, QAbstractItemDelegate* delegate)
 {
-    auto* list = new QListView;
+    auto* list = new CardListView;
     list->setFrameShape(QFrame::NoFrame);
     list->setModel(model);
     delegate->setParent(list);

@@ -12,7 +12,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class QAbstractItemDelegate;
 class QAbstractItemModel;
-class QListView;
+class CardListView;
 class QWidget;
 class StyledLabel;
 class SymbolView;
@@ -35,9 +35,9 @@ LegacySheetSearchField* addSearch(QHBoxLayout* header, const QString& prompt);
 // The stack of the list and its empty state below the header, stretching.
 QStackedWidget* contentStack(QVBoxLayout* column, int sideMargin, int bottomMargin);
 
-// Frameless and transparent over the model, painted by the delegate; rows are hovered and clicked,
-// never selected, scroll by pixel and ask for a context menu.
-QListView* cardList(QAbstractItemModel* model, QAbstractItemDelegate* delegate);
+// Frameless and transparent over the model, painted by the delegate; rows are hovered, clicked and
+// driven by the keyboard, never selected, scroll by pixel and ask for a context menu.
+CardListView* cardList(QAbstractItemModel* model, QAbstractItemDelegate* delegate);
 
 struct EmptyState
 {

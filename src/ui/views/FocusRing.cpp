@@ -1,6 +1,7 @@
 // The focus ring that follows the keyboard focus.
 #include "ui/views/FocusRing.h"
 
+#include "ui/views/CardListView.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/RoundedBox.h"
 
@@ -189,9 +190,10 @@ void FocusRing::follow(QWidget* focused)
 {
     QWidget* target = FocusRing::target(focused);
     // Windows and menus need none: a window's focus is its title bar, a menu shows its own row. A
-    // scroll area holding a form is no control: a ring round it would only frame the window.
+    // scroll area holding a form is no control: a ring round it would only frame the window. A card
+    // list rings its current row itself.
     const bool ringed = target && !target->isWindow() && target->parentWidget() && !qobject_cast<QMenu*>(target)
-        && !qobject_cast<FocusRing*>(target) && !qobject_cast<QScrollArea*>(target);
+        && !qobject_cast<FocusRing*>(target) && !qobject_cast<QScrollArea*>(target) && !qobject_cast<CardListView*>(target);
     QPointer<FocusRing>& ring = shownRing();
     // A button, check box or menu that only got the focus because its window opened or was clicked
     // shows no ring: the ring is for finding one's way with the keyboard and in text.

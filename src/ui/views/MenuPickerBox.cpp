@@ -342,7 +342,27 @@ void MenuPickerBox::showPopup()
             Q_EMIT textActivated(itemText(i));
         });
     }
-    menu->popup(placeUnder(*menu, *this));
+    popupAtChoice(*menu, placeUnder(*menu, *this));
+}
+
+void MenuPickerBox::popupAtChoice(QMenu& menu, const QPoint& at)
+{
+    QAction* chosen = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->isCheckable() && action->isChecked())
+            chosen = action;
+        else if (QMenu* group = action->menu()) {
+            for (QAction* inner : group->actions()) {
+                if (inner->isCheckable() && inner->isChecked())
+                    chosen = action;
+            }
+        }
+        if (chosen)
+            break;
+    }
+    menu.popup(at);
+    if (chosen)
+        menu.setActiveAction(chosen);
 }
 
 QPoint MenuPickerBox::placeUnder(QMenu& menu, const QWidget& field)

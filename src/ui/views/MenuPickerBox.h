@@ -29,6 +29,9 @@ public:
     // Makes a menu that opens from a field at least as wide as the field and gives the point under
     // the field's leading edge where it opens.
     static QPoint placeUnder(QMenu& menu, const QWidget& field);
+    // Opens the menu at `at` with its ticked choice highlighted (in a submenu: that submenu's row),
+    // so that the arrow keys go on from the current choice instead of from the top.
+    static void popupAtChoice(QMenu& menu, const QPoint& at);
     // Gives every menu the application makes, the platform's own context menus included, that look
     // when it is first shown, unless its maker chose a style of its own for it.
     static void styleEveryMenu(QApplication& application);

@@ -85,7 +85,7 @@ void ModernDropdown::openMenu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     MenuPickerBox::applyMenuStyle(menu);
     populateMenu(*menu);
-    menu->popup(box()->mapToGlobal(QPoint(0, box()->height())));
+    MenuPickerBox::popupAtChoice(*menu, box()->mapToGlobal(QPoint(0, box()->height())));
 }
 
 bool ModernDropdown::eventFilter(QObject* watched, QEvent* event)

@@ -164,6 +164,20 @@ bool ReadingOrder::focusFirstField(QWidget* root, Qt::FocusReason reason)
     return true;
 }
 
+bool ReadingOrder::focusAfter(QWidget* root, const QWidget* part, Qt::FocusReason reason)
+{
+    const QList<QWidget*> order = controls(root);
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (order[i] == part || part->isAncestorOf(order[i]))
+            last = i;
+    }
+    if (last < 0 || last + 1 >= order.size())
+        return false;
+    focusVisibly(order[last + 1], reason);
+    return true;
+}
+
 void ReadingOrder::focusFirstFieldOnOpen(QWidget* root)
 {
     QTimer::singleShot(0, root, [root] {

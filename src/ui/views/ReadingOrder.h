@@ -23,6 +23,9 @@ bool focusFirst(QWidget* root, Qt::FocusReason reason = Qt::TabFocusReason);
 // false when there is none. For a form that opens ready for typing: a picker ahead of the first field
 // would take the first typed letters as a jump to one of its choices.
 bool focusFirstField(QWidget* root, Qt::FocusReason reason = Qt::TabFocusReason);
+// Gives the focus to the first control under `root` that comes after every control inside `part`
+// (the next field after a card); false when none follows.
+bool focusAfter(QWidget* root, const QWidget* part, Qt::FocusReason reason = Qt::TabFocusReason);
 // For a form that has just opened: once its window or sheet has given its own first focus (to the
 // toolbar's "Abbrechen", say), moves the focus to the first field under `root`, unless the focus
 // lies there already. No key brought it there: a field shows where typing goes, a button no ring.

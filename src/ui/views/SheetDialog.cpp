@@ -2,7 +2,9 @@
 #include "ui/views/SheetDialog.h"
 
 #include "ui/views/DialogDefaultButton.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/UnsavedChangesGuard.h"
+#include "ui/views/WindowCloseKeys.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,6 +18,7 @@ SheetDialog::SheetDialog(QWidget* window)
     : QDialog(window, Qt::Sheet)
 {
     setWindowModality(Qt::WindowModal);
+    WindowCloseKeys::installCloseOnly(*this);
     // An editor in the sheet is guarded once shown: Escape and the close button ask first.
     UnsavedChangesGuard::watchEditors();
 }
@@ -75,6 +78,13 @@ void SheetDialog::showEvent(QShowEvent* event)
                 addAction(action);
         }
     }
+}
+
+bool SheetDialog::focusNextPrevChild(bool next)
+{
+    if (m_readingOrder && ReadingOrder::step(this, next))
+        return true;
+    return QDialog::focusNextPrevChild(next);
 }
 
 void SheetDialog::keyPressEvent(QKeyEvent* event)

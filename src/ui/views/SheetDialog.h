@@ -15,6 +15,10 @@ public:
     // While disabled, Escape and the close button do nothing; reject() and accept() still close.
     void setInteractiveDismissDisabled(bool disabled) { m_dismissDisabled = disabled; }
     bool isInteractiveDismissDisabled() const { return m_dismissDisabled; }
+    // Tab and Shift+Tab walk the sheet's controls in reading order (for a sheet whose controls are
+    // made in another order), unless a screen inside it walks its own. Off by default: a sheet's own
+    // tab order stands.
+    void setTabInReadingOrder(bool inReadingOrder) { m_readingOrder = inReadingOrder; }
     // Shows the sheet on its window and returns at once.
     void present();
 
@@ -29,7 +33,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool m_dismissDisabled = false;
+    bool m_readingOrder = false;
 };

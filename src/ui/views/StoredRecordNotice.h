@@ -14,7 +14,8 @@ class StoredRecordNotice : public FormBanner
     Q_OBJECT
 
 public:
-    // `kind` names the record in the string tables: "invoice", "quote", "client".
+    // `kind` names the record in the string tables: "invoice", "quote", "client", "supplier",
+    // "catalogItem".
     StoredRecordNotice(StoredRecordWatch& watch, const QString& kind, QWidget* parent = nullptr);
 
     StyledLabel* messageLabel() const { return m_message; }

@@ -14,4 +14,19 @@ public:
 
     void setColor(const QColor& color);
     QColor color() const;
+
+    // A one-line plain text too long for the label ends in "…" instead of being cut off, and the
+    // label may then shrink to a few letters; the whole text stays in text() and the tooltip.
+    void setElided(bool elided);
+    bool isElided() const { return m_elided; }
+    // The text as drawn at the label's width.
+    QString shownText() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_elided = false;
 };

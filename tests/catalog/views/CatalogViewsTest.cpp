@@ -25,6 +25,7 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/QuickPickChip.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QDialog>
@@ -227,6 +228,60 @@ TEST_F(CatalogViewsTest, TypedInputOffersAbbrechenThatAsksBeforeLeaving)
     TestSupport::spin(20);
     EXPECT_TRUE(screen->list()->isVisible());
     EXPECT_EQ(opened->name(), stored);
+}
+
+// The item on the form is changed, then deleted in another window while the form holds input: the
+// notice says which, and each of its two ways on does what it says, as in the client editor.
+TEST_F(CatalogViewsTest, AnItemChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNewOrDiscarded)
+{
+    const auto items = [this] { return view().fetch<CatalogItem>(CatalogItem::fetchRequest()).value(); };
+    for (const bool asNew : { true, false }) {
+        SCOPED_TRACE(asNew ? "saved as new" : "discarded");
+        fillCatalog();
+        const qsizetype before = items().size();
+        auto screen = listView();
+        clickRow(screen->list(), 1);
+        CatalogItemEditorView* editor = screen->editor();
+        ASSERT_NE(editor, nullptr);
+        CatalogItem* opened = editor->model().existingItem();
+        ASSERT_NE(opened, nullptr);
+        const QString typed = opened->name() + QStringLiteral(" XL");
+        EXPECT_FALSE(editor->storedRecordNotice()->isVisible());
+        QTest::keyClicks(editor->nameField()->lineEdit(), QStringLiteral(" XL"));
+        ASSERT_TRUE(editor->hasChanges());
+
+        saveInAnotherContext(controller(), *opened,
+            [](ObjectContext&, ManagedObject& record) { static_cast<CatalogItem&>(record).setUnitPrice(99); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
+        EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(),
+            LocalizedStrings::text(QStringLiteral("storedRecord.changed.catalogItem")));
+        saveInAnotherContext(
+            controller(), *opened, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return editor->storedRecordNotice()->messageLabel()->text()
+                == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.catalogItem"));
+        }));
+        EXPECT_TRUE(editor->hasChanges()) << "the input stays";
+
+        if (asNew) {
+            editor->storedRecordNotice()->saveAsNewButton()->click();
+            ASSERT_EQ(items().size(), before);
+            bool found = false;
+            for (CatalogItem* item : items())
+                found = found || item->name() == typed;
+            EXPECT_TRUE(found) << "the input became a new item";
+        } else {
+            editor->storedRecordNotice()->discardButton()->click();
+            EXPECT_EQ(items().size(), before - 1);
+            EXPECT_FALSE(editor->hasChanges()) << "nothing is left for a guard to ask about";
+        }
+        TestSupport::spin(20);
+        EXPECT_TRUE(screen->list()->isVisible()) << "the editor was left";
+        screen.reset();
+        for (CatalogItem* left : items())
+            view().deleteObject(left);
+        ASSERT_SAVED(view());
+    }
 }
 
 TEST_F(CatalogViewsTest, SelectionModeDeletesTheMarkedItemsAfterConfirmation)

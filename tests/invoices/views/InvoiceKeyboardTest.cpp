@@ -94,15 +94,17 @@ TEST_F(InvoiceKeyboardTest, AWholeInvoiceIsTypedAndSavedWithoutTheMouse)
     inputs.onSave = [&](const QUuid& id) { saved.append(id); };
     InvoiceEditorView& screen = open(std::move(inputs));
 
-    // The new invoice opens with the focus in its first field, the client, ready for Space; no key
-    // brought it there, so the button shows no ring.
+    // The new invoice opens with the focus in its first field, the client, ready for Return or
+    // Space, and the ring shows where that is from the start.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return focused() == screen.clientCard()->chooseButton(); }));
     TestSupport::spin(50);
-    EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
+    ASSERT_NE(FocusRing::current(), nullptr);
+    EXPECT_TRUE(FocusRing::current()->isVisible());
+    EXPECT_EQ(FocusRing::current()->widget(), screen.clientCard()->chooseButton());
     ASSERT_TRUE(screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/invoice-keyboard-first-field.png")));
 
-    // The picker: typing filters, Return takes the only match.
-    press(Qt::Key_Space);
+    // The picker opens with Return on "Kunde auswählen": typing filters, Return takes the only match.
+    press(Qt::Key_Return);
     QPointer<ClientPickerView> picker;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         picker = screen.findChild<ClientPickerView*>();
@@ -115,13 +117,18 @@ TEST_F(InvoiceKeyboardTest, AWholeInvoiceIsTypedAndSavedWithoutTheMouse)
     // platform has none.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !picker || !picker->isVisible(); }));
     QApplication::setActiveWindow(&screen);
-    // The keyboard is back on the client card, on the button that changes the client.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return focused() == screen.clientCard()->changeButton(); }))
-        << describe(focused());
+    // The keyboard goes on to the field after the client card.
+    const auto afterTheCard = [&] {
+        const QList<QWidget*> order = ReadingOrder::controls(&screen);
+        const qsizetype at = order.indexOf(focused());
+        return at > 0 && !screen.clientCard()->isAncestorOf(order.at(at))
+            && screen.clientCard()->isAncestorOf(order.at(at - 1));
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(afterTheCard)) << describe(focused());
 
-    // Tab reaches the button that adds a position; Space adds one and opens it for typing.
-    ASSERT_TRUE(tabTo([&](QWidget* widget) { return widget == screen.lineItems()->addButton(0); }));
-    press(Qt::Key_Space);
+    // One chord, named in the tooltip of "+ Position", adds a position and opens it for typing.
+    EXPECT_TRUE(screen.lineItems()->addButton(0)->toolTip().contains(QStringLiteral("Strg+Umschalt+P")));
+    press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         auto* opened = screen.lineItems()->findChild<LineItemEditForm*>();
         return opened && opened->nameField() == focused();

@@ -12,6 +12,8 @@
 #include "ui/views/RoundedBox.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StoredRecordNotice.h"
+#include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
 #include <QAction>
@@ -83,6 +85,58 @@ protected:
     std::shared_ptr<ManualTimerState> m_timer;
     std::unique_ptr<QWidget> m_window;
 };
+
+// The supplier on the form is changed, then deleted in another window while the form holds input:
+// the notice says which, and each of its two ways on does what it says, as in the client editor.
+TEST_F(SupplierEditorViewTest, ASupplierChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNewOrDiscarded)
+{
+    const auto suppliers = [this] { return view().fetch<Supplier>(Supplier::fetchRequest()).value(); };
+    for (const bool asNew : { true, false }) {
+        SCOPED_TRACE(asNew ? "saved as new" : "discarded");
+        int dismissed = 0;
+        auto* supplier = view().insert<Supplier>();
+        supplier->setName(QStringLiteral("Bauer Druck KG"));
+        ASSERT_SAVED(view());
+        SupplierEditorView::Inputs inputs;
+        inputs.existingSupplier = supplier;
+        inputs.onDismiss = [&dismissed] { ++dismissed; };
+        SupplierEditorView* editor = show(QStringLiteral("DE"), std::move(inputs));
+        ASSERT_NE(editor->storedRecordNotice(), nullptr);
+        EXPECT_FALSE(editor->storedRecordNotice()->isVisible());
+        type(editor, &SupplierForm::city, QStringLiteral("Bonn"));
+        ASSERT_TRUE(editor->hasChanges());
+
+        saveInAnotherContext(controller(), *supplier,
+            [](ObjectContext&, ManagedObject& record) { static_cast<Supplier&>(record).setName(QStringLiteral("Bauer Druck GmbH")); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
+        EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(),
+            LocalizedStrings::text(QStringLiteral("storedRecord.changed.supplier")));
+        saveInAnotherContext(
+            controller(), *supplier, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return editor->storedRecordNotice()->messageLabel()->text()
+                == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.supplier"));
+        }));
+        EXPECT_TRUE(editor->hasChanges()) << "the input stays";
+        if (asNew)
+            render(QStringLiteral("supplier-editor-deleted-elsewhere.png"));
+
+        if (asNew) {
+            editor->storedRecordNotice()->saveAsNewButton()->click();
+            ASSERT_EQ(suppliers().size(), 1);
+            EXPECT_EQ(suppliers().first()->city(), QStringLiteral("Bonn"));
+        } else {
+            editor->storedRecordNotice()->discardButton()->click();
+            EXPECT_TRUE(suppliers().isEmpty());
+            EXPECT_FALSE(editor->hasChanges()) << "nothing is left for a guard to ask about";
+        }
+        EXPECT_EQ(dismissed, 1);
+        m_window.reset();
+        for (Supplier* left : suppliers())
+            view().deleteObject(left);
+        ASSERT_SAVED(view());
+    }
+}
 
 TEST_F(SupplierEditorViewTest, BannerListsTheIssuesAndDisablesSaveAndCtrlS)
 {

@@ -14,6 +14,9 @@
 
 #include "company/ActiveCompany.h"
 #include "company/views/OtherCompaniesBanner.h"
+#include "expenses/ExpenseNoticeTexts.h"
+#include "expenses/views/ExpenseReviewBanner.h"
+#include "ui/views/StyledLabel.h"
 #include "store/UserDefaults.h"
 #include "tax/CurrencyStore.h"
 #include "ui/AppFontScale.h"
@@ -24,6 +27,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -467,4 +471,40 @@ TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameCont
     EXPECT_EQ(m_view->computations(), computed + 1);
     EXPECT_EQ(cents(m_view->metrics().outstandingReceivables), cents(outstanding + 500));
     view().rollback();
+}
+
+TEST_F(DashboardViewTest, TheStorageAndReviewBannersAreTheExpenseListsOwn)
+{
+    expense(120, at(2026, 3, 2));
+    expense(80, at(2026, 3, 3));
+    ASSERT_SAVED(view());
+    DashboardView& dashboard = show();
+    ExpenseReviewBanner* review = dashboard.reviewBanner();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->title()->text(), ExpenseHintTexts::reviewBannerTitle(2));
+    QList<Expense*> reviewed;
+    DashboardView::Navigation navigation;
+    navigation.startReview = [&reviewed](const QList<Expense*>& expenses) { reviewed = expenses; };
+    QPointer<QWidget> storage;
+    navigation.storageBanner = [&storage](QWidget* parent) {
+        storage = new QLabel(QStringLiteral("Nummernspeicher voll"), parent);
+        storage->hide();
+        return storage.data();
+    };
+    dashboard.setNavigation(std::move(navigation));
+    ASSERT_NE(review->reviewButton(), nullptr);
+    review->reviewButton()->click();
+    EXPECT_EQ(reviewed.size(), 2);
+
+    // The storage banner stands first, above every other banner, and takes its room only while shown.
+    ASSERT_EQ(dashboard.storageBanner(), storage.data());
+    QWidget* frame = storage->parentWidget();
+    EXPECT_FALSE(frame->isVisibleTo(&dashboard));
+    storage->show();
+    LayoutCheck::settle(&dashboard);
+    EXPECT_TRUE(frame->isVisibleTo(&dashboard));
+    EXPECT_LT(frame->mapTo(&dashboard, QPoint()).y(), review->mapTo(&dashboard, QPoint()).y());
+    savePicture(QStringLiteral("dashboard-banners"));
+    storage->hide();
+    EXPECT_FALSE(frame->isVisibleTo(&dashboard));
 }

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -542,4 +543,29 @@ TEST(DesignTokensTest, ContrastFollowsTheWcagFormulaAndAReadableShadeKeepsItsHue
     EXPECT_GE(contrastRatio(grey, Qt::white), 4.5);
     EXPECT_LT(contrastRatio(grey, Qt::white), 4.8);
     EXPECT_EQ(grey.alpha(), 255);
+}
+
+TEST(StyledLabelTest, AnElidedNameEndsInAnEllipsisAndKeepsItsWholeText)
+{
+    const QString name = QStringLiteral("Malerbetrieb Sommer & Söhne Gebäudeservice GmbH & Co. KG");
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* label = new StyledLabel(name, { TextStyle::Body }, DesignTokens::primary());
+    label->setTextFormat(Qt::PlainText);
+    label->setElided(true);
+    layout->addWidget(label);
+    EXPECT_LT(label->minimumSizeHint().width(), label->fontMetrics().horizontalAdvance(name) / 4)
+        << "a narrow column may take it";
+    for (const int width : { 160, 1200 }) {
+        SCOPED_TRACE(width);
+        window.resize(width, 40);
+        window.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const bool fits = label->fontMetrics().horizontalAdvance(name) <= label->contentsRect().width();
+        EXPECT_EQ(fits, width > 160);
+        EXPECT_EQ(label->shownText().endsWith(QChar(0x2026)), !fits);
+        EXPECT_EQ(label->shownText() == name, fits);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->contentsRect().width());
+        EXPECT_EQ(label->text(), name);
+    }
 }

@@ -1,0 +1,218 @@
+// The card list's keyboard: its current row, its moves and its ring.
+#include "ui/views/CardListView.h"
+
+#include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
+#include "ui/views/LegacySheetSearchField.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+CardListView::CardListView(QWidget* parent)
+    : QListView(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
+        m_firstHitPending = false;
+        setCurrentIndex(index);
+        Q_EMIT rowOpened(index);
+    });
+}
+
+void CardListView::setCardRows(std::function<bool(const QModelIndex&)> isCard)
+{
+    m_isCard = std::move(isCard);
+}
+
+void CardListView::setCardOutline(const QMargins& margins, double radius)
+{
+    m_outlineMargins = margins;
+    m_outlineRadius = radius;
+    viewport()->update();
+}
+
+void CardListView::followSearch(LegacySheetSearchField* search)
+{
+    // The rows may follow the search only later (an index still being read): the first hit is made
+    // current now and again when the rows change, until the user moves on.
+    connect(search, &LegacySheetSearchField::textChanged, this, [this] {
+        m_firstHitPending = true;
+        showFirstRow();
+    });
+}
+
+void CardListView::showFirstRow()
+{
+    const QModelIndex first = cardFrom(0, 1);
+    if (first.isValid()) {
+        setCurrentIndex(first);
+        scrollTo(first, PositionAtTop);
+    } else {
+        setCurrentIndex(QModelIndex());
+    }
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+void CardListView::setModel(QAbstractItemModel* newModel)
+{
+    if (model())
+        disconnect(model(), nullptr, this, nullptr);
+    QListView::setModel(newModel);
+    if (!newModel)
+        return;
+    connect(
+        newModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_rowBeforeReset = currentIndex().row(); });
+    connect(newModel, &QAbstractItemModel::layoutAboutToBeChanged, this,
+        [this] { m_rowBeforeReset = currentIndex().row(); });
+    connect(newModel, &QAbstractItemModel::modelReset, this, &CardListView::rowsChanged);
+    connect(newModel, &QAbstractItemModel::layoutChanged, this, &CardListView::rowsChanged);
+    connect(newModel, &QAbstractItemModel::rowsInserted, this, &CardListView::rowsChanged);
+    connect(newModel, &QAbstractItemModel::rowsRemoved, this, &CardListView::rowsChanged);
+}
+
+void CardListView::rowsChanged()
+{
+    if (m_firstHitPending) {
+        showFirstRow();
+        return;
+    }
+    const int count = model()->rowCount(rootIndex());
+    if (currentIndex().isValid() && isCard(currentIndex().row()))
+        return;
+    // The rows were replaced: the current row stays where it was, or on the last card.
+    if (m_rowBeforeReset >= 0 && count > 0) {
+        QModelIndex kept = cardFrom(std::min(m_rowBeforeReset, count - 1), 1);
+        if (!kept.isValid())
+            kept = cardFrom(std::min(m_rowBeforeReset, count - 1), -1);
+        if (kept.isValid())
+            selectionModel()->setCurrentIndex(kept, QItemSelectionModel::NoUpdate);
+    }
+    m_rowBeforeReset = -1;
+}
+
+bool CardListView::isCard(int row) const
+{
+    const QModelIndex index = model() ? model()->index(row, modelColumn(), rootIndex()) : QModelIndex();
+    if (!index.isValid() || isRowHidden(row))
+        return false;
+    return !m_isCard || m_isCard(index);
+}
+
+QModelIndex CardListView::cardFrom(int row, int step) const
+{
+    if (!model())
+        return {};
+    const int count = model()->rowCount(rootIndex());
+    for (int candidate = row; candidate >= 0 && candidate < count; candidate += step) {
+        if (isCard(candidate))
+            return model()->index(candidate, modelColumn(), rootIndex());
+    }
+    return {};
+}
+
+QModelIndex CardListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (!model())
+        return {};
+    const int count = model()->rowCount(rootIndex());
+    if (!current.isValid())
+        return action == MoveEnd ? cardFrom(count - 1, -1) : cardFrom(0, 1);
+    const int row = current.row();
+    auto orStay = [&current](const QModelIndex& index) { return index.isValid() ? index : current; };
+    switch (action) {
+    case MoveUp:
+    case MovePrevious:
+    case MoveLeft:
+        return orStay(cardFrom(row - 1, -1));
+    case MoveDown:
+    case MoveNext:
+    case MoveRight:
+        return orStay(cardFrom(row + 1, 1));
+    case MoveHome:
+        return orStay(cardFrom(0, 1));
+    case MoveEnd:
+        return orStay(cardFrom(count - 1, -1));
+    case MovePageUp:
+    case MovePageDown: {
+        // The row a page further on, by the rows' own heights, then the nearest card that way.
+        const int step = action == MovePageDown ? 1 : -1;
+        const QModelIndex paged = QListView::moveCursor(action, modifiers);
+        const int target = paged.isValid() ? paged.row() : (step > 0 ? count - 1 : 0);
+        QModelIndex card = cardFrom(target, step);
+        if (!card.isValid())
+            card = cardFrom(target, -step);
+        return orStay(card);
+    }
+    }
+    return current;
+}
+
+void CardListView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Taken here: Return opens the row and presses no default button of the window as well.
+        if (currentIndex().isValid())
+            Q_EMIT rowOpened(currentIndex());
+        event->accept();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        m_firstHitPending = false;
+        const QModelIndex next = moveCursor(event->key() == Qt::Key_Up ? MoveUp
+                : event->key() == Qt::Key_Down                         ? MoveDown
+                : event->key() == Qt::Key_PageUp                       ? MovePageUp
+                : event->key() == Qt::Key_PageDown                     ? MovePageDown
+                : event->key() == Qt::Key_Home                         ? MoveHome
+                                                                       : MoveEnd,
+            event->modifiers());
+        if (next.isValid()) {
+            selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+            scrollTo(next);
+        }
+        event->accept();
+        return;
+    }
+    default:
+        QListView::keyPressEvent(event);
+    }
+}
+
+void CardListView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    if (!currentIndex().isValid() || !isCard(currentIndex().row())) {
+        const QModelIndex first = cardFrom(0, 1);
+        if (first.isValid())
+            selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    }
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+    viewport()->update();
+}
+
+void CardListView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || !isCard(current.row()))
+        return;
+    const QRect card = visualRect(current).marginsRemoved(m_outlineMargins);
+    if (!card.intersects(viewport()->rect()))
+        return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double half = FocusRing::width / 2.0;
+    painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::accent(), 0.85), FocusRing::width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(
+        QRectF(card).adjusted(half, half, -half, -half), m_outlineRadius - half, m_outlineRadius - half);
+}

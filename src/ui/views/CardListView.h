@@ -1,0 +1,58 @@
+// The list of painted cards every section shows (invoices, quotes, clients, suppliers, catalog,
+// expenses, templates, trash): driven by the keyboard as by the mouse.
+#pragma once
+
+#include <QListView>
+#include <QMargins>
+
+#include <functional>
+
+class LegacySheetSearchField;
+
+// While it holds rows it has a current row, drawn with a ring while the list has the focus. The
+// arrows, Page Up/Down, Home and End move it over the cards (rows that are no card, such as section
+// titles, are passed over) and keep it in view; Return or Enter opens it as a click opens the row
+// under the pointer. A double click opens a row once: its first click does (rowOpened answers
+// clicks and keys alone, never QAbstractItemView's activated, which a double click sends as well).
+class CardListView : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit CardListView(QWidget* parent = nullptr);
+
+    // Which rows are cards the current row may rest on; all of them unless told.
+    void setCardRows(std::function<bool(const QModelIndex&)> isCard);
+    // Where the card is drawn inside a row's rectangle and its corner radius: the ring goes round it.
+    void setCardOutline(const QMargins& margins, double radius);
+    // After each new search in `search`, its first hit becomes the current row, once the rows show it.
+    void followSearch(LegacySheetSearchField* search);
+    // Makes the first card current and shows it: the top of the list.
+    void showFirstRow();
+
+    void setModel(QAbstractItemModel* model) override;
+
+Q_SIGNALS:
+    // A row was clicked, or Return or Enter pressed on the current row.
+    void rowOpened(const QModelIndex& index);
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool isCard(int row) const;
+    // The nearest card from `row` in `step` direction (+1 or -1), the row itself included.
+    QModelIndex cardFrom(int row, int step) const;
+    void rowsChanged();
+
+    std::function<bool(const QModelIndex&)> m_isCard;
+    QMargins m_outlineMargins { 2, 4, 2, 4 };
+    double m_outlineRadius = 10;
+    // The row that was current before the rows were replaced, kept in place afterwards.
+    int m_rowBeforeReset = -1;
+    // A search changed and its first hit is still to be made current.
+    bool m_firstHitPending = false;
+};

@@ -1,0 +1,350 @@
+// Every section's list driven by the keyboard alone, as a user of the running application drives it:
+// the focus shows a current row, the arrows, Page Up/Down, Home and End move it and keep it in view,
+// a search makes its first hit current, and Return opens exactly the row that is shown as current.
+#include "ShellFixture.h"
+
+#include "app/AppState.h"
+#include "catalog/CatalogListModel.h"
+#include "catalog/views/CatalogListView.h"
+#include "company/CompanyDirectory.h"
+#include "expenses/ExpenseRowsModel.h"
+#include "expenses/views/ExpenseListView.h"
+#include "lists/DocumentRowsModel.h"
+#include "lists/views/InvoiceListView.h"
+#include "lists/views/QuoteListView.h"
+#include "model/CatalogItem.h"
+#include "model/Client.h"
+#include "model/Expense.h"
+#include "model/ExpenseVATLine.h"
+#include "model/Invoice.h"
+#include "model/Quote.h"
+#include "model/RecurringInvoice.h"
+#include "model/Supplier.h"
+#include "partners/ClientListModel.h"
+#include "partners/SupplierListModel.h"
+#include "partners/views/ClientListView.h"
+#include "partners/views/SupplierListView.h"
+#include "recurring/RecurringListModel.h"
+#include "recurring/views/RecurringInvoiceListView.h"
+#include "ui/views/CardListView.h"
+#include "ui/views/LegacySheetSearchField.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int recordCount = 40;
+
+QString recordName(int index)
+{
+    return QStringLiteral("Eintrag %1").arg(index, 2, 10, QLatin1Char('0'));
+}
+
+struct ListCase
+{
+    const char* name;
+    AppTab tab;
+    // Adds the record of the index, named recordName(index), its date `index` days back.
+    std::function<void(ObjectContext&, CompanyProfile&, int index)> add;
+    // The name of the record a row of the section's screen shows; empty for no record.
+    std::function<QString(QWidget& screen, int row)> nameAt;
+};
+
+template <typename View> View& screenAs(QWidget& screen)
+{
+    auto* view = qobject_cast<View*>(&screen);
+    if (!view)
+        view = screen.findChild<View*>();
+    return *view;
+}
+
+Date daysBack(int days)
+{
+    return Date::now().addingDays(-days);
+}
+
+const QList<ListCase>& listCases()
+{
+    static const QList<ListCase> cases = {
+        { "invoices", AppTab::invoices,
+            [](ObjectContext& context, CompanyProfile&, int index) {
+                auto* invoice = context.insert<Invoice>();
+                invoice->setInvoiceNumber(QStringLiteral("RE-2026-%1").arg(index, 4, 10, QLatin1Char('0')));
+                invoice->setStatusRaw(QStringLiteral("sent"));
+                invoice->setDocumentTypeRaw(QStringLiteral("standard"));
+                invoice->setInvoiceDate(daysBack(index));
+                invoice->setDueDate(daysBack(index).addingDays(14));
+                invoice->setClientNameSnapshot(recordName(index));
+            },
+            [](QWidget& screen, int row) {
+                auto* invoice = ManagedObject::as<Invoice>(screenAs<InvoiceListView>(screen).rows().objectAt(row));
+                return invoice ? invoice->clientNameSnapshot() : QString();
+            } },
+        { "quotes", AppTab::quotes,
+            [](ObjectContext& context, CompanyProfile&, int index) {
+                auto* quote = context.insert<Quote>();
+                quote->setQuoteNumber(QStringLiteral("AN-2026-%1").arg(index, 4, 10, QLatin1Char('0')));
+                quote->setStatusRaw(QStringLiteral("sent"));
+                quote->setQuoteDate(daysBack(index));
+                quote->setValidUntilDate(daysBack(index).addingDays(30));
+                quote->setClientNameSnapshot(recordName(index));
+            },
+            [](QWidget& screen, int row) {
+                auto* quote = ManagedObject::as<Quote>(screenAs<QuoteListView>(screen).rows().objectAt(row));
+                return quote ? quote->clientNameSnapshot() : QString();
+            } },
+        { "clients", AppTab::clients,
+            [](ObjectContext& context, CompanyProfile&, int index) {
+                auto* client = context.insert<Client>();
+                client->setIsCompany(true);
+                client->setCompanyName(recordName(index));
+            },
+            [](QWidget& screen, int row) {
+                Client* client = screenAs<ClientListView>(screen).model().clientAt(row);
+                return client ? client->companyName().value_or(QString()) : QString();
+            } },
+        { "suppliers", AppTab::suppliers,
+            [](ObjectContext& context, CompanyProfile&, int index) {
+                auto* supplier = context.insert<Supplier>();
+                supplier->setName(recordName(index));
+            },
+            [](QWidget& screen, int row) {
+                Supplier* supplier = screenAs<SupplierListView>(screen).model().supplierAt(row);
+                return supplier ? supplier->name() : QString();
+            } },
+        { "catalog", AppTab::catalog,
+            [](ObjectContext& context, CompanyProfile&, int index) {
+                auto* item = context.insert<CatalogItem>();
+                item->setName(recordName(index));
+                // Two groups: the list has section titles between the cards.
+                item->setGroupName(index % 2 ? QStringLiteral("Material") : QStringLiteral("Arbeit"));
+                item->setUnit(QStringLiteral("Stück"));
+                item->setUnitPrice(10 + index);
+                item->setItemType(QStringLiteral("standard"));
+            },
+            [](QWidget& screen, int row) {
+                CatalogItem* item = screenAs<CatalogListView>(screen).model().itemAt(row);
+                return item ? item->name() : QString();
+            } },
+        { "expenses", AppTab::expenses,
+            [](ObjectContext& context, CompanyProfile& profile, int index) {
+                Expense* expense = Expense::create(QStringLiteral("manual"), &profile, context);
+                expense->setSellerName(recordName(index));
+                expense->setInvoiceDate(daysBack(index));
+                expense->setReviewedAt(Date::now());
+                expense->setPaymentStatusRaw(QStringLiteral("open"));
+                EXPECT_TRUE(expense->applyVATLines({ ExpenseVATLine(0.19, 100 + index, 19) }).ok());
+            },
+            [](QWidget& screen, int row) {
+                Expense* expense = screenAs<ExpenseListView>(screen).rows().expense(row);
+                return expense ? expense->sellerName().value_or(QString()) : QString();
+            } },
+        { "recurring", AppTab::recurring,
+            [](ObjectContext& context, CompanyProfile&, int index) {
+                auto* recurring = context.insert<RecurringInvoice>();
+                recurring->setName(recordName(index));
+                recurring->setIntervalRaw(QStringLiteral("monthly"));
+                recurring->setStartDate(Date::now().addingDays(30 + index));
+                recurring->setNextGenerationDate(Date::now().addingDays(30 + index));
+            },
+            [](QWidget& screen, int row) {
+                RecurringInvoice* recurring = screenAs<RecurringInvoiceListView>(screen).model().templateAt(row);
+                return recurring ? recurring->name() : QString();
+            } },
+    };
+    return cases;
+}
+
+// The texts the window shows: its labels and fields that are on screen.
+QStringList shownTexts(QWidget& window)
+{
+    QStringList texts;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isVisible())
+            texts.append(label->text());
+    }
+    for (QLineEdit* field : window.findChildren<QLineEdit*>()) {
+        if (field->isVisible())
+            texts.append(field->text());
+    }
+    return texts;
+}
+
+class ListKeyboard : public AppShellTest, public ::testing::WithParamInterface<ListCase>
+{
+protected:
+    // The section's list with its records, its window active.
+    CardListView* openList(AppWindow*& window)
+    {
+        CompanyProfile* profile = CompanyDirectory::profile(CompanyScope::main(), view());
+        EXPECT_NE(profile, nullptr);
+        if (!profile)
+            return nullptr;
+        for (int index = 0; index < recordCount; ++index)
+            GetParam().add(view(), *profile, index);
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        window = openWindow();
+        window->resize(1200, 800);
+        window->appState()->select(GetParam().tab);
+        CardListView* list = nullptr;
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            for (CardListView* candidate : window->findChildren<CardListView*>()) {
+                if (candidate->isVisible() && candidate->model()->rowCount() >= recordCount)
+                    list = candidate;
+            }
+            return list != nullptr;
+        }));
+        return list;
+    }
+
+    // The widget whose type answers nameAt: the nearest ancestor of the list that does.
+    static QWidget* screenOf(CardListView& list)
+    {
+        for (QWidget* ancestor = list.parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (ancestor->inherits(screenClass()))
+                return ancestor;
+        }
+        return nullptr;
+    }
+    static const char* screenClass()
+    {
+        switch (GetParam().tab) {
+        case AppTab::invoices:
+            return "InvoiceListView";
+        case AppTab::quotes:
+            return "QuoteListView";
+        case AppTab::clients:
+            return "ClientListView";
+        case AppTab::suppliers:
+            return "SupplierListView";
+        case AppTab::catalog:
+            return "CatalogListView";
+        case AppTab::expenses:
+            return "ExpenseListView";
+        default:
+            return "RecurringInvoiceListView";
+        }
+    }
+
+    // True while the row lies wholly in the list's viewport.
+    static bool inView(const CardListView& list, int row)
+    {
+        return list.viewport()->rect().contains(list.visualRect(list.model()->index(row, 0)));
+    }
+};
+
+TEST_P(ListKeyboard, ArrowsPagesHomeAndEndMoveTheShownRowAndReturnOpensIt)
+{
+    AppWindow* window = nullptr;
+    CardListView* list = openList(window);
+    ASSERT_NE(list, nullptr);
+    QWidget* screen = screenOf(*list);
+    ASSERT_NE(screen, nullptr);
+    const auto nameAt = [&](int row) { return GetParam().nameAt(*screen, row); };
+    const auto current = [&] { return list->currentIndex().row(); };
+
+    // Tab brings the focus: the first card is current and drawn with its ring, the others are not.
+    // A screen may give its search field the focus once it has opened; the list takes it after that.
+    TestSupport::spin(20);
+    QApplication::setActiveWindow(window);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->hasFocus(); }));
+    ASSERT_GE(current(), 0);
+    const int first = current();
+    EXPECT_FALSE(nameAt(first).isEmpty()) << "the first current row is a card";
+    for (int row = 0; row < first; ++row)
+        EXPECT_TRUE(nameAt(row).isEmpty()) << "only titles come before the first card";
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    const int third = current();
+    EXPECT_GT(third, first);
+    EXPECT_FALSE(nameAt(third).isEmpty());
+    {
+        // The ring shows on the current card's edge and on no other card's.
+        const QImage picture = list->viewport()->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        auto edgeOf = [&](int row) {
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            return picture.pixelColor(QPoint(rect.left() + 3, rect.center().y()) * ratio);
+        };
+        EXPECT_NE(edgeOf(third), edgeOf(first));
+        picture.save(QDir(QCoreApplication::applicationDirPath())
+                         .filePath(QStringLiteral("list-keyboard-%1.png").arg(QLatin1String(GetParam().name))));
+    }
+
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_FALSE(nameAt(current()).isEmpty());
+    EXPECT_GE(current(), recordCount - 1);
+    EXPECT_TRUE(inView(*list, current()));
+    EXPECT_GT(list->verticalScrollBar()->value(), 0) << "the end of the list lies below the window";
+
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(current(), first);
+    EXPECT_TRUE(inView(*list, current()));
+
+    QTest::keyClick(list, Qt::Key_PageDown);
+    const int paged = current();
+    EXPECT_GT(paged, third) << "a page holds more than two cards";
+    EXPECT_FALSE(nameAt(paged).isEmpty());
+    EXPECT_TRUE(inView(*list, paged));
+    QTest::keyClick(list, Qt::Key_PageUp);
+    EXPECT_EQ(current(), first);
+
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Up);
+    const int chosen = current();
+    const QString chosenName = nameAt(chosen);
+    ASSERT_FALSE(chosenName.isEmpty());
+    int opened = 0;
+    QObject::connect(list, &CardListView::rowOpened, [&](const QModelIndex& index) {
+        ++opened;
+        EXPECT_EQ(index.row(), chosen);
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !list->isVisible(); })) << "Return opened no screen";
+    EXPECT_TRUE(shownTexts(*window).join(QLatin1Char('\n')).contains(chosenName))
+        << "the opened screen shows " << qPrintable(chosenName) << "; it shows:\n"
+        << qPrintable(shownTexts(*window).join(QLatin1Char('\n')));
+}
+
+TEST_P(ListKeyboard, ASearchMakesItsFirstHitTheCurrentRow)
+{
+    AppWindow* window = nullptr;
+    CardListView* list = openList(window);
+    ASSERT_NE(list, nullptr);
+    QWidget* screen = screenOf(*list);
+    ASSERT_NE(screen, nullptr);
+    auto* search = screen->findChild<LegacySheetSearchField*>();
+    if (!search)
+        GTEST_SKIP() << "this list has no search";
+
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_End);
+    search->lineEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(search->lineEdit(), recordName(27));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->model()->rowCount() < recordCount; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->currentIndex().isValid(); }));
+    EXPECT_EQ(GetParam().nameAt(*screen, list->currentIndex().row()), recordName(27));
+    EXPECT_TRUE(inView(*list, list->currentIndex().row()));
+
+    // The search field hands on: Tab reaches the list, where Return opens the hit.
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !list->isVisible(); }));
+    EXPECT_TRUE(shownTexts(*window).join(QLatin1Char('\n')).contains(recordName(27)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySection, ListKeyboard, ::testing::ValuesIn(listCases()),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,214 @@
+// The keyboard in every window: Return presses the focused button (not the window's default one),
+// menus get their Alt+letters, sheets close with Strg+W and walk their controls in reading order,
+// and a card list passes over its section titles.
+#include "WidgetTestSupport.h"
+
+#include "ui/views/ButtonKeys.h"
+#include "ui/views/CardListView.h"
+#include "ui/views/MenuMnemonics.h"
+#include "ui/views/MenuPickerBox.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ReadingOrder.h"
+#include "ui/views/SheetDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+TEST(KeyboardTest, ReturnPressesTheFocusedButtonAndNotTheDefaultOne)
+{
+    ButtonKeys::install(*qApp);
+    QWidget host;
+    host.show();
+    SheetDialog sheet(&host);
+    auto* column = new QVBoxLayout(&sheet);
+    auto* field = new QLineEdit;
+    auto* choose = new ModernActionButton(QStringLiteral("Kunde auswählen"), QStringLiteral("person.badge.plus"),
+        ModernActionButton::ActionStyle::Secondary);
+    choose->setFocusPolicy(Qt::StrongFocus);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
+    cancel->setAutoDefault(false);
+    auto* save = new QPushButton(QStringLiteral("Sichern"));
+    save->setDefault(true);
+    auto* check = new QCheckBox(QStringLiteral("Kleinunternehmer"));
+    for (QWidget* widget : std::initializer_list<QWidget*> { field, choose, check, cancel, save })
+        column->addWidget(widget);
+    int chosen = 0;
+    int cancelled = 0;
+    int saved = 0;
+    QObject::connect(choose, &QAbstractButton::clicked, [&] { ++chosen; });
+    QObject::connect(cancel, &QAbstractButton::clicked, [&] { ++cancelled; });
+    QObject::connect(save, &QAbstractButton::clicked, [&] { ++saved; });
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+
+    struct Case
+    {
+        QWidget* focused;
+        int chosen, cancelled, saved;
+        const char* what;
+    };
+    const Case cases[] = {
+        { choose, 1, 0, 0, "a painted action button" },
+        { cancel, 1, 1, 0, "a push button that is not the default" },
+        { field, 1, 1, 1, "a field: the default button" },
+        { check, 1, 1, 2, "a check box: the default button" },
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        step.focused->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(step.focused, Qt::Key_Return);
+        EXPECT_EQ(chosen, step.chosen);
+        EXPECT_EQ(cancelled, step.cancelled);
+        EXPECT_EQ(saved, step.saved);
+    }
+    EXPECT_TRUE(sheet.isVisible());
+}
+
+TEST(KeyboardTest, MenuEntriesTakeTheFirstFreeInitialOfTheirWords)
+{
+    struct Case
+    {
+        QStringList texts;
+        QStringList marked;
+        const char* what;
+    };
+    const QList<Case> cases = {
+        { { "Datei", "Ansicht", "Firma", "Hilfe" }, { "&Datei", "&Ansicht", "&Firma", "&Hilfe" }, "initials" },
+        { { "Neue Rechnung", "Neues Angebot", "Neuer Kunde", "Neues Fenster" },
+            { "&Neue Rechnung", "Neues &Angebot", "Neuer &Kunde", "Neues &Fenster" }, "a later word's initial" },
+        { { "Nach Updates suchen …", "Über Quorvel" }, { "&Nach Updates suchen …", "&Über Quorvel" }, "umlauts count" },
+        { { "Ab", "Bac", "&Bb", "ab" }, { "&Ab", "Ba&c", "&Bb", "ab" },
+            "a text's own mark is kept, any letter else, or none" },
+        { { "Zahlen && Fakten", "Zahl" }, { "&Zahlen && Fakten", "Z&ahl" }, "a literal ampersand stays literal" },
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(MenuMnemonics::marked(step.texts), step.marked);
+    }
+}
+
+TEST(KeyboardTest, AChoiceListOpensAtItsChoice)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new MenuPickerBox;
+    box->addItems(
+        { QStringLiteral("Stück"), QStringLiteral("Stunde"), QStringLiteral("Tag"), QStringLiteral("Pauschal") });
+    box->setCurrentIndex(2);
+    layout->addWidget(box);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->showPopup();
+    ASSERT_NE(box->popupMenu(), nullptr);
+    ASSERT_NE(box->popupMenu()->activeAction(), nullptr);
+    EXPECT_EQ(box->popupMenu()->activeAction()->text(), QStringLiteral("Tag"));
+    // The arrows go on from there.
+    QTest::keyClick(box->popupMenu(), Qt::Key_Down);
+    EXPECT_EQ(box->popupMenu()->activeAction()->text(), QStringLiteral("Pauschal"));
+    box->popupMenu()->close();
+}
+
+TEST(KeyboardTest, StrgWClosesASheetOnlyWhileItMayBeDismissed)
+{
+    QWidget host;
+    host.show();
+    for (const bool dismissible : { false, true }) {
+        SCOPED_TRACE(dismissible);
+        auto* sheet = new SheetDialog(&host);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        new QLineEdit(sheet);
+        sheet->setInteractiveDismissDisabled(!dismissible);
+        sheet->present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        QPointer<SheetDialog> alive = sheet;
+        sheet->activateWindow();
+        QTest::keyClick(sheet, Qt::Key_W, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!alive || !alive->isVisible(), dismissible);
+        if (alive)
+            alive->done(QDialog::Rejected);
+    }
+}
+
+TEST(KeyboardTest, TabWalksASheetInReadingOrderWhenItAsks)
+{
+    QWidget host;
+    host.show();
+    SheetDialog sheet(&host);
+    sheet.setTabInReadingOrder(true);
+    // Created bottom first: the order of creation is not the order on screen.
+    auto* done = new QPushButton(QStringLiteral("Fertig"), &sheet);
+    auto* second = new QLineEdit(&sheet);
+    auto* first = new QLineEdit(&sheet);
+    auto* column = new QVBoxLayout(&sheet);
+    column->addWidget(first);
+    column->addWidget(second);
+    column->addWidget(done);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited { QApplication::focusWidget() };
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, (QList<QWidget*> { first, second, done, first }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), done);
+}
+
+TEST(KeyboardTest, ACardListPassesOverItsTitlesAndOpensOnlyCards)
+{
+    QStandardItemModel model;
+    const QStringList rows = { "# Arbeit", "Anfahrt", "Stunde", "# Material", "Farbe", "Pinsel", "# Leer" };
+    for (const QString& row : rows)
+        model.appendRow(new QStandardItem(row));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new CardListView;
+    layout->addWidget(list);
+    list->setModel(&model);
+    list->setCardRows([](const QModelIndex& index) { return !index.data().toString().startsWith(QLatin1Char('#')); });
+    QList<int> opened;
+    QObject::connect(list, &CardListView::rowOpened, [&](const QModelIndex& index) { opened.append(index.row()); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->currentIndex().row(), 1) << "the first card, below its title";
+    struct Step
+    {
+        Qt::Key key;
+        int row;
+    };
+    const Step steps[] = { { Qt::Key_Down, 2 }, { Qt::Key_Down, 4 }, { Qt::Key_Up, 2 }, { Qt::Key_End, 5 },
+        { Qt::Key_Down, 5 }, { Qt::Key_Home, 1 }, { Qt::Key_Up, 1 }, { Qt::Key_PageDown, 5 }, { Qt::Key_PageUp, 1 } };
+    for (const Step& step : steps) {
+        QTest::keyClick(list, step.key);
+        EXPECT_EQ(list->currentIndex().row(), step.row) << QKeySequence(step.key).toString().toStdString();
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Enter);
+    EXPECT_EQ(opened, (QList<int> { 1, 1 }));
+
+    // A double click (press, release, press as double click, release) opens its row once.
+    const QPoint second = list->visualRect(model.index(2, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(opened, (QList<int> { 1, 1, 2 }));
+
+    // Rows replaced under it: the current row stays in place.
+    model.removeRows(0, 1);
+    EXPECT_TRUE(list->currentIndex().isValid());
+}
+
+} // namespace
