@@ -229,7 +229,13 @@ TEST_F(HybridFixtureTest, ObjectNumbersFollowTheInputSize)
     // The checksum is upper case, the file identifier lower case.
     const QByteArray checksum = QCryptographicHash::hash(invoiceXML, QCryptographicHash::Md5).toHex().toUpper();
     EXPECT_TRUE(update.contains("/CheckSum <" + checksum + ">"));
-    EXPECT_TRUE(update.contains("/ID [<" + QCryptographicHash::hash(input, QCryptographicHash::Md5).toHex() + ">"));
+    const QByteArray identifier = PDFObjectInjector::fileIdentifierDigest(input).toHex();
+    EXPECT_TRUE(update.contains("/ID [<" + identifier + "> <" + identifier + ">]"));
+
+    // Another page gives another identifier.
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612.00 792.00] >>";
+    EXPECT_NE(PDFObjectInjector::fileIdentifierDigest(HybridPDF::assemble(objects)),
+        PDFObjectInjector::fileIdentifierDigest(input));
 }
 
 TEST_F(HybridFixtureTest, NamesOfTheCatalogAreKeptOrReplaced)

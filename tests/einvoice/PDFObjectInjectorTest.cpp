@@ -69,7 +69,7 @@ TEST(PDFObjectInjectorTest, ClosingWritesTheSectionTrailerAndDigest)
     const QByteArray output = injector.writeXrefAndTrailer(21);
     const QByteArray update = output.sliced(input.size());
 
-    const QByteArray md5 = QCryptographicHash::hash(input, QCryptographicHash::Md5).toHex();
+    const QByteArray md5 = PDFObjectInjector::fileIdentifierDigest(input).toHex();
     const qsizetype xref = update.indexOf("xref\n");
     ASSERT_GE(xref, 0);
     const QByteArray section = update.sliced(xref);

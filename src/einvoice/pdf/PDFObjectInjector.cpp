@@ -462,6 +462,24 @@ QString PDFObjectInjector::hexString(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toHex());
 }
 
+QByteArray PDFObjectInjector::fileIdentifierDigest(const QByteArray& original)
+{
+    // What tells two files apart, cheaply: their size, their beginning, and their end, where the
+    // cross-reference table gives the place of every object. Hashing every byte of a page full of
+    // fonts took a third of the time of a whole update.
+    constexpr qsizetype head = 1024;
+    constexpr qsizetype tail = 4096;
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(decimal(original.size()));
+    if (original.size() <= head + tail) {
+        hash.addData(original);
+    } else {
+        hash.addData(QByteArrayView(original).first(head));
+        hash.addData(QByteArrayView(original).last(tail));
+    }
+    return hash.result();
+}
+
 QByteArray PDFObjectInjector::writeXrefAndTrailer(std::optional<qint64> infoObjectNumber)
 {
     const qint64 xrefOffset = m_data.size();
@@ -481,7 +499,7 @@ QByteArray PDFObjectInjector::writeXrefAndTrailer(std::optional<qint64> infoObje
     if (infoObjectNumber)
         trailer.set(QString::number(*infoObjectNumber) + QStringLiteral(" 0 R"), QStringLiteral("Info"));
     if (!trailer.value(QStringLiteral("ID"))) {
-        const QString digest = hexString(QCryptographicHash::hash(m_original, QCryptographicHash::Md5));
+        const QString digest = hexString(fileIdentifierDigest(m_original));
         trailer.set(QStringLiteral("[<") + digest + QStringLiteral("> <") + digest + QStringLiteral(">]"),
             QStringLiteral("ID"));
     }

@@ -89,6 +89,8 @@ public:
 
     // Entries sorted by object number and cut into runs of consecutive numbers.
     static QList<XrefSubsection> subsections(QList<XrefEntry> entries);
+    // The digest behind the /ID of a file that has none: of its size, beginning and end.
+    static QByteArray fileIdentifierDigest(const QByteArray& original);
     // Lower-case hexadecimal digits of the bytes.
     static QString hexString(const QByteArray& bytes);
     // The inflated bytes of zlib data (two header bytes, raw DEFLATE, the checksum is not checked).
