@@ -33,6 +33,9 @@ esac
 seconds=${1:-3600}
 timeout=${FUZZ_TIMEOUT:-2}
 rss=${FUZZ_RSS_MB:-512}
+# The sanitizer keeps freed memory in quarantine (256 MB by default), and the process's size counts it:
+# kept small, the memory limit measures what an input costs, not what the inputs before it freed.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
 
 case "$target" in
     receipts-*)
@@ -73,7 +76,7 @@ case "$target" in
         fi
         cd "$out"
         # Fontconfig's process-wide state is no leak of ours.
-        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+        export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
         exec ./logo_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
           -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
@@ -111,9 +114,9 @@ case "$target" in
           cp "$root"/tests/support/hostile/letterhead-operator-flood.pdf "$out/corpus/"
         fi
         cd "$out"
-        # The rasteriser keeps up to eight rasterised pages (18 MB each) from input to input; the
-        # sanitizer's quarantine of freed pages stays small beside them, so that 512 MB measure one input.
-        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=32}"
+        # The rasteriser keeps up to eight rasterised pages (18 MB each) from input to input, beside the
+        # sanitizer's small quarantine.
+        export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
         exec ./letterhead_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
           -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
@@ -174,7 +177,7 @@ case "$target" in
         [ -n "$(ls -A "$out/corpus")" ] || printf '\001\000\001\000\004thisMonth' > "$out/corpus/revenue"
         cd "$out"
         # Qt's and the bus library's process-wide state is no leak of ours.
-        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+        export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
         exec "$root/build-fuzz/system_search-build/FuzzIntentArguments" -max_total_time="$seconds" -max_len=4096 \
           -rss_limit_mb="$rss" -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
