@@ -9,8 +9,8 @@
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 #include "system_search/SearchIndexFile.h"
-#include "system_search/SpotlightIndexer.h"
-#include "system_search/SpotlightStoreSource.h"
+#include "system_search/DesktopSearchIndexer.h"
+#include "system_search/DesktopSearchStoreSource.h"
 #include "system_search/provider/SearchProviderService.h"
 #include "tax/Money.h"
 
@@ -127,8 +127,8 @@ int main(int argc, char** argv)
     // The rebuild as the application runs it; a timer of no delay turns with the event loop, so the
     // gap between two of its turns is the time the loop was held.
     SearchIndexFile file(indexPath);
-    SpotlightStoreSource source(controller.viewContext());
-    SpotlightIndexer indexer({ &defaults, [] { return false; }, {}, SpotlightIndexer::updateDelayMs });
+    DesktopSearchStoreSource source(controller.viewContext());
+    DesktopSearchIndexer indexer({ &defaults, [] { return false; }, {}, DesktopSearchIndexer::updateDelayMs });
     std::vector<double> steps;
     QElapsedTimer clock;
     QElapsedTimer beat;
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
 
     // An update of 200 records appended while the provider runs, then the next query.
     QList<SearchIndexItem> changed;
-    for (const SearchIndexItem& item : SearchIndexFile::read(indexPath).value_or(QList<SearchIndexItem>()).mid(0, SpotlightIndexer::batchSize)) {
+    for (const SearchIndexItem& item : SearchIndexFile::read(indexPath).value_or(QList<SearchIndexItem>()).mid(0, DesktopSearchIndexer::batchSize)) {
         SearchIndexItem renamed = item;
         renamed.description += QStringLiteral(" · geändert");
         changed.append(renamed);

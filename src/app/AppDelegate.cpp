@@ -3,7 +3,7 @@
 
 #include "receipts/ReceiptInbox.h"
 #include "system_search/IntentEnvironment.h"
-#include "system_search/SpotlightOpening.h"
+#include "system_search/DesktopSearchOpening.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include <QFileInfo>
@@ -21,7 +21,7 @@ AppDelegate::~AppDelegate() = default;
 bool AppDelegate::continueSearchResult(const QString& identifier)
 {
     // The application's store, whether or not a window has started the search indexer yet.
-    return openSpotlightItem(IntentEnvironment::shared(), identifier);
+    return openDesktopSearchItem(IntentEnvironment::shared(), identifier);
 }
 
 bool AppDelegate::isBackupArchive(const QString& path)

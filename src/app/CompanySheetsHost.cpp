@@ -79,7 +79,7 @@ void CompanySheetsHost::showAddSheet()
     sheet->resize(680, 640);
     const AppServices& services = m_root->services();
     OnboardingView::Options options;
-    options.storeIsShared = services.persistence.isUsingCloudKit();
+    options.storeIsShared = services.persistence.isUsingCounterStore();
     options.defaults = &services.defaults;
     options.onCompanyCreated = [this](const CompanyScope& scope) { companyCreated(scope); };
     options.onCancel = [this] { m_root->companySheets().dismiss(); };

@@ -11,7 +11,7 @@
 #include "app/OnboardingSheet.h"
 #include "app/SidebarView.h"
 #include "app/StoredLogoMigration.h"
-#include "system_search/SpotlightService.h"
+#include "system_search/DesktopSearchService.h"
 
 #include "backup/AutomaticBackup.h"
 #include "backup/BackupRestoreNotice.h"
@@ -207,7 +207,7 @@ void ContentView::runFirstAppearance()
         automatic.runIfDue();
     });
     // The desktop search index follows the store from now on.
-    m_firstAppearance.run(QStringLiteral("searchIndex"), [&] { SpotlightService::shared().start(view); });
+    m_firstAppearance.run(QStringLiteral("searchIndex"), [&] { DesktopSearchService::shared().start(view); });
     m_firstAppearance.run(QStringLiteral("routerRegister"), [&] { AppRouter::shared().registerWindow(&m_appState); });
     // A request posted before this window existed is taken now.
     m_firstAppearance.run(QStringLiteral("consumePendingRoute"), [&] { m_routeReceiver->consumePendingRoute(); });
@@ -264,7 +264,7 @@ void ContentView::runActivation()
     m_activation = {};
     m_activation.run(QStringLiteral("routerCurrent"), [&] { AppRouter::shared().setCurrent(&m_appState); });
     m_activation.run(QStringLiteral("refreshObjects"), [&] { viewContext().refreshAllObjects(); });
-    m_activation.run(QStringLiteral("searchIndex"), [&] { SpotlightService::shared().applicationActivated(); });
+    m_activation.run(QStringLiteral("searchIndex"), [&] { DesktopSearchService::shared().applicationActivated(); });
     m_activation.run(QStringLiteral("evaluateStartState"), [&] { m_appState.evaluateStartState(); });
     m_activation.run(QStringLiteral("automaticBackup"), [&] { AutomaticBackup::of(m_services.defaults).runIfDue(); });
     m_activation.run(QStringLiteral("activeCompanyRefresh"), [&] { m_services.activeCompany.refresh(viewContext()); });
@@ -382,7 +382,7 @@ void ContentView::handleBackupRestored()
     (void)DocumentSequence::mergeDuplicates(view);
     m_appState.evaluateStartState();
     m_services.activeCompany.refresh(view);
-    SpotlightService::shared().storeRestored();
+    DesktopSearchService::shared().storeRestored();
 }
 
 void ContentView::updateOnboarding()

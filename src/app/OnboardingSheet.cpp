@@ -24,7 +24,7 @@ OnboardingSheet::OnboardingSheet(QWidget* window, const AppServices& services, s
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     OnboardingView::Options options;
-    options.storeIsShared = services.persistence.isUsingCloudKit();
+    options.storeIsShared = services.persistence.isUsingCounterStore();
     options.defaults = &services.defaults;
     // The restore of a chosen or opened backup takes the wizard's place until it is closed.
     options.makeRestoreView = [this, store = services.persistence.viewContext().store(), company = &services.activeCompany](

@@ -1,7 +1,7 @@
 // The dashboard and the reports screen of a window.
 #include "app/ReportScreens.h"
 #include "receipts/ReceiptInbox.h"
-#include "receipts/views/ICloudStorageFullBanner.h"
+#include "receipts/views/CounterStoreFullBanner.h"
 #include "receipts/views/ReceiptImportSources.h"
 #include "receipts/views/ReceiptIntakeHost.h"
 
@@ -118,7 +118,7 @@ QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, st
                 ReceiptImportTarget { ReceiptImportTarget::Inbox { ReceiptIntakeHost::receiverID(held) } }, ReceiptInbox::shared());
     };
     // The warning that the number server's storage is full, as over the expense list.
-    navigation.storageBanner = [](QWidget* parent) { return static_cast<QWidget*>(new ICloudStorageFullBanner(parent)); };
+    navigation.storageBanner = [](QWidget* parent) { return static_cast<QWidget*>(new CounterStoreFullBanner(parent)); };
     view->setNavigation(std::move(navigation));
     new AppRouteHandler(view, { AppRoute::Kind::captureReceipt }, [view](const AppRoute&) { return view->requestCapture(); });
     return pages;

@@ -1,7 +1,7 @@
 // The two-column layout of a main or additional window.
 #include "app/SidebarView.h"
 #include "receipts/ReceiptInbox.h"
-#include "receipts/views/ICloudStorageFullBanner.h"
+#include "receipts/views/CounterStoreFullBanner.h"
 #include "receipts/views/ReceiptImportSources.h"
 #include "receipts/views/ReceiptIntakeHost.h"
 
@@ -611,7 +611,7 @@ QWidget* SidebarView::makeExpenseList(QWidget* parent)
     };
     handlers.startReview = [list](const QList<Expense*>& expenses) { ReceiptIntakeHost::requestReview(*list, expenses); };
     // The warning that the number server's storage is full; it hides itself otherwise.
-    handlers.storageBanner = [](QWidget* parent) { return static_cast<QWidget*>(new ICloudStorageFullBanner(parent)); };
+    handlers.storageBanner = [](QWidget* parent) { return static_cast<QWidget*>(new CounterStoreFullBanner(parent)); };
     ExpenseListFilter filter = std::exchange(m_nextExpenseFilter, ExpenseListFilter());
     auto* expenses = new ExpenseListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
         [this] { return m_profile->profile(); }, m_services.defaults, filter, std::move(handlers), parent);

@@ -14,7 +14,7 @@
 #include "app/logic/IssuingStateBridge.h"
 #include "app/logic/StepTrace.h"
 #include "export/TemporaryFolders.h"
-#include "backup/CloudKitImportState.h"
+#include "backup/CounterStoreImportState.h"
 #include "app/logic/AppRouter.h"
 #include "catalog/views/CatalogItemPickerView.h"
 #include "company/ActiveCompany.h"
@@ -34,7 +34,7 @@
 #include "numbering/issuing/DocumentIssuer.h"
 #include "numbering/issuing/DraftTemplateHook.h"
 #include "numbering/issuing/InvoiceArchiving.h"
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "receipts/ReceiptInbox.h"
 #include "recurring/RecurringDraftRelease.h"
 #include "recurring/RecurringInvoiceScheduler.h"
@@ -232,14 +232,14 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
     });
     trace.run(QStringLiteral("storageFullState"), [&] {
         // Every run starts not full; the issuer reports the number server's full storage to the monitor.
-        ICloudStorageMonitor::shared().clearStorageFull();
+        CounterStoreMonitor::shared().clearStorageFull();
         DocumentIssuer::installStorageFullHandler(
-            [](const Date& since) { ICloudStorageMonitor::shared().markStorageFull(since); });
+            [](const Date& since) { CounterStoreMonitor::shared().markStorageFull(since); });
     });
     trace.run(QStringLiteral("importState"), [&] {
         // The store is local: nothing imports at start, so a restore need not wait.
-        if (!CloudKitImportState::shared().hasObserver())
-            CloudKitImportState::shared().setHasFinishedImport(true);
+        if (!CounterStoreImportState::shared().hasObserver())
+            CounterStoreImportState::shared().setHasFinishedImport(true);
     });
     trace.run(QStringLiteral("receiptWindowOpener"), [&] {
         // What the receipt inbox will call: a window through "Neues Fenster" when no window takes files.

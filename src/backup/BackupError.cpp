@@ -60,9 +60,9 @@ Error noRoom(quint64 needed, quint64 free)
             { ByteCountText::fileStyle(qint64(needed)), ByteCountText::fileStyle(qint64(free)) }));
 }
 
-Error iCloudStillLoading()
+Error counterStoreStillLoading()
 {
-    return backupError(Kind::iCloudStillLoading, LocalizedStrings::text(QStringLiteral("backup.error.iCloudLoading")));
+    return backupError(Kind::counterStoreStillLoading, LocalizedStrings::text(QStringLiteral("backup.error.counterStoreLoading")));
 }
 
 Error storeChanged()

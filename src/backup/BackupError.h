@@ -11,7 +11,7 @@ namespace BackupError {
 
 // `notABackup`: no archive or not ours; `truncated`: an archive cut off at its end; `damaged`: ours,
 // but an entry or a record does not read back; `tooLarge`: more than a restore can hold.
-enum class Kind : quint8 { newerVersion = 1, invalidValue, notABackup, iCloudStillLoading, storeChanged, truncated, damaged, tooLarge };
+enum class Kind : quint8 { newerVersion = 1, invalidValue, notABackup, counterStoreStillLoading, storeChanged, truncated, damaged, tooLarge };
 
 inline constexpr char domain[] = "Tallwick.Backup";
 
@@ -25,7 +25,7 @@ Error damaged(const Error& reason);
 Error tooLarge(qint64 limit);
 // The archive holds `needed` bytes, more than the `free` ones left beside the store.
 Error noRoom(quint64 needed, quint64 free);
-Error iCloudStillLoading();
+Error counterStoreStillLoading();
 // The store took numbers or records since the preview, so the plan no longer holds.
 Error storeChanged();
 // A stopped run: the user cancelled it.

@@ -603,7 +603,7 @@ Result<BackupExportResult> BackupExporter::writeArchive(const QString& filePath,
     manifest.platform = options.platform;
     manifest.deviceName = options.deviceName;
     manifest.isAutomatic = options.isAutomatic;
-    manifest.usesICloud = options.usesICloud;
+    manifest.usesCounterStore = options.usesCounterStore;
     Result<QStringList> names = companyNames(connection, model);
     if (!names)
         return fail(names.error());

@@ -39,7 +39,7 @@ public:
         bool isAutomatic = false;
         QString deviceName;
         QString platform;
-        bool usesICloud = false;
+        bool usesCounterStore = false;
         QString appVersion;
         QString appBuild;
         // Only these entities; none: every entity but the excluded ones.

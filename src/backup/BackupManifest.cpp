@@ -47,7 +47,7 @@ QByteArray BackupManifest::toJson() const
         { QStringLiteral("platform"), platform },
         { QStringLiteral("deviceName"), deviceName },
         { QStringLiteral("isAutomatic"), isAutomatic },
-        { QStringLiteral("usesICloud"), usesICloud },
+        { QStringLiteral("usesICloud"), usesCounterStore },
         { QStringLiteral("entities"), entityList },
     };
     if (companyName)
@@ -109,7 +109,7 @@ std::optional<BackupManifest> BackupManifest::fromJson(const QByteArray& json)
     manifest.platform = string("platform").toString();
     manifest.deviceName = string("deviceName").toString();
     manifest.isAutomatic = string("isAutomatic").toBool();
-    manifest.usesICloud = string("usesICloud").toBool();
+    manifest.usesCounterStore = string("usesICloud").toBool();
     if (const QJsonValue name = string("companyName"); !name.isUndefined()) {
         if (!name.isString())
             return std::nullopt;

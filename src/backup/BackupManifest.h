@@ -37,7 +37,7 @@ struct BackupManifest
     // Absent rather than empty.
     std::optional<QStringList> companyNames;
     bool isAutomatic = false;
-    bool usesICloud = false;
+    bool usesCounterStore = false;
     QList<EntityInfo> entities;
 
     bool operator==(const BackupManifest&) const = default;

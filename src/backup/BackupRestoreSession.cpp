@@ -3,7 +3,7 @@
 
 #include "backup/BackupError.h"
 #include "backup/BackupRestoreNotice.h"
-#include "backup/CloudKitImportState.h"
+#include "backup/CounterStoreImportState.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentStore.h"
 
@@ -49,9 +49,9 @@ BackupRestoreSession::~BackupRestoreSession()
     cleanUp();
 }
 
-CloudKitImportState& BackupRestoreSession::importState() const
+CounterStoreImportState& BackupRestoreSession::importState() const
 {
-    return m_options.importState ? *m_options.importState : CloudKitImportState::shared();
+    return m_options.importState ? *m_options.importState : CounterStoreImportState::shared();
 }
 
 void BackupRestoreSession::setPhase(Phase phase)
@@ -108,8 +108,8 @@ void BackupRestoreSession::opened(std::unique_ptr<BackupArchive> archive)
 void BackupRestoreSession::waitForImport()
 {
     if (!importState().isIdle()) {
-        if (m_phase != Phase::waitingForICloud)
-            setPhase(Phase::waitingForICloud);
+        if (m_phase != Phase::waitingForCounterStore)
+            setPhase(Phase::waitingForCounterStore);
         m_importPoll.start();
         return;
     }

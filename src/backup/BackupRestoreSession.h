@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-class CloudKitImportState;
+class CounterStoreImportState;
 class ObjectContext;
 class PersistentStore;
 
@@ -27,7 +27,7 @@ class BackupRestoreSession : public QObject
     Q_OBJECT
 
 public:
-    enum class Phase { loading, waitingForICloud, ready, restoring, finished, failed };
+    enum class Phase { loading, waitingForCounterStore, ready, restoring, finished, failed };
 
     struct Options
     {
@@ -36,7 +36,7 @@ public:
         // Where the "Backup-" folder goes; the private temporary folder when empty.
         QString temporaryFolder;
         // The import the load waits for; the process's state when none.
-        CloudKitImportState* importState = nullptr;
+        CounterStoreImportState* importState = nullptr;
         std::function<QDateTime()> now;
         int importPollMilliseconds = 1000;
     };
@@ -86,7 +86,7 @@ private:
     void waitForImport();
     void makePlan();
     void restoreReturned(const BackupRestoreResult& result);
-    CloudKitImportState& importState() const;
+    CounterStoreImportState& importState() const;
 
     QString m_fileURL;
     Options m_options;

@@ -280,7 +280,7 @@ void PersistenceController::scheduleRemoteChanges()
 
 void PersistenceController::processRemoteChanges()
 {
-    printLine(QStringLiteral("[CloudKit] Remote change notification received"));
+    printLine(QStringLiteral("[RemoteChanges] Remote change notification received"));
     if (!m_historyContext) {
         // One context reads the history for all notices, one after the other, so that no
         // transaction is merged twice.
@@ -297,7 +297,7 @@ void PersistenceController::processRemoteChanges()
         auto transactions = historyContext->fetchHistory(self->lastHistoryToken());
         if (!transactions && transactions.error().code() == StoreErrorCode::HistoryTokenExpired) {
             // Transactions this controller had not merged are gone: everything it shows is read again.
-            printLine(QStringLiteral("[CloudKit] History expired, refreshing all objects"));
+            printLine(QStringLiteral("[RemoteChanges] History expired, refreshing all objects"));
             view->perform([view] { view->refreshAllObjects(); });
             QMetaObject::invokeMethod(self.data(), [self] {
                 if (!self)
@@ -308,11 +308,11 @@ void PersistenceController::processRemoteChanges()
             return;
         }
         if (!transactions || transactions.value().isEmpty()) {
-            printLine(QStringLiteral("[CloudKit] No new transactions to process"));
+            printLine(QStringLiteral("[RemoteChanges] No new transactions to process"));
             return;
         }
         const QList<HistoryTransaction> &list = transactions.value();
-        printLine(QStringLiteral("[CloudKit] Processing %1 transaction(s)").arg(list.size()));
+        printLine(QStringLiteral("[RemoteChanges] Processing %1 transaction(s)").arg(list.size()));
         for (const HistoryTransaction &transaction : list) {
             if (transaction.contextToken == viewToken)
                 continue;

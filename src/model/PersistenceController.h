@@ -38,7 +38,7 @@ public:
     PersistentContainer &container() { return *m_container; }
     ObjectContext &viewContext() { return m_container->viewContext(); }
     StoreLoadState *loadState() { return &m_loadState; }
-    bool isUsingCloudKit() const { return false; }
+    bool isUsingCounterStore() const { return false; }
     bool persistsHistoryToken() const { return m_persistsHistoryToken; }
 
     // The failure screen's retry; true when the store is usable afterwards.

@@ -4,7 +4,7 @@
 #include "system_search/IntentActions.h"
 #include "system_search/IntentAnswers.h"
 #include "model/Client.h"
-#include "system_search/SpotlightOpening.h"
+#include "system_search/DesktopSearchOpening.h"
 #include "store/LocalizedStrings.h"
 
 #include <QDBusArgument>
@@ -402,7 +402,7 @@ bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDB
             return sendInvalid(connection, message, BadCall::identifier);
         // A result that no longer opens shows nothing: the search simply had an outdated item.
         const QString identifier = parameter.first().toString();
-        const bool opened = m_hooks.openItem ? m_hooks.openItem(identifier) : openSpotlightItem(m_environment, identifier);
+        const bool opened = m_hooks.openItem ? m_hooks.openItem(identifier) : openDesktopSearchItem(m_environment, identifier);
         if (!opened)
             return sendInvalid(connection, message, BadCall::itemGone);
         if (m_hooks.activate)
@@ -419,7 +419,7 @@ bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDB
             const QString text = parameter.first().toString();
             id = uuidArgument(text);
             if (!id && m_environment.context && (action == QLatin1String("new-invoice") || action == QLatin1String("new-quote"))) {
-                if (const Client* client = spotlightItemClient(*m_environment.context, text))
+                if (const Client* client = desktopSearchItemClient(*m_environment.context, text))
                     id = client->id();
                 else if (text.startsWith(QLatin1String("tallwick://")))
                     return sendFailure(connection, message, AppIntentFailure(AppIntentFailure::clientNotFound));

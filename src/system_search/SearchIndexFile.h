@@ -5,7 +5,7 @@
 // Emptying the index replaces the file by a bare header.
 #pragma once
 
-#include "system_search/SpotlightIndexer.h"
+#include "system_search/DesktopSearchIndexer.h"
 
 #include <QHash>
 

@@ -9,8 +9,8 @@
 #include "expenses/views/ExpenseDetailView.h"
 #include "expenses/views/ExpenseListView.h"
 #include "model/Expense.h"
-#include "receipts/ICloudStorageMonitor.h"
-#include "receipts/views/ICloudStorageFullBanner.h"
+#include "receipts/CounterStoreMonitor.h"
+#include "receipts/views/CounterStoreFullBanner.h"
 #include "receipts/ReceiptInbox.h"
 #include "store/LocalizedStrings.h"
 #include "reports/views/DashboardView.h"
@@ -99,7 +99,7 @@ TEST_F(ExpenseSection, SidebarShowsTheListAndARowOpensItsDetail)
 
 TEST_F(ExpenseSection, TheListWarnsWhileTheNumberServersStorageIsFull)
 {
-    ICloudStorageMonitor::shared().clearStorageFull();
+    CounterStoreMonitor::shared().clearStorageFull();
     AppWindow* window = openWindow();
     SidebarView& sidebar = contentOf(window)->sidebar();
     sidebar.requestSection(AppTab::expenses);
@@ -108,12 +108,12 @@ TEST_F(ExpenseSection, TheListWarnsWhileTheNumberServersStorageIsFull)
         list = sidebar.screen() ? qobject_cast<ExpenseListView*>(sidebar.screen()) : nullptr;
         return list != nullptr;
     }));
-    auto* banner = list->findChild<ICloudStorageFullBanner*>();
+    auto* banner = list->findChild<CounterStoreFullBanner*>();
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->isVisibleTo(list));
-    ICloudStorageMonitor::shared().markStorageFull(Date::now());
+    CounterStoreMonitor::shared().markStorageFull(Date::now());
     EXPECT_TRUE(banner->isVisibleTo(list));
-    ICloudStorageMonitor::shared().clearStorageFull();
+    CounterStoreMonitor::shared().clearStorageFull();
     EXPECT_FALSE(banner->isVisibleTo(list));
 }
 

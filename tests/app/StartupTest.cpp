@@ -5,7 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppWindow.h"
 #include "app/AppWindows.h"
-#include "backup/CloudKitImportState.h"
+#include "backup/CounterStoreImportState.h"
 #include "app/ContentView.h"
 #include "app/MainWindowRoot.h"
 #include "app/TallwickApp.h"
@@ -15,7 +15,7 @@
 #include "model/Invoice.h"
 #include "model/RecurringInvoice.h"
 #include "numbering/issuing/DocumentIssuer.h"
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "store/UserDefaults.h"
 
 using Startup = ShellTest;
@@ -33,7 +33,7 @@ TEST_F(Startup, RunsItsStepsInOrderAndOpensTheStoreOnce)
 {
     int storeOpened = 0;
     // A storage-full date left by an earlier run.
-    ICloudStorageMonitor::shared().markStorageFull(Date::now());
+    CounterStoreMonitor::shared().markStorageFull(Date::now());
     TallwickApp app([&] {
         ++storeOpened;
         return services();
@@ -45,11 +45,11 @@ TEST_F(Startup, RunsItsStepsInOrderAndOpensTheStoreOnce)
             QStringLiteral("storageFullState"), QStringLiteral("importState"),
             QStringLiteral("receiptWindowOpener"), QStringLiteral("feedbackConfiguration") }));
     EXPECT_EQ(storeOpened, 1);
-    EXPECT_FALSE(ICloudStorageMonitor::shared().isStorageFull());
-    EXPECT_FALSE(UserDefaults::standard().value(QLatin1String(ICloudStorageMonitor::storageFullSinceKey)).isValid());
+    EXPECT_FALSE(CounterStoreMonitor::shared().isStorageFull());
+    EXPECT_FALSE(UserDefaults::standard().value(QLatin1String(CounterStoreMonitor::storageFullSinceKey)).isValid());
     EXPECT_TRUE(DocumentIssuer::installedStorageFullHandler()) << "the issuer reports to the monitor";
     // The store is local: nothing imports, so a restore need not wait.
-    EXPECT_TRUE(CloudKitImportState::shared().hasFinishedImport());
+    EXPECT_TRUE(CounterStoreImportState::shared().hasFinishedImport());
     EXPECT_EQ(&app.services().persistence, m_controller.get());
     // The start opens no window by itself; the main window is the first scene.
     EXPECT_TRUE(app.windows().windows().isEmpty());

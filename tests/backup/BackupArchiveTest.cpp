@@ -2,7 +2,7 @@
 // refused as unreadable or newer, and the entity files read in memory.
 #include "backup/BackupArchive.h"
 #include "backup/BackupError.h"
-#include "backup/CloudKitImportState.h"
+#include "backup/CounterStoreImportState.h"
 #include "backup/ZipArchiveWriter.h"
 
 #include <QDir>
@@ -239,9 +239,9 @@ TEST_F(BackupArchiveTest, AnArchiveLargerThanTheFreeSpaceIsRefused)
     EXPECT_TRUE(refused.error().description().contains(QStringLiteral("frei: 100 Byte"))) << refused.error().description().toStdString();
 }
 
-TEST(CloudKitImportState, AFinishedImportWithNoneRunningLetsARestoreBegin)
+TEST(CounterStoreImportState, AFinishedImportWithNoneRunningLetsARestoreBegin)
 {
-    CloudKitImportState& state = CloudKitImportState::shared();
+    CounterStoreImportState& state = CounterStoreImportState::shared();
     const bool before = state.hasFinishedImport();
     state.setHasFinishedImport(false);
     EXPECT_FALSE(state.isIdle());

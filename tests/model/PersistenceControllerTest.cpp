@@ -36,7 +36,7 @@ TEST(PersistenceControllerKinds, InMemoryControllerKeepsTokenOutOfTheDefaults)
     PersistenceController controller(true, {}, &defaults);
     EXPECT_FALSE(controller.loadState()->error().has_value());
     EXPECT_FALSE(controller.persistsHistoryToken());
-    EXPECT_FALSE(controller.isUsingCloudKit());
+    EXPECT_FALSE(controller.isUsingCounterStore());
     controller.setLastHistoryToken(HistoryToken(QUuid::createUuid(), 7));
     EXPECT_EQ(controller.lastHistoryToken()->transaction(), 7);
     controller.setLastHistoryToken(std::nullopt);

@@ -9,7 +9,7 @@
 #include "system_search/IntentAnswers.h"
 #include "system_search/IntentsBusService.h"
 #include "system_search/SearchIndexFile.h"
-#include "system_search/SpotlightStoreSource.h"
+#include "system_search/DesktopSearchStoreSource.h"
 #include "system_search/provider/SearchProviderService.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -118,7 +118,7 @@ protected:
         SearchIndexFile index(indexPath);
         ASSERT_TRUE(index.isOpen());
         ASSERT_FALSE(index.deleteAllItems());
-        SpotlightStoreSource source(view());
+        DesktopSearchStoreSource source(view());
         ASSERT_FALSE(index.indexItems(source.allItems()));
     }
 

@@ -308,8 +308,8 @@ void BackupRestoreSheet::rebuild()
     case Phase::loading:
         buildProgress(QStringLiteral("backup.restore.reading"), false);
         break;
-    case Phase::waitingForICloud:
-        buildProgress(QStringLiteral("backup.error.iCloudLoading"), false);
+    case Phase::waitingForCounterStore:
+        buildProgress(QStringLiteral("backup.error.counterStoreLoading"), false);
         break;
     case Phase::restoring:
         buildProgress(QStringLiteral("backup.restore.working"), true);
@@ -337,10 +337,10 @@ void BackupRestoreSheet::updateBar()
     using Phase = BackupRestoreSession::Phase;
     const Phase phase = m_session->phase();
     const bool offers = phase == Phase::ready && m_session->plan() && m_session->plan()->totalInserts() > 0;
-    const bool cancellable = phase == Phase::loading || phase == Phase::waitingForICloud || phase == Phase::restoring || offers;
+    const bool cancellable = phase == Phase::loading || phase == Phase::waitingForCounterStore || phase == Phase::restoring || offers;
     m_cancel->setVisible(cancellable);
     m_cancel->setEnabled(phase != Phase::restoring || !m_session->isCancelling());
-    const bool confirms = phase != Phase::loading && phase != Phase::waitingForICloud && phase != Phase::restoring;
+    const bool confirms = phase != Phase::loading && phase != Phase::waitingForCounterStore && phase != Phase::restoring;
     m_confirm->setVisible(confirms);
     m_confirm->setText(offers ? uiText(QStringLiteral("backup.restore.confirm")) : uiText(QStringLiteral("Fertig")));
     m_confirm->setDefault(confirms);

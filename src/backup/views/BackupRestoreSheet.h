@@ -28,7 +28,7 @@ public:
         const ActiveCompany* activeCompany = nullptr;
         // Where the private copy goes and what the load waits for; the process's when empty.
         QString temporaryFolder;
-        CloudKitImportState* importState = nullptr;
+        CounterStoreImportState* importState = nullptr;
         std::function<QDateTime()> now;
     };
 

@@ -6,7 +6,7 @@
 #include "invoices/views/InvoiceActionsHost.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "lists/CancellationPrompt.h"
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "numbering/issuing/DocumentIssuing.h"
@@ -93,7 +93,7 @@ void InvoiceDetailIssuing::issueCancellation(bool force)
 void InvoiceDetailIssuing::showCancellationUncertainty()
 {
     presentUncertainty(CancellationPrompt::uncertaintyTitle(),
-        CancellationPrompt::uncertaintyMessage(ICloudStorageMonitor::shared().isStorageFull()),
+        CancellationPrompt::uncertaintyMessage(CounterStoreMonitor::shared().isStorageFull()),
         QStringLiteral("cancellationUncertainty"), text("Abbrechen"), QStringLiteral("abort"), [this](Uncertainty choice) {
             if (choice != Uncertainty::keep)
                 m_screen.after(0, [this, choice] { issueCancellation(choice == Uncertainty::force); });
@@ -244,7 +244,7 @@ void InvoiceDetailIssuing::showIssueUncertainty()
 {
     // The number is claimed from the counter store the application attached, not from a cloud.
     presentUncertainty(DocumentKindWords::of(m_screen.invoice().documentType()).numberUncertaintyTitle(),
-        ICloudStorageMonitor::numberUncertaintyMessage(),
+        CounterStoreMonitor::numberUncertaintyMessage(),
         QStringLiteral("issueUncertainty"), text("Als Entwurf behalten"), QStringLiteral("keepDraft"),
         [this](Uncertainty choice) {
             switch (choice) {

@@ -3,7 +3,7 @@
 
 #include "export/MailComposer.h"
 #include "lists/CancellationPrompt.h"
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "lists/DocumentRowsModel.h"
 #include "lists/InvoiceListController.h"
 #include "lists/InvoiceQuickActions.h"
@@ -431,7 +431,7 @@ void InvoiceListView::showUncertainty(Invoice &invoice)
 {
     auto *box = new HouseAlert(QMessageBox::Warning, CancellationPrompt::uncertaintyTitle(),
                                 CancellationPrompt::uncertaintyTitle(), QMessageBox::NoButton, this);
-    box->setInformativeText(CancellationPrompt::uncertaintyMessage(ICloudStorageMonitor::shared().isStorageFull()));
+    box->setInformativeText(CancellationPrompt::uncertaintyMessage(CounterStoreMonitor::shared().isStorageFull()));
     box->setObjectName(QStringLiteral("uncertaintyDialog"));
     QPushButton *retry = box->addButton(text("Erneut versuchen"), QMessageBox::AcceptRole);
     retry->setObjectName(QStringLiteral("retry"));

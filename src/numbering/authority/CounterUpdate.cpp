@@ -22,7 +22,7 @@ std::optional<NumberAuthorityError> CounterUpdate::run(CounterStore& store, cons
         case CounterStoreError::conflict:
             continue;
         case CounterStoreError::quotaExceeded:
-            return NumberAuthorityError::iCloudStorageFull;
+            return NumberAuthorityError::counterStoreFull;
         case CounterStoreError::unavailable:
             return NumberAuthorityError::couldNotClaim;
         }

@@ -16,7 +16,7 @@ using Decision = std::variant<std::optional<qint64>, NumberAuthorityError>;
 using Decide = std::function<Decision(const LoadedCounter&)>;
 
 // maxRetries 0 fails at once without touching the store. A failing load, an unconfirmed or refused
-// save and conflicts on every allowed save are couldNotClaim; a full storage is iCloudStorageFull.
+// save and conflicts on every allowed save are couldNotClaim; a full storage is counterStoreFull.
 std::optional<NumberAuthorityError> run(CounterStore& store, const QString& recordName, int maxRetries,
     const Decide& decide);
 

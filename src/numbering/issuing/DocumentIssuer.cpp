@@ -56,7 +56,7 @@ void DocumentIssuer::claimNumber(const QString& key, qint32 period, Claimed done
     m_authority->claimNext(key, period, floor.value(), legacy.value(),
         [numbering, key, period, now, storageFull, done](std::variant<qint64, NumberAuthorityError> answer) mutable {
             if (const auto* error = std::get_if<NumberAuthorityError>(&answer)) {
-                if (*error == NumberAuthorityError::iCloudStorageFull && storageFull)
+                if (*error == NumberAuthorityError::counterStoreFull && storageFull)
                     storageFull(now);
                 done(std::nullopt);
                 return;

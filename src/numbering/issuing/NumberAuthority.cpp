@@ -6,7 +6,7 @@
 QString numberAuthorityErrorDescription(NumberAuthorityError error)
 {
     switch (error) {
-    case NumberAuthorityError::iCloudStorageFull:
+    case NumberAuthorityError::counterStoreFull:
         return LocalizedStrings::text(QStringLiteral("issue.uncertainty.storageFull"));
     case NumberAuthorityError::couldNotClaim:
         break;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <variant>
 
-enum class NumberAuthorityError { couldNotClaim, iCloudStorageFull };
+enum class NumberAuthorityError { couldNotClaim, counterStoreFull };
 
 // "Die nächste Belegnummer konnte nicht eindeutig reserviert werden." or the storage-full text, in
 // the interface language.

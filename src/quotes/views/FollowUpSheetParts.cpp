@@ -5,7 +5,7 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/QuoteLineItem.h"
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "store/LocalizedStrings.h"
 #include "tax/AmountLine.h"
 #include "tax/CompanyCountry.h"
@@ -195,7 +195,7 @@ QMessageBox* numberPrompt(QWidget* parent, const QString& document, const QStrin
     box->setWindowTitle(document);
     box->setText(text);
     // Why the shared number server could not confirm the number: no connection, or its storage is full.
-    box->setInformativeText(ICloudStorageMonitor::numberUncertaintyMessage());
+    box->setInformativeText(CounterStoreMonitor::numberUncertaintyMessage());
     QPushButton* again = box->addButton(LocalizedStrings::text(QStringLiteral("Erneut versuchen")), QMessageBox::AcceptRole);
     QPushButton* anyway = box->addButton(
         LocalizedStrings::text(QStringLiteral("Trotzdem erstellen (ohne Garantie)")), QMessageBox::DestructiveRole);

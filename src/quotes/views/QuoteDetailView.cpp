@@ -11,7 +11,7 @@
 #include "model/QuoteLineItem.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "quotes/QuoteToInvoiceConverter.h"
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
@@ -256,7 +256,7 @@ void QuoteDetailView::presentUncertainty()
     const QString title = LocalizedStrings::text(QStringLiteral("Angebotsnummer kann nicht eindeutig bestätigt werden"));
     auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     // Why: no connection to the counter store, or its storage is full.
-    box->setInformativeText(ICloudStorageMonitor::numberUncertaintyMessage());
+    box->setInformativeText(CounterStoreMonitor::numberUncertaintyMessage());
     box->setObjectName(QStringLiteral("issueUncertainty"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     QAbstractButton* retry = box->addButton(LocalizedStrings::text(QStringLiteral("Erneut versuchen")), QMessageBox::AcceptRole);

@@ -1,8 +1,8 @@
 #include "receipts/views/ExpenseSettingsView.h"
 
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "receipts/ReceiptRecognition.h"
-#include "receipts/views/ICloudStorageFullBanner.h"
+#include "receipts/views/CounterStoreFullBanner.h"
 
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyContextLine.h"
@@ -99,7 +99,7 @@ ExpenseSettingsView::RetentionRule ExpenseSettingsView::retentionRule(const std:
 ExpenseSettingsView::ExpenseSettingsView(Services services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
-    , m_monitor(services.monitor ? *services.monitor : ICloudStorageMonitor::shared())
+    , m_monitor(services.monitor ? *services.monitor : CounterStoreMonitor::shared())
 {
     setObjectName(QStringLiteral("expenseSettings"));
     auto* outer = new QVBoxLayout(this);
@@ -126,7 +126,7 @@ ExpenseSettingsView::ExpenseSettingsView(Services services, QWidget* parent)
 
     m_companyLine = new CompanyContextLine(m_services.activeCompany);
     m_column->addWidget(m_companyLine);
-    m_column->addWidget(new ICloudStorageFullBanner(m_monitor, nullptr));
+    m_column->addWidget(new CounterStoreFullBanner(m_monitor, nullptr));
     buildRecognitionCard();
     buildOriginalsCard();
     buildNumberServerCard();
@@ -135,7 +135,7 @@ ExpenseSettingsView::ExpenseSettingsView(Services services, QWidget* parent)
 
     connect(&m_services.activeCompany, &ActiveCompany::companiesChanged, this, &ExpenseSettingsView::updateCompany);
     connect(&m_services.activeCompany, &ActiveCompany::profileChanged, this, &ExpenseSettingsView::updateCompany);
-    connect(&m_monitor, &ICloudStorageMonitor::storageFullSinceChanged, this, &ExpenseSettingsView::updateStorageFull);
+    connect(&m_monitor, &CounterStoreMonitor::storageFullSinceChanged, this, &ExpenseSettingsView::updateStorageFull);
     connect(&m_services.defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(ReceiptRecognition::recognizeReceiptsKey))
             m_recognition->setOn(ReceiptRecognition::recognizesReceipts(m_services.defaults));

@@ -16,7 +16,7 @@ class ActiveCompany;
 class ActivityIndicator;
 class CardContainer;
 class CompanyContextLine;
-class ICloudStorageMonitor;
+class CounterStoreMonitor;
 class ModernToggle;
 class ObjectContext;
 class QLayout;
@@ -37,7 +37,7 @@ public:
         ObjectContext& context;
         ActiveCompany& activeCompany;
         UserDefaults& defaults;
-        ICloudStorageMonitor* monitor = nullptr; // the shared one when none
+        CounterStoreMonitor* monitor = nullptr; // the shared one when none
     };
 
     // How long originals are kept in a country, by which law, and the procedure text.
@@ -72,7 +72,7 @@ private:
     void updateCompany();
 
     Services m_services;
-    ICloudStorageMonitor& m_monitor;
+    CounterStoreMonitor& m_monitor;
     QLayout* m_page = nullptr;
     QList<CardContainer*> m_cards;
     bool m_compact = false;

@@ -10,7 +10,7 @@
 #include "backup/BackupExporter.h"
 #include "backup/BackupRestoreNotice.h"
 #include "backup/BackupRestorer.h"
-#include "backup/CloudKitImportState.h"
+#include "backup/CounterStoreImportState.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        CloudKitImportState::shared().setHasFinishedImport(true);
+        CounterStoreImportState::shared().setHasFinishedImport(true);
         m_targetDefaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("target.ini")));
         m_target = std::make_unique<PersistenceController>(false, m_dir.filePath(QStringLiteral("Target.sqlite")),
             m_targetDefaults.get(), PersistentStore::Options {});
@@ -250,14 +250,14 @@ TEST_F(BackupRestoreSheetTest, AFileThatIsNoBackupFailsSayingSo)
 TEST_F(BackupRestoreSheetTest, WaitsForTheStoresImportThenGoesStraightToThePreview)
 {
     const QString file = backup();
-    CloudKitImportState::shared().setHasFinishedImport(false);
+    CounterStoreImportState::shared().setHasFinishedImport(false);
     BackupRestoreSheet& sheet = open(file, *m_target);
-    ASSERT_TRUE(reaches(Phase::waitingForICloud));
-    EXPECT_TRUE(texts("restoreProgressBlock").contains(LocalizedStrings::text(QStringLiteral("backup.error.iCloudLoading"))));
+    ASSERT_TRUE(reaches(Phase::waitingForCounterStore));
+    EXPECT_TRUE(texts("restoreProgressBlock").contains(LocalizedStrings::text(QStringLiteral("backup.error.counterStoreLoading"))));
     EXPECT_TRUE(sheet.cancelButton()->isVisible());
     EXPECT_FALSE(sheet.confirmButton()->isVisible());
     pictures(QStringLiteral("restore-sheet-waiting"));
-    CloudKitImportState::shared().setHasFinishedImport(true);
+    CounterStoreImportState::shared().setHasFinishedImport(true);
     EXPECT_TRUE(reaches(Phase::ready, 3000));
 }
 

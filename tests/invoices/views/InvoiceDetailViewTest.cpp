@@ -31,7 +31,7 @@
 #include "numbering/issuing/NumberAuthority.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/views/PaymentEntrySheet.h"
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "settings/views/PDFPreviewSheet.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -833,10 +833,10 @@ TEST_F(InvoiceDetailViewTest, ConfirmingTheCancellationIssuesItAndShowsItAmongTh
 // Where the number store is full, both questions say so, as the storage-full monitor words it.
 TEST_F(InvoiceDetailViewTest, AFullNumberStoreIsNamedWhenIssuingAndCancelling)
 {
-    DocumentIssuer::installStorageFullHandler([](const Date& since) { ICloudStorageMonitor::shared().markStorageFull(since); });
+    DocumentIssuer::installStorageFullHandler([](const Date& since) { CounterStoreMonitor::shared().markStorageFull(since); });
     const auto restore = qScopeGuard([] {
         DocumentIssuer::installStorageFullHandler(nullptr);
-        ICloudStorageMonitor::shared().clearStorageFull();
+        CounterStoreMonitor::shared().clearStorageFull();
     });
     auto store = std::make_shared<MemoryCounterStore>();
     store->setStorageFull(true);
@@ -849,7 +849,7 @@ TEST_F(InvoiceDetailViewTest, AFullNumberStoreIsNamedWhenIssuingAndCancelling)
     button(waitForAlert(QStringLiteral("issueConfirmation")), QStringLiteral("issue"))->click();
     QMessageBox* uncertainty = waitForAlert(QStringLiteral("issueUncertainty"));
     ASSERT_NE(uncertainty, nullptr);
-    EXPECT_TRUE(ICloudStorageMonitor::shared().isStorageFull());
+    EXPECT_TRUE(CounterStoreMonitor::shared().isStorageFull());
     EXPECT_EQ(uncertainty->informativeText(), full);
     button(uncertainty, QStringLiteral("keepDraft"))->click();
     TestSupport::spin(20);

@@ -95,8 +95,8 @@ TEST_F(CasNumberAuthorityTest, FailuresMapToTheAuthorityErrors)
 
     m_store->setStorageFull(true);
     EXPECT_EQ(std::get<NumberAuthorityError>(authority().claimNext(QStringLiteral("invoice"), 2025, 0, {})),
-        NumberAuthorityError::iCloudStorageFull);
-    EXPECT_EQ(authority().raise(QStringLiteral("invoice"), 2025, 5, {}), NumberAuthorityError::iCloudStorageFull);
+        NumberAuthorityError::counterStoreFull);
+    EXPECT_EQ(authority().raise(QStringLiteral("invoice"), 2025, 5, {}), NumberAuthorityError::counterStoreFull);
 
     // A failing load is never reported as a full storage.
     m_store->setOffline(true);

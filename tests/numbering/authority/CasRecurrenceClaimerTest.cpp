@@ -126,7 +126,7 @@ TEST_F(RecurrenceClaimTest, FailuresAreReported)
     EXPECT_EQ(m_store->loads(), 0);
     m_store->setStorageFull(true);
     EXPECT_EQ(std::get<NumberAuthorityError>(machine(7).claim(templateId, m_date)),
-        NumberAuthorityError::iCloudStorageFull);
+        NumberAuthorityError::counterStoreFull);
     m_store->setStorageFull(false);
     m_store->setOffline(true);
     EXPECT_EQ(std::get<NumberAuthorityError>(machine(7).claim(templateId, m_date)),

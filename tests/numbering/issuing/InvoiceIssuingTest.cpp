@@ -210,7 +210,7 @@ TEST_F(IssuingTest, IssuersReportFullStorageToTheInstalledHandler)
     DocumentIssuer::installStorageFullHandler([&](const Date& date) { fullSince.append(date); });
     auto authority = std::make_shared<ManualAuthority>();
     authority->answersAtOnce = true;
-    authority->failure = NumberAuthorityError::iCloudStorageFull;
+    authority->failure = NumberAuthorityError::counterStoreFull;
     Invoice* invoice = draft({ { 1, 100 } });
     std::optional<DocumentIssuing::IssueOutcome> outcome;
     issuing(authority).issueInvoiceAsync(*invoice, *m_company, false, [&](auto result) { outcome = result; });
@@ -227,7 +227,7 @@ TEST_F(IssuingTest, FailingAuthorityGivesUncertainAndReportsFullStorageOnce)
 {
     auto authority = std::make_shared<ManualAuthority>();
     authority->answersAtOnce = true;
-    authority->failure = NumberAuthorityError::iCloudStorageFull;
+    authority->failure = NumberAuthorityError::counterStoreFull;
     QList<Date> fullSince;
     DocumentIssuing withAuthority = issuing(authority);
     withAuthority.issuer().setStorageFullHandler([&](const Date& date) { fullSince.append(date); });

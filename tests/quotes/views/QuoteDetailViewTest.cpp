@@ -20,7 +20,7 @@
 #include "quotes/views/DepositInvoiceSheet.h"
 #include "quotes/views/QuoteDetailContentCards.h"
 #include "quotes/views/QuotePartialInvoiceSheet.h"
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "ui/IssuingStateSource.h"
 #include "ui/views/IssuingProgressOverlay.h"
 
@@ -230,10 +230,10 @@ TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce
 TEST_F(QuoteDetailViewTest, AFullNumberStoreIsNamedInTheQuestion)
 {
     // As the application does: the issuer tells the storage-full monitor.
-    DocumentIssuer::installStorageFullHandler([](const Date& since) { ICloudStorageMonitor::shared().markStorageFull(since); });
+    DocumentIssuer::installStorageFullHandler([](const Date& since) { CounterStoreMonitor::shared().markStorageFull(since); });
     const auto restore = qScopeGuard([] {
         DocumentIssuer::installStorageFullHandler(nullptr);
-        ICloudStorageMonitor::shared().clearStorageFull();
+        CounterStoreMonitor::shared().clearStorageFull();
     });
     Quote* q = twoLines(QStringLiteral("draft"));
     ASSERT_SAVED(view());
@@ -242,7 +242,7 @@ TEST_F(QuoteDetailViewTest, AFullNumberStoreIsNamedInTheQuestion)
     screen.show();
     screen.issueIfNeeded([] {});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
-    EXPECT_TRUE(ICloudStorageMonitor::shared().isStorageFull());
+    EXPECT_TRUE(CounterStoreMonitor::shared().isStorageFull());
     EXPECT_EQ(screen.uncertaintyDialog()->informativeText(), LocalizedStrings::text(QStringLiteral("issue.uncertainty.storageFull")));
     detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Als Entwurf behalten"))->click();
     EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));

@@ -2,7 +2,7 @@
 // behind a busy indicator, the recognition switch, the number server's storage-full hint and banner,
 // the retention rules by country and the company line. Pictures land in the build folder.
 #include "receipts/views/ExpenseSettingsView.h"
-#include "receipts/views/ICloudStorageFullBanner.h"
+#include "receipts/views/CounterStoreFullBanner.h"
 
 #include "LayoutCheck.h"
 #include "StoreTestSupport.h"
@@ -15,7 +15,7 @@
 #include "model/CompanyProfile.h"
 #include "model/Expense.h"
 #include "model/ExpenseDocument.h"
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "receipts/ReceiptRecognition.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
@@ -52,7 +52,7 @@ protected:
         ASSERT_SAVED(view());
         m_active = std::make_unique<ActiveCompany>(defaults());
         m_active->refresh(view());
-        m_monitor = std::make_unique<ICloudStorageMonitor>(defaults());
+        m_monitor = std::make_unique<CounterStoreMonitor>(defaults());
     }
 
     std::unique_ptr<ExpenseSettingsView> page()
@@ -88,7 +88,7 @@ protected:
 
     CompanyProfile* m_company = nullptr;
     std::unique_ptr<ActiveCompany> m_active;
-    std::unique_ptr<ICloudStorageMonitor> m_monitor;
+    std::unique_ptr<CounterStoreMonitor> m_monitor;
     int m_files = 0;
 };
 
@@ -136,7 +136,7 @@ TEST_F(ExpenseSettingsViewTest, WithoutOriginalsZeroAndNoTrashRow)
     EXPECT_FALSE(screen->findChild<StyledLabel*>(QStringLiteral("trashedBytes"))->isVisibleTo(screen.get()));
     EXPECT_FALSE(screen->findChild<CompanyContextLine*>()->isVisibleTo(screen.get())) << "one company only";
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("storageFullSince"))->isVisibleTo(screen.get()));
-    EXPECT_FALSE(screen->findChild<ICloudStorageFullBanner*>()->isVisibleTo(screen.get()));
+    EXPECT_FALSE(screen->findChild<CounterStoreFullBanner*>()->isVisibleTo(screen.get()));
     // The citation breaks only after its comma.
     EXPECT_EQ(text(*screen, "retentionText"),
         QStringLiteral("Aufbewahrungsfrist (Deutschland): 8 Jahre nach §\u00A0147\u00A0AO, §\u00A014b\u00A0UStG."));
@@ -198,7 +198,7 @@ TEST_F(ExpenseSettingsViewTest, StorageFullBannerAndDateFollowTheMonitor)
 {
     auto screen = page();
     showMeasured(*screen);
-    auto* banner = screen->findChild<ICloudStorageFullBanner*>();
+    auto* banner = screen->findChild<CounterStoreFullBanner*>();
     ASSERT_TRUE(banner);
     const int heightBefore = banner->sizeHint().height();
     EXPECT_FALSE(banner->isVisibleTo(screen.get()));

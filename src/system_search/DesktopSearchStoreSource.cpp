@@ -1,4 +1,4 @@
-#include "system_search/SpotlightStoreSource.h"
+#include "system_search/DesktopSearchStoreSource.h"
 
 #include "company/CompanyDirectory.h"
 #include "company/CompanyOwned.h"
@@ -242,12 +242,12 @@ private:
 
 } // namespace
 
-SpotlightStoreSource::SpotlightStoreSource(ObjectContext &context)
+DesktopSearchStoreSource::DesktopSearchStoreSource(ObjectContext &context)
     : m_context(context)
 {
 }
 
-QList<SearchIndexItem> SpotlightStoreSource::allItems()
+QList<SearchIndexItem> DesktopSearchStoreSource::allItems()
 {
     const QList<CompanyScope> scopes = CompanyDirectory::activeScopes(m_context);
     const EntityCompanyLookup lookup = entityCompanyLookup(m_context);
@@ -260,7 +260,7 @@ QList<SearchIndexItem> SpotlightStoreSource::allItems()
     return items;
 }
 
-std::optional<SearchIndexItem> SpotlightStoreSource::itemFor(const QString &identifier)
+std::optional<SearchIndexItem> DesktopSearchStoreSource::itemFor(const QString &identifier)
 {
     const ObjectID id = m_context.store()->objectID(identifier);
     if (id.isNull())
@@ -279,7 +279,7 @@ std::optional<SearchIndexItem> SpotlightStoreSource::itemFor(const QString &iden
     return std::nullopt;
 }
 
-std::unique_ptr<SearchIndexCursor> SpotlightStoreSource::rebuildCursor()
+std::unique_ptr<SearchIndexCursor> DesktopSearchStoreSource::rebuildCursor()
 {
     return std::make_unique<StoreCursor>(m_context, CompanyDirectory::activeScopes(m_context));
 }

@@ -5,16 +5,16 @@
 
 #include <QWidget>
 
-class ICloudStorageMonitor;
+class CounterStoreMonitor;
 
-class ICloudStorageFullBanner : public QWidget
+class CounterStoreFullBanner : public QWidget
 {
     Q_OBJECT
 
 public:
     // The shared monitor unless another is given.
-    explicit ICloudStorageFullBanner(QWidget* parent = nullptr);
-    ICloudStorageFullBanner(ICloudStorageMonitor& monitor, QWidget* parent);
+    explicit CounterStoreFullBanner(QWidget* parent = nullptr);
+    CounterStoreFullBanner(CounterStoreMonitor& monitor, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,5 +22,5 @@ protected:
 private:
     void follow();
 
-    ICloudStorageMonitor& m_monitor;
+    CounterStoreMonitor& m_monitor;
 };

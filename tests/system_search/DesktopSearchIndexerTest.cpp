@@ -1,5 +1,5 @@
 // The search indexer's schedule: daily rebuilds, coalesced updates, the app lock, batches.
-#include "system_search/SpotlightIndexer.h"
+#include "system_search/DesktopSearchIndexer.h"
 
 #include "store/UserDefaults.h"
 #include "system_search/SearchIndexFile.h"
@@ -79,7 +79,7 @@ SearchIndexItem item(int n)
     return { QStringLiteral("tallwick://store/Invoice/p%1").arg(n), QStringLiteral("invoice"), QStringLiteral("RE-%1").arg(n), {}, {}, {}, {} };
 }
 
-class SpotlightIndexerTest : public ::testing::Test
+class DesktopSearchIndexerTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
@@ -88,11 +88,11 @@ protected:
     QDate today { 2025, 3, 7 };
     RecordingWriter writer;
     MapSource source;
-    std::unique_ptr<SpotlightIndexer> indexer;
+    std::unique_ptr<DesktopSearchIndexer> indexer;
 
-    void makeIndexer(int updateDelayMs = SpotlightIndexer::updateDelayMs, bool writesOffThread = false)
+    void makeIndexer(int updateDelayMs = DesktopSearchIndexer::updateDelayMs, bool writesOffThread = false)
     {
-        indexer = std::make_unique<SpotlightIndexer>(SpotlightIndexer::Environment {
+        indexer = std::make_unique<DesktopSearchIndexer>(DesktopSearchIndexer::Environment {
             &defaults, [this] { return lockEnabled; }, [this] { return today; }, updateDelayMs, writesOffThread });
     }
     void addRecords(int count)
@@ -109,14 +109,14 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
         return condition();
     }
-    QString marker() const { return defaults.stringValue(QLatin1String(SpotlightIndexer::markerKey)); }
+    QString marker() const { return defaults.stringValue(QLatin1String(DesktopSearchIndexer::markerKey)); }
 };
 
-TEST(SpotlightMarkerTest, WritesYearMonthDayWithoutLeadingZeros)
+TEST(DesktopSearchMarkerTest, WritesYearMonthDayWithoutLeadingZeros)
 {
-    EXPECT_EQ(SpotlightIndexer::rebuildMarker(QDate(2025, 3, 7)), QStringLiteral("2025-3-7#1"));
-    EXPECT_EQ(SpotlightIndexer::rebuildMarker(QDate(2024, 12, 31)), QStringLiteral("2024-12-31#1"));
-    EXPECT_EQ(SpotlightIndexer::rebuildMarker(QDate()), QStringLiteral("0-0-0#1"));
+    EXPECT_EQ(DesktopSearchIndexer::rebuildMarker(QDate(2025, 3, 7)), QStringLiteral("2025-3-7#1"));
+    EXPECT_EQ(DesktopSearchIndexer::rebuildMarker(QDate(2024, 12, 31)), QStringLiteral("2024-12-31#1"));
+    EXPECT_EQ(DesktopSearchIndexer::rebuildMarker(QDate()), QStringLiteral("0-0-0#1"));
 }
 
 struct RebuildIfNeededCase
@@ -128,7 +128,7 @@ struct RebuildIfNeededCase
     bool indexing;
 };
 
-class RebuildIfNeededTest : public SpotlightIndexerTest, public ::testing::WithParamInterface<RebuildIfNeededCase>
+class RebuildIfNeededTest : public DesktopSearchIndexerTest, public ::testing::WithParamInterface<RebuildIfNeededCase>
 {
 };
 
@@ -137,7 +137,7 @@ TEST_P(RebuildIfNeededTest, RebuildsOncePerDayAndEmptiesUnderTheLock)
     const RebuildIfNeededCase &c = GetParam();
     lockEnabled = c.lockEnabled;
     if (c.storedMarker)
-        defaults.setValue(QLatin1String(SpotlightIndexer::markerKey), QString::fromLatin1(c.storedMarker));
+        defaults.setValue(QLatin1String(DesktopSearchIndexer::markerKey), QString::fromLatin1(c.storedMarker));
     addRecords(3);
     writer.items.insert(QStringLiteral("old"), item(99));
     makeIndexer();
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RebuildIfNeededTest,
         RebuildIfNeededCase { "LockedWithMarker", true, "2025-3-7#1", true, false }),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SpotlightIndexerTest, OnlyTheFirstStartCounts)
+TEST_F(DesktopSearchIndexerTest, OnlyTheFirstStartCounts)
 {
     makeIndexer();
     indexer->start(&writer, &source);
@@ -177,7 +177,7 @@ TEST_F(SpotlightIndexerTest, OnlyTheFirstStartCounts)
     EXPECT_EQ(source.fetches, 2);
 }
 
-TEST_F(SpotlightIndexerTest, RebuildIndexesInBatchesOf200AndLetsTheLoopTurnBetween)
+TEST_F(DesktopSearchIndexerTest, RebuildIndexesInBatchesOf200AndLetsTheLoopTurnBetween)
 {
     addRecords(450);
     makeIndexer();
@@ -195,7 +195,7 @@ TEST_F(SpotlightIndexerTest, RebuildIndexesInBatchesOf200AndLetsTheLoopTurnBetwe
     EXPECT_EQ(marker(), QStringLiteral("2025-3-7#1"));
 }
 
-TEST_F(SpotlightIndexerTest, FailedBatchEndsTheRunWithoutMarker)
+TEST_F(DesktopSearchIndexerTest, FailedBatchEndsTheRunWithoutMarker)
 {
     addRecords(450);
     writer.failIndexing = QStringLiteral("Datenträger voll");
@@ -206,10 +206,10 @@ TEST_F(SpotlightIndexerTest, FailedBatchEndsTheRunWithoutMarker)
     EXPECT_EQ(marker(), QString());
 }
 
-TEST_F(SpotlightIndexerTest, RestoreRebuildsEvenWithTodaysMarker)
+TEST_F(DesktopSearchIndexerTest, RestoreRebuildsEvenWithTodaysMarker)
 {
     addRecords(2);
-    defaults.setValue(QLatin1String(SpotlightIndexer::markerKey), QStringLiteral("2025-3-7#1"));
+    defaults.setValue(QLatin1String(DesktopSearchIndexer::markerKey), QStringLiteral("2025-3-7#1"));
     makeIndexer();
     indexer->start(&writer, &source);
     EXPECT_FALSE(indexer->isRebuilding());
@@ -220,7 +220,7 @@ TEST_F(SpotlightIndexerTest, RestoreRebuildsEvenWithTodaysMarker)
     EXPECT_EQ(marker(), QStringLiteral("2025-3-7#1"));
 }
 
-TEST_F(SpotlightIndexerTest, OlderRunNeverClearsTheNewerRunsHandle)
+TEST_F(DesktopSearchIndexerTest, OlderRunNeverClearsTheNewerRunsHandle)
 {
     addRecords(450);
     makeIndexer();
@@ -242,10 +242,10 @@ TEST_F(SpotlightIndexerTest, OlderRunNeverClearsTheNewerRunsHandle)
     EXPECT_EQ(writer.items.size(), 450);
 }
 
-TEST_F(SpotlightIndexerTest, ThreeSavesWithinASecondGiveOneUpdateAboutTwoSecondsLater)
+TEST_F(DesktopSearchIndexerTest, ThreeSavesWithinASecondGiveOneUpdateAboutTwoSecondsLater)
 {
     addRecords(3);
-    defaults.setValue(QLatin1String(SpotlightIndexer::markerKey), QStringLiteral("2025-3-7#1"));
+    defaults.setValue(QLatin1String(DesktopSearchIndexer::markerKey), QStringLiteral("2025-3-7#1"));
     makeIndexer();
     indexer->start(&writer, &source);
     int updates = 0;
@@ -278,9 +278,9 @@ TEST_F(SpotlightIndexerTest, ThreeSavesWithinASecondGiveOneUpdateAboutTwoSeconds
     EXPECT_EQ(updates, 1);
 }
 
-TEST_F(SpotlightIndexerTest, QuotesExpensesAndSuppliersChangeNothing)
+TEST_F(DesktopSearchIndexerTest, QuotesExpensesAndSuppliersChangeNothing)
 {
-    defaults.setValue(QLatin1String(SpotlightIndexer::markerKey), QStringLiteral("2025-3-7#1"));
+    defaults.setValue(QLatin1String(DesktopSearchIndexer::markerKey), QStringLiteral("2025-3-7#1"));
     makeIndexer(10);
     indexer->start(&writer, &source);
     indexer->handleChanges({ { "Quote", "q" }, { "Expense", "e" }, { "Supplier", "s" } });
@@ -288,7 +288,7 @@ TEST_F(SpotlightIndexerTest, QuotesExpensesAndSuppliersChangeNothing)
     EXPECT_TRUE(indexer->pendingIdentifiers().isEmpty());
 }
 
-TEST_F(SpotlightIndexerTest, UnderTheLockChangesAreDropped)
+TEST_F(DesktopSearchIndexerTest, UnderTheLockChangesAreDropped)
 {
     lockEnabled = true;
     makeIndexer(10);
@@ -299,7 +299,7 @@ TEST_F(SpotlightIndexerTest, UnderTheLockChangesAreDropped)
     EXPECT_TRUE(writer.calls.isEmpty());
 }
 
-TEST_F(SpotlightIndexerTest, LockSwitchedOnEmptiesTheIndexAndOffRebuildsIt)
+TEST_F(DesktopSearchIndexerTest, LockSwitchedOnEmptiesTheIndexAndOffRebuildsIt)
 {
     addRecords(5);
     makeIndexer(10);
@@ -318,10 +318,10 @@ TEST_F(SpotlightIndexerTest, LockSwitchedOnEmptiesTheIndexAndOffRebuildsIt)
     EXPECT_TRUE(indexer->isIndexing());
 }
 
-TEST_F(SpotlightIndexerTest, RebuildDropsPendingIdsAndAnUpdateWaitsForARunningRebuild)
+TEST_F(DesktopSearchIndexerTest, RebuildDropsPendingIdsAndAnUpdateWaitsForARunningRebuild)
 {
     addRecords(450);
-    defaults.setValue(QLatin1String(SpotlightIndexer::markerKey), QStringLiteral("2025-3-7#1"));
+    defaults.setValue(QLatin1String(DesktopSearchIndexer::markerKey), QStringLiteral("2025-3-7#1"));
     makeIndexer(0);
     indexer->start(&writer, &source);
     indexer->handleChanges({ { "Invoice", item(1).identifier } });
@@ -369,7 +369,7 @@ struct ThreadNotingWriter : SearchIndexWriter
         std::unique_lock lock(mutex);
         threads.insert(QThread::currentThread());
         calls << call;
-        markerStood << defaults.contains(QLatin1String(SpotlightIndexer::markerKey));
+        markerStood << defaults.contains(QLatin1String(DesktopSearchIndexer::markerKey));
         if (holdAfter >= 0 && calls.size() > holdAfter)
             release.wait(lock, [this] { return released; });
     }
@@ -392,7 +392,7 @@ struct ThreadNotingWriter : SearchIndexWriter
 
 } // namespace
 
-TEST_F(SpotlightIndexerTest, WritesOffTheWindowsThreadInOrderAndSetTheMarkerAfterTheLastOne)
+TEST_F(DesktopSearchIndexerTest, WritesOffTheWindowsThreadInOrderAndSetTheMarkerAfterTheLastOne)
 {
     addRecords(450);
     ThreadNotingWriter file(dir.filePath(QStringLiteral("search-index.json")), defaults);
@@ -428,7 +428,7 @@ TEST_F(SpotlightIndexerTest, WritesOffTheWindowsThreadInOrderAndSetTheMarkerAfte
     EXPECT_FALSE(QFileInfo(file.file.path()).permissions() & others);
 }
 
-TEST_F(SpotlightIndexerTest, GoingWhileAWriteIsUnderWayWaitsForItAndAnswersNothing)
+TEST_F(DesktopSearchIndexerTest, GoingWhileAWriteIsUnderWayWaitsForItAndAnswersNothing)
 {
     addRecords(450);
     ThreadNotingWriter file(dir.filePath(QStringLiteral("search-index.json")), defaults);

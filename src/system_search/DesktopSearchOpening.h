@@ -14,7 +14,7 @@ struct IntentEnvironment;
 // True when the identifier names an invoice not in the trash or a client of the store, and the
 // router was asked to open it. Everything else (no URI, an unknown or deleted record, an invoice in
 // the trash, another kind of record, a store that did not load) opens nothing and shows nothing.
-bool openSpotlightItem(const IntentEnvironment& environment, const QString& identifier);
+bool openDesktopSearchItem(const IntentEnvironment& environment, const QString& identifier);
 
 // The client an item identifier names, none when it names no existing client.
-Client* spotlightItemClient(ObjectContext& context, const QString& identifier);
+Client* desktopSearchItemClient(ObjectContext& context, const QString& identifier);

@@ -1,4 +1,4 @@
-#include "system_search/SpotlightService.h"
+#include "system_search/DesktopSearchService.h"
 
 #include "app/logic/AppLockManager.h"
 #include "store/EntityDescription.h"
@@ -8,15 +8,15 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcSpotlight)
+Q_DECLARE_LOGGING_CATEGORY(lcDesktopSearch)
 
-SpotlightService &SpotlightService::shared()
+DesktopSearchService &DesktopSearchService::shared()
 {
-    static SpotlightService service;
+    static DesktopSearchService service;
     return service;
 }
 
-QList<ChangedRecord> SpotlightService::changedRecords(const SavedChanges &changes, const ObjectContext &context)
+QList<ChangedRecord> DesktopSearchService::changedRecords(const SavedChanges &changes, const ObjectContext &context)
 {
     QList<ChangedRecord> records;
     for (const QList<ObjectID> *ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
@@ -28,25 +28,25 @@ QList<ChangedRecord> SpotlightService::changedRecords(const SavedChanges &change
     return records;
 }
 
-void SpotlightService::start(ObjectContext &viewContext)
+void DesktopSearchService::start(ObjectContext &viewContext)
 {
     if (m_indexer)
         return;
     auto file = std::make_unique<SearchIndexFile>(SearchIndexFile::standardPath());
     if (!file->isOpen()) {
-        qCWarning(lcSpotlight, "Suchindex nicht verfügbar: %s", qUtf8Printable(file->path()));
+        qCWarning(lcDesktopSearch, "Suchindex nicht verfügbar: %s", qUtf8Printable(file->path()));
         return;
     }
     // An index emptied on opening is filled again now, whatever the day's marker says.
     if (file->wasEmptied())
-        UserDefaults::standard().remove(QLatin1String(SpotlightIndexer::markerKey));
+        UserDefaults::standard().remove(QLatin1String(DesktopSearchIndexer::markerKey));
     m_file = std::move(file);
-    m_source = std::make_unique<SpotlightStoreSource>(viewContext);
+    m_source = std::make_unique<DesktopSearchStoreSource>(viewContext);
     AppLockManager &lock = AppLockManager::shared();
     // The index file's lines are built, written and flushed on a thread of their own, off the window's.
-    m_indexer = std::make_unique<SpotlightIndexer>(SpotlightIndexer::Environment {
-        &UserDefaults::standard(), [&lock] { return lock.isEnabled(); }, {}, SpotlightIndexer::updateDelayMs, true });
-    SpotlightIndexer *indexer = m_indexer.get();
+    m_indexer = std::make_unique<DesktopSearchIndexer>(DesktopSearchIndexer::Environment {
+        &UserDefaults::standard(), [&lock] { return lock.isEnabled(); }, {}, DesktopSearchIndexer::updateDelayMs, true });
+    DesktopSearchIndexer *indexer = m_indexer.get();
     ObjectContext *context = &viewContext;
     const auto handle = [indexer, context](const SavedChanges &changes) {
         indexer->handleChanges(changedRecords(changes, *context));
@@ -54,7 +54,7 @@ void SpotlightService::start(ObjectContext &viewContext)
     // Saves of other contexts reach the view context as merges.
     QObject::connect(context, &ObjectContext::didSave, indexer, handle);
     QObject::connect(context, &ObjectContext::didMergeChanges, indexer, handle);
-    QObject::connect(&lock, &AppLockManager::enabledChanged, indexer, &SpotlightIndexer::appLockChanged);
+    QObject::connect(&lock, &AppLockManager::enabledChanged, indexer, &DesktopSearchIndexer::appLockChanged);
     // The indexer reads the store through this context: it stops when the context goes, and the
     // next start begins anew with the context it is given.
     QObject::connect(context, &QObject::destroyed, [this, indexer] {
@@ -67,13 +67,13 @@ void SpotlightService::start(ObjectContext &viewContext)
     m_indexer->start(m_file.get(), m_source.get());
 }
 
-void SpotlightService::storeRestored()
+void DesktopSearchService::storeRestored()
 {
     if (m_indexer)
         m_indexer->rebuild();
 }
 
-void SpotlightService::applicationActivated()
+void DesktopSearchService::applicationActivated()
 {
     if (m_indexer)
         m_indexer->rebuildIfNeeded();

@@ -86,7 +86,7 @@ public:
     virtual std::unique_ptr<SearchIndexCursor> rebuildCursor();
 };
 
-class SpotlightIndexer : public QObject
+class DesktopSearchIndexer : public QObject
 {
     Q_OBJECT
 
@@ -102,14 +102,14 @@ public:
         UserDefaults *defaults = nullptr;
         std::function<bool()> isAppLockEnabled;
         std::function<QDate()> today;
-        int updateDelayMs = SpotlightIndexer::updateDelayMs;
+        int updateDelayMs = DesktopSearchIndexer::updateDelayMs;
         // Whether the writer is called on a thread of its own, one call after another, each answer
         // handed back to this object's thread; the writer is then used from that thread alone.
         bool writesOffThread = false;
     };
 
-    explicit SpotlightIndexer(Environment environment, QObject *parent = nullptr);
-    ~SpotlightIndexer() override;
+    explicit DesktopSearchIndexer(Environment environment, QObject *parent = nullptr);
+    ~DesktopSearchIndexer() override;
 
     // Takes the index and the records; only the first call counts.
     void start(SearchIndexWriter *writer, SearchIndexSource *source);

@@ -1,11 +1,11 @@
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 
 #include <QDateTime>
 
-ICloudStorageMonitor::ICloudStorageMonitor(UserDefaults& defaults, QObject* parent)
+CounterStoreMonitor::CounterStoreMonitor(UserDefaults& defaults, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
 {
@@ -14,13 +14,13 @@ ICloudStorageMonitor::ICloudStorageMonitor(UserDefaults& defaults, QObject* pare
         m_storageFullSince = Date::fromDateTime(stored.toDateTime());
 }
 
-ICloudStorageMonitor& ICloudStorageMonitor::shared()
+CounterStoreMonitor& CounterStoreMonitor::shared()
 {
-    static ICloudStorageMonitor* monitor = new ICloudStorageMonitor(UserDefaults::standard());
+    static CounterStoreMonitor* monitor = new CounterStoreMonitor(UserDefaults::standard());
     return *monitor;
 }
 
-void ICloudStorageMonitor::setStorageFullSince(const std::optional<Date>& date)
+void CounterStoreMonitor::setStorageFullSince(const std::optional<Date>& date)
 {
     if (date == m_storageFullSince)
         return;
@@ -28,7 +28,7 @@ void ICloudStorageMonitor::setStorageFullSince(const std::optional<Date>& date)
     Q_EMIT storageFullSinceChanged();
 }
 
-void ICloudStorageMonitor::markStorageFull(const Date& date)
+void CounterStoreMonitor::markStorageFull(const Date& date)
 {
     if (m_storageFullSince)
         return;
@@ -36,7 +36,7 @@ void ICloudStorageMonitor::markStorageFull(const Date& date)
     m_defaults.setValue(QLatin1String(storageFullSinceKey), date.toDateTime());
 }
 
-void ICloudStorageMonitor::clearStorageFull()
+void CounterStoreMonitor::clearStorageFull()
 {
     if (!m_storageFullSince)
         return;
@@ -44,7 +44,7 @@ void ICloudStorageMonitor::clearStorageFull()
     m_defaults.remove(QLatin1String(storageFullSinceKey));
 }
 
-QString ICloudStorageMonitor::numberUncertaintyMessage()
+QString CounterStoreMonitor::numberUncertaintyMessage()
 {
     return LocalizedStrings::text(shared().isStorageFull() ? QStringLiteral("issue.uncertainty.storageFull")
                                                            : QStringLiteral("issue.uncertainty.counterStore"));

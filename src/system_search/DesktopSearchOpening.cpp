@@ -1,4 +1,4 @@
-#include "system_search/SpotlightOpening.h"
+#include "system_search/DesktopSearchOpening.h"
 
 #include "model/Client.h"
 #include "model/Invoice.h"
@@ -23,7 +23,7 @@ ManagedObject* existingRecord(ObjectContext& context, const QString& identifier)
 
 } // namespace
 
-bool openSpotlightItem(const IntentEnvironment& environment, const QString& identifier)
+bool openDesktopSearchItem(const IntentEnvironment& environment, const QString& identifier)
 {
     if (!environment.context || (environment.storeFailed && environment.storeFailed()) || !environment.postRoute)
         return false;
@@ -42,7 +42,7 @@ bool openSpotlightItem(const IntentEnvironment& environment, const QString& iden
     return false;
 }
 
-Client* spotlightItemClient(ObjectContext& context, const QString& identifier)
+Client* desktopSearchItemClient(ObjectContext& context, const QString& identifier)
 {
     return dynamic_cast<Client*>(existingRecord(context, identifier));
 }

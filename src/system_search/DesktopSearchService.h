@@ -3,17 +3,17 @@
 #pragma once
 
 #include "system_search/SearchIndexFile.h"
-#include "system_search/SpotlightStoreSource.h"
+#include "system_search/DesktopSearchStoreSource.h"
 
 #include <memory>
 
 class ObjectContext;
 struct SavedChanges;
 
-class SpotlightService
+class DesktopSearchService
 {
 public:
-    static SpotlightService &shared();
+    static DesktopSearchService &shared();
 
     // Starts indexing the store of the view context; only the first call counts. An index file that
     // cannot be opened starts nothing.
@@ -23,12 +23,12 @@ public:
     // When the application becomes active: the daily rebuild when due.
     void applicationActivated();
 
-    SpotlightIndexer *indexer() const { return m_indexer.get(); }
+    DesktopSearchIndexer *indexer() const { return m_indexer.get(); }
 
     static QList<ChangedRecord> changedRecords(const SavedChanges &changes, const ObjectContext &context);
 
 private:
     std::unique_ptr<SearchIndexFile> m_file;
-    std::unique_ptr<SpotlightStoreSource> m_source;
-    std::unique_ptr<SpotlightIndexer> m_indexer;
+    std::unique_ptr<DesktopSearchStoreSource> m_source;
+    std::unique_ptr<DesktopSearchIndexer> m_indexer;
 };

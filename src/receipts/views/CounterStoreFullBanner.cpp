@@ -1,6 +1,6 @@
-#include "receipts/views/ICloudStorageFullBanner.h"
+#include "receipts/views/CounterStoreFullBanner.h"
 
-#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/CounterStoreMonitor.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
@@ -13,12 +13,12 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-ICloudStorageFullBanner::ICloudStorageFullBanner(QWidget* parent)
-    : ICloudStorageFullBanner(ICloudStorageMonitor::shared(), parent)
+CounterStoreFullBanner::CounterStoreFullBanner(QWidget* parent)
+    : CounterStoreFullBanner(CounterStoreMonitor::shared(), parent)
 {
 }
 
-ICloudStorageFullBanner::ICloudStorageFullBanner(ICloudStorageMonitor& monitor, QWidget* parent)
+CounterStoreFullBanner::CounterStoreFullBanner(CounterStoreMonitor& monitor, QWidget* parent)
     : QWidget(parent)
     , m_monitor(monitor)
 {
@@ -33,7 +33,7 @@ ICloudStorageFullBanner::ICloudStorageFullBanner(ICloudStorageMonitor& monitor, 
     texts->setSpacing(4);
     auto* title = new StyledLabel(LocalizedStrings::text(QStringLiteral("Nummernspeicher voll")),
         FontSpec(TextStyle::Subheadline, QFont::DemiBold), DesignTokens::primary());
-    auto* message = new StyledLabel(LocalizedStrings::text(QStringLiteral("icloud.storageFull.message")),
+    auto* message = new StyledLabel(LocalizedStrings::text(QStringLiteral("counterStore.storageFull.message")),
         FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
     message->setWordWrap(true);
     texts->addWidget(title);
@@ -41,16 +41,16 @@ ICloudStorageFullBanner::ICloudStorageFullBanner(ICloudStorageMonitor& monitor, 
     row->addLayout(texts, 1);
     // One element for assistive technology.
     setAccessibleName(title->text() + QStringLiteral(". ") + message->text());
-    connect(&m_monitor, &ICloudStorageMonitor::storageFullSinceChanged, this, &ICloudStorageFullBanner::follow);
+    connect(&m_monitor, &CounterStoreMonitor::storageFullSinceChanged, this, &CounterStoreFullBanner::follow);
     follow();
 }
 
-void ICloudStorageFullBanner::follow()
+void CounterStoreFullBanner::follow()
 {
     setVisible(m_monitor.isStorageFull());
 }
 
-void ICloudStorageFullBanner::paintEvent(QPaintEvent*)
+void CounterStoreFullBanner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

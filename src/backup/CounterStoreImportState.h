@@ -5,10 +5,10 @@
 #include <QSet>
 #include <QUuid>
 
-class CloudKitImportState
+class CounterStoreImportState
 {
 public:
-    static CloudKitImportState& shared();
+    static CounterStoreImportState& shared();
 
     bool hasFinishedImport() const { return m_hasFinishedImport; }
     void setHasFinishedImport(bool finished);
@@ -20,7 +20,7 @@ public:
     bool isIdle() const { return m_hasFinishedImport && m_runningImports.isEmpty(); }
 
 private:
-    CloudKitImportState() = default;
+    CounterStoreImportState() = default;
 
     bool m_hasFinishedImport = false;
     QSet<QUuid> m_runningImports;

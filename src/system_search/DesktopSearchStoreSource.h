@@ -1,7 +1,7 @@
 // The searchable items of the store's invoices and clients, read in the view context.
 #pragma once
 
-#include "system_search/SpotlightIndexer.h"
+#include "system_search/DesktopSearchIndexer.h"
 
 #include <QHash>
 
@@ -14,10 +14,10 @@ struct EntityCompanyLookup;
 SearchIndexItem spotlightInvoiceItem(const Invoice &invoice, const EntityCompanyLookup &lookup);
 SearchIndexItem spotlightClientItem(const Client &client, const EntityCompanyLookup &lookup);
 
-class SpotlightStoreSource : public SearchIndexSource
+class DesktopSearchStoreSource : public SearchIndexSource
 {
 public:
-    explicit SpotlightStoreSource(ObjectContext &context);
+    explicit DesktopSearchStoreSource(ObjectContext &context);
 
     // Every invoice not in the trash, newest first, then every client, of the companies not archived.
     QList<SearchIndexItem> allItems() override;

@@ -1,4 +1,4 @@
-#include "system_search/SpotlightIndexer.h"
+#include "system_search/DesktopSearchIndexer.h"
 
 #include "store/UserDefaults.h"
 
@@ -7,7 +7,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcSpotlight, "com.vorlix.Tallwick.Spotlight")
+Q_LOGGING_CATEGORY(lcDesktopSearch, "com.vorlix.Tallwick.DesktopSearch")
 
 namespace {
 const QString invoiceEntity = QStringLiteral("Invoice");
@@ -45,7 +45,7 @@ std::unique_ptr<SearchIndexCursor> SearchIndexSource::rebuildCursor()
     return std::make_unique<ListCursor>(allItems());
 }
 
-SpotlightIndexer::SpotlightIndexer(Environment environment, QObject *parent)
+DesktopSearchIndexer::DesktopSearchIndexer(Environment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
 {
@@ -60,14 +60,14 @@ SpotlightIndexer::SpotlightIndexer(Environment environment, QObject *parent)
     }
 }
 
-SpotlightIndexer::~SpotlightIndexer()
+DesktopSearchIndexer::~DesktopSearchIndexer()
 {
     // A write under way ends before the writer can go; its answer is dropped with this object.
     if (m_writes)
         m_writes->waitForDone();
 }
 
-void SpotlightIndexer::write(WriterCall call, WriterAnswer answer)
+void DesktopSearchIndexer::write(WriterCall call, WriterAnswer answer)
 {
     if (!m_writes)
         return answer(call());
@@ -80,7 +80,7 @@ void SpotlightIndexer::write(WriterCall call, WriterAnswer answer)
     });
 }
 
-QString SpotlightIndexer::rebuildMarker(const QDate &date)
+QString DesktopSearchIndexer::rebuildMarker(const QDate &date)
 {
     const int year = date.isValid() ? date.year() : 0;
     const int month = date.isValid() ? date.month() : 0;
@@ -88,7 +88,7 @@ QString SpotlightIndexer::rebuildMarker(const QDate &date)
     return QStringLiteral("%1-%2-%3#1").arg(year).arg(month).arg(day);
 }
 
-void SpotlightIndexer::start(SearchIndexWriter *writer, SearchIndexSource *source)
+void DesktopSearchIndexer::start(SearchIndexWriter *writer, SearchIndexSource *source)
 {
     if (m_writer || !writer || !source)
         return;
@@ -97,7 +97,7 @@ void SpotlightIndexer::start(SearchIndexWriter *writer, SearchIndexSource *sourc
     rebuildIfNeeded();
 }
 
-void SpotlightIndexer::rebuildIfNeeded()
+void DesktopSearchIndexer::rebuildIfNeeded()
 {
     if (!isStarted() || isRebuilding())
         return;
@@ -115,7 +115,7 @@ void SpotlightIndexer::rebuildIfNeeded()
     rebuild();
 }
 
-void SpotlightIndexer::rebuild()
+void DesktopSearchIndexer::rebuild()
 {
     if (!isStarted())
         return;
@@ -130,18 +130,18 @@ void SpotlightIndexer::rebuild()
     const qint64 generation = ++m_rebuildGeneration;
     m_runningGeneration = generation;
 
-    QPointer<SpotlightIndexer> self(this);
+    QPointer<DesktopSearchIndexer> self(this);
     QTimer::singleShot(0, this, [self, generation, indexingAllowed] {
         if (!self)
             return;
         if (self->m_rebuildGeneration != generation)
             return self->finishRebuild(generation, false);
         SearchIndexWriter *writer = self->m_writer;
-        SpotlightIndexer *indexer = self;
+        DesktopSearchIndexer *indexer = self;
         self->write([writer] { return writer->deleteAllItems(); },
             [indexer, generation, indexingAllowed](std::optional<QString> error) {
                 if (error) {
-                    qCCritical(lcSpotlight, "Spotlight-Abgleich gescheitert: %s", qUtf8Printable(*error));
+                    qCCritical(lcDesktopSearch, "Suchindex-Abgleich gescheitert: %s", qUtf8Printable(*error));
                     return indexer->finishRebuild(generation, false);
                 }
                 if (!indexingAllowed || indexer->m_rebuildGeneration != generation)
@@ -151,14 +151,14 @@ void SpotlightIndexer::rebuild()
     });
 }
 
-void SpotlightIndexer::runRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor)
+void DesktopSearchIndexer::runRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor)
 {
     if (m_rebuildGeneration != generation)
         return finishRebuild(generation, false);
     const QList<SearchIndexItem> batch = cursor->next(batchSize);
     if (batch.isEmpty() && cursor->atEnd()) {
         m_env.defaults->setValue(QLatin1String(markerKey), rebuildMarker(m_env.today()));
-        qCInfo(lcSpotlight, "Spotlight neu aufgebaut: %lld Einträge", static_cast<long long>(cursor->count()));
+        qCInfo(lcDesktopSearch, "Suchindex neu aufgebaut: %lld Einträge", static_cast<long long>(cursor->count()));
         return finishRebuild(generation, true);
     }
     if (batch.isEmpty())
@@ -167,17 +167,17 @@ void SpotlightIndexer::runRebuildBatch(qint64 generation, std::shared_ptr<Search
     write([writer, batch] { return writer->indexItems(batch); },
         [this, generation, cursor = std::move(cursor)](std::optional<QString> error) mutable {
             if (error) {
-                qCCritical(lcSpotlight, "Spotlight-Abgleich gescheitert: %s", qUtf8Printable(*error));
+                qCCritical(lcDesktopSearch, "Suchindex-Abgleich gescheitert: %s", qUtf8Printable(*error));
                 return finishRebuild(generation, false);
             }
             scheduleRebuildBatch(generation, std::move(cursor));
         });
 }
 
-void SpotlightIndexer::scheduleRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor)
+void DesktopSearchIndexer::scheduleRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor)
 {
     // Other work on the main thread runs before the next batch.
-    QPointer<SpotlightIndexer> self(this);
+    QPointer<DesktopSearchIndexer> self(this);
     const int delay = cursor->isWaiting() ? readPollMs : 0;
     QTimer::singleShot(delay, this, [self, generation, cursor = std::move(cursor)]() mutable {
         if (self)
@@ -185,7 +185,7 @@ void SpotlightIndexer::scheduleRebuildBatch(qint64 generation, std::shared_ptr<S
     });
 }
 
-void SpotlightIndexer::finishRebuild(qint64 generation, bool completed)
+void DesktopSearchIndexer::finishRebuild(qint64 generation, bool completed)
 {
     // An older run never clears the handle of a newer one.
     if (m_rebuildGeneration == generation) {
@@ -199,7 +199,7 @@ void SpotlightIndexer::finishRebuild(qint64 generation, bool completed)
         onRebuildEnded(generation, completed);
 }
 
-void SpotlightIndexer::handleChanges(const QList<ChangedRecord> &changes)
+void DesktopSearchIndexer::handleChanges(const QList<ChangedRecord> &changes)
 {
     QSet<QString> identifiers;
     for (const ChangedRecord &change : changes) {
@@ -213,7 +213,7 @@ void SpotlightIndexer::handleChanges(const QList<ChangedRecord> &changes)
         return;
     m_updateScheduled = true;
     const qint64 ticket = ++m_updateTicket;
-    QPointer<SpotlightIndexer> self(this);
+    QPointer<DesktopSearchIndexer> self(this);
     QTimer::singleShot(m_env.updateDelayMs, Qt::PreciseTimer, this, [self, ticket] {
         if (!self || self->m_updateTicket != ticket)
             return;
@@ -225,19 +225,19 @@ void SpotlightIndexer::handleChanges(const QList<ChangedRecord> &changes)
     });
 }
 
-void SpotlightIndexer::appLockChanged()
+void DesktopSearchIndexer::appLockChanged()
 {
     rebuild();
 }
 
-void SpotlightIndexer::runUpdate()
+void DesktopSearchIndexer::runUpdate()
 {
     const QSet<QString> taken = std::exchange(m_pendingIDs, {});
     m_updateScheduled = false;
     applyChanges(taken);
 }
 
-void SpotlightIndexer::applyChanges(const QSet<QString> &identifiers)
+void DesktopSearchIndexer::applyChanges(const QSet<QString> &identifiers)
 {
     if (!isStarted() || !m_isIndexing || identifiers.isEmpty())
         return;
@@ -266,7 +266,7 @@ void SpotlightIndexer::applyChanges(const QSet<QString> &identifiers)
         },
         [this, indexed, deleted](std::optional<QString> error) {
             if (error) {
-                qCCritical(lcSpotlight, "Spotlight-Aktualisierung gescheitert: %s", qUtf8Printable(*error));
+                qCCritical(lcDesktopSearch, "Suchindex-Aktualisierung gescheitert: %s", qUtf8Printable(*error));
                 return;
             }
             if (onUpdateApplied)

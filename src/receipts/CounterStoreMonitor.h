@@ -14,7 +14,7 @@
 
 class UserDefaults;
 
-class ICloudStorageMonitor : public QObject
+class CounterStoreMonitor : public QObject
 {
     Q_OBJECT
 
@@ -22,10 +22,10 @@ public:
     static constexpr char storageFullSinceKey[] = "iCloud.storageFullSince";
 
     // Reads a date left under the key; any other value there is ignored.
-    explicit ICloudStorageMonitor(UserDefaults& defaults, QObject* parent = nullptr);
+    explicit CounterStoreMonitor(UserDefaults& defaults, QObject* parent = nullptr);
 
     // The monitor of this process over the standard user defaults, created on first use.
-    static ICloudStorageMonitor& shared();
+    static CounterStoreMonitor& shared();
 
     std::optional<Date> storageFullSince() const { return m_storageFullSince; }
     // Announces only a change.

@@ -3,9 +3,9 @@
 
 #include "model/AdditionalCompany.h"
 #include "store/PersistentStore.h"
-#include "system_search/SpotlightService.h"
+#include "system_search/DesktopSearchService.h"
 #include "system_search/SearchIndexFile.h"
-#include "system_search/SpotlightStoreSource.h"
+#include "system_search/DesktopSearchStoreSource.h"
 
 #include "store/UserDefaults.h"
 
@@ -13,9 +13,9 @@
 
 namespace {
 
-using SpotlightStoreSourceTest = IntentsTest;
+using DesktopSearchStoreSourceTest = IntentsTest;
 
-TEST_F(SpotlightStoreSourceTest, ItemsCarryTitleDescriptionKeywordsAndDates)
+TEST_F(DesktopSearchStoreSourceTest, ItemsCarryTitleDescriptionKeywordsAndDates)
 {
     mainProfile();
     Client *home = client(QStringLiteral("Müller GmbH"));
@@ -24,7 +24,7 @@ TEST_F(SpotlightStoreSourceTest, ItemsCarryTitleDescriptionKeywordsAndDates)
     document->setClient(home);
     refreshCompanies();
 
-    SpotlightStoreSource source(view());
+    DesktopSearchStoreSource source(view());
     const QList<SearchIndexItem> items = source.allItems();
     ASSERT_EQ(items.size(), 2);
     const SearchIndexItem &invoiceItem = items.at(0);
@@ -47,7 +47,7 @@ TEST_F(SpotlightStoreSourceTest, ItemsCarryTitleDescriptionKeywordsAndDates)
     EXPECT_FALSE(clientItem.contentDate.isValid());
 }
 
-TEST_F(SpotlightStoreSourceTest, TrashedDeletedArchivedAndForeignRecordsLeaveTheIndex)
+TEST_F(DesktopSearchStoreSourceTest, TrashedDeletedArchivedAndForeignRecordsLeaveTheIndex)
 {
     mainProfile();
     AdditionalCompany *archived = additional(QStringLiteral("Alt GmbH"));
@@ -62,7 +62,7 @@ TEST_F(SpotlightStoreSourceTest, TrashedDeletedArchivedAndForeignRecordsLeaveThe
     view().deleteObject(deleted);
     ASSERT_SAVED(view());
 
-    SpotlightStoreSource source(view());
+    DesktopSearchStoreSource source(view());
     EXPECT_TRUE(source.itemFor(uri(view(), kept)));
     EXPECT_FALSE(source.itemFor(uri(view(), trashed)));
     EXPECT_FALSE(source.itemFor(deletedID));
@@ -76,7 +76,7 @@ TEST_F(SpotlightStoreSourceTest, TrashedDeletedArchivedAndForeignRecordsLeaveThe
     EXPECT_EQ(all, QStringList { uri(view(), kept) });
 }
 
-TEST_F(SpotlightStoreSourceTest, ARebuildWalksTheItemsOfOneReadInBatchesAndPassesOverRecordsGoneMeanwhile)
+TEST_F(DesktopSearchStoreSourceTest, ARebuildWalksTheItemsOfOneReadInBatchesAndPassesOverRecordsGoneMeanwhile)
 {
     mainProfile();
     AdditionalCompany *archived = additional(QStringLiteral("Alt GmbH"));
@@ -94,7 +94,7 @@ TEST_F(SpotlightStoreSourceTest, ARebuildWalksTheItemsOfOneReadInBatchesAndPasse
     invoices.at(2)->setTrashedAt(at(2025, 6, 1));
     refreshCompanies();
 
-    SpotlightStoreSource source(view());
+    DesktopSearchStoreSource source(view());
     QList<SearchIndexItem> expected = source.allItems();
     ASSERT_EQ(expected.size(), 6 + 2);
     std::unique_ptr<SearchIndexCursor> cursor = source.rebuildCursor();
@@ -115,7 +115,7 @@ TEST_F(SpotlightStoreSourceTest, ARebuildWalksTheItemsOfOneReadInBatchesAndPasse
     EXPECT_EQ(walked, expected);
 }
 
-TEST_F(SpotlightStoreSourceTest, ARebuildBuildsItsItemsWithoutLoadingRecordsIntoTheViewContext)
+TEST_F(DesktopSearchStoreSourceTest, ARebuildBuildsItsItemsWithoutLoadingRecordsIntoTheViewContext)
 {
     mainProfile();
     Client *firm = client(QStringLiteral("Müller GmbH"));
@@ -123,7 +123,7 @@ TEST_F(SpotlightStoreSourceTest, ARebuildBuildsItsItemsWithoutLoadingRecordsInto
         invoice(10 + n, 0.19, QStringLiteral("sent"), at(2025, 1 + n % 12, 1 + n % 28))->setClient(n % 2 ? firm : nullptr);
     refreshCompanies();
     ASSERT_SAVED(view());
-    SpotlightStoreSource source(view());
+    DesktopSearchStoreSource source(view());
     const QList<SearchIndexItem> expected = source.allItems();
     ASSERT_EQ(expected.size(), 25 + 1);
     view().reset();
@@ -140,7 +140,7 @@ TEST_F(SpotlightStoreSourceTest, ARebuildBuildsItsItemsWithoutLoadingRecordsInto
         EXPECT_FALSE(dynamic_cast<const Invoice *>(record) || dynamic_cast<const Client *>(record));
 }
 
-TEST_F(SpotlightStoreSourceTest, ARebuildOnTheStoreWritesEveryItemToTheIndexFileInOrder)
+TEST_F(DesktopSearchStoreSourceTest, ARebuildOnTheStoreWritesEveryItemToTheIndexFileInOrder)
 {
     mainProfile();
     Client *firm = client(QStringLiteral("Müller GmbH"));
@@ -153,24 +153,24 @@ TEST_F(SpotlightStoreSourceTest, ARebuildOnTheStoreWritesEveryItemToTheIndexFile
     QTemporaryDir folder;
     UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
     SearchIndexFile file(folder.filePath(QStringLiteral("search-index.json")));
-    SpotlightStoreSource source(view());
-    SpotlightIndexer indexer({ &defaults, [] { return false; }, [] { return QDate(2025, 3, 7); }, SpotlightIndexer::updateDelayMs });
+    DesktopSearchStoreSource source(view());
+    DesktopSearchIndexer indexer({ &defaults, [] { return false; }, [] { return QDate(2025, 3, 7); }, DesktopSearchIndexer::updateDelayMs });
     std::optional<bool> completed;
     indexer.onRebuildEnded = [&](qint64, bool done) { completed = done; };
     indexer.start(&file, &source);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return completed.has_value(); }, 20000));
     EXPECT_TRUE(*completed);
     EXPECT_EQ(SearchIndexFile::read(file.path()), source.allItems());
-    EXPECT_EQ(defaults.stringValue(QLatin1String(SpotlightIndexer::markerKey)), QStringLiteral("2025-3-7#1"));
+    EXPECT_EQ(defaults.stringValue(QLatin1String(DesktopSearchIndexer::markerKey)), QStringLiteral("2025-3-7#1"));
 }
 
-TEST_F(SpotlightStoreSourceTest, SavesNameTheirRecordsByEntityAndIdentifier)
+TEST_F(DesktopSearchStoreSourceTest, SavesNameTheirRecordsByEntityAndIdentifier)
 {
     mainProfile();
     ASSERT_SAVED(view());
     QList<ChangedRecord> named;
     QObject::connect(&view(), &ObjectContext::didSave,
-        [&](const SavedChanges &changes) { named = SpotlightService::changedRecords(changes, view()); });
+        [&](const SavedChanges &changes) { named = DesktopSearchService::changedRecords(changes, view()); });
     Invoice *document = invoice(10);
     Client *customer = client(QStringLiteral("Sommer KG"));
     ASSERT_SAVED(view());
