@@ -32,6 +32,7 @@
 
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -529,8 +530,11 @@ void DeliveryNoteSheet::addLineRow(
         rowLayout->addWidget(row.unit, 0, Qt::AlignVCenter);
     }
     rows->addWidget(rowWidget);
-    if (row.quantityHint)
-        rows->addWidget(row.quantityHint);
+    // The reason stands beneath the box it speaks of, at the right edge of the line.
+    if (auto* hint = qobject_cast<QLabel*>(row.quantityHint)) {
+        hint->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        rows->addWidget(hint);
+    }
     d->rows.append(row);
 }
 

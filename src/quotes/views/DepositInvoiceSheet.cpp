@@ -27,6 +27,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -313,6 +314,9 @@ void DepositInvoiceSheet::build()
     percentLayout->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));
     input->contentLayout()->addWidget(d->percentRow);
     QWidget* percentHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent);
+    // Beneath the right-aligned number it speaks of, not beneath the chips.
+    if (auto* label = qobject_cast<QLabel*>(percentHint))
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     input->contentLayout()->addWidget(percentHint);
     TypedInputCheck::watch(d->percentField, TypedInputCheck::Expected::percent, percentLimits, percentHint);
 

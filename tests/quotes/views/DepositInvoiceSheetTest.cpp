@@ -67,6 +67,7 @@ TEST_F(DepositInvoiceSheetTest, StartsAtThirtyPercentAndSplitsLiveOverTheRates)
     sheet.setPercentText(QStringLiteral("-5"));
     EXPECT_EQ(sheet.percentValue(), std::nullopt);
     EXPECT_EQ(TypedInputCheck::markedMessage(sheet.percentField()), QStringLiteral("Der Prozentsatz darf nicht negativ sein"));
+    savePNG(&sheet, "deposit-sheet-negative-percent.png");
     EXPECT_FALSE(sheet.createButton()->isEnabled());
     EXPECT_EQ(sheet.previewLabels(), QStringList { QStringLiteral("Bitte einen Prozentsatz oder Betrag größer 0 eingeben.") });
     sheet.setPercentText(QStringLiteral("0"));
