@@ -23,6 +23,11 @@ std::optional<double> parse(const QString& text, Notation notation = Notation::g
 // "-" are no number at all, "12345678901" is too large rather than its first nine digits.
 enum class Problem { none, notANumber, tooLarge, negative, missing };
 
+// The largest amount with its cents and the largest whole quantity a text may hold: the reader
+// refuses a magnitude of one thousand million and more.
+inline constexpr double largestAmount = 999'999'999.99;
+inline constexpr double largestWholeQuantity = 999'999'999;
+
 // What a field may take beyond the reader's own rules.
 struct Limits
 {

@@ -9,6 +9,7 @@
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "recurring/views/RecurringInvoiceEditorView.h"
 
+#include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "model/ExpenseDocument.h"
 #include "store/LocalizedStrings.h"
@@ -24,6 +25,9 @@
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/ModernCurrencyField.h"
+#include "ui/views/SummaryRow.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -170,6 +174,42 @@ TEST_F(EditorViewTest, ANewTemplateWithAPastStartIsConfirmedGeneratedAndShowsIts
     EXPECT_EQ(saved->name(), QStringLiteral("Webhosting Premium"));
     EXPECT_EQ(saved->generatedInvoices().size(), 2);
     EXPECT_EQ(dayOf(saved->nextGenerationDate()), QDate(2025, 6, 20));
+}
+
+TEST_F(EditorViewTest, APriceThatIsNoNumberShowsNoTotalAndTheTemplateIsNotSaved)
+{
+    RecurringCaptureFlow flow(view(), CompanyScope::main(), m_company, defaults(), {});
+    RecurringInvoiceEditorView* editor = flow.editor();
+    prepare(*editor, flow);
+    fill(*editor);
+    editor->lineItems()->setEditingLineItemID(editor->form().document().lineItems().first().id);
+    QApplication::processEvents();
+    auto* form = editor->lineItems()->findChild<LineItemEditForm*>();
+    ASSERT_NE(form, nullptr);
+    QLineEdit* price = form->priceField()->lineEdit();
+    QApplication::setActiveWindow(&flow);
+    price->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return price->hasFocus(); }));
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("12,5,3"));
+    QApplication::processEvents();
+    EXPECT_EQ(editor->form().document().lineItems().first().unitPrice, 120);
+    const QList<SummaryRow*> rows = editor->findChildren<SummaryRow*>();
+    ASSERT_FALSE(rows.isEmpty());
+    for (SummaryRow* row : rows) {
+        if (!row->isVisible())
+            continue;
+        EXPECT_EQ(row->valueLabel()->text(), TypedInputCheck::withheldFigure()) << qPrintable(row->titleLabel()->text());
+    }
+
+    editor->requestSave();
+    QMessageBox* refusal = flow.findChild<QMessageBox*>();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text(), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben"));
+    delete refusal;
+    EXPECT_EQ(price->text(), QStringLiteral("12,5,3"));
+    EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
+    EXPECT_EQ(m_runs, 0);
 }
 
 TEST_F(EditorViewTest, CancellingThePastQuestionSavesNothing)

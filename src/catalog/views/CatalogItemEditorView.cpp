@@ -6,7 +6,6 @@
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
 #include "company/views/CompanyContextLine.h"
-#include "format/AmountInput.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "ui/ChipFlowLayout.h"
@@ -23,6 +22,7 @@
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
+#include "ui/views/QuantityField.h"
 #include "ui/views/QuickPickChip.h"
 #include "ui/views/CancelToolbarButton.h"
 #include "ui/views/ReadingOrder.h"
@@ -56,11 +56,6 @@ QFrame* divider()
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
     return line;
-}
-
-QString quantityText(double value)
-{
-    return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace
@@ -354,10 +349,11 @@ QWidget* CatalogItemEditorView::buildPriceCard()
     column->addWidget(new StyledLabel(text("Standardmenge"), { TextStyle::Subheadline }, DesignTokens::secondary()));
     auto* quantityRow = new QHBoxLayout;
     quantityRow->setSpacing(8);
-    m_quantity = new QLineEdit;
+    m_quantity = new QuantityField(1);
     m_quantity->setObjectName(QStringLiteral("quantity"));
     m_quantity->setMaximumWidth(90);
     m_quantity->setAlignment(Qt::AlignRight);
+    m_quantity->setFrame(true);
     FieldFrame::styleLineEdit(m_quantity);
     quantityRow->addWidget(m_quantity);
     m_quantityUnit = new StyledLabel(QString(), { TextStyle::Body }, DesignTokens::secondary());
@@ -367,14 +363,10 @@ QWidget* CatalogItemEditorView::buildPriceCard()
 
     connect(m_customUnit, &ModernActionButton::clicked, this, [this] { m_unitCreation->setRequest(UnitCreationRequest{}); });
     connect(m_price, &ModernCurrencyField::valueChanged, m_model, &CatalogItemEditorModel::setUnitPrice);
-    connect(m_quantity, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        const std::optional<double> value = AmountInput::read(typed, { .allowsNegative = false }, CurrencyStore::notation()).number;
-        if (value)
-            m_model->setDefaultQuantity(*value);
-    });
-    QWidget* quantityHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity);
-    column->addWidget(quantityHint);
-    TypedInputCheck::watch(m_quantity, TypedInputCheck::Expected::quantity, { .allowsNegative = false }, quantityHint);
+    // While its text is no quantity the field holds the one from before the typing, which the
+    // refused save never stores.
+    connect(m_quantity, &QuantityField::quantityChanged, m_model, &CatalogItemEditorModel::setDefaultQuantity);
+    column->addWidget(m_quantity->hint());
     return m_priceCard;
 }
 
@@ -441,8 +433,7 @@ void CatalogItemEditorView::updateFromModel()
     m_laborCost->setOn(form.isLaborCost);
     if (m_price->value() != std::optional<double>(form.unitPrice) && !m_price->lineEdit()->hasFocus())
         m_price->setValue(form.unitPrice);
-    if (!m_quantity->hasFocus())
-        m_quantity->setText(quantityText(form.defaultQuantity));
+    m_quantity->setQuantity(form.defaultQuantity);
     m_quantityUnit->setText(form.unit);
     rebuildUnitChips();
     const std::optional<VATChoice> selection = m_model->vatSelection();
@@ -502,7 +493,8 @@ void CatalogItemEditorView::showEvent(QShowEvent* event)
 
 void CatalogItemEditorView::save()
 {
-    if (!m_model->missingFields().isEmpty())
+    // "Als neu sichern" comes here without the toolbar's check of the boxes.
+    if (!m_model->missingFields().isEmpty() || TypedInputCheck::refuse(this))
         return;
     m_price->commit();
     if (m_model->save() && m_onDismiss)

@@ -27,6 +27,7 @@ class ModernToggle;
 class ObjectContext;
 class QGridLayout;
 class QLineEdit;
+class QuantityField;
 class QMessageBox;
 class QPlainTextEdit;
 class QToolButton;
@@ -68,7 +69,7 @@ public:
     QList<QuickPickChip*> unitChips() const { return m_unitChips; }
     ModernActionButton* customUnitButton() const { return m_customUnit; }
     ModernCurrencyField* priceField() const { return m_price; }
-    QLineEdit* quantityField() const { return m_quantity; }
+    QuantityField* quantityField() const { return m_quantity; }
     CardContainer* priceCard() const { return m_priceCard; }
     CardContainer* vatCard() const { return m_vatCard; }
     CardContainer* previewCard() const { return m_previewCard; }
@@ -133,7 +134,7 @@ private:
     QList<QuickPickChip*> m_unitChips;
     ModernActionButton* m_customUnit;
     ModernCurrencyField* m_price;
-    QLineEdit* m_quantity;
+    QuantityField* m_quantity;
     StyledLabel* m_quantityUnit;
     CardContainer* m_vatCard;
     QWidget* m_vatCards;

@@ -287,7 +287,10 @@ void CompanyProfileView::refreshBankCard()
     p.paymentQRBlock->setVisible(m_form.showsPaymentQRSwitch());
     p.paymentQR->setOn(v.paymentQRCodeEnabled);
     p.swissBlock->setVisible(swiss);
-    const QStringList hints = swiss ? BankAccountHints::swissAccountHints(v.iban, v.qrIban) : QStringList();
+    QStringList hints = swiss ? BankAccountHints::swissAccountHints(v.iban, v.qrIban) : QStringList();
+    // What is wrong with the QR-IBAN itself stands beneath its own field.
+    if (const std::optional<QString> qrHint = IdentifierChecks::qrIBANHint(v.qrIban))
+        hints.removeAll(*qrHint);
     if (hints != p.swissHintTexts) {
         p.swissHintTexts = hints;
         while (QLayoutItem* item = p.swissHints->takeAt(0)) {
@@ -505,6 +508,7 @@ void CompanyProfileView::showIdentifierHints()
     hint("email", IdentifierChecks::emailHint(v.email));
     hint("phone", IdentifierChecks::phoneHint(v.phone));
     hint("bic", IdentifierChecks::bicHint(v.bic));
+    hint("qrIban", swiss ? IdentifierChecks::qrIBANHint(v.qrIban) : std::nullopt);
 }
 
 bool CompanyProfileView::marksAnyField() const

@@ -474,14 +474,23 @@ void CompanyProfileView::addCustomRatesBlock(QVBoxLayout* layout)
     p.newCustomRate = new ModernTextField(QString(), QStringLiteral("z. B. 10"), QStringLiteral("percent"));
     p.newCustomRate->setObjectName(QStringLiteral("newCustomRate"));
     connect(p.newCustomRate, &ModernTextField::textChanged, &m_form, &CompanyProfileForm::setNewCustomRate);
-    connect(p.newCustomRate->lineEdit(), &QLineEdit::returnPressed, &m_form, &CompanyProfileForm::addCustomRate);
+    // A text that is no rate says why beneath the box, and adding it says the same.
+    const auto add = [this] {
+        if (!TypedInputCheck::refuse(m_parts->customRatesBlock))
+            m_form.addCustomRate();
+    };
+    connect(p.newCustomRate->lineEdit(), &QLineEdit::returnPressed, this, add);
     p.addRateButton = new SymbolButton(QStringLiteral("plus.circle.fill"), { TextStyle::Title3 });
     p.addRateButton->setObjectName(QStringLiteral("addCustomRate"));
     p.addRateButton->setColors(DesignTokens::accent(), DesignTokens::accent());
-    connect(p.addRateButton, &SymbolButton::clicked, &m_form, &CompanyProfileForm::addCustomRate);
+    connect(p.addRateButton, &SymbolButton::clicked, this, add);
     addRow->addWidget(p.newCustomRate, 1);
     addRow->addWidget(p.addRateButton);
     custom->addLayout(addRow);
+    QWidget* rateHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent);
+    custom->addWidget(rateHint);
+    TypedInputCheck::watch(
+        p.newCustomRate->lineEdit(), TypedInputCheck::Expected::percent, { .allowsNegative = false }, rateHint);
     layout->addWidget(p.customRatesBlock);
 }
 

@@ -57,6 +57,14 @@ ExpenseAmountField::ExpenseAmountField(
     TypedInputCheck::onMarksChanged(this, [this] { showWithheld(); });
 }
 
+ExpenseAmountField::~ExpenseAmountField()
+{
+    // A field removed while it has the focus loses it only in the base destructor: the box must not
+    // call back into the part already gone.
+    m_box->disconnect(this);
+    lineEdit()->disconnect(this);
+}
+
 QLineEdit* ExpenseAmountField::lineEdit() const
 {
     return m_box->lineEdit();

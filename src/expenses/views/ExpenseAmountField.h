@@ -34,6 +34,7 @@ public:
     // The owner keeps the amount: `onEdit` receives each typed amount that is to replace `value`.
     ExpenseAmountField(double value, QString currencyCode, Options options, std::function<void(double)> onEdit,
         QWidget* parent = nullptr);
+    ~ExpenseAmountField() override;
 
     double value() const { return m_value; }
     // A new amount from the owner: shown at once unless the user is typing.

@@ -3,7 +3,7 @@
 
 #include "catalog/views/UnitMenu.h"
 #include "invoices/editor_views/PurchasePriceRow.h"
-#include "invoices/editor_views/QuantityField.h"
+#include "ui/views/QuantityField.h"
 #include "invoices/editor_views/VATRateMenu.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"

@@ -4,7 +4,7 @@
 #include "catalog/UnitVocabulary.h"
 #include "format/AmountInput.h"
 #include "invoices/editor_views/LineItemEditForm.h"
-#include "invoices/editor_views/QuantityField.h"
+#include "ui/views/QuantityField.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"

@@ -6,7 +6,6 @@
 
 #include "catalog/UnitVocabulary.h"
 #include "format/AmountInput.h"
-#include "tax/CurrencyStore.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -23,6 +22,7 @@
 #include "ui/views/ModernDateRow.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ModernTextField.h"
+#include "ui/views/QuantityField.h"
 #include "ui/views/OptionalFieldSection.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SheetColumn.h"
@@ -32,8 +32,8 @@
 
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -47,13 +47,6 @@ namespace {
 QColor sheetBrown()
 {
     return DesignTokens::brown();
-}
-
-QLocale quantityLocale()
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-    return locale;
 }
 
 std::optional<DocumentLanguage> languageOf(const DeliveryNoteService::Source& source)
@@ -221,14 +214,7 @@ void DeliveryNoteSheet::setQuantityText(const ObjectID& id, const QString& text)
 
 std::optional<double> DeliveryNoteSheet::parseQuantity(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = quantityLocale().toDouble(trimmed, &ok);
-    if (ok && std::isfinite(value))
-        return value;
-    return AmountInput::parse(trimmed, CurrencyStore::notation());
+    return QuantityField::reading(text).number;
 }
 
 QString DeliveryNoteSheet::quantityNumberText(double value)
@@ -535,10 +521,8 @@ void DeliveryNoteSheet::addLineRow(
         row.quantity->setFont(ScaledFont::font({ TextStyle::Body, std::nullopt, true }));
         connect(row.quantity, &QLineEdit::textEdited, this,
             [this, id = item.id](const QString& text) { setQuantityText(id, text); });
+        // Marked by `refreshRow`: only a ticked line's quantity counts.
         row.quantityHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity);
-        TypedInputCheck::watch(row.quantity, TypedInputCheck::Expected::quantity,
-            [](const QString& text) { return text.trimmed().isEmpty() || parseQuantity(text).has_value(); },
-            row.quantityHint);
         rowLayout->addWidget(row.quantity, 0, Qt::AlignVCenter);
         row.unit = new StyledLabel(UnitVocabulary::inflectedName(item.unit, item.quantity, language),
             { TextStyle::Subheadline }, DesignTokens::secondary());
@@ -546,8 +530,11 @@ void DeliveryNoteSheet::addLineRow(
         rowLayout->addWidget(row.unit, 0, Qt::AlignVCenter);
     }
     rows->addWidget(rowWidget);
-    if (row.quantityHint)
-        rows->addWidget(row.quantityHint);
+    // The reason stands beneath the box it speaks of, at the right edge of the line.
+    if (auto* hint = qobject_cast<QLabel*>(row.quantityHint)) {
+        hint->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        rows->addWidget(hint);
+    }
     d->rows.append(row);
 }
 
@@ -633,10 +620,13 @@ void DeliveryNoteSheet::refreshRow(qsizetype index)
     if (!row.quantity)
         return;
     const bool invalid = isQuantityInvalid(item.id);
-    const std::optional<double> typed = parseQuantity(quantityText(item.id));
-    // An unreadable text gets its own line beneath the field; an empty, zero or negative quantity
-    // says here why "Erstellen" waits.
-    const bool notPositive = invalid && (typed || quantityText(item.id).trimmed().isEmpty());
+    const AmountInput::Reading reading = QuantityField::reading(quantityText(item.id));
+    const std::optional<double> typed = reading.number;
+    // A text that is no quantity says why beneath the field, as every quantity field does; a
+    // quantity of 0 says here why "Erstellen" waits.
+    TypedInputCheck::show(row.quantity, TypedInputCheck::Expected::quantity,
+        selected ? reading.problem : AmountInput::Problem::none, row.quantityHint);
+    const bool notPositive = invalid && typed.has_value();
     const std::optional<QString> hint = notPositive
         ? std::optional<QString>(LocalizedStrings::text(QStringLiteral("deliveryNote.error.invalidQuantity")))
         : selected ? quantityHint(item)

@@ -1,7 +1,7 @@
 // The form in which the user makes a delivery note for a quote or invoice: the lines delivered
-// with their quantities (read in the locale, with partial- and over-delivery hints), the delivery
-// date, the customer's order number, a delivery address and texts; the prompt when the number
-// cannot be confirmed. The sheet never writes to the store; the service does.
+// with their quantities (read in the company's notation, with partial- and over-delivery hints),
+// the delivery date, the customer's order number, a delivery address and texts; the prompt when the
+// number cannot be confirmed. The sheet never writes to the store; the service does.
 #pragma once
 
 #include "numbering/vocabulary/DocumentLanguage.h"
@@ -42,7 +42,8 @@ public:
     void toggle(const ObjectID& id);
     QString quantityText(const ObjectID& id) const;
     void setQuantityText(const ObjectID& id, const QString& text);
-    // The locale's decimal reading (no grouping), else the amount parser; none for empty text.
+    // The whole text read as every quantity field reads it, in the company's notation: none for an
+    // empty text, a negative number or anything that is no number.
     static std::optional<double> parseQuantity(const QString& text);
     // "3" or "2,5": the locale's decimal text with at most four fraction digits.
     static QString quantityNumberText(double value);

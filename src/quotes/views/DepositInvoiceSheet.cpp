@@ -13,6 +13,7 @@
 #include "tax/VATRate.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldNotation.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
@@ -26,6 +27,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,6 +37,8 @@
 namespace {
 
 constexpr std::array<double, 4> presets { 10, 25, 30, 50 };
+// A deposit of a negative share means nothing.
+constexpr AmountInput::Limits percentLimits { .allowsNegative = false };
 
 QColor teal()
 {
@@ -49,7 +53,8 @@ struct DepositInvoiceSheet::State
     Quote* quote = nullptr;
     std::function<void(const QuoteDepositAllocation&)> onCreate;
     bool entersPercent = true;
-    double percentValue = 30;
+    // None while the typed text is no percentage a deposit takes.
+    std::optional<double> percentValue = 30;
     double amountValue = 0;
     QString percentText = QStringLiteral("30");
     // What the user can change, as the sheet opened.
@@ -108,7 +113,7 @@ void DepositInvoiceSheet::setEntersPercent(bool percent)
     refresh();
 }
 
-double DepositInvoiceSheet::percentValue() const
+std::optional<double> DepositInvoiceSheet::percentValue() const
 {
     return d->percentValue;
 }
@@ -123,8 +128,8 @@ void DepositInvoiceSheet::setPercentText(const QString& text)
     d->percentText = text;
     if (d->percentField && d->percentField->text() != text)
         d->percentField->setText(text);
-    if (const std::optional<double> parsed = AmountInput::parse(text, CurrencyStore::notation()))
-        d->percentValue = std::max(0.0, *parsed);
+    // Read whole or not at all: "1" on the way to "1o0" is no percentage the user meant.
+    d->percentValue = AmountInput::read(text, percentLimits, fieldNotation()).number;
     refresh();
 }
 
@@ -147,7 +152,7 @@ void DepositInvoiceSheet::setAmountValue(double amount)
 
 QuoteDepositAllocation::Mode DepositInvoiceSheet::mode() const
 {
-    return d->entersPercent ? QuoteDepositAllocation::Mode::percent(d->percentValue)
+    return d->entersPercent ? QuoteDepositAllocation::Mode::percent(d->percentValue.value_or(0))
                             : QuoteDepositAllocation::Mode::fixedGross(d->amountValue);
 }
 
@@ -309,9 +314,11 @@ void DepositInvoiceSheet::build()
     percentLayout->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));
     input->contentLayout()->addWidget(d->percentRow);
     QWidget* percentHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent);
+    // Beneath the right-aligned number it speaks of, not beneath the chips.
+    if (auto* label = qobject_cast<QLabel*>(percentHint))
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     input->contentLayout()->addWidget(percentHint);
-    TypedInputCheck::watch(
-        d->percentField, TypedInputCheck::Expected::percent, { .allowsNegative = false }, percentHint);
+    TypedInputCheck::watch(d->percentField, TypedInputCheck::Expected::percent, percentLimits, percentHint);
 
     d->amountField = new ModernCurrencyField(
         grossWording ? QStringLiteral("Abschlagsbetrag (brutto)") : QStringLiteral("Abschlagsbetrag"), d->amountValue,
@@ -349,7 +356,7 @@ void DepositInvoiceSheet::refresh()
     d->percentRow->setVisible(d->entersPercent);
     d->amountField->setVisible(!d->entersPercent);
     for (qsizetype i = 0; i < d->chips.size(); ++i) {
-        const bool on = d->percentValue == presets[size_t(i)];
+        const bool on = d->percentValue && *d->percentValue == presets[size_t(i)];
         d->chips[i]->setProperty("selected", on);
         d->chips[i]->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 13px; padding: 6px 12px; "
                                                   "background: %1; color: %2; }")

@@ -28,9 +28,10 @@ public:
 
     bool entersPercent() const;
     void setEntersPercent(bool percent);
-    double percentValue() const;
+    // None while the text is no percentage: letters, a negative or too large number, nothing.
+    std::optional<double> percentValue() const;
     QString percentText() const;
-    // As typed: an unreadable text keeps the last percentage, a negative one counts as 0.
+    // As typed; the text is read whole or not at all.
     void setPercentText(const QString& text);
     void selectPreset(double preset);
     void setAmountValue(double amount);

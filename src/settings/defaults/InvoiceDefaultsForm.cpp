@@ -2,6 +2,7 @@
 #include "settings/defaults/InvoiceDefaultsForm.h"
 
 #include "datev/DatevCSVWriter.h"
+#include "format/AmountInput.h"
 
 #include "company/CompanyDirectory.h"
 #include "model/CompanyProfile.h"
@@ -13,6 +14,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "tax/CurrencyStore.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -537,7 +539,8 @@ InvoiceDefaultsForm::SaveOutcome InvoiceDefaultsForm::save()
             = parseNextNumber(m_values.sequence(info.sequence).nextNumberText, m_loadedNextNumbers.value(info.sequence, 1));
         if (parsed.kind == ParsedNumber::Kind::invalid) {
             m_nextNumberAlert = NextNumberAlert { text("numbering.next.invalid.title"),
-                LocalizedStrings::format(QStringLiteral("numbering.next.invalid.message %@"), { label }) };
+                LocalizedStrings::format(QStringLiteral("numbering.next.invalid.message %@ %@"),
+                    { label, AmountInput::quantityText(double(largestNextNumber), CurrencyStore::notation()) }) };
             return SaveOutcome::refused;
         }
         if (parsed.kind == ParsedNumber::Kind::unchanged)

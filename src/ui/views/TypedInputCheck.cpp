@@ -129,6 +129,13 @@ QString message(Expected expected, AmountInput::Problem problem)
         const auto [key, example] = messageKeyAndExample(expected);
         return LocalizedStrings::format(key, { example });
     }
+    // The largest amount and quantity the reader takes, written as the company writes numbers.
+    if (problem == AmountInput::Problem::tooLarge && expected == Expected::amount)
+        return LocalizedStrings::format(messageKey(expected, problem) + QStringLiteral(" %@"),
+            { AmountInput::amountText(AmountInput::largestAmount, fieldNotation()) });
+    if (problem == AmountInput::Problem::tooLarge && expected == Expected::quantity)
+        return LocalizedStrings::format(messageKey(expected, problem) + QStringLiteral(" %@"),
+            { AmountInput::quantityText(AmountInput::largestWholeQuantity, fieldNotation()) });
     return LocalizedStrings::text(messageKey(expected, problem));
 }
 
@@ -183,18 +190,22 @@ void watch(QLineEdit* box, Expected expected, std::function<bool(const QString&)
     update(box->text());
 }
 
+void show(QWidget* box, Expected expected, AmountInput::Problem problem, QWidget* hint)
+{
+    mark(box, expected, problem);
+    if (auto* label = qobject_cast<StyledLabel*>(hint); label && problem != AmountInput::Problem::none)
+        label->setText(message(expected, problem));
+    if (hint)
+        hint->setVisible(problem != AmountInput::Problem::none);
+}
+
 namespace {
 
 void watchReadings(
     QLineEdit* box, Expected expected, std::function<AmountInput::Reading(const QString&)> read, QWidget* hint)
 {
     auto update = [box, expected, read = std::move(read), hint](const QString& text) {
-        const AmountInput::Problem problem = read(text).problem;
-        mark(box, expected, problem);
-        if (auto* label = qobject_cast<StyledLabel*>(hint); label && problem != AmountInput::Problem::none)
-            label->setText(message(expected, problem));
-        if (hint)
-            hint->setVisible(problem != AmountInput::Problem::none);
+        show(box, expected, read(text).problem, hint);
     };
     if (hint)
         hint->setVisible(false);

@@ -29,6 +29,10 @@ void mark(QWidget* box, Expected expected, AmountInput::Problem problem);
 bool isMarked(const QWidget* box);
 QString markedMessage(const QWidget* box);
 
+// Marks the box with the reason and shows it in the hint label beneath, or clears both: for a form
+// that decides itself when a box counts (a line that is not ticked holds nothing to refuse).
+void show(QWidget* box, Expected expected, AmountInput::Problem problem, QWidget* hint);
+
 // Keeps the mark of a plain text box in step with its text: `readable` answers for every text
 // the box holds. A hint label, when given, shows the message beneath the box while it is marked.
 void watch(QLineEdit* box, Expected expected, std::function<bool(const QString&)> readable,

@@ -9,6 +9,8 @@
 #include "catalog/CatalogListModel.h"
 #include "catalog/CatalogPickerModel.h"
 #include "catalog/views/CatalogItemEditorView.h"
+#include "ui/views/QuantityField.h"
+#include "ui/views/TypedInputCheck.h"
 #include "catalog/views/CatalogItemPickerView.h"
 #include "catalog/views/CatalogListView.h"
 #include "catalog/views/CatalogRowDelegate.h"
@@ -28,6 +30,7 @@
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -413,6 +416,24 @@ TEST_F(CatalogViewsTest, EditorCreatesAnItemWithTheProposedNumberAndRenders)
     editor.model().setUnitPrice(18.75);
     editor.model().setGroupName(QStringLiteral("Malerarbeiten"));
     render(&editor, QStringLiteral("catalog-editor.png"));
+    // A default quantity that is no quantity is said beneath its box, and saving refuses it.
+    QApplication::setActiveWindow(&editor);
+    editor.quantityField()->setFocus();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.quantityField()->hasFocus(); }));
+    editor.quantityField()->selectAll();
+    QTest::keyClicks(editor.quantityField(), QStringLiteral("-2"));
+    EXPECT_EQ(editor.model().form().defaultQuantity, 1);
+    EXPECT_EQ(TypedInputCheck::markedMessage(editor.quantityField()), QStringLiteral("Die Menge darf nicht negativ sein"));
+    render(&editor, QStringLiteral("catalog-editor-negative-quantity.png"));
+    editor.saveButton()->click();
+    EXPECT_FALSE(dismissed);
+    for (QMessageBox* refusal : editor.findChildren<QMessageBox*>()) {
+        EXPECT_EQ(refusal->text(), QStringLiteral("Die Menge darf nicht negativ sein"));
+        delete refusal;
+    }
+    editor.quantityField()->selectAll();
+    QTest::keyClicks(editor.quantityField(), QStringLiteral("2,5"));
+    EXPECT_EQ(editor.model().form().defaultQuantity, 2.5);
 
     editor.freeTextChip()->click();
     EXPECT_FALSE(editor.priceCard()->isVisible());
@@ -427,6 +448,7 @@ TEST_F(CatalogViewsTest, EditorCreatesAnItemWithTheProposedNumberAndRenders)
     ASSERT_NE(stored, items.cend());
     EXPECT_EQ((*stored)->unit(), QStringLiteral("m²"));
     EXPECT_EQ((*stored)->unitPrice(), 18.75);
+    EXPECT_EQ((*stored)->defaultQuantity(), 2.5);
     // The first number no item carries yet.
     EXPECT_EQ((*stored)->articleNumber(), QStringLiteral("ART-008"));
 }

@@ -22,6 +22,7 @@
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -251,7 +252,14 @@ TEST_F(CompanyProfileViewTest, IdentifiersOtherFormsRefuseAreNotSavedAndUnusualO
     ASSERT_SAVED(view());
     CompanyProfileView* form = show();
 
-    // A regular account in the QR-IBAN field: refused, nothing stored, no "Gesichert".
+    // A regular account in the QR-IBAN field: said beneath the field, once, then refused, nothing
+    // stored, no "Gesichert".
+    type(form->textField(QStringLiteral("qrIban")), QStringLiteral("CH93 0076 2011 6238 5295 7"));
+    EXPECT_EQ(form->textField(QStringLiteral("qrIban"))->hintText(), text("swissQR.hint.qrIbanIsRegular"));
+    EXPECT_FALSE(form->swissHints().contains(text("swissQR.hint.qrIbanIsRegular")));
+    EXPECT_TRUE(form->widget()->grab().save(renderPath("company-profile-ch-regular-qriban.png")));
+    type(form->textField(QStringLiteral("qrIban")), QStringLiteral("CH44 3199 9123 0008 8901 3"));
+    EXPECT_EQ(form->textField(QStringLiteral("qrIban"))->hintText(), text("swissQR.hint.qrIbanInvalid"));
     type(form->textField(QStringLiteral("qrIban")), QStringLiteral("CH93 0076 2011 6238 5295 7"));
     form->saveTapped();
     ASSERT_NE(form->identifierAlert(), nullptr);
@@ -267,6 +275,7 @@ TEST_F(CompanyProfileViewTest, IdentifiersOtherFormsRefuseAreNotSavedAndUnusualO
 
     // A real QR-IBAN passes; a UID one digit off is asked about once, and kept when the user says so.
     type(form->textField(QStringLiteral("qrIban")), QStringLiteral("CH44 3199 9123 0008 8901 2"));
+    EXPECT_EQ(form->textField(QStringLiteral("qrIban"))->hintText(), QString());
     type(form->textField(QStringLiteral("vatID")), QStringLiteral("CHE-116.281.711 MWST"));
     form->saveTapped();
     ASSERT_NE(form->identifierAlert(), nullptr);
@@ -406,7 +415,22 @@ TEST_F(CompanyProfileViewTest, OwnRatesAreAddedAndRemovedInTheCard)
     form->findChild<QAbstractButton*>(QStringLiteral("region-custom"))->click();
     auto* add = form->findChild<SymbolButton*>(QStringLiteral("addCustomRate"));
     EXPECT_FALSE(add->isEnabled());
-    type(form->findChild<ModernTextField*>(QStringLiteral("newCustomRate")), QStringLiteral("10,5"));
+    auto* rate = form->findChild<ModernTextField*>(QStringLiteral("newCustomRate"));
+    // A text that is no rate is said beneath the box and refused with the same words; nothing is added.
+    for (const auto& [typed, why] : { std::pair { "12,5,3", "Bitte einen Prozentsatz wie 7,5 eingeben" },
+             std::pair { "-5", "Der Prozentsatz darf nicht negativ sein" } }) {
+        SCOPED_TRACE(typed);
+        type(rate, QString::fromLatin1(typed));
+        EXPECT_EQ(TypedInputCheck::markedMessage(rate->lineEdit()), QString::fromUtf8(why));
+        add->click();
+        QMessageBox* refusal = form->window()->findChild<QMessageBox*>();
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_EQ(refusal->text(), QString::fromUtf8(why));
+        delete refusal;
+        EXPECT_EQ(rate->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(form->customRateRows(), QStringList { QStringLiteral("0 % (steuerfrei)") });
+    }
+    type(rate, QStringLiteral("10,5"));
     EXPECT_TRUE(add->isEnabled());
     add->click();
     EXPECT_EQ(form->customRateRows(), (QStringList { QStringLiteral("10,5 %"), QStringLiteral("0 % (steuerfrei)") }));

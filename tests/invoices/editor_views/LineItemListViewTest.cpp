@@ -7,7 +7,7 @@
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemRow.h"
 #include "invoices/editor_views/PageBreakRow.h"
-#include "invoices/editor_views/QuantityField.h"
+#include "ui/views/QuantityField.h"
 #include "invoices/editor_views/TextItemRow.h"
 #include "invoices/editor_views/VATChoiceHint.h"
 #include "invoices/editor_views/VATExemptionPicker.h"

@@ -3,7 +3,7 @@
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemRow.h"
 #include "invoices/editor_views/PurchasePriceRow.h"
-#include "invoices/editor_views/QuantityField.h"
+#include "ui/views/QuantityField.h"
 #include "invoices/editor_views/TaxModePicker.h"
 #include "invoices/editor_views/VATExemptionPicker.h"
 #include "invoices/editor_views/VATRateMenu.h"

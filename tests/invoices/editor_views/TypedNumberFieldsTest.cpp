@@ -4,14 +4,20 @@
 // as a user types, so that a number read from part of the text would show. For each: the field keeps
 // the number it held before the typing began, says why beneath the box, keeps the text after Return
 // and focus loss; a total computed from the field shows no figure; saving refuses with the same text
-// and leaves the text as typed. A number typed afterwards clears it all.
-#include "invoices/editor_views/QuantityField.h"
+// and leaves the text as typed. A number typed afterwards clears it all. The plain boxes of sheets and
+// editors run on their real screens over a store.
+#include "ui/views/QuantityField.h"
 
+#include "../../quotes/FollowUpTestSupport.h"
 #include "TestSupport.h"
+#include "catalog/CatalogItemEditorModel.h"
+#include "catalog/views/CatalogItemEditorView.h"
 #include "expenses/ExpenseFormModel.h"
 #include "expenses/views/ExpenseAmountField.h"
 #include "expenses/views/ExpenseVATLineFields.h"
 #include "format/AmountInput.h"
+#include "quotes/views/DeliveryNoteSheet.h"
+#include "quotes/views/DepositInvoiceSheet.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/AmountBox.h"
@@ -43,14 +49,16 @@ struct TypedField
 {
     QWidget* widget;
     QLineEdit* edit;
-    std::function<double()> number;
+    std::function<std::optional<double>()> number;
     std::function<QWidget*()> hint;
 };
+
+class TypedNumberFieldsTest;
 
 struct FieldCase
 {
     const char* name;
-    std::function<TypedField()> make;
+    std::function<TypedField(TypedNumberFieldsTest&)> make;
     const char* good;
     double goodNumber;
     // What the field says for a text that is no number, one too large, a negative number (null where a
@@ -59,6 +67,9 @@ struct FieldCase
     const char* tooLarge;
     const char* negative;
     const char* emptied;
+    // While its text is refused the field holds no number at all, rather than the one from before
+    // the typing.
+    bool holdsNone = false;
 };
 
 const char* const amountMessage = "Bitte einen Betrag wie 1.234,56 eingeben";
@@ -113,70 +124,6 @@ TypedField dayBox(qint64 maximum)
         [=](const QString& text) { return AmountInput::readCount(text, maximum); });
 }
 
-std::vector<FieldCase> fieldCases()
-{
-    return {
-        { "payment amount", [] { return currencyField(QStringLiteral("Eingegangener Betrag"), 1753.31, {}); }, "12", 12,
-            amountMessage, amountTooLarge, amountNegative, amountMissing },
-        { "unit price of a credit line",
-            [] { return currencyField(QStringLiteral("Preis"), 8.5, { .allowsNegative = true }); }, "-2,5", -2.5,
-            amountMessage, amountTooLarge, nullptr, amountMissing },
-        { "optional purchase price",
-            [] { return currencyField(QStringLiteral("Einkaufspreis"), 4, { .isOptional = true }); }, "3,25", 3.25,
-            amountMessage, amountTooLarge, amountNegative, nullptr },
-        { "discount in percent",
-            [] {
-                auto* row = new DiscountFieldRow(10, true, std::nullopt, false);
-                return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
-            },
-            "12,5", 12.5, percentMessage, percentTooLarge, nullptr, nullptr },
-        { "discount as amount",
-            [] {
-                auto* row = new DiscountFieldRow(10, false, QStringLiteral("Treue"), true);
-                return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
-            },
-            "20", 20, amountMessage, amountTooLarge, nullptr, nullptr },
-        { "early-payment rate",
-            [] {
-                auto* row = new PercentFieldRow(QStringLiteral("Skonto"), 2);
-                return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
-            },
-            "3", 3, percentMessage, percentTooLarge, nullptr, nullptr },
-        { "position quantity",
-            [] {
-                auto* field = new QuantityField(1);
-                auto* box = new QWidget;
-                auto* column = new QVBoxLayout(box);
-                column->addWidget(field);
-                column->addWidget(field->hint());
-                return TypedField { box, field, [field] { return field->quantity(); },
-                    [field] { return field->hint(); } };
-            },
-            "12,5", 12.5, quantityMessage, quantityTooLarge, quantityNegative, quantityMissing },
-        { "expense net amount",
-            [] {
-                auto* box = new QWidget;
-                auto* form = new ExpenseFormModel(box);
-                form->addVATLine();
-                form->setGross(119, form->vatLines().first().id);
-                auto* fields = new ExpenseVATLineFields(*form, form->vatLines().first().id, false, box);
-                auto* column = new QVBoxLayout(box);
-                column->addWidget(fields);
-                ExpenseAmountField* net = fields->netField();
-                return TypedField { box, net->lineEdit(), [form] { return form->vatLines().first().net; },
-                    [net] { return net->hint(); } };
-            },
-            "50", 50, amountMessage, amountTooLarge, amountNegative, nullptr },
-        { "interest rate of a sheet",
-            [] { return limitedBox(TypedInputCheck::Expected::percent, { .allowsNegative = false }); }, "8", 8,
-            percentMessage, percentTooLarge, percentNegative, nullptr },
-        { "quantity of a catalog item",
-            [] { return limitedBox(TypedInputCheck::Expected::quantity, { .allowsNegative = false }); }, "3", 3,
-            quantityMessage, quantityTooLarge, quantityNegative, nullptr },
-        { "payment term of a client", [] { return dayBox(365); }, "30", 30, daysMessage, daysTooLarge, daysNegative,
-            nullptr },
-    };
-}
 
 struct BadInput
 {
@@ -184,15 +131,35 @@ struct BadInput
     const char* FieldCase::*message;
 };
 
-class TypedNumberFieldsTest : public ::testing::TestWithParam<FieldCase>
+class TypedNumberFieldsTest : public FollowUpTest, public ::testing::WithParamInterface<FieldCase>
 {
+public:
+    ObjectContext& context() { return view(); }
+    CompanyProfile* company() { return m_company; }
+    Quote* quoteOfOneThousand()
+    {
+        Quote* q = quote({ { 1, 1000, 0.19 } });
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        return q;
+    }
+    Invoice* invoiceOfFiveScrews()
+    {
+        Invoice* document = invoice(0);
+        document->sortedLineItems()[0]->setName(QStringLiteral("Schrauben"));
+        document->sortedLineItems()[0]->setQuantity(5);
+        document->sortedLineItems()[0]->setUnitPrice(2);
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        return document;
+    }
+
 protected:
     void SetUp() override
     {
+        FollowUpTest::SetUp();
         LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
         CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
         auto* layout = new QVBoxLayout(&window);
-        field = GetParam().make();
+        field = GetParam().make(*this);
         layout->addWidget(field.widget);
         // A total the form computes from the field's number.
         total = new SummaryRow(QStringLiteral("Gesamtbetrag"), QString(), { .total = true });
@@ -212,9 +179,12 @@ protected:
         for (QMessageBox* box : window.findChildren<QMessageBox*>())
             delete box;
         LocalizedStrings::setInterfaceLanguage(QString());
+        // The screens read the store until they go; the store goes after them.
+        delete field.widget;
+        FollowUpTest::TearDown();
     }
 
-    void showTotal() { total->setValue(CurrencyStore::format(field.number() * 2)); }
+    void showTotal() { total->setValue(CurrencyStore::format(field.number().value_or(0) * 2)); }
     bool focus(QWidget* widget)
     {
         widget->setFocus(Qt::OtherFocusReason);
@@ -240,7 +210,7 @@ protected:
         const FieldCase& c = GetParam();
         const std::string where = std::string(c.name) + " «" + typed.toStdString() + "»";
         ASSERT_TRUE(focus(field.edit)) << where;
-        const double before = field.number();
+        const std::optional<double> before = c.holdsNone ? std::nullopt : field.number();
         QSignalSpy saved(save, &SaveToolbarButton::saveRequested);
         type(typed);
         EXPECT_EQ(field.number(), before) << where << ": no number read from part of the text";
@@ -272,6 +242,99 @@ protected:
     QLineEdit* other = nullptr;
 };
 
+std::vector<FieldCase> fieldCases()
+{
+    return {
+        { "payment amount", [](TypedNumberFieldsTest&) { return currencyField(QStringLiteral("Eingegangener Betrag"), 1753.31, {}); }, "12", 12,
+            amountMessage, amountTooLarge, amountNegative, amountMissing },
+        { "unit price of a credit line",
+            [](TypedNumberFieldsTest&) { return currencyField(QStringLiteral("Preis"), 8.5, { .allowsNegative = true }); }, "-2,5", -2.5,
+            amountMessage, amountTooLarge, nullptr, amountMissing },
+        { "optional purchase price",
+            [](TypedNumberFieldsTest&) { return currencyField(QStringLiteral("Einkaufspreis"), 4, { .isOptional = true }); }, "3,25", 3.25,
+            amountMessage, amountTooLarge, amountNegative, nullptr },
+        { "discount in percent",
+            [](TypedNumberFieldsTest&) {
+                auto* row = new DiscountFieldRow(10, true, std::nullopt, false);
+                return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
+            },
+            "12,5", 12.5, percentMessage, percentTooLarge, nullptr, nullptr },
+        { "discount as amount",
+            [](TypedNumberFieldsTest&) {
+                auto* row = new DiscountFieldRow(10, false, QStringLiteral("Treue"), true);
+                return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
+            },
+            "20", 20, amountMessage, amountTooLarge, nullptr, nullptr },
+        { "early-payment rate",
+            [](TypedNumberFieldsTest&) {
+                auto* row = new PercentFieldRow(QStringLiteral("Skonto"), 2);
+                return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
+            },
+            "3", 3, percentMessage, percentTooLarge, nullptr, nullptr },
+        { "position quantity",
+            [](TypedNumberFieldsTest&) {
+                auto* field = new QuantityField(1);
+                auto* box = new QWidget;
+                auto* column = new QVBoxLayout(box);
+                column->addWidget(field);
+                column->addWidget(field->hint());
+                return TypedField { box, field, [field] { return field->quantity(); },
+                    [field] { return field->hint(); } };
+            },
+            "12,5", 12.5, quantityMessage, quantityTooLarge, quantityNegative, quantityMissing },
+        { "expense net amount",
+            [](TypedNumberFieldsTest&) {
+                auto* box = new QWidget;
+                auto* form = new ExpenseFormModel(box);
+                form->addVATLine();
+                form->setGross(119, form->vatLines().first().id);
+                auto* fields = new ExpenseVATLineFields(*form, form->vatLines().first().id, false, box);
+                auto* column = new QVBoxLayout(box);
+                column->addWidget(fields);
+                ExpenseAmountField* net = fields->netField();
+                return TypedField { box, net->lineEdit(), [form] { return form->vatLines().first().net; },
+                    [net] { return net->hint(); } };
+            },
+            "50", 50, amountMessage, amountTooLarge, amountNegative, nullptr },
+        { "interest rate of a sheet",
+            [](TypedNumberFieldsTest&) { return limitedBox(TypedInputCheck::Expected::percent, { .allowsNegative = false }); }, "8", 8,
+            percentMessage, percentTooLarge, percentNegative, nullptr },
+        { "payment term of a client", [](TypedNumberFieldsTest&) { return dayBox(365); }, "30", 30, daysMessage, daysTooLarge, daysNegative,
+            nullptr },
+        { "default quantity of a catalog item",
+            [](TypedNumberFieldsTest& test) {
+                auto* editor = new CatalogItemEditorView(
+                    test.context(), CompanyScope::main(), test.company(), nullptr, nullptr, {});
+                return TypedField { editor, editor->quantityField(),
+                    [editor] { return std::optional(editor->model().form().defaultQuantity); },
+                    [editor] { return editor->quantityField()->hint(); } };
+            },
+            "3", 3, quantityMessage, quantityTooLarge, quantityNegative, quantityMissing },
+        { "deposit percent",
+            [](TypedNumberFieldsTest& test) {
+                auto* sheet = new DepositInvoiceSheet(test.context(), *test.quoteOfOneThousand(), {});
+                return TypedField { sheet, sheet->percentField(), [sheet] { return sheet->percentValue(); },
+                    [sheet] { return sheet->findChild<QWidget*>(QStringLiteral("typedInputHint")); } };
+            },
+            "12,5", 12.5, percentMessage, percentTooLarge, percentNegative, nullptr, true },
+        { "delivered quantity",
+            [](TypedNumberFieldsTest& test) {
+                Invoice* invoice = test.invoiceOfFiveScrews();
+                auto* sheet = new DeliveryNoteSheet(
+                    test.context(), DeliveryNoteService::Source(*invoice), *test.company(), {}, nullptr);
+                const ObjectID line = sheet->items().first().id;
+                // What the sheet would hand over: nothing while it cannot create.
+                return TypedField { sheet, sheet->quantityField(line),
+                    [sheet] {
+                        return sheet->canCreate() ? std::optional(sheet->makeInput().lines.first().quantity)
+                                                  : std::nullopt;
+                    },
+                    [sheet] { return sheet->findChild<QWidget*>(QStringLiteral("typedInputHint")); } };
+            },
+            "12,5", 12.5, quantityMessage, quantityTooLarge, quantityNegative, quantityMissing, true },
+    };
+}
+
 TEST_P(TypedNumberFieldsTest, ATextReadOnlyInPartHoldsNoNumberAndIsRefusedWithItsReason)
 {
     const FieldCase& c = GetParam();
@@ -294,7 +357,7 @@ TEST_P(TypedNumberFieldsTest, ATextReadOnlyInPartHoldsNoNumberAndIsRefusedWithIt
 
     ASSERT_TRUE(focus(field.edit));
     type(QString::fromUtf8(c.good));
-    EXPECT_DOUBLE_EQ(field.number(), c.goodNumber) << c.name;
+    EXPECT_EQ(field.number(), std::optional(c.goodNumber)) << c.name;
     EXPECT_FALSE(TypedInputCheck::isMarked(field.edit)) << c.name;
     EXPECT_EQ(hintText(), QString()) << c.name;
     EXPECT_EQ(total->valueLabel()->text(), CurrencyStore::format(c.goodNumber * 2)) << c.name;

@@ -1,7 +1,7 @@
 // One company, one number form: an amount, a rate and a quantity read alike in the company's fields,
 // its lists and summaries, its PDF and its error texts, and what a field shows reads back as typed.
 #include "format/AmountInput.h"
-#include "invoices/editor_views/QuantityField.h"
+#include "ui/views/QuantityField.h"
 #include "pdf/render/PDFNumberFormat.h"
 #include "pdf/render/PDFNumberFormatter.h"
 #include "tax/CurrencyStore.h"
@@ -35,14 +35,19 @@ TEST(CompanyNumberForms, FieldListPDFAndErrorTextWriteOneFormPerCountry)
         QString quantity;
         QString amountExample;
         QString taxWord;
+        QString largestAmount;
+        QString largestQuantity;
     };
     const QList<Case> cases = {
         { "DE", 0.19, QStringLiteral("1.234,50"), QStringLiteral("19 %"), QStringLiteral("2,5"),
-            QStringLiteral("1.234,56"), QStringLiteral("MwSt.") },
+            QStringLiteral("1.234,56"), QStringLiteral("MwSt."), QStringLiteral("999.999.999,99"),
+            QStringLiteral("999.999.999") },
         { "AT", 0.2, QStringLiteral("1.234,50"), QStringLiteral("20 %"), QStringLiteral("2,5"),
-            QStringLiteral("1.234,56"), QStringLiteral("USt.") },
+            QStringLiteral("1.234,56"), QStringLiteral("USt."), QStringLiteral("999.999.999,99"),
+            QStringLiteral("999.999.999") },
         { "CH", 0.081, QStringLiteral("1’234.50"), QStringLiteral("8.1 %"), QStringLiteral("2.5"),
-            QStringLiteral("1’234.56"), QStringLiteral("MWST") },
+            QStringLiteral("1’234.56"), QStringLiteral("MWST"), QStringLiteral("999’999’999.99"),
+            QStringLiteral("999’999’999") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.country);
@@ -77,6 +82,15 @@ TEST(CompanyNumberForms, FieldListPDFAndErrorTextWriteOneFormPerCountry)
             QStringLiteral("Bitte einen Betrag wie %1 eingeben").arg(c.amountExample));
         EXPECT_EQ(TypedInputCheck::message(TypedInputCheck::Expected::quantity),
             QStringLiteral("Bitte eine Menge wie %1 eingeben").arg(c.quantity));
+        // And so do the limits of a text too large.
+        EXPECT_EQ(TypedInputCheck::message(TypedInputCheck::Expected::amount, AmountInput::Problem::tooLarge),
+            QStringLiteral("Der Betrag ist zu groß: höchstens %1").arg(c.largestAmount));
+        EXPECT_EQ(TypedInputCheck::message(TypedInputCheck::Expected::quantity, AmountInput::Problem::tooLarge),
+            QStringLiteral("Die Menge ist zu groß: höchstens %1").arg(c.largestQuantity));
+        // The largest amount the message names is one the field takes; a cent more is not.
+        EXPECT_EQ(AmountInput::read(c.largestAmount, {}, notation).number, 999'999'999.99);
+        EXPECT_EQ(AmountInput::read(AmountInput::amountText(1'000'000'000, notation), {}, notation).problem,
+            AmountInput::Problem::tooLarge);
 
         // What the company's fields write, they read back.
         EXPECT_EQ(AmountInput::parse(c.amount, notation), 1234.5);

@@ -9,7 +9,7 @@
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/LineItemRow.h"
-#include "invoices/editor_views/QuantityField.h"
+#include "ui/views/QuantityField.h"
 #include "invoices/views/InvoiceClientCard.h"
 #include "model/Client.h"
 #include "model/Invoice.h"

@@ -9,6 +9,7 @@
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "ui/views/TypedInputCheck.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
@@ -176,6 +177,19 @@ TEST_F(ClientEditorViewTest, PersonIsCheckedThenSavedWithTheProposedNumber)
     type(editor, &ClientForm::city, QStringLiteral("Berlin"));
     type(editor, &ClientForm::email, QStringLiteral("julia@hoffmann.example; buero@hoffmann.example"));
     EXPECT_TRUE(editor->multipleAddressHint()->isVisible());
+    // A term that is no whole number of days says why beneath the box and keeps the client from being saved.
+    for (const auto& [typed, why] : { std::pair { "abc", "Bitte eine Anzahl Tage wie 14 eingeben" },
+             std::pair { "12,5,3", "Bitte eine Anzahl Tage wie 14 eingeben" },
+             std::pair { "-5", "Die Anzahl Tage darf nicht negativ sein" },
+             std::pair { "12345678901", "Die Anzahl Tage ist zu groß" } }) {
+        SCOPED_TRACE(typed);
+        type(editor, &ClientForm::defaultPaymentTermDays, QString::fromLatin1(typed));
+        QLineEdit* box = editor->field(&ClientForm::defaultPaymentTermDays)->lineEdit();
+        EXPECT_EQ(box->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(TypedInputCheck::markedMessage(box), QString::fromUtf8(why));
+        EXPECT_EQ(editor->banner()->missingFields(), QStringList{QStringLiteral("Zahlungsziel in Tagen (0 bis 365)")});
+        EXPECT_TRUE(editor->saveButton()->isDisabled());
+    }
     type(editor, &ClientForm::defaultPaymentTermDays, QStringLiteral("366"));
     EXPECT_EQ(editor->banner()->missingFields(), QStringList{QStringLiteral("Zahlungsziel in Tagen (0 bis 365)")});
     type(editor, &ClientForm::defaultPaymentTermDays, QStringLiteral("21"));

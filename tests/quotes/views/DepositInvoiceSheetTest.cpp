@@ -6,6 +6,7 @@
 #include "quotes/views/DepositInvoiceSheet.h"
 
 #include "tax/CurrencyStore.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,12 +61,19 @@ TEST_F(DepositInvoiceSheetTest, StartsAtThirtyPercentAndSplitsLiveOverTheRates)
     for (double preset : { 10.0, 25.0, 30.0, 50.0 })
         EXPECT_FALSE(sheet.presetChip(preset)->property("selected").toBool());
     sheet.setPercentText(QStringLiteral("abc"));
-    EXPECT_EQ(sheet.percentValue(), 12.5) << "letters keep the previous percentage";
+    EXPECT_EQ(sheet.percentValue(), std::nullopt) << "letters hold no percentage, not the one before";
     EXPECT_EQ(sheet.percentField()->text(), QStringLiteral("abc"));
+    EXPECT_FALSE(sheet.createButton()->isEnabled());
     sheet.setPercentText(QStringLiteral("-5"));
-    EXPECT_EQ(sheet.percentValue(), 0);
+    EXPECT_EQ(sheet.percentValue(), std::nullopt);
+    EXPECT_EQ(TypedInputCheck::markedMessage(sheet.percentField()), QStringLiteral("Der Prozentsatz darf nicht negativ sein"));
+    savePNG(&sheet, "deposit-sheet-negative-percent.png");
     EXPECT_FALSE(sheet.createButton()->isEnabled());
     EXPECT_EQ(sheet.previewLabels(), QStringList { QStringLiteral("Bitte einen Prozentsatz oder Betrag größer 0 eingeben.") });
+    sheet.setPercentText(QStringLiteral("0"));
+    EXPECT_EQ(sheet.percentValue(), 0);
+    EXPECT_FALSE(TypedInputCheck::isMarked(sheet.percentField()));
+    EXPECT_FALSE(sheet.createButton()->isEnabled()) << "a deposit of nothing";
 
     sheet.selectPreset(30);
     sheet.createButton()->click();

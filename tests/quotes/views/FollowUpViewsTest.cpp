@@ -14,6 +14,7 @@
 #include "numbering/authority/MemoryCounterStore.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/CountryPickerField.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -117,8 +118,9 @@ TEST_F(FollowUpViewsTest, DeliveryNoteQuantitiesAreReadInTheLocaleWithHintsAndRe
 
     EXPECT_EQ(DeliveryNoteSheet::parseQuantity(QStringLiteral("2,5")), 2.5);
     EXPECT_EQ(DeliveryNoteSheet::parseQuantity(QStringLiteral(" 1.234,5 ")), 1234.5) << "the amount parser reads it";
-    EXPECT_FALSE(DeliveryNoteSheet::parseQuantity(QStringLiteral("abc")));
-    EXPECT_FALSE(DeliveryNoteSheet::parseQuantity(QStringLiteral("  ")));
+    // Read whole or not at all, as every quantity field reads.
+    for (const char* refused : { "abc", "12,5,3", "1o0", "-1", "12345678901", "" })
+        EXPECT_FALSE(DeliveryNoteSheet::parseQuantity(QString::fromLatin1(refused))) << refused;
 
     QLineEdit* field = sheet.quantityField(screws);
     ASSERT_NE(field, nullptr);
@@ -131,27 +133,51 @@ TEST_F(FollowUpViewsTest, DeliveryNoteQuantitiesAreReadInTheLocaleWithHintsAndRe
     EXPECT_FALSE(sheet.quantityHint(items[0]));
     EXPECT_TRUE(sheet.createButton()->isEnabled());
 
-    sheet.setQuantityText(screws, QStringLiteral("abc"));
-    EXPECT_TRUE(field->property("invalid").toBool());
-    EXPECT_FALSE(sheet.createButton()->isEnabled());
-    sheet.setQuantityText(screws, QStringLiteral("-1"));
-    EXPECT_FALSE(sheet.createButton()->isEnabled());
-    // The disabled button is explained where the quantity is wrong.
-    const QString why = QStringLiteral("Bitte für jede gewählte Position eine Menge größer 0 eingeben.");
-    const auto showsWhy = [&] {
+    // The disabled button is explained where the quantity is wrong, in the words of every quantity field.
+    const auto shows = [&](const QString& why) {
         for (const QLabel* label : sheet.findChildren<QLabel*>()) {
             if (label->text() == why && label->isVisibleTo(&sheet))
                 return true;
         }
         return false;
     };
-    EXPECT_TRUE(showsWhy());
+    const struct
+    {
+        const char* typed;
+        const char* why;
+    } refused[] = {
+        { "abc", "Bitte eine Menge wie 2,5 eingeben" },
+        { "12,5,3", "Bitte eine Menge wie 2,5 eingeben" },
+        { "12345678901", "Die Menge ist zu groß: höchstens 999.999.999" },
+        { "", "Bitte eine Menge eingeben" },
+        { "0", "Bitte für jede gewählte Position eine Menge größer 0 eingeben." },
+        { "-1", "Die Menge darf nicht negativ sein" },
+    };
+    for (const auto& input : refused) {
+        SCOPED_TRACE(input.typed);
+        sheet.setQuantityText(screws, QString::fromLatin1(input.typed));
+        EXPECT_TRUE(field->property("invalid").toBool());
+        EXPECT_FALSE(sheet.createButton()->isEnabled());
+        EXPECT_TRUE(shows(QString::fromUtf8(input.why)));
+        EXPECT_FALSE(sheet.quantityHint(items[0])) << "no partial delivery of a number never typed";
+        EXPECT_EQ(field->text(), QString::fromLatin1(input.typed));
+    }
+    ASSERT_EQ(field->text(), QStringLiteral("-1"));
+    EXPECT_EQ(TypedInputCheck::markedMessage(field), QStringLiteral("Die Menge darf nicht negativ sein"));
     saveFollowUpPNG(&sheet, "delivery-note-sheet-invalid.png");
+    // Asked to create all the same, the sheet says the same words and creates nothing.
+    sheet.startCreation();
+    EXPECT_FALSE(sheet.isWorking());
+    QMessageBox* refusal = sheet.findChild<QMessageBox*>();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text(), QStringLiteral("Die Menge darf nicht negativ sein"));
+    delete refusal;
 
-    // Unticking keeps the typed text and clears the red outline.
+    // Unticking keeps the typed text and clears the red outline and the refusal.
     sheet.toggle(screws);
-    EXPECT_FALSE(showsWhy());
+    EXPECT_FALSE(shows(QStringLiteral("Die Menge darf nicht negativ sein")));
     EXPECT_FALSE(field->property("invalid").toBool());
+    EXPECT_FALSE(TypedInputCheck::isMarked(field));
     EXPECT_EQ(sheet.quantityText(screws), QStringLiteral("-1"));
     EXPECT_TRUE(sheet.createButton()->isEnabled());
     const DeliveryNoteService::Input input = sheet.makeInput();

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/editor_views/FlatRateMismatchHint.h"
+#include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/LineItemRow.h"
 #include "invoices/editor_views/VATExemptionPicker.h"
@@ -30,6 +31,10 @@
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
+#include "ui/views/QuantityField.h"
+#include "ui/views/ModernCurrencyField.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -382,6 +387,61 @@ TEST_F(QuoteEditorViewTest, SummaryShowsTheDiscountFromTheChipAndRemovesItWithTh
     EXPECT_EQ(screen.discountField(), nullptr);
     EXPECT_TRUE(screen.discountChip()->isVisible());
     EXPECT_EQ(screen.summaryTexts().first().first, QStringLiteral("Netto"));
+}
+
+TEST_F(QuoteEditorViewTest, APositionTextThatIsNoNumberLeavesNoTotalAndIsNotSaved)
+{
+    QuoteEditorView& screen = open();
+    screen.model().setSelectedClient(namedClient());
+    addPosition(screen.model(), QStringLiteral("Beratung"), 2, QStringLiteral("Stunden"), 90);
+    screen.lineItems()->setEditingLineItemID(screen.model().lineItems().first().id);
+    TestSupport::spin();
+    auto* form = screen.lineItems()->findChild<LineItemEditForm*>();
+    ASSERT_NE(form, nullptr);
+    const QList<std::pair<QString, QString>> totals = screen.summaryTexts();
+    ASSERT_FALSE(totals.isEmpty());
+    const struct
+    {
+        bool quantity;
+        const char* typed;
+        const char* reason;
+    } cases[] = {
+        { false, "1o0", "Bitte einen Betrag wie 1.234,56 eingeben" },
+        { true, "", "Bitte eine Menge eingeben" },
+        { true, "-5", "Die Menge darf nicht negativ sein" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* edit = c.quantity ? static_cast<QLineEdit*>(form->quantityField()) : form->priceField()->lineEdit();
+        QApplication::setActiveWindow(&screen);
+        edit->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return edit->hasFocus(); }));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        TestSupport::spin();
+        EXPECT_EQ(screen.model().lineItems().first().unitPrice, 90);
+        EXPECT_EQ(screen.model().lineItems().first().quantity, 2);
+        for (const auto& [title, value] : screen.summaryTexts())
+            EXPECT_EQ(value, TypedInputCheck::withheldFigure()) << qPrintable(title);
+
+        screen.saveButton()->click();
+        QMessageBox* alert = screen.findChild<QMessageBox*>();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->text(), QString::fromUtf8(c.reason));
+        delete alert;
+        EXPECT_EQ(count(Quote::fetchRequest()), 0);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, c.quantity ? QStringLiteral("2") : QStringLiteral("90"));
+        TestSupport::spin();
+        EXPECT_EQ(screen.summaryTexts(), totals) << "mended, the figures are back";
+    }
+    screen.saveButton()->click();
+    TestSupport::spin();
+    EXPECT_EQ(count(Quote::fetchRequest()), 1);
 }
 
 TEST_F(QuoteEditorViewTest, FailedSaveKeepsEveryInputAndAlertsWithTheKeptInputText)

@@ -10,6 +10,7 @@
 #include "numbering/authority/CasNumberAuthority.h"
 #include "numbering/authority/MemoryCounterStore.h"
 #include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
 #include "store/SaveFailure.h"
 
 #include <QCoreApplication>
@@ -269,9 +270,24 @@ TEST_F(InvoiceDefaultsFormTest, InvalidAndTakenNumbersAreRefusedAndNothingIsWrit
         EXPECT_EQ(form->save(), Outcome::refused) << typed.toStdString();
         ASSERT_TRUE(form->nextNumberAlert());
         EXPECT_EQ(form->nextNumberAlert()->title, LocalizedStrings::text(QStringLiteral("numbering.next.invalid.title")));
-        EXPECT_TRUE(form->nextNumberAlert()->message.contains(QStringLiteral("Nächste Angebotsnummer")));
+        EXPECT_EQ(form->nextNumberAlert()->message,
+            QStringLiteral("„Nächste Angebotsnummer“ muss eine ganze Zahl zwischen 1 und 999.999.999 sein."));
         EXPECT_EQ(m_company->quoteValidityDays(), 30);
         EXPECT_TRUE(form->hasUnsavedChanges());
+    }
+    {
+        // A Swiss company reads the limit in its own number form.
+        CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
+        struct BackToNone
+        {
+            ~BackToNone() { CurrencyStore::setActiveCompanyCountry(std::nullopt); }
+        } backToNone;
+        auto form = loadedForm();
+        setNext(*form, Sequence::quote, QStringLiteral("zwölf"));
+        EXPECT_EQ(form->save(), Outcome::refused);
+        ASSERT_TRUE(form->nextNumberAlert());
+        EXPECT_TRUE(form->nextNumberAlert()->message.endsWith(QStringLiteral("zwischen 1 und 999’999’999 sein.")))
+            << qPrintable(form->nextNumberAlert()->message);
     }
 
     auto form = loadedForm();

@@ -1,5 +1,6 @@
-// The typed quantity of one position: keeps the user's text while the field has the focus, writes
-// every readable number at once, and shows the quantity in the company's notation otherwise.
+// A typed quantity (a position's, a catalog item's default): keeps the user's text while the field
+// has the focus, writes every readable number at once, and shows the quantity in the company's
+// notation otherwise.
 #pragma once
 
 #include "format/AmountInput.h"

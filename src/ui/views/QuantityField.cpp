@@ -1,5 +1,5 @@
-// The typed quantity of one position.
-#include "invoices/editor_views/QuantityField.h"
+// A typed quantity, read whole or not at all.
+#include "ui/views/QuantityField.h"
 
 #include "format/AmountInput.h"
 #include "tax/CurrencyStore.h"
