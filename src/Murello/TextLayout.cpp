@@ -3,6 +3,8 @@
 
 #include "Murello/TextFolding.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace Murello {
@@ -126,6 +128,31 @@ void TextLayout::appendPage(const TextPage &page)
         }
         row.box = unionOf(boxes).value_or(Rect {});
         rows.append(row);
+    }
+    readTaxWordsInTaxTables(rows.size() - clusters.size());
+}
+
+void TextLayout::readTaxWordsInTaxTables(qsizetype firstRow)
+{
+    // A till receipt's tax table: a head naming net and gross, and the rate rows under it.
+    static const QRegularExpression tableHead(u"(?<![\\p{L}])(?:netto|brutto|umsatz|netto-?entgelt|nettobetrag)(?![\\p{L}])"_qs);
+    constexpr int rowsUnderTheHead = 3;
+    int rowsLeft = 0;
+    for (qsizetype r = std::max<qsizetype>(firstRow, 0); r < rows.size(); ++r) {
+        const bool head = std::any_of(rows[r].segmentIDs.cbegin(), rows[r].segmentIDs.cend(),
+            [this](int64_t id) { return tableHead.match(segments[id].folded).hasMatch(); });
+        if (head)
+            rowsLeft = rowsUnderTheHead + 1;
+        if (rowsLeft <= 0)
+            continue;
+        --rowsLeft;
+        for (const int64_t id : rows[r].segmentIDs) {
+            TextSegment &segment = segments[id];
+            for (const TextRange &range : segment.foldedRanges) {
+                if (const std::optional<qsizetype> at = misreadTaxWord(segment.folded.mid(range.location, range.length)))
+                    segment.folded.replace(range.location + *at, 4, u"mwst"_qs);
+            }
+        }
     }
 }
 
