@@ -134,18 +134,24 @@ void TextLayout::appendPage(const TextPage &page)
 
 void TextLayout::readTaxWordsInTaxTables(qsizetype firstRow)
 {
-    // A till receipt's tax table: a head naming net and gross, and the rate rows under it.
-    static const QRegularExpression tableHead(u"(?<![\\p{L}])(?:netto|brutto|umsatz|netto-?entgelt|nettobetrag)(?![\\p{L}])"_qs);
-    constexpr int rowsUnderTheHead = 3;
-    int rowsLeft = 0;
-    for (qsizetype r = std::max<qsizetype>(firstRow, 0); r < rows.size(); ++r) {
+    // A till receipt's tax table: a head naming net and gross, the rate rows under it, and the line of an
+    // inclusive rate ("incl. 19,00% MwSt") that may stand just above its net.
+    static const QRegularExpression tableHead(
+        u"(?<![\\p{L}])(?:netto|brutto|umsatz|netto-?entgelt|netto-?warenwert|nettobetrag)(?![\\p{L}])"_qs);
+    constexpr qsizetype rowsUnderTheHead = 3;
+    const qsizetype first = std::max<qsizetype>(firstRow, 0);
+    QList<bool> inTable(rows.size() - first, false);
+    for (qsizetype r = first; r < rows.size(); ++r) {
         const bool head = std::any_of(rows[r].segmentIDs.cbegin(), rows[r].segmentIDs.cend(),
             [this](int64_t id) { return tableHead.match(segments[id].folded).hasMatch(); });
-        if (head)
-            rowsLeft = rowsUnderTheHead + 1;
-        if (rowsLeft <= 0)
+        if (!head)
             continue;
-        --rowsLeft;
+        for (qsizetype t = std::max(first, r - 1); t <= std::min(rows.size() - 1, r + rowsUnderTheHead); ++t)
+            inTable[t - first] = true;
+    }
+    for (qsizetype r = first; r < rows.size(); ++r) {
+        if (!inTable[r - first])
+            continue;
         for (const int64_t id : rows[r].segmentIDs) {
             TextSegment &segment = segments[id];
             for (const TextRange &range : segment.foldedRanges) {

@@ -47,7 +47,8 @@ public:
     // Moves the words of rows that hold only right-hand amounts into the label rows they face, and drops
     // the emptied rows; the clusters come and go in ascending midY order.
     static QList<RowCluster> joinAmountRows(const QList<RowCluster> &clusters);
-    // In the rows of a tax table from firstRow on, a word misread from "MwSt" is folded as "mwst".
+    // In the rows of a tax table from firstRow on (a head naming net or gross, the row above it and three
+    // under it), a word misread from "MwSt" is folded as "mwst".
     void readTaxWordsInTaxTables(qsizetype firstRow);
 
     // ---- Queries ----------------------------------------------------------------------------------

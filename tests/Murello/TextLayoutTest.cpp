@@ -311,6 +311,8 @@ TEST(TextLayoutTest, AMisreadTaxWordIsReadAsSuchOnlyInATaxTable)
         { { { u"Typ Netto Must Brutto"_qs, 0.1 }, { u"A HUST A 19% 1,64"_qs, 0.12 } },
             { u"typ netto mwst brutto"_qs, u"a mwst a 19% 1,64"_qs } },
         { { { u"Netto Must."_qs, 0.1 } }, { u"netto mwst."_qs } },
+        { { { u"incl. 19,00% Must (b) 6,23"_qs, 0.1 }, { u"Netto-Warenwert: (b) 32,77"_qs, 0.12 } },
+            { u"incl. 19,00% mwst (b) 6,23"_qs, u"netto-warenwert: (b) 32,77"_qs } },
         { { { u"You must pay"_qs, 0.1 }, { u"Rest 1,64"_qs, 0.12 } }, { u"you must pay"_qs, u"rest 1,64"_qs } },
         // Four rows on, the table has ended.
         { { { u"Netto Brutto"_qs, 0.1 }, { u"a"_qs, 0.12 }, { u"b"_qs, 0.14 }, { u"c"_qs, 0.16 },
