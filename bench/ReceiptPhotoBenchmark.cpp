@@ -19,6 +19,7 @@
 
 #include "Murello/Murello.h"
 #include "Murello/ReaderProtocol.h"
+#include "Murello/TextLayout.h"
 #include "Murello/TextRecognizer.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,9 @@ QString folded(const QString &text)
 struct Reference
 {
     QStringList words;
+    // The words it reads with at least 90 % confidence: its mirrored readings of print showing through from
+    // the back and of logos fall below, and a reading that drops those is not worse for it.
+    QStringList sureWords;
     Murello::TextPage page;
 };
 
@@ -107,6 +111,8 @@ Reference referenceOf(const QString &jsonPath, double aspectRatio)
             continue;
         const QString text = block.value(QStringLiteral("Text")).toString();
         reference.words.append(text);
+        if (block.value(QStringLiteral("Confidence")).toDouble() >= 90)
+            reference.sureWords.append(text);
         const QJsonObject box
             = block.value(QStringLiteral("Geometry")).toObject().value(QStringLiteral("BoundingBox")).toObject();
         reference.page.words.append(Murello::TextWord { text,
@@ -182,6 +188,8 @@ struct Outcome
     bool referenceSellerRight = false;
     int words = 0;
     int wordsRecalled = 0;
+    int sureWords = 0;
+    int sureWordsRecalled = 0;
     double milliseconds = 0;
     double commandMilliseconds = 0;
     QString seller;
@@ -286,11 +294,13 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
     const Reference reference
         = referenceOf(path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("_blocks.json"), aspectRatio);
     outcome.words = countableWords(reference.words);
+    outcome.sureWords = countableWords(reference.sureWords);
     if (extracted) {
         QList<Murello::TextWord> read;
         for (const Murello::TextPage &page : extracted->pages)
             read += page.words;
         outcome.wordsRecalled = recalled(reference.words, read);
+        outcome.sureWordsRecalled = recalled(reference.sureWords, read);
         if (!shown.isEmpty() && outcome.name.contains(shown)) {
             QString lines;
             std::optional<int64_t> group;
@@ -301,6 +311,18 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
                 lines += word.text + QLatin1Char(' ');
             }
             std::printf("%s:%s\n", qPrintable(outcome.name), qPrintable(lines));
+            // The rows as the analysis sees them, segments apart, and the seller names it weighed.
+            const Murello::TextLayout layout = Murello::TextLayout::build(extracted->pages);
+            for (const Murello::TextRow &row : layout.rows) {
+                QStringList segments;
+                for (const int64_t id : row.segmentIDs)
+                    segments.append(layout.segments[id].text);
+                std::printf("  row %.3f: %s\n", row.box.y, qPrintable(segments.join(QStringLiteral(" || "))));
+            }
+            const Murello::ReceiptReading shownReading = Murello::analyzeLayout(
+                extracted->pages, extracted->pageCount, extracted->codes, ReceiptRecognition::context({}));
+            for (const auto &candidate : shownReading.sellerNameCandidates)
+                std::printf("  seller candidate %.2f %s\n", candidate.confidence, qPrintable(candidate.value));
         }
     }
     const Murello::ReceiptReading referenceReading
@@ -329,20 +351,22 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
     return outcome;
 }
 
-double median(std::vector<double> values)
+// The value at the share of the sorted values (0.5 the median, 1 the worst), nearest rank.
+double percentile(std::vector<double> values, double share)
 {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const auto rank = qsizetype(std::ceil(share * double(values.size())));
+    return values[std::clamp<qsizetype>(rank - 1, 0, qsizetype(values.size()) - 1)];
 }
 
 void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withCommandLine)
 {
     int files = 0, drafted = 0, gross = 0, date = 0, seller = 0, printed = 0, rates = 0, words = 0, recalledWords = 0;
+    int sureWords = 0, recalledSureWords = 0;
     int consistent = 0, consistentRight = 0, referenceGross = 0, referenceDate = 0, referenceSeller = 0;
-    double ours = 0, command = 0;
-    std::vector<double> ratios;
+    std::vector<double> ours, command, ratios;
     for (const Outcome &outcome : outcomes) {
         if (outcome.folder != folder)
             continue;
@@ -355,13 +379,15 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
         rates += outcome.ratesRight;
         words += outcome.words;
         recalledWords += outcome.wordsRecalled;
+        sureWords += outcome.sureWords;
+        recalledSureWords += outcome.sureWordsRecalled;
         consistent += outcome.consistent;
         consistentRight += outcome.consistent && outcome.grossRight;
         referenceGross += outcome.referenceGrossRight;
         referenceDate += outcome.referenceDateRight;
         referenceSeller += outcome.referenceSellerRight;
-        ours += outcome.milliseconds;
-        command += outcome.commandMilliseconds;
+        ours.push_back(outcome.milliseconds);
+        command.push_back(outcome.commandMilliseconds);
         if (outcome.commandMilliseconds > 0)
             ratios.push_back(outcome.milliseconds / outcome.commandMilliseconds);
     }
@@ -375,17 +401,31 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
         rates, printed);
     std::printf("  word recall            %.1f %% (%d of %d reference words)\n",
         words ? 100.0 * recalledWords / words : 0.0, recalledWords, words);
+    std::printf("  of its sure words      %.1f %% (%d of %d words it reads with at least 90 %% confidence)\n",
+        sureWords ? 100.0 * recalledSureWords / sureWords : 0.0, recalledSureWords, sureWords);
     std::printf("  shown consistent       %2d, of them right %d (%.0f %%)\n", consistent, consistentRight,
         consistent ? 100.0 * consistentRight / consistent : 0.0);
     std::printf("  right totals           %2d, of them shown consistent %d (%.0f %%)\n", gross, consistentRight,
         gross ? 100.0 * consistentRight / gross : 0.0);
     std::printf("  analysis of the reference reading: gross %d, date %d, seller %d\n", referenceGross, referenceDate,
         referenceSeller);
-    std::printf("  time per photo: intake %.0f ms", ours / files);
-    if (withCommandLine)
-        std::printf(
-            ", tesseract command line %.0f ms, median ratio %.2f (aim: at most 1.20)", command / files, median(ratios));
-    std::printf("\n");
+    const auto spread = [](const std::vector<double> &values, const char *unit) {
+        return QStringLiteral("median %1, p95 %2, worst %3 %4")
+            .arg(percentile(values, 0.5), 0, 'f', 2)
+            .arg(percentile(values, 0.95), 0, 'f', 2)
+            .arg(percentile(values, 1), 0, 'f', 2)
+            .arg(QString::fromLatin1(unit));
+    };
+    std::vector<double> ourSeconds, commandSeconds;
+    for (const double ms : ours)
+        ourSeconds.push_back(ms / 1000);
+    for (const double ms : command)
+        commandSeconds.push_back(ms / 1000);
+    std::printf("  time per photo, intake:                  %s\n", qPrintable(spread(ourSeconds, "s")));
+    if (withCommandLine) {
+        std::printf("  time per photo, tesseract command line:  %s\n", qPrintable(spread(commandSeconds, "s")));
+        std::printf("  intake / command line, photo by photo:  %s (aim: at most 1.20)\n", qPrintable(spread(ratios, "")));
+    }
 }
 
 } // namespace

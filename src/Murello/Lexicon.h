@@ -130,11 +130,13 @@ enum class Pattern : int {
     openingHours,
     sloganLine,
     addressLine,
+    // In folded text with its spaces removed: the name before a country or common top-level domain.
+    domainName,
 };
 
 namespace Lexicon {
 
-inline constexpr int patternCount = int(Pattern::addressLine) + 1;
+inline constexpr int patternCount = int(Pattern::domainName) + 1;
 
 // The compiled pattern, built with no options on the first request under a once-only guard: concurrent first
 // requests build it once and all get the same object, which is then matched from any thread without locks.

@@ -188,7 +188,7 @@ Rect PreparedPage::sourceBox(double left, double top, double right, double botto
 
 PreparedPage unpreparedPage(const QImage &gray)
 {
-    return PreparedPage { gray, QRect(QPoint(0, 0), gray.size()), 0, gray.size() };
+    return PreparedPage { gray, QRect(QPoint(0, 0), gray.size()), 0, gray.size(), QImage() };
 }
 
 QRect findPaper(const QImage &gray)
@@ -226,22 +226,34 @@ PreparedPage preparePage(const QImage &gray)
     if (!stretched)
         return page;
 
+    Pix plain(pixGammaTRC(nullptr, paper.get(), 1.0f, blackAt, whiteAt));
+
+    const auto turned = [](PIX *pix, float angle) {
+        return Pix(pixRotate(pix, float(angle * M_PI / 180.0), L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
+    };
     Pix level;
+    Pix plainLevel;
     if (Pix binary { pixThresholdToBinary(stretched.get(), 128) }) {
         float angle = 0;
         float confidence = 0;
         if (pixFindSkew(binary.get(), &angle, &confidence) == 0 && confidence >= skewConfidence
             && std::abs(angle) >= smallestSkew) {
-            level.reset(
-                pixRotate(stretched.get(), float(angle * M_PI / 180.0), L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
-            if (level)
+            level = turned(stretched.get(), angle);
+            if (level) {
                 page.skewDegrees = angle;
+                if (plain)
+                    plainLevel = turned(plain.get(), angle);
+            }
         }
     }
     const QImage prepared = toImage(level ? level.get() : stretched.get());
     if (prepared.isNull())
         return unpreparedPage(gray);
     page.image = prepared;
+    if (PIX *plainPix = level ? plainLevel.get() : plain.get())
+        page.plainImage = toImage(plainPix);
+    if (page.plainImage.size() != page.image.size())
+        page.plainImage = QImage();
     return page;
 }
 

@@ -20,6 +20,10 @@ struct PreparedPage
     // The rotation that made the paper's lines level, in degrees clockwise.
     double skewDegrees = 0;
     QSize sourceSize;
+    // The same paper turned alike, its contrast stretched but its light not evened out: evening out takes
+    // the solid strokes of heavy type and logos for background and hollows them. Null when the page was not
+    // prepared.
+    QImage plainImage;
 
     // A box of the prepared image, in its pixels, in normalised coordinates of the source image: the
     // bounding box of its corners turned back by the skew.

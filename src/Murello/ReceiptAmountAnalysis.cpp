@@ -42,26 +42,19 @@ std::optional<double> amountConfidence(int optionScore, bool consistent)
     return consistent ? std::optional<double>(0.7) : std::nullopt;
 }
 
-} // namespace
-
-AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHint> &taxHint) const
+// The totals the gross may be, with the nets and taxes that may explain them.
+struct GrossOptions
 {
-    const QList<AmountCandidate> candidates = amountCandidates();
-    const bool codeHasAmount = std::any_of(
-        m_codes.cbegin(), m_codes.cend(), [](const ReceiptPaymentCode &code) { return code.amount.has_value(); });
-    if (candidates.isEmpty() && !codeHasAmount)
-        return {};
-
-    const TaxLineCandidates material = TaxLineCandidates::read(*this);
-    const std::optional<QString> documentCurrency = statedCurrency();
-    QSet<std::pair<int64_t, qsizetype>> used;
     QList<GrossOption> options;
     TaxLines::HypothesisInput input;
-    input.lines = material.lines;
-    input.partials = material.partials;
-    input.taxHint = taxHint;
+    // The amounts a VAT-table row already placed.
+    QSet<std::pair<int64_t, qsizetype>> used;
+};
 
-    // A VAT-table row ending in its total: net, tax, gross side by side.
+// A VAT-table row ending in its total: net, tax, gross side by side.
+void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+    const std::optional<QString> &documentCurrency, GrossOptions &found)
+{
     QMap<int64_t, QList<AmountCandidate>> byRow;
     for (const AmountCandidate &candidate : candidates)
         byRow[candidate.segment.row].append(candidate);
@@ -76,65 +69,124 @@ AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHin
         if ((a.value + b.value - c.value).abs() > Decimal::fromUnits(2, 2)
             || b.value.abs() > Decimal::fromUnits(3, 1) * a.value.abs())
             continue;
-        options.append({ c, c.value.abs(), c.role.strength == 2 ? 32 : 20, currency(c, documentCurrency) });
-        input.nets.append(a);
-        input.taxes.append(b);
-        used << candidateKey(a) << candidateKey(b) << candidateKey(c);
+        found.options.append(
+            { c, c.value.abs(), c.role.strength == 2 ? 32 : 20, analyzer.currency(c, documentCurrency) });
+        found.input.nets.append(a);
+        found.input.taxes.append(b);
+        found.used << candidateKey(a) << candidateKey(b) << candidateKey(c);
     }
+}
 
+// Every other labelled net, tax and total, and the amounts of payment codes.
+void addLabelledAmounts(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+    const std::optional<QString> &documentCurrency, GrossOptions &found)
+{
     for (const AmountCandidate &candidate : candidates) {
-        if (used.contains(candidateKey(candidate)))
+        if (found.used.contains(candidateKey(candidate)))
             continue;
         switch (candidate.role.kind) {
         case AmountRole::Kind::net:
-            input.nets.append(candidate);
+            found.input.nets.append(candidate);
             break;
         case AmountRole::Kind::tax:
-            input.taxes.append(candidate);
+            found.input.taxes.append(candidate);
             break;
         case AmountRole::Kind::gross:
-            options.append({ candidate, candidate.value.abs(), candidate.role.strength == 2 ? 30 : 15,
-                currency(candidate, documentCurrency) });
+            found.options.append({ candidate, candidate.value.abs(), candidate.role.strength == 2 ? 30 : 15,
+                analyzer.currency(candidate, documentCurrency) });
             break;
         case AmountRole::Kind::other:
             break;
         }
     }
-
-    for (const ReceiptPaymentCode &code : m_codes) {
+    for (const ReceiptPaymentCode &code : analyzer.codes()) {
         if (code.amount && *code.amount > Decimal(0))
-            options.append({ std::nullopt, *code.amount, 26, code.currencyCode });
+            found.options.append({ std::nullopt, *code.amount, 26, code.currencyCode });
     }
+}
 
-    if (options.isEmpty()) {
-        // Last resort: the largest amount printed with a currency.
-        const AmountCandidate *largest = nullptr;
-        for (const AmountCandidate &candidate : candidates) {
-            if (!candidate.currency || candidate.role.kind == AmountRole::Kind::net
-                || candidate.role.kind == AmountRole::Kind::tax)
-                continue;
-            if (!largest || candidate.value.abs() > largest->value.abs())
-                largest = &candidate;
+// Last resort when nothing is labelled a total: the largest amount printed with a currency.
+void addLargestAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+    const std::optional<QString> &documentCurrency, GrossOptions &found)
+{
+    const AmountCandidate *largest = nullptr;
+    for (const AmountCandidate &candidate : candidates) {
+        if (!candidate.currency || candidate.role.kind == AmountRole::Kind::net
+            || candidate.role.kind == AmountRole::Kind::tax)
+            continue;
+        if (!largest || candidate.value.abs() > largest->value.abs())
+            largest = &candidate;
+    }
+    if (largest)
+        found.options.append({ *largest, largest->value.abs(), 0, analyzer.currency(*largest, documentCurrency) });
+}
+
+// When no total agrees with the VAT table: the printed amounts outside the table that all of its rates' lines
+// add up to, weighed as the last resort is. A till receipt's total line is often the one misread ("laT 36,20"
+// or nothing legible at all), while the table, read cleanly, tells which of the amounts is the total.
+void addTableTotals(const QList<AmountCandidate> &candidates, const std::optional<QString> &documentCurrency,
+    const ReceiptAnalyzer &analyzer, GrossOptions &found)
+{
+    if (found.input.lines.isEmpty())
+        return;
+    QList<Decimal> rates;
+    for (const LineCandidate &line : found.input.lines) {
+        if (!rates.contains(line.rate))
+            rates.append(line.rate);
+    }
+    QList<Decimal> tried;
+    for (const GrossOption &option : found.options)
+        tried.append(option.value);
+    for (const AmountCandidate &candidate : candidates) {
+        if (found.used.contains(candidateKey(candidate)) || candidate.role.kind == AmountRole::Kind::net
+            || candidate.role.kind == AmountRole::Kind::tax || !(candidate.value > Decimal(0)))
+            continue;
+        // A rate's own row of the table (its gross column) adds up to itself; the total is printed elsewhere.
+        const SegmentValues &values = analyzer.values().value(candidate.segment.id);
+        qsizetype amountsInRow = 0;
+        bool rateInRow = false;
+        for (const TextSegment &segment : analyzer.layout().segmentsInRow(candidate.segment.row)) {
+            amountsInRow += analyzer.values().value(segment.id).amounts.size();
+            rateInRow = rateInRow || !analyzer.values().value(segment.id).percents.isEmpty();
         }
-        if (!largest)
-            return {};
-        options.append({ *largest, largest->value.abs(), 0, currency(*largest, documentCurrency) });
+        if (rateInRow || amountsInRow >= 3 || !values.percents.isEmpty())
+            continue;
+        if (tried.contains(candidate.value))
+            continue;
+        tried.append(candidate.value);
+        const Hypothesis hypothesis = TaxLines::bestHypothesis(candidate.value, found.input);
+        // Every rate of the table counts into the total.
+        const bool everyRate = std::all_of(rates.cbegin(), rates.cend(), [&hypothesis](const Decimal &rate) {
+            return std::any_of(hypothesis.lines.cbegin(), hypothesis.lines.cend(),
+                [&rate](const LineCandidate &line) { return line.rate == rate; });
+        });
+        if (hypothesis.consistent && !hypothesis.derived && everyRate)
+            found.options.append({ candidate, candidate.value, 0, analyzer.currency(candidate, documentCurrency) });
     }
+}
 
-    input.mentionsTax = !input.taxes.isEmpty() || !input.lines.isEmpty() || !input.partials.isEmpty()
-        || std::any_of(m_layout.segments.cbegin(), m_layout.segments.cend(), [](const TextSegment &segment) {
+bool mentionsTax(const ReceiptAnalyzer &analyzer, const TaxLines::HypothesisInput &input)
+{
+    const QList<TextSegment> &segments = analyzer.layout().segments;
+    return !input.taxes.isEmpty() || !input.lines.isEmpty() || !input.partials.isEmpty()
+        || std::any_of(segments.cbegin(), segments.cend(), [](const TextSegment &segment) {
                return Lexicon::regex(Pattern::taxWord).isMatchedIn(segment.folded)
                    && !Lexicon::regex(Pattern::taxIdentifierContext).isMatchedIn(segment.folded);
            });
-    input.statedRate = statedInclusiveRate();
+}
 
-    const int64_t lastPage = m_layout.pages.isEmpty() ? 0 : m_layout.pages.last().index;
-    QList<GrossEvaluation> evaluations;
+// Each option explained by its best VAT lines and weighed with its place; the best of them, the larger gross
+// on a tie.
+std::optional<qsizetype> weighOptions(
+    const ReceiptAnalyzer &analyzer, const GrossOptions &found, QList<GrossEvaluation> &evaluations)
+{
+    const QList<TextPage> &pages = analyzer.layout().pages;
+    const int64_t lastPage = pages.isEmpty() ? 0 : pages.last().index;
     std::optional<qsizetype> best;
-    for (const GrossOption &option : options) {
+    for (const GrossOption &option : found.options) {
         if (!(option.value > Decimal(0)))
             continue;
-        Hypothesis hypothesis = TaxLines::bestHypothesis(option.value, input);
+        Hypothesis hypothesis = TaxLines::bestHypothesis(option.value, found.input);
         hypothesis.gross = option.candidate;
         int total = hypothesis.score + option.score;
         if (const std::optional<AmountCandidate> &c = option.candidate) {
@@ -154,10 +206,14 @@ AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHin
         if (total > held.score || (total == held.score && held.grossValue < hypothesis.grossValue))
             best = evaluations.size() - 1;
     }
-    if (!best)
-        return {};
+    return best;
+}
 
-    const GrossEvaluation &chosen = evaluations[*best];
+// The chosen gross with its VAT lines, its confidence and its currency, and a gross in another currency that
+// the same row states.
+AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvaluation> &evaluations,
+    const std::optional<QString> &documentCurrency)
+{
     const Hypothesis &hypothesis = chosen.hypothesis;
     const std::optional<double> confidence = amountConfidence(chosen.optionScore, hypothesis.consistent);
     if (!confidence)
@@ -195,6 +251,44 @@ AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHin
         }
     }
     return analysis;
+}
+
+} // namespace
+
+AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHint> &taxHint) const
+{
+    const QList<AmountCandidate> candidates = amountCandidates();
+    const bool codeHasAmount = std::any_of(
+        m_codes.cbegin(), m_codes.cend(), [](const ReceiptPaymentCode &code) { return code.amount.has_value(); });
+    if (candidates.isEmpty() && !codeHasAmount)
+        return {};
+
+    const TaxLineCandidates material = TaxLineCandidates::read(*this);
+    const std::optional<QString> documentCurrency = statedCurrency();
+    GrossOptions found;
+    found.input.lines = material.lines;
+    found.input.partials = material.partials;
+    found.input.taxHint = taxHint;
+    addTaxTableRows(*this, candidates, documentCurrency, found);
+    addLabelledAmounts(*this, candidates, documentCurrency, found);
+    found.input.mentionsTax = mentionsTax(*this, found.input);
+    found.input.statedRate = statedInclusiveRate();
+
+    QList<GrossEvaluation> evaluations;
+    std::optional<qsizetype> best = weighOptions(*this, found, evaluations);
+    if (!best || !evaluations[*best].hypothesis.consistent) {
+        const qsizetype before = found.options.size();
+        addTableTotals(candidates, documentCurrency, *this, found);
+        if (found.options.isEmpty())
+            addLargestAmount(*this, candidates, documentCurrency, found);
+        if (found.options.size() > before) {
+            evaluations.clear();
+            best = weighOptions(*this, found, evaluations);
+        }
+    }
+    if (!best)
+        return {};
+    return analysisOf(evaluations[*best], evaluations, documentCurrency);
 }
 
 ReceiptReading ReceiptAnalyzer::analyze(ReceiptTextSource source, int64_t pageCount)

@@ -105,6 +105,82 @@ int numericCount(const QString &text)
     return int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isNumber(); }));
 }
 
+// A name printed letter-spaced ("t o o m  B a u m a r k t  GmbH") is read as words so far apart that the layout
+// sets them into segments of their own: the row's segments together are the line, when each of them is
+// readable words of about the same height, with no amount or date among them. None when the row is one
+// segment or holds anything else.
+std::optional<QString> spacedNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+{
+    const QList<TextSegment> row = analyzer.layout().segmentsInRow(segment.row);
+    if (row.size() < 2)
+        return std::nullopt;
+    QStringList texts;
+    for (const TextSegment &part : row) {
+        const SegmentValues &values = analyzer.values().value(part.id);
+        if (!values.amounts.isEmpty() || !values.dates.isEmpty() || analyzer.recipientSegments().contains(part.id)
+            || !isReadable(part) || std::abs(part.height - segment.height) > 0.3 * segment.height)
+            return std::nullopt;
+        texts.append(part.text);
+    }
+    return texts.join(u' ');
+}
+
+QString nameLineText(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+{
+    return spacedNameLine(analyzer, segment).value_or(segment.text);
+}
+
+QString compactLetters(const QString &text)
+{
+    QString compact;
+    for (const QChar c : fold(text)) {
+        if (c.isLetterOrNumber())
+            compact += c;
+    }
+    return compact;
+}
+
+// The names of the web and mail domains the document prints ("www.marktkauf-lehr.de" gives "marktkauf-lehr"),
+// read with the spaces recognition puts into them removed.
+QStringList domainNames(const TextLayout &layout)
+{
+    QStringList names;
+    for (const TextSegment &segment : layout.segments) {
+        QString joined = segment.folded;
+        joined.remove(u' ');
+        for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::domainName).matches(joined)) {
+            const TextRange label = match.group(1);
+            const QString name = joined.mid(label.location, label.length);
+            if (!names.contains(name))
+                names.append(name);
+        }
+    }
+    return names;
+}
+
+// A shop's name that its own domain spells (the domain "marktkauf-lehr" for a name read as "Mark tkauf Lehr"
+// or "Marktkaut Lehr") is written as the domain spells it, in the name's case: the domain's letters are
+// printed small and plain, where recognition errs less than in a name's large or spaced type.
+std::optional<QString> spelledAsDomain(const QString &name, const QStringList &domains)
+{
+    const QString compact = compactLetters(name);
+    if (compact.size() < 4)
+        return std::nullopt;
+    for (const QString &domain : domains) {
+        const QString domainCompact = compactLetters(domain);
+        const int allowed = 1 + int(domainCompact.size() / 10);
+        if (std::abs(domainCompact.size() - compact.size()) > allowed
+            || editDistance(graphemes(domainCompact), graphemes(compact)) > allowed)
+            continue;
+        const bool capitals = !std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLower(); });
+        QStringList words;
+        for (const QString &part : domain.split(u'-', Qt::SkipEmptyParts))
+            words.append(capitals ? part.toUpper() : part.left(1).toUpper() + part.mid(1));
+        return words.join(u' ');
+    }
+    return std::nullopt;
+}
+
 // Candidates that name one company become one entry: its best name and place, its total score. Names of
 // the receiving company, or names that hold one of its longer names, are dropped.
 QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candidates, const QSet<QString> &ownNames)
@@ -214,7 +290,7 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             const SegmentValues &values = analyzer.values().value(above->id);
             if (isReadable(*above) && values.amounts.isEmpty() && values.dates.isEmpty()
                 && !analyzer.recipientSegments().contains(above->id))
-                accept(above->text, 46 * factorOf(*above), segmentEvidence(*above));
+                accept(nameLineText(analyzer, *above), 46 * factorOf(*above), segmentEvidence(*above));
             return;
         }
         return;
@@ -302,10 +378,14 @@ std::optional<TextSegment> ReceiptAnalyzer::vatBlockHead(const TextSegment &segm
 void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
 {
     QList<SellerNameCandidate> candidates;
-    const auto accept = [&candidates](const QString &text, double score, const QList<ReceiptEvidence> &evidence) {
-        const std::optional<QString> name = cleanedSellerName(text);
-        if (name && isPlausibleSellerName(*name))
-            candidates.append({ *name, score, evidence });
+    const QStringList domains = domainNames(m_layout);
+    const auto accept = [&candidates, &domains](const QString &text, double score, const QList<ReceiptEvidence> &evidence) {
+        std::optional<QString> name = cleanedSellerName(text);
+        if (!name || !isPlausibleSellerName(*name))
+            return;
+        if (const std::optional<QString> spelled = spelledAsDomain(*name, domains))
+            name = spelled;
+        candidates.append({ *name, score, evidence });
     };
 
     for (const ReceiptPaymentCode &code : m_codes) {
@@ -340,8 +420,11 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
                 }
             }
         }
-        if (!recipient && isReadable(segment)) {
-            if (const std::optional<QString> beforeForm = nameBeforeLegalForm(segment.text)) {
+        const std::optional<QString> spacedLine = spacedNameLine(*this, segment);
+        // A letter-spaced line is weighed once, as a whole, at its first segment.
+        const bool restOfSpacedLine = spacedLine && m_layout.rows[segment.row].segmentIDs.first() != segment.id;
+        if (!recipient && isReadable(segment) && !restOfSpacedLine) {
+            if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text))) {
                 double base = segment.box.minY() > 0.82 ? 48 : top ? 54 : 42;
                 if (heightRatio(segment) > 1.25)
                     base += 8;

@@ -145,6 +145,25 @@ QStringList graphemes(const QString &text)
     return result;
 }
 
+std::optional<qsizetype> misreadTaxWord(const QString &foldedWord)
+{
+    qsizetype start = 0;
+    while (start < foldedWord.size() && !foldedWord[start].isLetter())
+        ++start;
+    qsizetype end = start;
+    while (end < foldedWord.size() && foldedWord[end].isLetter())
+        ++end;
+    if (end - start != 4 || std::any_of(foldedWord.cbegin() + end, foldedWord.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return std::nullopt;
+    const QString core = foldedWord.mid(start, 4);
+    if (core == u"mwst")
+        return std::nullopt;
+    const int distance = editDistance(graphemes(core), graphemes(u"mwst"_qs));
+    if (distance <= 1 || (distance == 2 && core.endsWith(u"st")))
+        return start;
+    return std::nullopt;
+}
+
 QString correctKeyword(const QString &foldedWord)
 {
     // Fewer code units than the shortest word repaired means fewer characters too.

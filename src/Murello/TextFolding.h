@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace Murello {
 
 // Lower case without diacritics and full-width forms, "ß" as "ss", dashes, quotes and odd spaces unified.
@@ -15,6 +17,10 @@ QString fold(const QString &text);
 char32_t normalizedCharacter(char32_t character);
 // Repairs a folded label word that is one or two edits from a known keyword; anything else unchanged.
 QString correctKeyword(const QString &foldedWord);
+// Where a folded word holds four letters that recognition often reads for "mwst" ("must", "hust", "mvst"):
+// one edit away, or two when they end in "st"; none for "mwst" itself and anything else. Only a tax table
+// makes them the tax word: "must" is common English.
+std::optional<qsizetype> misreadTaxWord(const QString &foldedWord);
 // Levenshtein distance over the given characters (grapheme clusters for the callers here).
 int editDistance(const QStringList &first, const QStringList &second);
 // At least one letter of any script.

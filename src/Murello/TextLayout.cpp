@@ -3,6 +3,8 @@
 
 #include "Murello/TextFolding.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace Murello {
@@ -126,6 +128,37 @@ void TextLayout::appendPage(const TextPage &page)
         }
         row.box = unionOf(boxes).value_or(Rect {});
         rows.append(row);
+    }
+    readTaxWordsInTaxTables(rows.size() - clusters.size());
+}
+
+void TextLayout::readTaxWordsInTaxTables(qsizetype firstRow)
+{
+    // A till receipt's tax table: a head naming net and gross, the rate rows under it, and the line of an
+    // inclusive rate ("incl. 19,00% MwSt") that may stand just above its net.
+    static const QRegularExpression tableHead(
+        u"(?<![\\p{L}])(?:netto|brutto|umsatz|netto-?entgelt|netto-?warenwert|nettobetrag)(?![\\p{L}])"_qs);
+    constexpr qsizetype rowsUnderTheHead = 3;
+    const qsizetype first = std::max<qsizetype>(firstRow, 0);
+    QList<bool> inTable(rows.size() - first, false);
+    for (qsizetype r = first; r < rows.size(); ++r) {
+        const bool head = std::any_of(rows[r].segmentIDs.cbegin(), rows[r].segmentIDs.cend(),
+            [this](int64_t id) { return tableHead.match(segments[id].folded).hasMatch(); });
+        if (!head)
+            continue;
+        for (qsizetype t = std::max(first, r - 1); t <= std::min(rows.size() - 1, r + rowsUnderTheHead); ++t)
+            inTable[t - first] = true;
+    }
+    for (qsizetype r = first; r < rows.size(); ++r) {
+        if (!inTable[r - first])
+            continue;
+        for (const int64_t id : rows[r].segmentIDs) {
+            TextSegment &segment = segments[id];
+            for (const TextRange &range : segment.foldedRanges) {
+                if (const std::optional<qsizetype> at = misreadTaxWord(segment.folded.mid(range.location, range.length)))
+                    segment.folded.replace(range.location + *at, 4, u"mwst"_qs);
+            }
+        }
     }
 }
 

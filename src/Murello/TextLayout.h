@@ -47,6 +47,9 @@ public:
     // Moves the words of rows that hold only right-hand amounts into the label rows they face, and drops
     // the emptied rows; the clusters come and go in ascending midY order.
     static QList<RowCluster> joinAmountRows(const QList<RowCluster> &clusters);
+    // In the rows of a tax table from firstRow on (a head naming net or gross, the row above it and three
+    // under it), a word misread from "MwSt" is folded as "mwst".
+    void readTaxWordsInTaxTables(qsizetype firstRow);
 
     // ---- Queries ----------------------------------------------------------------------------------
     // Indexes come from this layout; any other index gives an empty answer rather than a fault.

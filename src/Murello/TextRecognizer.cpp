@@ -1,6 +1,7 @@
 // Tesseract's words and line confidences, zxing-cpp's QR codes, and one engine per thread and language set.
 #include "Murello/TextRecognizer.h"
 
+#include "Murello/HeadLines.h"
 #include "Murello/PagePreparation.h"
 
 #include <tesseract/baseapi.h>
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRectF>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -75,6 +77,142 @@ bool deadlineCancels(void *closure, int)
     return static_cast<const Deadline *>(closure)->hasPassed();
 }
 
+// A word as the engine gives it, in pixels of the prepared page.
+struct ReadWord
+{
+    QString text;
+    QRectF box;
+    float confidence = 0;
+    int64_t line = 0;
+};
+
+// The engine's words after a recognition of an image that shows the prepared page's pixels from origin at
+// scale, lines numbered from firstLine on.
+QList<ReadWord> readResults(tesseract::TessBaseAPI &api, QPointF origin, double scale, int64_t firstLine)
+{
+    QList<ReadWord> words;
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (!it)
+        return words;
+    int64_t line = firstLine - 1;
+    float lineConfidence = 0;
+    bool started = false;
+    it->Begin();
+    do {
+        if (it->Empty(tesseract::RIL_WORD))
+            continue;
+        if (!started || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+            ++line;
+            started = true;
+            lineConfidence = it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f;
+        }
+        std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (!text || !it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom))
+            continue;
+        words.append(ReadWord { QString::fromUtf8(text.get()),
+            QRectF(origin.x() + left / scale, origin.y() + top / scale, (right - left) / scale, (bottom - top) / scale),
+            std::clamp(lineConfidence, 0.0f, 1.0f), line });
+    } while (it->Next(tesseract::RIL_WORD));
+    return words;
+}
+
+bool recognizeImage(tesseract::TessBaseAPI &api, const QImage &gray, const Deadline &deadline)
+{
+    api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
+    api.SetSourceResolution(300);
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = deadlineCancels;
+    monitor.cancel_this = const_cast<Deadline *>(&deadline);
+    if (deadline.isLimited())
+        monitor.set_deadline_msecs(int32_t(std::min<long long>(deadline.remaining().count(), INT32_MAX)));
+    return api.Recognize(&monitor) == 0 || deadline.hasPassed();
+}
+
+// A line the page reading is sure of: read with confidence and holding a word's worth of letters.
+constexpr float sureLineConfidence = 0.8f;
+// Band images are read in these sizes and smoothings; what two of them read alike is taken.
+struct BandView
+{
+    double scale;
+    double deviation;
+};
+const BandView bandViews[] { { 1.0, 1.0 }, { 1.0, 1.4 }, { 0.5, 1.0 }, { 1.0, 0 } };
+constexpr float agreedConfidence = 0.9f;
+
+// The head above the page's first sure line is read again band by band: a shop's name printed only as a
+// logo or in heavy type is taken by the page analysis for a picture, or its strokes for other letters.
+// A band's reading replaces the page reading's words there only when images of two sizes agree on it.
+void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, const Deadline &deadline)
+{
+    if (gray.isNull())
+        return;
+    QHash<int64_t, std::pair<float, int>> lines;
+    std::vector<double> heights;
+    for (const ReadWord &word : words) {
+        auto &[confidence, letters] = lines[word.line];
+        confidence = word.confidence;
+        letters += int(std::count_if(word.text.cbegin(), word.text.cend(), [](QChar c) { return c.isLetter(); }));
+        heights.push_back(word.box.height());
+    }
+    if (heights.empty())
+        return;
+    std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
+    const double lineHeight = heights[heights.size() / 2];
+    double headBottom = gray.height() / 2.0;
+    bool sure = false;
+    for (const ReadWord &word : words) {
+        const auto &[confidence, letters] = lines.value(word.line);
+        if (confidence >= sureLineConfidence && letters >= 4 && word.box.top() < headBottom) {
+            headBottom = word.box.top();
+            sure = true;
+        }
+    }
+    if (!sure)
+        return;
+    int64_t nextLine = lines.isEmpty() ? 0 : *std::max_element(lines.keyBegin(), lines.keyEnd()) + 1;
+    QList<ReadWord> head;
+    QList<QRect> reread;
+    for (const QRect &band : HeadLines::tallBands(gray, int(headBottom), lineHeight)) {
+        QStringList readings;
+        QList<QList<ReadWord>> wordsRead;
+        for (const auto &[scale, deviation] : bandViews) {
+            if (deadline.hasPassed())
+                return;
+            const QImage image = HeadLines::bandImage(gray, band, scale, deviation);
+            if (!recognizeImage(api, image, deadline))
+                break;
+            const double margin = HeadLines::bandMargin() / scale;
+            QList<ReadWord> read = readResults(api, QPointF(band.x() - margin, band.y() - margin), scale, nextLine);
+            QStringList texts;
+            for (ReadWord &word : read) {
+                word.text = HeadLines::withRingsAsLetters(word.text);
+                texts.append(word.text);
+            }
+            readings.append(texts.join(u' '));
+            wordsRead.append(read);
+        }
+        const std::optional<QString> agreed = HeadLines::agreedReading(readings);
+        if (!agreed)
+            continue;
+        const qsizetype chosen = readings.indexOf(*agreed);
+        for (ReadWord word : wordsRead[chosen]) {
+            word.confidence = std::max(word.confidence, agreedConfidence);
+            head.append(word);
+        }
+        reread.append(band);
+        ++nextLine;
+    }
+    if (reread.isEmpty())
+        return;
+    words.removeIf([&reread](const ReadWord &word) {
+        const double middle = word.box.center().y();
+        return std::any_of(reread.cbegin(), reread.cend(),
+            [middle](const QRect &band) { return middle >= band.top() && middle <= band.bottom(); });
+    });
+    words = head + words;
+}
+
 QList<TextWord> recognizeWords(
     const PreparedPage &page, const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
 {
@@ -88,50 +226,29 @@ QList<TextWord> recognizeWords(
     // their item's line instead of becoming a column of their own. Wider pages keep the page analysis.
     const bool isStrip = gray.height() >= receiptStripRatio * gray.width();
     api.SetPageSegMode(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
-    api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
-    api.SetSourceResolution(300);
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = deadlineCancels;
-    monitor.cancel_this = const_cast<Deadline *>(&deadline);
-    if (deadline.isLimited())
-        monitor.set_deadline_msecs(int32_t(std::min<long long>(deadline.remaining().count(), INT32_MAX)));
-    if (api.Recognize(&monitor) != 0 && !deadline.hasPassed()) {
+    if (!recognizeImage(api, gray, deadline)) {
         api.Clear();
         return words;
     }
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it) {
-        int64_t line = -1;
-        float lineConfidence = 0;
-        it->Begin();
-        do {
-            if (it->Empty(tesseract::RIL_WORD))
-                continue;
-            if (line < 0 || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
-                ++line;
-                lineConfidence = it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f;
-            }
-            std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (!text || !it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom))
-                continue;
-            const QStringList pieces
-                = QString::fromUtf8(text.get()).split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
-            const Rect box = page.sourceBox(left, top, right, bottom);
-            // Tesseract's words hold no spaces; should one, its pieces share the word's box by characters.
-            qsizetype before = 0;
-            qsizetype total = 0;
-            for (const QString &piece : pieces)
-                total += piece.size();
-            for (const QString &piece : pieces) {
-                const double start = total ? double(before) / double(total) : 0;
-                const double end = total ? double(before + piece.size()) / double(total) : 1;
-                words.append(
-                    TextWord { piece, Rect { box.x + box.width * start, box.y, box.width * (end - start), box.height },
-                        std::clamp(lineConfidence, 0.0f, 1.0f), line });
-                before += piece.size();
-            }
-        } while (it->Next(tesseract::RIL_WORD));
+    QList<ReadWord> read = readResults(api, QPointF(0, 0), 1, 0);
+    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    rereadHead(api, page.plainImage, read, deadline);
+    for (const ReadWord &word : read) {
+        const QStringList pieces = word.text.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
+        const Rect box = page.sourceBox(word.box.left(), word.box.top(), word.box.right(), word.box.bottom());
+        // Tesseract's words hold no spaces; should one, its pieces share the word's box by characters.
+        qsizetype before = 0;
+        qsizetype total = 0;
+        for (const QString &piece : pieces)
+            total += piece.size();
+        for (const QString &piece : pieces) {
+            const double start = total ? double(before) / double(total) : 0;
+            const double end = total ? double(before + piece.size()) / double(total) : 1;
+            words.append(TextWord { piece,
+                Rect { box.x + box.width * start, box.y, box.width * (end - start), box.height }, word.confidence,
+                word.line });
+            before += piece.size();
+        }
     }
     api.Clear();
     return words;

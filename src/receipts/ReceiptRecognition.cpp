@@ -10,10 +10,15 @@
 #include "tax/CompanyCountry.h"
 #include "tax/TaxRegion.h"
 
+#include "Murello/ReaderProtocol.h"
+
 #include <QCache>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -55,6 +60,83 @@ QCache<QString, CachedDraft>& cache()
 {
     static QCache<QString, CachedDraft> entries(cacheLimit);
     return entries;
+}
+
+// The recognised text of every file read with a key in this process, beyond the few drafts the memory
+// cache holds: encoded as the reader helper replies, one file each in a private temporary folder that goes
+// with the process. An import of any size then recognises each of its files once, and the review and the
+// editor read the intake's text back instead of recognising again, while memory holds only the drafts the
+// cache keeps.
+class ReadingSpill
+{
+public:
+    static ReadingSpill& shared()
+    {
+        static ReadingSpill spill;
+        return spill;
+    }
+
+    // Outer nothing: no reading kept under the key.
+    std::optional<std::optional<Murello::ExtractedText>> find(const QString& key) const
+    {
+        if (!m_folder.isValid())
+            return std::nullopt;
+        QFile file(m_folder.filePath(key));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return Murello::ReaderProtocol::decodeReply(file.readAll());
+    }
+
+    void keep(const QString& key, const std::optional<Murello::ExtractedText>& text) const
+    {
+        if (!m_folder.isValid())
+            return;
+        // Written whole or not at all: a reader never meets half a reading.
+        QSaveFile file(m_folder.filePath(key));
+        if (file.open(QIODevice::WriteOnly) && file.write(Murello::ReaderProtocol::encode(text)) >= 0)
+            file.commit();
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// What makes a file's text the same again: its digest and the recognition settings (the company's fields
+// play no part in extracting text).
+QString spillKey(const QString& cacheKey, const char* step, const Murello::MurelloContext& context)
+{
+    const QString settings = context.recognitionLanguages.join(QLatin1Char('+')) + QLatin1Char('|')
+        + QString::number(context.allowsTextRecognition) + QString::number(context.usesLanguageCorrection)
+        + QLatin1Char('|') + QString::number(context.maximumRecognizedPages);
+    const QByteArray digest = QCryptographicHash::hash(
+        (cacheKey + QLatin1Char('|') + QLatin1String(step) + QLatin1Char('|') + settings).toUtf8(),
+        QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toHex()) + QStringLiteral(".reading");
+}
+
+// The extraction, first looking for the text kept under the file's key and keeping what it reads.
+Murello::TextExtraction spilling(const Murello::TextExtraction& extraction, const QString& cacheKey)
+{
+    Murello::TextExtraction spilled = extraction;
+    spilled.extract = [extraction, cacheKey](const QByteArray& data, const Murello::MurelloContext& context) {
+        const QString key = spillKey(cacheKey, "extract", context);
+        if (const auto kept = ReadingSpill::shared().find(key))
+            return *kept;
+        const std::optional<Murello::ExtractedText> text = extraction.extract(data, context);
+        ReadingSpill::shared().keep(key, text);
+        return text;
+    };
+    spilled.complete = [extraction, cacheKey](const QList<Murello::TextPage>& pages, const QByteArray& pdf,
+                           const Murello::MurelloContext& context) {
+        const QString key = spillKey(cacheKey, "complete", context);
+        if (const auto kept = ReadingSpill::shared().find(key); kept && *kept)
+            return (*kept)->pages;
+        Murello::ExtractedText completed;
+        completed.pages = extraction.complete(pages, pdf, context);
+        ReadingSpill::shared().keep(key, completed);
+        return completed.pages;
+    };
+    return spilled;
 }
 
 // The identity's fingerprint: the cache never hands one company's result to another.
@@ -193,7 +275,7 @@ std::optional<ReceiptRecognitionDraft> draft(const QByteArray& data, const std::
             return cached->draft;
     }
     // The lock is not held while the analysis runs; two callers of one key may both read.
-    std::optional<ReceiptRecognitionDraft> result = recognize(data, identity, extraction);
+    std::optional<ReceiptRecognitionDraft> result = recognize(data, identity, spilling(extraction, *cacheKey));
     const QMutexLocker locker(&cacheLock());
     cache().insert(key, new CachedDraft { result });
     return result;

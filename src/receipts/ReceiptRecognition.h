@@ -30,7 +30,7 @@ namespace ReceiptRecognition {
 inline constexpr char recognizeReceiptsKey[] = "expenses.recognizeReceipts";
 // Text recognition reads at most this many pages of a file.
 inline constexpr int maximumRecognizedPages = 4;
-// The recognition cache keeps at most this many results.
+// The recognition cache keeps at most this many drafts in memory.
 inline constexpr int cacheLimit = 40;
 
 // The own names of one company: company name, owner name (first and last, without title) and account
@@ -58,8 +58,9 @@ Murello::MurelloContext context(const OwnIdentity& identity, const QDateTime& no
 std::optional<ReceiptRecognitionDraft> recognize(const QByteArray& data, const OwnIdentity& identity,
     const Murello::TextExtraction& extraction = Murello::TextExtraction::isolated());
 // The same through the cache when a key (the file's SHA-256) is given: a result, even an empty one,
-// read for that file and that identity is returned without reading again while the cache keeps it.
-// Any thread.
+// read for that file and that identity is returned without reading again while the cache keeps it; past
+// the cache, the file's recognised text is kept on disk for the process's life and analysed again
+// instead of recognised again. Any thread.
 std::optional<ReceiptRecognitionDraft> draft(const QByteArray& data, const std::optional<QString>& cacheKey,
     const OwnIdentity& identity, const Murello::TextExtraction& extraction = Murello::TextExtraction::isolated());
 

@@ -330,3 +330,58 @@ TEST(AmountAnalysisTest, TaxTableThatPrintsTheTaxBeforeTheNetSplitsTheTotalByRat
     EXPECT_TRUE(analysis.amounts->isConsistent);
     EXPECT_FALSE(analysis.amounts->taxLinesAreDerived);
 }
+
+TEST(AmountAnalysisTest, AMisreadTotalLineGivesWayToTheAmountItsTaxTableAddsUpTo)
+{
+    // A grocery receipt photographed on the scanner's lid, as the recogniser read it (softmatic/vision-data,
+    // 2D/Receipts, CC-BY-4.0): a mark before the total's amount hid its label, and the card line below was
+    // taken for the total although the tax table adds up to the other amount.
+    const ReceiptAnalyzer analyzer = preparedAnalyzer({
+        u"Zeitschriften                 14,90xB"_qs,
+        u"Posten: 13"_qs,
+        u"€ SUMME EUR        laT 36,20 à"_qs,
+        u"Mastercard     EUR     55,20"_qs,
+        u"MwSt     NETTO     MwSt     UMSATZ"_qs,
+        u"B 7%     27,45     1,92     29,37"_qs,
+        u"C 19%     5,74     1,09      6,83"_qs,
+    });
+    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("36.20"));
+    EXPECT_EQ(analysis.amounts->taxLines,
+        (QList<ReceiptTaxLine> {
+            { dec("0.07"), dec("27.45"), dec("1.92") }, { dec("0.19"), dec("5.74"), dec("1.09") } }));
+    EXPECT_TRUE(analysis.amounts->isConsistent);
+
+    // Where the total agrees with the table, an item that costs as much as one rate's row is no rival.
+    const ReceiptAnalyzer agreeing = preparedAnalyzer({
+        u"Zeitschriften                 6,83"_qs,
+        u"SUMME EUR                    36,20"_qs,
+        u"Mastercard     EUR     36,20"_qs,
+        u"MwSt     NETTO     MwSt     UMSATZ"_qs,
+        u"B 7%     27,45     1,92     29,37"_qs,
+        u"C 19%     5,74     1,09      6,83"_qs,
+    });
+    const AmountAnalysis agreed = agreeing.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(agreed.amounts.has_value());
+    EXPECT_EQ(agreed.amounts->gross, dec("36.20"));
+    EXPECT_TRUE(agreed.amounts->isConsistent);
+}
+
+TEST(AmountAnalysisTest, ATaxTableWithTheTaxWordMisreadStillSplitsTheTotal)
+{
+    // A furniture store's receipt as read (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the total's line was
+    // unreadable, the table's head read "Must." and the card payment's word "elec.-cash".
+    const ReceiptAnalyzer analyzer = preparedAnalyzer({
+        u"2 02770034 01  2,00  14,99  29,98 1"_qs,
+        u"ome ed"_qs,
+        u"elec.-cash                59,96"_qs,
+        u"Netto  Must."_qs,
+        u"1 19,00 %       50,38      9,58"_qs,
+    });
+    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("59.96"));
+    EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("50.38"), dec("9.58") } }));
+    EXPECT_TRUE(analysis.amounts->isConsistent);
+}

@@ -318,3 +318,35 @@ TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOr
     for (const QString &name : { u"real,-"_qs, u"Müller, Schmidt & Partner"_qs, u"Marktkauf Lehr"_qs })
         EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
 }
+
+TEST(SellerPartyTest, ANameReadLetterSpacedOrMisspeltIsWrittenAsTheShopPrintsIt)
+{
+    // Lines as the recogniser read them from real receipts (softmatic/vision-data, 2D/Receipts, CC-BY-4.0).
+    struct Case
+    {
+        const char *what;
+        QStringList lines;
+        QString seller;
+    };
+    const QList<Case> cases {
+        { "a letter-spaced name, set apart into segments",
+            { u"Respekt, wer's selber macht."_qs, u"toom      Baumarkt      GmbH"_qs, u"Grüner Weg 41"_qs,
+                u"33098 Paderborn"_qs, u"SUMME EUR  48,77"_qs },
+            u"toom Baumarkt GmbH"_qs },
+        { "a space read into the name, the shop's domain below",
+            { u"Mark tkauf Lehr"_qs, u"Detmolder Str. 4"_qs, u"33102 Paderborn"_qs, u"www .marktkauf-lehr.de"_qs,
+                u"SUMME EUR  28,81"_qs },
+            u"Marktkauf Lehr"_qs },
+        { "a letter misread in the name, the domain's own spaced",
+            { u"Marktkaut Lehr"_qs, u"Detmolder Str. 4"_qs, u"33102 Paderborn"_qs, u"www. mark tkauf-lehr.de"_qs },
+            u"Marktkauf Lehr"_qs },
+        { "another company's domain leaves the name alone",
+            { u"real GmbH"_qs, u"Husener Str. 121"_qs, u"33100 Paderborn"_qs, u"Services www.ingenico.de"_qs },
+            u"real GmbH"_qs },
+    };
+    for (const Case &c : cases) {
+        const PartyAnalysis party = receiptParty(c.lines, {});
+        ASSERT_TRUE(party.sellerName.has_value()) << c.what;
+        EXPECT_EQ(party.sellerName->value, c.seller) << c.what;
+    }
+}

@@ -297,3 +297,41 @@ TEST(AmountRowsTest, JoiningCases)
             .size(),
         1);
 }
+
+TEST(TextLayoutTest, AMisreadTaxWordIsReadAsSuchOnlyInATaxTable)
+{
+    // Thermal print's "MwSt" is often read "Must" or "HUST" (softmatic/vision-data, 2D/Receipts, CC-BY-4.0); in
+    // a tax table's head and its rate rows it is the tax word, in any other line the English word stays.
+    struct Case
+    {
+        QList<std::pair<QString, double>> lines;
+        QStringList folded;
+    };
+    const QList<Case> cases {
+        { { { u"Typ Netto Must Brutto"_qs, 0.1 }, { u"A HUST A 19% 1,64"_qs, 0.12 } },
+            { u"typ netto mwst brutto"_qs, u"a mwst a 19% 1,64"_qs } },
+        { { { u"Netto Must."_qs, 0.1 } }, { u"netto mwst."_qs } },
+        { { { u"incl. 19,00% Must (b) 6,23"_qs, 0.1 }, { u"Netto-Warenwert: (b) 32,77"_qs, 0.12 } },
+            { u"incl. 19,00% mwst (b) 6,23"_qs, u"netto-warenwert: (b) 32,77"_qs } },
+        { { { u"You must pay"_qs, 0.1 }, { u"Rest 1,64"_qs, 0.12 } }, { u"you must pay"_qs, u"rest 1,64"_qs } },
+        // Four rows on, the table has ended.
+        { { { u"Netto Brutto"_qs, 0.1 }, { u"a"_qs, 0.12 }, { u"b"_qs, 0.14 }, { u"c"_qs, 0.16 },
+              { u"must"_qs, 0.18 } },
+            { u"netto brutto"_qs, u"a"_qs, u"b"_qs, u"c"_qs, u"must"_qs } },
+    };
+    for (const Case &c : cases) {
+        QList<TextWord> words;
+        for (const auto &[text, y] : c.lines) {
+            double x = 0.05;
+            for (const QString &piece : text.split(u' ')) {
+                words.append(word(piece, x, y, 0.01 * double(piece.size())));
+                x += 0.01 * double(piece.size()) + 0.008;
+            }
+        }
+        const TextLayout layout = TextLayout::build({ page(0, words) });
+        QStringList folded;
+        for (const TextSegment &segment : layout.segments)
+            folded.append(segment.folded);
+        EXPECT_EQ(folded, c.folded) << c.lines.first().first.toStdString();
+    }
+}

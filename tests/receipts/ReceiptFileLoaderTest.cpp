@@ -2,6 +2,7 @@
 // recognition switch, digests and the temporary files that hold the bytes.
 #include "receipts/FileTypes.h"
 #include "receipts/ReceiptFileLoader.h"
+#include "receipts/ReceiptRecognition.h"
 #include "receipts/ReceiptTempFile.h"
 
 #include "store/LocalizedStrings.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -442,4 +445,47 @@ TEST(ReceiptFileLoader, APhotoWithoutReadableTextSaysSoAndIsReadOncePerImport)
         = ReceiptRecognition::draft(pdf, document.value().sha256, reading.identity, reading.extraction);
     EXPECT_EQ(extractions, afterIntake);
     EXPECT_EQ(again, document.value().recognition);
+}
+
+TEST(ReceiptFileLoader, AnImportOfMorePhotosThanTheCacheHoldsRecognisesEachOnce)
+{
+    QHash<QByteArray, int> extractions;
+    Reading reading;
+    reading.extraction = Murello::TextExtraction::inProcess();
+    reading.extraction.extract = [&extractions](const QByteArray& data, const Murello::MurelloContext&) {
+        ++extractions[data];
+        Murello::ExtractedText text;
+        text.pageCount = 1;
+        text.pages.append(Murello::TextPage { 0,
+            { Murello::TextWord { QStringLiteral("SUMME"), Murello::Rect { 0.1, 0.5, 0.2, 0.02 }, 0.9f, 0 },
+                Murello::TextWord { QStringLiteral("12,30"), Murello::Rect { 0.7, 0.5, 0.2, 0.02 }, 0.9f, 0 } },
+            Murello::ReceiptTextSource::ocr, 3.0 });
+        return std::optional<Murello::ExtractedText>(text);
+    };
+    // Twice as many photos as the drafts the memory cache keeps, each a file of its own.
+    const int photoCount = 2 * ReceiptRecognition::cacheLimit + 5;
+    QList<ReceiptFileLoader::Loaded> imported;
+    QList<QByteArray> photos;
+    for (int i = 0; i < photoCount; ++i) {
+        QImage image(60, 180, QImage::Format_RGB32);
+        image.fill(QColor(i, 255 - i, 128));
+        photos.append(ReceiptTestFiles::encoded(image, "PNG"));
+        imported.append(ReceiptFileLoader::makePendingOriginal(
+            photos.last(), QStringLiteral("beleg-%1.png").arg(i), std::nullopt, std::nullopt, reading));
+        ASSERT_TRUE(imported.last().ok());
+        ASSERT_TRUE(imported.last().value().recognition);
+        EXPECT_EQ(imported.last().value().recognition->gross, 12.3);
+    }
+    // The review goes through them in order and the editor opens the first again: both ask under the
+    // stored file's digest, long after the memory cache has let the first photos go.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < photoCount; ++i) {
+            const std::optional<ReceiptRecognitionDraft> again = ReceiptRecognition::draft(
+                photos[i], imported[i].value().sha256, reading.identity, reading.extraction);
+            EXPECT_EQ(again, imported[i].value().recognition) << i;
+        }
+    }
+    EXPECT_EQ(extractions.size(), photoCount);
+    for (auto it = extractions.cbegin(); it != extractions.cend(); ++it)
+        EXPECT_EQ(it.value(), 1);
 }
