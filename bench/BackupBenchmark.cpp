@@ -7,6 +7,7 @@
 //   backup_benchmark [--pdfs] [--rounds N] [store-file]     (the file is generated first when missing)
 #include "backup/BackupExporter.h"
 #include "backup/BackupRestoreSession.h"
+#include "backup/CloudKitImportState.h"
 #include "einvoice/archive/InvoiceArchive.h"
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
@@ -152,6 +153,8 @@ int restoreChild(const QString& archive, const QString& folder)
     UserDefaults defaults(QDir(folder).filePath(QStringLiteral("defaults.ini")));
     PersistenceController controller(false, QDir(folder).filePath(QStringLiteral("Restored.sqlite")), &defaults, {});
     PersistentStore& store = controller.container().store();
+    // The start marks the import finished, as the application's does.
+    CloudKitImportState::shared().setHasFinishedImport(true);
     const long resting = residentKilobytes();
     QElapsedTimer timer;
     timer.start();

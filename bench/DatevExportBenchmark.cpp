@@ -259,6 +259,7 @@ int main(int argc, char** argv)
     const long resting = residentKilobytes();
     DatevExportService::Preparation first;
     qint64 bytes = 0;
+    long firstPeak = 0;
     for (int run = 0; run < rounds; ++run) {
         context.reset();
         clock.restart();
@@ -266,6 +267,11 @@ int main(int argc, char** argv)
         const auto exported = DatevExportService::exportBatch(first, Date::now());
         cold.push_back(ms(clock));
         bytes = exported.ok() ? exported.value().data.size() : -1;
+        if (run == 0) {
+            rusage usage {};
+            getrusage(RUSAGE_SELF, &usage);
+            firstPeak = usage.ru_maxrss;
+        }
         floors.push_back(sqliteCsv(storePath, from, end, scratch.filePath(QStringLiteral("rows.csv"))));
         if (floors.back() < 0) {
             std::printf("sqlite3 failed\n");
@@ -281,9 +287,11 @@ int main(int argc, char** argv)
     std::printf("  %lld bookings of %d documents, %lld findings, %lld bytes; CSV of sqlite3 %lld bytes\n",
         qint64(first.bookings.size()), first.invoiceCount, qint64(first.issues.size()), bytes,
         QFileInfo(scratch.filePath(QStringLiteral("rows.csv"))).size());
-    std::printf("  export / floor, medians: %.2f x (aim: at most 2 x); peak memory %.1f MB above the resting %.1f MB "
-                "(aim: at most 50 MB); load average %.1f\n",
-        exporting.median / floor.median, double(usage.ru_maxrss - resting) / 1024, double(resting) / 1024, loadAverage());
+    std::printf("  export / floor, medians: %.2f x (aim: at most 2 x); load average %.1f\n", exporting.median / floor.median,
+        loadAverage());
+    std::printf("  peak memory of the first export %.1f MB above the resting %.1f MB (aim: at most 50 MB), of all rounds "
+                "%.1f MB\n",
+        double(firstPeak - resting) / 1024, double(resting) / 1024, double(usage.ru_maxrss - resting) / 1024);
     std::fflush(stdout);
 
     // Where the time of one preparation goes.
