@@ -4,7 +4,8 @@
 // against `unzip` of the same archive. Each restore runs in a process of its own, which prints its
 // peak memory above its resting memory (the store opened, nothing read yet). `--pdfs` backs up a
 // store of 50,000 invoices with an archived PDF of about 8 KB each instead.
-//   backup_benchmark [--pdfs] [--rounds N] [store-file]     (the file is generated first when missing)
+// `--backup-only` leaves the restore out, for a profiler.
+//   backup_benchmark [--pdfs] [--backup-only] [--rounds N] [store-file]     (the file is generated first when missing)
 #include "backup/BackupExporter.h"
 #include "backup/BackupRestoreSession.h"
 #include "backup/CloudKitImportState.h"
@@ -201,6 +202,7 @@ int main(int argc, char** argv)
                                                            : TenYearStore::fill(args.at(2), defaults);
     }
     const bool withPdfs = args.removeAll(QStringLiteral("--pdfs")) > 0;
+    const bool backupOnly = args.removeAll(QStringLiteral("--backup-only")) > 0;
     int rounds = 3;
     if (const qsizetype at = args.indexOf(QStringLiteral("--rounds")); at > 0 && at + 1 < args.size()) {
         rounds = std::max(1, args.at(at + 1).toInt());
@@ -268,6 +270,8 @@ int main(int argc, char** argv)
         double(archiveBytes) / 1e6, double(zipBytes) / 1e6, usage.ru_maxrss / 1024, loadAverage());
     std::printf("  backup / floor, medians: %.2f x (aim: at most 2 x)\n", backup.median / backupFloor.median);
     std::fflush(stdout);
+    if (backupOnly)
+        return 0;
 
     // The restore into an empty store against unzip of the same archive, each in a process of its own.
     std::vector<double> restores;
