@@ -1,9 +1,12 @@
 // Measures the DATEV export the screen recomputes on every relevant change: a store of 50,000 issued
 // invoices over ten years, 5,000 of them in the fiscal year 2025 (with payments, deposits paid by
-// payment, final invoices deducting them and cancellations). Prints the time of the first
-// preparation (objects loaded from the store) and the median and worst of ten more preparations
-// with rendering and encoding, the objects loaded.
-//   datev_export_benchmark [invoices] [invoicesInYear]
+// payment, final invoices deducting them and cancellations), or with `--store` a copy of the
+// ten-year store of the store benchmark (its year 2021, DATEV switched on). Prints the preparation
+// with rendering and encoding of the year read afresh from the store, round by round beside its
+// floor, sqlite3 writing the invoices of the year with their lines, payments and clients as CSV,
+// and the peak memory of the export above the process's resting memory; then where the time of
+// one preparation goes and the preparations with the objects loaded.
+//   datev_export_benchmark [--rounds N] [--store ten-year-store] [invoices] [invoicesInYear]
 #include "datev/DatevBookingBuilder.h"
 #include "datev/DatevExportService.h"
 
@@ -18,11 +21,20 @@
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 
+#include "BenchFigures.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -132,41 +144,161 @@ void fill(ObjectContext& context, int invoiceCount, int inYear)
     }
 }
 
+double loadAverage()
+{
+    double load[1] = { -1 };
+    getloadavg(load, 1);
+    return load[0];
+}
+
+long residentKilobytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * 4 : -1;
+}
+
+// The ten-year store has no DATEV settings: its copy gets those of the generated one.
+bool switchDatevOn(const QString& path, UserDefaults& defaults)
+{
+    PersistenceController controller(false, path, &defaults);
+    ObjectContext& context = controller.viewContext();
+    for (CompanyProfile* profile : context.fetch<CompanyProfile>(CompanyProfile::fetchRequest()).valueOr({})) {
+        profile->setDatevEnabled(true);
+        profile->setDatevBeraterNumber(QStringLiteral("29098"));
+        profile->setDatevMandantNumber(QStringLiteral("55003"));
+    }
+    return context.saveIfChanged().ok();
+}
+
+// sqlite3 writing what the export reads of the days [from, end) as CSV: the invoices with their
+// lines, payments and clients.
+double sqliteCsv(const QString& path, const Date& from, const Date& end, const QString& output)
+{
+    const QString query = QStringLiteral(
+        "SELECT i.invoiceNumber, i.invoiceDate, i.documentTypeRaw, i.taxModeRaw, i.statusRaw, i.clientNameSnapshot, "
+        "i.clientVATIDSnapshot, i.netTotal, i.vatTotal, i.grossTotal, c.datevDebitorNumber, c.companyName, c.lastName, "
+        "l.position, l.name, l.quantity, l.unitPrice, l.vatRate, l.discountValue, p.amount, p.date, p.kindRaw "
+        "FROM Invoice i LEFT JOIN Client c ON c.Z_PK = i.client LEFT JOIN InvoiceLineItem l ON l.invoice = i.Z_PK "
+        "LEFT JOIN InvoicePayment p ON p.invoice = i.Z_PK "
+        "WHERE i.invoiceDate >= %1 AND i.invoiceDate < %2 AND i.statusRaw <> 'draft' AND i.trashedAt IS NULL "
+        "ORDER BY i.invoiceDate, i.invoiceNumber, l.position;")
+                              .arg(from.secondsSinceReference(), 0, 'f', 3)
+                              .arg(end.secondsSinceReference(), 0, 'f', 3);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(output);
+    sqlite.start(QStringLiteral("sqlite3"), { QStringLiteral("-csv"), QStringLiteral("-readonly"), path, query });
+    sqlite.waitForFinished(-1);
+    if (sqlite.exitStatus() != QProcess::NormalExit || sqlite.exitCode() != 0)
+        return -1;
+    return ms(clock);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
-    const int inYear = argc > 2 ? std::atoi(argv[2]) : 5000;
+    QStringList args = app.arguments();
+    int rounds = 11;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--rounds")); at > 0 && at + 1 < args.size()) {
+        rounds = std::max(1, args.at(at + 1).toInt());
+        args.remove(at, 2);
+    }
+    QString tenYearStore;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--store")); at > 0 && at + 1 < args.size()) {
+        tenYearStore = args.at(at + 1);
+        args.remove(at, 2);
+    }
     QTemporaryDir scratch;
+    const QString storePath = scratch.filePath(QStringLiteral("Tallwick.sqlite"));
+    if (args.size() > 1 && args.at(1) == QLatin1String("--fill")) {
+        UserDefaults defaults(QFileInfo(args.at(2)).absoluteDir().filePath(QStringLiteral("fill-defaults.ini")));
+        PersistenceController writer(false, args.at(2), &defaults);
+        fill(writer.viewContext(), args.at(3).toInt(), args.at(4).toInt());
+        return writer.viewContext().saveIfChanged().ok() ? 0 : 1;
+    }
+    const int invoiceCount = args.size() > 1 ? args.at(1).toInt() : 50000;
+    const int inYear = args.size() > 2 ? args.at(2).toInt() : 5000;
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    {
-        PersistenceController writer(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
-        fill(writer.viewContext(), invoiceCount, inYear);
-        if (!writer.viewContext().saveIfChanged().ok()) {
+    const int year = tenYearStore.isEmpty() ? 2025 : 2021;
+    if (!tenYearStore.isEmpty()) {
+        if (!QFile::copy(tenYearStore, storePath) || !switchDatevOn(storePath, defaults)) {
+            std::printf("preparing the copy of %s failed\n", qPrintable(tenYearStore));
+            return 1;
+        }
+    } else {
+        // Generated by a child process, so that the peak memory below is the export's alone.
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--fill"), storePath, QString::number(invoiceCount), QString::number(inYear) });
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
             std::printf("saving the generated store failed\n");
             return 1;
         }
     }
     // A fresh context, as after a start of the application.
-    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    PersistenceController controller(false, storePath, &defaults);
     ObjectContext& context = controller.viewContext();
-    const Date from = Date::fromDateTime(QDate(2025, 1, 1).startOfDay());
-    const Date to = Date::fromDateTime(QDate(2025, 12, 31).startOfDay());
+    const Date from = Date::fromDateTime(QDate(year, 1, 1).startOfDay());
+    const Date to = Date::fromDateTime(QDate(year, 12, 31).startOfDay());
+    const Date end = Date::fromDateTime(QDate(year + 1, 1, 1).startOfDay());
+    std::printf("store: %s, year %d, load average %.1f at the start\n",
+        tenYearStore.isEmpty() ? "generated" : qPrintable(tenYearStore), year, loadAverage());
 
+    // Each round reads the year afresh from the store, as the first export after a start does, and
+    // sqlite3 writes the same rows beside it.
     QElapsedTimer clock;
-    clock.start();
-    DatevExportService::Preparation first = DatevExportService::prepare(from, to, true, CompanyScope::main(), context);
-    std::printf(
-        "first preparation (objects read from the store): %.1f ms, %lld bookings, %d documents, %lld findings\n",
-        ms(clock), qint64(first.bookings.size()), first.invoiceCount, qint64(first.issues.size()));
+    std::vector<double> cold;
+    std::vector<double> floors;
+    const long resting = residentKilobytes();
+    DatevExportService::Preparation first;
+    qint64 bytes = 0;
+    long firstPeak = 0;
+    for (int run = 0; run < rounds; ++run) {
+        context.reset();
+        clock.restart();
+        first = DatevExportService::prepare(from, to, true, CompanyScope::main(), context);
+        const auto exported = DatevExportService::exportBatch(first, Date::now());
+        cold.push_back(ms(clock));
+        bytes = exported.ok() ? exported.value().data.size() : -1;
+        if (run == 0) {
+            rusage usage {};
+            getrusage(RUSAGE_SELF, &usage);
+            firstPeak = usage.ru_maxrss;
+        }
+        floors.push_back(sqliteCsv(storePath, from, end, scratch.filePath(QStringLiteral("rows.csv"))));
+        if (floors.back() < 0) {
+            std::printf("sqlite3 failed\n");
+            return 1;
+        }
+    }
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const BenchFigures::Figures exporting = BenchFigures::of(cold);
+    const BenchFigures::Figures floor = BenchFigures::of(floors);
+    BenchFigures::print("export of the year, read from the store", exporting);
+    BenchFigures::print("  floor: sqlite3 -csv of the same rows", floor);
+    std::printf("  %lld bookings of %d documents, %lld findings, %lld bytes; CSV of sqlite3 %lld bytes\n",
+        qint64(first.bookings.size()), first.invoiceCount, qint64(first.issues.size()), bytes,
+        QFileInfo(scratch.filePath(QStringLiteral("rows.csv"))).size());
+    std::printf("  export / floor, medians: %.2f x (aim: at most 2 x); load average %.1f\n", exporting.median / floor.median,
+        loadAverage());
+    std::printf("  peak memory of the first export %.1f MB above the resting %.1f MB (aim: at most 50 MB), of all rounds "
+                "%.1f MB\n",
+        double(firstPeak - resting) / 1024, double(resting) / 1024, double(usage.ru_maxrss - resting) / 1024);
+    std::fflush(stdout);
 
     // Where the time of one preparation goes.
     {
-        const Date end = Date::fromDateTime(QDate(2026, 1, 1).startOfDay());
         const DatevExportConfig config = *first.config;
         const DatevBookingBuilder::Period period { from, end };
+        context.reset();
         clock.restart();
         const QList<Invoice*> documents
             = DatevExportService::fetchDocuments(from, end, true, CompanyScope::main(), context);
@@ -197,28 +329,22 @@ int main(int argc, char** argv)
         for (const Invoice* document : documents)
             DatevCSVWriter::bookingTextField(DatevBookingBuilder::bookingText(*document));
         const double texts = ms(clock);
-        std::printf("breakdown: fetch %.1f ms, unpaid deposits %.1f ms, duplicate numbers %.1f ms, amounts %.1f ms, "
-                    "bookings %.1f ms, control sums %.1f ms, texts %.1f ms\n",
+        std::printf("breakdown, read afresh: fetch %.1f ms, unpaid deposits %.1f ms, duplicate numbers %.1f ms, "
+                    "amounts %.1f ms, bookings %.1f ms, control sums %.1f ms, texts %.1f ms\n",
             fetching, unpaid, duplicates, amounting, booking, control, texts);
     }
 
     std::vector<double> prepares;
     std::vector<double> totals;
-    qint64 bytes = 0;
-    for (int run = 0; run < 10; ++run) {
+    for (int run = 0; run < rounds; ++run) {
         clock.restart();
         const DatevExportService::Preparation preparation
             = DatevExportService::prepare(from, to, true, CompanyScope::main(), context);
         prepares.push_back(ms(clock));
         const auto exported = DatevExportService::exportBatch(preparation, Date::now());
         totals.push_back(ms(clock));
-        bytes = exported.ok() ? exported.value().data.size() : -1;
     }
-    std::sort(prepares.begin(), prepares.end());
-    std::sort(totals.begin(), totals.end());
-    std::printf(
-        "preparation, objects loaded: median %.1f ms, worst %.1f ms\n", prepares[prepares.size() / 2], prepares.back());
-    std::printf("preparation + rendering + encoding: median %.1f ms, worst %.1f ms (%lld bytes)\n",
-        totals[totals.size() / 2], totals.back(), bytes);
+    BenchFigures::print("preparation, objects loaded", BenchFigures::of(prepares));
+    BenchFigures::print("preparation + rendering + encoding, objects loaded", BenchFigures::of(totals));
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +208,122 @@ QByteArray recordJson(const QString& id, const QJsonObject& attributes, const QJ
     const QJsonObject record { { QStringLiteral("attributes"), attributes }, { QStringLiteral("id"), id },
         { QStringLiteral("relationships"), relationships } };
     return QJsonDocument(record).toJson(QJsonDocument::Compact);
+}
+
+void appendJsonString(QByteArray& json, QStringView text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    json += '"';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            // A run of other characters goes through as UTF-8 in one piece; a surrogate without
+            // its partner is escaped.
+            qsizetype end = i;
+            while (end < text.size() && text[end].unicode() >= 0x80) {
+                if (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate())
+                    end += 2;
+                else if (!text[end].isSurrogate())
+                    ++end;
+                else
+                    break;
+            }
+            if (end > i) {
+                json += text.sliced(i, end - i).toUtf8();
+                i = end - 1;
+                continue;
+            }
+            json += "\\u";
+            for (const int shift : { 12, 8, 4, 0 })
+                json += hex[(c >> shift) & 0xF];
+            continue;
+        }
+        if (c >= 0x20 && c != u'"' && c != u'\\') {
+            // A run of plain ASCII is copied in one piece.
+            qsizetype end = i + 1;
+            while (end < text.size()) {
+                const char16_t next = text[end].unicode();
+                if (next < 0x20 || next >= 0x80 || next == u'"' || next == u'\\')
+                    break;
+                ++end;
+            }
+            const qsizetype at = json.size();
+            json.resize(at + end - i);
+            char* out = json.data() + at;
+            for (qsizetype k = i; k < end; ++k)
+                *out++ = char(text[k].unicode());
+            i = end - 1;
+            continue;
+        }
+        json += '\\';
+        switch (c) {
+        case u'"': json += '"'; break;
+        case u'\\': json += '\\'; break;
+        case u'\b': json += 'b'; break;
+        case u'\f': json += 'f'; break;
+        case u'\n': json += 'n'; break;
+        case u'\r': json += 'r'; break;
+        case u'\t': json += 't'; break;
+        default:
+            json += "u00";
+            json += hex[c >> 4];
+            json += hex[c & 0xF];
+        }
+    }
+    json += '"';
+}
+
+void appendJson(QByteArray& json, const BackupValue& value)
+{
+    switch (value.kind) {
+    case BackupValue::Kind::string: appendJsonString(json, value.text); return;
+    case BackupValue::Kind::integer: json += QByteArray::number(value.integer); return;
+    case BackupValue::Kind::real:
+        if (std::isnan(value.real))
+            json += "\"nan\"";
+        else if (std::isinf(value.real))
+            json += value.real > 0 ? "\"inf\"" : "\"-inf\"";
+        else
+            json += QByteArray::number(value.real, 'g', QLocale::FloatingPointShortest);
+        return;
+    case BackupValue::Kind::boolean: json += value.boolean ? "true" : "false"; return;
+    case BackupValue::Kind::base64:
+        json += "{\"base64\":\"";
+        json += value.bytes.toBase64();
+        json += "\"}";
+        return;
+    case BackupValue::Kind::file:
+        json += "{\"file\":";
+        appendJsonString(json, value.text);
+        json += '}';
+        return;
+    }
+}
+
+void writeRecordJson(QByteArray& json, QStringView id, const QList<std::pair<QStringView, const BackupValue*>>& attributes,
+    const QList<std::pair<QStringView, QStringView>>& relationships)
+{
+    // Emptied, not released: the buffer serves record after record.
+    json.resize(0);
+    json += "{\"attributes\":{";
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
+        if (i > 0)
+            json += ',';
+        appendJsonString(json, attributes[i].first);
+        json += ':';
+        appendJson(json, *attributes[i].second);
+    }
+    json += "},\"id\":";
+    appendJsonString(json, id);
+    json += ",\"relationships\":{";
+    for (qsizetype i = 0; i < relationships.size(); ++i) {
+        if (i > 0)
+            json += ',';
+        appendJsonString(json, relationships[i].first);
+        json += ':';
+        appendJsonString(json, relationships[i].second);
+    }
+    json += "}}";
 }
 
 QString backupFileName(const QDateTime& date, const QString& companyName, bool masterData)

@@ -49,6 +49,13 @@ QString uuidText(const QUuid& uuid);
 // ---- JSON -------------------------------------------------------------------------------------
 // One record without white space, its keys sorted.
 QByteArray recordJson(const QString& id, const QJsonObject& attributes, const QJsonObject& relationships);
+// The same bytes written straight from the values, without a JSON object per record: attributes
+// and relationships in the order of their names, appended to `json` (emptied first).
+void writeRecordJson(QByteArray& json, QStringView id, const QList<std::pair<QStringView, const BackupValue*>>& attributes,
+    const QList<std::pair<QStringView, QStringView>>& relationships);
+// A value, and a text as a JSON string, as QJsonDocument writes them.
+void appendJson(QByteArray& json, const BackupValue& value);
+void appendJsonString(QByteArray& json, QStringView text);
 
 // ---- File name --------------------------------------------------------------------------------
 inline constexpr char fileExtension[] = "twbackup";

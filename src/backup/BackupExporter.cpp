@@ -26,6 +26,9 @@
 #include <QUuid>
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 
@@ -85,6 +88,23 @@ EntityQuery queryFor(const EntityDescription& entity)
     return query;
 }
 
+// Whether the text is a UUID as uuidText() writes it: upper case, with hyphens, no braces.
+bool isUuidText(QStringView text)
+{
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return false;
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Paths given to readable copies in this run, compared without regard to case.
 struct UsedPaths
 {
@@ -123,6 +143,9 @@ public:
 
     QString recordID(const EntityDescription& entity, qint64 key, const QVariant& idValue) const
     {
+        // The store keeps ids as the record writes them; only another form is read and written anew.
+        if (idValue.isValid() && isUuidText(idValue.toString()))
+            return idValue.toString();
         const QUuid id = idValue.isValid() ? QUuid::fromString(idValue.toString()) : QUuid();
         if (!id.isNull())
             return BackupCoding::uuidText(id);
@@ -130,24 +153,27 @@ public:
             QStringLiteral("tallwick://%1/%2/p%3").arg(m_storeIdentifier, entity.name()).arg(key)));
     }
 
-    // One row into its record; binaries over the inline limit go out as entries at once.
-    Result<QByteArray> encodeRow(const EntityDescription& entity, const EntityQuery& query, SqliteStatement& row,
-        QString& id)
+    // One row into its record (`json`); binaries over the inline limit go out as entries at once.
+    Status encodeRow(const EntityDescription& entity, const EntityQuery& query, SqliteStatement& row, QString& id,
+        QByteArray& json)
     {
         const qint64 key = row.columnInt64(0);
         id = recordID(entity, key, row.isNull(1) ? QVariant() : QVariant(row.columnText(1)));
-        QJsonObject attributes;
+        const bool isInvoice = entity.name() == QLatin1String("Invoice");
+        const bool isDocument = entity.name() == QLatin1String("ExpenseDocument");
         QVariantHash invoiceValues;
+        m_values.resize(size_t(query.attributes.size()));
+        m_attributes.clear();
         int column = 2;
-        for (const PropertyDescription* attribute : query.attributes) {
+        for (qsizetype i = 0; i < query.attributes.size(); ++i) {
+            const PropertyDescription* attribute = query.attributes[i];
             const QVariant value = row.columnValue(column++, attribute->type);
-            if (entity.name() == QLatin1String("Invoice"))
+            if (isInvoice && invoiceCopyAttributes().contains(attribute->name))
                 invoiceValues.insert(attribute->name, value);
             std::optional<BackupValue> encoded = BackupCoding::encodeValue(value, attribute->type);
             if (!encoded)
                 continue;
-            const auto copy = encoded->kind == BackupValue::Kind::base64 && attribute->name == QLatin1String("fileData")
-                    && entity.name() == QLatin1String("ExpenseDocument")
+            const auto copy = encoded->kind == BackupValue::Kind::base64 && isDocument && attribute->name == QLatin1String("fileData")
                 ? m_documentCopies.constFind(key)
                 : m_documentCopies.cend();
             if (copy != m_documentCopies.cend() || (encoded->kind == BackupValue::Kind::base64
@@ -157,27 +183,41 @@ public:
                     ? *copy
                     : QStringLiteral("data/files/%1/%2_%3").arg(entity.name(), id, attribute->name);
                 if (Status added = add(path, encoded->bytes, encoded->bytes.size() <= BackupExporter::compressionLimit); !added)
-                    return added.error();
+                    return added;
                 encoded = BackupValue::ofFile(path);
             }
-            attributes.insert(attribute->name, encoded->toJson());
+            m_values[size_t(i)] = std::move(*encoded);
+            // The attributes come sorted by name, as the record lists them.
+            m_attributes.append({ attribute->name, &m_values[size_t(i)] });
         }
-        QJsonObject relationships;
-        for (const PropertyDescription* relationship : query.relationships) {
+        m_relationshipIDs.resize(query.relationships.size());
+        m_relationships.clear();
+        for (qsizetype i = 0; i < query.relationships.size(); ++i) {
+            const PropertyDescription* relationship = query.relationships[i];
             const int keyColumn = column;
             column += 2;
             if (row.isNull(keyColumn) || !relationship->destination)
                 continue;
             const QVariant targetID = row.isNull(keyColumn + 1) ? QVariant() : QVariant(row.columnText(keyColumn + 1));
-            relationships.insert(relationship->name, recordID(*relationship->destination, row.columnInt64(keyColumn), targetID));
+            m_relationshipIDs[i] = recordID(*relationship->destination, row.columnInt64(keyColumn), targetID);
+            m_relationships.append({ relationship->name, m_relationshipIDs[i] });
         }
-        if (entity.name() == QLatin1String("Invoice"))
+        if (isInvoice)
             if (Status copied = addInvoiceCopies(id, invoiceValues); !copied)
-                return copied.error();
-        return BackupCoding::recordJson(id, attributes, relationships);
+                return copied;
+        BackupCoding::writeRecordJson(json, id, m_attributes, m_relationships);
+        return {};
     }
 
 private:
+    // What the readable copies of an invoice read of its row.
+    static const QSet<QString>& invoiceCopyAttributes()
+    {
+        static const QSet<QString> names { QStringLiteral("documentArchiveData"), QStringLiteral("invoiceDate"),
+            QStringLiteral("invoiceNumber"), QStringLiteral("attachmentsData") };
+        return names;
+    }
+
     // The archived PDF of an issued invoice in its year's folder, with the attachments of the time of
     // issue beside it.
     Status addInvoiceCopies(const QString& id, const QVariantHash& values)
@@ -226,6 +266,11 @@ private:
     QString m_invoicesFolder;
     UsedPaths m_used;
     QHash<qint64, QString> m_documentCopies;
+    // The pieces of the record being written, kept from row to row.
+    std::vector<BackupValue> m_values;
+    QList<std::pair<QStringView, const BackupValue*>> m_attributes;
+    QList<QString> m_relationshipIDs;
+    QList<std::pair<QStringView, QStringView>> m_relationships;
 };
 
 // One entity's records, to be written sorted by id as one JSON array. They stay in memory while
@@ -242,7 +287,7 @@ public:
     }
     ~RecordCollector() { discard(); }
 
-    Status add(QString id, QByteArray record)
+    Status add(QString id, QByteArrayView record)
     {
         m_bytes += record.size();
         if (!m_spool.isOpen() && m_bytes > memoryLimit) {
@@ -255,7 +300,7 @@ public:
             return {};
         }
         m_records.push_back({ std::move(id), m_spool.pos(), record.size() });
-        if (m_spool.write(record) != record.size())
+        if (m_spool.write(record.data(), record.size()) != record.size())
             return writeFailure(m_spool);
         return {};
     }
@@ -282,13 +327,15 @@ public:
         const auto removeArray = qScopeGuard([&array] { array.remove(); });
         if (!array.open(QIODevice::WriteOnly))
             return writeFailure(array);
+        // The records are read back in the order of their ids, from all over the spool: a seek and
+        // read each through the file's buffer would refill the buffer for every record.
         QByteArray record;
         array.write("[", 1);
         for (size_t i = 0; i < m_records.size(); ++i) {
             if (i > 0)
                 array.write(",", 1);
             record.resize(m_records[i].length);
-            if (!m_spool.seek(m_records[i].offset) || m_spool.read(record.data(), record.size()) != record.size())
+            if (!readSpool(record.data(), m_records[i].length, m_records[i].offset))
                 return writeFailure(m_spool);
             if (array.write(record) != record.size())
                 return writeFailure(array);
@@ -306,6 +353,20 @@ private:
         qint64 offset = 0;
         qint64 length = 0;
     };
+
+    bool readSpool(char* into, qint64 length, qint64 offset)
+    {
+        qint64 got = 0;
+        while (got < length) {
+            const ssize_t read = ::pread(m_spool.handle(), into + got, size_t(length - got), off_t(offset + got));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                return false;
+            got += read;
+        }
+        return true;
+    }
 
     Status openSpool()
     {
@@ -633,6 +694,7 @@ Result<BackupExportResult> BackupExporter::writeArchive(const QString& filePath,
             return fail(statement.error());
         const QList<qint64>& entityKeys = keys.value(entity->name());
         RecordCollector records(QFileInfo(snapshotPath).absolutePath());
+        QByteArray record;
         for (qsizetype start = 0; start < entityKeys.size(); start += batchSize) {
             if (isCancelled(cancelled))
                 return fail(BackupError::cancelled());
@@ -644,10 +706,9 @@ Result<BackupExportResult> BackupExporter::writeArchive(const QString& filePath,
             int step = SQLITE_ROW;
             while ((step = row.step()) == SQLITE_ROW) {
                 QString id;
-                Result<QByteArray> record = archive.encodeRow(*entity, query, row, id);
-                if (!record)
-                    return fail(record.error());
-                if (Status kept = records.add(std::move(id), std::move(record).value()); !kept)
+                if (Status encoded = archive.encodeRow(*entity, query, row, id, record); !encoded)
+                    return fail(encoded.error());
+                if (Status kept = records.add(std::move(id), record); !kept)
                     return fail(kept.error());
             }
             if (step != SQLITE_DONE)

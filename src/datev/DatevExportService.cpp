@@ -224,6 +224,164 @@ void checkBookedAccounts(const QList<DatevBooking>& bookings, DatevValidationIss
             { key }));
 }
 
+// Every document's lines, payments and client in a few statements instead of three reads a
+// document; what fails to be read here is read document by document while booking.
+void readRelated(const QList<Invoice*>& documents, ObjectContext& context)
+{
+    for (const char* relationship : { "lineItems", "payments", "client" })
+        (void)context.prefetchRelationship(documents, QString::fromLatin1(relationship)).ok();
+}
+
+// Books one document into the preparation, noting what the findings at the end report of it.
+void bookDocument(const Invoice& document, const DatevBookingBuilder::Period& period, const DatevAccountMapping& mapping,
+    DatevBookingBuilder::Memo& memo, Notes& notes, DatevExportService::Preparation& preparation)
+{
+    const QString number = document.invoiceNumber();
+    if (const Invoice* deposit = DatevBookingBuilder::cancelledDepositInvoice(document, &memo)) {
+        if (memo.payments.receipts(*deposit).isEmpty()) {
+            notes.unbookedDepositCancellations.append(number);
+            return;
+        }
+    }
+    const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(document);
+    const auto booked = DatevBookingBuilder::bookings(document, amounts.categories, period, mapping, &memo);
+    if (!booked) {
+        const DatevBookingBuilder::Failure& failure = booked.error();
+        if (const auto* resolution = std::get_if<DatevAccountMapping::ResolutionError>(&failure)) {
+            if (resolution->kind == DatevAccountMapping::ResolutionError::Kind::missingRateMapping)
+                notes.noteMissingRate(resolution->rate);
+            else
+                notes.missingBeverageAccount = true;
+        } else {
+            preparation.issues.append(DatevValidationIssue::block(
+                QStringLiteral("Rechnung %@ konnte nicht verarbeitet werden."), { document.displayNumber() }));
+        }
+        return;
+    }
+    if (const Client* client = document.client()) {
+        const QString debtor = TextTrimming::trimmedBlanks(client->datevDebitorNumber().value_or(QString()));
+        if (!debtor.isEmpty()) {
+            if (DatevExportConfig::isDigitsOnly(debtor))
+                notes.debtorNumbers.insert(debtor);
+            else
+                notes.invalidDebtors.note(client->displayName());
+        }
+    }
+    const QList<DatevBooking>& bookings = booked.value();
+    if (bookings.isEmpty()) {
+        notes.zeroAmount.append(number);
+        return;
+    }
+    preparation.bookings.append(bookings);
+    noteRevenueKind(document, amounts.categories, mapping, notes);
+    // Every booking of the document carries its document field.
+    if (bookings.first().belegfeld1 != number)
+        notes.numberAdjusted.note(LocalizedStrings::format(
+            QStringLiteral("datev.documentField.adjusted.entry %@ %@"), { number, bookings.first().belegfeld1 }));
+    const QString text = DatevBookingBuilder::bookingText(document);
+    if (memo.bookingTextField(text) != text)
+        notes.textAdjusted.note(number);
+    if (DatevBookingBuilder::signedTotalCents(bookings)
+        != DatevBookingBuilder::expectedTotalCents(document, amounts.categories, period, &memo))
+        notes.controlTotal.note(number);
+}
+
+// The findings of what the booked documents used, in the order the screen lists them.
+void appendNoteFindings(Notes& notes, const DatevExportConfig& config, DatevValidationIssues& issues)
+{
+    const DatevAccountMapping& mapping = config.mapping;
+    const int length = config.sachkontenLength;
+    std::sort(notes.missingRates.begin(), notes.missingRates.end());
+    for (double rate : notes.missingRates)
+        issues.append(
+            DatevValidationIssue::block(QStringLiteral("Für den Steuersatz %@ %% ist kein Erlöskonto konfiguriert."),
+                { DatevValidationIssue::rateLabel(rate) }));
+    if (!notes.invalidDebtors.isEmpty())
+        issues.append(DatevValidationIssue::warning(
+            QStringLiteral("Ungültige DATEV-Debitorennummer (keine Kontonummer) bei: %@ – diese Belege werden auf den "
+                           "Sammeldebitor gebucht."),
+            { firstOf(notes.invalidDebtors.entries, 3) }));
+    QStringList outside;
+    for (const QString& debtor : notes.debtorNumbers) {
+        if (DatevExportService::isOutsideDebtorRange(debtor, length))
+            outside.append(debtor);
+    }
+    std::sort(outside.begin(), outside.end());
+    if (!outside.isEmpty())
+        issues.append(DatevValidationIssue::warning(
+            QStringLiteral(
+                "Debitorennummern außerhalb des Personenkontenbereichs (%lld-stellig, beginnend mit 1–6): %@"),
+            { qint64(length + 1), firstOf(outside, 5) }));
+    if (!notes.zeroAmount.isEmpty())
+        issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.zeroAmount %lld %@"),
+            notes.zeroAmount.size(), { qint64(notes.zeroAmount.size()), notes.zeroAmount.join(listSeparator) }));
+    if (!notes.unbookedDepositCancellations.isEmpty())
+        issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.unbookedDepositCancellations %lld %@"),
+            notes.unbookedDepositCancellations.size(),
+            { qint64(notes.unbookedDepositCancellations.size()),
+                notes.unbookedDepositCancellations.join(listSeparator) }));
+    // Every number, with what it becomes: the adviser matches open items by it.
+    if (!notes.numberAdjusted.isEmpty())
+        issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.documentField.adjusted %lld %@"),
+            notes.numberAdjusted.entries.size(),
+            { qint64(notes.numberAdjusted.entries.size()), notes.numberAdjusted.entries.join(listSeparator) }));
+    if (!notes.textAdjusted.isEmpty())
+        issues.append(DatevValidationIssue::warning(
+            QStringLiteral("Buchungstexte werden gekürzt oder umgeschrieben (max. 60 Zeichen, Windows-1252): %@"),
+            { firstOf(notes.textAdjusted.entries, 3) }));
+    if (!notes.controlTotal.isEmpty())
+        issues.append(DatevValidationIssue::warning(QStringLiteral("Interne Kontrollsumme weicht ab bei: %@"),
+            { notes.controlTotal.entries.join(listSeparator) }));
+    if (notes.taxFree)
+        issues.append(DatevValidationIssue::warning(
+            QStringLiteral("Der Export enthält steuerfreie Umsätze (0 %). Bitte das Erlöskonto mit dem Steuerberater "
+                           "abstimmen (Inland / EU-Lieferung / Ausfuhr).")));
+    if (notes.smallBusiness)
+        issues.append(DatevValidationIssue::warning(
+            QStringLiteral("Der Export enthält Kleinunternehmer-Belege (§ 19 UStG). Bitte das Erlöskonto mit dem "
+                           "Steuerberater bestätigen.")));
+    if (notes.missingBeverageAccount)
+        issues.append(DatevValidationIssue::block(QStringLiteral("datev.flatRate.beverageMissing %@"),
+            { AgriculturalFlatRates::beverageSurchargeLabel(Date::now()) }));
+    if (notes.flatRate)
+        issues.append(DatevValidationIssue::warning(QStringLiteral("datev.flatRate.confirm")));
+    if (notes.domesticReverseCharge)
+        issues.append(DatevValidationIssue::warning(
+            QStringLiteral("Der Export enthält Reverse-Charge-Belege im Inland (§ 13b UStG) auf Konto %@. Bitte das "
+                           "Erlöskonto mit dem Steuerberater bestätigen."),
+            { mapping.reverseChargeAccount }));
+    const auto label = [](const char* german) { return LocalizedStrings::text(QString::fromUtf8(german)); };
+    if (notes.euReverseCharge)
+        DatevExportService::checkAccount(mapping.effectiveReverseChargeEUAccount(), label("Reverse Charge mit Kunden im EU-Ausland"),
+            length, issues);
+    if (notes.notTaxable)
+        DatevExportService::checkAccount(mapping.effectiveNotTaxableAccount(), label("nicht im Inland steuerbare Umsätze"), length, issues);
+    if (!notes.euReverseChargeWithoutVATID.isEmpty())
+        issues.append(DatevValidationIssue::warning(
+            QStringLiteral("Reverse Charge mit Kunden im EU-Ausland ohne USt-IdNr. des Kunden: %@. Für die "
+                           "Zusammenfassende Meldung fehlt die Nummer."),
+            { firstOf(notes.euReverseChargeWithoutVATID.entries, 5) }));
+    const DatevSupplyAccounts supply = mapping.effectiveSupplyAccounts();
+    if (notes.intraCommunity)
+        DatevExportService::checkAccount(supply.intraCommunity, label("innergemeinschaftliche Lieferungen"), length, issues);
+    if (notes.exportSupply)
+        DatevExportService::checkAccount(supply.exportSupply, label("Ausfuhrlieferungen"), length, issues);
+    if (notes.marginScheme) {
+        DatevExportService::checkAccount(supply.marginTaxed, label("Differenzbesteuerung (Marge)"), length, issues);
+        DatevExportService::checkAccount(supply.marginUntaxed, label("Differenzbesteuerung (ohne USt)"), length, issues);
+    }
+    if (!notes.intraCommunityWithoutVATID.isEmpty())
+        issues.append(DatevValidationIssue::warning(
+            QStringLiteral("Innergemeinschaftliche Lieferung ohne USt-IdNr. des Kunden: %@ – für die Zusammenfassende "
+                           "Meldung fehlt die Nummer."),
+            { firstOf(notes.intraCommunityWithoutVATID.entries, 5) }));
+    if (!notes.marginWithoutPurchase.isEmpty())
+        issues.append(DatevValidationIssue::warning(
+            QStringLiteral("Differenzbesteuerung ohne Einkaufspreis bei: %@ – der Betrag dieser Positionen steht "
+                           "vollständig auf Konto %@ (ohne USt). Die Marge bitte mit dem Steuerberater buchen."),
+            { firstOf(notes.marginWithoutPurchase.entries, 5), supply.marginUntaxed }));
+}
+
 } // namespace
 
 // ---- Preparation -----------------------------------------------------------------------------------
@@ -276,6 +434,8 @@ QList<Invoice*> DatevExportService::fetchDocuments(
     request.where(issuedDocuments(company, Predicate::either({ byDate, byPayment })))
         .sortedBy(QStringLiteral("invoiceDate"))
         .sortedBy(QStringLiteral("invoiceNumber"));
+    // Every document is booked: its values are read with it.
+    request.returnsObjectsAsFaults = false;
     return context.fetch<Invoice>(request).valueOr({});
 }
 
@@ -347,6 +507,7 @@ DatevExportService::Preparation DatevExportService::prepare(
         : DatevBookingBuilder::Period { preparation.dateFrom, end };
 
     const QList<Invoice*> documents = fetchDocuments(preparation.dateFrom, end, includeCorrections, company, context);
+    readRelated(documents, context);
 
     if (!includeCorrections) {
         const QStringList excluded = excludedCreditNumbers(preparation.dateFrom, end, company, context);
@@ -364,149 +525,10 @@ DatevExportService::Preparation DatevExportService::prepare(
         issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.unpaidDeposits %lld %@"),
             unpaid.size(), { qint64(unpaid.size()), unpaid.join(listSeparator) }));
 
-    const DatevAccountMapping& mapping = config.mapping;
     Notes notes;
-    for (const Invoice* document : documents) {
-        const QString number = document->invoiceNumber();
-        if (const Invoice* deposit = DatevBookingBuilder::cancelledDepositInvoice(*document, &memo)) {
-            if (memo.payments.receipts(*deposit).isEmpty()) {
-                notes.unbookedDepositCancellations.append(number);
-                continue;
-            }
-        }
-        const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(*document);
-        const auto booked = DatevBookingBuilder::bookings(*document, amounts.categories, period, mapping, &memo);
-        if (!booked) {
-            const DatevBookingBuilder::Failure& failure = booked.error();
-            if (const auto* resolution = std::get_if<DatevAccountMapping::ResolutionError>(&failure)) {
-                if (resolution->kind == DatevAccountMapping::ResolutionError::Kind::missingRateMapping)
-                    notes.noteMissingRate(resolution->rate);
-                else
-                    notes.missingBeverageAccount = true;
-            } else {
-                issues.append(DatevValidationIssue::block(
-                    QStringLiteral("Rechnung %@ konnte nicht verarbeitet werden."), { document->displayNumber() }));
-            }
-            continue;
-        }
-        if (const Client* client = document->client()) {
-            const QString debtor = TextTrimming::trimmedBlanks(client->datevDebitorNumber().value_or(QString()));
-            if (!debtor.isEmpty()) {
-                if (DatevExportConfig::isDigitsOnly(debtor))
-                    notes.debtorNumbers.insert(debtor);
-                else
-                    notes.invalidDebtors.note(client->displayName());
-            }
-        }
-        const QList<DatevBooking>& bookings = booked.value();
-        if (bookings.isEmpty()) {
-            notes.zeroAmount.append(number);
-            continue;
-        }
-        preparation.bookings.append(bookings);
-        noteRevenueKind(*document, amounts.categories, mapping, notes);
-        // Every booking of the document carries its document field.
-        if (bookings.first().belegfeld1 != number)
-            notes.numberAdjusted.note(LocalizedStrings::format(
-                QStringLiteral("datev.documentField.adjusted.entry %@ %@"), { number, bookings.first().belegfeld1 }));
-        const QString text = DatevBookingBuilder::bookingText(*document);
-        if (memo.bookingTextField(text) != text)
-            notes.textAdjusted.note(number);
-        if (DatevBookingBuilder::signedTotalCents(bookings)
-            != DatevBookingBuilder::expectedTotalCents(*document, amounts.categories, period, &memo))
-            notes.controlTotal.note(number);
-    }
-
-    const int length = config.sachkontenLength;
-    std::sort(notes.missingRates.begin(), notes.missingRates.end());
-    for (double rate : notes.missingRates)
-        issues.append(
-            DatevValidationIssue::block(QStringLiteral("Für den Steuersatz %@ %% ist kein Erlöskonto konfiguriert."),
-                { DatevValidationIssue::rateLabel(rate) }));
-    if (!notes.invalidDebtors.isEmpty())
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Ungültige DATEV-Debitorennummer (keine Kontonummer) bei: %@ – diese Belege werden auf den "
-                           "Sammeldebitor gebucht."),
-            { firstOf(notes.invalidDebtors.entries, 3) }));
-    QStringList outside;
-    for (const QString& debtor : notes.debtorNumbers) {
-        if (isOutsideDebtorRange(debtor, length))
-            outside.append(debtor);
-    }
-    std::sort(outside.begin(), outside.end());
-    if (!outside.isEmpty())
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral(
-                "Debitorennummern außerhalb des Personenkontenbereichs (%lld-stellig, beginnend mit 1–6): %@"),
-            { qint64(length + 1), firstOf(outside, 5) }));
-    if (!notes.zeroAmount.isEmpty())
-        issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.zeroAmount %lld %@"),
-            notes.zeroAmount.size(), { qint64(notes.zeroAmount.size()), notes.zeroAmount.join(listSeparator) }));
-    if (!notes.unbookedDepositCancellations.isEmpty())
-        issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.unbookedDepositCancellations %lld %@"),
-            notes.unbookedDepositCancellations.size(),
-            { qint64(notes.unbookedDepositCancellations.size()),
-                notes.unbookedDepositCancellations.join(listSeparator) }));
-    // Every number, with what it becomes: the adviser matches open items by it.
-    if (!notes.numberAdjusted.isEmpty())
-        issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.documentField.adjusted %lld %@"),
-            notes.numberAdjusted.entries.size(),
-            { qint64(notes.numberAdjusted.entries.size()), notes.numberAdjusted.entries.join(listSeparator) }));
-    if (!notes.textAdjusted.isEmpty())
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Buchungstexte werden gekürzt oder umgeschrieben (max. 60 Zeichen, Windows-1252): %@"),
-            { firstOf(notes.textAdjusted.entries, 3) }));
-    if (!notes.controlTotal.isEmpty())
-        issues.append(DatevValidationIssue::warning(QStringLiteral("Interne Kontrollsumme weicht ab bei: %@"),
-            { notes.controlTotal.entries.join(listSeparator) }));
-    if (notes.taxFree)
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Der Export enthält steuerfreie Umsätze (0 %). Bitte das Erlöskonto mit dem Steuerberater "
-                           "abstimmen (Inland / EU-Lieferung / Ausfuhr).")));
-    if (notes.smallBusiness)
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Der Export enthält Kleinunternehmer-Belege (§ 19 UStG). Bitte das Erlöskonto mit dem "
-                           "Steuerberater bestätigen.")));
-    if (notes.missingBeverageAccount)
-        issues.append(DatevValidationIssue::block(QStringLiteral("datev.flatRate.beverageMissing %@"),
-            { AgriculturalFlatRates::beverageSurchargeLabel(Date::now()) }));
-    if (notes.flatRate)
-        issues.append(DatevValidationIssue::warning(QStringLiteral("datev.flatRate.confirm")));
-    if (notes.domesticReverseCharge)
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Der Export enthält Reverse-Charge-Belege im Inland (§ 13b UStG) auf Konto %@. Bitte das "
-                           "Erlöskonto mit dem Steuerberater bestätigen."),
-            { mapping.reverseChargeAccount }));
-    const auto label = [](const char* german) { return LocalizedStrings::text(QString::fromUtf8(german)); };
-    if (notes.euReverseCharge)
-        checkAccount(mapping.effectiveReverseChargeEUAccount(), label("Reverse Charge mit Kunden im EU-Ausland"),
-            length, issues);
-    if (notes.notTaxable)
-        checkAccount(mapping.effectiveNotTaxableAccount(), label("nicht im Inland steuerbare Umsätze"), length, issues);
-    if (!notes.euReverseChargeWithoutVATID.isEmpty())
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Reverse Charge mit Kunden im EU-Ausland ohne USt-IdNr. des Kunden: %@. Für die "
-                           "Zusammenfassende Meldung fehlt die Nummer."),
-            { firstOf(notes.euReverseChargeWithoutVATID.entries, 5) }));
-    const DatevSupplyAccounts supply = mapping.effectiveSupplyAccounts();
-    if (notes.intraCommunity)
-        checkAccount(supply.intraCommunity, label("innergemeinschaftliche Lieferungen"), length, issues);
-    if (notes.exportSupply)
-        checkAccount(supply.exportSupply, label("Ausfuhrlieferungen"), length, issues);
-    if (notes.marginScheme) {
-        checkAccount(supply.marginTaxed, label("Differenzbesteuerung (Marge)"), length, issues);
-        checkAccount(supply.marginUntaxed, label("Differenzbesteuerung (ohne USt)"), length, issues);
-    }
-    if (!notes.intraCommunityWithoutVATID.isEmpty())
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Innergemeinschaftliche Lieferung ohne USt-IdNr. des Kunden: %@ – für die Zusammenfassende "
-                           "Meldung fehlt die Nummer."),
-            { firstOf(notes.intraCommunityWithoutVATID.entries, 5) }));
-    if (!notes.marginWithoutPurchase.isEmpty())
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Differenzbesteuerung ohne Einkaufspreis bei: %@ – der Betrag dieser Positionen steht "
-                           "vollständig auf Konto %@ (ohne USt). Die Marge bitte mit dem Steuerberater buchen."),
-            { firstOf(notes.marginWithoutPurchase.entries, 5), supply.marginUntaxed }));
+    for (const Invoice* document : documents)
+        bookDocument(*document, period, config.mapping, memo, notes, preparation);
+    appendNoteFindings(notes, config, issues);
     const QStringList duplicates = DatevExportService::duplicateNumbers(numbersOf(documents), company, context);
     if (!duplicates.isEmpty())
         issues.append(DatevValidationIssue::warning(

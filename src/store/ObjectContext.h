@@ -152,7 +152,7 @@ public:
     // of them afterwards reads nothing more from the store. Owners not yet saved, and those whose
     // members are already known, are left as they are; while members of the relationship's entity
     // have unsaved changes only their values are read, and each owner still works out its members
-    // when first asked.
+    // when first asked. For a to-one relationship, the targets that are still faults are read.
     Status prefetchRelationship(const QList<ManagedObject *> &owners, const QString &relationship);
     template <typename T>
     Status prefetchRelationship(const QList<T *> &owners, const QString &relationship)

@@ -1,5 +1,5 @@
-// A scratch pad of stored objects on one thread: the members of a to-many relationship of many
-// owners, read in a few statements.
+// A scratch pad of stored objects on one thread: the members of a to-many relationship, or the
+// targets of a to-one relationship, of many owners, read in a few statements.
 #include "store/ObjectContext.h"
 
 #include "store/ObjectContextPrivate.h"
@@ -21,10 +21,23 @@ Status ObjectContext::prefetchRelationship(const QList<ManagedObject *> &owners,
     Q_ASSERT(isOnOwnThread());
     // The owners still to read, by the relationship of their entity.
     QHash<const PropertyDescription *, QHash<qint64, ManagedObject *>> wanted;
+    // The targets of a to-one relationship that are still faults, by their entity.
+    QHash<const EntityDescription *, QList<ManagedObject *>> targets;
+    QSet<ManagedObject *> targetsSeen;
     for (ManagedObject *owner : owners) {
         if (!owner || owner->m_context != this || !owner->m_primaryKey || !owner->isValid() || owner->isDeleted())
             continue;
         const PropertyDescription *property = owner->entity().property(relationship);
+        if (property && property->isToOne() && property->destination) {
+            fireFault(owner);
+            ManagedObject *target = d->toOneTarget(owner, *property);
+            if (target && !(target->m_flags & ManagedObject::Loaded) && target->m_primaryKey && target->isValid()
+                && !targetsSeen.contains(target)) {
+                targetsSeen.insert(target);
+                targets[&target->entity()].append(target);
+            }
+            continue;
+        }
         if (!property || !property->isToMany() || !property->inverse || !property->inverse->hasColumn()) {
             return Error::store(StoreErrorCode::FetchFailed,
                                 QStringLiteral("Keine Zu-viele-Beziehung %1 in %2").arg(relationship, owner->entity().name()));
@@ -33,6 +46,8 @@ Status ObjectContext::prefetchRelationship(const QList<ManagedObject *> &owners,
             continue;
         wanted[property].insert(owner->m_primaryKey, owner);
     }
+    for (auto group = targets.cbegin(); group != targets.cend(); ++group)
+        d->loadRows(*group.key(), group.value());
     if (wanted.isEmpty())
         return {};
     SqliteConnection *connection = d->db();

@@ -143,6 +143,48 @@ TEST(BackupCoding, RecordsAreCompactWithSortedKeysAndSpecialNumbersAsText)
     EXPECT_FALSE(BackupValue::fromJson(QJsonObject { { QStringLiteral("other"), 1 } }));
 }
 
+TEST(BackupCoding, RecordsWrittenStraightAreTheBytesOfTheJsonDocument)
+{
+    // Every form of value and every character class the JSON writer treats apart, judged by Qt's
+    // own writer, which the archives written so far come from.
+    const QString texts[] = { QString(), QStringLiteral("Müller & Söhne GmbH"), QStringLiteral("\"quoted\" \\ back/slash"),
+        QStringLiteral("Zeile 1\nZeile 2\r\n\tTab\b\f"), QString(QChar(0x01)) + QChar(0x1F) + QChar(0x7F),
+        QStringLiteral("€ 😀 中文") + QChar(0x2028) + QChar(0xA0), QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00) + QStringLiteral("ä") + QChar(0xDBFF),
+        QStringLiteral("ascii then ä"), QStringLiteral("ä then ascii") };
+    QList<BackupValue> values;
+    for (const QString& text : texts)
+        values.append(BackupValue::ofString(text));
+    for (const qint64 integer : { qint64(0), qint64(-1), qint64(9007199254740993), std::numeric_limits<qint64>::min(),
+             std::numeric_limits<qint64>::max() })
+        values.append(BackupValue::ofInteger(integer));
+    for (const double real : { 0.0, -0.0, 0.1, 19.99 * 3, 600.0, 1e21, 1e-7, 123456789012345680.0, 5e-324,
+             std::numeric_limits<double>::max(), 787234567.123, std::numeric_limits<double>::infinity(),
+             -std::numeric_limits<double>::infinity(), std::nan("") })
+        values.append(BackupValue::ofReal(real));
+    values.append(BackupValue::ofBoolean(true));
+    values.append(BackupValue::ofBoolean(false));
+    values.append(BackupValue::ofBytes(QByteArray("\x00\xff binär", 10)));
+    values.append(BackupValue::ofBytes(QByteArray()));
+    values.append(BackupValue::ofFile(QStringLiteral("data/files/Invoice/ä_\"b\"")));
+
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const BackupValue& value = values.at(i);
+        const QString id = QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+        const QString target = i % 2 ? QStringLiteral("ä\n") : QStringLiteral("A/1");
+        const QByteArray expected = BackupCoding::recordJson(id,
+            { { QStringLiteral("after"), value.toJson() }, { QStringLiteral("before"), BackupValue::ofInteger(1).toJson() } },
+            { { QStringLiteral("owner"), target }, { QStringLiteral("zone"), QStringLiteral("Z") } });
+        const BackupValue one = BackupValue::ofInteger(1);
+        QByteArray written = "left over";
+        BackupCoding::writeRecordJson(written, id, { { u"after", &value }, { u"before", &one } },
+            { { u"owner", target }, { u"zone", u"Z" } });
+        EXPECT_EQ(written, expected) << "value " << i;
+    }
+    QByteArray empty;
+    BackupCoding::writeRecordJson(empty, u"X", {}, {});
+    EXPECT_EQ(empty, BackupCoding::recordJson(QStringLiteral("X"), {}, {}));
+}
+
 TEST(BackupCoding, AbsentAndMismatchedValuesAreNotWritten)
 {
     EXPECT_FALSE(BackupCoding::encodeValue(QVariant(), AttributeType::String));

@@ -132,3 +132,32 @@ TEST_F(PrefetchTest, KnownMembersUnsavedOwnersAndUnknownRelationships)
     EXPECT_FALSE(view().prefetchRelationship(all, QStringLiteral("nonsense")).ok());
     EXPECT_TRUE(view().prefetchRelationship(QList<Invoice*>(), QStringLiteral("nonsense")).ok());
 }
+
+TEST_F(PrefetchTest, TargetsOfAToOneRelationshipAreReadOnceWithTheirValues)
+{
+    // Lines read as faults, their invoices not yet read at all.
+    FetchRequest request = InvoiceLineItem::fetchRequest().sortedBy(QStringLiteral("name"));
+    const QList<InvoiceLineItem*> lines = view().fetch<InvoiceLineItem>(request).value();
+    ASSERT_EQ(lines.size(), 5);
+    // The first two lines belong to the first invoice, the last three to the third.
+    const QList<InvoiceLineItem*> someLines = lines.mid(0, 2);
+    ASSERT_TRUE(view().prefetchRelationship(someLines, QStringLiteral("invoice")).ok());
+    auto connection = SqliteConnection::open(storePath(), {});
+    ASSERT_TRUE(connection.ok());
+    ASSERT_TRUE(connection.value()
+                    ->exec(QStringLiteral("UPDATE %1 SET invoiceNumber = 'geändert'")
+                               .arg(PersistentStore::tableName(Invoice::entityDescription())))
+                    .ok());
+    // The prefetched invoice keeps what it read; the other one is read only when asked for.
+    EXPECT_EQ(someLines.at(0)->invoice()->invoiceNumber(), QStringLiteral("RE-1"));
+    EXPECT_EQ(someLines.at(0)->invoice(), someLines.at(1)->invoice());
+    EXPECT_EQ(lines.at(4)->invoice()->invoiceNumber(), QStringLiteral("geändert"));
+    // Lines without an invoice, and an unsaved invoice, are left as they are.
+    auto* unsaved = view().insert<Invoice>();
+    unsaved->setInvoiceNumber(QStringLiteral("neu"));
+    auto* loose = view().insert<InvoiceLineItem>();
+    lines.at(2)->setInvoice(unsaved);
+    EXPECT_TRUE(view().prefetchRelationship(QList<InvoiceLineItem*> { lines.at(2), loose }, QStringLiteral("invoice")).ok());
+    EXPECT_EQ(lines.at(2)->invoice()->invoiceNumber(), QStringLiteral("neu"));
+    EXPECT_EQ(loose->invoice(), nullptr);
+}
