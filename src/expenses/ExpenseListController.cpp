@@ -8,6 +8,7 @@
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace {
@@ -47,23 +48,145 @@ ExpenseListController::ExpenseListController(ObjectContext& context, const Compa
     reload();
 }
 
+ExpenseListController::~ExpenseListController()
+{
+    if (!m_loader)
+        return;
+    if (!m_loading) {
+        m_loader.reset();
+        return;
+    }
+    // A list closed while it is being read does not wait for the reading: the loader goes once it is
+    // done, and what it read goes with it.
+    ObjectContext* loader = m_loader.release();
+    loader->perform([loader] {
+        loader->reset();
+        QMetaObject::invokeMethod(qApp, [loader] { delete loader; }, Qt::QueuedConnection);
+    });
+}
+
 void ExpenseListController::setClock(std::function<Date()> now)
 {
     m_now = std::move(now);
     reevaluate();
 }
 
-void ExpenseListController::reload()
+FetchRequest ExpenseListController::listRequest() const
 {
-    m_reloadScheduled = false;
     FetchRequest request = Expense::fetchRequest();
     request.predicate = m_predicate;
     request.sortDescriptors = { { QStringLiteral("invoiceDate"), false }, { QStringLiteral("createdAt"), false } };
-    Result<QList<Expense*>> fetched = m_context.fetch<Expense>(request);
-    if (!fetched)
-        QTextStream(stdout) << "[Ausgaben] Abfrage gescheitert: " << fetched.error().description() << Qt::endl;
-    m_index.prepare(fetched ? fetched.value() : QList<Expense*>(), m_baseCurrencyCode, m_splitByRate);
+    return request;
+}
+
+void ExpenseListController::reload()
+{
+    m_reloadScheduled = false;
+    const bool firstLoad = m_generation == 0;
+    ++m_generation;
+    // The newest expenses first: when they are all there is, the list is complete at once, as a small
+    // company's always is.
+    Result<QList<Expense*>> newest = m_context.fetch<Expense>(listRequest().limit(firstPageSize));
+    if (!newest)
+        QTextStream(stdout) << "[Ausgaben] Abfrage gescheitert: " << newest.error().description() << Qt::endl;
+    if (!newest || newest.value().size() < firstPageSize) {
+        m_loading = false;
+        m_changedWhileLoading.clear();
+        m_deletedWhileLoading.clear();
+        m_index.prepare(newest ? newest.value() : QList<Expense*>(), m_baseCurrencyCode, m_splitByRate);
+        reevaluate();
+        Q_EMIT completed();
+        return;
+    }
+    // A list that already shows every expense keeps them until the new reading is ready; a new list
+    // shows the newest meanwhile.
+    const bool showsPartial = firstLoad || m_loading;
+    loadInBackground();
+    if (showsPartial) {
+        m_index.prepare(newest.value(), m_baseCurrencyCode, m_splitByRate);
+        reevaluate();
+    }
+}
+
+void ExpenseListController::loadInBackground()
+{
+    m_loading = true;
+    m_changedWhileLoading.clear();
+    m_deletedWhileLoading.clear();
+    if (!m_loader) {
+        m_loader = std::make_unique<ObjectContext>(m_context.store(), ObjectContext::Concurrency::PrivateQueue);
+        m_loader->setName(QStringLiteral("expenseList"));
+    }
+    ObjectContext* loader = m_loader.get();
+    // Only the interface thread looks at the link, so the controller's end cannot race the reply.
+    std::weak_ptr<ExpenseListController*> link = m_link;
+    loader->perform([loader, link, generation = m_generation, request = listRequest(), base = m_baseCurrencyCode,
+                        split = m_splitByRate] {
+        auto index = std::make_shared<ExpenseListIndex>();
+        QList<ObjectID> ids;
+        Result<QList<Expense*>> fetched = loader->fetch<Expense>(request);
+        if (fetched) {
+            index->prepare(fetched.value(), base, split);
+            ids.reserve(fetched.value().size());
+            for (const Expense* expense : fetched.value())
+                ids.append(expense->objectID());
+        } else {
+            QTextStream(stdout) << "[Ausgaben] Abfrage gescheitert: " << fetched.error().description() << Qt::endl;
+        }
+        // The entries keep what they read; the objects go here, where freeing them holds no window.
+        loader->reset();
+        QMetaObject::invokeMethod(qApp, [link, index, ids, generation, failed = !fetched] {
+            if (const std::shared_ptr<ExpenseListController*> controller = link.lock())
+                (*controller)->adopt(failed ? nullptr : index, ids, generation);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids, quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    m_loading = false;
+    const QSet<ObjectID> changed = std::exchange(m_changedWhileLoading, {});
+    const QSet<ObjectID> deleted = std::exchange(m_deletedWhileLoading, {});
+    if (!index) {
+        // The list keeps what it shows; a later change reads it again.
+        Q_EMIT completed();
+        return;
+    }
+    QList<Expense*> objects;
+    objects.reserve(ids.size());
+    for (const ObjectID& id : ids)
+        objects.append(static_cast<Expense*>(m_context.objectWithID(id)));
+    index->rebind(objects);
+    m_index = std::move(*index);
+    // The reading saw the store: what this context changed since it began, or holds unsaved, is read
+    // again from this context's objects.
+    for (const ObjectID& id : deleted)
+        m_index.remove(ManagedObject::as<Expense>(m_context.registeredObject(id)));
+    for (Expense* gone : expensesIn(m_context.deletedObjects()))
+        m_index.remove(gone);
+    QList<Expense*> touched = expensesIn(m_context.updatedObjects());
+    for (const ObjectID& id : changed) {
+        if (deleted.contains(id))
+            continue;
+        if (auto* expense = ManagedObject::as<Expense>(m_context.registeredObject(id)))
+            touched.append(expense);
+    }
+    for (Expense* expense : std::as_const(touched)) {
+        if (!belongs(*expense)) {
+            m_index.remove(expense);
+        } else if (!m_index.contains(expense)) {
+            scheduleReload();
+        } else {
+            const ExpenseListEntry* before = m_index.entryOf(expense);
+            if (before->invoiceDate != expense->invoiceDate() || before->createdAt != expense->createdAt())
+                scheduleReload();
+            m_index.refresh(*expense, m_baseCurrencyCode);
+        }
+    }
     reevaluate();
+    Q_EMIT completed();
 }
 
 void ExpenseListController::scheduleReload()
@@ -93,6 +216,14 @@ bool ExpenseListController::belongs(Expense& expense) const
 
 void ExpenseListController::contextChanged(const ObjectChanges& changes)
 {
+    if (m_loading) {
+        for (Expense* expense : expensesIn(changes.deleted))
+            m_deletedWhileLoading.insert(expense->objectID());
+        for (const QList<ManagedObject*>* objects : { &changes.updated, &changes.refreshed }) {
+            for (Expense* expense : expensesIn(*objects))
+                m_changedWhileLoading.insert(expense->objectID());
+        }
+    }
     bool touched = false;
     for (Expense* gone : expensesIn(changes.deleted))
         touched |= m_index.remove(gone);

@@ -1,5 +1,8 @@
 // The state behind a window's expense list: the company's expenses outside the trash (a locked one also
-// with a trash date), newest first, prepared once; the filter; and what the list shows of them. Any
+// with a trash date), newest first, prepared once; the filter; and what the list shows of them. The
+// newest expenses are prepared at once, so that the list shows its first rows right away; the others
+// are read and prepared on a context of the list's own, off the interface thread, and take their
+// place when they are ready. Any
 // change of an expense in the window's context is taken in at once, in place where it keeps the
 // expense at its place, so marking one paid elsewhere updates the open filter, the chip counts and the
 // summary without reading all expenses again.
@@ -9,11 +12,15 @@
 #include "expenses/ExpenseListFilter.h"
 #include "expenses/ExpenseListIndex.h"
 #include "store/Date.h"
+#include "store/FetchRequest.h"
+#include "store/ObjectID.h"
 #include "store/Predicate.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Expense;
@@ -30,6 +37,7 @@ public:
     // the input tax per rate of the summary.
     ExpenseListController(ObjectContext& context, const CompanyScope& scope, const ExpenseListFilter& initialFilter,
         const QString& baseCurrencyCode, bool splitByRate, QObject* parent = nullptr);
+    ~ExpenseListController() override;
 
     // The moment the overdue test and the periods are measured on (now, unless a test fixes it).
     void setClock(std::function<Date()> now);
@@ -66,12 +74,19 @@ public:
     // save is rolled back and reported. True when it saved.
     bool moveToTrash(Expense* expense);
 
-    // Fetches and prepares all expenses again.
+    // Fetches and prepares all expenses again; a list that shows all of them keeps showing them until
+    // the new preparation is ready.
     void reload();
+    // Whether every expense of the list is prepared (not only the newest ones, or an older preparation).
+    bool isComplete() const { return !m_loading; }
+    // How many of the newest expenses are prepared at once while the rest are read in the background.
+    static constexpr int firstPageSize = 200;
 
 Q_SIGNALS:
     // The evaluation changed: a filter, an expense, the expenses.
     void changed();
+    // Every expense of the list is prepared (after `changed`).
+    void completed();
 
 private:
     void contextChanged(const ObjectChanges& changes);
@@ -80,6 +95,10 @@ private:
     bool belongs(Expense& expense) const;
     void scheduleReload();
     void reevaluate();
+    FetchRequest listRequest() const;
+    // Reads and prepares every expense on the loading context; the index comes back to `adopt`.
+    void loadInBackground();
+    void adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids, quint64 generation);
 
     ObjectContext& m_context;
     Predicate m_predicate;
@@ -91,4 +110,16 @@ private:
     ExpenseListIndex::Evaluation m_evaluation;
     bool m_anyExpense = false;
     bool m_reloadScheduled = false;
+    // The context that reads the expenses for the list, on its own thread; made on the first load
+    // that needs it.
+    std::unique_ptr<ObjectContext> m_loader;
+    // Counts the loads: a preparation that comes back after a newer load started is dropped.
+    quint64 m_generation = 0;
+    bool m_loading = false;
+    // What a preparation on the loader's thread reaches the controller through, while it exists.
+    std::shared_ptr<ExpenseListController*> m_link = std::make_shared<ExpenseListController*>(this);
+    // The expenses changed or deleted in this context while a preparation was under way: the
+    // preparation may have read them before the change.
+    QSet<ObjectID> m_changedWhileLoading;
+    QSet<ObjectID> m_deletedWhileLoading;
 };
