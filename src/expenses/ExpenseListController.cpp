@@ -5,10 +5,10 @@
 #include "model/Expense.h"
 #include "store/FetchCompiler.h"
 #include "store/LocalizedStrings.h"
+#include "store/BackgroundReading.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 
 namespace {
@@ -48,22 +48,7 @@ ExpenseListController::ExpenseListController(ObjectContext& context, const Compa
     reload();
 }
 
-ExpenseListController::~ExpenseListController()
-{
-    if (!m_loader)
-        return;
-    if (!m_loading) {
-        m_loader.reset();
-        return;
-    }
-    // A list closed while it is being read does not wait for the reading: the loader goes once it is
-    // done, and what it read goes with it.
-    ObjectContext* loader = m_loader.release();
-    loader->perform([loader] {
-        loader->reset();
-        QMetaObject::invokeMethod(qApp, [loader] { delete loader; }, Qt::QueuedConnection);
-    });
-}
+ExpenseListController::~ExpenseListController() = default;
 
 void ExpenseListController::setClock(std::function<Date()> now)
 {
@@ -82,14 +67,16 @@ FetchRequest ExpenseListController::listRequest() const
 void ExpenseListController::reload()
 {
     m_reloadScheduled = false;
-    const bool firstLoad = m_generation == 0;
-    ++m_generation;
+    const bool firstLoad = !m_loadedOnce;
+    m_loadedOnce = true;
     // The newest expenses first: when they are all there is, the list is complete at once, as a small
     // company's always is.
     Result<QList<Expense*>> newest = m_context.fetch<Expense>(listRequest().limit(firstPageSize));
     if (!newest)
         QTextStream(stdout) << "[Ausgaben] Abfrage gescheitert: " << newest.error().description() << Qt::endl;
     if (!newest || newest.value().size() < firstPageSize) {
+        if (m_loader)
+            m_loader->drop();
         m_loading = false;
         m_changedWhileLoading.clear();
         m_deletedWhileLoading.clear();
@@ -113,39 +100,33 @@ void ExpenseListController::loadInBackground()
     m_loading = true;
     m_changedWhileLoading.clear();
     m_deletedWhileLoading.clear();
-    if (!m_loader) {
-        m_loader = std::make_unique<ObjectContext>(m_context.store(), ObjectContext::Concurrency::PrivateQueue);
-        m_loader->setName(QStringLiteral("expenseList"));
-    }
-    ObjectContext* loader = m_loader.get();
-    // Only the interface thread looks at the link, so the controller's end cannot race the reply.
-    std::weak_ptr<ExpenseListController*> link = m_link;
-    loader->perform([loader, link, generation = m_generation, request = listRequest(), base = m_baseCurrencyCode,
-                        split = m_splitByRate] {
-        auto index = std::make_shared<ExpenseListIndex>();
+    if (!m_loader)
+        m_loader = std::make_unique<BackgroundReading>(m_context.store(), QStringLiteral("expenseList"));
+    struct Read
+    {
+        std::shared_ptr<ExpenseListIndex> index;
         QList<ObjectID> ids;
-        Result<QList<Expense*>> fetched = loader->fetch<Expense>(request);
-        if (fetched) {
-            index->prepare(fetched.value(), base, split);
-            ids.reserve(fetched.value().size());
+    };
+    m_loader->start<Read>(
+        [request = listRequest(), base = m_baseCurrencyCode, split = m_splitByRate](ObjectContext& loader) {
+            Read read;
+            Result<QList<Expense*>> fetched = loader.fetch<Expense>(request);
+            if (!fetched) {
+                QTextStream(stdout) << "[Ausgaben] Abfrage gescheitert: " << fetched.error().description() << Qt::endl;
+                return read;
+            }
+            read.index = std::make_shared<ExpenseListIndex>();
+            read.index->prepare(fetched.value(), base, split);
+            read.ids.reserve(fetched.value().size());
             for (const Expense* expense : fetched.value())
-                ids.append(expense->objectID());
-        } else {
-            QTextStream(stdout) << "[Ausgaben] Abfrage gescheitert: " << fetched.error().description() << Qt::endl;
-        }
-        // The entries keep what they read; the objects go here, where freeing them holds no window.
-        loader->reset();
-        QMetaObject::invokeMethod(qApp, [link, index, ids, generation, failed = !fetched] {
-            if (const std::shared_ptr<ExpenseListController*> controller = link.lock())
-                (*controller)->adopt(failed ? nullptr : index, ids, generation);
-        }, Qt::QueuedConnection);
-    });
+                read.ids.append(expense->objectID());
+            return read;
+        },
+        [this](Read read) { adopt(std::move(read.index), read.ids); });
 }
 
-void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids, quint64 generation)
+void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids)
 {
-    if (generation != m_generation)
-        return;
     m_loading = false;
     const QSet<ObjectID> changed = std::exchange(m_changedWhileLoading, {});
     const QSet<ObjectID> deleted = std::exchange(m_deletedWhileLoading, {});

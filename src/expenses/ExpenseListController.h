@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+class BackgroundReading;
 class Expense;
 class ObjectContext;
 struct ObjectChanges;
@@ -98,7 +99,7 @@ private:
     FetchRequest listRequest() const;
     // Reads and prepares every expense on the loading context; the index comes back to `adopt`.
     void loadInBackground();
-    void adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids, quint64 generation);
+    void adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids);
 
     ObjectContext& m_context;
     Predicate m_predicate;
@@ -110,14 +111,10 @@ private:
     ExpenseListIndex::Evaluation m_evaluation;
     bool m_anyExpense = false;
     bool m_reloadScheduled = false;
-    // The context that reads the expenses for the list, on its own thread; made on the first load
-    // that needs it.
-    std::unique_ptr<ObjectContext> m_loader;
-    // Counts the loads: a preparation that comes back after a newer load started is dropped.
-    quint64 m_generation = 0;
+    // Reads the expenses for the list on a thread of its own; made on the first load that needs it.
+    std::unique_ptr<BackgroundReading> m_loader;
+    bool m_loadedOnce = false;
     bool m_loading = false;
-    // What a preparation on the loader's thread reaches the controller through, while it exists.
-    std::shared_ptr<ExpenseListController*> m_link = std::make_shared<ExpenseListController*>(this);
     // The expenses changed or deleted in this context while a preparation was under way: the
     // preparation may have read them before the change.
     QSet<ObjectID> m_changedWhileLoading;
