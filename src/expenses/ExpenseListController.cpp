@@ -117,9 +117,7 @@ void ExpenseListController::loadInBackground()
             }
             read.index = std::make_shared<ExpenseListIndex>();
             read.index->prepare(fetched.value(), base, split);
-            read.ids.reserve(fetched.value().size());
-            for (const Expense* expense : fetched.value())
-                read.ids.append(expense->objectID());
+            read.ids = BackgroundReading::idsOf(fetched.value());
             return read;
         },
         [this](Read read) { adopt(std::move(read.index), read.ids); });
@@ -135,11 +133,7 @@ void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const
         Q_EMIT completed();
         return;
     }
-    QList<Expense*> objects;
-    objects.reserve(ids.size());
-    for (const ObjectID& id : ids)
-        objects.append(static_cast<Expense*>(m_context.objectWithID(id)));
-    index->rebind(objects);
+    index->rebind(BackgroundReading::objectsOf<Expense>(m_context, ids));
     m_index = std::move(*index);
     // The reading saw the store: what this context changed since it began, or holds unsaved, is read
     // again from this context's objects.

@@ -3,6 +3,7 @@
 // one under way, whose result is dropped. Dropping the reading never waits for a reading under way.
 #pragma once
 
+#include "store/ManagedObject.h"
 #include "store/ObjectContext.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,27 @@ public:
             }, Qt::QueuedConnection);
         });
     }
+    // What a reading hands back of its objects: their IDs (a null object as an empty ID), and on the
+    // interface thread the objects of the view context for them.
+    template <typename T>
+    static QList<ObjectID> idsOf(const QList<T*>& objects)
+    {
+        QList<ObjectID> ids;
+        ids.reserve(objects.size());
+        for (const T* object : objects)
+            ids.append(object ? object->objectID() : ObjectID());
+        return ids;
+    }
+    template <typename T>
+    static QList<T*> objectsOf(ObjectContext& context, const QList<ObjectID>& ids)
+    {
+        QList<T*> objects;
+        objects.reserve(ids.size());
+        for (const ObjectID& id : ids)
+            objects.append(id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr);
+        return objects;
+    }
+
     // A reading was started and its result has not been delivered yet.
     bool isReading() const { return m_reading; }
     // The reading under way delivers nothing.
