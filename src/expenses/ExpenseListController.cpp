@@ -5,6 +5,7 @@
 #include "model/Expense.h"
 #include "store/FetchCompiler.h"
 #include "store/LocalizedStrings.h"
+#include "store/BackgroundReading.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 
@@ -47,23 +48,120 @@ ExpenseListController::ExpenseListController(ObjectContext& context, const Compa
     reload();
 }
 
+ExpenseListController::~ExpenseListController() = default;
+
 void ExpenseListController::setClock(std::function<Date()> now)
 {
     m_now = std::move(now);
     reevaluate();
 }
 
-void ExpenseListController::reload()
+FetchRequest ExpenseListController::listRequest() const
 {
-    m_reloadScheduled = false;
     FetchRequest request = Expense::fetchRequest();
     request.predicate = m_predicate;
     request.sortDescriptors = { { QStringLiteral("invoiceDate"), false }, { QStringLiteral("createdAt"), false } };
-    Result<QList<Expense*>> fetched = m_context.fetch<Expense>(request);
-    if (!fetched)
-        QTextStream(stdout) << "[Ausgaben] Abfrage gescheitert: " << fetched.error().description() << Qt::endl;
-    m_index.prepare(fetched ? fetched.value() : QList<Expense*>(), m_baseCurrencyCode, m_splitByRate);
+    return request;
+}
+
+void ExpenseListController::reload()
+{
+    m_reloadScheduled = false;
+    const bool firstLoad = !m_loadedOnce;
+    m_loadedOnce = true;
+    // The newest expenses first: when they are all there is, the list is complete at once, as a small
+    // company's always is.
+    Result<QList<Expense*>> newest = m_context.fetch<Expense>(listRequest().limit(firstPageSize));
+    if (!newest)
+        QTextStream(stdout) << "[Ausgaben] Abfrage gescheitert: " << newest.error().description() << Qt::endl;
+    if (!newest || newest.value().size() < firstPageSize) {
+        if (m_loader)
+            m_loader->drop();
+        m_loading = false;
+        m_changedWhileLoading.clear();
+        m_deletedWhileLoading.clear();
+        m_index.prepare(newest ? newest.value() : QList<Expense*>(), m_baseCurrencyCode, m_splitByRate);
+        reevaluate();
+        Q_EMIT completed();
+        return;
+    }
+    // A list that already shows every expense keeps them until the new reading is ready; a new list
+    // shows the newest meanwhile.
+    const bool showsPartial = firstLoad || m_loading;
+    loadInBackground();
+    if (showsPartial) {
+        m_index.prepare(newest.value(), m_baseCurrencyCode, m_splitByRate);
+        reevaluate();
+    }
+}
+
+void ExpenseListController::loadInBackground()
+{
+    m_loading = true;
+    m_changedWhileLoading.clear();
+    m_deletedWhileLoading.clear();
+    if (!m_loader)
+        m_loader = std::make_unique<BackgroundReading>(m_context.store(), QStringLiteral("expenseList"));
+    struct Read
+    {
+        std::shared_ptr<ExpenseListIndex> index;
+        QList<ObjectID> ids;
+    };
+    m_loader->start<Read>(
+        [request = listRequest(), base = m_baseCurrencyCode, split = m_splitByRate](ObjectContext& loader) {
+            Read read;
+            Result<QList<Expense*>> fetched = loader.fetch<Expense>(request);
+            if (!fetched) {
+                QTextStream(stdout) << "[Ausgaben] Abfrage gescheitert: " << fetched.error().description() << Qt::endl;
+                return read;
+            }
+            read.index = std::make_shared<ExpenseListIndex>();
+            read.index->prepare(fetched.value(), base, split);
+            read.ids = BackgroundReading::idsOf(fetched.value());
+            return read;
+        },
+        [this](Read read) { adopt(std::move(read.index), read.ids); });
+}
+
+void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids)
+{
+    m_loading = false;
+    const QSet<ObjectID> changed = std::exchange(m_changedWhileLoading, {});
+    const QSet<ObjectID> deleted = std::exchange(m_deletedWhileLoading, {});
+    if (!index) {
+        // The list keeps what it shows; a later change reads it again.
+        Q_EMIT completed();
+        return;
+    }
+    index->rebind(BackgroundReading::objectsOf<Expense>(m_context, ids));
+    m_index = std::move(*index);
+    // The reading saw the store: what this context changed since it began, or holds unsaved, is read
+    // again from this context's objects.
+    for (const ObjectID& id : deleted)
+        m_index.remove(ManagedObject::as<Expense>(m_context.registeredObject(id)));
+    for (Expense* gone : expensesIn(m_context.deletedObjects()))
+        m_index.remove(gone);
+    QList<Expense*> touched = expensesIn(m_context.updatedObjects());
+    for (const ObjectID& id : changed) {
+        if (deleted.contains(id))
+            continue;
+        if (auto* expense = ManagedObject::as<Expense>(m_context.registeredObject(id)))
+            touched.append(expense);
+    }
+    for (Expense* expense : std::as_const(touched)) {
+        if (!belongs(*expense)) {
+            m_index.remove(expense);
+        } else if (!m_index.contains(expense)) {
+            scheduleReload();
+        } else {
+            const ExpenseListEntry* before = m_index.entryOf(expense);
+            if (before->invoiceDate != expense->invoiceDate() || before->createdAt != expense->createdAt())
+                scheduleReload();
+            m_index.refresh(*expense, m_baseCurrencyCode);
+        }
+    }
     reevaluate();
+    Q_EMIT completed();
 }
 
 void ExpenseListController::scheduleReload()
@@ -93,6 +191,14 @@ bool ExpenseListController::belongs(Expense& expense) const
 
 void ExpenseListController::contextChanged(const ObjectChanges& changes)
 {
+    if (m_loading) {
+        for (Expense* expense : expensesIn(changes.deleted))
+            m_deletedWhileLoading.insert(expense->objectID());
+        for (const QList<ManagedObject*>* objects : { &changes.updated, &changes.refreshed }) {
+            for (Expense* expense : expensesIn(*objects))
+                m_changedWhileLoading.insert(expense->objectID());
+        }
+    }
     bool touched = false;
     for (Expense* gone : expensesIn(changes.deleted))
         touched |= m_index.remove(gone);

@@ -1,5 +1,8 @@
 // The state behind a window's expense list: the company's expenses outside the trash (a locked one also
-// with a trash date), newest first, prepared once; the filter; and what the list shows of them. Any
+// with a trash date), newest first, prepared once; the filter; and what the list shows of them. The
+// newest expenses are prepared at once, so that the list shows its first rows right away; the others
+// are read and prepared on a context of the list's own, off the interface thread, and take their
+// place when they are ready. Any
 // change of an expense in the window's context is taken in at once, in place where it keeps the
 // expense at its place, so marking one paid elsewhere updates the open filter, the chip counts and the
 // summary without reading all expenses again.
@@ -9,13 +12,18 @@
 #include "expenses/ExpenseListFilter.h"
 #include "expenses/ExpenseListIndex.h"
 #include "store/Date.h"
+#include "store/FetchRequest.h"
+#include "store/ObjectID.h"
 #include "store/Predicate.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class BackgroundReading;
 class Expense;
 class ObjectContext;
 struct ObjectChanges;
@@ -30,6 +38,7 @@ public:
     // the input tax per rate of the summary.
     ExpenseListController(ObjectContext& context, const CompanyScope& scope, const ExpenseListFilter& initialFilter,
         const QString& baseCurrencyCode, bool splitByRate, QObject* parent = nullptr);
+    ~ExpenseListController() override;
 
     // The moment the overdue test and the periods are measured on (now, unless a test fixes it).
     void setClock(std::function<Date()> now);
@@ -66,12 +75,19 @@ public:
     // save is rolled back and reported. True when it saved.
     bool moveToTrash(Expense* expense);
 
-    // Fetches and prepares all expenses again.
+    // Fetches and prepares all expenses again; a list that shows all of them keeps showing them until
+    // the new preparation is ready.
     void reload();
+    // Whether every expense of the list is prepared (not only the newest ones, or an older preparation).
+    bool isComplete() const { return !m_loading; }
+    // How many of the newest expenses are prepared at once while the rest are read in the background.
+    static constexpr int firstPageSize = 200;
 
 Q_SIGNALS:
     // The evaluation changed: a filter, an expense, the expenses.
     void changed();
+    // Every expense of the list is prepared (after `changed`).
+    void completed();
 
 private:
     void contextChanged(const ObjectChanges& changes);
@@ -80,6 +96,10 @@ private:
     bool belongs(Expense& expense) const;
     void scheduleReload();
     void reevaluate();
+    FetchRequest listRequest() const;
+    // Reads and prepares every expense on the loading context; the index comes back to `adopt`.
+    void loadInBackground();
+    void adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids);
 
     ObjectContext& m_context;
     Predicate m_predicate;
@@ -91,4 +111,12 @@ private:
     ExpenseListIndex::Evaluation m_evaluation;
     bool m_anyExpense = false;
     bool m_reloadScheduled = false;
+    // Reads the expenses for the list on a thread of its own; made on the first load that needs it.
+    std::unique_ptr<BackgroundReading> m_loader;
+    bool m_loadedOnce = false;
+    bool m_loading = false;
+    // The expenses changed or deleted in this context while a preparation was under way: the
+    // preparation may have read them before the change.
+    QSet<ObjectID> m_changedWhileLoading;
+    QSet<ObjectID> m_deletedWhileLoading;
 };

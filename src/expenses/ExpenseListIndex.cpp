@@ -37,6 +37,17 @@ void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& b
     joinTexts();
 }
 
+void ExpenseListIndex::rebind(const QList<Expense*>& objects)
+{
+    Q_ASSERT(objects.size() == m_entries.size());
+    m_positions.clear();
+    m_positions.reserve(objects.size());
+    for (qsizetype i = 0; i < m_entries.size() && i < objects.size(); ++i) {
+        m_entries[i].expense = objects[i];
+        m_positions.insert(objects[i], i);
+    }
+}
+
 ExpenseListIndex::Compact ExpenseListIndex::compactOf(const ExpenseListEntry& entry)
 {
     Compact compact;

@@ -33,8 +33,12 @@ public:
         QList<Expense*> reviewQueue;
     };
 
-    // Reads every expense once; the split by rate decodes the VAT lines of each.
+    // Reads every expense once; the split by rate decodes the VAT lines of each. Any thread may prepare
+    // an index over the expenses of its own context.
     void prepare(const QList<Expense*>& expenses, const QString& baseCurrencyCode, bool splitByRate);
+    // Hands an index prepared over another context's expenses to the objects of this one: `objects`
+    // holds this context's object for each entry, in the order of the entries.
+    void rebind(const QList<Expense*>& objects);
     bool splitsByRate() const { return m_splitByRate; }
     // Splits the summary's input tax by rate or not; the shares of every prepared expense are read in
     // place the first time.

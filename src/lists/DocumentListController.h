@@ -2,19 +2,26 @@
 // documents outside the trash, the filter, the search index and the revision that keys it. It
 // recomputes the rows whenever something they depend on changes. A kind brings its traits: the
 // entity, its snapshot, filter and result, the date it sorts by and the pipeline that computes it.
+// A company of many documents gets its newest at once and the others read on a context of the
+// list's own, with their search texts, before they take their place.
 #pragma once
 
 #include "company/scope/CompanyScope.h"
 #include "lists/DocumentSearchIndex.h"
 #include "model/ExpensePeriod.h"
 #include "store/Date.h"
+#include "store/FetchRequest.h"
+#include "store/ObjectID.h"
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class BackgroundReading;
 class ObjectContext;
 struct ObjectChanges;
 
@@ -28,6 +35,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Every document of the list is in its rows (after `changed`).
+    void completed();
 };
 
 // The members are defined in DocumentListControllerDefinitions.h and instantiated once per kind
@@ -57,19 +66,28 @@ public:
     void setPeriod(ExpensePeriod period);
     // Clears the status, the period and the search; a kind's own switches stay.
     void resetFilters();
-    // Fetches and recomputes.
+    // Fetches and recomputes; a list of many documents keeps what it shows until they are read.
     void reload();
+    // Whether every document of the list is in its rows (not only the newest, or an older reading).
+    bool isComplete() const { return !m_loading; }
+    // How many of the newest documents are read at once while the others are read in the background.
+    static constexpr int firstPageSize = 200;
 
 protected:
     // `filter` is the kind's stored starting filter; `now` is the clock the period is measured on.
     DocumentListController(ObjectContext &context, const CompanyScope &scope, Filter filter, std::function<Date()> now,
                            QObject *parent);
+    ~DocumentListController() override;
 
     Filter &mutableFilter() { return m_filter; }
     void recompute();
 
 private:
     void objectsChanged(const ObjectChanges &changes);
+    FetchRequest listRequest() const;
+    void loadInBackground();
+    // The documents read in the background, with their snapshot, once their search texts are read.
+    void adopt(QList<ObjectID> ids, Snapshot snapshot);
 
     ObjectContext &m_context;
     CompanyScope m_scope;
@@ -80,4 +98,11 @@ private:
     Result m_result;
     DocumentSearchIndex m_index;
     int m_revision = 0;
+    std::unique_ptr<BackgroundReading> m_loader;
+    bool m_loadedOnce = false;
+    bool m_loading = false;
+    // Counts the readings; texts read for an older one are not taken.
+    quint64 m_loadNumber = 0;
+    // Documents edited in this context while the reading was under way.
+    QSet<ObjectID> m_changedWhileLoading;
 };

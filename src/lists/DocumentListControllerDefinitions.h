@@ -5,7 +5,10 @@
 #include "lists/DocumentListChange.h"
 #include "lists/DocumentListController.h"
 
+#include "store/BackgroundReading.h"
 #include "store/ObjectContext.h"
+
+#include <utility>
 
 template <typename Traits>
 DocumentListController<Traits>::DocumentListController(ObjectContext &context, const CompanyScope &scope, Filter filter,
@@ -18,20 +21,115 @@ DocumentListController<Traits>::DocumentListController(ObjectContext &context, c
 {
     connect(&m_context, &ObjectContext::objectsDidChange, this, &DocumentListController::objectsChanged);
     reload();
-    // The search texts are read while the list is looked at, so that the first keystroke finds them.
-    m_index.joinInOrder(m_snapshot.documents, m_snapshot.generation);
-    m_index.readInBackground(Traits::searchKind, m_context, *this);
+    // The search texts are read while the list is looked at, so that the first keystroke finds them;
+    // a list of many documents reads them with its documents.
+    if (!m_loading) {
+        m_index.joinInOrder(m_snapshot.documents, m_snapshot.generation);
+        m_index.readInBackground(Traits::searchKind, m_context, *this);
+    }
+}
+
+template <typename Traits>
+DocumentListController<Traits>::~DocumentListController() = default;
+
+template <typename Traits>
+FetchRequest DocumentListController<Traits>::listRequest() const
+{
+    FetchRequest request = Document::fetchRequest();
+    request.where(m_scope.predicate(QStringLiteral("companyID"), Predicate::equal(QStringLiteral("trashedAt"), QVariant())));
+    request.sortedBy(QString::fromLatin1(Traits::dateAttribute), false).sortedBy(QStringLiteral("createdAt"), false);
+    return request;
 }
 
 template <typename Traits>
 void DocumentListController<Traits>::reload()
 {
-    FetchRequest request = Document::fetchRequest();
-    request.where(m_scope.predicate(QStringLiteral("companyID"), Predicate::equal(QStringLiteral("trashedAt"), QVariant())));
-    request.sortedBy(QString::fromLatin1(Traits::dateAttribute), false).sortedBy(QStringLiteral("createdAt"), false);
-    m_documents = m_context.fetch<Document>(request).valueOr({});
-    m_snapshot = Snapshot::of(m_documents);
-    recompute();
+    const bool firstLoad = !std::exchange(m_loadedOnce, true);
+    // The newest first: when they are all there is, the list is complete at once, as a small
+    // company's always is.
+    FetchRequest newestRequest = listRequest();
+    newestRequest.limit(firstPageSize);
+    QList<Document *> newest = m_context.fetch<Document>(newestRequest).valueOr({});
+    if (newest.size() < firstPageSize) {
+        ++m_loadNumber;
+        if (m_loader)
+            m_loader->drop();
+        m_loading = false;
+        m_documents = std::move(newest);
+        m_snapshot = Snapshot::of(m_documents);
+        recompute();
+        return;
+    }
+    // A list that shows every document keeps them until the new reading is in; a new one shows the
+    // newest meanwhile.
+    const bool showsNewest = firstLoad || m_loading;
+    loadInBackground();
+    if (showsNewest) {
+        m_documents = std::move(newest);
+        m_snapshot = Snapshot::of(m_documents);
+        recompute();
+    }
+}
+
+template <typename Traits>
+void DocumentListController<Traits>::loadInBackground()
+{
+    m_loading = true;
+    ++m_loadNumber;
+    m_changedWhileLoading.clear();
+    if (!m_loader)
+        m_loader = std::make_unique<BackgroundReading>(m_context.store(), QStringLiteral("Dokumentliste"));
+    struct Read
+    {
+        QList<ObjectID> ids;
+        Snapshot snapshot;
+    };
+    m_loader->start<Read>(
+        [request = listRequest()](ObjectContext &loader) {
+            Read read;
+            const QList<Document *> documents = loader.fetch<Document>(request).valueOr({});
+            read.snapshot = Snapshot::of(documents);
+            read.ids = BackgroundReading::idsOf(read.snapshot.documents);
+            return read;
+        },
+        [this](Read read) { adopt(std::move(read.ids), std::move(read.snapshot)); });
+}
+
+template <typename Traits>
+void DocumentListController<Traits>::adopt(QList<ObjectID> ids, Snapshot snapshot)
+{
+    const QList<Document *> documents = BackgroundReading::objectsOf<Document>(m_context, ids);
+    snapshot.rebind(documents);
+    // The search texts are read for these documents in their order before they show, so that no
+    // keystroke reads them from the documents themselves.
+    m_index.joinInOrder(snapshot.documents, snapshot.generation);
+    auto pending = std::make_shared<std::pair<QList<Document *>, Snapshot>>(documents, std::move(snapshot));
+    const auto take = [this, pending, number = m_loadNumber] {
+        // A newer reading began while the texts were read.
+        if (number != m_loadNumber)
+            return;
+        m_loading = false;
+        m_documents = std::move(pending->first);
+        m_snapshot = std::move(pending->second);
+        // What this context changed since the reading began, or holds unsaved, is read again here.
+        QSet<const ManagedObject *> changed;
+        for (const ObjectID &id : std::exchange(m_changedWhileLoading, {})) {
+            if (ManagedObject *object = m_context.registeredObject(id))
+                changed.insert(object);
+        }
+        for (ManagedObject *object : m_context.updatedObjects()) {
+            if (ManagedObject::as<Document>(object))
+                changed.insert(object);
+        }
+        if (!changed.isEmpty())
+            m_snapshot.refresh(changed);
+        recompute();
+        Q_EMIT completed();
+    };
+    if (m_index.hasReadTexts())
+        take();
+    else
+        m_index.readInBackground(Traits::searchKind, m_context, *this, take);
 }
 
 template <typename Traits>
@@ -42,13 +140,33 @@ void DocumentListController<Traits>::objectsChanged(const ObjectChanges &changes
     m_index.forgetChanged(changes);
     if (change.edited)
         ++m_revision;
+    if (m_loading) {
+        for (const QList<ManagedObject *> *objects : {&changes.updated, &changes.refreshed}) {
+            for (ManagedObject *object : *objects) {
+                if (ManagedObject::as<Document>(object))
+                    m_changedWhileLoading.insert(object->objectID());
+            }
+        }
+    }
     if (change.refetch) {
         reload();
         return;
     }
     if (!change.edited)
         return;
-    m_snapshot = Snapshot::of(m_documents);
+    if (m_documents.size() >= firstPageSize) {
+        // Only the edited documents are read again; reading every one would load them all here.
+        QSet<const ManagedObject *> edited;
+        for (const QList<ManagedObject *> *objects : {&changes.updated, &changes.refreshed}) {
+            for (const ManagedObject *object : *objects) {
+                if (ManagedObject::as<Document>(object))
+                    edited.insert(object);
+            }
+        }
+        m_snapshot.refresh(edited);
+    } else {
+        m_snapshot = Snapshot::of(m_documents);
+    }
     recompute();
 }
 

@@ -69,6 +69,23 @@ InvoiceListResult compute(const InvoiceListSnapshot &snapshot, const InvoiceList
 
 } // namespace InvoiceListPipeline
 
+namespace {
+
+quint64 nextInvoiceGeneration()
+{
+    static std::atomic<quint64> generations{0};
+    return ++generations;
+}
+
+// Sorted and searched by what the document asks for, as its row shows it.
+InvoiceListSnapshot::Row invoiceRowOf(Invoice &invoice, bool hidden, const QUuid &caseKey)
+{
+    return {&invoice, invoice.invoiceDate().secondsSinceReference(), InvoiceAmountFigures::storedAmountDue(invoice),
+            InvoicePaymentRules::effectiveStatus(invoice), hidden, caseKey};
+}
+
+} // namespace
+
 InvoiceListSnapshot InvoiceListSnapshot::of(const QList<Invoice *> &invoices)
 {
     InvoiceListSnapshot snapshot;
@@ -89,14 +106,32 @@ InvoiceListSnapshot InvoiceListSnapshot::of(const QList<Invoice *> &invoices)
             if (type == DocumentType::cancellation || type == DocumentType::correction)
                 caseKey = invoice->originalInvoiceID().value_or(id);
         }
-        // Sorted and searched by what the document asks for, as its row shows it.
-        snapshot.rows.append({invoice, invoice->invoiceDate().secondsSinceReference(), InvoiceAmountFigures::storedAmountDue(*invoice),
-                              InvoicePaymentRules::effectiveStatus(*invoice), isHidden, caseKey});
+        snapshot.rows.append(invoiceRowOf(*invoice, isHidden, caseKey));
         snapshot.anyUnhidden = snapshot.anyUnhidden || !isHidden;
         snapshot.documents.append(invoice);
         snapshot.grossTotals.append(snapshot.rows.last().grossTotal);
     }
-    static std::atomic<quint64> generations{0};
-    snapshot.generation = ++generations;
+    snapshot.generation = nextInvoiceGeneration();
     return snapshot;
+}
+
+void InvoiceListSnapshot::refresh(const QSet<const ManagedObject *> &changed)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Row &row = rows[i];
+        if (!changed.contains(row.invoice) || row.invoice->isDeleted() || !row.invoice->isValid())
+            continue;
+        row = invoiceRowOf(*row.invoice, row.hidden, row.caseKey);
+        grossTotals[i] = row.grossTotal;
+    }
+    generation = nextInvoiceGeneration();
+}
+
+void InvoiceListSnapshot::rebind(const QList<Invoice *> &objects)
+{
+    Q_ASSERT(objects.size() == rows.size());
+    for (qsizetype i = 0; i < rows.size() && i < objects.size(); ++i) {
+        rows[i].invoice = objects[i];
+        documents[i] = objects[i];
+    }
 }

@@ -69,6 +69,12 @@ struct InvoiceListSnapshot
 
     // `invoices` are the company's invoices outside the trash, newest first.
     static InvoiceListSnapshot of(const QList<Invoice *> &invoices);
+    // Reads the rows of the changed invoices again in place, keeping their place and hidden case,
+    // under a new generation; the others are not read at all.
+    void refresh(const QSet<const ManagedObject *> &changed);
+    // Hands a snapshot made from another context's invoices to this context's objects, one for each
+    // row in the order of the rows.
+    void rebind(const QList<Invoice *> &objects);
 };
 
 namespace InvoiceListPipeline {

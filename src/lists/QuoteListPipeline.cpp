@@ -6,6 +6,21 @@
 
 #include <atomic>
 
+namespace {
+
+quint64 nextQuoteGeneration()
+{
+    static std::atomic<quint64> generations{0};
+    return ++generations;
+}
+
+QuoteListSnapshot::Row quoteRowOf(Quote &quote)
+{
+    return {&quote, quote.quoteDate().secondsSinceReference(), quote.grossTotal(), quote.status().value_or(QuoteStatus::draft)};
+}
+
+} // namespace
+
 QuoteListSnapshot QuoteListSnapshot::of(const QList<Quote *> &quotes)
 {
     QuoteListSnapshot snapshot;
@@ -13,14 +28,33 @@ QuoteListSnapshot QuoteListSnapshot::of(const QList<Quote *> &quotes)
     for (Quote *quote : quotes) {
         if (!quote || quote->isDeleted() || !quote->managedObjectContext() || !quote->isValid())
             continue;
-        snapshot.rows.append({quote, quote->quoteDate().secondsSinceReference(), quote->grossTotal(),
-                              quote->status().value_or(QuoteStatus::draft)});
+        snapshot.rows.append(quoteRowOf(*quote));
         snapshot.documents.append(quote);
         snapshot.grossTotals.append(quote->grossTotal());
     }
-    static std::atomic<quint64> generations{0};
-    snapshot.generation = ++generations;
+    snapshot.generation = nextQuoteGeneration();
     return snapshot;
+}
+
+void QuoteListSnapshot::refresh(const QSet<const ManagedObject *> &changed)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Row &row = rows[i];
+        if (!changed.contains(row.quote) || row.quote->isDeleted() || !row.quote->isValid())
+            continue;
+        row = quoteRowOf(*row.quote);
+        grossTotals[i] = row.grossTotal;
+    }
+    generation = nextQuoteGeneration();
+}
+
+void QuoteListSnapshot::rebind(const QList<Quote *> &objects)
+{
+    Q_ASSERT(objects.size() == rows.size());
+    for (qsizetype i = 0; i < rows.size() && i < objects.size(); ++i) {
+        rows[i].quote = objects[i];
+        documents[i] = objects[i];
+    }
 }
 
 namespace QuoteListPipeline {

@@ -8,6 +8,7 @@
 #include "store/Date.h"
 
 #include <QList>
+#include <QSet>
 #include <QMap>
 #include <QString>
 
@@ -53,6 +54,11 @@ struct QuoteListSnapshot
     quint64 generation = 0;
 
     static QuoteListSnapshot of(const QList<Quote *> &quotes);
+    // Reads the rows of the changed quotes again in place under a new generation.
+    void refresh(const QSet<const ManagedObject *> &changed);
+    // Hands a snapshot made from another context's quotes to this context's objects, one for each row
+    // in the order of the rows.
+    void rebind(const QList<Quote *> &objects);
 };
 
 namespace QuoteListPipeline {

@@ -8,6 +8,7 @@
 #include "model/Expense.h"
 #include "model/Invoice.h"
 #include "model/Quote.h"
+#include "store/BackgroundReading.h"
 #include "store/ObjectContext.h"
 
 #include <algorithm>
@@ -77,16 +78,6 @@ Result<QList<T*>> live(ObjectContext& context, const FetchRequest& request)
     return records;
 }
 
-template <typename T>
-QList<ObjectID> idsOf(const QList<T*>& objects)
-{
-    QList<ObjectID> ids;
-    ids.reserve(objects.size());
-    for (const T* object : objects)
-        ids.append(object->objectID());
-    return ids;
-}
-
 } // namespace
 
 Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
@@ -124,10 +115,10 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
         return figures;
     figures.recordCount = invoices.value().size() + expenseList.value().size();
 
-    figures.reviewQueue = idsOf(ExpenseReviewQueue::of(expenseList.value()));
+    figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(expenseList.value()));
     const QList<Expense*> open = DashboardMetrics::openExpenses(expenseList.value());
     figures.openExpenseCount = open.size();
-    figures.firstOpenExpenses = idsOf(open.mid(0, openExpensesShown));
+    figures.firstOpenExpenses = BackgroundReading::idsOf(open.mid(0, openExpensesShown));
 
     QList<Invoice*> recent = invoices.value();
     if (!request.showCancelled) {
@@ -135,12 +126,12 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
         recent.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
     }
     figures.recentInvoiceCount = recent.size();
-    figures.firstRecentInvoices = idsOf(recent.mid(0, recentInvoicesShown));
+    figures.firstRecentInvoices = BackgroundReading::idsOf(recent.mid(0, recentInvoicesShown));
 
     const QList<RecurringDuplicate> reports = RecurringDuplicateReports::shown(
         RecurringDuplicateReports::find(invoices.value(), request.duplicatesSince), request.dismissedDuplicates);
     for (const RecurringDuplicate& report : reports)
-        figures.duplicates.append(idsOf(report.invoices()));
+        figures.duplicates.append(BackgroundReading::idsOf(report.invoices()));
     return figures;
 }
 

@@ -11,6 +11,7 @@
 #include "StoreTestSupport.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,37 @@ protected:
     {
         ExpenseListController opened(view(), CompanyScope::main(), filter, QStringLiteral("EUR"), splitByRate);
         return opened.evaluation();
+    }
+
+    // What every expense of the list gives for the filter, prepared here from this context at once.
+    ExpenseListIndex::Evaluation complete(const ExpenseListFilter& filter, bool splitByRate)
+    {
+        FetchRequest request = Expense::fetchRequest();
+        request.predicate = CompanyScope::main().predicate(QStringLiteral("companyID"),
+            Predicate::either({ Predicate::equal(QStringLiteral("trashedAt"), QVariant()),
+                Predicate::notEqual(QStringLiteral("lockedAt"), QVariant()) }));
+        request.sortDescriptors = { { QStringLiteral("invoiceDate"), false }, { QStringLiteral("createdAt"), false } };
+        ExpenseListIndex index;
+        index.prepare(view().fetch<Expense>(request).value(), QStringLiteral("EUR"), splitByRate);
+        return index.evaluate(filter, Date::now());
+    }
+
+    static void expectSame(const ExpenseListIndex::Evaluation& actual, const ExpenseListIndex::Evaluation& expected)
+    {
+        EXPECT_EQ(actual.shown, expected.shown);
+        EXPECT_EQ(actual.statusCounts, expected.statusCounts);
+        EXPECT_EQ(actual.summary, expected.summary);
+        EXPECT_EQ(actual.reviewQueue, expected.reviewQueue);
+    }
+
+    // More expenses than the list prepares at once, saved.
+    QList<Expense*> manyExpenses()
+    {
+        QList<Expense*> expenses;
+        for (int i = 0; i < ExpenseListController::firstPageSize + 150; ++i)
+            expenses << expense(i);
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        return expenses;
     }
 
     CompanyProfile* main = nullptr;
@@ -197,4 +229,80 @@ TEST_F(ExpenseListControllerTest, TrashLeavesLockedExpensesAlone)
     turn();
     EXPECT_EQ(list.evaluation().shown, QList<Expense*> { locked });
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(ExpenseListControllerTest, AListOfManyShowsItsNewestAtOnceAndAllOnceReadInTheBackground)
+{
+    manyExpenses();
+    ExpenseListFilter open;
+    open.status = ExpenseStatusFilter::open;
+    for (const bool split : { false, true }) {
+        ExpenseListController list(view(), CompanyScope::main(), open, QStringLiteral("EUR"), split);
+        QSignalSpy completed(&list, &ExpenseListController::completed);
+        ASSERT_FALSE(list.isComplete());
+        // The newest, in the list's order, before anything else is read.
+        const QList<Expense*> newest = complete({}, split).shown.first(ExpenseListController::firstPageSize);
+        QList<Expense*> expectedFirst;
+        for (Expense* e : newest) {
+            if (e->paymentStatusRaw() != QLatin1String("paid"))
+                expectedFirst << e;
+        }
+        EXPECT_EQ(list.evaluation().shown, expectedFirst);
+        EXPECT_TRUE(list.hasAnyExpense());
+
+        ASSERT_TRUE(completed.wait());
+        EXPECT_TRUE(list.isComplete());
+        expectSame(list.evaluation(), complete(open, split));
+        // The background objects are never what the list hands out: every row is this context's.
+        for (Expense* e : list.evaluation().shown)
+            ASSERT_EQ(e->managedObjectContext(), &view());
+        list.setSearchText(QStringLiteral("müller"));
+        ExpenseListFilter searched = open;
+        searched.searchText = QStringLiteral("müller");
+        expectSame(list.evaluation(), complete(searched, split));
+    }
+}
+
+TEST_F(ExpenseListControllerTest, ChangesMadeWhileTheListIsReadAreNotLostWhenTheReadingArrives)
+{
+    QList<Expense*> expenses = manyExpenses();
+    // The oldest are the ones the background reading brings.
+    std::sort(expenses.begin(), expenses.end(), [](Expense* a, Expense* b) { return a->invoiceDate() < b->invoiceDate(); });
+    ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
+    QSignalSpy completed(&list, &ExpenseListController::completed);
+    ASSERT_FALSE(list.isComplete());
+    // Saved while the reading may already have passed them, and one change left unsaved.
+    expenses[0]->markPaid(Date::now(), std::nullopt);
+    expenses[1]->setSellerName(QStringLiteral("Zwischendurch umbenannt"));
+    expenses[2]->setTrashedAt(Date::now());
+    view().deleteObject(expenses[3]);
+    ASSERT_SAVED(view());
+    expenses[4]->setNotes(QStringLiteral("ungespeicherte Notiz"));
+    turn();
+    ASSERT_TRUE(completed.wait());
+    expectSame(list.evaluation(), complete({}, false));
+    list.setSearchText(QStringLiteral("zwischendurch"));
+    EXPECT_EQ(list.evaluation().shown, QList<Expense*> { expenses[1] });
+    list.setSearchText(QStringLiteral("ungespeicherte"));
+    EXPECT_EQ(list.evaluation().shown, QList<Expense*> { expenses[4] });
+}
+
+TEST_F(ExpenseListControllerTest, AReloadOfACompleteListKeepsShowingAllUntilTheNewReadingArrives)
+{
+    manyExpenses();
+    ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
+    QSignalSpy completed(&list, &ExpenseListController::completed);
+    ASSERT_TRUE(completed.wait());
+    const qsizetype all = list.evaluation().shown.size();
+    // A new expense is placed by a new reading; meanwhile the list does not shrink to its newest.
+    Expense* added = expense(1000);
+    ASSERT_SAVED(view());
+    turn();
+    EXPECT_GE(list.evaluation().shown.size(), all);
+    if (!list.isComplete()) {
+        ASSERT_TRUE(completed.wait());
+    }
+    EXPECT_EQ(list.evaluation().shown.size(), all + 1);
+    EXPECT_TRUE(list.evaluation().shown.contains(added));
+    expectSame(list.evaluation(), complete({}, false));
 }

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -401,6 +402,56 @@ TEST_F(DocumentSearchIndexTest, TypingOnNarrowsToTheSameMatchesAsAFreshSearch)
                 << qPrintable(text) << " " << row;
         }
     }
+}
+
+TEST_F(DocumentSearchIndexTest, AListOfManyShowsItsNewestAtOnceAndTheRestWithTheirTextsOnceRead)
+{
+    QList<Invoice*> documents;
+    const int count = InvoiceListController::firstPageSize + 120;
+    for (int i = 0; i < count; ++i) {
+        Invoice* document = invoice(QStringLiteral("RE-%1").arg(1000 + i), 10.0 + i, i % 4 ? QStringLiteral("sent") : QStringLiteral("paid"),
+            QStringLiteral("standard"), localDay(2020 + i / 100, 1 + i % 12, 1 + i % 28));
+        document->setClientNameSnapshot(i % 3 ? QStringLiteral("Weber") : QStringLiteral("Nordbau"));
+        documents.append(document);
+    }
+    ASSERT_SAVED(view());
+    // What a list of all of them shows, counted at once from this context.
+    auto expected = [&](const QString& text, bool newestOnly) {
+        FetchRequest request = Invoice::fetchRequest();
+        request.sortedBy(QStringLiteral("invoiceDate"), false).sortedBy(QStringLiteral("createdAt"), false);
+        if (newestOnly)
+            request.limit(InvoiceListController::firstPageSize);
+        DocumentSearchIndex index;
+        InvoiceListFilter filter;
+        filter.searchText = text;
+        return InvoiceListPipeline::compute(view().fetch<Invoice>(request).value(), filter, index, 0, view(), Date::now());
+    };
+
+    InvoiceListController list(view(), CompanyScope::main(), defaults());
+    QSignalSpy completed(&list, &InvoiceListController::completed);
+    ASSERT_FALSE(list.isComplete());
+    EXPECT_EQ(list.result().rows, expected(QString(), true).rows);
+    ASSERT_TRUE(completed.wait(20000));
+    EXPECT_TRUE(list.searchIndex().hasReadTexts()) << "the rows come with their texts";
+    EXPECT_EQ(list.result().rows, expected(QString(), false).rows);
+    EXPECT_EQ(list.result().chipCounts, expected(QString(), false).chipCounts);
+    for (const Invoice* row : list.result().rows)
+        ASSERT_EQ(row->managedObjectContext(), &view());
+    for (const QString& text : { QStringLiteral("nord"), QStringLiteral("re-105"), QStringLiteral("weber 13") }) {
+        list.setSearchText(text);
+        EXPECT_EQ(list.result().rows, expected(text, false).rows) << qPrintable(text);
+    }
+    list.setSearchText(QString());
+
+    // An edit of an old invoice, one of those read in the background: its row follows at once.
+    Invoice* oldest = list.result().rows.last();
+    payment(oldest, oldest->grossTotal());
+    oldest->setClientNameSnapshot(QStringLiteral("Zimmerei Ost"));
+    ASSERT_SAVED(view());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.result().chipCounts, expected(QString(), false).chipCounts);
+    list.setSearchText(QStringLiteral("zimmerei"));
+    EXPECT_EQ(list.result().rows, QList<Invoice*> { oldest });
 }
 
 } // namespace

@@ -97,10 +97,15 @@ ReportView::ReportView(Services services, ReportGranularity granularity, QWidget
     setObjectName(QStringLiteral("report"));
     const SortDescriptor newestFirst { QStringLiteral("invoiceDate"), false };
     const Predicate notTrashed = Predicate::equal(QStringLiteral("trashedAt"), QVariant());
-    m_invoices = new CompanyFetchRequest(Invoice::entityDescription(), { newestFirst },
-        notTrashed && Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft")), this);
-    m_expenses = new CompanyFetchRequest(Expense::entityDescription(), { newestFirst },
-        notTrashed || Predicate::notEqual(QStringLiteral("lockedAt"), QVariant()), this);
+    // A large company's documents are not held here: its report is counted on a context of its own.
+    if (m_services.build
+        && BackgroundReport::hasAtLeast(m_services.viewContext, m_services.activeCompany.scope(), m_services.backgroundFrom)) {
+        m_background = std::make_unique<BackgroundReport>(m_services.viewContext);
+        followChangesInBackground();
+    } else {
+        m_invoices = new CompanyFetchRequest(Invoice::entityDescription(), { newestFirst }, BackgroundReport::invoicePredicate(), this);
+        m_expenses = new CompanyFetchRequest(Expense::entityDescription(), { newestFirst }, BackgroundReport::expensePredicate(), this);
+    }
     m_templates = new CompanyFetchRequest(RecurringInvoice::entityDescription(), { SortDescriptor { QStringLiteral("name"), true } },
         std::nullopt, this);
     m_drafts = new CompanyFetchRequest(Invoice::entityDescription(), { SortDescriptor { QStringLiteral("invoiceDate"), true } },
@@ -108,6 +113,8 @@ ReportView::ReportView(Services services, ReportGranularity granularity, QWidget
             && Predicate::notEqual(QStringLiteral("recurringInvoice"), QVariant()),
         this);
     for (CompanyFetchRequest* request : { m_invoices, m_expenses, m_templates, m_drafts }) {
+        if (!request)
+            continue;
         request->followActiveCompany(m_services.activeCompany, m_services.viewContext);
         connect(request, &CompanyFetchRequest::resultsChanged, this, &ReportView::scheduleRender);
     }
@@ -228,15 +235,71 @@ void ReportView::scheduleRender()
     });
 }
 
+void ReportView::followChangesInBackground()
+{
+    const auto counted = [](const EntityDescription* entity) {
+        return entity == &Invoice::entityDescription() || entity == &InvoicePayment::entityDescription()
+            || entity == &Expense::entityDescription();
+    };
+    connect(&m_services.viewContext, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
+        for (const EntityDescription* entity :
+            { &Invoice::entityDescription(), &InvoicePayment::entityDescription(), &Expense::entityDescription() }) {
+            if (changes.touches(*entity, false)) {
+                scheduleRender();
+                return;
+            }
+        }
+    });
+    const auto saved = [this, counted](const SavedChanges& changes) {
+        for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
+            if (std::any_of(ids->cbegin(), ids->cend(), [&](const ObjectID& id) { return counted(id.entity()); })) {
+                scheduleRender();
+                return;
+            }
+        }
+    };
+    connect(&m_services.viewContext, &ObjectContext::didSave, this, saved);
+    connect(&m_services.viewContext, &ObjectContext::didMergeChanges, this, saved);
+    connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, this, &ReportView::scheduleRender);
+}
+
 void ReportView::render()
 {
     m_renderScheduled = false;
-    const bool net = m_services.defaults.boolValue(QLatin1String(showNetAmountsKey));
     const AccountingScope current = scope();
     const CompanyCountry country = CurrencyStore::companyCountry();
+    if (m_background) {
+        // The page keeps what it shows until the counting arrives. One counting at a time: what changes
+        // meanwhile is counted once it is done, so that steady changes cannot keep every count from
+        // arriving.
+        if (m_background->isReading()) {
+            m_countAgain = true;
+            return;
+        }
+        m_background->start(m_services.activeCompany.scope(), current, currencyCode(), country, m_services.build,
+            [this, asked = std::pair(m_period, basis()), company = m_services.activeCompany.scope()](FinancialReport report) {
+                // A count of another period, basis or company is not shown; the one asked for follows.
+                const bool current = asked == std::pair(m_period, basis()) && company == m_services.activeCompany.scope();
+                if (current) {
+                    m_report = std::move(report);
+                    showReport();
+                }
+                if (std::exchange(m_countAgain, false) || !current)
+                    scheduleRender();
+            });
+        return;
+    }
     const QList<Invoice*> invoices = liveResults<Invoice>(*m_invoices);
     const QList<Expense*> expenses = liveResults<Expense>(*m_expenses);
     m_report = m_services.build ? m_services.build(invoices, expenses, current, currencyCode(), country) : FinancialReport {};
+    showReport();
+}
+
+void ReportView::showReport()
+{
+    const bool net = m_services.defaults.boolValue(QLatin1String(showNetAmountsKey));
+    const AccountingScope current = scope();
+    const CompanyCountry country = CurrencyStore::companyCountry();
     m_forecast = m_services.forecast
         ? m_services.forecast(liveResults<RecurringInvoice>(*m_templates), liveResults<Invoice>(*m_drafts), current, country)
         : PlannedRecurringInvoice::Forecast {};

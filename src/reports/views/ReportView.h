@@ -6,6 +6,7 @@
 #pragma once
 
 #include "reports/AccountingScope.h"
+#include "reports/BackgroundReport.h"
 #include "reports/FinancialReport.h"
 #include "reports/PlannedRecurringInvoice.h"
 #include "reports/ReportPeriod.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ActiveCompany;
@@ -47,8 +49,7 @@ public:
     static constexpr char showsTaxByRateKey[] = "report.showsTaxByRate";
     static constexpr char showNetAmountsKey[] = "dashboard.showNetAmounts";
 
-    using Builder = std::function<FinancialReport(const QList<Invoice*>& invoices, const QList<Expense*>& expenses,
-        const AccountingScope& scope, const QString& currencyCode, CompanyCountry country)>;
+    using Builder = BackgroundReport::Builder;
     using Forecaster = std::function<PlannedRecurringInvoice::Forecast(const QList<RecurringInvoice*>& templates,
         const QList<Invoice*>& drafts, const AccountingScope& scope, CompanyCountry country)>;
 
@@ -60,6 +61,9 @@ public:
         Builder build;
         Forecaster forecast;
         std::function<Date()> now = &Date::now;
+        // From this many invoices and expenses of the company together, the report is counted off the
+        // interface thread and shown once it is ready.
+        int backgroundFrom = 5000;
     };
 
     struct Navigation
@@ -119,6 +123,10 @@ protected:
 private:
     void scheduleRender();
     void render();
+    // Builds the page from the report counted last.
+    void showReport();
+    // A large company's changes that its report counts: the counting runs again.
+    void followChangesInBackground();
     QWidget* makeControls();
     QWidget* makePeriodCard(bool net);
     QWidget* makePlannedCard(bool net);
@@ -131,8 +139,12 @@ private:
 
     Services m_services;
     Navigation m_navigation;
-    CompanyFetchRequest* m_invoices;
-    CompanyFetchRequest* m_expenses;
+    // The counted documents in the view context; none while the report is counted in the background.
+    CompanyFetchRequest* m_invoices = nullptr;
+    CompanyFetchRequest* m_expenses = nullptr;
+    std::unique_ptr<BackgroundReport> m_background;
+    // Something the report counts changed while it was being counted.
+    bool m_countAgain = false;
     CompanyFetchRequest* m_templates;
     CompanyFetchRequest* m_drafts;
     ReportPeriod m_period;

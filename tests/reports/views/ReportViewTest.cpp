@@ -75,6 +75,21 @@ protected:
         return *m_view;
     }
 
+    // The screen as the application builds it, with the real builder; from `backgroundFrom` documents
+    // on, counted in the background.
+    std::unique_ptr<ReportView> counted(ReportGranularity granularity, int backgroundFrom)
+    {
+        ReportView::Services services { view(), *m_active, defaults(), &FinancialReport::build,
+            [](const QList<RecurringInvoice*>&, const QList<Invoice*>&, const AccountingScope&, CompanyCountry) {
+                return PlannedRecurringInvoice::Forecast {};
+            },
+            [this] { return m_now; }, backgroundFrom };
+        auto screen = std::make_unique<ReportView>(services, granularity);
+        screen->resize(1100, 900);
+        screen->show();
+        return screen;
+    }
+
     void savePicture(const QString& name)
     {
         const QString folder = QStringLiteral(TALLWICK_PNG_DIR "/reports-screens");
@@ -329,6 +344,56 @@ TEST_F(ReportViewTest, PaymentBookedInAnotherWindowUpdatesTheIncomeAtOnce)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return cents(report.report().incomeGross) == 4000; }));
     EXPECT_GT(report.revision(), revision);
     EXPECT_TRUE(report.incomeRow()->amount().contains(QStringLiteral("40,00")));
+}
+
+TEST_F(ReportViewTest, ALargeCompanysReportIsCountedInTheBackgroundAndShowsWhatACountAtOnceShows)
+{
+    for (int month = 1; month <= 3; ++month) {
+        Invoice* document = invoice(100 * month, 0.19, QStringLiteral("sent"), at(2026, month, 2));
+        pay(document, 50 * month, at(2026, month, 20));
+        expense(119 * month, at(2026, month, 5), at(2026, month, 6))->setCategoryKey(QStringLiteral("software"));
+    }
+    expense(59.5, at(2026, 2, 8));
+    ASSERT_SAVED(view());
+    std::unique_ptr<ReportView> atOnce = counted(ReportGranularity::quarter, 1'000'000);
+    std::unique_ptr<ReportView> inBackground = counted(ReportGranularity::quarter, 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return inBackground->incomeRow() != nullptr; }));
+    EXPECT_EQ(inBackground->report(), atOnce->report());
+    EXPECT_FALSE(inBackground->report().invoices.isEmpty());
+    EXPECT_FALSE(inBackground->report().categories.isEmpty());
+    // The lists behind the figures hold the objects of the window's own context.
+    for (Invoice* document : inBackground->report().invoices)
+        EXPECT_EQ(document->managedObjectContext(), &view());
+    EXPECT_EQ(inBackground->incomeRow()->amount(), atOnce->incomeRow()->amount());
+    EXPECT_EQ(inBackground->expenseRow()->amount(), atOnce->expenseRow()->amount());
+
+    // A payment booked elsewhere and a period stepped back are counted again, and only the count of
+    // the period shown is shown.
+    Invoice* march = inBackground->report().invoices.first();
+    saveInAnotherContext(controller(), *march, [](ObjectContext& context, ManagedObject& record) {
+        auto* payment = context.insert<InvoicePayment>();
+        payment->setKindRaw(QStringLiteral("payment"));
+        payment->setAmount(30);
+        payment->setDate(at(2026, 3, 25));
+        payment->setMethodRaw(QStringLiteral("bankTransfer"));
+        payment->setInvoice(ManagedObject::as<Invoice>(&record));
+    });
+    const double before = atOnce->report().incomeGross;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return atOnce->report().incomeGross != before; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return inBackground->report() == atOnce->report(); }));
+    for (ReportView* screen : { inBackground.get(), atOnce.get() }) {
+        screen->stepPeriod(-1);
+        screen->stepPeriod(1);
+        screen->chooseGranularity(ReportGranularity::month);
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return atOnce->report().months.isEmpty() && inBackground->report() == atOnce->report()
+            && inBackground->periodLabel() && inBackground->periodLabel()->text() == atOnce->periodLabel()->text();
+    })) << atOnce->report().months.size() << " " << (inBackground->report() == atOnce->report()) << " "
+        << inBackground->report().incomeGross << " " << atOnce->report().incomeGross << " "
+        << (inBackground->periodLabel() ? inBackground->periodLabel()->text().toStdString() : "-") << " "
+        << (atOnce->periodLabel() ? atOnce->periodLabel()->text().toStdString() : "-");
+    EXPECT_EQ(inBackground->incomeRow()->amount(), atOnce->incomeRow()->amount());
 }
 
 TEST_F(ReportViewTest, ExportOpensForThePeriodOnce)

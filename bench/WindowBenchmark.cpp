@@ -1,0 +1,529 @@
+// Drives the real application window on the store of ten busy years (as store_benchmark fills it) on
+// a virtual screen, the way a user walks through it: the start, the first visit of every sidebar
+// section, a search in every list (the invoice search right after an invoice was edited), every
+// report period, a company switch and back, and the settings window. A 10 ms heartbeat on the
+// interface thread measures every stall; each step prints its worst gap, when a list first showed
+// rows, the cost of each keystroke (from the key until the event loop is free again) and the
+// process's resident memory after it. The first start also says when the background numbering of
+// the expenses without an internal number was done, counted off the interface thread.
+//   window_benchmark [--load] [store-file]
+// With --load, only the first start runs, beside as many busy threads of the benchmark's own as the
+// process may use processors (pin it with taskset to choose them).
+#include "app/AppWindows.h"
+#include "app/ContentView.h"
+#include "app/MainWindowRoot.h"
+#include "app/SidebarView.h"
+#include "app/TallwickApp.h"
+#include "app/logic/AppTab.h"
+#include "company/ActiveCompany.h"
+#include "model/AdditionalCompany.h"
+#include "model/Entities.h"
+#include "model/PersistenceController.h"
+#include "reports/views/ReportView.h"
+#include "store/ObjectContext.h"
+#include "store/PersistentContainer.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int heartbeatMs = 10;
+
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
+}
+
+double residentMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+QByteArray loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? load.readAll().trimmed() : QByteArray();
+}
+
+// The window as the user meets it, and the clock every step is measured on.
+class Drive
+{
+public:
+    explicit Drive(QElapsedTimer& sinceStart)
+        : m_clock(sinceStart)
+    {
+        m_heartbeat.setTimerType(Qt::PreciseTimer);
+        m_heartbeat.setInterval(heartbeatMs);
+        QObject::connect(&m_heartbeat, &QTimer::timeout, [this] { beat(); });
+    }
+
+    double now() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+    void startHeartbeat()
+    {
+        m_last = now();
+        m_heartbeat.start();
+    }
+
+    // Lets the event loop run for the given time; the heartbeat goes on meanwhile.
+    static void pause(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // Runs until `done` holds (checked at every heartbeat) or the time is up; the time it took, or -1.
+    double until(const std::function<bool()>& done, int maxMs)
+    {
+        const double began = now();
+        QEventLoop loop;
+        double reached = -1;
+        m_watch = [&] {
+            if (reached < 0 && done()) {
+                reached = now() - began;
+                loop.quit();
+            }
+        };
+        QTimer::singleShot(maxMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_watch = nullptr;
+        return reached;
+    }
+
+    void beginStep(const char* name)
+    {
+        m_stepName = name;
+        m_stepWorst = 0;
+        m_stepStalls = 0;
+        m_stepBegan = now();
+        m_keys.clear();
+    }
+    void note(const char* what, double ms) { std::printf("    %-44s %9.1f ms\n", what, ms); }
+    void endStep()
+    {
+        std::printf("  %-46s worst stall %7.1f ms (%d over 100 ms), %6.0f MB resident\n", m_stepName.c_str(),
+            m_stepWorst, m_stepStalls, residentMB());
+        if (!m_keys.empty())
+            std::printf("    keystrokes (%zu): median %.2f / p95 %.2f / worst %.2f ms\n", m_keys.size(),
+                percentile(m_keys, 0.5), percentile(m_keys, 0.95), percentile(m_keys, 1.0));
+        std::fflush(stdout);
+        m_allWorst = std::max(m_allWorst, m_stepWorst);
+        m_allKeys.insert(m_allKeys.end(), m_keys.begin(), m_keys.end());
+    }
+
+    // Types the text into the field key by key, as a user would, and takes each key's cost.
+    void type(QWidget* field, const QString& text)
+    {
+        for (const QChar c : text) {
+            const double began = now();
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+            QApplication::sendEvent(field, &release);
+            // Work the key queued counts too: the key is done once the loop comes back to us.
+            double done = -1;
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                done = now();
+                loop.quit();
+            });
+            loop.exec();
+            m_keys.push_back(done - began);
+            pause(60);
+        }
+    }
+    void clear(QLineEdit* field)
+    {
+        const double began = now();
+        field->clear();
+        Q_EMIT field->textEdited(QString());
+        pause(0);
+        m_keys.push_back(now() - began);
+        pause(200);
+    }
+
+    void summary()
+    {
+        std::printf("all steps: worst stall %.1f ms; all keystrokes (%zu): median %.2f / p95 %.2f / worst %.2f ms\n",
+            m_allWorst, m_allKeys.size(), percentile(m_allKeys, 0.5), percentile(m_allKeys, 0.95),
+            percentile(m_allKeys, 1.0));
+        std::printf("heartbeat gaps over the whole run: median %.1f / p95 %.1f / worst %.1f ms\n",
+            percentile(m_gaps, 0.5), percentile(m_gaps, 0.95), percentile(m_gaps, 1.0));
+    }
+
+private:
+    void beat()
+    {
+        const double t = now();
+        const double gap = t - m_last;
+        m_last = t;
+        m_gaps.push_back(gap);
+        m_stepWorst = std::max(m_stepWorst, gap);
+        if (gap > 100) {
+            ++m_stepStalls;
+            std::printf("    stall %.1f ms, ending at %.1f ms\n", gap, t);
+        }
+        if (m_watch)
+            m_watch();
+    }
+
+    QElapsedTimer& m_clock;
+    QTimer m_heartbeat;
+    double m_last = 0;
+    std::vector<double> m_gaps;
+    std::function<void()> m_watch;
+    std::string m_stepName;
+    double m_stepBegan = 0;
+    double m_stepWorst = 0;
+    int m_stepStalls = 0;
+    double m_allWorst = 0;
+    std::vector<double> m_keys;
+    std::vector<double> m_allKeys;
+};
+
+QList<QAbstractItemView*> visibleLists(QWidget* screen)
+{
+    QList<QAbstractItemView*> lists;
+    if (!screen)
+        return lists;
+    for (QAbstractItemView* view : screen->findChildren<QAbstractItemView*>()) {
+        if (view->isVisible() && view->model())
+            lists.append(view);
+    }
+    return lists;
+}
+
+// The list of a screen that has rows, the largest one; null while none shows rows.
+QAbstractItemView* listWithRows(QWidget* screen)
+{
+    QAbstractItemView* best = nullptr;
+    for (QAbstractItemView* view : visibleLists(screen)) {
+        if (view->model()->rowCount() > 0 && (!best || view->model()->rowCount() > best->model()->rowCount()))
+            best = view;
+    }
+    return best;
+}
+
+QLineEdit* searchField(QWidget* screen)
+{
+    if (!screen)
+        return nullptr;
+    for (QLineEdit* field : screen->findChildren<QLineEdit*>()) {
+        if (field->isVisible() && field->isEnabled() && !field->isReadOnly())
+            return field;
+    }
+    return nullptr;
+}
+
+// Counts the expenses without an internal number on a context of its own, off the interface thread.
+class NumberingWatch
+{
+public:
+    explicit NumberingWatch(PersistenceController& persistence)
+        : m_context(persistence.container().newBackgroundContext())
+    {
+    }
+    ~NumberingWatch() { m_context->performAndWait([] {}); }
+    void ask()
+    {
+        if (m_asking.exchange(true))
+            return;
+        ObjectContext* context = m_context.get();
+        m_context->perform([this, context] {
+            FetchRequest request = Expense::fetchRequest();
+            request.where(Predicate::either({ Predicate::equal(QStringLiteral("internalNumber"), QVariant()),
+                Predicate::equal(QStringLiteral("internalNumber"), QString()) }));
+            const Result<int> left = context->count(request);
+            m_left = left ? left.value() : -1;
+            m_asking = false;
+        });
+    }
+    int left() const { return m_left; }
+
+private:
+    std::unique_ptr<ObjectContext> m_context;
+    std::atomic<bool> m_asking = false;
+    std::atomic<int> m_left = -2;
+};
+
+int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
+{
+    QApplication application(argc, argv);
+    TallwickApp::configureProcess();
+    Drive drive(sinceStart);
+    {
+        TallwickApp app;
+        drive.startHeartbeat();
+        drive.beginStep("start");
+        app.openMainWindow();
+        drive.note("window opened (constructed and shown)", drive.now());
+        AppWindow* window = app.windows().contentWindows().value(0);
+        ContentView* content = window ? static_cast<MainWindowRoot&>(window->root()).contentView() : nullptr;
+        if (!content) {
+            std::printf("  no main window content\n");
+            return 3;
+        }
+        SidebarView& sidebar = content->sidebar();
+        drive.until([] { return true; }, 10000);
+        drive.note("window answered first", drive.now());
+
+        NumberingWatch numbering(PersistenceController::shared());
+        const double numberingBegan = drive.now();
+        const int initialLeft = [&] {
+            numbering.ask();
+            drive.until([&] { return numbering.left() != -2; }, 10000);
+            return numbering.left();
+        }();
+        std::printf("    expenses without an internal number at first look: %d\n", initialLeft);
+        const double numbered = drive.until([&] {
+            numbering.ask();
+            return numbering.left() == 0;
+        }, 60000);
+        if (numbered >= 0)
+            drive.note("numbering done, counted from the first look", drive.now() - numberingBegan);
+        else
+            std::printf("    numbering not done after 60 s: %d left\n", numbering.left());
+        drive.pause(startOnly ? 2000 : 500);
+        drive.endStep();
+        if (startOnly) {
+            drive.summary();
+            return 0;
+        }
+
+        // A document edited and saved right before the search: the list's first keystroke pays for it.
+        auto editNewest = []<typename T>(T*) {
+            ObjectContext& view = PersistenceController::shared().viewContext();
+            FetchRequest request = T::fetchRequest();
+            request.sortDescriptors = { { QStringLiteral("createdAt"), false } };
+            if (T* document = view.fetchFirst<T>(request)) {
+                document->setHeaderNote(QStringLiteral("Geändert %1").arg(QDateTime::currentMSecsSinceEpoch()));
+                document->setUpdatedAt(Date::now());
+                (void)view.saveIfChanged();
+            }
+        };
+
+        const QString query = QStringLiteral("muster");
+        for (const AppTab& tab : AppTab::allCases()) {
+            const QByteArray name = tab.rawValue().toUtf8();
+            drive.beginStep(name.constData());
+            const double began = drive.now();
+            sidebar.requestSection(tab);
+            const double selected = drive.now() - began;
+            drive.note("section selected (call returned)", selected);
+            const double rows = drive.until([&] { return listWithRows(sidebar.screen()) != nullptr; }, 8000);
+            if (rows >= 0)
+                drive.note("first rows shown", selected + rows);
+            drive.pause(1500);
+            if (QLineEdit* field = rows >= 0 ? searchField(sidebar.screen()) : nullptr) {
+                if (tab == AppTab::invoices || tab == AppTab::quotes) {
+                    if (tab == AppTab::invoices)
+                        editNewest(static_cast<Invoice*>(nullptr));
+                    else
+                        editNewest(static_cast<Quote*>(nullptr));
+                    drive.pause(100);
+                }
+                field->setFocus();
+                drive.type(field, query);
+                drive.pause(300);
+                drive.clear(field);
+                drive.type(field, QStringLiteral("2024"));
+                drive.pause(300);
+                drive.clear(field);
+            }
+            if (tab == AppTab::report) {
+                if (auto* report = sidebar.screen() ? sidebar.screen()->findChild<ReportView*>() : nullptr) {
+                    for (const ReportGranularity granularity : { ReportGranularity::month, ReportGranularity::quarter,
+                             ReportGranularity::year }) {
+                        const double switched = drive.now();
+                        report->chooseGranularity(granularity);
+                        drive.pause(0);
+                        drive.note("granularity chosen (until the loop is free)", drive.now() - switched);
+                        drive.pause(700);
+                        const double stepped = drive.now();
+                        report->stepPeriod(-1);
+                        drive.pause(0);
+                        drive.note("previous period (until the loop is free)", drive.now() - stepped);
+                        drive.pause(700);
+                    }
+                }
+            }
+            drive.endStep();
+        }
+
+        {
+            drive.beginStep("company switch and back, on the invoices");
+            sidebar.requestSection(AppTab::invoices);
+            drive.pause(1000);
+            ActiveCompany& company = ActiveCompany::shared();
+            ObjectContext& view = PersistenceController::shared().viewContext();
+            const CompanyEntry other = [&] {
+                for (const CompanyEntry& entry : company.companies()) {
+                    if (!(entry.scope == CompanyScope::main()))
+                        return entry;
+                }
+                return CompanyEntry();
+            }();
+            const double began = drive.now();
+            company.select(other.scope, view);
+            drive.pause(0);
+            drive.note("switched to the other company", drive.now() - began);
+            drive.pause(1500);
+            const double back = drive.now();
+            company.select(CompanyScope::main(), view);
+            drive.pause(0);
+            const double switched = drive.now() - back;
+            drive.note("switched back to the main company", switched);
+            const double rows = drive.until([&] { return listWithRows(sidebar.screen()) != nullptr; }, 8000);
+            if (rows >= 0)
+                drive.note("first rows shown after the switch back", switched + rows);
+            drive.pause(2000);
+            drive.endStep();
+        }
+        {
+            drive.beginStep("settings window");
+            const double began = drive.now();
+            AppWindow* settings = app.windows().showSettingsWindow();
+            drive.pause(0);
+            drive.note("settings window shown", drive.now() - began);
+            drive.pause(1500);
+            if (settings)
+                settings->close();
+            drive.pause(300);
+            drive.endStep();
+        }
+        std::printf("resident after every section once: %.0f MB\n", residentMB());
+        drive.summary();
+        std::fflush(stdout);
+    }
+    PersistenceController::shared().closeStore();
+    return 0;
+}
+
+// Adds a second company to the copied store, so that the drive can switch to it and back.
+int addSecondCompany()
+{
+    ObjectContext& view = PersistenceController::shared().viewContext();
+    auto* company = view.insert<AdditionalCompany>();
+    company->setCompanyName(QStringLiteral("Zweite Firma GmbH"));
+    const Status saved = view.saveIfChanged();
+    PersistenceController::shared().closeStore();
+    return saved.ok() ? 0 : 4;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    if (argc >= 2 && QByteArray(argv[1]) == "--drive")
+        return runDrive(sinceStart, argc, argv, false);
+    if (argc >= 2 && QByteArray(argv[1]) == "--drive-start")
+        return runDrive(sinceStart, argc, argv, true);
+    if (argc >= 2 && QByteArray(argv[1]) == "--add-company") {
+        QCoreApplication application(argc, argv);
+        return addSecondCompany();
+    }
+
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool withLoad = args.removeAll(QStringLiteral("--load")) > 0;
+    QTemporaryDir scratch;
+    const QString source = !args.isEmpty() ? args.first() : scratch.filePath(QStringLiteral("generated.sqlite"));
+    if (!QFile::exists(source)) {
+        QProcess fill;
+        fill.setProcessChannelMode(QProcess::ForwardedChannels);
+        fill.start(QCoreApplication::applicationDirPath() + QStringLiteral("/store_benchmark"),
+            { QStringLiteral("--fill"), source });
+        if (!fill.waitForFinished(-1) || fill.exitCode() != 0)
+            return 1;
+    }
+    // The application finds its store and settings below these folders, as on a desktop.
+    const QString data = scratch.filePath(QStringLiteral("data"));
+    const QString storeFolder = data + QStringLiteral("/vorlix/Tallwick");
+    QDir().mkpath(storeFolder);
+    if (!QFile::copy(source, storeFolder + QStringLiteral("/Tallwick.sqlite")))
+        return 2;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    auto run = [&](const QString& mode) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), { mode });
+        if (!child.waitForFinished(600000)) {
+            child.kill();
+            child.waitForFinished(-1);
+            std::printf("  not done after 10 minutes: ended\n");
+            return -1;
+        }
+        return child.exitCode();
+    };
+    std::printf("store: %s (%lld MB), load average %s\n", qPrintable(source), QFile(source).size() / (1024 * 1024),
+        loadAverage().constData());
+    std::fflush(stdout);
+
+    if (withLoad) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        const int processors = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : 2;
+        std::atomic<bool> stop = false;
+        std::vector<std::thread> load;
+        for (int i = 0; i < processors; ++i) {
+            load.emplace_back([&stop] {
+                volatile unsigned long spin = 0;
+                while (!stop.load(std::memory_order_relaxed))
+                    spin = spin * 6364136223846793005UL + 1;
+            });
+        }
+        std::printf("first start beside %d busy threads of the benchmark on the %d processors it may use\n",
+            processors, processors);
+        std::fflush(stdout);
+        const int code = run(QStringLiteral("--drive-start"));
+        stop = true;
+        for (std::thread& thread : load)
+            thread.join();
+        std::printf("load average after: %s\n", loadAverage().constData());
+        return code;
+    }
+    if (run(QStringLiteral("--add-company")) != 0)
+        return 4;
+    std::printf("first start, then every section, search, report, company switch and settings\n");
+    std::fflush(stdout);
+    const int code = run(QStringLiteral("--drive"));
+    std::printf("load average after: %s\n", loadAverage().constData());
+    return code;
+}

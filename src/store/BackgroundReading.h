@@ -1,0 +1,113 @@
+// A context of its own that reads for a screen off the interface thread: each reading runs on the
+// context's thread and hands its result back to the interface thread; a newer reading replaces the
+// one under way, whose result is dropped. Dropping the reading never waits for a reading under way.
+#pragma once
+
+#include "store/ManagedObject.h"
+#include "store/ObjectContext.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class BackgroundReading
+{
+public:
+    BackgroundReading(PersistentStore* store, const QString& name)
+        : m_store(store)
+        , m_name(name)
+    {
+    }
+    BackgroundReading(const BackgroundReading&) = delete;
+    BackgroundReading& operator=(const BackgroundReading&) = delete;
+    ~BackgroundReading()
+    {
+        m_link.reset();
+        if (!m_context)
+            return;
+        if (m_inFlight == 0) {
+            m_context.reset();
+            return;
+        }
+        // The context goes once its reading is done, with what it read, on the interface thread,
+        // where its thread has nothing left to wait for.
+        ObjectContext* context = m_context.release();
+        context->perform([context] {
+            context->reset();
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [context] { delete context; }, Qt::QueuedConnection);
+        });
+    }
+
+    // `read` runs on the reading's thread with its context, which forgets its objects afterwards: what
+    // the result keeps of them must be values or object IDs. `deliver` gets the result later on the
+    // interface thread, unless a newer reading began or this one was dropped meanwhile.
+    template <typename T>
+    void start(std::function<T(ObjectContext&)> read, std::function<void(T)> deliver)
+    {
+        if (!m_context) {
+            m_context = std::make_unique<ObjectContext>(m_store, ObjectContext::Concurrency::PrivateQueue);
+            m_context->setName(m_name);
+        }
+        m_reading = true;
+        ++m_inFlight;
+        const quint64 number = ++m_started;
+        ObjectContext* context = m_context.get();
+        // Only the interface thread looks through the link, so the owner's end cannot race the answer.
+        std::weak_ptr<BackgroundReading*> link = m_link;
+        context->perform([context, link, number, read = std::move(read), deliver = std::move(deliver)] {
+            auto result = std::make_shared<T>(read(*context));
+            context->reset();
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [link, number, result, deliver] {
+                const std::shared_ptr<BackgroundReading*> owner = link.lock();
+                if (!owner)
+                    return;
+                --(*owner)->m_inFlight;
+                if ((*owner)->m_started != number)
+                    return;
+                (*owner)->m_reading = false;
+                deliver(std::move(*result));
+            }, Qt::QueuedConnection);
+        });
+    }
+    // What a reading hands back of its objects: their IDs (a null object as an empty ID), and on the
+    // interface thread the objects of the view context for them.
+    template <typename T>
+    static QList<ObjectID> idsOf(const QList<T*>& objects)
+    {
+        QList<ObjectID> ids;
+        ids.reserve(objects.size());
+        for (const T* object : objects)
+            ids.append(object ? object->objectID() : ObjectID());
+        return ids;
+    }
+    template <typename T>
+    static QList<T*> objectsOf(ObjectContext& context, const QList<ObjectID>& ids)
+    {
+        QList<T*> objects;
+        objects.reserve(ids.size());
+        for (const ObjectID& id : ids)
+            objects.append(id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr);
+        return objects;
+    }
+
+    // A reading was started and its result has not been delivered yet.
+    bool isReading() const { return m_reading; }
+    // The reading under way delivers nothing.
+    void drop()
+    {
+        ++m_started;
+        m_reading = false;
+    }
+
+private:
+    PersistentStore* m_store;
+    QString m_name;
+    std::unique_ptr<ObjectContext> m_context;
+    std::shared_ptr<BackgroundReading*> m_link = std::make_shared<BackgroundReading*>(this);
+    quint64 m_started = 0;
+    // Readings the context has not answered yet, delivered or not.
+    int m_inFlight = 0;
+    bool m_reading = false;
+};
