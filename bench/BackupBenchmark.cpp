@@ -8,7 +8,7 @@
 //   backup_benchmark [--pdfs] [--backup-only] [--rounds N] [store-file]     (the file is generated first when missing)
 #include "backup/BackupExporter.h"
 #include "backup/BackupRestoreSession.h"
-#include "backup/CloudKitImportState.h"
+#include "backup/CounterStoreImportState.h"
 #include "einvoice/archive/InvoiceArchive.h"
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
@@ -155,7 +155,7 @@ int restoreChild(const QString& archive, const QString& folder)
     PersistenceController controller(false, QDir(folder).filePath(QStringLiteral("Restored.sqlite")), &defaults, {});
     PersistentStore& store = controller.container().store();
     // The start marks the import finished, as the application's does.
-    CloudKitImportState::shared().setHasFinishedImport(true);
+    CounterStoreImportState::shared().setHasFinishedImport(true);
     const long resting = residentKilobytes();
     QElapsedTimer timer;
     timer.start();

@@ -16,7 +16,8 @@
 # table, column mapping and value readers of the CSV import), receipts-sniffer, receipts-pending and
 # receipts-attachment (the content sniffing of received files, the making of pending originals, and the
 # invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build), logo
-# (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats), letterhead (the
+# (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats; PDF pages
+# drawn by the logo reader helper under its limits), letterhead (the
 # rasterised letterhead PDF, both pages and the head of the continuation page), backup-reader (the ZIP reader of backup
 # archives on any bytes, every admitted entry read, and the decoding of entity files' records), csv-file-step
 # (the CSV import's file step: what a file is, its decoding and the refusal that names encoding and line),
@@ -68,6 +69,11 @@ case "$target" in
           "$root/src/settings/LogoConversion.cpp" "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
           "$root/tests/settings/fuzz/LogoConversionFuzzer.cpp" \
           $(pkg-config --libs $deps) -o "$out/logo_fuzzer"
+        # PDF logos are drawn by the helper process beside the program, held to its own memory limit
+        # (which the sanitizer's shadow memory would not fit): built without the sanitizers.
+        clang++ -std=c++20 -O1 -I"$root/src" $(pkg-config --cflags $deps) \
+          "$root/src/settings/LogoConversion.cpp" "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
+          "$root/src/settings/helper/LogoReaderMain.cpp" $(pkg-config --libs $deps) -o "$out/tallwick-logo-reader"
         if [ -z "$(ls -A "$out/corpus")" ]; then
           printf '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#0a7"/></svg>' \
             > "$out/corpus/logo.svg"
@@ -85,7 +91,7 @@ case "$target" in
         case "$kind" in pdf) program=FuzzPDF ;; image) program=FuzzImage ;; layout) program=FuzzLayout ;;
             analysis) program=FuzzAnalysis ;; codes) program=FuzzPaymentCodes ;; esac
         cmake -S "$root/fuzz/Murello" -B "$root/build-fuzz/murello" -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-        cmake --build "$root/build-fuzz/murello"
+        cmake --build "$root/build-fuzz/murello" -- -j4
         out="$root/build-fuzz/$target"
         mkdir -p "$out/corpus" "$out/crashes"
         cd "$out"
@@ -117,7 +123,10 @@ case "$target" in
         # The rasteriser keeps up to eight rasterised pages (18 MB each) from input to input, beside the
         # sanitizer's small quarantine.
         export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
-        exec ./letterhead_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
+        # Poppler asks for a glyph cache the size of a glyph at a giant text size (1.1 GB at once) and
+        # touches only what it draws: outside the sanitizer the page costs some 30 MB. The memory limit
+        # measures what the page really takes, not the size of one request.
+        exec ./letterhead_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" -malloc_limit_mb=4096 \
           -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
     backup-reader)

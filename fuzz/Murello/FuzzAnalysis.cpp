@@ -94,14 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const AmountCandidate &candidate : analyzer.amountCandidates())
         require(candidate.value == candidate.token.value && candidate.evidence.size() <= 1);
 
-    // A total is positive, its lines are never negative, and a credit note needs a total.
+    // A total is positive, its lines are never negative, and a currency needs a total.
     if (reading.amounts) {
         require(reading.amounts->gross > Decimal(0));
         for (const ReceiptTaxLine &line : reading.amounts->taxLines)
             require(!line.net.isNegative() && !line.tax.isNegative());
         require(reading.amounts->confidence >= 0.6 && reading.amounts->confidence <= 0.95);
     } else {
-        require(!reading.currencyCode && !reading.grossInOtherCurrency && !reading.documentKind);
+        // The wording alone may name the document's kind ("Gutschrift"), with or without a total.
+        require(!reading.currencyCode && !reading.grossInOtherCurrency);
     }
     return 0;
 }

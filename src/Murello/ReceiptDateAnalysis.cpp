@@ -1,6 +1,7 @@
 // The invoice, due and service dates, the service period and the payment term.
 #include "Murello/Lexicon.h"
 #include "Murello/ReceiptAnalyzer.h"
+#include "Murello/TextFolding.h"
 
 #include <algorithm>
 #include <tuple>

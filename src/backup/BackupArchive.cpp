@@ -146,6 +146,31 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords()
     const qint64 archiveBytes = QFileInfo(m_path).size();
     const qint64 entityDataMost = entityDataAllowance(archiveBytes);
     const qint64 recordMemoryMost = recordMemoryAllowance(archiveBytes);
+    const auto readThrough = [&](const QString& file, BackupRecordReader& reader) -> Status {
+        Status streamed = m_reader->stream(file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
+        return streamed.ok() ? reader.finish() : streamed;
+    };
+    // Decoding is what costs: a file of small records that holds more than its manifest lists, or
+    // more than the memory allows, is refused by a pass that only splits the files, before any
+    // record is decoded. The memory counted there is what the record's JSON alone takes.
+    qint64 leastMemory = 0;
+    for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
+        const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
+        if (!info)
+            continue;
+        qint64 count = 0;
+        BackupRecordReader splitter([&](qint64 jsonSize) -> Status {
+            if (++count > info->count)
+                return BackupError::damaged(reason(QStringLiteral("more records than listed in ") + info->name));
+            leastMemory += recordMemory(BackupRecord(), jsonSize);
+            if (leastMemory > recordMemoryMost)
+                return BackupError::tooLarge(recordMemoryMost);
+            return {};
+        });
+        if (const Status streamed = readThrough(info->file, splitter); !streamed.ok())
+            return readFailure(streamed.error(), entityDataMost);
+    }
+    // The file is read again: what it holds is checked again as it is decoded.
     qint64 memory = 0;
     for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
         const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
@@ -163,10 +188,7 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords()
             records.append(std::move(record));
             return {};
         });
-        Status streamed = m_reader->stream(info->file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
-        if (streamed.ok())
-            streamed = reader.finish();
-        if (!streamed.ok())
+        if (const Status streamed = readThrough(info->file, reader); !streamed.ok())
             return readFailure(streamed.error(), entityDataMost);
         result.insert(info->name, std::move(records));
     }

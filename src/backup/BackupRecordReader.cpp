@@ -17,6 +17,11 @@ BackupRecordReader::BackupRecordReader(Take take)
 {
 }
 
+BackupRecordReader::BackupRecordReader(Count count)
+    : m_count(std::move(count))
+{
+}
+
 Status BackupRecordReader::fail(const Error& error)
 {
     m_state = State::failed;
@@ -32,12 +37,21 @@ Status BackupRecordReader::malformed(const char* reason)
 
 Status BackupRecordReader::recordEnded()
 {
+    if (m_count) {
+        const qint64 size = m_recordSize;
+        m_recordSize = 0;
+        if (Status counted = m_count(size); !counted.ok())
+            return fail(counted.error());
+        m_state = State::afterRecord;
+        return {};
+    }
     std::optional<BackupRecord> record = BackupRecord::fromJson(m_record);
     if (!record)
         return malformed("malformed record");
     const qint64 size = m_record.size();
     // The buffer keeps its capacity for the next record.
     m_record.resize(0);
+    m_recordSize = 0;
     if (Status taken = m_take(std::move(*record), size); !taken.ok())
         return fail(taken.error());
     m_state = State::afterRecord;
@@ -100,9 +114,11 @@ Status BackupRecordReader::feed(QByteArrayView bytes)
                     }
                 }
             }
-            if (m_record.size() + (q - p) > recordLimit)
+            if (m_recordSize + (q - p) > recordLimit)
                 return fail(BackupError::tooLarge(recordLimit));
-            m_record.append(p, q - p);
+            m_recordSize += q - p;
+            if (!m_count)
+                m_record.append(p, q - p);
             p = q;
             if (ended)
                 if (Status taken = recordEnded(); !taken.ok())

@@ -21,6 +21,11 @@ public:
     // Called with each decoded record and the size of its JSON; an error stops the reading.
     using Take = std::function<Status(BackupRecord&& record, qint64 jsonSize)>;
     explicit BackupRecordReader(Take take);
+    // Splits only, decoding nothing: called with the size of each record's JSON. A first pass of this
+    // kind costs a fraction of the decoding, so what the manifest and the memory allow is known before
+    // any record is decoded.
+    using Count = std::function<Status(qint64 jsonSize)>;
+    explicit BackupRecordReader(Count count);
 
     // The next bytes of the file. Fails with damaged for anything but an array of records, with
     // tooLarge for a record over recordLimit, or with the error `take` returned; after a failure
@@ -36,8 +41,10 @@ private:
     Status recordEnded();
 
     Take m_take;
+    Count m_count;
     State m_state = State::beforeArray;
     QByteArray m_record;
+    qint64 m_recordSize = 0;
     int m_depth = 0;
     bool m_inString = false;
     bool m_escaped = false;

@@ -3,6 +3,7 @@
 
 #include "einvoice_reading/Formatters.h"
 
+#include <QBuffer>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -60,10 +61,10 @@ std::optional<qsizetype> firstInvalidUTF8(QByteArrayView bytes)
     return std::nullopt;
 }
 
-// Qt decodes the whole file before it reads the first element, so its encoding error always stands
-// in line 1. For UTF-8, the encoding of nearly every e-invoice, the line of the first bad byte is
-// found here; the error names it.
-std::optional<XMLTreeError> encodingError(const QByteArray& bytes)
+// Qt names no place for an encoding error. For UTF-8, the encoding of nearly every e-invoice, the
+// line of the first bad byte is found here; the error names it.
+// Only a bad byte among the first `read` bytes counts: the parser saw no other.
+std::optional<XMLTreeError> encodingError(const QByteArray& bytes, qsizetype read)
 {
     if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
         return std::nullopt;
@@ -76,7 +77,7 @@ std::optional<XMLTreeError> encodingError(const QByteArray& bytes)
             return std::nullopt;
     }
     const std::optional<qsizetype> bad = firstInvalidUTF8(bytes);
-    if (!bad)
+    if (!bad || *bad >= read)
         return std::nullopt;
     const qint64 line = QByteArrayView(bytes).first(*bad).count('\n') + 1;
     return XMLTreeError::syntax(line,
@@ -97,7 +98,13 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
         return XMLTreeError::syntax(1,
             QStringLiteral("Die Datei ist größer als %1.").arg(Formatters::binaryByteCount(limits.maxInputBytes)));
     }
-    QXmlStreamReader reader(bytes);
+    // Read through a device: Qt then decodes the bytes a piece at a time as the parser advances, so
+    // a limit that stops the parsing early also spares the decoding of the rest (given the bytes
+    // themselves, Qt decodes all of them to UTF-16 before the first element).
+    QBuffer source;
+    source.setData(bytes);
+    source.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&source);
     reader.setNamespaceProcessing(true);
     reader.setEntityExpansionLimit(limits.maxEntityExpansion);
 
@@ -187,10 +194,11 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
         }
     }
     if (reader.hasError()) {
-        // Qt's message may be translated; an error in line 1 of a file with bytes that are no UTF-8 is
-        // the encoding's.
-        if (reader.lineNumber() <= 1 && reader.error() == QXmlStreamReader::NotWellFormedError) {
-            if (std::optional<XMLTreeError> encoding = encodingError(bytes))
+        // Qt's message may be translated, and it stands where the parser was when the piece holding
+        // the bad bytes was decoded: an error once bytes that are no UTF-8 have been read is the
+        // encoding's.
+        if (reader.error() == QXmlStreamReader::NotWellFormedError) {
+            if (std::optional<XMLTreeError> encoding = encodingError(bytes, source.pos()))
                 return *encoding;
         }
         XMLTreeError error = XMLTreeError::syntax(reader.lineNumber(), reader.errorString());

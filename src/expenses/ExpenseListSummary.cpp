@@ -32,7 +32,9 @@ void ExpenseListSummary::Accumulator::add(qint64 grossCents, qint64 inputTaxCent
     if (!markedPaid)
         m_open += grossCents;
     for (qsizetype i = 0; i < shareCount; ++i) {
-        const auto& [rate, share] = shares[i];
+        // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
+        const auto& rate = shares[i].first;
+        const auto& share = shares[i].second;
         const auto same = std::find_if(m_byRate.begin(), m_byRate.end(), [rate](const auto& sum) { return sum.first == rate; });
         if (same == m_byRate.end())
             m_byRate.append({ rate, share });

@@ -7,17 +7,29 @@
 #include <poppler-qt6.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include <csignal>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <variant>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +81,36 @@ std::optional<QByteArray> encoded(const QImage& image, const char* format, int q
 }
 
 // ---- PDF -----------------------------------------------------------------------------------------
+// A PDF page can make poppler allocate far beyond any logo's need before the drawing can be stopped
+// (a glyph cache for text at a giant size takes hundreds of megabytes at once), and a thread cannot
+// be held to a memory limit. The page is therefore drawn in the logo reader helper process, under a
+// memory limit and a deadline; the parent only reads back the pixels.
+
+enum class PDFRefusal : char { damaged = 'd', locked = 'l', noPage = 'n', badSize = 's', tooSlow = 't', tooMuchMemory = 'm' };
+
+// The helper's exit status when an allocation failed under its memory limit.
+constexpr int helperOutOfMemory = 3;
+const char helperName[] = "tallwick-logo-reader";
+const QByteArray imageMark = QByteArrayLiteral("IMG1");
+const QByteArray refusalMark = QByteArrayLiteral("ERR1");
+
+Error pdfRefusal(PDFRefusal kind)
+{
+    switch (kind) {
+    case PDFRefusal::locked:
+        return refusal("Die PDF-Datei ist mit einem Passwort geschützt und kann nicht als Logo verwendet werden.");
+    case PDFRefusal::noPage: return refusal("Die PDF-Datei enthält keine Seite.");
+    case PDFRefusal::badSize: return refusal("Die erste Seite der PDF-Datei hat keine gültige Größe.");
+    case PDFRefusal::tooSlow:
+        return refusal("Die PDF-Datei lässt sich nicht in angemessener Zeit darstellen und kann nicht als Logo "
+                       "verwendet werden.");
+    case PDFRefusal::tooMuchMemory:
+        return refusal("Die PDF-Datei braucht zum Darstellen mehr Speicher, als ein Logo braucht, und kann nicht als "
+                       "Logo verwendet werden.");
+    case PDFRefusal::damaged: break;
+    }
+    return refusal("Die PDF-Datei ist beschädigt und kann nicht als Logo verwendet werden.");
+}
 
 bool renderTookTooLong(const QVariant& started)
 {
@@ -77,7 +119,8 @@ bool renderTookTooLong(const QVariant& started)
 
 void ignorePopplerMessage(const QString&, const QVariant&) { }
 
-Result<QImage> firstPDFPage(const QByteArray& data)
+// The helper's side: the first page drawn 1024 pixels on its longer side, or why not.
+std::variant<QImage, PDFRefusal> drawnFirstPDFPage(const QByteArray& data)
 {
     // The parser's complaints about a damaged file are no news: the refusal says it.
     static const bool quiet = [] {
@@ -87,17 +130,17 @@ Result<QImage> firstPDFPage(const QByteArray& data)
     Q_UNUSED(quiet);
     std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
     if (!document)
-        return refusal("Die PDF-Datei ist beschädigt und kann nicht als Logo verwendet werden.");
+        return PDFRefusal::damaged;
     if (document->isLocked())
-        return refusal("Die PDF-Datei ist mit einem Passwort geschützt und kann nicht als Logo verwendet werden.");
+        return PDFRefusal::locked;
     if (document->numPages() < 1)
-        return refusal("Die PDF-Datei enthält keine Seite.");
+        return PDFRefusal::noPage;
     std::unique_ptr<Poppler::Page> page = document->page(0);
     // The displayed size: the page's rotation is taken into account.
     const QSizeF size = page ? page->pageSizeF() : QSizeF();
     if (!page || !(size.width() > 0) || !(size.height() > 0) || !std::isfinite(size.width())
         || !std::isfinite(size.height()))
-        return refusal("Die erste Seite der PDF-Datei hat keine gültige Größe.");
+        return PDFRefusal::badSize;
     const QSize pixels = scaledToLongerSide(size.width(), size.height(), LogoConversion::vectorPixelSize);
     const double resolution = 72.0 * LogoConversion::vectorPixelSize / std::max(size.width(), size.height());
     // No paper behind the drawing: the logo keeps a transparent ground.
@@ -108,13 +151,54 @@ Result<QImage> firstPDFPage(const QByteArray& data)
     QImage rendered = page->renderToImage(resolution, resolution, 0, 0, pixels.width(), pixels.height(),
         Poppler::Page::Rotate0, nullptr, nullptr, renderTookTooLong, started);
     if (renderTookTooLong(started))
-        return refusal("Die PDF-Datei lässt sich nicht in angemessener Zeit darstellen und kann nicht als Logo "
-                       "verwendet werden.");
+        return PDFRefusal::tooSlow;
     if (rendered.isNull())
-        return refusal("Die PDF-Datei ist beschädigt und kann nicht als Logo verwendet werden.");
+        return PDFRefusal::damaged;
     if (rendered.size() != pixels)
         rendered = rendered.copy(0, 0, pixels.width(), pixels.height());
-    return rendered.convertToFormat(QImage::Format_ARGB32);
+    // Qt converts large images on a pool of threads, which under the helper's memory limit may never
+    // start; the helper unpremultiplies the pixels itself as it sends them.
+    if (rendered.format() != QImage::Format_ARGB32 && rendered.format() != QImage::Format_ARGB32_Premultiplied
+        && rendered.format() != QImage::Format_RGB32)
+        return PDFRefusal::damaged;
+    return rendered;
+}
+
+QString helperPath()
+{
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(helperName);
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+#ifdef TALLWICK_LOGO_READER_BUILD_PATH
+    const QString built = QString::fromUtf8(TALLWICK_LOGO_READER_BUILD_PATH);
+    if (QFileInfo(built).isExecutable())
+        return built;
+#endif
+    return QString();
+}
+
+// The pixels the helper sent: the mark, width and height, then the ARGB32 rows.
+std::optional<QImage> imageFromReply(const QByteArray& reply)
+{
+    const qsizetype header = imageMark.size() + 8;
+    if (reply.size() < header || !reply.startsWith(imageMark))
+        return std::nullopt;
+    quint32 width = 0;
+    quint32 height = 0;
+    std::memcpy(&width, reply.constData() + imageMark.size(), 4);
+    std::memcpy(&height, reply.constData() + imageMark.size() + 4, 4);
+    const int side = LogoConversion::vectorPixelSize;
+    if (width < 1 || height < 1 || width > quint32(side) || height > quint32(side)
+        || reply.size() != header + qsizetype(width) * height * 4)
+        return std::nullopt;
+    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    if (image.isNull())
+        return std::nullopt;
+    for (int row = 0; row < int(height); ++row)
+        std::memcpy(image.scanLine(row), reply.constData() + header + qsizetype(row) * width * 4, width * 4);
+    return image;
 }
 
 // ---- SVG -----------------------------------------------------------------------------------------
@@ -347,6 +431,51 @@ Result<QByteArray> encodeLogo(const QImage& image, bool preferJPEG)
 
 } // namespace
 
+Result<QImage> LogoConversion::firstPDFPage(const QByteArray& data, const PDFHelperLimits& limits)
+{
+    const QString program = helperPath();
+    if (program.isEmpty())
+        return refusal("PDF-Logos können nicht gelesen werden: Das Hilfsprogramm zum Darstellen fehlt in dieser Installation.");
+    QProcess process;
+    process.setProgram(program);
+    const rlim_t memory = rlim_t(limits.memoryBytes);
+    // The processor limit only backs up the deadline, which always comes first.
+    const rlim_t cpuSeconds = rlim_t(limits.milliseconds / 1000 + 2);
+    // Set in the child between fork and exec, so the limits hold from the helper's first instruction.
+    process.setChildProcessModifier([memory, cpuSeconds] {
+        // The data limit counts what poppler allocates, not the libraries' code.
+        const rlimit data { memory, memory };
+        setrlimit(RLIMIT_DATA, &data);
+        const rlimit cpu { cpuSeconds, cpuSeconds + 1 };
+        setrlimit(RLIMIT_CPU, &cpu);
+        const rlimit noCore { 0, 0 };
+        setrlimit(RLIMIT_CORE, &noCore);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QIODevice::ReadWrite);
+    if (!process.waitForStarted(std::max(limits.milliseconds, 1000)))
+        return refusal("PDF-Logos können nicht gelesen werden: Das Hilfsprogramm zum Darstellen lässt sich nicht starten.");
+    process.write(data);
+    process.closeWriteChannel();
+    const int left = int(std::max<qint64>(1, limits.milliseconds - clock.elapsed()));
+    if (!process.waitForFinished(left)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return pdfRefusal(PDFRefusal::tooSlow);
+    }
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == helperOutOfMemory)
+        return pdfRefusal(PDFRefusal::tooMuchMemory);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return pdfRefusal(PDFRefusal::damaged);
+    const QByteArray reply = process.readAllStandardOutput();
+    if (reply.size() == refusalMark.size() + 1 && reply.startsWith(refusalMark))
+        return pdfRefusal(PDFRefusal(reply.back()));
+    if (std::optional<QImage> image = imageFromReply(reply))
+        return *image;
+    return pdfRefusal(PDFRefusal::damaged);
+}
+
 bool LogoConversion::logoDataIsPDF(const QByteArray& data)
 {
     return data.left(1024).contains("%PDF");
@@ -446,4 +575,43 @@ std::optional<QImage> LogoConversion::logoImage(const QByteArray& data)
     // Drawn at the stored size: only a photo beyond the plain pixel limit is decoded smaller.
     Result<RasterRead> read = readRaster(data, maximumSide);
     return read.ok() ? std::optional<QImage>(read->image) : std::nullopt;
+}
+
+int LogoConversion::runPDFHelper()
+{
+    // Under its memory limit a failed allocation ends the helper in one of these two ways; the exit
+    // status tells the parent that the file, not a fault, was the cause.
+    std::set_new_handler([] { _exit(helperOutOfMemory); });
+    std::signal(SIGABRT, [](int) { _exit(helperOutOfMemory); });
+    QFile input;
+    QFile output;
+    if (!input.open(stdin, QIODevice::ReadOnly) || !output.open(stdout, QIODevice::WriteOnly))
+        return 2;
+    // A pipe hands over its bytes in pieces: read to its end, never beyond the limit.
+    QByteArray data;
+    while (data.size() <= maximumFileBytes) {
+        const QByteArray piece = input.read(maximumFileBytes + 1 - data.size());
+        if (piece.isEmpty())
+            break;
+        data += piece;
+    }
+    if (data.size() > maximumFileBytes)
+        return 2;
+    const std::variant<QImage, PDFRefusal> drawn = drawnFirstPDFPage(data);
+    if (const PDFRefusal* refused = std::get_if<PDFRefusal>(&drawn)) {
+        output.write(refusalMark + char(*refused));
+        return output.flush() ? 0 : 2;
+    }
+    const QImage& image = std::get<QImage>(drawn);
+    const quint32 size[2] = { quint32(image.width()), quint32(image.height()) };
+    output.write(imageMark);
+    output.write(reinterpret_cast<const char*>(size), sizeof size);
+    std::vector<QRgb> line(size_t(image.width()));
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        for (int x = 0; x < image.width(); ++x)
+            line[size_t(x)] = image.format() == QImage::Format_ARGB32_Premultiplied ? qUnpremultiply(pixels[x]) : pixels[x];
+        output.write(reinterpret_cast<const char*>(line.data()), qint64(line.size() * sizeof(QRgb)));
+    }
+    return output.flush() ? 0 : 2;
 }

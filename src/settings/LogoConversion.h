@@ -2,7 +2,8 @@
 // (PDF, SVG) become a PNG of 1024 pixels on the longer side, raster logos are kept when they are an
 // upright PNG or JPEG of at most 1500 pixels and re-encoded smaller and upright otherwise.
 // Every file is outside input: sizes are checked before anything is decoded, SVG files that refer
-// to other files or declare entities are refused, and the drawing of a PDF page stops after a second.
+// to other files or declare entities are refused, and a PDF page is drawn in a helper process held
+// to a memory limit and a deadline.
 #pragma once
 
 #include "store/Result.h"
@@ -25,8 +26,12 @@ inline constexpr int maximumSide = 30'000;
 // The longer side of a rasterised vector logo and the longest side of a kept raster logo.
 inline constexpr int vectorPixelSize = 1024;
 inline constexpr int rasterPixelLimit = 1500;
-// How long the drawing of a PDF page may take.
-inline constexpr int pdfRenderMilliseconds = 1000;
+// How long the drawing of a PDF page may take; the helper that draws it, started, drawing and
+// answering, is stopped after `pdfHelperMilliseconds` and may allocate `pdfHelperMemoryBytes`:
+// a page of a logo needs far less.
+inline constexpr int pdfRenderMilliseconds = 750;
+inline constexpr int pdfHelperMilliseconds = 1000;
+inline constexpr qint64 pdfHelperMemoryBytes = 256LL << 20;
 
 // ---- Kinds ---------------------------------------------------------------------------------------
 // "%PDF" lies wholly within the first 1024 bytes.
@@ -55,5 +60,18 @@ std::optional<QImage> logoImage(const QByteArray& data);
 std::optional<QImage> rasterizedFirstPDFPage(const QByteArray& data);
 std::optional<QByteArray> rasterizedLogoPNG(const QByteArray& data);
 std::optional<QByteArray> normalizedLogoData(const QByteArray& data);
+
+// The first page of a PDF as drawn by the logo reader helper under these limits, or the reason in
+// German: damaged, locked, without a page, too slow or needing too much memory.
+struct PDFHelperLimits
+{
+    qint64 memoryBytes = pdfHelperMemoryBytes;
+    int milliseconds = pdfHelperMilliseconds;
+};
+Result<QImage> firstPDFPage(const QByteArray& data, const PDFHelperLimits& limits = PDFHelperLimits());
+
+// The logo reader helper's side: a PDF on the input, its first page's pixels or the reason it
+// cannot be drawn on the output. Returns the exit status.
+int runPDFHelper();
 
 } // namespace LogoConversion

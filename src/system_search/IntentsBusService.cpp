@@ -1,5 +1,7 @@
 #include "system_search/IntentsBusService.h"
 
+#include "system_search/BadCallReply.h"
+
 #include "system_search/EntityQueries.h"
 #include "system_search/IntentActions.h"
 #include "system_search/IntentAnswers.h"
@@ -29,8 +31,6 @@
 Q_LOGGING_CATEGORY(lcIntentsBus, "com.vorlix.Tallwick.Kurzbefehle")
 
 namespace {
-
-const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
 
 QString idText(const QUuid& id)
 {
@@ -278,29 +278,9 @@ bool sendFailure(const QDBusConnection& connection, const QDBusMessage& message,
     return sendReply(connection, message.createErrorReply(failure.errorName(), failure.message()));
 }
 
-// What was wrong with a call's arguments, told in a short German sentence of its own: the arguments
-// themselves are never sent back (they may be a megabyte long, or empty).
-enum class BadCall { wrongArguments, unknownMethod, identifier, period, filter, status, action, itemGone };
-
-QString badCallText(BadCall what)
-{
-    switch (what) {
-    case BadCall::wrongArguments: return LocalizedStrings::text(QStringLiteral("intents.bad.wrongArguments"));
-    case BadCall::unknownMethod: return LocalizedStrings::text(QStringLiteral("intents.bad.unknownMethod"));
-    case BadCall::identifier: return LocalizedStrings::text(QStringLiteral("intents.bad.identifier"));
-    case BadCall::period: return LocalizedStrings::text(QStringLiteral("intents.bad.period"));
-    case BadCall::filter: return LocalizedStrings::text(QStringLiteral("intents.bad.filter"));
-    case BadCall::status: return LocalizedStrings::text(QStringLiteral("intents.bad.status"));
-    case BadCall::action: return LocalizedStrings::text(QStringLiteral("intents.bad.action"));
-    case BadCall::itemGone: return LocalizedStrings::text(QStringLiteral("intents.bad.itemGone"));
-    }
-    return {};
-}
-
 bool sendInvalid(const QDBusConnection& connection, const QDBusMessage& message, BadCall what)
 {
-    const QString name = what == BadCall::unknownMethod ? QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod") : invalidArgs;
-    return sendReply(connection, message.createErrorReply(name, badCallText(what)));
+    return sendReply(connection, badCallReply(message, what));
 }
 
 // The methods of the intents interface, as the introspection lists them.

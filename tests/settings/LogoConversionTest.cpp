@@ -210,6 +210,26 @@ TEST(LogoConversionTest, DamagedPDFIsRefusedWithAReason)
     EXPECT_EQ(rasterizedFirstPDFPage("%PDF-1.4 \x01\x02"), std::nullopt);
 }
 
+// A PDF page is drawn in a helper process: what it costs is held to the helper's limits, and the
+// refusal names the limit the page went beyond.
+TEST(LogoConversionTest, APDFPageBeyondTheHelpersLimitsIsRefusedNamingTheLimit)
+{
+    const QByteArray page = pdf(QPageLayout::Portrait);
+    ASSERT_TRUE(firstPDFPage(page).ok());
+
+    const Result<QImage> starved = firstPDFPage(page, PDFHelperLimits { 16LL << 20, pdfHelperMilliseconds });
+    ASSERT_FALSE(starved.ok());
+    EXPECT_TRUE(starved.error().description().contains(QStringLiteral("mehr Speicher"))) << qPrintable(starved.error().description());
+
+    // Six million drawing operators: the drawing stops at its deadline.
+    QFile flood(QStringLiteral(HOSTILE_FILES_DIR "/letterhead-operator-flood.pdf"));
+    ASSERT_TRUE(flood.open(QIODevice::ReadOnly));
+    const QByteArray slow = flood.readAll();
+    const QString refused = refusalOf(slow);
+    EXPECT_TRUE(refused.contains(QStringLiteral("nicht in angemessener Zeit"))) << qPrintable(refused);
+    EXPECT_EQ(logoImage(slow), std::nullopt);
+}
+
 TEST(LogoConversionTest, SVGLogosDrawAtTheirProportions)
 {
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "

@@ -53,6 +53,8 @@ inline const std::vector<File>& all()
             "", 1000, 200 },
         { Reader::letterhead, "letterhead-operator-flood.pdf", "a page of 6 million drawing operators, deflated",
             "", 1000, 200 },
+        { Reader::logo, "letterhead-operator-flood.pdf", "the same page as a PDF logo, drawn by the logo reader helper",
+            "nicht in angemessener Zeit", 1000, 200 },
         { Reader::logo, "logo-entity-expansion.svg", "an SVG whose entity is referenced 100,000 times",
             "vereinbart eigene Entitäten", 100, 20 },
     };

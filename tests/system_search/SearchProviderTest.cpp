@@ -14,6 +14,7 @@
 #include "ui/views/SymbolIcon.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -379,6 +380,43 @@ TEST_F(SearchProviderTest, TheRestOfBothInterfacesAnswersAsTheShellsExpect)
         0);
     EXPECT_EQ(activations, 1);
     EXPECT_TRUE(notifications.isEmpty());
+}
+
+// A bad call gets a typed error with a short German text; the method's name, which the caller
+// chose and may make 255 characters long, is never sent back.
+TEST_F(SearchProviderTest, BadCallsGetTypedErrorsThatNeverEchoTheMethod)
+{
+    const QString gnome = QLatin1String(SearchProviderService::gnomePath);
+    const QString krunner = QLatin1String(SearchProviderService::krunnerPath);
+    const QString longName = QStringLiteral("M") + QString(254, QLatin1Char('x'));
+    struct Case
+    {
+        QString path;
+        QString interface;
+        QString member;
+        QVariantList arguments;
+        const char* error;
+        const char* text;
+    };
+    const QList<Case> cases {
+        { gnome, QStringLiteral("org.gnome.Shell.SearchProvider2"), longName, {}, "org.freedesktop.DBus.Error.UnknownMethod",
+            "Diese Methode bietet Quorvel nicht an." },
+        { krunner, QStringLiteral("org.kde.krunner1"), longName, { longName }, "org.freedesktop.DBus.Error.UnknownMethod",
+            "Diese Methode bietet Quorvel nicht an." },
+        { krunner, QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"), { 7 }, "org.freedesktop.DBus.Error.InvalidArgs",
+            "Die Argumente passen nicht zu dieser Methode." },
+        { gnome, QStringLiteral("org.gnome.Shell.SearchProvider2"), QStringLiteral("GetInitialResultSet"), { longName },
+            "org.freedesktop.DBus.Error.InvalidArgs", "Die Argumente passen nicht zu dieser Methode." },
+    };
+    for (const Case& bad : cases) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QLatin1String(SearchProviderService::serviceName), bad.path, bad.interface, bad.member);
+        call.setArguments(bad.arguments);
+        const QDBusMessage reply = m_appConnection->call(call, QDBus::BlockWithGui, 5000);
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage) << qPrintable(bad.member.left(40));
+        EXPECT_EQ(reply.errorName(), QLatin1String(bad.error)) << qPrintable(bad.member.left(40));
+        EXPECT_EQ(reply.errorMessage(), QString::fromUtf8(bad.text)) << qPrintable(bad.member.left(40));
+    }
 }
 
 TEST(SearchProviderProcessTest, TheBusStartsTheProviderWhichAnswersFromTheIndexAloneAndHonoursTheLock)

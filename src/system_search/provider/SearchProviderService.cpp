@@ -1,6 +1,7 @@
 #include "system_search/provider/SearchProviderService.h"
 
 #include "app/logic/AppLockManager.h"
+#include "system_search/BadCallReply.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -9,6 +10,9 @@
 #include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QSettings>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -149,6 +153,15 @@ bool sendReply(const QDBusConnection& connection, const QDBusMessage& reply)
 {
     connection.send(reply);
     return true;
+}
+
+// A method of the interface called with the wrong arguments, or one it does not have: typed, and
+// the caller's method name is not sent back.
+QDBusMessage badCall(const QDBusMessage& message, std::initializer_list<const char*> members)
+{
+    const bool known = std::any_of(members.begin(), members.end(),
+        [&message](const char* member) { return message.member() == QLatin1String(member); });
+    return badCallReply(message, known ? BadCall::wrongArguments : BadCall::unknownMethod);
 }
 
 bool hasSignature(const QDBusMessage& message, const char* signature)
@@ -311,7 +324,8 @@ bool SearchProviderService::handleGnome(const QDBusMessage& message, const QDBus
             m_hooks.runAction(QString(), QString());
         return sendReply(connection, message.createReply());
     }
-    return sendReply(connection, message.createErrorReply(QDBusError::UnknownMethod, member));
+    return sendReply(connection, badCall(message, { "GetInitialResultSet", "GetSubsearchResultSet", "GetResultMetas",
+                                                       "ActivateResult", "LaunchSearch" }));
 }
 
 bool SearchProviderService::handleKRunner(const QDBusMessage& message, const QDBusConnection& connection)
@@ -343,5 +357,5 @@ bool SearchProviderService::handleKRunner(const QDBusMessage& message, const QDB
         return sendReply(connection, message.createReply(QVariant::fromValue(QVariantMap())));
     if (member == QLatin1String("Teardown") && hasSignature(message, ""))
         return sendReply(connection, message.createReply());
-    return sendReply(connection, message.createErrorReply(QDBusError::UnknownMethod, member));
+    return sendReply(connection, badCall(message, { "Match", "Run", "Actions", "Config", "Teardown" }));
 }

@@ -1,0 +1,11 @@
+// The typed D-Bus error a bad call gets from the application's bus services: what was wrong, told in
+// a short German sentence of its own. The arguments themselves, and the method's name, are never
+// sent back: they may be a megabyte long, or empty.
+#pragma once
+
+#include <QDBusMessage>
+
+enum class BadCall { wrongArguments, unknownMethod, identifier, period, filter, status, action, itemGone };
+
+// UnknownMethod for a method the interface does not have, InvalidArgs for anything else.
+QDBusMessage badCallReply(const QDBusMessage& call, BadCall what);
