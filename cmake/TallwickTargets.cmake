@@ -53,6 +53,10 @@ function(tallwick_precompile target)
   endif()
 endfunction()
 
+# The optimisation of test code: every test target and the test support libraries use one level,
+# since they share a precompiled header, which must be compiled as its users are.
+set(TALLWICK_TEST_OPTIMISATION -O0)
+
 # tallwick_add_test(<name> LABEL <folder> SOURCES ... [DEPENDS ...] [ENVIRONMENT ...] [WIDGETS])
 # One GoogleTest executable registered with CTest under the folder's label.
 function(tallwick_add_test name)
@@ -64,8 +68,9 @@ function(tallwick_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock tallwick_testsupport)
-  # Test programs compile much faster with light optimisation and run just as well.
-  target_compile_options(${name} PRIVATE -O1)
+  # Test code is compiled without optimisation: it is nearly half of a full build's compiling and
+  # compiles a quarter faster so, and a test spends its time in the libraries' optimised code.
+  target_compile_options(${name} PRIVATE ${TALLWICK_TEST_OPTIMISATION})
   target_precompile_headers(${name} REUSE_FROM tallwick_testsupport)
   set(env ${ARG_ENVIRONMENT})
   # Each test program keeps its temporary files, received receipts among them, in a folder of its
@@ -132,7 +137,10 @@ endfunction()
 
 # Runs a test program once more under an English, a French and a Swiss German session: what the
 # program shows must not follow the session's language or number forms, and a server it talks to may
-# answer in that language. The programs whose output could follow the locale call this.
+# answer in that language. The programs whose output could follow the locale call this. The runs
+# leave out the tests that are there for their pictures (a name beginning "Pictures", a suite named
+# "…PicturesTest"): they draw screens that other tests of the program read back, they were a sixth
+# of these runs' time, and three runs side by side would write the same picture files at once.
 function(tallwick_add_locale_runs name)
   get_test_property(${name} LABELS labels)
   get_test_property(${name} TIMEOUT timeout)
@@ -143,7 +151,7 @@ function(tallwick_add_locale_runs name)
   foreach(locale en_US fr_FR de_CH)
     set(locale_env ${env})
     list(APPEND locale_env LANG=${locale}.UTF-8 LC_ALL=${locale}.UTF-8 LANGUAGE=${locale})
-    add_test(NAME ${name}_${locale} COMMAND ${name})
+    add_test(NAME ${name}_${locale} COMMAND ${name} --gtest_filter=-*.Pictures*:*PicturesTest.*)
     set_tests_properties(${name}_${locale} PROPERTIES LABELS ${labels} TIMEOUT ${timeout}
       ENVIRONMENT "${locale_env}")
   endforeach()
