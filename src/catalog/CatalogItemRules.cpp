@@ -54,13 +54,15 @@ QString symbolName(const CatalogItem& item)
 
 namespace {
 
-constexpr Predicate::Options searchOptions = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
+// Case alone: "Müller" and "Muller" are different names to the people who type them.
+constexpr Predicate::Options searchOptions = Predicate::CaseInsensitive;
 
 } // namespace
 
 QString foldedSearchText(const QString& searchText)
 {
-    return StringFolding::fold(searchText, searchOptions);
+    // A name pasted with a combining diaeresis is the same text as one typed with "ü".
+    return StringFolding::fold(searchText.normalized(QString::NormalizationForm_C), searchOptions);
 }
 
 QString searchKey(const CatalogItem& item)

@@ -26,8 +26,8 @@ bool isFreeText(const CatalogItem& item);
 QString symbolName(const CatalogItem& item);
 QString symbolName(const QString& itemType, const QString& unit);
 
-// Name, article number, description or group contain the text, ignoring case and diacritics in
-// the current locale. An empty text matches nothing.
+// Name, article number, description or group contain the text, ignoring case (full case folding,
+// so "STRASSE" finds "Straße"); accents count. An empty text matches nothing.
 bool matches(const CatalogItem& item, const QString& searchText);
 // The folded text a search compares with (see matches); lists that search often keep it.
 QString searchKey(const CatalogItem& item);

@@ -5,6 +5,7 @@
 #include "model/CompanyProfile.h"
 #include "model/RecurringInvoice.h"
 #include "model/RecurringTemplateOrder.h"
+#include "store/StoredRecordWatch.h"
 #include "invoices/InvoiceSummaryRows.h"
 #include "invoices/LineItemRules.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
@@ -34,6 +35,7 @@ RecurringEditorForm::RecurringEditorForm(
     , m_scope(scope)
     , m_profile(profile)
     , m_inputs(inputs)
+    , m_storedRecord(new StoredRecordWatch(this))
     , m_now(&Date::now)
     , m_document(new InvoiceEditorViewModel(this))
 {
@@ -45,6 +47,7 @@ RecurringEditorForm::RecurringEditorForm(
     m_document->setHasDeliveryDate(false);
     m_document->setInvoiceDate(referenceDate());
     connect(m_document, &InvoiceEditorViewModel::changed, this, [this] { notify(); });
+    m_storedRecord->watch(m_inputs.existingItem);
 }
 
 RecurringEditorForm::~RecurringEditorForm() = default;
@@ -408,6 +411,24 @@ void RecurringEditorForm::prepare()
     m_showDiscountField = m_document->discountValue() > 0;
     m_loadedSnapshot = changeSnapshot();
     m_pending = true;
+}
+
+// ---- The stored template ------------------------------------------------------------------------
+
+void RecurringEditorForm::detachFromStoredTemplate()
+{
+    if (!m_inputs.existingItem)
+        return;
+    m_inputs.existingItem = nullptr;
+    m_storedRecord->watch(nullptr);
+    notify();
+}
+
+void RecurringEditorForm::acceptInputAsLoaded()
+{
+    if (m_loadedSnapshot)
+        m_loadedSnapshot = changeSnapshot();
+    notify();
 }
 
 QList<LineItemFormData> RecurringEditorForm::formLines(const QList<RecurringLineItemTemplate>& lines)

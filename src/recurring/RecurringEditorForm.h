@@ -29,6 +29,7 @@ class Client;
 class CompanyProfile;
 class ObjectContext;
 class RecurringInvoice;
+class StoredRecordWatch;
 
 class RecurringEditorForm : public QObject
 {
@@ -151,6 +152,14 @@ public:
     // The lines of a stored template as form rows, each with a new id.
     static QList<LineItemFormData> formLines(const QList<RecurringLineItemTemplate>& lines);
 
+    // ---- The stored template ----------------------------------------------------------------------
+    // Whether the edited template was changed or deleted in another window or process meanwhile.
+    StoredRecordWatch& storedRecord() const { return *m_storedRecord; }
+    // The input becomes a new template on the next save; the stored one is left as it is.
+    void detachFromStoredTemplate();
+    // The input counts as unchanged from now on: the user chose to discard it.
+    void acceptInputAsLoaded();
+
     // ---- Writing and saving -----------------------------------------------------------------------
     // One form row as stored: a new id; the rate kept only for taxable lines under regular taxation.
     static RecurringLineItemTemplate lineTemplate(const LineItemFormData& line, TaxMode taxMode);
@@ -178,7 +187,7 @@ public:
         CompanyProfile* company = nullptr;
     };
     // Writes and saves. A failure rolls the context back to where it was, is logged and returned;
-    // the form keeps its input.
+    // the form keeps its input. A template deleted elsewhere is not written: the save is refused.
     Result<Saved> save();
     // The alert text of a failed save: the cause, a blank and that the input is kept.
     static QString saveFailureMessage(const Error& error);
@@ -215,6 +224,7 @@ private:
     CompanyScope m_scope;
     CompanyProfile* m_profile;
     Inputs m_inputs;
+    StoredRecordWatch* m_storedRecord;
     std::function<Date()> m_now;
     RecurrenceCalendar m_calendar;
     InvoiceEditorViewModel* m_document;

@@ -11,6 +11,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "store/StoredRecordWatch.h"
 #include "tax/Money.h"
 #include "tax/TextTrimming.h"
 
@@ -145,6 +146,10 @@ QString RecurringEditorForm::pastInvoicesMessage() const
 
 Result<RecurringEditorForm::Saved> RecurringEditorForm::save()
 {
+    // Writing into a template deleted elsewhere would write nothing; the input waits for the user's word.
+    if (m_inputs.existingItem && m_storedRecord->isDeletedElsewhere())
+        return Error::rule(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.recurring")),
+            QString::fromLatin1(saveErrorDomain));
     // Compared with what is stored before anything is written.
     const bool leadChanged = m_inputs.existingItem
         ? RecurringTemplateOrder::effectiveLeadDays(*m_inputs.existingItem) != effectiveLeadDays()

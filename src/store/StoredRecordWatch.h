@@ -6,6 +6,9 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QVariant>
+
+#include <functional>
 
 class ManagedObject;
 struct SavedChanges;
@@ -29,6 +32,12 @@ public:
     // Watches the record in its context from now on; none (or a record never saved) stops
     // watching. Either way the state starts again as unchanged.
     void watch(ManagedObject* record);
+    // What one part of a record reads, such as an entry of a list the record stores; an invalid
+    // value when the part is gone.
+    using Part = std::function<QVariant()>;
+    // Watches only that part of the record: a save elsewhere that leaves it as it reads now changes
+    // nothing, one that removes it counts as a deletion.
+    void watch(ManagedObject* record, Part part);
     State state() const { return m_state; }
     // The record is deleted elsewhere, whether a merge said so or the object already knows it.
     bool isDeletedElsewhere() const;
@@ -42,6 +51,8 @@ private:
 
     ManagedObject* m_record = nullptr;
     ObjectID m_id;
+    Part m_part;
+    QVariant m_partValue;
     State m_state = State::unchanged;
     QMetaObject::Connection m_connection;
 };

@@ -124,6 +124,29 @@ TEST_F(CatalogItemRulesTest, SearchLooksAtNameNumberDescriptionAndGroupIgnoringC
     }
 }
 
+// Case counts for nothing, full case folding included; accents count, however the text encodes them.
+TEST_F(CatalogItemRulesTest, SearchFoldsCaseButKeepsAccents)
+{
+    CatalogItem* entry = item(QStringLiteral("Müller-Straße Wartung"));
+    const struct
+    {
+        QString search;
+        bool found;
+    } cases[] = {
+        { QStringLiteral("MÜLLER"), true },
+        { QStringLiteral("STRASSE"), true },
+        { QStringLiteral("straße"), true },
+        { QStringLiteral("Mu\u0308ller"), true },
+        { QStringLiteral("muller"), false },
+        { QStringLiteral("wartüng"), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CatalogItemRules::matches(*entry, c.search), c.found) << c.search.toStdString();
+    // The list's kept keys compare the same way.
+    EXPECT_TRUE(CatalogItemRules::searchKey(*entry).contains(CatalogItemRules::foldedSearchText(QStringLiteral("STRASSE"))));
+    EXPECT_FALSE(CatalogItemRules::searchKey(*entry).contains(CatalogItemRules::foldedSearchText(QStringLiteral("muller"))));
+}
+
 TEST_F(CatalogItemRulesTest, SectionsMergeSpellingsOrderNumbersNaturallyAndPutUngroupedLast)
 {
     CatalogItem* a = item(QStringLiteral("A"), QStringLiteral("  Beratung "));

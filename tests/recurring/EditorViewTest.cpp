@@ -24,6 +24,7 @@
 #include "ui/views/OptionalFieldSection.h"
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/SummaryRow.h"
@@ -477,4 +478,70 @@ TEST_F(EditorViewTest, ANewTemplateStartsInItsNameFieldAndTabWalksInReadingOrder
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), order[(start - 1 + order.size()) % order.size()]);
+}
+
+// The template on the form is changed, then deleted in another window while the form holds input:
+// the notice says which, a save into the deleted template is refused with the input kept, and each
+// of the notice's two ways on does what it says, as in the invoice editor.
+TEST_F(EditorViewTest, ATemplateChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNewOrDiscarded)
+{
+    const auto templates = [this] { return view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value(); };
+    for (const bool asNew : { true, false }) {
+        SCOPED_TRACE(asNew ? "saved as new" : "discarded");
+        RecurringInvoice* recurring = addTemplate({ .start = at(2025, 1, 1), .next = at(2025, 6, 1) });
+        ASSERT_SAVED(view());
+        const qsizetype before = templates().size();
+        int dismissed = 0;
+        RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(),
+            { .existingItem = recurring, .onDismiss = [&dismissed] { ++dismissed; } });
+        prepare(editor, editor);
+        StoredRecordNotice* notice = editor.storedRecordNotice();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_FALSE(notice->isVisible());
+        editor.control<ModernTextField>(QStringLiteral("name"))->setText(QStringLiteral("Wartung Plus"));
+        ASSERT_TRUE(editor.hasChanges());
+
+        saveInAnotherContext(controller(), *recurring,
+            [](ObjectContext&, ManagedObject& record) { static_cast<RecurringInvoice&>(record).setPaymentTermDays(30); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return notice->isVisible(); }));
+        EXPECT_EQ(notice->messageLabel()->text(), LocalizedStrings::text(QStringLiteral("storedRecord.changed.recurring")));
+        saveInAnotherContext(
+            controller(), *recurring, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return notice->messageLabel()->text() == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.recurring"));
+        }));
+        EXPECT_TRUE(editor.hasChanges()) << "the input stays";
+
+        editor.requestSave();
+        ASSERT_TRUE(editor.alert());
+        EXPECT_TRUE(editor.alert()->informativeText().startsWith(
+            LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.recurring"))));
+        editor.alert()->close();
+        EXPECT_EQ(templates().size(), before - 1);
+        EXPECT_EQ(dismissed, 0);
+
+        if (asNew) {
+            notice->saveAsNewButton()->click();
+            // The new template starts in the past: the editor asks before it makes those invoices.
+            if (QPushButton* confirm = editorAlertButton(editor.alert(), QStringLiteral("Trotzdem anlegen")))
+                confirm->click();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return dismissed == 1; }));
+            bool found = false;
+            for (RecurringInvoice* stored : templates())
+                found = found || stored->name() == QStringLiteral("Wartung Plus");
+            EXPECT_TRUE(found) << "the input became a new template";
+            EXPECT_EQ(templates().size(), before);
+        } else {
+            notice->discardButton()->click();
+            EXPECT_EQ(dismissed, 1);
+            EXPECT_FALSE(editor.hasChanges()) << "nothing is left for a guard to ask about";
+            EXPECT_EQ(templates().size(), before - 1);
+        }
+        TestSupport::spin(20);
+        for (RecurringInvoice* left : templates())
+            view().deleteObject(left);
+        for (Invoice* generated : view().fetch<Invoice>(Invoice::fetchRequest()).value())
+            view().deleteObject(generated);
+        ASSERT_SAVED(view());
+    }
 }

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -585,6 +586,62 @@ QStringList problems(QWidget* screen)
                     found << QStringLiteral("%1 overlaps %2 by %3").arg(describe(managed[i]), describe(managed[j]), sizeText(overlap.size()));
             }
     }
+    return found;
+}
+
+namespace {
+
+// A control the user aims at with the pointer: it takes focus by Tab or click, or it is a button.
+bool isTarget(const QWidget* widget, const QWidget* screen)
+{
+    if (widget->isWindow() || isInternal(widget) || insideScrollBar(widget) || !widget->isVisibleTo(screen))
+        return false;
+    return qobject_cast<const QAbstractButton*>(widget) || (widget->focusPolicy() & Qt::ClickFocus)
+        || (widget->focusPolicy() & Qt::TabFocus);
+}
+
+} // namespace
+
+QStringList drawnTexts(QWidget* widget)
+{
+    DrawnTexts device(widget->size());
+    widget->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    return device.texts();
+}
+
+Places places(QWidget* screen)
+{
+    settle(screen);
+    Places found;
+    for (QWidget* widget : screen->findChildren<QWidget*>()) {
+        if (isTarget(widget, screen))
+            found.append({ widget, QRect(widget->mapTo(screen, QPoint(0, 0)), widget->size()) });
+    }
+    return found;
+}
+
+QStringList moved(const Places& before, QWidget* screen)
+{
+    const Places now = places(screen);
+    QHash<const QWidget*, QRect> standing;
+    for (const Place& place : now)
+        standing.insert(place.widget.data(), place.rect);
+    QStringList found;
+    for (const Place& place : before) {
+        const QWidget* widget = place.widget.data();
+        if (!widget || !standing.contains(widget))
+            continue;
+        const QRect is = standing.value(widget);
+        if (place.rect.topLeft() != is.topLeft()) {
+            found.append(QStringLiteral("%1 moved from %2,%3 to %4,%5")
+                             .arg(describe(widget))
+                             .arg(place.rect.x())
+                             .arg(place.rect.y())
+                             .arg(is.x())
+                             .arg(is.y()));
+        }
+    }
+    found.sort();
     return found;
 }
 

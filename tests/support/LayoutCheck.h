@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -43,6 +45,25 @@ void settle(QWidget* screen);
 // A scroll bar shows only where there is more to see: one with nothing to scroll, or one below a page
 // that would fit the view without it, is a fault.
 QStringList problems(QWidget* screen);
+
+// The texts the widget draws, piece by piece as its painter hands them on (a wrapped text line by
+// line, an elided one with its ellipsis), for screens that paint their own rows.
+QStringList drawnTexts(QWidget* widget);
+
+// Where the screen's controls stand (fields, buttons, choice boxes and the like, in the screen's own
+// coordinates), taken once the screen has settled.
+struct Place
+{
+    QPointer<QWidget> widget;
+    QRect rect;
+};
+using Places = QList<Place>;
+Places places(QWidget* screen);
+// The controls shown in both states that stand elsewhere now than in `before`, one sentence each: a
+// hint, error or banner that appears or goes must leave every other control where it was, or a click
+// meant for one field lands in another. Controls that came or went are the change itself and are
+// not compared. The screen is settled first.
+QStringList moved(const Places& before, QWidget* screen);
 
 // Shows the screen at each of the three sizes, lets it settle, saves a picture per size into the
 // folder and collects the problems, each prefixed with the size it was seen at.

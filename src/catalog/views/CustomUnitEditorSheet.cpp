@@ -11,6 +11,7 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SheetFooter.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -28,8 +29,8 @@ using WrappedLabel::localized;
 
 } // namespace
 
-CustomUnitEditorSheet::CustomUnitEditorSheet(
-    const std::optional<CustomUnit>& unit, CustomUnitList list, Handlers handlers, QWidget* parent)
+CustomUnitEditorSheet::CustomUnitEditorSheet(const std::optional<CustomUnit>& unit, CustomUnitList list,
+    Handlers handlers, QWidget* parent, StoredRecordWatch* storedUnit)
     : EditorSheet(parent)
     , m_unit(unit)
     , m_list(std::move(list))
@@ -59,6 +60,21 @@ CustomUnitEditorSheet::CustomUnitEditorSheet(
     column->setSpacing(20);
     scroll->setWidget(page);
     outer->addWidget(scroll, 1);
+
+    if (storedUnit) {
+        m_storedNotice = new StoredRecordNotice(*storedUnit, QStringLiteral("unit"));
+        connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, [this] {
+            if (nameCheck().isAvailable() && m_handlers.onSaveAsNew)
+                m_handlers.onSaveAsNew(name().trimmed(), m_unitCode.code);
+        });
+        connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, [this] {
+            // The user's word: nothing is left to lose, so no guard asks again on the way out.
+            m_openedWith = std::pair(name(), m_unitCode.code);
+            reportChanges();
+            reject();
+        });
+        column->addWidget(m_storedNotice);
+    }
 
     auto* card = new CardContainer(QStringLiteral("Einheit"), QStringLiteral("ruler"));
     QVBoxLayout* cardColumn = card->contentLayout();

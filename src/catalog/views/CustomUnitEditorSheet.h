@@ -15,6 +15,8 @@ class ModernActionButton;
 class ModernDropdown;
 class ModernTextField;
 class QMessageBox;
+class StoredRecordNotice;
+class StoredRecordWatch;
 class StyledLabel;
 
 class CustomUnitEditorSheet : public EditorSheet
@@ -28,13 +30,17 @@ public:
         std::function<void(const QString& name, const QString& unitCode)> onSave;
         // Only when an existing unit is edited.
         std::function<void()> onDelete;
+        // The unit changed or deleted elsewhere: the input is to become a new unit.
+        std::function<void(const QString& name, const QString& unitCode)> onSaveAsNew;
     };
 
     // `unit` is absent for a new unit; `list` holds every stored unit, removed ones included, for the
     // name check. The name starts as the unit's, the code as its entry of the offered codes ("C62" for
     // a new unit; an entry of its own for a stored code outside the list).
+    // `storedUnit`, when given, watches the edited unit in its company: the sheet names a change or
+    // deletion elsewhere and offers to save the input as a new unit or discard it.
     CustomUnitEditorSheet(const std::optional<CustomUnit>& unit, CustomUnitList list, Handlers handlers,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, StoredRecordWatch* storedUnit = nullptr);
 
     // ---- State ------------------------------------------------------------------------------
     QString name() const;
@@ -60,6 +66,8 @@ public:
     ModernDropdown* codeDropdown() const { return m_codeDropdown; }
     StyledLabel* messageLabel() const { return m_message; }
     StyledLabel* mappingLabel() const { return m_mapping; }
+    // None without a watch on the stored unit.
+    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
     ModernActionButton* cancelButton() const { return m_cancel; }
     ModernActionButton* saveButton() const { return m_save; }
     // None while a unit is created.
@@ -96,4 +104,5 @@ private:
     ModernActionButton* m_save = nullptr;
     ModernActionButton* m_delete = nullptr;
     QMessageBox* m_confirmation = nullptr;
+    StoredRecordNotice* m_storedNotice = nullptr;
 };

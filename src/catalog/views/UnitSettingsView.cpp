@@ -14,6 +14,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "store/StoredRecordWatch.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
@@ -103,6 +104,7 @@ UnitSettingsView::UnitSettingsView(ObjectContext& context, ActiveCompany& active
     , m_context(context)
     , m_activeCompany(activeCompany)
     , m_currentProfile(new CurrentCompanyProfile(this))
+    , m_storedUnit(new StoredRecordWatch(this))
 {
     setWindowTitle(localized("Einheiten"));
     auto* outer = new QVBoxLayout(this);
@@ -317,15 +319,27 @@ void UnitSettingsView::setEditing(const std::optional<CustomUnitEditing>& editin
         sheet->deleteLater();
     }
     m_editing = editing;
+    m_storedUnit->watch(nullptr);
     CompanyProfile* current = profile();
     if (!editing || !current)
         return;
     CustomUnitEditorSheet::Handlers handlers;
     handlers.onCancel = [this] { setEditing(std::nullopt); };
     handlers.onSave = [this](const QString& name, const QString& code) { saveUnit(name, code); };
-    if (editing->unit)
+    if (editing->unit) {
         handlers.onDelete = [this] { deleteEditedUnit(); };
-    m_sheet = new CustomUnitEditorSheet(editing->unit, CustomUnitList::of(*current), std::move(handlers), window());
+        handlers.onSaveAsNew = [this](const QString& name, const QString& code) { saveUnitAsNew(name, code); };
+        // The unit lives in its company's list: only a change of that entry concerns the sheet.
+        m_storedUnit->watch(current, [current, id = editing->unit->id]() -> QVariant {
+            for (const CustomUnit& unit : CustomUnitList::stored(*current).units) {
+                if (unit.id == id && !unit.isRemoved)
+                    return QStringList { unit.name, unit.unitCode };
+            }
+            return {};
+        });
+    }
+    m_sheet = new CustomUnitEditorSheet(
+        editing->unit, CustomUnitList::of(*current), std::move(handlers), window(), editing->unit ? m_storedUnit : nullptr);
     m_sheet->setMinimumSize(460, 440);
     m_sheet->resize(520, 500);
     m_sheet->open();
@@ -336,6 +350,12 @@ void UnitSettingsView::saveUnit(const QString& name, const QString& code)
     CompanyProfile* current = profile();
     if (!m_editing || !current)
         return;
+    if (m_editing->unit && m_storedUnit->isDeletedElsewhere()) {
+        // Writing into a unit deleted elsewhere would store a name no list offers; the input stays.
+        reportSaveFailure(Error::rule(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.unit"))),
+            QStringLiteral("Aktion"), AfterSaveFailure::InputKept);
+        return;
+    }
     Status status;
     if (!m_editing->unit) {
         const Result<QString> created = CustomUnitService::create(name, code, *current, m_context);
@@ -346,6 +366,26 @@ void UnitSettingsView::saveUnit(const QString& name, const QString& code)
     }
     if (!status) {
         reportSaveFailure(status.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
+        return;
+    }
+    setEditing(std::nullopt);
+}
+
+void UnitSettingsView::saveUnitAsNew(const QString& name, const QString& code)
+{
+    CompanyProfile* current = profile();
+    if (!m_editing || !current)
+        return;
+    // The sheet checked the name against the list it opened with; the list may have changed since.
+    const CustomUnitNameCheck check = CustomUnitList::of(*current).checkName(name, std::nullopt);
+    if (!check.isAvailable()) {
+        reportSaveFailure(Error::rule(check.message(name.trimmed()).value_or(QString())), QStringLiteral("Aktion"),
+            AfterSaveFailure::InputKept);
+        return;
+    }
+    const Result<QString> created = CustomUnitService::create(name, code, *current, m_context);
+    if (!created) {
+        reportSaveFailure(created.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
         return;
     }
     setEditing(std::nullopt);

@@ -19,6 +19,7 @@ class ItemMoveButtons;
 class ObjectContext;
 class QAbstractButton;
 class QVBoxLayout;
+class StoredRecordWatch;
 
 class UnitSettingsView : public QWidget
 {
@@ -48,6 +49,8 @@ public:
     // with the input and shows the failure otherwise.
     void saveUnit(const QString& name, const QString& code);
     void deleteEditedUnit();
+    // The edited unit changed or deleted elsewhere: the input becomes a new unit.
+    void saveUnitAsNew(const QString& name, const QString& code);
     void moveUnit(const CustomUnit& unit, bool up);
 
     // ---- What the screen shows, for tests -------------------------------------------------
@@ -81,6 +84,8 @@ private:
 
     std::optional<CustomUnitEditing> m_editing;
     QPointer<CustomUnitEditorSheet> m_sheet;
+    // The edited unit's fate in other windows and processes.
+    StoredRecordWatch* m_storedUnit;
     QList<CustomUnit> m_listed;
     QList<QAbstractButton*> m_rowButtons;
     QList<ItemMoveButtons*> m_moveButtons;

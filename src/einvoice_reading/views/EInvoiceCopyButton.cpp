@@ -69,15 +69,17 @@ void EInvoiceCopyButton::setDidCopy(bool didCopy)
         return;
     m_didCopy = didCopy;
     setAccessibleDescription(didCopy ? LocalizedStrings::text(QStringLiteral("Kopiert")) : QString());
-    // The symbol is replaced by shrinking it in and fading it up; with reduced motion it only fades.
-    const bool replace = !Motion::reduceMotion();
+    // The new symbol comes in with the shared symbol transition; with reduced motion it only fades.
+    const bool reduce = Motion::reduceMotion();
     auto* fade = new QVariantAnimation(this);
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
-    fade->setDuration(180);
-    connect(fade, &QVariantAnimation::valueChanged, this, [this, replace](const QVariant& value) {
-        m_opacity = value.toDouble();
-        m_scale = replace ? 0.6 + 0.4 * m_opacity : 1.0;
+    fade->setDuration(Motion::symbolReplaceSpring().durationMs());
+    fade->setEasingCurve(Motion::symbolReplaceSpring().curve());
+    connect(fade, &QVariantAnimation::valueChanged, this, [this, reduce](const QVariant& value) {
+        const Motion::SymbolReplaceFrame frame = Motion::symbolReplaceFrame(value.toDouble(), reduce);
+        m_opacity = frame.newOpacity;
+        m_scale = frame.newScale;
         update();
     });
     fade->start(QAbstractAnimation::DeleteWhenStopped);

@@ -471,6 +471,44 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
     column->setSpacing(16);
 
     column->addWidget(buildHeader());
+    addNotices(column, country);
+    const auto addCard = [&](const QString& title, const QString& icon) {
+        auto* card = new CardContainer(title, icon);
+        card->setObjectName(title);
+        card->setCompact(compact);
+        card->contentLayout()->setSpacing(12);
+        m_cards.append(card);
+        column->addWidget(card);
+        return card;
+    };
+
+    if (withOriginalCard)
+        fillOriginalCard(addCard(QStringLiteral("Original"), QStringLiteral("doc")));
+    addRows(addCard(QStringLiteral("Beleg"), QStringLiteral("doc.text"))->contentLayout(),
+        Content::documentRows(expense, country));
+    addRows(addCard(QStringLiteral("Beträge"), QStringLiteral("eurosign.circle"))->contentLayout(),
+        Content::amountRows(expense, country));
+    fillPaymentCard(addCard(QStringLiteral("Zahlung"), QStringLiteral("creditcard")));
+    fillSupplierCard(addCard(QStringLiteral("Lieferant"), QStringLiteral("truck.box")));
+
+    if (const std::optional<Content::Notes> notes = Content::notes(expense)) {
+        CardContainer* card = addCard(notes->title, QStringLiteral("note.text"));
+        auto* body = new StyledLabel(notes->text, FontSpec(TextStyle::Body), DesignTokens::primary());
+        body->setWordWrap(true);
+        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        card->contentLayout()->addWidget(body);
+    }
+
+    const QList<ExpenseChangeFormatter::Entry> entries = ExpenseChangeFormatter::entries(expense, country);
+    if (!entries.isEmpty())
+        fillChangeLogCard(addCard(QStringLiteral("Änderungsprotokoll"), QStringLiteral("clock.arrow.circlepath")), entries);
+    column->addStretch(1);
+    return holder;
+}
+
+void ExpenseDetailView::addNotices(QVBoxLayout* column, const CompanyCountry& country)
+{
+    const Expense& expense = *m_expense;
     m_reviewNotice = nullptr;
     m_lockNotice = nullptr;
     if (Content::showsReviewNotice(expense)) {
@@ -488,42 +526,32 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
         m_lockNotice->setObjectName(QStringLiteral("lockNotice"));
         column->addWidget(m_lockNotice);
     }
-    const auto addCard = [&](const QString& title, const QString& icon) {
-        auto* card = new CardContainer(title, icon);
-        card->setObjectName(title);
-        card->setCompact(compact);
-        card->contentLayout()->setSpacing(12);
-        m_cards.append(card);
-        column->addWidget(card);
-        return card;
-    };
+}
 
-    if (withOriginalCard) {
-        CardContainer* card = addCard(QStringLiteral("Original"), QStringLiteral("doc"));
-        card->contentLayout()->setSpacing(10);
-        const bool ownReceipt
-            = ExpenseDocumentKind::fromRawValue(expense.documentKindRaw()) == ExpenseDocumentKind::ownReceipt;
-        auto* message = new StyledLabel(text(ownReceipt ? QStringLiteral("expense.original.none.ownReceipt")
-                                                        : QStringLiteral("expense.original.none")),
-            FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
-        message->setObjectName(QStringLiteral("noOriginal"));
-        message->setWordWrap(true);
-        card->contentLayout()->addWidget(message);
-        if (m_services.editor) {
-            auto* add = new ModernActionButton(QStringLiteral("Datei hinzufügen"), QStringLiteral("paperclip"),
-                ModernActionButton::ActionStyle::Secondary);
-            add->setObjectName(QStringLiteral("addFile"));
-            connect(add, &ModernActionButton::clicked, this, &ExpenseDetailView::showEditor);
-            card->contentLayout()->addWidget(add, 0, Qt::AlignLeft);
-        }
+void ExpenseDetailView::fillOriginalCard(CardContainer* card)
+{
+    const Expense& expense = *m_expense;
+    card->contentLayout()->setSpacing(10);
+    const bool ownReceipt
+        = ExpenseDocumentKind::fromRawValue(expense.documentKindRaw()) == ExpenseDocumentKind::ownReceipt;
+    auto* message = new StyledLabel(text(ownReceipt ? QStringLiteral("expense.original.none.ownReceipt")
+                                                    : QStringLiteral("expense.original.none")),
+        FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
+    message->setObjectName(QStringLiteral("noOriginal"));
+    message->setWordWrap(true);
+    card->contentLayout()->addWidget(message);
+    if (m_services.editor) {
+        auto* add = new ModernActionButton(QStringLiteral("Datei hinzufügen"), QStringLiteral("paperclip"),
+            ModernActionButton::ActionStyle::Secondary);
+        add->setObjectName(QStringLiteral("addFile"));
+        connect(add, &ModernActionButton::clicked, this, &ExpenseDetailView::showEditor);
+        card->contentLayout()->addWidget(add, 0, Qt::AlignLeft);
     }
+}
 
-    addRows(addCard(QStringLiteral("Beleg"), QStringLiteral("doc.text"))->contentLayout(),
-        Content::documentRows(expense, country));
-    addRows(addCard(QStringLiteral("Beträge"), QStringLiteral("eurosign.circle"))->contentLayout(),
-        Content::amountRows(expense, country));
-
-    CardContainer* payment = addCard(QStringLiteral("Zahlung"), QStringLiteral("creditcard"));
+void ExpenseDetailView::fillPaymentCard(CardContainer* payment)
+{
+    const Expense& expense = *m_expense;
     const ExpensePaymentState state = ExpenseDisplay::paymentState(expense, Date::now());
     const std::optional<ExpensePaymentMethod> method
         = ExpensePaymentMethod::fromRawValue(expense.paymentMethodRaw().value_or(QString()));
@@ -537,9 +565,11 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
     toggle->setObjectName(QStringLiteral("paymentToggle"));
     connect(toggle, &ModernActionButton::clicked, this, &ExpenseDetailView::togglePayment);
     payment->contentLayout()->addWidget(toggle, 0, Qt::AlignLeft);
+}
 
-    CardContainer* supplierCard = addCard(QStringLiteral("Lieferant"), QStringLiteral("truck.box"));
-    Supplier* supplier = expense.supplier();
+void ExpenseDetailView::fillSupplierCard(CardContainer* supplierCard)
+{
+    Supplier* supplier = m_expense->supplier();
     if (supplier && supplier->isValid() && !supplier->isDeleted() && supplier->managedObjectContext()) {
         auto* link = new QPushButton;
         link->setObjectName(QStringLiteral("supplierLink"));
@@ -572,61 +602,50 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
         none->setWordWrap(true);
         supplierCard->contentLayout()->addWidget(none);
     }
+}
 
-    if (const std::optional<Content::Notes> notes = Content::notes(expense)) {
-        CardContainer* card = addCard(notes->title, QStringLiteral("note.text"));
-        auto* body = new StyledLabel(notes->text, FontSpec(TextStyle::Body), DesignTokens::primary());
-        body->setWordWrap(true);
-        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        card->contentLayout()->addWidget(body);
-    }
-
-    const QList<ExpenseChangeFormatter::Entry> entries = ExpenseChangeFormatter::entries(expense, country);
-    if (!entries.isEmpty()) {
-        CardContainer* card = addCard(QStringLiteral("Änderungsprotokoll"), QStringLiteral("clock.arrow.circlepath"));
-        QVBoxLayout* log = card->contentLayout();
-        log->setSpacing(0);
-        const QList<ExpenseChangeFormatter::Entry> listed = Content::listedChanges(entries, m_showsAllChanges);
-        for (const ExpenseChangeFormatter::Entry& entry : listed) {
-            auto* item = new QWidget;
-            item->setObjectName(QStringLiteral("changeEntry"));
-            auto* itemColumn = new QVBoxLayout(item);
-            itemColumn->setContentsMargins(0, 8, 0, 8);
-            itemColumn->setSpacing(3);
-            auto* first = new QHBoxLayout;
-            first->setSpacing(8);
-            first->addWidget(
-                new StyledLabel(entry.title, FontSpec(TextStyle::Subheadline, QFont::Medium), DesignTokens::primary()),
-                1);
-            auto* date = new StyledLabel(Content::changeDateText(entry.date),
-                FontSpec(TextStyle::Caption, std::nullopt, true), DesignTokens::secondary());
-            first->addWidget(date);
-            itemColumn->addLayout(first);
-            if (const std::optional<QString> change = Content::changeText(entry)) {
-                auto* changeLabel = new StyledLabel(*change, FontSpec(TextStyle::Caption), DesignTokens::secondary());
-                changeLabel->setWordWrap(true);
-                changeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-                itemColumn->addWidget(changeLabel);
-            }
-            log->addWidget(item);
-            if (entry.id != listed.last().id)
-                log->addWidget(detailDivider());
+void ExpenseDetailView::fillChangeLogCard(CardContainer* card, const QList<ExpenseChangeFormatter::Entry>& entries)
+{
+    QVBoxLayout* log = card->contentLayout();
+    log->setSpacing(0);
+    const QList<ExpenseChangeFormatter::Entry> listed = Content::listedChanges(entries, m_showsAllChanges);
+    for (const ExpenseChangeFormatter::Entry& entry : listed) {
+        auto* item = new QWidget;
+        item->setObjectName(QStringLiteral("changeEntry"));
+        auto* itemColumn = new QVBoxLayout(item);
+        itemColumn->setContentsMargins(0, 8, 0, 8);
+        itemColumn->setSpacing(3);
+        auto* first = new QHBoxLayout;
+        first->setSpacing(8);
+        first->addWidget(
+            new StyledLabel(entry.title, FontSpec(TextStyle::Subheadline, QFont::Medium), DesignTokens::primary()),
+            1);
+        auto* date = new StyledLabel(Content::changeDateText(entry.date),
+            FontSpec(TextStyle::Caption, std::nullopt, true), DesignTokens::secondary());
+        first->addWidget(date);
+        itemColumn->addLayout(first);
+        if (const std::optional<QString> change = Content::changeText(entry)) {
+            auto* changeLabel = new StyledLabel(*change, FontSpec(TextStyle::Caption), DesignTokens::secondary());
+            changeLabel->setWordWrap(true);
+            changeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            itemColumn->addWidget(changeLabel);
         }
-        if (listed.size() < entries.size()) {
-            auto* all = new QPushButton(
-                LocalizedStrings::plural(QStringLiteral("Alle %lld Einträge anzeigen"), entries.size()));
-            all->setObjectName(QStringLiteral("showAllChanges"));
-            all->setFlat(true);
-            all->setCursor(Qt::PointingHandCursor);
-            all->setStyleSheet(
-                QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 0 0 0; text-align: left; }")
-                    .arg(DesignTokens::accent().name()));
-            connect(all, &QPushButton::clicked, this, &ExpenseDetailView::showAllChanges);
-            log->addWidget(all, 0, Qt::AlignLeft);
-        }
+        log->addWidget(item);
+        if (entry.id != listed.last().id)
+            log->addWidget(detailDivider());
     }
-    column->addStretch(1);
-    return holder;
+    if (listed.size() < entries.size()) {
+        auto* all = new QPushButton(
+            LocalizedStrings::plural(QStringLiteral("Alle %lld Einträge anzeigen"), entries.size()));
+        all->setObjectName(QStringLiteral("showAllChanges"));
+        all->setFlat(true);
+        all->setCursor(Qt::PointingHandCursor);
+        all->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 0 0 0; text-align: left; }")
+                .arg(DesignTokens::accent().name()));
+        connect(all, &QPushButton::clicked, this, &ExpenseDetailView::showAllChanges);
+        log->addWidget(all, 0, Qt::AlignLeft);
+    }
 }
 
 void ExpenseDetailView::showAllChanges()

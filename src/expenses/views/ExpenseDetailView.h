@@ -6,6 +6,7 @@
 #pragma once
 
 #include "expenses/views/ExpenseEInvoiceSupport.h"
+#include "expenses/ExpenseChangeFormatter.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -25,6 +26,7 @@ class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 class StyledLabel;
 class Supplier;
 
@@ -109,6 +111,12 @@ private:
     void rebuildMenu();
     QWidget* buildHeader();
     QWidget* buildDataColumn(bool withOriginalCard);
+    // The parts of the data column, top to bottom.
+    void addNotices(QVBoxLayout* column, const CompanyCountry& country);
+    void fillOriginalCard(CardContainer* card);
+    void fillPaymentCard(CardContainer* card);
+    void fillSupplierCard(CardContainer* card);
+    void fillChangeLogCard(CardContainer* card, const QList<ExpenseChangeFormatter::Entry>& entries);
     QWidget* buildOriginalPane();
     void updatePaneWidth();
     void push(QWidget* screen, bool withBackBar = true);

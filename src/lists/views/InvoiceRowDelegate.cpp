@@ -54,6 +54,25 @@ struct BadgeFlow
     }
 };
 
+// The note on a paid mark of an older version, in the compact card's badge rows: on one row when it
+// fits, else wrapped over the rows that are left instead of being cut.
+void paintLegacyNote(QPainter &painter, BadgeFlow &flow, const QString &note, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(note);
+    const QRect line = flow.place(std::min(width, flow.area.width()));
+    const QColor color = RowTintColor::of(RowTint::orange);
+    if (line.left() + width <= flow.area.right() + 1) {
+        RowCardPainter::paintLabel(painter, line.left(), line, width, {}, note, font, color);
+        return;
+    }
+    const QRect rest(line.left(), line.top(), flow.area.right() - line.left() + 1, flow.area.bottom() - line.top() + 1);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
+    flow.x = flow.area.right() + 1;
+}
+
 } // namespace
 
 QSize InvoiceRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -113,6 +132,8 @@ void InvoiceRowDelegate::paintCompactBadges(QPainter &painter, const QRect &area
         RowCardPainter::paintLabel(painter, line.left(), line, width, {}, *card.remainingAmount, captionFont(),
                                    RowTintColor::of(RowTint::orange));
     }
+    if (card.legacyNote)
+        paintLegacyNote(painter, flow, *card.legacyNote, captionFont());
     if (card.remindedBadge) {
         const BadgeStyle style = styleOf(*card.remindedBadge);
         const QRect line = flow.place(RowCardPainter::badgeWidth(card.remindedBadge->text, style));

@@ -20,6 +20,7 @@
 #include "tax/VATBreakdownRow.h"
 #include "tax/VATChoice.h"
 #include "ui/ChipFlowLayout.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CardContainer.h"
@@ -235,10 +236,19 @@ void RecurringInvoiceEditorView::buildForm()
         DocumentEditorFrame::Setup { .save = [this] { requestSave(); },
             .openProfile = [this] { Q_EMIT profileRequested(m_scope); },
             .header = [this](QWidget* content) -> QWidget* {
+                m_storedNotice = new StoredRecordNotice(m_form->storedRecord(), QStringLiteral("recurring"), content);
+                connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, [this] {
+                    m_form->detachFromStoredTemplate();
+                    requestSave();
+                });
+                connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, [this] {
+                    // The user's word: nothing is left to lose, so no guard asks again on the way out.
+                    m_form->acceptInputAsLoaded();
+                    updateHasChanges();
+                    cancel();
+                });
                 // A template of another company than the window's says whose it is.
-                return m_inputs.activeCompany
-                    ? DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_scope, nullptr)
-                    : nullptr;
+                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_scope, m_storedNotice);
             },
             .appear = [this] { prepareOnAppear(); } });
     m_frame->titleLabel()->setText(title());

@@ -32,6 +32,7 @@ class QPushButton;
 class QVBoxLayout;
 class RecurringInvoice;
 class SaveToolbarButton;
+class StoredRecordNotice;
 class StyledLabel;
 class UserDefaults;
 
@@ -86,6 +87,7 @@ public:
     SaveToolbarButton* saveButton() const { return m_frame->saveButton(); }
     QPushButton* cancelButton() const { return m_frame->cancelButton(); }
     MissingFieldsBanner* missingFieldsBanner() const { return m_frame->missingFieldsBanner(); }
+    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
     ProfileIncompleteBanner* profileBanner() const { return m_frame->profileBanner(); }
     LineItemListView* lineItems() const { return m_lineItems; }
     CardContainer* card(const QString& title) const;
@@ -176,4 +178,5 @@ private:
     QWidget* m_flatRateSuggestion = nullptr;
     class ModernToggle* m_grossToggle = nullptr;
     LineItemListView* m_lineItems = nullptr;
+    StoredRecordNotice* m_storedNotice = nullptr;
 };

@@ -39,7 +39,17 @@ QString MissingFieldsBanner::message(const QStringList& missingFields)
 void MissingFieldsBanner::setMissingFields(const QStringList& missingFields)
 {
     m_missingFields = missingFields;
-    m_message->setText(message(missingFields));
+    // Hidden, it keeps the last list it named, and with it the height of the room it keeps.
+    if (!missingFields.isEmpty() || m_message->text().isEmpty())
+        m_message->setText(message(missingFields));
+    if (!missingFields.isEmpty() && !sizePolicy().retainSizeWhenHidden()) {
+        // Once shown, the banner keeps its room: filling the last required field, or emptying one
+        // again, leaves the fields below where the user aims. A form that never lacked anything
+        // shows no empty room for it.
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+    }
     setVisible(!missingFields.isEmpty());
 }
 
@@ -63,7 +73,8 @@ void MissingFieldsBanner::keepFormInPlace()
     // The layout's spacing below the banner comes and goes with it.
     const QLayout* around = parentWidget() ? parentWidget()->layout() : nullptr;
     const int spacing = around ? std::max(0, around->spacing()) : 0;
-    const int shown = isVisible() ? height() + spacing : 0;
+    // Once it has kept its room, only a change of its height moves what lies below.
+    const int shown = isVisible() || sizePolicy().retainSizeWhenHidden() ? height() + spacing : 0;
     const int delta = shown - m_shownHeight;
     m_shownHeight = shown;
     if (delta == 0)

@@ -1,6 +1,7 @@
-// The banner that names the required fields still empty; it takes no space while none is missing.
-// When it grows or shrinks above the visible part of a scrolled form, the form is scrolled by as much,
-// so that the field under the pointer stays where it is.
+// The banner that names the required fields still empty; hidden while none is missing. Once shown it
+// keeps its room, so that no field moves when it goes or comes back. When it grows or shrinks above the visible
+// part of a scrolled form, the form is scrolled by as much, so that the field under the pointer stays
+// where it is.
 #pragma once
 
 #include "ui/views/FormBanner.h"

@@ -85,6 +85,19 @@ RollFrame numericRollFrame(double progress, int direction, bool reduce)
     return { 1 - p, p, -sign * p, sign * (1 - p) };
 }
 
+SymbolReplaceFrame symbolReplaceFrame(double progress, bool reduce)
+{
+    const double p = std::clamp(progress, 0.0, 1.0);
+    if (reduce)
+        return { 1 - p, p, 1, 1 };
+    return { 1 - p, p, 1 - 0.4 * p, 0.6 + 0.4 * p };
+}
+
+SpringAnimation symbolReplaceSpring()
+{
+    return SpringAnimation::standardSpring();
+}
+
 void postAccessibilityAnnouncement(const QString& message)
 {
     // A timer owned by the application, not by the window, so closing the window does not cancel it.

@@ -30,6 +30,20 @@ struct RollFrame
 };
 RollFrame numericRollFrame(double progress, int direction, bool reduceMotion);
 
+// How a symbol that changes is redrawn as it goes from the old symbol to the new one (0 to 1):
+// cross-faded in place with reduced motion, else the old one also shrinks away while the new one
+// grows in to its full size.
+struct SymbolReplaceFrame
+{
+    double oldOpacity;
+    double newOpacity;
+    double oldScale;
+    double newScale;
+};
+SymbolReplaceFrame symbolReplaceFrame(double progress, bool reduceMotion);
+// The spring a replaced symbol moves with.
+SpringAnimation symbolReplaceSpring();
+
 // Reads a finished action out to assistive technologies about 0.6 s later, also when the window
 // that asked closes meanwhile.
 void postAccessibilityAnnouncement(const QString& message);

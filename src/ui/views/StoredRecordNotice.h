@@ -15,7 +15,7 @@ class StoredRecordNotice : public FormBanner
 
 public:
     // `kind` names the record in the string tables: "invoice", "quote", "client", "supplier",
-    // "catalogItem".
+    // "catalogItem", "recurring", "unit".
     StoredRecordNotice(StoredRecordWatch& watch, const QString& kind, QWidget* parent = nullptr);
 
     StyledLabel* messageLabel() const { return m_message; }

@@ -2,6 +2,7 @@
 #include "ui/views/SymbolView.h"
 
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/Motion.h"
 #include "ui/views/SymbolIcon.h"
 
 #include <QFontMetricsF>
@@ -16,13 +17,27 @@ SymbolView::SymbolView(const QString& symbol, const FontSpec& font, const QColor
 {
     AppScaledFontModifier::apply(this, font);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&m_replace, &AnimatedProgress::valueChanged, this, [this] { update(); });
 }
 
 void SymbolView::setSymbol(const QString& symbol)
 {
+    if (symbol == m_symbol)
+        return;
+    // A symbol nobody sees yet simply changes; one on screen is replaced before the user's eyes.
+    if (isVisible()) {
+        m_previousSymbol = m_symbol;
+        m_replace.jumpTo(false);
+        m_replace.animateTo(true, Motion::symbolReplaceSpring());
+    }
     m_symbol = symbol;
     updateGeometry();
     update();
+}
+
+QString SymbolView::replacedSymbol() const
+{
+    return m_replace.value() < 1 ? m_previousSymbol : QString();
 }
 
 void SymbolView::setColor(const QColor& color)
@@ -48,5 +63,22 @@ QSize SymbolView::sizeHint() const
 void SymbolView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    SymbolIcon::paint(painter, rect(), m_symbol, font(), m_color);
+    const QString previous = replacedSymbol();
+    if (previous.isEmpty()) {
+        SymbolIcon::paint(painter, rect(), m_symbol, font(), m_color);
+        return;
+    }
+    const Motion::SymbolReplaceFrame frame = Motion::symbolReplaceFrame(m_replace.value(), Motion::reduceMotion());
+    const auto drawScaled = [&](const QString& symbol, double opacity, double scale) {
+        painter.save();
+        painter.setOpacity(opacity);
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+        SymbolIcon::paint(painter, rect(), symbol, font(), m_color);
+        painter.restore();
+    };
+    drawScaled(previous, frame.oldOpacity, frame.oldScale);
+    drawScaled(m_symbol, frame.newOpacity, frame.newScale);
 }

@@ -2,6 +2,7 @@
 // in a column of fixed width.
 #pragma once
 
+#include "ui/views/AnimatedProgress.h"
 #include "ui/views/ScaledFont.h"
 
 #include <QWidget>
@@ -14,7 +15,10 @@ public:
     SymbolView(const QString& symbol, const FontSpec& font, const QColor& color, QWidget* parent = nullptr);
 
     const QString& symbol() const { return m_symbol; }
+    // A shown symbol that changes is replaced with the shared symbol transition.
     void setSymbol(const QString& symbol);
+    // The symbol being replaced while the transition runs; empty otherwise.
+    QString replacedSymbol() const;
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     // The column keeps its width at every text size; 0 sizes the symbol by its glyph.
@@ -29,6 +33,8 @@ protected:
 
 private:
     QString m_symbol;
+    QString m_previousSymbol;
+    AnimatedProgress m_replace { true };
     QColor m_color;
     int m_columnWidth = 0;
 };

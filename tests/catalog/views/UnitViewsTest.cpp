@@ -6,6 +6,7 @@
 #include "UnsavedChangesQuestion.h"
 
 #include "catalog/CustomUnitList.h"
+#include "model/CompanyProfile.h"
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
 #include "catalog/views/UnitMenu.h"
@@ -18,6 +19,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDropdown.h"
 #include "ui/views/ModernTextField.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
 
@@ -494,4 +496,79 @@ TEST_F(UnitViewsTest, TheUnitEditorAsksBeforeATypedNameIsThrownAwayWhereverItOpe
     };
     for (const UnsavedChangesQuestion::SheetCase& sheetCase : cases)
         UnsavedChangesQuestion::expectGuarded(sheetCase);
+}
+
+// ---- Changed or deleted elsewhere ----------------------------------------------------------
+
+// Another window renames a second unit, then changes the edited one, then deletes it, while the
+// sheet holds a typed name: only the edited unit concerns the sheet, the notice names each change,
+// and its two ways on do what they say.
+TEST_F(UnitViewsTest, AUnitChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNewOrDiscarded)
+{
+    const auto changeElsewhere = [this](CompanyProfile* profile, const std::function<void(CustomUnitList&)>& change) {
+        saveInAnotherContext(controller(), *profile, [&](ObjectContext&, ManagedObject& record) {
+            auto& stored = static_cast<CompanyProfile&>(record);
+            CustomUnitList list = CustomUnitList::of(stored);
+            change(list);
+            list.storeIn(stored);
+        });
+    };
+    for (const bool asNew : { true, false }) {
+        SCOPED_TRACE(asNew ? "saved as new" : "discarded");
+        CompanyProfile* profile = mainProfile();
+        const QUuid edited = QUuid::createUuid();
+        const QUuid other = QUuid::createUuid();
+        storeUnits(profile, { CustomUnit { edited, "AW", "HUR", false }, CustomUnit { other, "Pauschale", "C62", false } });
+        auto screen = settingsView();
+        QTest::mouseClick(screen->rowButton(0), Qt::LeftButton);
+        CustomUnitEditorSheet* sheet = screen->sheet();
+        ASSERT_NE(sheet, nullptr);
+        StoredRecordNotice* notice = sheet->storedRecordNotice();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_FALSE(notice->isVisible());
+        sheet->setName(QStringLiteral("Arbeitswert"));
+        ASSERT_TRUE(sheet->hasChanges());
+
+        changeElsewhere(profile, [&](CustomUnitList& list) { list.updating(other, QStringLiteral("Tagespauschale"), "C62"); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->listedUnits().value(1).name == QStringLiteral("Tagespauschale"); }));
+        EXPECT_FALSE(notice->isVisible()) << "another unit of the list is no concern of the sheet";
+
+        changeElsewhere(profile, [&](CustomUnitList& list) { list.updating(edited, QStringLiteral("AW"), "MIN"); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return notice->isVisible(); }));
+        EXPECT_EQ(notice->messageLabel()->text(), LocalizedStrings::text(QStringLiteral("storedRecord.changed.unit")));
+
+        changeElsewhere(profile, [&](CustomUnitList& list) { list.removing(edited); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return notice->messageLabel()->text() == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.unit"));
+        }));
+        EXPECT_EQ(sheet->name(), QStringLiteral("Arbeitswert")) << "the input stays";
+
+        // Saving into the deleted unit would store a name no list offers: refused, the input kept.
+        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+        TestSupport::spin();
+        ASSERT_EQ(screen->sheet(), sheet);
+        EXPECT_EQ(sheet->name(), QStringLiteral("Arbeitswert"));
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_THAT(alerts.first().message.toStdString(),
+            testing::HasSubstr(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.unit")).toStdString()));
+        EXPECT_EQ(CustomUnitList::of(*profile).activeUnits().size(), 1);
+
+        if (asNew) {
+            notice->saveAsNewButton()->click();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->editing().has_value(); }));
+            const QList<CustomUnit> active = CustomUnitList::of(*profile).activeUnits();
+            ASSERT_EQ(active.size(), 2);
+            EXPECT_EQ(active.last().name, QStringLiteral("Arbeitswert"));
+            EXPECT_NE(active.last().id, edited) << "a new unit, not the deleted one brought back";
+        } else {
+            notice->discardButton()->click();
+            TestSupport::spin();
+            EXPECT_FALSE(screen->editing().has_value());
+            EXPECT_EQ(CustomUnitList::of(*profile).activeUnits().size(), 1);
+        }
+        screen.reset();
+        alerts.clear();
+        view().deleteObject(profile);
+        ASSERT_SAVED(view());
+    }
 }

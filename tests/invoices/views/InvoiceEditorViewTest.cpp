@@ -455,3 +455,27 @@ TEST_F(InvoiceEditorViewTest, TheFlatRateStaysOfferedAfterSwitchingToRegularAndB
 }
 
 } // namespace
+
+namespace {
+
+// Filling the last required field takes the "Pflichtfelder fehlen" banner away; the client card and
+// the document data above the positions stay where the user aimed at them.
+TEST_F(InvoiceEditorViewTest, TheMissingFieldsBannerGoingMovesNoFieldAboveThePositions)
+{
+    InvoiceEditorView& screen = open();
+    screen.model().setSelectedClient(namedClient());
+    ASSERT_EQ(screen.missingFieldsBanner()->missingFields(), QStringList { QStringLiteral("Positionen") });
+    LayoutCheck::Places above;
+    for (const LayoutCheck::Place& place : LayoutCheck::places(&screen)) {
+        for (const char* title : { "Kunde", "Rechnungsdaten" }) {
+            if (screen.card(QString::fromUtf8(title))->isAncestorOf(place.widget))
+                above.append(place);
+        }
+    }
+    ASSERT_GE(above.size(), 3);
+    screen.lineItems()->addButton(0)->click();
+    ASSERT_TRUE(screen.missingFieldsBanner()->isHidden());
+    EXPECT_THAT(LayoutCheck::moved(above, &screen), testing::IsEmpty());
+}
+
+} // namespace

@@ -547,3 +547,27 @@ TEST_F(ListViewsTest, QuoteMenuAnswersConvertsAndSaves)
 }
 
 } // namespace
+
+// An invoice marked paid by an older version, beside a part payment that does not cover the mark:
+// the compact card names the mark in its badge rows, whole, however narrow the window.
+TEST_F(ListViewsTest, TheCompactCardShowsTheNoteOnAnOlderPaidMarkWhole)
+{
+    Invoice* marked = invoice(QStringLiteral("RE-2024-0031"), 1190, QStringLiteral("paid"));
+    marked->setPaidDate(localDay(2024, 3, 20));
+    marked->setPaidAmountValue(1190);
+    payment(marked, 500, localDay(2024, 3, 12));
+    ASSERT_SAVED(view());
+    const QString note = QStringLiteral("Auf einem Gerät mit älterer App-Version als bezahlt markiert: ")
+        + CurrencyStore::format(1190) + QStringLiteral(", 20.03.2024");
+    for (const int width : { 520, 380 }) {
+        SCOPED_TRACE(width);
+        InvoiceListView* list = showInvoices();
+        list->resize(width, 500);
+        LayoutCheck::settle(list);
+        ASSERT_TRUE(list->delegate()->isCompact());
+        const QString drawn = LayoutCheck::drawnTexts(list).join(QLatin1Char(' ')).simplified();
+        for (const QString& word : note.simplified().split(QLatin1Char(' ')))
+            EXPECT_TRUE(drawn.contains(word)) << word.toStdString() << " in " << drawn.toStdString();
+        savePng(list, width == 520 ? "invoice-list-compact-legacy.png" : "invoice-list-narrow-legacy.png");
+    }
+}

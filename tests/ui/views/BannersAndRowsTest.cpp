@@ -12,6 +12,8 @@
 
 #include <QEnterEvent>
 #include <QFontDatabase>
+#include "LayoutCheck.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +21,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QTest>
+
+#include <gmock/gmock.h>
 
 // The banner above a scrolled form comes and goes without moving the field the user works in.
 TEST(MissingFieldsBannerTest, ComingAndGoingAboveTheVisiblePartLeavesTheFormInPlace)
@@ -65,7 +69,28 @@ TEST(MissingFieldsBannerTest, NamesTheMissingFieldsInTheEditorsOrder)
         QStringLiteral("Um speichern zu können, füllen Sie bitte: Rabatt"));
 }
 
-TEST(MissingFieldsBannerTest, TakesNoSpaceWhileNothingIsMissingAndWrapsALongList)
+// Filling the last required field or emptying one again leaves the fields below where they were.
+TEST(MissingFieldsBannerTest, KeepsItsRoomWhileNothingIsMissingSoThatNoFieldMoves)
+{
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    auto* banner = new MissingFieldsBanner({ QStringLiteral("Kunde"), QStringLiteral("Leistungsdatum") });
+    layout->addWidget(banner);
+    auto* field = new QLineEdit;
+    layout->addWidget(field);
+    ControlWindow window(form);
+    ASSERT_TRUE(banner->isVisible());
+    const LayoutCheck::Places shown = LayoutCheck::places(form);
+    banner->setMissingFields({});
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_THAT(LayoutCheck::moved(shown, form), testing::IsEmpty());
+    const LayoutCheck::Places hidden = LayoutCheck::places(form);
+    banner->setMissingFields({ QStringLiteral("Kunde"), QStringLiteral("Leistungsdatum") });
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_THAT(LayoutCheck::moved(hidden, form), testing::IsEmpty());
+}
+
+TEST(MissingFieldsBannerTest, WrapsALongList)
 {
     auto* form = new QWidget;
     auto* layout = new QVBoxLayout(form);

@@ -359,3 +359,61 @@ TEST(LayoutCheckTest, FindsWhatIsCutOrOutOfReachAndPassesTheSameScreensBuiltRigh
         }
     }
 }
+
+namespace {
+
+// A field, an error line under it that comes and goes, and a button below: built with the line's
+// room kept or without it, as a screen once built it.
+struct FieldWithError
+{
+    explicit FieldWithError(bool keepsRoom)
+    {
+        auto* column = new QVBoxLayout(&screen);
+        field = new QLineEdit;
+        FieldFrame::styleLineEdit(field);
+        column->addWidget(field);
+        error = new QLabel(QStringLiteral("Bitte eine gültige IBAN eingeben."));
+        if (keepsRoom) {
+            QSizePolicy policy = error->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            error->setSizePolicy(policy);
+        }
+        column->addWidget(error);
+        button = new ModernActionButton(QStringLiteral("Speichern"), QStringLiteral("checkmark"),
+            ModernActionButton::ActionStyle::Primary);
+        column->addWidget(button);
+        column->addStretch(1);
+        screen.resize(420, 240);
+        screen.show();
+    }
+
+    QWidget screen;
+    QLineEdit* field;
+    QLabel* error;
+    ModernActionButton* button;
+};
+
+} // namespace
+
+TEST(LayoutCheckTest, FindsAControlThatMovesWhenAHintComesOrGoesAndPassesOneThatKeepsItsRoom)
+{
+    for (const bool keepsRoom : { false, true }) {
+        SCOPED_TRACE(keepsRoom ? "room kept" : "no room kept");
+        FieldWithError form(keepsRoom);
+        const LayoutCheck::Places shown = LayoutCheck::places(&form.screen);
+        form.error->hide();
+        const QStringList afterHiding = LayoutCheck::moved(shown, &form.screen);
+        const LayoutCheck::Places hidden = LayoutCheck::places(&form.screen);
+        form.error->show();
+        const QStringList afterShowing = LayoutCheck::moved(hidden, &form.screen);
+        if (keepsRoom) {
+            EXPECT_THAT(afterHiding, testing::IsEmpty());
+            EXPECT_THAT(afterShowing, testing::IsEmpty());
+        } else {
+            // The button below the line moves; the field above it stays and is not named.
+            ASSERT_EQ(afterHiding.size(), 1) << afterHiding.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(afterHiding.first().contains(QStringLiteral("ModernActionButton"))) << afterHiding.first().toStdString();
+            EXPECT_EQ(afterShowing.size(), 1);
+        }
+    }
+}

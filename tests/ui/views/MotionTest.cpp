@@ -2,6 +2,8 @@
 #include "WidgetTestSupport.h"
 #include "ui/views/Motion.h"
 #include "ui/views/SlideTransition.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/SymbolView.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -31,6 +33,52 @@ TEST_F(MotionTest, ARollMovesTheDigitsInTheDirectionOfTheChangeAndReducedMotionO
     const Motion::RollFrame done = Motion::numericRollFrame(1.5, 1, false);
     EXPECT_DOUBLE_EQ(done.newOpacity, 1);
     EXPECT_DOUBLE_EQ(done.newOffset, 0);
+}
+
+TEST_F(MotionTest, AReplacedSymbolShrinksAwayAsTheNewOneGrowsInAndReducedMotionOnlyCrossFades)
+{
+    const Motion::SymbolReplaceFrame start = Motion::symbolReplaceFrame(0, false);
+    EXPECT_DOUBLE_EQ(start.oldOpacity, 1);
+    EXPECT_DOUBLE_EQ(start.oldScale, 1);
+    EXPECT_DOUBLE_EQ(start.newOpacity, 0);
+    const Motion::SymbolReplaceFrame half = Motion::symbolReplaceFrame(0.5, false);
+    EXPECT_LT(half.oldScale, 1);
+    EXPECT_LT(half.newScale, 1);
+    EXPECT_DOUBLE_EQ(half.oldOpacity + half.newOpacity, 1);
+    const Motion::SymbolReplaceFrame reduced = Motion::symbolReplaceFrame(0.5, true);
+    EXPECT_DOUBLE_EQ(reduced.oldScale, 1);
+    EXPECT_DOUBLE_EQ(reduced.newScale, 1);
+    EXPECT_DOUBLE_EQ(reduced.newOpacity, 0.5);
+    const Motion::SymbolReplaceFrame done = Motion::symbolReplaceFrame(1.5, false);
+    EXPECT_DOUBLE_EQ(done.newOpacity, 1);
+    EXPECT_DOUBLE_EQ(done.newScale, 1);
+    EXPECT_DOUBLE_EQ(done.oldOpacity, 0);
+}
+
+// A symbol on screen that changes starts from the old picture and ends on the new one; one not yet
+// shown simply changes.
+TEST_F(MotionTest, AShownSymbolIsReplacedWithTheTransitionAndAHiddenOneAtOnce)
+{
+    for (const bool reduce : { false, true }) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        Motion::setReduceMotion(reduce);
+        SymbolView hidden(QStringLiteral("doc.on.doc"), FontSpec(TextStyle::Title2), DesignTokens::primary());
+        hidden.setSymbol(QStringLiteral("checkmark"));
+        EXPECT_TRUE(hidden.replacedSymbol().isEmpty());
+
+        auto* symbol = new SymbolView(QStringLiteral("doc.on.doc"), FontSpec(TextStyle::Title2), DesignTokens::primary());
+        ControlWindow window(symbol);
+        const QImage before = symbol->grab().toImage();
+        symbol->setSymbol(QStringLiteral("checkmark"));
+        EXPECT_EQ(symbol->replacedSymbol(), QStringLiteral("doc.on.doc"));
+        EXPECT_EQ(symbol->grab().toImage(), before) << "the transition starts from the old symbol";
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return symbol->replacedSymbol().isEmpty(); }, 3000));
+        auto* settled = new SymbolView(QStringLiteral("checkmark"), FontSpec(TextStyle::Title2), DesignTokens::primary());
+        ControlWindow settledWindow(settled);
+        const QImage after = settled->grab().toImage();
+        EXPECT_EQ(symbol->grab().toImage(), after) << "and ends on the new one alone";
+        EXPECT_NE(before, after);
+    }
 }
 
 TEST_F(MotionTest, TheSharedSpringsHaveTheirResponses)
