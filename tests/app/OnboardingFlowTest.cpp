@@ -482,6 +482,8 @@ TEST_F(AddingCompanies, TheWizardCreatesTheCompanySwitchesAndShowsItsProfile)
     EXPECT_TRUE(wizard->copySettingsToggle()->isOn());
     typeInto(wizard, "nextInvoiceNumber", QStringLiteral("abc"));
     EXPECT_FALSE(wizard->primaryButton()->isEnabled());
+    EXPECT_EQ(wizard->textField(QStringLiteral("nextInvoiceNumber"))->hintText(),
+        QStringLiteral("Bitte eine ganze Zahl von 1 bis 999.999.999 eingeben, z. B. 1001."));
     typeInto(wizard, "nextInvoiceNumber", QStringLiteral(" 42 "));
     EXPECT_TRUE(wizard->primaryButton()->isEnabled());
     render(m_host->sheet(), QStringLiteral("company-add-4-defaults"));

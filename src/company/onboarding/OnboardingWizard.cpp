@@ -94,7 +94,7 @@ std::optional<qint64> OnboardingWizard::parseNextInvoiceNumber(const QString& te
             return std::nullopt;
     }
     const qint64 number = digits.toLongLong();
-    if (number < 1 || number > 999'999'999)
+    if (number < 1 || number > largestNextInvoiceNumber)
         return std::nullopt;
     return number;
 }

@@ -54,6 +54,7 @@ public:
 
     // A whole number from 1 to 999,999,999 after trimming blanks and tabs; a leading plus is allowed.
     static std::optional<qint64> parseNextInvoiceNumber(const QString& text);
+    static constexpr qint64 largestNextInvoiceNumber = 999'999'999;
     std::optional<qint64> parsedNextInvoiceNumber() const { return parseNextInvoiceNumber(m_nextInvoiceNumberText); }
 
     // The fields of the step that hold a problem now.

@@ -9,6 +9,7 @@
 #include "company/views/IBANInputHintView.h"
 #include "company/views/PickerMenuFace.h"
 #include "company/views/ScrollingColumn.h"
+#include "format/AmountInput.h"
 #include "settings/LogoConversion.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
@@ -586,16 +587,19 @@ QWidget* OnboardingView::buildDefaults()
     field->setMaximumWidth(160);
     connect(field, &ModernTextField::textChanged, &m_wizard, &OnboardingWizard::setNextInvoiceNumberText);
     // A greyed button alone does not say what is wrong with the number.
-    connect(field, &ModernTextField::textChanged, field, [field](const QString& typed) {
+    connect(field, &ModernTextField::textChanged, field, [this, field](const QString& typed) {
         const bool readable = typed.trimmed().isEmpty() || OnboardingWizard::parseNextInvoiceNumber(typed).has_value();
-        field->setHint(readable ? std::nullopt : std::optional(text("company.add.nextInvoiceNumber.invalid")));
+        field->setHint(readable
+                ? std::nullopt
+                : std::optional(LocalizedStrings::format(
+                    QStringLiteral("company.add.nextInvoiceNumber.invalid %@"), { largestNextNumberText() })));
     });
     FieldParts parts;
     parts.field = field;
     m_fields.insert(QStringLiteral("nextInvoiceNumber"), parts);
     numberColumn->addWidget(field);
-    numberColumn->addWidget(FormPieces::wrapped(new StyledLabel(text("company.add.nextInvoiceNumber.hint"), { TextStyle::Caption },
-        DesignTokens::secondary())));
+    m_nextNumberCaption = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary());
+    numberColumn->addWidget(FormPieces::wrapped(m_nextNumberCaption));
     column->addWidget(number);
     return page;
 }
@@ -628,6 +632,14 @@ void OnboardingView::rebuildTaxStep()
 
 // ---- Following the input --------------------------------------------------------------------------
 
+QString OnboardingView::largestNextNumberText() const
+{
+    // Written as the company being set up will write its numbers.
+    return AmountInput::quantityText(double(OnboardingWizard::largestNextInvoiceNumber),
+        m_wizard.form().country == CompanyCountry::switzerland ? AmountInput::Notation::swiss
+                                                               : AmountInput::Notation::german);
+}
+
 void OnboardingView::refresh()
 {
     const OnboardingForm& form = m_wizard.form();
@@ -645,6 +657,9 @@ void OnboardingView::refresh()
     }
     if (m_countryPicker)
         m_countryPicker->setChoice(form.country.flag(), form.country.displayName(), false);
+    if (m_nextNumberCaption)
+        m_nextNumberCaption->setText(LocalizedStrings::format(
+            QStringLiteral("company.add.nextInvoiceNumber.hint %@"), { largestNextNumberText() }));
     if (m_logoButton) {
         const std::optional<QByteArray>& logo = m_wizard.logoData();
         QPixmap pixmap;

@@ -124,6 +124,8 @@ private:
     QWidget* buildTax();
     QWidget* buildBank();
     QWidget* buildDefaults();
+    // The largest next invoice number, in the number form of the company being set up.
+    QString largestNextNumberText() const;
     // A text field edited into one form member, with the line that names its problem below it.
     QWidget* boundField(const QString& name, const QString& title, QString OnboardingForm::* member,
         std::optional<OnboardingForm::Field> checked = std::nullopt);
@@ -169,6 +171,7 @@ private:
     bool m_ibanEditing = false;
 
     ModernToggle* m_copyToggle = nullptr;
+    StyledLabel* m_nextNumberCaption = nullptr;
     CompanyDeviceCheckStep* m_deviceStep = nullptr;
     QPointer<QMessageBox> m_taxWarning;
     QPointer<QMessageBox> m_identifierConfirmation;

@@ -45,7 +45,7 @@ public:
     // The whole text read as every quantity field reads it, in the company's notation: none for an
     // empty text, a negative number or anything that is no number.
     static std::optional<double> parseQuantity(const QString& text);
-    // "3" or "2,5": the locale's decimal text with at most four fraction digits.
+    // "3" or "2,5" ("2.5" for a Swiss company): at most four fraction digits.
     static QString quantityNumberText(double value);
     // "Teillieferung (im Beleg 5 Stück)" or "Mehr als im Beleg (5 Stück)"; none when it matches.
     std::optional<QString> quantityHint(const DeliveryNoteService::Item& item) const;

@@ -287,10 +287,14 @@ void DepositInvoiceSheet::build()
     connect(d->picker, &SegmentedPicker::segmentChosen, this, [this](int index) { setEntersPercent(index == 0); });
     input->contentLayout()->addWidget(d->picker);
 
+    // The chips and the box, with the reason for a refused text beneath: shown and hidden together.
     d->percentRow = new QWidget;
-    auto* percentLayout = new QHBoxLayout(d->percentRow);
-    percentLayout->setContentsMargins(0, 0, 0, 0);
+    auto* percentBlock = new QVBoxLayout(d->percentRow);
+    percentBlock->setContentsMargins(0, 0, 0, 0);
+    percentBlock->setSpacing(6);
+    auto* percentLayout = new QHBoxLayout;
     percentLayout->setSpacing(8);
+    percentBlock->addLayout(percentLayout);
     for (double preset : presets) {
         auto* chip = new QPushButton(QString::number(int(preset)) + QStringLiteral(" %"));
         chip->setCursor(Qt::PointingHandCursor);
@@ -317,7 +321,7 @@ void DepositInvoiceSheet::build()
     // Beneath the right-aligned number it speaks of, not beneath the chips.
     if (auto* label = qobject_cast<QLabel*>(percentHint))
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    input->contentLayout()->addWidget(percentHint);
+    percentBlock->addWidget(percentHint);
     TypedInputCheck::watch(d->percentField, TypedInputCheck::Expected::percent, percentLimits, percentHint);
 
     d->amountField = new ModernCurrencyField(

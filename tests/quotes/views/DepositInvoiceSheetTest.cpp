@@ -99,6 +99,21 @@ TEST_F(DepositInvoiceSheetTest, FixedAmountStartsEmptyAndSwitchingBackRestoresTh
         << "one rate: no rows per rate";
     sheet.setEntersPercent(true);
     EXPECT_EQ(sheet.percentValue(), 50);
+
+    // A refused percentage is said only while its box shows.
+    sheet.setPercentText(QStringLiteral("abc"));
+    const auto saysWhy = [&] {
+        for (const QLabel* label : sheet.findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Bitte einen Prozentsatz wie 7,5 eingeben") && label->isVisibleTo(&sheet))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(saysWhy());
+    sheet.setEntersPercent(false);
+    EXPECT_FALSE(saysWhy());
+    sheet.setAmountValue(595);
+    EXPECT_TRUE(sheet.createButton()->isEnabled()) << "the hidden box holds nothing the fixed amount rests on";
 }
 
 TEST_F(DepositInvoiceSheetTest, SmallBusinessQuotesShowOneTotalWithoutGrossWording)
