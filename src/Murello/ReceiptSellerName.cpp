@@ -158,19 +158,17 @@ QStringList domainNames(const TextLayout &layout)
     return names;
 }
 
-// A shop's name that its own domain spells (the domain "marktkauf-lehr" for a name read as "Mark tkauf Lehr"
-// or "Marktkaut Lehr") is written as the domain spells it, in the name's case: the domain's letters are
-// printed small and plain, where recognition errs less than in a name's large or spaced type.
+// A shop's name read with a space its own domain does not have (the domain "marktkauf-lehr" for a name read
+// as "Mark tkauf Lehr") is written with the domain's word breaks, in the name's case. Only the breaks: the
+// domain's letters are read no better than the name's, and a misread domain must not misspell a name read
+// right.
 std::optional<QString> spelledAsDomain(const QString &name, const QStringList &domains)
 {
     const QString compact = compactLetters(name);
     if (compact.size() < 4)
         return std::nullopt;
     for (const QString &domain : domains) {
-        const QString domainCompact = compactLetters(domain);
-        const int allowed = 1 + int(domainCompact.size() / 10);
-        if (std::abs(domainCompact.size() - compact.size()) > allowed
-            || editDistance(graphemes(domainCompact), graphemes(compact)) > allowed)
+        if (compactLetters(domain) != compact)
             continue;
         const bool capitals = !std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLower(); });
         QStringList words;
