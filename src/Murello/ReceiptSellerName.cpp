@@ -167,12 +167,15 @@ std::optional<QString> spelledAsDomain(const QString &name, const QStringList &d
     const QString compact = compactLetters(name);
     if (compact.size() < 4)
         return std::nullopt;
+    const qsizetype nameWords = name.split(u' ', Qt::SkipEmptyParts).size();
     for (const QString &domain : domains) {
-        if (compactLetters(domain) != compact)
+        const QStringList parts = domain.split(u'-', Qt::SkipEmptyParts);
+        // A name already broken where its domain is keeps its own spelling and case.
+        if (compactLetters(domain) != compact || nameWords <= parts.size())
             continue;
         const bool capitals = !std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLower(); });
         QStringList words;
-        for (const QString &part : domain.split(u'-', Qt::SkipEmptyParts))
+        for (const QString &part : parts)
             words.append(capitals ? part.toUpper() : part.left(1).toUpper() + part.mid(1));
         return words.join(u' ');
     }

@@ -343,6 +343,8 @@ TEST(SellerPartyTest, ANameReadLetterSpacedOrBrokenIsWrittenAsTheShopPrintsIt)
         { "a letter misread in the domain leaves the name as read",
             { u"Marktkauf Lehr"_qs, u"Detmolder Str. 4"_qs, u"33102 Paderborn"_qs, u"www.tarktkauf-lehr.de"_qs },
             u"Marktkauf Lehr"_qs },
+        { "a name already broken where its domain is keeps its own case",
+            { u"toom"_qs, u"Grüner Weg 41"_qs, u"33098 Paderborn"_qs, u"www.toom.de"_qs }, u"toom"_qs },
         { "another company's domain leaves the name alone",
             { u"real GmbH"_qs, u"Husener Str. 121"_qs, u"33100 Paderborn"_qs, u"Services www.ingenico.de"_qs },
             u"real GmbH"_qs },
