@@ -58,15 +58,20 @@ QList<QRect> tallBands(const QImage &gray, int headBottom, double lineHeight)
             return;
         const int height = lastInk - start + 1;
         if (height >= shortestBand * lineHeight && height <= tallestBand * lineHeight) {
-            int left = gray.width();
-            int right = -1;
+            // The columns where ink runs down several rows: a speck of dust beside the logo is no part of it.
+            std::vector<int> inkRows(size_t(gray.width()), 0);
             for (int y = start; y <= lastInk; ++y) {
                 const uchar *line = gray.constScanLine(y);
-                for (int x = 0; x < gray.width(); ++x) {
-                    if (line[x] < inkBelow) {
-                        left = std::min(left, x);
-                        right = std::max(right, x);
-                    }
+                for (int x = 0; x < gray.width(); ++x)
+                    inkRows[size_t(x)] += line[x] < inkBelow;
+            }
+            const int leastRows = std::max(3, int(0.05 * height));
+            int left = gray.width();
+            int right = -1;
+            for (int x = 0; x < gray.width(); ++x) {
+                if (inkRows[size_t(x)] >= leastRows) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
                 }
             }
             // A band narrower than a few letters is a mark, not a name.

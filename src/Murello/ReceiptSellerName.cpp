@@ -158,23 +158,24 @@ QStringList domainNames(const TextLayout &layout)
     return names;
 }
 
-// A shop's name that its own domain spells (the domain "marktkauf-lehr" for a name read as "Mark tkauf Lehr"
-// or "Marktkaut Lehr") is written as the domain spells it, in the name's case: the domain's letters are
-// printed small and plain, where recognition errs less than in a name's large or spaced type.
+// A shop's name read with a space its own domain does not have (the domain "marktkauf-lehr" for a name read
+// as "Mark tkauf Lehr") is written with the domain's word breaks, in the name's case. Only the breaks: the
+// domain's letters are read no better than the name's, and a misread domain must not misspell a name read
+// right.
 std::optional<QString> spelledAsDomain(const QString &name, const QStringList &domains)
 {
     const QString compact = compactLetters(name);
     if (compact.size() < 4)
         return std::nullopt;
+    const qsizetype nameWords = name.split(u' ', Qt::SkipEmptyParts).size();
     for (const QString &domain : domains) {
-        const QString domainCompact = compactLetters(domain);
-        const int allowed = 1 + int(domainCompact.size() / 10);
-        if (std::abs(domainCompact.size() - compact.size()) > allowed
-            || editDistance(graphemes(domainCompact), graphemes(compact)) > allowed)
+        const QStringList parts = domain.split(u'-', Qt::SkipEmptyParts);
+        // A name already broken where its domain is keeps its own spelling and case.
+        if (compactLetters(domain) != compact || nameWords <= parts.size())
             continue;
         const bool capitals = !std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLower(); });
         QStringList words;
-        for (const QString &part : domain.split(u'-', Qt::SkipEmptyParts))
+        for (const QString &part : parts)
             words.append(capitals ? part.toUpper() : part.left(1).toUpper() + part.mid(1));
         return words.join(u' ');
     }

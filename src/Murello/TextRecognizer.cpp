@@ -131,7 +131,8 @@ bool recognizeImage(tesseract::TessBaseAPI &api, const QImage &gray, const Deadl
 
 // A line the page reading is sure of: read with confidence and holding a word's worth of letters.
 constexpr float sureLineConfidence = 0.8f;
-// Band images are read in these sizes and smoothings; what two of them read alike is taken.
+// Band images are read in these sizes and smoothings; what most of them, and at least two, read alike is
+// taken.
 struct BandView
 {
     double scale;
@@ -142,7 +143,8 @@ constexpr float agreedConfidence = 0.9f;
 
 // The head above the page's first sure line is read again band by band: a shop's name printed only as a
 // logo or in heavy type is taken by the page analysis for a picture, or its strokes for other letters.
-// A band's reading replaces the page reading's words there only when images of two sizes agree on it.
+// A band's reading replaces the page reading's words there only when images of different sizes and
+// smoothings agree on it.
 void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, const Deadline &deadline)
 {
     if (gray.isNull())
@@ -198,10 +200,10 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
         const qsizetype chosen = readings.indexOf(*agreed);
         for (ReadWord word : wordsRead[chosen]) {
             word.confidence = std::max(word.confidence, agreedConfidence);
+            nextLine = std::max(nextLine, word.line + 1);
             head.append(word);
         }
         reread.append(band);
-        ++nextLine;
     }
     if (reread.isEmpty())
         return;

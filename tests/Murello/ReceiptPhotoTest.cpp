@@ -1,6 +1,7 @@
 // Real till receipts scanned at 300 dpi (softmatic/vision-data, 2D/Receipts, CC-BY-4.0; see fixtures/receipts)
 // read from the image file through recognition and analysis: one lying uncropped on the scanner's background,
-// one with print showing through from its back, opening hours under its logo and a two-rate tax table.
+// one with print showing through from its back, opening hours under its logo and a two-rate tax table, and
+// one that names its shop only in its logo and whose total line is barely legible.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 
@@ -60,5 +61,18 @@ TEST(ReceiptPhotoTest, AGroceryReceiptGivesItsShopDateAndBothRates)
     EXPECT_EQ(reading.amounts->taxLines,
         (QList<ReceiptTaxLine> {
             { dec("0.07"), dec("17.33"), dec("1.21") }, { dec("0.19"), dec("4.78"), dec("0.91") } }));
+    EXPECT_TRUE(reading.amounts->isConsistent);
+}
+
+TEST(ReceiptPhotoTest, AShopNamedOnlyInItsLogoWithAnIllegibleTotalLine)
+{
+    // The page reading took the heavy logo for a picture and the faint "Summe" line for noise: no seller and no
+    // total, although the tax table and the card payment below it agree on the amount.
+    const ReceiptReading reading = readPhoto("roller_26092016_02_05996.jpg");
+    ASSERT_TRUE(reading.sellerName.has_value());
+    EXPECT_EQ(reading.sellerName->value.toUpper(), u"ROLLER"_qs);
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("59.96"));
+    EXPECT_EQ(reading.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("50.38"), dec("9.58") } }));
     EXPECT_TRUE(reading.amounts->isConsistent);
 }

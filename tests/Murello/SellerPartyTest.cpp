@@ -319,7 +319,7 @@ TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOr
         EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
 }
 
-TEST(SellerPartyTest, ANameReadLetterSpacedOrMisspeltIsWrittenAsTheShopPrintsIt)
+TEST(SellerPartyTest, ANameReadLetterSpacedOrBrokenIsWrittenAsTheShopPrintsIt)
 {
     // Lines as the recogniser read them from real receipts (softmatic/vision-data, 2D/Receipts, CC-BY-4.0).
     struct Case
@@ -337,9 +337,14 @@ TEST(SellerPartyTest, ANameReadLetterSpacedOrMisspeltIsWrittenAsTheShopPrintsIt)
             { u"Mark tkauf Lehr"_qs, u"Detmolder Str. 4"_qs, u"33102 Paderborn"_qs, u"www .marktkauf-lehr.de"_qs,
                 u"SUMME EUR  28,81"_qs },
             u"Marktkauf Lehr"_qs },
-        { "a letter misread in the name, the domain's own spaced",
-            { u"Marktkaut Lehr"_qs, u"Detmolder Str. 4"_qs, u"33102 Paderborn"_qs, u"www. mark tkauf-lehr.de"_qs },
+        { "the domain's own spaced",
+            { u"Mark tkauf Lehr"_qs, u"Detmolder Str. 4"_qs, u"33102 Paderborn"_qs, u"www. mark tkauf-lehr.de"_qs },
             u"Marktkauf Lehr"_qs },
+        { "a letter misread in the domain leaves the name as read",
+            { u"Marktkauf Lehr"_qs, u"Detmolder Str. 4"_qs, u"33102 Paderborn"_qs, u"www.tarktkauf-lehr.de"_qs },
+            u"Marktkauf Lehr"_qs },
+        { "a name already broken where its domain is keeps its own case",
+            { u"toom"_qs, u"Grüner Weg 41"_qs, u"33098 Paderborn"_qs, u"www.toom.de"_qs }, u"toom"_qs },
         { "another company's domain leaves the name alone",
             { u"real GmbH"_qs, u"Husener Str. 121"_qs, u"33100 Paderborn"_qs, u"Services www.ingenico.de"_qs },
             u"real GmbH"_qs },

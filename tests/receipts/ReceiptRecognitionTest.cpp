@@ -179,9 +179,20 @@ TEST(ReceiptRecognitionCache, KeyedByDigestAndIdentity)
 {
     std::atomic<int> runs = 0;
     Murello::TextExtraction counting;
+    // A receipt from "Erste GmbH": the seller for anyone but that company itself.
     counting.extract = [&runs](const QByteArray&, const Murello::MurelloContext&) -> std::optional<Murello::ExtractedText> {
         ++runs;
-        return std::nullopt;
+        Murello::ExtractedText text;
+        text.pageCount = 1;
+        const auto word = [](const char* t, double x, double y, int64_t line) {
+            return Murello::TextWord { QString::fromUtf8(t), Murello::Rect { x, y, 0.12, 0.02 }, 0.95f, line };
+        };
+        text.pages.append(Murello::TextPage { 0,
+            { word("Erste", 0.1, 0.05, 0), word("GmbH", 0.25, 0.05, 0), word("Hauptstr.", 0.1, 0.08, 1),
+                word("5", 0.25, 0.08, 1), word("10115", 0.1, 0.11, 2), word("Berlin", 0.25, 0.11, 2),
+                word("Gesamtbetrag", 0.1, 0.5, 3), word("10,00", 0.6, 0.5, 3), word("EUR", 0.75, 0.5, 3) },
+            Murello::ReceiptTextSource::pdfText, 1.414 });
+        return text;
     };
     counting.complete = [](const QList<Murello::TextPage>& pages, const QByteArray&, const Murello::MurelloContext&) {
         return pages;
@@ -191,14 +202,32 @@ TEST(ReceiptRecognitionCache, KeyedByDigestAndIdentity)
     ReceiptRecognition::OwnIdentity second;
     second.names = { QStringLiteral("Zweite GmbH") };
     const QString key = QUuid::createUuid().toString();
-    EXPECT_FALSE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), key, first, counting));
+    const std::optional<ReceiptRecognitionDraft> forFirst = ReceiptRecognition::draft(QByteArray("%PDF-1.4"), key, first, counting);
+    ASSERT_TRUE(forFirst);
+    EXPECT_NE(forFirst->sellerName, QStringLiteral("Erste GmbH")) << "the company's own name is never the seller";
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), key, first, counting));
-    EXPECT_EQ(runs, 1) << "an empty result is cached too";
-    EXPECT_FALSE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), key, second, counting));
-    EXPECT_EQ(runs, 2) << "another company reads again";
-    EXPECT_FALSE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), std::nullopt, first, counting));
-    EXPECT_EQ(runs, 3) << "no key, no cache";
+    EXPECT_EQ(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), key, first, counting), forFirst);
+    EXPECT_EQ(runs, 1);
+    // Another company gets the analysis for its own identity, of the text already recognised.
+    const std::optional<ReceiptRecognitionDraft> forSecond
+        = ReceiptRecognition::draft(QByteArray("%PDF-1.4"), key, second, counting);
+    ASSERT_TRUE(forSecond);
+    EXPECT_EQ(forSecond->sellerName, QStringLiteral("Erste GmbH"));
+    EXPECT_EQ(runs, 1) << "the file's text is recognised once, whichever company reads it";
+    EXPECT_TRUE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), std::nullopt, first, counting));
+    EXPECT_EQ(runs, 2) << "no key, no cache";
+
+    // An empty result is kept too.
+    Murello::TextExtraction nothing = counting;
+    nothing.extract = [&runs](const QByteArray&, const Murello::MurelloContext&) -> std::optional<Murello::ExtractedText> {
+        ++runs;
+        return std::nullopt;
+    };
+    const QString emptyKey = QUuid::createUuid().toString();
+    EXPECT_FALSE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), emptyKey, first, nothing));
+    EXPECT_FALSE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), emptyKey, first, nothing));
+    EXPECT_FALSE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), emptyKey, second, nothing));
+    EXPECT_EQ(runs, 3);
 }
 
 class ReceiptRecognitionStoreTest : public StoreTest

@@ -6,6 +6,7 @@
 #include "store/LocalizedStrings.h"
 #include "tax/VATRate.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace ReceiptRecognitionCardContent {
@@ -32,7 +33,13 @@ bool amountsAreDoubtful(const ReceiptRecognitionDraft& draft)
 QStringList statusLines(
     const ReceiptRecognitionDraft& draft, bool isApplied, const std::optional<QString>& newSupplierName)
 {
-    QStringList lines { text(isApplied ? "expense.recognition.applied" : "expense.recognition.notApplied") };
+    // A reading without any value has put nothing into the form, applied or not: the card says only what
+    // is missing.
+    const bool readSomething = std::any_of(ReceiptRecognitionDraft::allFields().cbegin(),
+        ReceiptRecognitionDraft::allFields().cend(), [&draft](Field field) { return draft.hasValue(field); });
+    QStringList lines;
+    if (readSomething)
+        lines.append(text(isApplied ? "expense.recognition.applied" : "expense.recognition.notApplied"));
     if (!draft.gross)
         lines.append(text("expense.recognition.noTotal"));
     else if (!draft.amountsAreConsistent)

@@ -21,7 +21,8 @@ using Field = ReceiptRecognitionDraft::Field;
 // No total, amounts not confirmed against each other, or VAT worked out from the total: the card is
 // tinted orange instead of the accent colour.
 bool amountsAreDoubtful(const ReceiptRecognitionDraft& draft);
-// The applied state, the amount line when one applies, and the new-supplier line.
+// The applied state (when the draft holds any value), the amount line when one applies, and the
+// new-supplier line.
 QStringList statusLines(
     const ReceiptRecognitionDraft& draft, bool isApplied, const std::optional<QString>& newSupplierName);
 // The fields with a value, in declared order.

@@ -139,10 +139,12 @@ void PDFPagesView::relayout()
         height += size.height() * s + pageGap;
     height += outerMargin - pageGap;
     const double width = m_widestPage * s + 2 * outerMargin;
+    // A page fitted to the width comes out a rounding error over it, which must not make a scroll range.
+    const auto pixels = [](double length) { return int(std::ceil(length - 1e-6)); };
     verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(height)) - viewport()->height()));
+    verticalScrollBar()->setRange(0, std::max(0, pixels(height) - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(width)) - viewport()->width()));
+    horizontalScrollBar()->setRange(0, std::max(0, pixels(width) - viewport()->width()));
 }
 
 QList<int> PDFPagesView::visiblePages() const

@@ -817,4 +817,39 @@ TEST_F(ExpenseEditorOriginalTest, RecognisedValuesAreMarkedOnTheOriginal)
     picture(screen, QStringLiteral("expense-editor-recognition-highlight.png"), { 1100, 780 });
 }
 
+TEST_F(ExpenseEditorOriginalTest, APhotoFromWhichNothingCouldBeReadSaysSoOnTheCard)
+{
+    // A photo of an empty sheet: recognition reads no word, and the intake gives the reading that says so.
+    QImage blank(600, 800, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QByteArray photo;
+    QBuffer buffer(&photo);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(blank.save(&buffer, "PNG"));
+    Expense* imported = Expense::create(QStringLiteral("image"), main, view());
+    imported->setInvoiceDate(Date::now());
+    ASSERT_TRUE(ExpenseDocument::storeOriginal(*imported, photo, QStringLiteral("Leer.png"), QStringLiteral("public.png")).ok());
+    ASSERT_SAVED(view());
+
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = imported;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    ASSERT_EQ(background.recognitions.size(), 1);
+    ReceiptRecognitionDraft nothingRead;
+    nothingRead.source = ReceiptTextSource::ocr;
+    background.recognitions.first().done(nothingRead);
+
+    auto* card = screen->findChild<ReceiptRecognitionCard*>(QStringLiteral("recognitionCard"));
+    ASSERT_NE(card, nullptr) << "the card says that nothing was found instead of the editor opening without a word";
+    EXPECT_TRUE(card->isVisibleTo(screen->window()));
+    const QStringList texts = visibleTexts(card);
+    EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(QStringLiteral("Es wurde kein Gesamtbetrag gefunden.")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    for (const ReceiptRecognitionDraft::Field field : ReceiptRecognitionDraft::allFields())
+        EXPECT_EQ(card->chip(field), nullptr);
+    picture(screen, QStringLiteral("expense-editor-recognition-nothing-read-minimum.png"), { 760, 600 });
+    picture(screen, QStringLiteral("expense-editor-recognition-nothing-read.png"), { 1100, 780 });
+    picture(screen, QStringLiteral("expense-editor-recognition-nothing-read-tall.png"), { 1100, 1300 });
+}
+
 } // namespace editor_original_test

@@ -67,6 +67,11 @@ TEST(ReceiptRecognitionCardContentTest, TheAmountLineAndTheTintFollowTheAmountsF
     ASSERT_EQ(applied.size(), 2);
     EXPECT_EQ(applied[0], text("expense.recognition.applied"));
     EXPECT_TRUE(applied[1].contains(QStringLiteral("Sommer GmbH")));
+    // A photo from which nothing could be read put nothing into the form, applied or not.
+    ReceiptRecognitionDraft nothingRead;
+    nothingRead.source = ReceiptTextSource::ocr;
+    for (const bool isApplied : { true, false })
+        EXPECT_EQ(Card::statusLines(nothingRead, isApplied, std::nullopt), QStringList { text("expense.recognition.noTotal") });
 }
 
 TEST(ReceiptRecognitionCardContentTest, ChipsComeInFieldOrderForTheValuesFound)
