@@ -133,9 +133,13 @@ public:
     {
         std::printf("  %-46s worst stall %7.1f ms (%d over 100 ms), %6.0f MB resident\n", m_stepName.c_str(),
             m_stepWorst, m_stepStalls, residentMB());
-        if (!m_keys.empty())
-            std::printf("    keystrokes (%zu): median %.2f / p95 %.2f / worst %.2f ms\n", m_keys.size(),
+        if (!m_keys.empty()) {
+            std::printf("    keystrokes (%zu): median %.2f / p95 %.2f / worst %.2f ms; in order:", m_keys.size(),
                 percentile(m_keys, 0.5), percentile(m_keys, 0.95), percentile(m_keys, 1.0));
+            for (const double key : m_keys)
+                std::printf(" %.1f", key);
+            std::printf("\n");
+        }
         std::fflush(stdout);
         m_allWorst = std::max(m_allWorst, m_stepWorst);
         m_allKeys.insert(m_allKeys.end(), m_keys.begin(), m_keys.end());
