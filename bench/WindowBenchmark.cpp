@@ -9,6 +9,8 @@
 //   window_benchmark [--load] [store-file]
 // With --load, only the first start runs, beside as many busy threads of the benchmark's own as the
 // process may use processors (pin it with taskset to choose them).
+#include "BenchFigures.h"
+
 #include "app/AppWindows.h"
 #include "app/ContentView.h"
 #include "app/MainWindowRoot.h"
@@ -48,14 +50,6 @@
 namespace {
 
 constexpr int heartbeatMs = 10;
-
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
-}
 
 double residentMB()
 {
@@ -125,7 +119,6 @@ public:
         m_stepName = name;
         m_stepWorst = 0;
         m_stepStalls = 0;
-        m_stepBegan = now();
         m_keys.clear();
     }
     void note(const char* what, double ms) { std::printf("    %-44s %9.1f ms\n", what, ms); }
@@ -133,9 +126,14 @@ public:
     {
         std::printf("  %-46s worst stall %7.1f ms (%d over 100 ms), %6.0f MB resident\n", m_stepName.c_str(),
             m_stepWorst, m_stepStalls, residentMB());
-        if (!m_keys.empty())
-            std::printf("    keystrokes (%zu): median %.2f / p95 %.2f / worst %.2f ms\n", m_keys.size(),
-                percentile(m_keys, 0.5), percentile(m_keys, 0.95), percentile(m_keys, 1.0));
+        if (!m_keys.empty()) {
+            const BenchFigures::Figures keys = BenchFigures::of(m_keys);
+            std::printf("    keystrokes (%zu): median %.2f / p95 %.2f / worst %.2f ms; in order:", m_keys.size(), keys.median,
+                keys.p95, keys.worst);
+            for (const double key : m_keys)
+                std::printf(" %.1f", key);
+            std::printf("\n");
+        }
         std::fflush(stdout);
         m_allWorst = std::max(m_allWorst, m_stepWorst);
         m_allKeys.insert(m_allKeys.end(), m_keys.begin(), m_keys.end());
@@ -174,11 +172,12 @@ public:
 
     void summary()
     {
+        const BenchFigures::Figures keys = BenchFigures::of(m_allKeys);
+        const BenchFigures::Figures gaps = BenchFigures::of(m_gaps);
         std::printf("all steps: worst stall %.1f ms; all keystrokes (%zu): median %.2f / p95 %.2f / worst %.2f ms\n",
-            m_allWorst, m_allKeys.size(), percentile(m_allKeys, 0.5), percentile(m_allKeys, 0.95),
-            percentile(m_allKeys, 1.0));
-        std::printf("heartbeat gaps over the whole run: median %.1f / p95 %.1f / worst %.1f ms\n",
-            percentile(m_gaps, 0.5), percentile(m_gaps, 0.95), percentile(m_gaps, 1.0));
+            m_allWorst, m_allKeys.size(), keys.median, keys.p95, keys.worst);
+        std::printf("heartbeat gaps over the whole run (floor: the 10 ms beat): median %.1f / p95 %.1f / worst %.1f ms\n",
+            gaps.median, gaps.p95, gaps.worst);
     }
 
 private:
@@ -203,7 +202,6 @@ private:
     std::vector<double> m_gaps;
     std::function<void()> m_watch;
     std::string m_stepName;
-    double m_stepBegan = 0;
     double m_stepWorst = 0;
     int m_stepStalls = 0;
     double m_allWorst = 0;

@@ -17,6 +17,7 @@
 #include <memory>
 
 class AppRouteReceiver;
+class BackgroundReading;
 class ObjectContext;
 class ReceiptIntakeHost;
 class QProgressBar;
@@ -98,4 +99,6 @@ private:
     QElapsedTimer m_catchUpClock;
     // The context the expense numbers are caught up on while the run lasts; ending it ends the run.
     std::unique_ptr<ObjectContext> m_catchUpContext;
+    // The one-time repair of stored totals, on a context of its own.
+    std::unique_ptr<BackgroundReading> m_totalsRepair;
 };

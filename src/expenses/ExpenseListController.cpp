@@ -82,7 +82,6 @@ void ExpenseListController::reload()
         m_deletedWhileLoading.clear();
         m_index.prepare(newest ? newest.value() : QList<Expense*>(), m_baseCurrencyCode, m_splitByRate);
         reevaluate();
-        Q_EMIT completed();
         return;
     }
     // A list that already shows every expense keeps them until the new reading is ready; a new list
@@ -126,15 +125,22 @@ void ExpenseListController::loadInBackground()
 void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids)
 {
     m_loading = false;
-    const QSet<ObjectID> changed = std::exchange(m_changedWhileLoading, {});
+    const QSet<ObjectID> changedMeanwhile = std::exchange(m_changedWhileLoading, {});
     const QSet<ObjectID> deleted = std::exchange(m_deletedWhileLoading, {});
     if (!index) {
         // The list keeps what it shows; a later change reads it again.
-        Q_EMIT completed();
+        Q_EMIT changed();
         return;
     }
     index->rebind(BackgroundReading::objectsOf<Expense>(m_context, ids));
     m_index = std::move(*index);
+    // The split was switched while the reading was under way.
+    if (m_index.splitsByRate() != m_splitByRate) {
+        if (!m_splitByRate || m_index.holdsInputTaxShares())
+            m_index.setSplitByRate(m_splitByRate);
+        else
+            scheduleReload();
+    }
     // The reading saw the store: what this context changed since it began, or holds unsaved, is read
     // again from this context's objects.
     for (const ObjectID& id : deleted)
@@ -142,7 +148,7 @@ void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const
     for (Expense* gone : expensesIn(m_context.deletedObjects()))
         m_index.remove(gone);
     QList<Expense*> touched = expensesIn(m_context.updatedObjects());
-    for (const ObjectID& id : changed) {
+    for (const ObjectID& id : changedMeanwhile) {
         if (deleted.contains(id))
             continue;
         if (auto* expense = ManagedObject::as<Expense>(m_context.registeredObject(id)))
@@ -161,7 +167,6 @@ void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const
         }
     }
     reevaluate();
-    Q_EMIT completed();
 }
 
 void ExpenseListController::scheduleReload()
@@ -292,6 +297,12 @@ void ExpenseListController::setSplitByRate(bool split)
     if (split == m_splitByRate)
         return;
     m_splitByRate = split;
+    // A list of many reads the shares with its expenses in the background, not from each of them here;
+    // it shows the summary as it was until then.
+    if (split && !m_index.holdsInputTaxShares() && (m_loading || m_index.count() >= firstPageSize)) {
+        reload();
+        return;
+    }
     // The shares of each expense are read only once the split is asked for.
     m_index.setSplitByRate(split);
     reevaluate();

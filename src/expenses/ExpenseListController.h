@@ -86,8 +86,6 @@ public:
 Q_SIGNALS:
     // The evaluation changed: a filter, an expense, the expenses.
     void changed();
-    // Every expense of the list is prepared (after `changed`).
-    void completed();
 
 private:
     void contextChanged(const ObjectChanges& changes);

@@ -40,6 +40,8 @@ public:
     // holds this context's object for each entry, in the order of the entries.
     void rebind(const QList<Expense*>& objects);
     bool splitsByRate() const { return m_splitByRate; }
+    // Whether the entries hold their input tax shares.
+    bool holdsInputTaxShares() const { return m_sharesRead; }
     // Splits the summary's input tax by rate or not; the shares of every prepared expense are read in
     // place the first time.
     void setSplitByRate(bool split);

@@ -35,8 +35,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // Every document of the list is in its rows (after `changed`).
-    void completed();
 };
 
 // The members are defined in DocumentListControllerDefinitions.h and instantiated once per kind

@@ -124,7 +124,6 @@ void DocumentListController<Traits>::adopt(QList<ObjectID> ids, Snapshot snapsho
         if (!changed.isEmpty())
             m_snapshot.refresh(changed);
         recompute();
-        Q_EMIT completed();
     };
     if (m_index.hasReadTexts())
         take();

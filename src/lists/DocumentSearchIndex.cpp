@@ -6,6 +6,7 @@
 #include "model/InvoiceLineItem.h"
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
+#include "store/BackgroundReading.h"
 #include "store/EntityDescription.h"
 #include "store/ObjectContext.h"
 
@@ -31,8 +32,13 @@ constexpr qsizetype readAgainAbove = 500;
 
 DocumentSearchIndex::DocumentSearchIndex() = default;
 
-// The reader's thread is finished (and its last block run) before the tables go.
+// A read under way is not waited for: its context goes once it is done.
 DocumentSearchIndex::~DocumentSearchIndex() = default;
+
+bool DocumentSearchIndex::isReading() const
+{
+    return m_reading && m_reading->isReading();
+}
 
 void DocumentSearchIndex::readInBackground(Kind kind, ObjectContext &view, QObject &owner, std::function<void()> ready)
 {
@@ -42,41 +48,29 @@ void DocumentSearchIndex::readInBackground(Kind kind, ObjectContext &view, QObje
     m_ready = std::move(ready);
     if (!view.hasLoadedStore())
         return;
-    m_reader = std::make_unique<ObjectContext>(view.store(), ObjectContext::Concurrency::PrivateQueue);
-    m_reader->setName(QStringLiteral("Suchtexte"));
+    if (!m_reading)
+        m_reading = std::make_unique<BackgroundReading>(view.store(), QStringLiteral("Suchtexte"));
     m_changedDuringRead.clear();
-    ObjectContext *reader = m_reader.get();
-    const quint64 number = ++m_readNumber;
-    DocumentSearchIndex *self = this;
-    QObject *receiver = &owner;
-    // The owner outlives the block: it holds this index, whose reader waits for the block on the
-    // way out; an answer posted to an owner being destroyed is dropped with it.
-    reader->perform([reader, receiver, self, kind, number, order = m_order, generation = m_orderGeneration] {
-        ReadTexts read;
-        read.texts = readFoldedTexts(kind, *reader);
-        reader->reset();
-        // A document the store does not hold yet (unsaved) leaves the joining to the search.
-        const bool complete = std::all_of(order.cbegin(), order.cend(),
-                                          [&read](const ObjectID &id) { return read.texts.contains(id); });
-        if (generation && complete) {
-            read.starts.reserve(order.size() + 1);
-            for (const ObjectID &id : order) {
+    m_reading->start<ReadTexts>(
+        [kind, order = m_order, generation = m_orderGeneration](ObjectContext &reader) {
+            ReadTexts read;
+            read.texts = readFoldedTexts(kind, reader);
+            // A document the store does not hold yet (unsaved) leaves the joining to the search.
+            const bool complete = std::all_of(order.cbegin(), order.cend(),
+                                              [&read](const ObjectID &id) { return read.texts.contains(id); });
+            if (generation && complete) {
+                read.starts.reserve(order.size() + 1);
+                for (const ObjectID &id : order) {
+                    read.starts.append(read.joined.size());
+                    read.joined += read.texts.value(id);
+                    read.joined += QLatin1Char('\n');
+                }
                 read.starts.append(read.joined.size());
-                read.joined += read.texts.value(id);
-                read.joined += QLatin1Char('\n');
+                read.generation = generation;
             }
-            read.starts.append(read.joined.size());
-            read.generation = generation;
-        }
-        QMetaObject::invokeMethod(
-            receiver, [self, number, read = std::move(read)]() mutable {
-                // A later read replaced this one.
-                if (self->m_readNumber != number || !self->m_reader)
-                    return;
-                self->adopt(std::move(read));
-            },
-            Qt::QueuedConnection);
-    });
+            return read;
+        },
+        [this](ReadTexts read) { adopt(std::move(read)); });
 }
 
 void DocumentSearchIndex::joinInOrder(const QList<const ManagedObject *> &documents, quint64 generation)
@@ -113,7 +107,6 @@ void DocumentSearchIndex::adopt(ReadTexts read)
         if (read.generation == m_orderGeneration && m_orderDocuments.size() + 1 == m_starts.size())
             m_joinedDocuments = m_orderDocuments;
     }
-    m_reader.reset();
     if (std::exchange(m_readAgain, false) && m_kind && m_view && m_owner)
         readInBackground(*m_kind, *m_view, *m_owner, std::move(m_ready));
     else if (m_ready)
@@ -125,7 +118,7 @@ void DocumentSearchIndex::forget(const ManagedObject *document)
     if (!document)
         return;
     m_texts.remove(document->objectID());
-    if (m_reader)
+    if (isReading())
         m_changedDuringRead.insert(document->objectID());
     m_changedSinceJoin.insert(document);
 }
@@ -170,7 +163,7 @@ void DocumentSearchIndex::forgetChanged(const ObjectChanges &changes)
         m_wordHits.clear();
         // The texts read so far serve until the new ones arrive. A read under way is not waited
         // for here: the next one starts once it has arrived.
-        if (m_reader)
+        if (isReading())
             m_readAgain = true;
         else
             readInBackground(*m_kind, *m_view, *m_owner, std::move(m_ready));

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class BackgroundReading;
 class Client;
 class EntityDescription;
 class Invoice;
@@ -49,7 +50,7 @@ public:
     // The list's documents in their order: a read joins their texts as `matchAll` does, so that
     // the first search over this list generation finds them joined already.
     void joinInOrder(const QList<const ManagedObject *> &documents, quint64 generation);
-    bool isReading() const { return m_reader != nullptr; }
+    bool isReading() const;
     bool hasReadTexts() const { return m_textsRead; }
     // The documents a change touched (themselves, their lines, their client, an invoice's source
     // quote) have their texts read again from the objects when next searched; a change of very
@@ -124,8 +125,7 @@ private:
     ObjectContext *m_view = nullptr;
     QObject *m_owner = nullptr;
     std::function<void()> m_ready;
-    std::unique_ptr<ObjectContext> m_reader;
-    quint64 m_readNumber = 0;
+    std::unique_ptr<BackgroundReading> m_reading;
     bool m_readAgain = false;
     QList<ObjectID> m_order;
     QList<const ManagedObject *> m_orderDocuments;

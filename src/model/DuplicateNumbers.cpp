@@ -1,6 +1,8 @@
 // The document numbers that occur more than once in a list.
 #include "model/DuplicateNumbers.h"
 
+#include "store/FetchRequest.h"
+#include "store/ObjectContext.h"
 #include "store/StringFolding.h"
 
 #include <QHash>
@@ -20,4 +22,13 @@ QStringList numbersUsedMoreThanOnce(const QStringList& numbers)
     std::sort(duplicates.begin(), duplicates.end(),
         [](const QString& a, const QString& b) { return StringFolding::compareCodePoints(a, b) < 0; });
     return duplicates;
+}
+
+QStringList numbersUsedMoreThanOnce(FetchRequest request, const QString& numberAttribute, ObjectContext& context)
+{
+    request.propertiesToFetch = { FetchExpression::property(numberAttribute) };
+    QStringList numbers;
+    if (!context.fetchValues(request, [&numbers](const QVariantList& row) { numbers.append(row.first().toString()); }))
+        return {};
+    return numbersUsedMoreThanOnce(numbers);
 }

@@ -639,14 +639,8 @@ QStringList Invoice::duplicateNumbers(const CompanyScope& company, ObjectContext
 {
     const Predicate issued = Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft"))
         && Predicate::notEqual(QStringLiteral("invoiceNumber"), QString());
-    const Result<QList<Invoice*>> found
-        = context.fetch<Invoice>(fetchRequest().where(company.predicate(QStringLiteral("companyID"), issued)));
-    if (!found)
-        return {};
-    QStringList numbers;
-    for (const Invoice* invoice : found.value())
-        numbers.append(invoice->invoiceNumber());
-    return numbersUsedMoreThanOnce(numbers);
+    return numbersUsedMoreThanOnce(fetchRequest().where(company.predicate(QStringLiteral("companyID"), issued)),
+        QStringLiteral("invoiceNumber"), context);
 }
 
 QList<Invoice*> Invoice::depositsOfQuote(const QUuid& quoteID, ObjectContext& context)

@@ -299,14 +299,8 @@ QStringList Quote::duplicateNumbers(const CompanyScope& company, ObjectContext& 
     const Predicate issued
         = Predicate::notEqual(QStringLiteral("statusRaw"), QuoteStatus(QuoteStatus::draft).rawValue())
         && Predicate::notEqual(QStringLiteral("quoteNumber"), QString());
-    const Result<QList<Quote*>> found
-        = context.fetch<Quote>(fetchRequest().where(company.predicate(QStringLiteral("companyID"), issued)));
-    if (!found)
-        return {};
-    QStringList numbers;
-    for (const Quote* quote : found.value())
-        numbers.append(quote->quoteNumber());
-    return numbersUsedMoreThanOnce(numbers);
+    return numbersUsedMoreThanOnce(fetchRequest().where(company.predicate(QStringLiteral("companyID"), issued)),
+        QStringLiteral("quoteNumber"), context);
 }
 
 QList<Invoice*> Quote::partialInvoices(ObjectContext& context) const

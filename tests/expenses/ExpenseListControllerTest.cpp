@@ -9,9 +9,9 @@
 #include "store/SaveFailure.h"
 
 #include "StoreTestSupport.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -238,7 +238,6 @@ TEST_F(ExpenseListControllerTest, AListOfManyShowsItsNewestAtOnceAndAllOnceReadI
     open.status = ExpenseStatusFilter::open;
     for (const bool split : { false, true }) {
         ExpenseListController list(view(), CompanyScope::main(), open, QStringLiteral("EUR"), split);
-        QSignalSpy completed(&list, &ExpenseListController::completed);
         ASSERT_FALSE(list.isComplete());
         // The newest, in the list's order, before anything else is read.
         const QList<Expense*> newest = complete({}, split).shown.first(ExpenseListController::firstPageSize);
@@ -250,7 +249,7 @@ TEST_F(ExpenseListControllerTest, AListOfManyShowsItsNewestAtOnceAndAllOnceReadI
         EXPECT_EQ(list.evaluation().shown, expectedFirst);
         EXPECT_TRUE(list.hasAnyExpense());
 
-        ASSERT_TRUE(completed.wait());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list.isComplete(); }));
         EXPECT_TRUE(list.isComplete());
         expectSame(list.evaluation(), complete(open, split));
         // The background objects are never what the list hands out: every row is this context's.
@@ -260,6 +259,11 @@ TEST_F(ExpenseListControllerTest, AListOfManyShowsItsNewestAtOnceAndAllOnceReadI
         ExpenseListFilter searched = open;
         searched.searchText = QStringLiteral("müller");
         expectSame(list.evaluation(), complete(searched, split));
+        // The split switched on a list of many is read with the expenses, and the summary follows.
+        list.setSplitByRate(!split);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list.isComplete(); }));
+        EXPECT_EQ(list.splitsByRate(), !split);
+        expectSame(list.evaluation(), complete(searched, !split));
     }
 }
 
@@ -269,7 +273,6 @@ TEST_F(ExpenseListControllerTest, ChangesMadeWhileTheListIsReadAreNotLostWhenThe
     // The oldest are the ones the background reading brings.
     std::sort(expenses.begin(), expenses.end(), [](Expense* a, Expense* b) { return a->invoiceDate() < b->invoiceDate(); });
     ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
-    QSignalSpy completed(&list, &ExpenseListController::completed);
     ASSERT_FALSE(list.isComplete());
     // Saved while the reading may already have passed them, and one change left unsaved.
     expenses[0]->markPaid(Date::now(), std::nullopt);
@@ -279,7 +282,7 @@ TEST_F(ExpenseListControllerTest, ChangesMadeWhileTheListIsReadAreNotLostWhenThe
     ASSERT_SAVED(view());
     expenses[4]->setNotes(QStringLiteral("ungespeicherte Notiz"));
     turn();
-    ASSERT_TRUE(completed.wait());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.isComplete(); }));
     expectSame(list.evaluation(), complete({}, false));
     list.setSearchText(QStringLiteral("zwischendurch"));
     EXPECT_EQ(list.evaluation().shown, QList<Expense*> { expenses[1] });
@@ -291,17 +294,14 @@ TEST_F(ExpenseListControllerTest, AReloadOfACompleteListKeepsShowingAllUntilTheN
 {
     manyExpenses();
     ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
-    QSignalSpy completed(&list, &ExpenseListController::completed);
-    ASSERT_TRUE(completed.wait());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.isComplete(); }));
     const qsizetype all = list.evaluation().shown.size();
     // A new expense is placed by a new reading; meanwhile the list does not shrink to its newest.
     Expense* added = expense(1000);
     ASSERT_SAVED(view());
     turn();
     EXPECT_GE(list.evaluation().shown.size(), all);
-    if (!list.isComplete()) {
-        ASSERT_TRUE(completed.wait());
-    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.isComplete(); }));
     EXPECT_EQ(list.evaluation().shown.size(), all + 1);
     EXPECT_TRUE(list.evaluation().shown.contains(added));
     expectSame(list.evaluation(), complete({}, false));

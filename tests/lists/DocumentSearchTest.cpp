@@ -9,7 +9,6 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -428,10 +427,9 @@ TEST_F(DocumentSearchIndexTest, AListOfManyShowsItsNewestAtOnceAndTheRestWithThe
     };
 
     InvoiceListController list(view(), CompanyScope::main(), defaults());
-    QSignalSpy completed(&list, &InvoiceListController::completed);
     ASSERT_FALSE(list.isComplete());
     EXPECT_EQ(list.result().rows, expected(QString(), true).rows);
-    ASSERT_TRUE(completed.wait(20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.isComplete(); }, 20000));
     EXPECT_TRUE(list.searchIndex().hasReadTexts()) << "the rows come with their texts";
     EXPECT_EQ(list.result().rows, expected(QString(), false).rows);
     EXPECT_EQ(list.result().chipCounts, expected(QString(), false).chipCounts);
