@@ -36,7 +36,12 @@ timeout=${FUZZ_TIMEOUT:-2}
 rss=${FUZZ_RSS_MB:-512}
 # The sanitizer keeps freed memory in quarantine (256 MB by default), and the process's size counts it:
 # kept small, the memory limit measures what an input costs, not what the inputs before it freed.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
+# It also keeps the stack of every allocation, once per distinct stack and for good; its fast unwinder
+# walks on through Qt's and ICU's frames, built without frame pointers, and reads stray words as
+# return addresses, so nearly every allocation there makes a "new" stack: half a kilobyte more per
+# input, 500 MB after a few hundred thousand. Three frames name the allocating code and stay few; a
+# finding is replayed with ASAN_OPTIONS=fast_unwind_on_malloc=0 for its whole stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:malloc_context_size=3}"
 
 case "$target" in
     receipts-*)

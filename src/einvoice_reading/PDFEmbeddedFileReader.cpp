@@ -212,9 +212,12 @@ private:
 
 } // namespace
 
-PDFEmbeddedFileReader::Result PDFEmbeddedFileReader::read(const QByteArray& pdf, const Limits& limits)
+namespace {
+
+// The catalog of the opened file, or why it cannot be opened.
+std::variant<QPDFObjectHandle, PDFEmbeddedFileReader::Failure> openedCatalog(QPDF& document, const QByteArray& pdf)
 {
-    QPDF document;
+    using Failure = PDFEmbeddedFileReader::Failure;
     document.setSuppressWarnings(true);
     QPDFObjectHandle catalog;
     try {
@@ -230,6 +233,27 @@ PDFEmbeddedFileReader::Result PDFEmbeddedFileReader::read(const QByteArray& pdf,
     }
     if (!catalog.isDictionary())
         return Failure::damaged;
+    return catalog;
+}
+
+} // namespace
+
+std::optional<PDFEmbeddedFileReader::Failure> PDFEmbeddedFileReader::openingFailure(const QByteArray& pdf)
+{
+    QPDF document;
+    const auto opened = openedCatalog(document, pdf);
+    if (const Failure* failure = std::get_if<Failure>(&opened))
+        return *failure;
+    return std::nullopt;
+}
+
+PDFEmbeddedFileReader::Result PDFEmbeddedFileReader::read(const QByteArray& pdf, const Limits& limits)
+{
+    QPDF document;
+    const auto opened = openedCatalog(document, pdf);
+    if (const Failure* failure = std::get_if<Failure>(&opened))
+        return *failure;
+    QPDFObjectHandle catalog = std::get<QPDFObjectHandle>(opened);
 
     EmbeddedFileWalk listing(limits);
     try {

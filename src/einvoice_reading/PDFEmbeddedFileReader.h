@@ -49,6 +49,11 @@ public:
 
     // The name tree "EmbeddedFiles", then the "AF" array; a file named in both is listed once.
     static Result read(const QByteArray& pdf, const Limits& limits);
+    // Why qpdf cannot open the file, none when it opens (rebuilding a broken cross-reference table
+    // where it must). qpdf does that in time linear in the file; poppler's rebuild takes time
+    // quadratic in the size of some damaged files (minutes for half a megabyte), so a file qpdf
+    // cannot open at all is refused before poppler sees it.
+    static std::optional<Failure> openingFailure(const QByteArray& pdf);
     // A PDF string's bytes as text: UTF-16BE after FE FF (absent when invalid), UTF-8 after EF BB BF,
     // otherwise PDFDocEncoding.
     static std::optional<QString> pdfText(const QByteArray& raw);

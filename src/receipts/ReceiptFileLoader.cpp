@@ -7,12 +7,13 @@
 #include "receipts/ReceiptTempFile.h"
 
 #include "einvoice_reading/EInvoiceParser.h"
+#include "einvoice_reading/PDFEmbeddedFileReader.h"
+#include "store/BoundedRead.h"
 #include "model/ExpenseDocument.h"
 #include "store/LocalizedStrings.h"
 
 #include <poppler-qt6.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -95,13 +96,12 @@ Loaded load(const QString& path, const Reading& reading, const std::optional<QSt
         return fail(Kind::unsupported);
     if (info.exists() && info.size() > maximumFileSize)
         return fail(Kind::tooLarge);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Kind::unreadable);
-    // A file of unknown or changing size is read to one byte past the limit, never further.
-    const QByteArray data = file.read(maximumFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(Kind::unreadable);
+    // Files handed over from outside may be pipes or FIFOs that stall or never end: read within a
+    // size and a time, and to their end rather than to their first piece.
+    BoundedRead::Result read = BoundedRead::readPath(path, maximumFileSize, pathReadMilliseconds);
+    if (std::get_if<BoundedRead::Failure>(&read))
+        return fail(std::get<BoundedRead::Failure>(read) == BoundedRead::Failure::tooLarge ? Kind::tooLarge : Kind::unreadable);
+    const QByteArray data = std::move(std::get<QByteArray>(read));
     const QString name = fileName.value_or(info.fileName());
     return makePendingOriginal(data, name, typeOfName(info.fileName()), sourceKind, reading);
 }
@@ -250,6 +250,10 @@ std::optional<QString> resolveContentType(const QByteArray& data, const std::opt
 std::optional<ReceiptLoadError> validateContent(const QByteArray& data, const QString& contentType)
 {
     if (FileTypes::conforms(contentType, FileTypes::pdf)) {
+        // What qpdf cannot open is refused before poppler, whose repair of some damaged files takes
+        // minutes; a file locked with a password qpdf cannot open either, and poppler says which.
+        if (PDFEmbeddedFileReader::openingFailure(data) == PDFEmbeddedFileReader::Failure::damaged)
+            return fail(Kind::unreadable);
         std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
         if (!document)
             return fail(Kind::unreadable);

@@ -33,6 +33,8 @@ namespace ReceiptFileLoader {
 
 // A received file holds at most this many bytes (20 MiB); exactly this many are taken.
 inline constexpr qint64 maximumFileSize = 20'971'520;
+// A file read from a path must be at its end within this time (a pipe or a slow source).
+inline constexpr int pathReadMilliseconds = 10'000;
 
 using Loaded = Result<PendingOriginal, ReceiptLoadError>;
 

@@ -1,6 +1,7 @@
 #include "system_search/IntentsBusService.h"
 
 #include "system_search/BadCallReply.h"
+#include "store/BoundedRead.h"
 
 #include "system_search/EntityQueries.h"
 #include "system_search/IntentActions.h"
@@ -18,15 +19,12 @@
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QUrl>
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 Q_LOGGING_CATEGORY(lcIntentsBus, "com.vorlix.Tallwick.Kurzbefehle")
 
@@ -115,39 +113,10 @@ QVariantList variantListArgument(const QVariant& value)
 
 std::optional<QByteArray> IntentsBusService::readDescriptor(int fd, qint64 bound, int timeoutMs, const std::atomic<bool>* stop)
 {
-    QByteArray data;
-    char buffer[65536];
-    const QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        if (stop && stop->load())
-            return std::nullopt;
-        // Short waits, so that a stop is seen soon.
-        const int wait = int(std::min<qint64>(deadline.remainingTime(), 100));
-        pollfd waiting { fd, POLLIN, 0 };
-        const int ready = ::poll(&waiting, 1, wait);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            return std::nullopt;
-        if (ready == 0) {
-            if (deadline.hasExpired())
-                return std::nullopt;
-            continue;
-        }
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return std::nullopt;
-        }
-        if (count == 0)
-            return data;
-        if (data.size() + count > bound)
-            return std::nullopt;
-        data.append(buffer, count);
-        if (deadline.hasExpired())
-            return std::nullopt;
-    }
+    BoundedRead::Result read = BoundedRead::readDescriptor(fd, bound, timeoutMs, stop);
+    if (QByteArray* data = std::get_if<QByteArray>(&read))
+        return std::move(*data);
+    return std::nullopt;
 }
 
 namespace {

@@ -146,6 +146,23 @@ TEST(Letterhead, AThumbnailOfAFarTallerThanWidePageIsNotDrawn)
     EXPECT_TRUE(LetterheadRasterizer::pageThumbnail(letterheadPDF({ {} }, 100, 400), 0, 120, 2));
 }
 
+// A page that would be left off every document for taking too long to draw is refused when it is
+// imported, as main letterhead and as continuation page, with the reason.
+TEST(Letterhead, APageTooSlowToDrawIsRefusedAtImport)
+{
+    QFile flood(QStringLiteral(HOSTILE_FILES_DIR "/letterhead-operator-flood.pdf"));
+    ASSERT_TRUE(flood.open(QIODevice::ReadOnly));
+    const QByteArray slow = flood.readAll();
+    const QByteArray stored = letterheadPDF({ logoPage });
+    ASSERT_TRUE(PDFLetterhead::validate(slow).ok());
+
+    EXPECT_EQ(LetterheadComposer::importMainLetterhead(slow, stored).error(), LetterheadImportError::tooSlowToDraw);
+    // As the continuation page of a quick first page it would be left off as well.
+    EXPECT_EQ(LetterheadComposer::importContinuationPage(slow, stored).error(), LetterheadImportError::tooSlowToDraw);
+    EXPECT_TRUE(PDFLetterhead::description(LetterheadImportError::tooSlowToDraw).contains(u"zu aufwendig"_qs));
+    EXPECT_TRUE(LetterheadComposer::importMainLetterhead(stored, std::nullopt).ok());
+}
+
 // ---- Rasterising --------------------------------------------------------------------------------
 
 TEST(Letterhead, RasterOfAnA4PageAndOfALargerPage)

@@ -21,6 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Kind = ReceiptLoadError::Kind;
@@ -260,6 +265,54 @@ TEST(ReceiptFileLoader, APDFWhoseEInvoiceCannotBeReadKeepsTheReason)
     EXPECT_FALSE(loaded.value().eInvoice);
     EXPECT_EQ(loaded.value().unreadableEInvoiceReason,
         u"Die eingebettete E-Rechnung \u201Efactur-x.xml\u201C ist größer als 32 MiB und wird deshalb nicht gelesen."_qs);
+}
+
+TEST(ReceiptFileLoader, ADamagedPDFThatNoRepairOpensIsUnreadable)
+{
+    // Poppler would spend seconds repairing this one before giving up; qpdf refuses it at once.
+    QFile damaged(QStringLiteral(HOSTILE_FILES_DIR "/receipt-xref-rebuild.pdf"));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    const ReceiptFileLoader::Loaded loaded = make(damaged.readAll(), QStringLiteral("beleg.pdf"));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), ReceiptLoadError(Kind::unreadable));
+    // A PDF that only needs its table rebuilt still opens.
+    QByteArray withoutTable = ReceiptTestFiles::pdf();
+    withoutTable.truncate(withoutTable.lastIndexOf("xref"));
+    EXPECT_TRUE(make(withoutTable, QStringLiteral("ohne-tabelle.pdf")).ok());
+}
+
+// Paths handed over from outside (the desktop's Open, a second start) may name pipes and FIFOs.
+TEST(ReceiptFileLoader, APipeIsReadToItsEndAndAFIFOWithoutWriterHoldsNothingUp)
+{
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("beleg.pdf")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    // Opening it for reading would wait for a writer that never comes.
+    const ReceiptFileLoader::Loaded nobody = ReceiptFileLoader::load(QString::fromLocal8Bit(fifo), withoutRecognition());
+    ASSERT_FALSE(nobody.ok());
+    EXPECT_EQ(nobody.error(), ReceiptLoadError(Kind::unreadable));
+
+    // A picture larger than a pipe's buffer arrives in pieces; all of them make the file.
+    const QByteArray picture = ReceiptTestFiles::encoded(ReceiptTestFiles::quadrants(600, 600), "BMP");
+    ASSERT_GT(picture.size(), 256 * 1024);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+        for (qsizetype at = 0; at < picture.size();) {
+            const ssize_t written = ::write(ends[1], picture.constData() + at, size_t(std::min<qsizetype>(50'000, picture.size() - at)));
+            if (written <= 0)
+                break;
+            at += written;
+        }
+        ::close(ends[1]);
+    });
+    const ReceiptFileLoader::Loaded piped
+        = ReceiptFileLoader::load(QStringLiteral("/proc/self/fd/%1").arg(ends[0]), withoutRecognition(), QStringLiteral("beleg.bmp"));
+    writer.join();
+    ::close(ends[0]);
+    ASSERT_TRUE(piped.ok()) << qPrintable(piped.error().message());
+    EXPECT_EQ(piped.value().byteSize, picture.size());
+    EXPECT_EQ(piped.value().readData().value(), picture);
 }
 
 TEST(ReceiptFileLoader, DigestsAgreeWithSha256sum)

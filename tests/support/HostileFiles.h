@@ -51,6 +51,9 @@ inline const std::vector<File>& all()
             "Positionen", 1000, 200 },
         { Reader::receiptIntake, "receipt-picture-bomb.png", "a PNG of 9,999 × 9,999 grey pixels, just below the decoder's limit",
             "", 1000, 200 },
+        // Found by fuzzing the pending originals, written out eight times over; not made by the script.
+        { Reader::receiptIntake, "receipt-xref-rebuild.pdf",
+            "a damaged PDF whose cross-reference repair takes poppler time quadratic in its size", "nicht gelesen", 1000, 200 },
         { Reader::letterhead, "letterhead-operator-flood.pdf", "a page of 6 million drawing operators, deflated",
             "", 1000, 200 },
         { Reader::logo, "letterhead-operator-flood.pdf", "the same page as a PDF logo, drawn by the logo reader helper",

@@ -1,6 +1,7 @@
 // Letterhead files composed from pages of others with qpdf.
 #include "pdf/design/LetterheadComposer.h"
 
+#include "pdf/design/LetterheadRasterizer.h"
 #include "pdf/design/PDFPageLayout.h"
 
 #include <QFile>
@@ -173,6 +174,22 @@ Result<QByteArray, LetterheadImportError> LetterheadComposer::readLetterheadFile
     return data;
 }
 
+bool LetterheadComposer::pagesDrawInTime(const QByteArray& letterhead)
+{
+    // The file opens and is not locked: a page that is not drawn now took longer than it may, and
+    // would be left off every document. Drawn here, the pages are also in the cache for the first
+    // document.
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(letterhead);
+    if (!document)
+        return false;
+    const QString key = LetterheadRasterizer::digestKey(letterhead);
+    for (int page = 0; page < std::min(2, document->numPages()); ++page) {
+        if (!LetterheadRasterizer::shared().pageImage(letterhead, page, key))
+            return false;
+    }
+    return true;
+}
+
 Result<QByteArray, LetterheadImportError> LetterheadComposer::importMainLetterhead(
     const std::optional<QByteArray>& fileData, const std::optional<QByteArray>& existing)
 {
@@ -186,6 +203,8 @@ Result<QByteArray, LetterheadImportError> LetterheadComposer::importMainLetterhe
         return LetterheadImportError::composeFailed;
     if (merged->size() > PDFLetterhead::maximumBytes)
         return LetterheadImportError::tooLarge;
+    if (!pagesDrawInTime(*merged))
+        return LetterheadImportError::tooSlowToDraw;
     return *merged;
 }
 
@@ -204,6 +223,8 @@ Result<QByteArray, LetterheadImportError> LetterheadComposer::importContinuation
         return LetterheadImportError::composeFailed;
     if (composed->size() > PDFLetterhead::maximumBytes)
         return LetterheadImportError::tooLarge;
+    if (!pagesDrawInTime(*composed))
+        return LetterheadImportError::tooSlowToDraw;
     return *composed;
 }
 

@@ -45,6 +45,11 @@ public:
     static Result<QByteArray, LetterheadImportError> importContinuationPage(
         const std::optional<QByteArray>& fileData, const std::optional<QByteArray>& existing);
 
+    // Whether the pages a letterhead lays under documents (the first two) are drawn within the
+    // rasteriser's time: a letterhead that is not would be left off every document, so the import
+    // refuses it.
+    static bool pagesDrawInTime(const QByteArray& letterhead);
+
     // Byte count, first and last 256 bytes hashed: notices a changed letterhead within one run.
     static size_t letterheadFingerprint(const QByteArray& data);
 };

@@ -35,6 +35,8 @@ QString PDFLetterhead::description(LetterheadImportError error)
         return LocalizedStrings::text(QStringLiteral("letterhead.error.noPages"));
     case LetterheadImportError::unreadable:
         return LocalizedStrings::text(QStringLiteral("letterhead.error.unreadable"));
+    case LetterheadImportError::tooSlowToDraw:
+        return LocalizedStrings::text(QStringLiteral("letterhead.error.tooSlowToDraw"));
     case LetterheadImportError::composeFailed:
         break;
     }

@@ -12,7 +12,7 @@
 #include <optional>
 
 // Why a letterhead file cannot be used.
-enum class LetterheadImportError { notAPDF, encrypted, tooLarge, noPages, unreadable, composeFailed };
+enum class LetterheadImportError { notAPDF, encrypted, tooLarge, noPages, unreadable, composeFailed, tooSlowToDraw };
 
 struct PDFLetterhead
 {
