@@ -1,6 +1,8 @@
 // Keeps the frames of the windows.
 #include "app/WindowFrames.h"
 
+#include "ui/views/ScreenFit.h"
+
 #include "store/UserDefaults.h"
 
 #include <QEvent>
@@ -200,6 +202,9 @@ bool WindowFrames::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
         if (m_closing == window)
             m_closing = nullptr;
+        // The frame was fitted without the desktop's decoration, which is known only now.
+        if (!window->isMaximized() && !window->isFullScreen())
+            ScreenFit::keepInside(*window);
         break;
     case QEvent::Hide:
         if (m_closing != window)

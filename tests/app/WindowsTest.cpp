@@ -841,3 +841,120 @@ TEST_F(Windows, TheSettingsWindowOpensOnScreenWalksInReadingOrderAndClosesByKey)
             << QKeySequence(closer.key | closer.modifiers).toString().toStdString();
     }
 }
+
+namespace {
+
+// Every window that comes up while it watches: sheets, alerts and secondary windows.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+
+    QList<QPointer<QWidget>> windows;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow() && !qobject_cast<QMenu*>(widget)
+            && !windows.contains(widget))
+            windows.append(widget);
+        return false;
+    }
+};
+
+} // namespace
+
+// The main window stands in the screen's lower corner, where a sheet centred on it would hang off
+// the screen; each command's sheet or window, large ones included, still opens wholly on it.
+TEST_F(Windows, EverySheetAndSecondaryWindowOpensInsideTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    AppWindow* window = openWindow();
+    window->move(screen.right() - window->width() / 3, screen.bottom() - window->height() / 3);
+    TestSupport::spin();
+    AppMenus& menus = m_app->menus();
+    const QList<std::pair<const char*, QAction*>> commands = {
+        { "Neue Rechnung", menus.newItems().newInvoice() },
+        { "Einstellungen", menus.settings() },
+        { "Über Quorvel", menus.about() },
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(activate(window));
+        ShownWindows shown;
+        const auto anyOpen = [&] {
+            for (const QPointer<QWidget>& opened : shown.windows)
+                if (opened && opened != window && opened->isVisible())
+                    return true;
+            return false;
+        };
+        command->trigger();
+        ASSERT_TRUE(TestSupport::waitUntil(anyOpen)) << "the command opened no window";
+        TestSupport::spin();
+        for (const QPointer<QWidget>& opened : shown.windows) {
+            if (!opened || opened == window || !opened->isVisible())
+                continue;
+            const QRect frame = opened->frameGeometry();
+            EXPECT_TRUE(screen.contains(frame))
+                << opened->metaObject()->className() << " at " << frame.x() << "," << frame.y() << " "
+                << frame.width() << "×" << frame.height() << " on a screen of " << screen.width() << "×"
+                << screen.height();
+        }
+        for (const QPointer<QWidget>& opened : shown.windows) {
+            if (opened && opened != window && opened->isVisible())
+                opened->close();
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !anyOpen(); })) << "a window did not close";
+    }
+}
+
+// The invitation of an empty expense list: Tab reaches each of its large buttons, and Return on the
+// focused one presses it.
+TEST_F(Windows, TheEmptyExpensePagesButtonsAreReachedByTab)
+{
+    AppWindow* window = openWindow();
+    window->appState()->select(AppTab::expenses);
+    QWidget* empty = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        empty = window->findChild<QWidget*>(QStringLiteral("emptyState"));
+        return empty && empty->isVisible();
+    }));
+    QList<QWidget*> buttons;
+    for (const char* name : { "chooseFiles", "choosePhotos", "captureManually" }) {
+        auto* button = empty->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isVisible()) << name;
+        buttons.append(button);
+    }
+    ASSERT_TRUE(activate(window));
+    const QList<QWidget*> order = ReadingOrder::controls(window->centralWidget());
+    ASSERT_FALSE(order.isEmpty());
+    order.first()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited;
+    for (qsizetype i = 0; i < order.size() + 2 && QApplication::focusWidget(); ++i) {
+        visited.append(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget* button : buttons)
+        EXPECT_TRUE(visited.contains(button)) << button->objectName().toStdString() << " is never focused";
+
+    // The focused button answers Return as a click: "Ohne Datei erfassen" opens the expense editor.
+    QWidget* manual = buttons.last();
+    while (QApplication::focusWidget() && QApplication::focusWidget() != manual && visited.size() < 4 * order.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), manual);
+    const auto editorShown = [] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->inherits("ExpenseEditorView") && widget->isVisible())
+                return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(editorShown());
+    QTest::keyClick(manual, Qt::Key_Return);
+    EXPECT_TRUE(TestSupport::waitUntil(editorShown)) << "Return on the focused button opened no expense editor";
+}

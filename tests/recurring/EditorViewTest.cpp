@@ -511,6 +511,8 @@ TEST_F(EditorViewTest, ATemplateChangedOrDeletedElsewhereIsNamedAndItsInputSaved
             return notice->messageLabel()->text() == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.recurring"));
         }));
         EXPECT_TRUE(editor.hasChanges()) << "the input stays";
+        if (asNew)
+            saveEditorPng(editor, QStringLiteral("editor-deleted-elsewhere"));
 
         editor.requestSave();
         ASSERT_TRUE(editor.alert());

@@ -2,6 +2,7 @@
 #include "invoices/editor_views/DocumentEditorFrame.h"
 
 #include "company/views/CompanyContextLine.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/CancelToolbarButton.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/SheetDialog.h"
@@ -141,6 +142,8 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
     m_form->addWidget(m_columns);
     m_form->addStretch(1);
 
+    QObject::connect(&AppFontScale::shared(), &AppFontScale::factorChanged, m_columns,
+        [this] { fitToWidth(m_screen.width()); });
     m_screenEvents = new DocumentEditorScreenEvents(screen, [this](QEvent::Type type) {
         if (type == QEvent::Resize) {
             fitToWidth(m_screen.width());
@@ -221,7 +224,9 @@ void DocumentEditorFrame::fitToWidth(int width)
     for (CardContainer* card : std::as_const(m_cards))
         card->setCompact(compact);
     auto* columns = static_cast<QBoxLayout*>(m_columns->layout());
-    const bool stacked = width < editorFrameStackedWidth;
+    // Larger text needs more room side by side: the columns stand one above the other sooner, so
+    // that no field of the narrow column is squeezed below the size its text needs.
+    const bool stacked = width < int(editorFrameStackedWidth * AppFontScale::shared().factor());
     columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_leftWidget->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : editorFrameLeftMaximum);
     columns->setSpacing(stacked ? 20 : 24);

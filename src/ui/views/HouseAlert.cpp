@@ -1,5 +1,6 @@
 // The application's alert.
 #include "ui/views/HouseAlert.h"
+#include "ui/views/ScreenFit.h"
 
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
@@ -191,6 +192,8 @@ void HouseAlert::showEvent(QShowEvent* event)
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(needed) : this->height();
         setFixedSize(needed, std::max(height, layout()->totalMinimumSize().height()));
     }
+    // Centred on a window near the screen's edge, the alert would hang off the screen.
+    ScreenFit::keepInside(*this);
 }
 
 void HouseAlert::changeEvent(QEvent* event)

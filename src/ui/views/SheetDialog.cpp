@@ -3,6 +3,7 @@
 
 #include "ui/views/DialogDefaultButton.h"
 #include "ui/views/ReadingOrder.h"
+#include "ui/views/ScreenFit.h"
 #include "ui/views/UnsavedChangesGuard.h"
 #include "ui/views/WindowCloseKeys.h"
 
@@ -45,7 +46,13 @@ void SheetDialog::setVisible(bool visible)
         QDialog::setVisible(visible);
         return;
     }
-    DialogDefaultButton::showKeepingOnlyChosen(*this, [this] { QDialog::setVisible(true); });
+    ScreenFit::fitSize(*this, ScreenFit::availableArea(*this));
+    DialogDefaultButton::showKeepingOnlyChosen(*this, [this] {
+        QDialog::setVisible(true);
+        // Shown, the sheet knows its decoration; and the platform centres it on its window, which may
+        // stand near a screen's edge.
+        ScreenFit::keepInside(*this);
+    });
 }
 
 void SheetDialog::closeEvent(QCloseEvent* event)

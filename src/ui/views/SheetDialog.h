@@ -27,6 +27,8 @@ public:
 
     // Return in a field presses only a button the sheet's code made its default; Qt's own choice of
     // the first push button (often "Abbrechen") is taken back when the sheet is shown.
+    // A sheet opens inside the available area of its window's screen: no larger than it (nor smaller
+    // than its minimum), and moved onto it where its window stands near an edge.
     void setVisible(bool visible) override;
 
 protected:

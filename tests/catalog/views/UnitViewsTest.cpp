@@ -542,6 +542,8 @@ TEST_F(UnitViewsTest, AUnitChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNew
             return notice->messageLabel()->text() == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.unit"));
         }));
         EXPECT_EQ(sheet->name(), QStringLiteral("Arbeitswert")) << "the input stays";
+        if (asNew)
+            renderUnitView(sheet, QStringLiteral("unit-sheet-deleted-elsewhere.png"));
 
         // Saving into the deleted unit would store a name no list offers: refused, the input kept.
         QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);

@@ -18,6 +18,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "tax/CurrencyStore.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
@@ -477,5 +478,25 @@ TEST_F(InvoiceEditorViewTest, TheMissingFieldsBannerGoingMovesNoFieldAboveThePos
     ASSERT_TRUE(screen.missingFieldsBanner()->isHidden());
     EXPECT_THAT(LayoutCheck::moved(above, &screen), testing::IsEmpty());
 }
+
+// At the largest text size, an invoice with its positions open for editing is readable at the
+// standard window size: nothing overlaps, nothing is cut.
+TEST_F(InvoiceEditorViewTest, AtTheLargestTextSizeTheEditorIsReadableAtTheStandardSize)
+{
+    const struct Restore
+    {
+        ~Restore() { AppFontScale::shared().setFactor(1.0); }
+    } restore;
+    AppFontScale::shared().setFactor(1.3);
+    InvoiceEditorView& screen = open({}, LayoutCheck::standardWindow);
+    screen.model().setSelectedClient(namedClient());
+    fillPositions(screen.model());
+    screen.model().setHasDeliveryDate(true);
+    screen.lineItems()->setEditingLineItemID(screen.model().lineItems().at(0).id);
+    LayoutCheck::settle(&screen);
+    ASSERT_TRUE(screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/invoice-editor-largest-text.png")));
+    EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
+}
+
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "ui/views/SheetDialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -135,6 +137,48 @@ TEST(KeyboardTest, StrgWClosesASheetOnlyWhileItMayBeDismissed)
         EXPECT_EQ(!alive || !alive->isVisible(), dismissible);
         if (alive)
             alive->done(QDialog::Rejected);
+    }
+}
+
+// A sheet larger than the screen, over a window near the screen's corner, still opens wholly on the
+// screen, down to its minimum; a sheet that fits keeps the size it asked for; and one whose minimum
+// is larger than the screen keeps its title bar and top left on it.
+TEST(KeyboardTest, ASheetOpensInsideTheAvailableScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget host;
+    host.resize(400, 300);
+    host.move(screen.right() - 200, screen.bottom() - 150);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    struct Case
+    {
+        QSize minimum;
+        QSize size;
+    };
+    for (const Case& c : { Case { QSize(300, 200), screen.size() + QSize(200, 300) },
+             Case { QSize(300, 200), QSize(320, screen.height() + 120) }, Case { QSize(200, 150), QSize(320, 240) },
+             Case { screen.size() + QSize(100, 40), screen.size() + QSize(200, 300) } }) {
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(c.size.width()).arg(c.size.height()).toStdString());
+        SheetDialog sheet(&host);
+        new QLineEdit(&sheet);
+        sheet.setMinimumSize(c.minimum);
+        sheet.resize(c.size);
+        sheet.present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        const QRect frame = sheet.frameGeometry();
+        EXPECT_EQ(sheet.minimumSize(), c.minimum) << "the minimum the sheet asked for stands";
+        if (c.minimum.width() > screen.width()) {
+            EXPECT_EQ(frame.topLeft(), screen.topLeft());
+            EXPECT_EQ(sheet.size(), c.minimum);
+        } else {
+            EXPECT_TRUE(screen.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "×" << frame.height();
+        }
+        if (screen.contains(QRect(screen.topLeft(), c.size))) {
+            EXPECT_EQ(sheet.size(), c.size) << "a sheet that fits keeps its size";
+        }
+        sheet.done(QDialog::Rejected);
     }
 }
 
