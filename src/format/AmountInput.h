@@ -19,6 +19,11 @@ enum class Notation { german, swiss };
 // notation ("1.234" is 1234) and is the decimal mark in Swiss notation ("1.234" is 1.234).
 std::optional<double> parse(const QString& text, Notation notation = Notation::german);
 
+// The largest amount and quantity the refusal of a too large number names (the reader takes
+// magnitudes below one thousand million).
+inline constexpr double largestAmount = 999'999'999.99;
+inline constexpr double largestQuantity = 999'999'999;
+
 // Why a text is no number a field takes. A field never reads part of a text: "1o0", "12,5,3" and
 // "-" are no number at all, "12345678901" is too large rather than its first nine digits.
 enum class Problem { none, notANumber, tooLarge, negative, missing };

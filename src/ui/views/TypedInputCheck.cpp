@@ -129,6 +129,13 @@ QString message(Expected expected, AmountInput::Problem problem)
         const auto [key, example] = messageKeyAndExample(expected);
         return LocalizedStrings::format(key, { example });
     }
+    // The largest amount and quantity a field takes, written as the company's fields write them.
+    if (problem == AmountInput::Problem::tooLarge && expected == Expected::amount)
+        return LocalizedStrings::format(QStringLiteral("input.tooLarge.amount %@"),
+            { AmountInput::amountText(AmountInput::largestAmount, fieldNotation()) });
+    if (problem == AmountInput::Problem::tooLarge && expected == Expected::quantity)
+        return LocalizedStrings::format(QStringLiteral("input.tooLarge.quantity %@"),
+            { AmountInput::quantityText(AmountInput::largestQuantity, fieldNotation()) });
     return LocalizedStrings::text(messageKey(expected, problem));
 }
 
