@@ -148,7 +148,7 @@ QList<Row> documentRows(const Expense& expense, CompanyCountry country)
         seller && isLiveObject(supplier) && TextTrimming::trimmed(supplier->name()) != *seller)
         rows << Row::info(QStringLiteral("Verkäufer laut Beleg"), *seller);
     if (const std::optional<QString> vatID = present(expense.sellerVATID()))
-        rows << Row::info(QStringLiteral("USt-IdNr. des Verkäufers"), *vatID, true);
+        rows << Row::info(country.localizedText(QStringLiteral("expense.field.sellerVATID")), *vatID, true);
     return rows;
 }
 
@@ -174,18 +174,18 @@ QList<Row> amountRows(const Expense& expense, CompanyCountry country)
     rows << Row::info(QStringLiteral("Netto"), amount(expense.netTotal()));
     if (lines.size() == 1 && !isOtherTax(lines.first())) {
         Row row = Row::info(QString(), amount(expense.vatTotal()));
-        row.label = LocalizedStrings::format(
-            QStringLiteral("Umsatzsteuer %@"), { VATRate::screenLabel(lines.first().rate, country) });
+        row.label = LocalizedStrings::fill(country.localizedText(QStringLiteral("expense.field.vat.rate %@")),
+            { VATRate::screenLabel(lines.first().rate, country) });
         rows << row;
     } else {
-        rows << Row::info(QStringLiteral("Umsatzsteuer"), amount(expense.vatTotal()));
+        rows << Row::info(country.localizedText(QStringLiteral("expense.field.vat")), amount(expense.vatTotal()));
     }
     if (const double other = expense.otherTaxTotal(); other != 0)
         rows << Row::info(QStringLiteral("Andere Steuern"), amount(other));
     rows << Row::info(QStringLiteral("Brutto"), amount(expense.grossTotal()));
     for (const ExpenseVATLine& line : lines) {
         if (line.isDerivedFromGross && line.rate != 0) {
-            rows << Row::hint(text(QStringLiteral("expense.amounts.derivedFromGross")), QStringLiteral("info.circle"),
+            rows << Row::hint(country.localizedText(QStringLiteral("expense.amounts.derivedFromGross")), QStringLiteral("info.circle"),
                 ExpenseColor::secondary);
             break;
         }

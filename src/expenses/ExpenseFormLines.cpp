@@ -3,6 +3,7 @@
 
 #include "format/AmountInput.h"
 #include "model/Expense.h"
+#include "tax/CurrencyStore.h"
 #include "tax/Money.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ void ExpenseFormModel::setRate(double rate, const QUuid& line)
 
 void ExpenseFormModel::applyCustomRate(const QString& text, const QUuid& line)
 {
-    const std::optional<double> percent = AmountInput::parse(text);
+    // Read as the company's amount fields read: in Swiss notation "8.125" is a rate, not 8125.
+    const std::optional<double> percent = AmountInput::parse(text, CurrencyStore::notation());
     if (!percent || *percent < 0 || *percent > 100)
         return;
     // Kept to one decimal of a percent: 7.75 becomes 7.8.

@@ -6,6 +6,7 @@
 
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "tax/CurrencyStore.h"
 #include "tax/TextTrimming.h"
 
 #include <QSet>
@@ -29,7 +30,7 @@ QList<IdentifierChecks::Field> SupplierDraft::identifierFields() const
             text(postalCode), text(countryCode).toUpper() },
         { Kind::email, QStringLiteral("email"), LocalizedStrings::text(QStringLiteral("E-Mail")), text(email) },
         { Kind::phone, QStringLiteral("phone"), LocalizedStrings::text(QStringLiteral("Telefon")), text(phone) },
-        { Kind::vatID, QStringLiteral("vatID"), LocalizedStrings::text(QStringLiteral("USt-IdNr.")), text(vatID) },
+        { Kind::vatID, QStringLiteral("vatID"), CurrencyStore::companyCountry().vatIDLabel(), text(vatID) },
         { Kind::iban, QStringLiteral("iban"), QStringLiteral("IBAN"), text(iban) },
         { Kind::bic, QStringLiteral("bic"), QStringLiteral("BIC"), text(bic) },
     };

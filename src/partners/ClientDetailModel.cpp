@@ -241,7 +241,7 @@ QList<ClientDetailModel::InfoRow> ClientDetailModel::taxRows() const
         return rows;
     // Shown as stored: a VAT ID of blanks is still a VAT ID here.
     if (const QString vatID = m_client->vatID().value_or(QString()); !vatID.isEmpty())
-        rows.append({ text("USt-IdNr."), vatID, true });
+        rows.append({ CompanyCountry::fromStored(homeCountry()).vatIDLabel(), vatID, true });
     const CompanyProfile* profile = companyProfile();
     if (const std::optional<TaxModeChoice> choice = m_client->defaultTaxModeChoice(profile)) {
         const CompanyCountry country = CompanyCountry::fromRawValue(profile ? profile->country().toUpper() : QString())

@@ -9,6 +9,7 @@
 #include "store/Date.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CountryNameNormalizer.h"
+#include "tax/CurrencyStore.h"
 #include "tax/TaxModeRules.h"
 #include "tax/TextTrimming.h"
 
@@ -222,7 +223,7 @@ QList<IdentifierChecks::Field> ClientForm::identifierFields() const
     for (const QString& address : ClientContact::splitEmailAddresses(email))
         fields.append({ Kind::email, QStringLiteral("email"), label("E-Mail"), address });
     fields.append({ Kind::phone, QStringLiteral("phone"), label("Telefon"), phone });
-    fields.append({ Kind::vatID, QStringLiteral("vatID"), label("USt-IdNr."), vatID });
+    fields.append({ Kind::vatID, QStringLiteral("vatID"), CurrencyStore::companyCountry().vatIDLabel(), vatID });
     fields.append({ Kind::leitwegID, QStringLiteral("leitwegID"), label("Leitweg-ID"), leitwegID });
     if (usesDirectDebit)
         fields.append({ Kind::iban, QStringLiteral("debtorIBAN"), label("Schuldner-IBAN"), debtorIBAN });

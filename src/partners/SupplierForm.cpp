@@ -9,6 +9,7 @@
 #include "store/Date.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CountryNameNormalizer.h"
+#include "tax/CurrencyStore.h"
 #include "tax/TextTrimming.h"
 
 #include <limits>
@@ -145,7 +146,7 @@ QList<IdentifierChecks::Field> SupplierForm::identifierFields() const
             CountryNameNormalizer::isoCode(countryCode).value_or(countryCode) },
         { Kind::email, QStringLiteral("email"), label("E-Mail"), email },
         { Kind::phone, QStringLiteral("phone"), label("Telefon"), phone },
-        { Kind::vatID, QStringLiteral("vatID"), label("USt-IdNr."), vatID },
+        { Kind::vatID, QStringLiteral("vatID"), CurrencyStore::companyCountry().vatIDLabel(), vatID },
         { Kind::iban, QStringLiteral("iban"), QStringLiteral("IBAN"), iban },
         { Kind::bic, QStringLiteral("bic"), QStringLiteral("BIC"), bic },
     };

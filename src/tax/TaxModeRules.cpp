@@ -110,6 +110,8 @@ QList<ValidationIssue> TaxModeRules::warnings(const Input& input)
     QList<ValidationIssue> issues;
     const bool companyVATIDBlank = TextTrimming::isBlank(input.companyVATID);
     const bool clientVATIDBlank = TextTrimming::isBlank(input.clientVATID);
+    // The numbers are named as the company's country names them: "UID-Nummer" in Austria.
+    const auto own = [&input](const char* key) { return input.companyCountry.localizedText(QString::fromUtf8(key)); };
 
     switch (input.taxMode) {
     case TaxMode::regular:
@@ -119,7 +121,7 @@ QList<ValidationIssue> TaxModeRules::warnings(const Input& input)
         const BuyerLocation buyer = buyerLocation(input.companyCountry, input.clientCountry, input.clientVATID);
         if (buyer == BuyerLocation::euMemberState && companyVATIDBlank) {
             issues.append(ValidationIssue::error(
-                text("Eigene USt-IdNr. in Einstellungen fehlt (Pflicht bei Reverse Charge mit Kunden im EU-Ausland)"),
+                own("Eigene USt-IdNr. in Einstellungen fehlt (Pflicht bei Reverse Charge mit Kunden im EU-Ausland)"),
                 companyVATIDField));
         }
         const bool needsClientVATID = buyer == BuyerLocation::euMemberState || buyer == BuyerLocation::undetermined
@@ -136,23 +138,23 @@ QList<ValidationIssue> TaxModeRules::warnings(const Input& input)
     case TaxMode::intraCommunitySupply:
         if (companyVATIDBlank) {
             issues.append(ValidationIssue::error(
-                text("Eigene USt-IdNr. in Einstellungen fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"),
+                own("Eigene USt-IdNr. in Einstellungen fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"),
                 companyVATIDField));
         }
         if (clientVATIDBlank) {
             issues.append(ValidationIssue::error(
-                text("USt-IdNr. des Kunden fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"), clientVATIDField));
+                own("USt-IdNr. des Kunden fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"), clientVATIDField));
         } else {
             const std::optional<QString> country = countryFromVATID(input.clientVATID);
             if (!country) {
                 issues.append(ValidationIssue::error(
-                    text("Die USt-IdNr. des Kunden ist keine EU-Nummer. Für Lieferungen außerhalb der EU passt die "
-                         "Ausfuhr."),
+                    own("Die USt-IdNr. des Kunden ist keine EU-Nummer. Für Lieferungen außerhalb der EU passt die "
+                        "Ausfuhr."),
                     clientVATIDField));
             } else if (*country == input.companyCountry.rawValue()) {
-                issues.append(ValidationIssue::error(text("Die USt-IdNr. des Kunden stammt aus dem eigenen Land. "
-                                                          "Innergemeinschaftlich geliefert wird nur "
-                                                          "an Unternehmen in einem anderen EU-Land."),
+                issues.append(ValidationIssue::error(own("Die USt-IdNr. des Kunden stammt aus dem eigenen Land. "
+                                                         "Innergemeinschaftlich geliefert wird nur "
+                                                         "an Unternehmen in einem anderen EU-Land."),
                     clientVATIDField));
             }
         }
@@ -166,7 +168,7 @@ QList<ValidationIssue> TaxModeRules::warnings(const Input& input)
     case TaxMode::exportSupply: {
         if (companyVATIDBlank) {
             issues.append(ValidationIssue::warning(
-                text("Eigene USt-IdNr. in Einstellungen fehlt: Für die E-Rechnung einer Ausfuhr ist sie Pflicht."),
+                own("Eigene USt-IdNr. in Einstellungen fehlt: Für die E-Rechnung einer Ausfuhr ist sie Pflicht."),
                 companyVATIDField));
         }
         const std::optional<QString> buyer = CountryNameNormalizer::isoCode(input.clientCountry);

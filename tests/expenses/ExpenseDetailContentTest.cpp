@@ -114,7 +114,7 @@ TEST_F(ExpenseDetailContentTest, TheSellerRowShowsOnlyBesideADifferentSupplier)
 TEST_F(ExpenseDetailContentTest, AmountRowsByTheVATLines)
 {
     Expense* e = expense();
-    const QString vat19 = LocalizedStrings::format(QStringLiteral("Umsatzsteuer %@"), { QStringLiteral("19 %") });
+    const QString vat19 = QStringLiteral("Umsatzsteuer 19 %");
     struct Case
     {
         const char* name;
@@ -142,6 +142,37 @@ TEST_F(ExpenseDetailContentTest, AmountRowsByTheVATLines)
     EXPECT_EQ(amountRows(*e, CompanyCountry::germany).first().value,
         LocalizedStrings::format(
             QStringLiteral("%@ + %@"), { QStringLiteral("100,00\u00a0€"), QStringLiteral("19,00\u00a0€") }));
+}
+
+TEST_F(ExpenseDetailContentTest, TheTaxIsNamedInTheWordsOfTheExpensesCompany)
+{
+    struct Case
+    {
+        CompanyCountry country;
+        double rate;
+        QString oneLine;
+        QString total;
+        QString sellerVATID;
+    };
+    const QList<Case> cases = {
+        { CompanyCountry::germany, 0.19, QStringLiteral("Umsatzsteuer 19 %"), QStringLiteral("Umsatzsteuer"),
+            QStringLiteral("USt-IdNr. des Verkäufers") },
+        { CompanyCountry::austria, 0.2, QStringLiteral("Umsatzsteuer 20 %"), QStringLiteral("Umsatzsteuer"),
+            QStringLiteral("UID-Nummer des Verkäufers") },
+        { CompanyCountry::switzerland, 0.081, QStringLiteral("MWST 8.1 %"), QStringLiteral("MWST"),
+            QStringLiteral("MWST-Nr. des Verkäufers") },
+    };
+    Expense* e = expense();
+    e->setSellerVATID(QStringLiteral("CHE-123.456.788 MWST"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country.rawValue().toStdString());
+        ASSERT_TRUE(e->applyVATLines({ ExpenseVATLine(c.rate, 100, c.rate * 100) }).ok());
+        EXPECT_TRUE(rowLabelled(amountRows(*e, c.country), c.oneLine));
+        ASSERT_TRUE(e->applyVATLines({ ExpenseVATLine(c.rate, 100, c.rate * 100), ExpenseVATLine(0, 10, 0) }).ok());
+        EXPECT_TRUE(rowLabelled(amountRows(*e, c.country), c.total));
+        ASSERT_TRUE(rowLabelled(documentRows(*e, c.country), c.sellerVATID));
+        EXPECT_EQ(rowLabelled(documentRows(*e, c.country), c.sellerVATID)->value, QStringLiteral("CHE-123.456.788 MWST"));
+    }
 }
 
 TEST_F(ExpenseDetailContentTest, HintsOfTheAmountsCard)

@@ -257,3 +257,36 @@ TEST(TaxModeRulesTest, AustrianUIDLimits)
     noTotal.companyVATID.reset();
     EXPECT_TRUE(TaxModeRules::warnings(noTotal).isEmpty());
 }
+
+TEST(TaxModeRulesTest, TheMessagesNameTheNumbersAsTheCompanysCountryDoes)
+{
+    struct Case
+    {
+        C country;
+        QString own;
+        QString client;
+    };
+    const QList<Case> cases = {
+        { C::germany, QStringLiteral("Eigene USt-IdNr. in Einstellungen fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"),
+            QStringLiteral("USt-IdNr. des Kunden fehlt (Pflicht bei innergemeinschaftlicher Lieferung)") },
+        { C::austria, QStringLiteral("Eigene UID-Nummer in Einstellungen fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"),
+            QStringLiteral("UID-Nummer des Kunden fehlt (Pflicht bei innergemeinschaftlicher Lieferung)") },
+        { C::switzerland, QStringLiteral("Eigene MWST-Nr. in Einstellungen fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"),
+            QStringLiteral("MWST-Nr. des Kunden fehlt (Pflicht bei innergemeinschaftlicher Lieferung)") },
+    };
+    for (const Case& c : cases) {
+        TaxModeRules::Input in = input(TaxMode::intraCommunitySupply, c.country);
+        in.companyVATID.reset();
+        QStringList messages;
+        for (const ValidationIssue& issue : TaxModeRules::warnings(in))
+            messages << issue.message;
+        EXPECT_EQ(messages, (QStringList { c.own, c.client })) << qPrintable(c.country.rawValue());
+    }
+    // An Austrian client number of the own country is named so too.
+    TaxModeRules::Input austrian = input(TaxMode::intraCommunitySupply, C::austria);
+    austrian.clientVATID = QStringLiteral("ATU99999999");
+    ASSERT_EQ(TaxModeRules::warnings(austrian).size(), 1);
+    EXPECT_EQ(TaxModeRules::warnings(austrian).first().message,
+        QStringLiteral("Die UID-Nummer des Kunden stammt aus dem eigenen Land. Innergemeinschaftlich geliefert wird nur "
+                       "an Unternehmen in einem anderen EU-Land."));
+}

@@ -142,6 +142,12 @@ void showCountryExamples(QWidget& page, const CompanyCountry& country)
         if (auto* field = page.findChild<ModernTextField*>(QString::fromLatin1(name)))
             field->lineEdit()->setPlaceholderText(QString::fromUtf8(example));
     }
+    // The address examples are the client form's.
+    for (const char* name : { "street", "postalCode", "city" }) {
+        if (auto* field = page.findChild<ModernTextField*>(QString::fromLatin1(name)))
+            field->lineEdit()->setPlaceholderText(
+                country.localizedText(QStringLiteral("placeholder.") + QString::fromLatin1(name)));
+    }
 }
 
 } // namespace

@@ -75,8 +75,8 @@ QWidget* quantityRow(const EInvoiceDocument& document, const EInvoiceDocument::L
     auto* vat = new QWidget;
     QHBoxLayout* vatRow = EInvoiceViewParts::row(vat, 0);
     if (line.vat.rate) {
-        QString vatText = LocalizedStrings::format(
-            QStringLiteral("einvoice.lines.vat"), { EInvoicePresentation::percentText(line.vat.rate) });
+        QString vatText = LocalizedStrings::fill(EInvoicePresentation::companyText(QStringLiteral("einvoice.lines.vat")),
+            { EInvoicePresentation::percentText(line.vat.rate) });
         if (line.vat.categoryCode && *line.vat.categoryCode != u"S")
             vatText += QStringLiteral(" (") + EInvoicePresentation::vatCategoryName(*line.vat.categoryCode) + u')';
         auto* vatLabel = lineText(vatText, font, DesignTokens::secondary());

@@ -128,11 +128,12 @@ void EInvoiceOverview::addAmounts(const EInvoiceReading& reading)
     if (totals.netTotal)
         addRow(card, QStringLiteral("Netto"), amount(totals.netTotal), isAmount);
     if (totals.vatTotal)
-        addRow(card, QStringLiteral("Umsatzsteuer"),
+        addRow(card, EInvoicePresentation::companyText(QStringLiteral("Umsatzsteuer")),
             EInvoicePresentation::centsText(totals.vatTotal, totals.vatTotalCurrency.value_or(m_currency)), isAmount);
     if (totals.vatTotalInTaxCurrency && reading.document.taxCurrencyCode)
         card->contentLayout()->addWidget(new EInvoiceRow(
-            LocalizedStrings::format(QStringLiteral("einvoice.vatInCurrency"), { *reading.document.taxCurrencyCode }),
+            LocalizedStrings::fill(EInvoicePresentation::companyText(QStringLiteral("einvoice.vatInCurrency")),
+                { *reading.document.taxCurrencyCode }),
             EInvoicePresentation::centsText(totals.vatTotalInTaxCurrency, *reading.document.taxCurrencyCode),
             isAmount));
     if (totals.grossTotal)
@@ -320,7 +321,7 @@ void EInvoiceOverview::addDelivery(const EInvoiceDocument& document)
 
 void EInvoiceOverview::addVATBreakdown(const EInvoiceDocument& document)
 {
-    CardContainer* card = addCard(QStringLiteral("Umsatzsteuer-Aufschlüsselung"), QStringLiteral("percent"), 8);
+    CardContainer* card = addCard(EInvoicePresentation::companyText(QStringLiteral("Umsatzsteuer-Aufschlüsselung")), QStringLiteral("percent"), 8);
     const QList<EInvoiceDocument::VATBreakdownEntry> entries = document.effectiveVATBreakdown();
     for (const EInvoiceDocument::VATBreakdownEntry& entry : entries) {
         QStringList titleParts;
@@ -331,7 +332,7 @@ void EInvoiceOverview::addVATBreakdown(const EInvoiceDocument& document)
         if (entry.taxTypeCode && entry.taxTypeCode->toUpper() != u"VAT")
             titleParts << text(QStringLiteral("einvoice.vat.otherTax"));
         const QString title
-            = titleParts.isEmpty() ? text(QStringLiteral("Umsatzsteuer")) : titleParts.join(dotSeparator);
+            = titleParts.isEmpty() ? EInvoicePresentation::companyText(QStringLiteral("Umsatzsteuer")) : titleParts.join(dotSeparator);
         QList<QWidget*> parts { splitLine(
             label(title, { TextStyle::Subheadline, QFont::Medium }, DesignTokens::primary(), { .wraps = true }),
             label(EInvoicePresentation::centsText(entry.taxAmount, m_currency),

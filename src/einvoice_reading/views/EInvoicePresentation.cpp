@@ -78,6 +78,11 @@ QString defaultCurrencyCode()
     return isSwiss() ? QStringLiteral("CHF") : QStringLiteral("EUR");
 }
 
+QString companyText(const QString& key)
+{
+    return CurrencyStore::companyCountry().localizedText(key);
+}
+
 QString currencyCode(const EInvoiceDocument& document)
 {
     return document.currencyCode.value_or(defaultCurrencyCode());
@@ -292,7 +297,7 @@ QString checkTitle(const CheckResult& result)
         [&](const auto& topic) -> QString {
             using Topic = std::decay_t<decltype(topic)>;
             if constexpr (std::is_same_v<Topic, CheckResult::VATAmount>) {
-                QString title = text(QStringLiteral("einvoice.check.vatAmount"));
+                QString title = companyText(QStringLiteral("einvoice.check.vatAmount"));
                 if (topic.position)
                     title += u' '
                         + LocalizedStrings::format(
@@ -323,7 +328,7 @@ QString checkTitle(const CheckResult& result)
             } else if constexpr (std::is_same_v<Topic, CheckResult::NetTotal>) {
                 return text(QStringLiteral("einvoice.check.netTotal"));
             } else if constexpr (std::is_same_v<Topic, CheckResult::VATTotal>) {
-                return text(QStringLiteral("einvoice.check.vatTotal"));
+                return companyText(QStringLiteral("einvoice.check.vatTotal"));
             } else if constexpr (std::is_same_v<Topic, CheckResult::GrossTotal>) {
                 return text(QStringLiteral("einvoice.check.grossTotal"));
             } else if constexpr (std::is_same_v<Topic, CheckResult::AmountDue>) {

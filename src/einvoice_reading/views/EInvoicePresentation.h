@@ -25,6 +25,10 @@ QString defaultCurrencyCode();
 // The document's currency, else the default one.
 QString currencyCode(const EInvoiceDocument& document);
 
+// The text of a key in the active company's own words where its country has them: "MWST" for
+// "Umsatzsteuer" in Switzerland.
+QString companyText(const QString& key);
+
 QString typeCodeLabel(const EInvoiceDocument& document);
 QString dateText(const std::optional<QDate>& date);
 // 0 to 2 fraction digits with the percent sign.

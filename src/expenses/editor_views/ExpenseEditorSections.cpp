@@ -662,7 +662,7 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
             addRow->addWidget(addLine);
             addRow->addStretch(1);
             block->addLayout(addRow);
-            auto* mismatch = named(warningHint(text(QStringLiteral("expense.hint.vatMismatch"))), QStringLiteral("vatMismatch"));
+            auto* mismatch = named(warningHint(companyCountry().localizedText(QStringLiteral("expense.hint.vatMismatch"))), QStringLiteral("vatMismatch"));
             block->addWidget(mismatch);
             onRefresh([this, mismatch] { mismatch->setVisible(m_form->hasImplausibleVAT()); });
             if (lines.size() < 2)
@@ -674,7 +674,7 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
             rows->setSpacing(6);
             const auto totalRow = [this, rows](const QString& title, bool emphasized, std::function<double()> amount) {
                 auto* row = new QHBoxLayout;
-                row->addWidget(new StyledLabel(text(title),
+                row->addWidget(new StyledLabel(companyCountry().localizedText(title),
                     emphasized ? FontSpec(TextStyle::Subheadline, QFont::DemiBold) : FontSpec(TextStyle::Subheadline),
                     emphasized ? DesignTokens::primary() : DesignTokens::secondary()));
                 row->addStretch(1);

@@ -3,6 +3,7 @@
 
 #include "expenses/ExpenseFormModel.h"
 #include "expenses/views/ExpenseAmountField.h"
+#include "tax/CurrencyStore.h"
 #include "ui/views/TypedInputCheck.h"
 
 #include <QHBoxLayout>
@@ -37,7 +38,9 @@ ExpenseVATLineFields::ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& 
     m_net = new ExpenseAmountField(net, form.currencyCode(), { QStringLiteral("Netto"), false, false, true },
         [this](double amount) { m_form.setNet(amount, m_line); });
     // A line of another tax (read from an e-invoice) names its tax so.
-    const QString taxLabel = !current || current->isVATLine() ? QStringLiteral("Umsatzsteuer") : QStringLiteral("Andere Steuer");
+    const QString taxLabel = !current || current->isVATLine()
+        ? CurrencyStore::companyCountry().localizedText(QStringLiteral("Umsatzsteuer"))
+        : QStringLiteral("Andere Steuer");
     m_vat = new ExpenseAmountField(vat, form.currencyCode(), { taxLabel, false, false, false },
         [this](double amount) { m_form.setVAT(amount, m_line); });
     if (compact) {

@@ -7,6 +7,7 @@
 #include "model/CompanyProfile.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
 #include "tax/FrenchRules.h"
 #include "tax/Siren.h"
 #include "ui/views/DesignTokens.h"
@@ -95,7 +96,7 @@ void InvoiceClientCard::refresh()
     if (!address.trimmed().isEmpty())
         m_layout->addWidget(wrappingLabel(address, FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), this));
     if (client->vatID() && !client->vatID()->isEmpty())
-        m_layout->addWidget(wrappingLabel(LocalizedStrings::text(QStringLiteral("USt-IdNr.")) + QStringLiteral(": ")
+        m_layout->addWidget(wrappingLabel(CurrencyStore::companyCountry().vatIDLabel() + QStringLiteral(": ")
                 + *client->vatID(),
             FontSpec(TextStyle::Caption), DesignTokens::secondary(), this));
     for (const QString& hint : client->dataHints())

@@ -209,7 +209,7 @@ QWidget* clientCard(const Invoice& invoice)
     const QString vatID = invoice.clientVATIDSnapshot().value_or(QString());
     if (!vatID.isEmpty()) {
         column->addWidget(divider());
-        auto* row = new ModernInfoRow(QStringLiteral("USt-IdNr."), vatID, false);
+        auto* row = new ModernInfoRow(CurrencyStore::companyCountry().vatIDLabel(), vatID, false);
         row->setObjectName(QStringLiteral("clientVATID"));
         column->addWidget(row);
     }

@@ -107,10 +107,10 @@ void SupplierEditorView::addLeftColumn(QVBoxLayout* left)
     auto* cityLayout = new QHBoxLayout(cityRow);
     cityLayout->setContentsMargins(0, 0, 0, 0);
     cityLayout->setSpacing(12);
-    ModernTextField* postalCode = m_fields.add(&SupplierForm::postalCode, QStringLiteral("PLZ"), QStringLiteral("12345"), {});
+    ModernTextField* postalCode = m_fields.add(&SupplierForm::postalCode, QStringLiteral("PLZ"), placeholder(QStringLiteral("placeholder.postalCode")), {});
     postalCode->setMaximumWidth(140);
     cityLayout->addWidget(postalCode);
-    cityLayout->addWidget(m_fields.add(&SupplierForm::city, QStringLiteral("Ort"), QStringLiteral("Berlin"), {}), 1);
+    cityLayout->addWidget(m_fields.add(&SupplierForm::city, QStringLiteral("Ort"), placeholder(QStringLiteral("placeholder.city")), {}), 1);
     addressCard->contentLayout()->addWidget(cityRow);
     m_country = menuPicker();
     m_country->addItem(LocalizedStrings::text(QStringLiteral("country.none")), QString());

@@ -387,10 +387,12 @@ void DepositInvoiceSheet::refresh()
             net += part.lineNet;
             tax += part.tax;
         }
+        // The company's own word for the tax: MWST in Switzerland, USt. in Austria.
+        const QString taxWord = VATRate::screenTaxWord();
         if (current->parts.size() >= 2) {
             for (const QuoteDepositAllocation::Part& part : current->parts) {
-                previewLayout->addWidget(new SummaryRow(
-                    LocalizedStrings::format(QStringLiteral("Anteil zu %@ MwSt."), { VATRate::screenLabel(part.rate) }),
+                previewLayout->addWidget(new SummaryRow(LocalizedStrings::format(QStringLiteral("deposit.preview.share %@ %@"),
+                                                            { VATRate::screenLabel(part.rate), taxWord }),
                     CurrencyStore::format(part.lineNet + part.tax), { true, false, false }));
             }
             previewLayout->addWidget(FollowUpSheetParts::divider());
@@ -399,7 +401,7 @@ void DepositInvoiceSheet::refresh()
             previewLayout->addWidget(new SummaryRow(QStringLiteral("Abschlagsbetrag"), CurrencyStore::format(net + tax), { false, true, false }));
         } else {
             previewLayout->addWidget(new SummaryRow(QStringLiteral("Netto"), CurrencyStore::format(net), { true, false, false }));
-            previewLayout->addWidget(new SummaryRow(QStringLiteral("MwSt."), CurrencyStore::format(tax), { true, false, false }));
+            previewLayout->addWidget(new SummaryRow(taxWord, CurrencyStore::format(tax), { true, false, false }));
             previewLayout->addWidget(FollowUpSheetParts::divider());
             previewLayout->addWidget(new SummaryRow(QStringLiteral("Abschlagsbetrag (brutto)"), CurrencyStore::format(net + tax), { false, true, false }));
         }

@@ -6,6 +6,7 @@
 #include "model/Quote.h"
 #include "quotes/QuoteDetailContent.h"
 #include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernInfoRow.h"
@@ -103,7 +104,7 @@ CardContainer* QuoteDetailContentCards::client(const Quote& quote)
     }
     if (const QString vatID = quote.clientVATIDSnapshot().value_or(QString()); !vatID.isEmpty()) {
         column->addWidget(FollowUpSheetParts::divider());
-        column->addWidget(new ModernInfoRow(QStringLiteral("USt-IdNr."), vatID, false, card));
+        column->addWidget(new ModernInfoRow(CurrencyStore::companyCountry().vatIDLabel(), vatID, false, card));
     }
     return card;
 }

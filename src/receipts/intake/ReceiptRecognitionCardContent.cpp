@@ -4,6 +4,7 @@
 #include "expenses/ExpenseAmountFormatter.h"
 #include "format/DateFormatting.h"
 #include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
 #include "tax/VATRate.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ QStringList statusLines(
     else if (!draft.amountsAreConsistent)
         lines.append(text("expense.recognition.unchecked"));
     else if (draft.vatLinesAreDerived)
-        lines.append(text("expense.recognition.derivedVAT"));
+        lines.append(CurrencyStore::companyCountry().localizedText(QStringLiteral("expense.recognition.derivedVAT")));
     if (newSupplierName)
         lines.append(LocalizedStrings::fill(text("expense.eInvoice.newSupplier"), { *newSupplierName }));
     return lines;
@@ -71,7 +72,7 @@ QString fieldLabel(Field field)
     case Field::dueDate: return text("Fällig am");
     case Field::amounts: return text("Brutto");
     case Field::currency: return text("Währung");
-    case Field::vatID: return text("USt-IdNr.");
+    case Field::vatID: return CurrencyStore::companyCountry().vatIDLabel();
     case Field::iban: return text("IBAN");
     case Field::paymentMethod: return text("Zahlungsart");
     case Field::paid: return text("expense.status.paid");

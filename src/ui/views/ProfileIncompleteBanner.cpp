@@ -6,6 +6,7 @@
 #include "ui/views/StyledLabel.h"
 
 #include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,7 +14,7 @@
 ProfileIncompleteBanner::ProfileIncompleteBanner(QWidget* parent)
     : FormBanner(6, parent)
 {
-    column()->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Steuernummer oder USt-IdNr. fehlt")),
+    column()->addWidget(new StyledLabel(CurrencyStore::companyCountry().localizedText(QStringLiteral("Steuernummer oder USt-IdNr. fehlt")),
         { TextStyle::Subheadline, QFont::DemiBold }, DesignTokens::primary()));
     auto* text = new StyledLabel(
         LocalizedStrings::text(QStringLiteral("Hinterlegen Sie Ihre steuerliche Kennung im Unternehmensprofil, um "

@@ -215,6 +215,9 @@ TEST_F(CompanyProfileViewTest, RendersASwissCompanyWithItsOwnBankBlock)
     EXPECT_TRUE(form->textField(QStringLiteral("phone"))->lineEdit()->placeholderText().startsWith(QStringLiteral("+41 ")));
     EXPECT_EQ(form->textField(QStringLiteral("bic"))->lineEdit()->placeholderText(), QStringLiteral("UBSWCHZH80A"));
     EXPECT_EQ(form->textField(QStringLiteral("bankName"))->lineEdit()->placeholderText(), QStringLiteral("UBS"));
+    EXPECT_EQ(form->textField(QStringLiteral("city"))->lineEdit()->placeholderText(), QStringLiteral("Zürich"));
+    EXPECT_EQ(form->textField(QStringLiteral("postalCode"))->lineEdit()->placeholderText(), QStringLiteral("8001"));
+    EXPECT_EQ(form->textField(QStringLiteral("street"))->lineEdit()->placeholderText(), QStringLiteral("z. B. Bahnhofstrasse 1"));
     // Its rates are written with the German decimal comma.
     EXPECT_EQ(form->availableRatesLine(), text("Verfügbare Sätze") + QStringLiteral(": 8.1 %, 3.8 %, 2.6 %"));
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(form, QCoreApplication::applicationDirPath(), QStringLiteral("company-profile-ch-window.png")),

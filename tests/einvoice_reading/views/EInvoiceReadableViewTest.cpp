@@ -206,6 +206,34 @@ TEST_F(ReadableViewTest, amountsWithoutCurrencyFollowTheCompanysCountry)
     EXPECT_TRUE(texts(&overview).contains(EInvoiceHeader::amountText(document)));
 }
 
+TEST_F(ReadableViewTest, aSwissCompanyReadsTheTaxAsMWST)
+{
+    EInvoiceDocument document;
+    document.currencyCode = QStringLiteral("CHF");
+    document.totals.vatTotal = dec("8.10");
+    document.totals.grossTotal = dec("108.10");
+    EInvoiceDocument::VATBreakdownEntry plain;
+    plain.taxTypeCode = QStringLiteral("VAT");
+    document.vatBreakdown << plain;
+    struct Case
+    {
+        const char* country;
+        QString word;
+        QString breakdown;
+    };
+    for (const Case& c : { Case { "DE", QStringLiteral("Umsatzsteuer"), QStringLiteral("Umsatzsteuer-Aufschlüsselung") },
+             Case { "AT", QStringLiteral("Umsatzsteuer"), QStringLiteral("Umsatzsteuer-Aufschlüsselung") },
+             Case { "CH", QStringLiteral("MWST"), QStringLiteral("MWST-Aufschlüsselung") } }) {
+        CurrencyStore::setActiveCompanyCountry(QString::fromLatin1(c.country));
+        EInvoiceOverview overview(readingOf(document));
+        const QStringList shown = texts(&overview);
+        // The total's row and the breakdown's only entry both carry the word.
+        EXPECT_EQ(shown.count(c.word), 2) << c.country << ": " << qPrintable(shown.join(u'|'));
+        EXPECT_TRUE(shown.contains(c.breakdown)) << c.country;
+        EXPECT_EQ(c.word != QStringLiteral("MWST"), shown.join(u'|').contains(QStringLiteral("Umsatzsteuer"))) << c.country;
+    }
+}
+
 TEST_F(ReadableViewTest, headerStacksTheAmountUnderTheIdentityWhenNarrow)
 {
     EInvoiceReadableView view(readFile(examplePath(QStringLiteral("cii/CII_example1.xml"))));

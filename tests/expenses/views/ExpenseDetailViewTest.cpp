@@ -637,7 +637,8 @@ TEST_F(ExpenseDetailViewTest, WorksInTheExpensesOwnCompany)
     ASSERT_NE(baseAmount, nullptr) << "euros are foreign to the Swiss company";
     EXPECT_TRUE(baseAmount->text().contains(QStringLiteral("CHF"))) << qPrintable(baseAmount->text());
     // Its rate is written in the Swiss company's form, as its documents write it.
-    const QString vatRow = LocalizedStrings::format(QStringLiteral("Umsatzsteuer %@"), { QStringLiteral("8.1 %") });
+    // And its tax in the Swiss word.
+    const QString vatRow = QStringLiteral("MWST 8.1 %");
     QStringList texts;
     for (const QLabel* label : detail->findChildren<QLabel*>())
         texts << label->text();

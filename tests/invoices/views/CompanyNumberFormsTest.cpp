@@ -1,5 +1,7 @@
 // One company, one number form: an amount, a rate and a quantity read alike in the company's fields,
 // its lists and summaries, its PDF and its error texts, and what a field shows reads back as typed.
+#include "ActiveCompanyCountry.h"
+#include "expenses/ExpenseFormModel.h"
 #include "format/AmountInput.h"
 #include "ui/views/QuantityField.h"
 #include "pdf/render/PDFNumberFormat.h"
@@ -17,12 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ActiveCountry
-{
-    explicit ActiveCountry(const char* code) { CurrencyStore::setActiveCompanyCountry(QString::fromLatin1(code)); }
-    ~ActiveCountry() { CurrencyStore::setActiveCompanyCountry(std::nullopt); }
-};
 
 TEST(CompanyNumberForms, FieldListPDFAndErrorTextWriteOneFormPerCountry)
 {
@@ -51,7 +47,7 @@ TEST(CompanyNumberForms, FieldListPDFAndErrorTextWriteOneFormPerCountry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.country);
-        const ActiveCountry active(c.country);
+        const ActiveCompanyCountry active(c.country);
         const CompanyCountry country = CompanyCountry::fromStored(QString::fromLatin1(c.country));
         const AmountInput::Notation notation = CurrencyStore::notation();
 
@@ -96,6 +92,17 @@ TEST(CompanyNumberForms, FieldListPDFAndErrorTextWriteOneFormPerCountry)
         EXPECT_EQ(AmountInput::parse(c.amount, notation), 1234.5);
         EXPECT_EQ(AmountInput::parse(c.quantity, notation), 2.5);
         EXPECT_DOUBLE_EQ(AmountInput::parse(c.rateText, notation).value_or(-1), c.rate * 100);
+
+        // The expense form reads a rate typed as the company writes it, with and without the sign.
+        ExpenseFormModel expense;
+        expense.loadCompanyDefaults(nullptr);
+        const QUuid line = expense.vatLines().first().id;
+        for (const QString& typed : { c.rateText, c.rateText.chopped(2) }) {
+            expense.setRate(0, line);
+            expense.applyCustomRate(typed, line);
+            EXPECT_DOUBLE_EQ(expense.vatLines().first().rate, c.rate) << qPrintable(typed);
+            EXPECT_EQ(VATRate::screenLabel(expense.vatLines().first().rate, country), c.rateText);
+        }
     }
 }
 
@@ -112,6 +119,17 @@ TEST(CompanyNumberForms, AFullStopBeforeThreeDigitsIsADecimalMarkOnlyInSwissNota
         const QString typed = QString::fromUtf8(c.typed);
         EXPECT_EQ(AmountInput::parse(typed, AmountInput::Notation::german), c.german) << c.typed;
         EXPECT_EQ(AmountInput::parse(typed, AmountInput::Notation::swiss), c.swiss) << c.typed;
+    }
+    // The expense form's custom rate follows the company: 7.725 is 7.7 % in Switzerland, and in
+    // Germany 7725, which no rate is.
+    for (const auto& [country, rate] : { std::pair { "CH", 0.077 }, std::pair { "DE", 0.19 } }) {
+        const ActiveCompanyCountry active(country);
+        ExpenseFormModel expense;
+        expense.loadCompanyDefaults(nullptr);
+        const QUuid line = expense.vatLines().first().id;
+        expense.setRate(0.19, line);
+        expense.applyCustomRate(QStringLiteral("7.725"), line);
+        EXPECT_DOUBLE_EQ(expense.vatLines().first().rate, rate) << country;
     }
 }
 

@@ -317,6 +317,9 @@ TEST_F(ClientEditorViewTest, PlaceholdersAndCaptionsFollowTheCompanysCountry)
         EXPECT_EQ(editor->field(&ClientForm::phone)->lineEdit()->placeholderText(), c.phone);
         EXPECT_EQ(editor->field(&ClientForm::street)->lineEdit()->placeholderText(), c.street);
         EXPECT_EQ(editor->field(&ClientForm::email)->lineEdit()->placeholderText(), c.email);
+        // The Leitweg-ID stays for every country: a Swiss studio may bill a German authority.
+        ASSERT_NE(editor->field(&ClientForm::leitwegID), nullptr);
+        EXPECT_TRUE(editor->field(&ClientForm::leitwegID)->isVisibleTo(editor));
         if (QByteArray(c.country) == "CH") {
             EXPECT_TRUE(m_window->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/client-editor-swiss.png")));
         }

@@ -223,6 +223,8 @@ TEST_F(SupplierEditorViewTest, CaptionsFollowTheCompanysCountryNotTheSuppliers)
     EXPECT_EQ(editor->field(&SupplierForm::vatID)->captionText(), QStringLiteral("MWST-Nr."));
     EXPECT_EQ(editor->field(&SupplierForm::taxNumber)->captionText(), QStringLiteral("UID"));
     EXPECT_EQ(editor->field(&SupplierForm::taxNumber)->lineEdit()->placeholderText(), QStringLiteral("CHE-123.456.788"));
+    EXPECT_EQ(editor->field(&SupplierForm::postalCode)->lineEdit()->placeholderText(), QStringLiteral("8001"));
+    EXPECT_EQ(editor->field(&SupplierForm::city)->lineEdit()->placeholderText(), QStringLiteral("Zürich"));
     EXPECT_EQ(editor->field(&SupplierForm::name)->text(), QStringLiteral("Müller GmbH"));
     EXPECT_FALSE(editor->hasChanges());
 }

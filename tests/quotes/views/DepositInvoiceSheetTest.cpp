@@ -1,5 +1,6 @@
 // The deposit invoice sheet, offscreen: the 30 % start, chips, typed percentages, the fixed amount,
 // the live split per rate and the warning that does not block; PNGs.
+#include "ActiveCompanyCountry.h"
 #include "LayoutCheck.h"
 #include "../FollowUpTestSupport.h"
 
@@ -82,6 +83,35 @@ TEST_F(DepositInvoiceSheetTest, StartsAtThirtyPercentAndSplitsLiveOverTheRates)
     ASSERT_EQ(handed->parts.size(), 2);
     EXPECT_EQ(handed->parts[0].lineNet + handed->parts[0].tax, 357);
     EXPECT_EQ(handed->parts[1].lineNet + handed->parts[1].tax, 160.5);
+}
+
+TEST_F(DepositInvoiceSheetTest, TheSplitNamesTheTaxInTheCompanysOwnWordAndForm)
+{
+    struct Case
+    {
+        const char* country;
+        double first;
+        double second;
+        QStringList labels;
+    };
+    const QList<Case> cases = {
+        { "AT", 0.2, 0.1,
+            { QStringLiteral("Anteil zu 20 % USt."), QStringLiteral("Anteil zu 10 % USt."), QStringLiteral("Netto"),
+                QStringLiteral("USt."), QStringLiteral("Abschlagsbetrag (brutto)") } },
+        { "CH", 0.081, 0.026,
+            { QStringLiteral("Anteil zu 8.1 % MWST"), QStringLiteral("Anteil zu 2.6 % MWST"), QStringLiteral("Netto"),
+                QStringLiteral("MWST"), QStringLiteral("Abschlagsbetrag (brutto)") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country);
+        const ActiveCompanyCountry active(c.country);
+        Quote* q = quote({ { 1, 1000, c.first }, { 1, 500, c.second } });
+        ASSERT_SAVED(view());
+        DepositInvoiceSheet sheet(view(), *q, {});
+        EXPECT_EQ(sheet.previewLabels(), c.labels);
+        if (std::string_view(c.country) == "CH")
+            savePNG(&sheet, "deposit-sheet-CH.png");
+    }
 }
 
 TEST_F(DepositInvoiceSheetTest, FixedAmountStartsEmptyAndSwitchingBackRestoresThePercentage)
