@@ -29,7 +29,6 @@
 #include "model/PersistenceController.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/issuing/DocumentIssuing.h"
-#include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
 #include "numbering/issuing/TrashRetention.h"
 #include "recurring/RecurringDuplicate.h"
@@ -197,16 +196,8 @@ void ContentView::runFirstAppearance()
     m_firstAppearance.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });
     m_firstAppearance.run(QStringLiteral("expenseNumbers"), [&] { scheduleExpenseNumbers(); });
     m_firstAppearance.run(QStringLiteral("storedTotalsRepair"), [&] {
-        // It reads the drafts among every document of many years: on a context of its own, whose save
-        // the view context takes in as any other's; the version is recorded here once it saved.
-        if (m_services.defaults.value(QString::fromLatin1(StoredTotalsRepair::versionKey)).toInt() >= 1 || !view.store())
-            return;
-        m_totalsRepair = std::make_unique<BackgroundReading>(view.store(), QStringLiteral("storedTotalsRepair"));
-        m_totalsRepair->start<int>([](ObjectContext& context) { return StoredTotalsRepair::repairAndSave(context); },
-            [this](int repaired) {
-                if (repaired >= 0)
-                    m_services.defaults.setValue(QString::fromLatin1(StoredTotalsRepair::versionKey), 1);
-            });
+        // A task on the main thread that nobody waits for; its count is not needed here.
+        QTimer::singleShot(0, this, [this] { (void)StoredTotalsRepair::runOnce(viewContext(), m_services.defaults); });
     });
     m_firstAppearance.run(QStringLiteral("vectorLogos"), [&] { StoredLogoMigration::rasterizeStoredVectorLogos(view); });
     // The automatic backups learn the store and back up when a day's backup is due.

@@ -17,7 +17,6 @@
 #include <memory>
 
 class AppRouteReceiver;
-class BackgroundReading;
 class ObjectContext;
 class ReceiptIntakeHost;
 class QProgressBar;
@@ -99,6 +98,4 @@ private:
     QElapsedTimer m_catchUpClock;
     // The context the expense numbers are caught up on while the run lasts; ending it ends the run.
     std::unique_ptr<ObjectContext> m_catchUpContext;
-    // The one-time repair of stored totals, on a context of its own.
-    std::unique_ptr<BackgroundReading> m_totalsRepair;
 };

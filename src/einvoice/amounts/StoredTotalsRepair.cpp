@@ -51,15 +51,6 @@ int runOnce(ObjectContext& context, UserDefaults& defaults)
 {
     if (defaults.value(QString::fromLatin1(versionKey)).toInt() >= 1)
         return 0;
-    const int repaired = repairAndSave(context);
-    if (repaired < 0)
-        return 0;
-    defaults.setValue(QString::fromLatin1(versionKey), 1);
-    return repaired;
-}
-
-int repairAndSave(ObjectContext& context)
-{
     const ChangeSnapshot snapshot = context.changeSnapshot();
     int counter = 0;
     repairAll(context, counter);
@@ -67,8 +58,9 @@ int repairAndSave(ObjectContext& context)
     if (!saved) {
         context.rollBack(snapshot);
         logSaveFailure(saved.error(), QStringLiteral("Gespeicherte Summen nachziehen"));
-        return -1;
+        return 0;
     }
+    defaults.setValue(QString::fromLatin1(versionKey), 1);
     return counter;
 }
 

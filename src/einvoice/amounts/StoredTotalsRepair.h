@@ -15,10 +15,6 @@ inline constexpr double tolerance = 0.0005;
 // number of documents rewritten; 0 when it ran before or its save failed (the changes are then
 // rolled back, the failure logged, and the next call tries again).
 int runOnce(ObjectContext& context, UserDefaults& defaults);
-// Repairs and saves on the context, without looking at or recording the version (for a context of
-// its own thread, where the defaults are not touched): the number of documents rewritten, or -1
-// when the save failed (the changes are then rolled back and the failure logged).
-int repairAndSave(ObjectContext& context);
 
 // Rewrites net, VAT and gross of the draft invoices and draft quotes of all companies whose stored
 // totals are off by more than the tolerance, and counts them. Issued, cancelled and trashed
