@@ -52,6 +52,11 @@ BackupArchive::BackupArchive(QString path, BackupManifest manifest, std::unique_
 
 Result<QString> BackupArchive::stageCopy(const QString& chosenPath, const QString& temporaryFolder)
 {
+    // A backup is read from its end, so it is a file on disk; a FIFO or a pipe handed over as one
+    // would make the copy wait for a writer, or go on until the disk is full.
+    const QFileInfo chosen(chosenPath);
+    if (chosen.exists() && !chosen.isFile())
+        return notABackup(reason(QStringLiteral("not a regular file")));
     QString base = temporaryFolder;
     if (base.isEmpty()) {
         const std::optional<QString> privateFolder = TemporaryFolders::privateFolder();

@@ -21,7 +21,6 @@
 
 #include <csignal>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 BackupManifest manifestWith(QList<BackupManifest::EntityInfo> entities)
@@ -78,6 +80,13 @@ TEST_F(BackupArchiveTest, APickedFileIsStagedUnderItsNameInANewBackupFolder)
     EXPECT_FALSE(info.dir().exists());
     // A file that cannot be copied leaves no folder behind.
     EXPECT_FALSE(BackupArchive::stageCopy(m_dir.filePath(QStringLiteral("fehlt.twbackup")), temporary).ok());
+    EXPECT_TRUE(QDir(temporary).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    // A FIFO opened as a backup is no backup: its copy would wait for a writer for good.
+    const QByteArray fifo = QFile::encodeName(m_dir.filePath(QStringLiteral("Leitung.twbackup")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const Result<QString> piped = BackupArchive::stageCopy(QString::fromLocal8Bit(fifo), temporary);
+    ASSERT_FALSE(piped.ok());
+    EXPECT_EQ(piped.error().description(), BackupError::notABackup().description());
     EXPECT_TRUE(QDir(temporary).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 

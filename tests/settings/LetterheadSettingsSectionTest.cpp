@@ -480,6 +480,8 @@ TEST_F(LetterheadCardTest, AFailedImportShowsItsMessageAndChangesNothing)
             LetterheadSettingsSection::ImportTarget::continuation, letterhead, LetterheadImportError::encrypted },
         { "composed letterhead over 20 MiB", files.write(QStringLiteral("schwer.pdf"), heavyPage),
             LetterheadSettingsSection::ImportTarget::continuation, heavyLetterhead, LetterheadImportError::tooLarge },
+        { "a page too slow to draw", QStringLiteral(HOSTILE_FILES_DIR "/letterhead-operator-flood.pdf"),
+            LetterheadSettingsSection::ImportTarget::main, letterhead, LetterheadImportError::tooSlowToDraw },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,6 +493,8 @@ TEST_F(LetterheadCardTest, AFailedImportShowsItsMessageAndChangesNothing)
         const int designWrites = host.designWrites;
         const int dataWrites = host.dataWrites;
         import(*card, c.target, c.path);
+        if (c.error == LetterheadImportError::tooSlowToDraw && card->errorAlert())
+            keep(*card->errorAlert(), QStringLiteral("import-error-too-slow"), card->errorAlert()->sizeHint().width());
         EXPECT_EQ(host.data, before.data);
         EXPECT_EQ(host.design, before.design);
         EXPECT_EQ(host.designWrites, designWrites);
