@@ -28,6 +28,7 @@
 #include "model/PersistenceController.h"
 #include "settings/defaults/views/InvoiceDefaultsView.h"
 #include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SymbolIcon.h"
@@ -152,7 +153,7 @@ QList<SettingsView::Row> SettingsView::rowTable()
         // The document defaults of the window's company: terms, VAT, number sequences, texts and
         // the numbering reset (at the shared counter database too while one is attached).
         { QStringLiteral("invoiceDefaults"), QStringLiteral("doc.text"), DesignTokens::brightGreen(), QStringLiteral("Rechnungseinstellungen"),
-            QStringLiteral("Nummernkreise, Zahlungsziel, MwSt.-Satz"),
+            CurrencyStore::companyCountry().localizedText(QStringLiteral("settings.invoiceDefaults.subtitle")),
             [this, &context, &company] {
                 auto* screen = new InvoiceDefaultsView(
                     { context, company, &AttachedNumberAuthority::currentNumberAuthority });

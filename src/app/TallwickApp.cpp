@@ -101,12 +101,17 @@ void installTerminationHandler()
 
 } // namespace
 
-void TallwickApp::configureProcess()
+void TallwickApp::nameProcess()
 {
     QApplication::setOrganizationName(QStringLiteral("vorlix"));
     QApplication::setOrganizationDomain(QStringLiteral("vorlix.com"));
     QApplication::setApplicationName(QStringLiteral("Tallwick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+}
+
+void TallwickApp::configureProcess()
+{
+    nameProcess();
     QApplication::setApplicationVersion(QStringLiteral(TALLWICK_VERSION));
     qApp->setProperty("applicationBuild", QStringLiteral(TALLWICK_BUILD));
     // The interface is German whatever the session's language is.

@@ -31,6 +31,9 @@ public:
     // Names, the German translations of Qt's own texts, the save-failure alert and the quit on
     // SIGTERM: what the process sets up before the store.
     static void configureProcess();
+    // The process's names: the code name Tallwick where files and settings are found, the product's
+    // name Quorvel where a user reads it (window and alert titles).
+    static void nameProcess();
     // Loads the German translations of Qt's own texts (key names such as "Strg", standard dialogs);
     // false when they are not installed.
     static bool installQtTranslations();

@@ -136,7 +136,8 @@ void InvoiceEditorViewModel::checkCompanyTaxIDs(QList<ValidationIssue>& issues, 
                     text("Keine Steuernummer hinterlegt (in der Schweiz optional)"), QStringLiteral("company.tax")));
         } else {
             issues.append(ValidationIssue::error(
-                text("Steuernummer oder USt-IdNr. in Einstellungen fehlt"), QStringLiteral("company.tax")));
+                company.companyCountry().localizedText(QStringLiteral("Steuernummer oder USt-IdNr. in Einstellungen fehlt")),
+                QStringLiteral("company.tax")));
         }
     }
     if (company.country().trimmed().toUpper() == QStringLiteral("NL") && !seller.kvkNumber)

@@ -101,6 +101,8 @@ protected:
         });
         if (!alert)
             return false;
+        // The alert is titled with the name a user knows the program by.
+        EXPECT_EQ(alert->windowTitle(), QGuiApplication::applicationDisplayName());
         alert->reject();
         TestSupport::spin(10);
         return true;
@@ -709,6 +711,43 @@ TEST_F(Windows, TheQuitShortcutWorksInsideASheet)
     EXPECT_TRUE(dismissQuitAlert());
     UnsavedChangesRegistry::setEditorAnywhere(editor, false);
     sheet->reject();
+}
+
+TEST_F(Windows, TheQuitAlertIsTitledWithTheProductsNameNeverTheCodeName)
+{
+    // Named as the application names itself at start; the test program's own names come back after.
+    struct Names
+    {
+        QString organization = QCoreApplication::organizationName();
+        QString domain = QCoreApplication::organizationDomain();
+        QString application = QCoreApplication::applicationName();
+        QString display = QGuiApplication::applicationDisplayName();
+        ~Names()
+        {
+            QCoreApplication::setOrganizationName(organization);
+            QCoreApplication::setOrganizationDomain(domain);
+            QCoreApplication::setApplicationName(application);
+            QGuiApplication::setApplicationDisplayName(display);
+        }
+    } const before;
+    TallwickApp::nameProcess();
+    AppWindow* window = openWindow();
+    const QUuid editor = QUuid::createUuid();
+    UnsavedChangesRegistry::setEditorAnywhere(editor, true);
+    press(window, Qt::Key_Q, Qt::ControlModifier);
+    QMessageBox* alert = nullptr;
+    TestSupport::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("unsavedChangesQuitAlert") && widget->isVisible())
+                alert = qobject_cast<QMessageBox*>(widget);
+        return alert != nullptr;
+    });
+    ASSERT_NE(alert, nullptr);
+    // The desktop adds the display name to a title that differs from it: "Tallwick — Quorvel" once.
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Quorvel"));
+    EXPECT_FALSE(alert->windowTitle().contains(QStringLiteral("Tallwick")));
+    alert->reject();
+    UnsavedChangesRegistry::setEditorAnywhere(editor, false);
 }
 
 TEST_F(Windows, ALaterStartBringsTheWindowForwardFromMinimised)

@@ -153,8 +153,13 @@ TEST_F(InvoiceDetailRulesTest, TheVATIDWarningsCloseTheConfirmationForEveryCompa
     };
     const Case cases[] = {
         { "DE", nullptr, { ownMissing, clientMissing } },
-        { "AT", nullptr, { ownMissing, clientMissing } },
-        { "CH", nullptr, { ownMissing, clientMissing } },
+        // Austria and Switzerland name the numbers in their own words.
+        { "AT", nullptr,
+            { QStringLiteral("Eigene UID-Nummer in Einstellungen fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"),
+                QStringLiteral("UID-Nummer des Kunden fehlt (Pflicht bei innergemeinschaftlicher Lieferung)") } },
+        { "CH", nullptr,
+            { QStringLiteral("Eigene MWST-Nr. in Einstellungen fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"),
+                QStringLiteral("MWST-Nr. des Kunden fehlt (Pflicht bei innergemeinschaftlicher Lieferung)") } },
         { "FR", nullptr, { ownMissing, clientMissing } },
         { "LU", nullptr, { ownMissing, clientMissing } },
         { "NL", nullptr, { ownMissing, clientMissing } },

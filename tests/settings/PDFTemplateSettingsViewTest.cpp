@@ -5,6 +5,7 @@
 #include "../catalog/CatalogTestSupport.h"
 #include "LayoutCheck.h"
 #include "MenuPicture.h"
+#include "ActiveCompanyCountry.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -384,6 +385,19 @@ TEST_F(DesignScreenTest, LogoControlsFollowTheStoredLogo)
     EXPECT_TRUE(withLogo.noLogoHint()->isHidden());
     withLogo.logoSizePicker()->segment(2)->click();
     EXPECT_EQ(withLogo.design().logoSize, DesignSettings::LogoSize::l);
+}
+
+TEST_F(DesignScreenTest, ASwissCompanysVATColumnIsTheMWSTColumnWithoutAGermanCitation)
+{
+    company(QStringLiteral("CH"));
+    const ActiveCompanyCountry swiss("CH");
+    PDFTemplateSettingsView& design = open();
+    ModernToggle* vat = design.columnToggles()[4];
+    EXPECT_EQ(vat->title()->text(), QStringLiteral("MWST-Satz"));
+    vat->click();
+    ASSERT_EQ(design.visibleColumnWarnings().size(), 1);
+    EXPECT_EQ(design.visibleColumnWarnings()[0]->text(),
+        QStringLiteral("Ohne MWST-Spalte muss der Steuersatz je Position anders erkennbar sein."));
 }
 
 TEST_F(DesignScreenTest, ColumnWarningsStandInOrderAndResetFollowsTheStandardDesigns)

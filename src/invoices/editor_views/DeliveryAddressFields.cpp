@@ -3,6 +3,7 @@
 
 #include "model/Client.h"
 #include "store/LocalizedStrings.h"
+#include "tax/CompanyCountry.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CountryPickerField.h"
 #include "ui/views/DesignTokens.h"
@@ -20,10 +21,13 @@ DeliveryAddressFields::DeliveryAddressFields(const DeliveryAddress& address, con
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     m_name = new ModernTextField(QStringLiteral("Empfänger (optional)"), QStringLiteral("Muster GmbH, Lager Nord"), {}, this);
-    m_street = new ModernTextField(QStringLiteral("Straße und Hausnummer"), QStringLiteral("Musterstraße 1"), {}, this);
+    // Examples from the company's country: "8001 Zürich" for a Swiss one.
+    const CompanyCountry country = CompanyCountry::fromStored(home);
+    const auto own = [&country](const char* key) { return country.localizedText(QString::fromUtf8(key)); };
+    m_street = new ModernTextField(QStringLiteral("Straße und Hausnummer"), own("placeholder.street"), {}, this);
     m_additional = new ModernTextField(QStringLiteral("Zusatz (optional)"), QStringLiteral("z. B. Abt. Buchhaltung"), {}, this);
-    m_postalCode = new ModernTextField(QStringLiteral("PLZ"), QStringLiteral("12345"), {}, this);
-    m_city = new ModernTextField(QStringLiteral("Ort"), QStringLiteral("Berlin"), {}, this);
+    m_postalCode = new ModernTextField(QStringLiteral("PLZ"), own("placeholder.postalCode"), {}, this);
+    m_city = new ModernTextField(QStringLiteral("Ort"), own("placeholder.city"), {}, this);
     m_postalCode->setMaximumWidth(110);
     layout->addWidget(m_name);
     layout->addWidget(m_street);

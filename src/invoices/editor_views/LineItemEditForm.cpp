@@ -7,6 +7,7 @@
 #include "invoices/editor_views/VATRateMenu.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
+#include "tax/VATRate.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/AppScaledFontModifier.h"
@@ -266,7 +267,7 @@ void LineItemEditForm::buildLocked(QVBoxLayout* block)
         block->addWidget(m_vatMenu, 0, Qt::AlignLeft);
     }
     m_lockMessage = new StyledLabel(
-        LocalizedStrings::text(QStringLiteral("Menge, Preis und MwSt.-Satz sind bei einer Rechnungsberichtigung gesperrt.")),
+        LocalizedStrings::format(QStringLiteral("lineItem.correctionLocked %@"), { VATRate::screenTaxWord() }),
         FontSpec(TextStyle::Caption), DesignTokens::secondary(), m_amounts);
     m_lockMessage->setWordWrap(true);
     block->addWidget(m_lockMessage);

@@ -19,6 +19,7 @@
 #include "tax/CurrencyStore.h"
 #include "tax/VATBreakdownRow.h"
 #include "tax/VATChoice.h"
+#include "tax/VATRate.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/AddFieldChip.h"
@@ -276,9 +277,9 @@ void RecurringInvoiceEditorView::buildForm()
     m_flatRateSuggestion = new FlatRateSuggestionHint(
         [this] { m_form->document().setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
     m_taxationLayout->addWidget(m_flatRateSuggestion);
-    auto* gross = named(new ModernToggle(QStringLiteral("Preise inkl. MwSt."),
-                            QStringLiteral("Einzelpreise sind Bruttopreise – die MwSt. wird herausgerechnet"), QString(),
-                            false, taxation),
+    auto* gross = named(new ModernToggle(LocalizedStrings::format(QStringLiteral("prices.gross.title %@"), { VATRate::screenTaxWord() }),
+                            LocalizedStrings::format(QStringLiteral("prices.gross.subtitle %@"), { VATRate::screenTaxWord() }),
+                            QString(), false, taxation),
         QStringLiteral("pricesIncludeVat"));
     connect(gross, &ModernToggle::isOnChanged, &m_form->document(), &InvoiceEditorViewModel::setPricesIncludeVat);
     m_taxationLayout->addWidget(gross);

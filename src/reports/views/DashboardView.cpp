@@ -554,7 +554,7 @@ QWidget* DashboardView::makeHeader()
     row->addStretch(1);
     m_amountMode = new SegmentedPicker({ text(QStringLiteral("Brutto")), text(QStringLiteral("Netto")) }, header);
     m_amountMode->setObjectName(QStringLiteral("amountMode"));
-    m_amountMode->setToolTip(text(QStringLiteral("dashboard.amountMode.help")));
+    m_amountMode->setToolTip(CurrencyStore::companyCountry().localizedText(QStringLiteral("dashboard.amountMode.help")));
     m_amountMode->setCurrentIndex(m_services.defaults.boolValue(QLatin1String(showNetAmountsKey)) ? 1 : 0);
     connect(m_amountMode, &SegmentedPicker::segmentChosen, this,
         [this](int index) { m_services.defaults.setValue(QLatin1String(showNetAmountsKey), index == 1); });

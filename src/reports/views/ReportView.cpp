@@ -370,7 +370,7 @@ QWidget* ReportView::makeControls()
         [this](int index) { chooseGranularity(ReportGranularity::allCases().value(index)); });
     m_amountMode = new SegmentedPicker({ text(QStringLiteral("Brutto")), text(QStringLiteral("Netto")) }, card);
     m_amountMode->setObjectName(QStringLiteral("amountMode"));
-    m_amountMode->setToolTip(text(QStringLiteral("report.amountMode.help")));
+    m_amountMode->setToolTip(CurrencyStore::companyCountry().localizedText(QStringLiteral("report.amountMode.help")));
     m_amountMode->setCurrentIndex(m_services.defaults.boolValue(QLatin1String(showNetAmountsKey)) ? 1 : 0);
     connect(m_amountMode, &SegmentedPicker::segmentChosen, this,
         [this](int index) { m_services.defaults.setValue(QLatin1String(showNetAmountsKey), index == 1); });

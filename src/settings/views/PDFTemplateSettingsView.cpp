@@ -12,6 +12,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "tax/CurrencyStore.h"
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
@@ -45,9 +46,10 @@ using Template = DesignSettings::Template;
 
 namespace {
 
+// In the company's own words where its country has them: "MWST-Satz" in Switzerland.
 QString localized(const QString& key)
 {
-    return LocalizedStrings::text(key);
+    return CurrencyStore::companyCountry().localizedText(key);
 }
 
 StyledLabel* wrapped(const QString& key, TextStyle style, const QColor& color)
@@ -388,7 +390,7 @@ void PDFTemplateSettingsView::buildLayoutCards(QVBoxLayout* column)
         { QStringLiteral("design.tableColumns.vat"), &Columns::showVat },
     };
     for (const auto& [key, field] : switches) {
-        auto* toggle = new ModernToggle(key, QString(), QString(), true);
+        auto* toggle = new ModernToggle(localized(key), QString(), QString(), true);
         connect(toggle, &ModernToggle::isOnChanged, this, [this, field](bool on) {
             if (m_updating)
                 return;
