@@ -42,15 +42,20 @@ void MissingFieldsBanner::setMissingFields(const QStringList& missingFields)
     // Hidden, it keeps the last list it named, and with it the height of the room it keeps.
     if (!missingFields.isEmpty() || m_message->text().isEmpty())
         m_message->setText(message(missingFields));
-    if (!missingFields.isEmpty() && !sizePolicy().retainSizeWhenHidden()) {
-        // Once shown, the banner keeps its room: filling the last required field, or emptying one
-        // again, leaves the fields below where the user aims. A form that never lacked anything
-        // shows no empty room for it.
-        QSizePolicy policy = sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        setSizePolicy(policy);
-    }
     setVisible(!missingFields.isEmpty());
+}
+
+void MissingFieldsBanner::paintEvent(QPaintEvent* event)
+{
+    FormBanner::paintEvent(event);
+    if (sizePolicy().retainSizeWhenHidden())
+        return;
+    // Once the user has seen it, the banner keeps its room: filling the last required field, or
+    // emptying one again, leaves the fields below where the user aims. A form that lacked nothing
+    // when it came on screen (a stored document, filled before it is drawn) shows no empty room.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
 }
 
 bool MissingFieldsBanner::event(QEvent* event)

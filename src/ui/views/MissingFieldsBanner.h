@@ -1,4 +1,4 @@
-// The banner that names the required fields still empty; hidden while none is missing. Once shown it
+// The banner that names the required fields still empty; hidden while none is missing. Once drawn it
 // keeps its room, so that no field moves when it goes or comes back. When it grows or shrinks above the visible
 // part of a scrolled form, the form is scrolled by as much, so that the field under the pointer stays
 // where it is.
@@ -26,6 +26,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void keepFormInPlace();

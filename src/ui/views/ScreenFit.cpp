@@ -34,11 +34,21 @@ void placeInside(QWidget& window, const QRect& area)
     const QRect frame = window.frameGeometry();
     if (area.contains(frame))
         return;
-    QPoint topLeft = frame.topLeft();
-    topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
-    topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
-    // move() places the frame's top left: the decoration stays on the screen with the content.
-    window.move(topLeft);
+    const QRect content = window.geometry();
+    // Along one direction: the whole frame inside where it fits; else the content, the decoration
+    // hanging over; else the frame's start at the area's start, so that the title bar stays reachable.
+    const auto place = [](int frameStart, int frameExtent, int contentOffset, int contentExtent, int areaStart,
+                           int areaExtent) {
+        if (frameExtent <= areaExtent)
+            return std::clamp(frameStart, areaStart, areaStart + areaExtent - frameExtent);
+        if (contentExtent <= areaExtent)
+            return std::clamp(
+                frameStart, areaStart - contentOffset, areaStart + areaExtent - contentExtent - contentOffset);
+        return areaStart;
+    };
+    // move() places the frame's top left.
+    window.move(place(frame.x(), frame.width(), content.x() - frame.x(), content.width(), area.x(), area.width()),
+        place(frame.y(), frame.height(), content.y() - frame.y(), content.height(), area.y(), area.height()));
 }
 
 void keepInside(QWidget& window)

@@ -14,8 +14,9 @@ namespace ScreenFit {
 QRect availableArea(const QWidget& window);
 // Shrinks the window to the area, down to its minimum; the decoration counts once it is known.
 void fitSize(QWidget& window, const QRect& area);
-// Moves the window's frame inside the area; a frame larger than the area keeps its top left there,
-// so that the title bar stays within reach.
+// Moves the window's frame inside the area; where the frame is larger than the area, the content
+// alone stays inside, and where even that is larger, the frame starts at the area's start, so that
+// the title bar stays within reach.
 void placeInside(QWidget& window, const QRect& area);
 // Both, in the window's own area; for a window that is shown.
 void keepInside(QWidget& window);
