@@ -37,6 +37,7 @@ struct BackupManifest
     // Absent rather than empty.
     std::optional<QStringList> companyNames;
     bool isAutomatic = false;
+    // Written as "usesICloud", the key backups have always carried.
     bool usesCounterStore = false;
     QList<EntityInfo> entities;
 

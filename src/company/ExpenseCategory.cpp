@@ -31,26 +31,7 @@ constexpr auto expenseCategoryTable = rawValueTable<ExpenseCategory>({
 
 } // namespace
 
-const QList<ExpenseCategory>& ExpenseCategory::allCases()
-{
-    static const QList<ExpenseCategory> cases = expenseCategoryTable.allCases();
-    return cases;
-}
-
-std::optional<ExpenseCategory> ExpenseCategory::fromRawValue(QStringView text)
-{
-    return expenseCategoryTable.fromRawValue(text);
-}
-
-std::optional<ExpenseCategory> ExpenseCategory::fromJson(const QJsonValue& value)
-{
-    return expenseCategoryTable.fromJson(value);
-}
-
-QString ExpenseCategory::rawValue() const
-{
-    return expenseCategoryTable.rawValue(*this);
-}
+TALLWICK_DEFINE_RAW_VALUE_TYPE(ExpenseCategory, expenseCategoryTable)
 
 QString ExpenseCategory::localizedName() const
 {

@@ -1,12 +1,7 @@
 // What an expense was spent on; stored in `categoryKey` of expenses and `defaultCategoryKey` of suppliers.
 #pragma once
 
-#include <QJsonValue>
-#include <QList>
-#include <QString>
-#include <QStringView>
-
-#include <optional>
+#include "store/RawValueType.h"
 
 class ExpenseCategory
 {
@@ -37,13 +32,7 @@ public:
     { }
     constexpr operator Value() const { return m_value; }
 
-    static const QList<ExpenseCategory>& allCases();
-    // The raw text compared exactly; any other text, the empty one too, is no case.
-    static std::optional<ExpenseCategory> fromRawValue(QStringView text);
-    static std::optional<ExpenseCategory> fromJson(const QJsonValue& value);
-    QString rawValue() const;
-    QString id() const { return rawValue(); }
-    QJsonValue toJson() const { return rawValue(); }
+    TALLWICK_RAW_VALUE_TYPE(ExpenseCategory)
     // The name shown to the user, in the interface language.
     QString localizedName() const;
     QString symbolName() const;

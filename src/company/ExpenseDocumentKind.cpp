@@ -15,26 +15,7 @@ constexpr auto expenseDocumentKindTable = rawValueTable<ExpenseDocumentKind>({
 
 } // namespace
 
-const QList<ExpenseDocumentKind>& ExpenseDocumentKind::allCases()
-{
-    static const QList<ExpenseDocumentKind> cases = expenseDocumentKindTable.allCases();
-    return cases;
-}
-
-std::optional<ExpenseDocumentKind> ExpenseDocumentKind::fromRawValue(QStringView text)
-{
-    return expenseDocumentKindTable.fromRawValue(text);
-}
-
-std::optional<ExpenseDocumentKind> ExpenseDocumentKind::fromJson(const QJsonValue& value)
-{
-    return expenseDocumentKindTable.fromJson(value);
-}
-
-QString ExpenseDocumentKind::rawValue() const
-{
-    return expenseDocumentKindTable.rawValue(*this);
-}
+TALLWICK_DEFINE_RAW_VALUE_TYPE(ExpenseDocumentKind, expenseDocumentKindTable)
 
 QString ExpenseDocumentKind::localizedName() const
 {

@@ -1,12 +1,7 @@
 // What kind of document an expense is; stored in `documentKindRaw`.
 #pragma once
 
-#include <QJsonValue>
-#include <QList>
-#include <QString>
-#include <QStringView>
-
-#include <optional>
+#include "store/RawValueType.h"
 
 class ExpenseDocumentKind
 {
@@ -18,13 +13,7 @@ public:
     { }
     constexpr operator Value() const { return m_value; }
 
-    static const QList<ExpenseDocumentKind>& allCases();
-    // The raw text compared exactly; any other text, the empty one too, is no case.
-    static std::optional<ExpenseDocumentKind> fromRawValue(QStringView text);
-    static std::optional<ExpenseDocumentKind> fromJson(const QJsonValue& value);
-    QString rawValue() const;
-    QString id() const { return rawValue(); }
-    QJsonValue toJson() const { return rawValue(); }
+    TALLWICK_RAW_VALUE_TYPE(ExpenseDocumentKind)
     // The name shown to the user, in the interface language.
     QString localizedName() const;
     // The short name: its own for a receipt, the full name for every other kind.

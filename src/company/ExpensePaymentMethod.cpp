@@ -17,26 +17,7 @@ constexpr auto expensePaymentMethodTable = rawValueTable<ExpensePaymentMethod>({
 
 } // namespace
 
-const QList<ExpensePaymentMethod>& ExpensePaymentMethod::allCases()
-{
-    static const QList<ExpensePaymentMethod> cases = expensePaymentMethodTable.allCases();
-    return cases;
-}
-
-std::optional<ExpensePaymentMethod> ExpensePaymentMethod::fromRawValue(QStringView text)
-{
-    return expensePaymentMethodTable.fromRawValue(text);
-}
-
-std::optional<ExpensePaymentMethod> ExpensePaymentMethod::fromJson(const QJsonValue& value)
-{
-    return expensePaymentMethodTable.fromJson(value);
-}
-
-QString ExpensePaymentMethod::rawValue() const
-{
-    return expensePaymentMethodTable.rawValue(*this);
-}
+TALLWICK_DEFINE_RAW_VALUE_TYPE(ExpensePaymentMethod, expensePaymentMethodTable)
 
 QString ExpensePaymentMethod::localizedName() const
 {

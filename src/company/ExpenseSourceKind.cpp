@@ -16,23 +16,4 @@ constexpr auto expenseSourceKindTable = rawValueTable<ExpenseSourceKind>({
 
 } // namespace
 
-const QList<ExpenseSourceKind>& ExpenseSourceKind::allCases()
-{
-    static const QList<ExpenseSourceKind> cases = expenseSourceKindTable.allCases();
-    return cases;
-}
-
-std::optional<ExpenseSourceKind> ExpenseSourceKind::fromRawValue(QStringView text)
-{
-    return expenseSourceKindTable.fromRawValue(text);
-}
-
-std::optional<ExpenseSourceKind> ExpenseSourceKind::fromJson(const QJsonValue& value)
-{
-    return expenseSourceKindTable.fromJson(value);
-}
-
-QString ExpenseSourceKind::rawValue() const
-{
-    return expenseSourceKindTable.rawValue(*this);
-}
+TALLWICK_DEFINE_RAW_VALUE_TYPE(ExpenseSourceKind, expenseSourceKindTable)

@@ -1,12 +1,7 @@
 // Where an expense came from; stored in `sourceKindRaw`.
 #pragma once
 
-#include <QJsonValue>
-#include <QList>
-#include <QString>
-#include <QStringView>
-
-#include <optional>
+#include "store/RawValueType.h"
 
 class ExpenseSourceKind
 {
@@ -18,13 +13,7 @@ public:
     { }
     constexpr operator Value() const { return m_value; }
 
-    static const QList<ExpenseSourceKind>& allCases();
-    // The raw text compared exactly; any other text, the empty one too, is no case.
-    static std::optional<ExpenseSourceKind> fromRawValue(QStringView text);
-    static std::optional<ExpenseSourceKind> fromJson(const QJsonValue& value);
-    QString rawValue() const;
-    QString id() const { return rawValue(); }
-    QJsonValue toJson() const { return rawValue(); }
+    TALLWICK_RAW_VALUE_TYPE(ExpenseSourceKind)
 
 private:
     Value m_value;

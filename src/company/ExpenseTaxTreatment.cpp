@@ -14,26 +14,7 @@ constexpr auto expenseTaxTreatmentTable = rawValueTable<ExpenseTaxTreatment>({
 
 } // namespace
 
-const QList<ExpenseTaxTreatment>& ExpenseTaxTreatment::allCases()
-{
-    static const QList<ExpenseTaxTreatment> cases = expenseTaxTreatmentTable.allCases();
-    return cases;
-}
-
-std::optional<ExpenseTaxTreatment> ExpenseTaxTreatment::fromRawValue(QStringView text)
-{
-    return expenseTaxTreatmentTable.fromRawValue(text);
-}
-
-std::optional<ExpenseTaxTreatment> ExpenseTaxTreatment::fromJson(const QJsonValue& value)
-{
-    return expenseTaxTreatmentTable.fromJson(value);
-}
-
-QString ExpenseTaxTreatment::rawValue() const
-{
-    return expenseTaxTreatmentTable.rawValue(*this);
-}
+TALLWICK_DEFINE_RAW_VALUE_TYPE(ExpenseTaxTreatment, expenseTaxTreatmentTable)
 
 QString ExpenseTaxTreatment::localizedName() const
 {

@@ -1,12 +1,7 @@
 // How the VAT of an expense is treated; stored in `taxTreatmentRaw`.
 #pragma once
 
-#include <QJsonValue>
-#include <QList>
-#include <QString>
-#include <QStringView>
-
-#include <optional>
+#include "store/RawValueType.h"
 
 class ExpenseTaxTreatment
 {
@@ -18,13 +13,7 @@ public:
     { }
     constexpr operator Value() const { return m_value; }
 
-    static const QList<ExpenseTaxTreatment>& allCases();
-    // The raw text compared exactly; any other text, the empty one too, is no case.
-    static std::optional<ExpenseTaxTreatment> fromRawValue(QStringView text);
-    static std::optional<ExpenseTaxTreatment> fromJson(const QJsonValue& value);
-    QString rawValue() const;
-    QString id() const { return rawValue(); }
-    QJsonValue toJson() const { return rawValue(); }
+    TALLWICK_RAW_VALUE_TYPE(ExpenseTaxTreatment)
     // The name shown to the user, in the interface language.
     QString localizedName() const;
 

@@ -303,17 +303,15 @@ Document::Line CIIMapper::line(const XMLTreeNode& element, const Vocabulary& voc
 
 // The document -----------------------------------------------------------------------------------
 
-EInvoiceDocument CIIMapper::map(const XMLTreeNode& root)
+namespace {
+
+using Vocabulary = CIIMapper::Vocabulary;
+
+// The guideline and business process, and the profile they name.
+void readContext(Document& document, const XMLTreeNode& root, bool zugferd1)
 {
-    const bool zugferd1 = root.name() == u"CrossIndustryDocument";
-    const Vocabulary vocabulary = zugferd1 ? Vocabulary::zugferd1() : Vocabulary::cii();
     const QString contextName
         = zugferd1 ? QStringLiteral("SpecifiedExchangedDocumentContext") : QStringLiteral("ExchangedDocumentContext");
-    const QString documentName
-        = zugferd1 ? QStringLiteral("HeaderExchangedDocument") : QStringLiteral("ExchangedDocument");
-    Document document;
-    document.syntax = Document::Syntax::cii;
-
     if (const XMLTreeNode* context = root.first({ contextName })) {
         document.customizationID = context->text({ u"GuidelineSpecifiedDocumentContextParameter", u"ID" });
         document.businessProcessID = context->text({ u"BusinessProcessSpecifiedDocumentContextParameter", u"ID" });
@@ -321,11 +319,17 @@ EInvoiceDocument CIIMapper::map(const XMLTreeNode& root)
     document.profile = EInvoiceProfile::detect(document.customizationID);
     if (zugferd1 && document.profile.kind() == EInvoiceProfile::Kind::unknown)
         document.profile = EInvoiceProfile::zugferd1();
+}
 
+// Number, type, issue date and notes.
+void readHeader(Document& document, const XMLTreeNode& root, bool zugferd1)
+{
+    const QString documentName
+        = zugferd1 ? QStringLiteral("HeaderExchangedDocument") : QStringLiteral("ExchangedDocument");
     if (const XMLTreeNode* header = root.first({ documentName })) {
         document.number = header->text({ u"ID" });
         document.typeCode = header->text({ u"TypeCode" });
-        document.issueDate = date(header->first({ u"IssueDateTime" }));
+        document.issueDate = CIIMapper::date(header->first({ u"IssueDateTime" }));
         for (const XMLTreeNode* note : header->all({ u"IncludedNote" })) {
             const auto content = note->text({ u"Content" });
             if (!content)
@@ -337,158 +341,205 @@ EInvoiceDocument CIIMapper::map(const XMLTreeNode& root)
         }
     }
     document.isCreditNoteSyntax = document.typeCode == u"381" || document.typeCode == u"261";
+}
+
+// An additional referenced document: a tender or an invoiced object by its type code, a preceding
+// invoice in the first ZUGFeRD version, else an attachment.
+void readAdditionalReference(
+    Document& document, const XMLTreeNode& reference, const Vocabulary& vocabulary, bool zugferd1)
+{
+    const auto typeCode = reference.text({ u"TypeCode" });
+    const auto id = reference.text({ vocabulary.referenceID });
+    if (!zugferd1 && typeCode == u"50") {
+        document.tenderReference = id;
+        return;
+    }
+    if (!zugferd1 && typeCode == u"130") {
+        document.invoicedObjectID = id;
+        return;
+    }
+    if (zugferd1 && typeCode == u"OI") {
+        if (id) {
+            Document::PrecedingInvoice preceding;
+            preceding.number = id;
+            preceding.issueDate = CIIMapper::date(reference.first({ u"IssueDateTime" }));
+            document.precedingInvoices.append(preceding);
+        }
+        return;
+    }
+    Document::Attachment attachment;
+    attachment.documentID = id;
+    attachment.description = reference.text({ u"Name" });
+    attachment.externalURL = reference.text({ u"URIID" });
+    if (const XMLTreeNode* binary = reference.first({ u"AttachmentBinaryObject" }))
+        MappingValues::readEmbeddedBinary(attachment, *binary);
+    MappingValues::addAttachment(document, attachment);
+}
+
+// The trade agreement: buyer reference, parties and references.
+void readAgreement(Document& document, const XMLTreeNode& agreement, const Vocabulary& vocabulary, bool zugferd1)
+{
+    document.buyerReference = agreement.text({ u"BuyerReference" });
+    if (const XMLTreeNode* seller = agreement.first({ u"SellerTradeParty" }))
+        document.seller = CIIMapper::party(*seller);
+    if (const XMLTreeNode* buyer = agreement.first({ u"BuyerTradeParty" }))
+        document.buyer = CIIMapper::party(*buyer);
+    if (const XMLTreeNode* representative = agreement.first({ u"SellerTaxRepresentativeTradeParty" }))
+        document.taxRepresentative = CIIMapper::party(*representative);
+    document.salesOrderReference = agreement.text({ u"SellerOrderReferencedDocument", vocabulary.referenceID });
+    document.orderReference = agreement.text({ u"BuyerOrderReferencedDocument", vocabulary.referenceID });
+    document.contractReference = agreement.text({ u"ContractReferencedDocument", vocabulary.referenceID });
+    document.projectReference = agreement.text({ u"SpecifiedProcuringProject", u"ID" });
+    if (!document.projectReference)
+        document.projectReference = agreement.text({ u"SpecifiedProcuringProject", u"Name" });
+    for (const XMLTreeNode* reference : agreement.all({ u"AdditionalReferencedDocument" }))
+        readAdditionalReference(document, *reference, vocabulary, zugferd1);
+}
+
+// The delivery: ship-to party, date and the despatch and receiving advice references.
+void readDelivery(Document& document, const XMLTreeNode& delivery, const Vocabulary& vocabulary)
+{
+    Document::Delivery value;
+    if (const XMLTreeNode* shipTo = delivery.first({ u"ShipToTradeParty" })) {
+        value.partyName = shipTo->normalizedText({ u"Name" });
+        // The binding allows the location as a seller's own ID or as a GlobalID with its scheme.
+        value.locationID = MappingValues::identifier(shipTo->first({ u"ID" }));
+        if (!value.locationID)
+            value.locationID = MappingValues::identifier(shipTo->first({ u"GlobalID" }));
+        if (const XMLTreeNode* postal = shipTo->first({ u"PostalTradeAddress" }))
+            value.address = CIIMapper::address(*postal);
+    }
+    value.date = CIIMapper::date(delivery.first({ u"ActualDeliverySupplyChainEvent", u"OccurrenceDateTime" }));
+    if (value.partyName || value.date || value.locationID || (value.address && !value.address->isEmpty()))
+        document.delivery = value;
+    document.despatchAdviceReference = delivery.text({ u"DespatchAdviceReferencedDocument", vocabulary.referenceID });
+    if (!document.despatchAdviceReference)
+        document.despatchAdviceReference = delivery.text({ u"DeliveryNoteReferencedDocument", vocabulary.referenceID });
+    document.receivingAdviceReference = delivery.text({ u"ReceivingAdviceReferencedDocument", vocabulary.referenceID });
+}
+
+// The descriptions of all payment terms, one a line, and the first due date among them.
+void readPaymentTerms(Document& document, const XMLTreeNode& settlement)
+{
+    const auto terms = settlement.all({ u"SpecifiedTradePaymentTerms" });
+    QStringList descriptions;
+    for (const XMLTreeNode* term : terms) {
+        if (const auto description = term->text({ u"Description" }))
+            descriptions.append(*description);
+    }
+    if (!descriptions.isEmpty())
+        document.paymentTermsText = descriptions.join(u'\n');
+    for (const XMLTreeNode* term : terms) {
+        if ((document.dueDate = CIIMapper::date(term->first({ u"DueDateDateTime" }))))
+            break;
+    }
+}
+
+// The VAT breakdown, with the tax point date and its code wherever an entry gives them.
+void readVATBreakdown(Document& document, const XMLTreeNode& settlement, const Vocabulary& vocabulary)
+{
+    for (const XMLTreeNode* tax : settlement.all({ u"ApplicableTradeTax" })) {
+        Document::VATBreakdownEntry entry;
+        entry.taxAmount = decimalAt(*tax, { u"CalculatedAmount" });
+        entry.basisAmount = decimalAt(*tax, { u"BasisAmount" });
+        entry.categoryCode = tax->text({ u"CategoryCode" });
+        entry.rate = decimalAt(*tax, { vocabulary.rate });
+        entry.taxTypeCode = tax->text({ u"TypeCode" });
+        entry.exemptionReason = tax->text({ u"ExemptionReason" });
+        entry.exemptionReasonCode = tax->text({ u"ExemptionReasonCode" });
+        if (const auto code = tax->text({ u"DueDateTypeCode" }))
+            document.taxPointDateCode = code;
+        if (!document.taxPointDate)
+            document.taxPointDate = CIIMapper::date(tax->first({ u"TaxPointDate" }));
+        document.vatBreakdown.append(entry);
+    }
+}
+
+// Document-level allowances and charges; the first ZUGFeRD version adds logistics service charges.
+void readAllowancesAndCharges(
+    Document& document, const XMLTreeNode& settlement, const Vocabulary& vocabulary, bool zugferd1)
+{
+    for (const XMLTreeNode* entry : settlement.all({ u"SpecifiedTradeAllowanceCharge" })) {
+        auto value = CIIMapper::allowanceCharge(*entry, vocabulary);
+        (value.isCharge ? document.charges : document.allowances).append(value);
+    }
+    if (!zugferd1)
+        return;
+    for (const XMLTreeNode* service : settlement.all({ u"SpecifiedLogisticsServiceCharge" })) {
+        Document::AllowanceCharge charge;
+        charge.isCharge = true;
+        charge.amount = decimalAt(*service, { u"AppliedAmount" });
+        charge.reason = service->text({ u"Description" });
+        if (const XMLTreeNode* tax = service->first({ u"AppliedTradeTax" })) {
+            charge.vatCategory = tax->text({ u"CategoryCode" });
+            charge.vatRate = decimalAt(*tax, { vocabulary.rate });
+        }
+        document.charges.append(charge);
+    }
+}
+
+void readTotals(Document& document, const XMLTreeNode& summation)
+{
+    auto& totals = document.totals;
+    totals.lineTotal = decimalAt(summation, { u"LineTotalAmount" });
+    totals.allowanceTotal = decimalAt(summation, { u"AllowanceTotalAmount" });
+    totals.chargeTotal = decimalAt(summation, { u"ChargeTotalAmount" });
+    totals.netTotal = decimalAt(summation, { u"TaxBasisTotalAmount" });
+    totals.grossTotal = decimalAt(summation, { u"GrandTotalAmount" });
+    totals.prepaid = decimalAt(summation, { u"TotalPrepaidAmount" });
+    totals.roundingAmount = decimalAt(summation, { u"RoundingAmount" });
+    totals.due = decimalAt(summation, { u"DuePayableAmount" });
+    QList<std::pair<Document::Amount, Document::Text>> amounts;
+    for (const XMLTreeNode* amount : summation.all({ u"TaxTotalAmount" }))
+        amounts.append({ decimalAt(*amount, {}), amount->attribute(u"currencyID") });
+    totals.applyVATTotals(amounts, document.currencyCode, document.taxCurrencyCode);
+}
+
+// The settlement: currencies, accounting cost, payment, payee, VAT, allowances and charges,
+// totals and the invoices it refers to.
+void readSettlement(Document& document, const XMLTreeNode& settlement, const Vocabulary& vocabulary, bool zugferd1)
+{
+    document.currencyCode = settlement.text({ u"InvoiceCurrencyCode" });
+    document.taxCurrencyCode = settlement.text({ u"TaxCurrencyCode" });
+    document.accountingCost = settlement.text({ u"ReceivableSpecifiedTradeAccountingAccount", u"ID" });
+    readPaymentTerms(document, settlement);
+    document.payment = CIIMapper::payment(settlement, zugferd1);
+    if (const XMLTreeNode* payee = settlement.first({ u"PayeeTradeParty" }))
+        document.payee = CIIMapper::party(*payee);
+    readVATBreakdown(document, settlement, vocabulary);
+    document.billingPeriod = period(settlement.first({ u"BillingSpecifiedPeriod" }));
+    readAllowancesAndCharges(document, settlement, vocabulary, zugferd1);
+    if (const XMLTreeNode* summation = settlement.first({ vocabulary.headerSummation }))
+        readTotals(document, *summation);
+    for (const XMLTreeNode* reference : settlement.all({ u"InvoiceReferencedDocument" })) {
+        Document::PrecedingInvoice preceding;
+        preceding.number = reference->text({ u"IssuerAssignedID" });
+        preceding.issueDate = CIIMapper::date(reference->first({ u"FormattedIssueDateTime" }));
+        if (preceding.number)
+            document.precedingInvoices.append(preceding);
+    }
+}
+
+} // namespace
+
+EInvoiceDocument CIIMapper::map(const XMLTreeNode& root)
+{
+    const bool zugferd1 = root.name() == u"CrossIndustryDocument";
+    const Vocabulary vocabulary = zugferd1 ? Vocabulary::zugferd1() : Vocabulary::cii();
+    Document document;
+    document.syntax = Document::Syntax::cii;
+    readContext(document, root, zugferd1);
+    readHeader(document, root, zugferd1);
 
     const XMLTreeNode* transaction = root.first({ vocabulary.transaction });
     if (!transaction)
         return document;
-
-    if (const XMLTreeNode* agreement = transaction->first({ vocabulary.agreement })) {
-        document.buyerReference = agreement->text({ u"BuyerReference" });
-        if (const XMLTreeNode* seller = agreement->first({ u"SellerTradeParty" }))
-            document.seller = party(*seller);
-        if (const XMLTreeNode* buyer = agreement->first({ u"BuyerTradeParty" }))
-            document.buyer = party(*buyer);
-        if (const XMLTreeNode* representative = agreement->first({ u"SellerTaxRepresentativeTradeParty" }))
-            document.taxRepresentative = party(*representative);
-        document.salesOrderReference = agreement->text({ u"SellerOrderReferencedDocument", vocabulary.referenceID });
-        document.orderReference = agreement->text({ u"BuyerOrderReferencedDocument", vocabulary.referenceID });
-        document.contractReference = agreement->text({ u"ContractReferencedDocument", vocabulary.referenceID });
-        document.projectReference = agreement->text({ u"SpecifiedProcuringProject", u"ID" });
-        if (!document.projectReference)
-            document.projectReference = agreement->text({ u"SpecifiedProcuringProject", u"Name" });
-        for (const XMLTreeNode* reference : agreement->all({ u"AdditionalReferencedDocument" })) {
-            const auto typeCode = reference->text({ u"TypeCode" });
-            const auto id = reference->text({ vocabulary.referenceID });
-            if (!zugferd1 && typeCode == u"50") {
-                document.tenderReference = id;
-                continue;
-            }
-            if (!zugferd1 && typeCode == u"130") {
-                document.invoicedObjectID = id;
-                continue;
-            }
-            if (zugferd1 && typeCode == u"OI") {
-                if (id) {
-                    Document::PrecedingInvoice preceding;
-                    preceding.number = id;
-                    preceding.issueDate = date(reference->first({ u"IssueDateTime" }));
-                    document.precedingInvoices.append(preceding);
-                }
-                continue;
-            }
-            Document::Attachment attachment;
-            attachment.documentID = id;
-            attachment.description = reference->text({ u"Name" });
-            attachment.externalURL = reference->text({ u"URIID" });
-            if (const XMLTreeNode* binary = reference->first({ u"AttachmentBinaryObject" })) {
-                attachment.mimeCode = binary->attribute(u"mimeCode");
-                attachment.fileName = binary->attribute(u"filename");
-                attachment.data = MappingValues::base64(binary->rawText().trimmed());
-            }
-            if (attachment.documentID || attachment.data || attachment.externalURL)
-                document.attachments.append(attachment);
-        }
-    }
-
-    if (const XMLTreeNode* delivery = transaction->first({ vocabulary.delivery })) {
-        Document::Delivery value;
-        if (const XMLTreeNode* shipTo = delivery->first({ u"ShipToTradeParty" })) {
-            value.partyName = shipTo->normalizedText({ u"Name" });
-            // The binding allows the location as a seller's own ID or as a GlobalID with its scheme.
-            value.locationID = MappingValues::identifier(shipTo->first({ u"ID" }));
-            if (!value.locationID)
-                value.locationID = MappingValues::identifier(shipTo->first({ u"GlobalID" }));
-            if (const XMLTreeNode* postal = shipTo->first({ u"PostalTradeAddress" }))
-                value.address = address(*postal);
-        }
-        value.date = date(delivery->first({ u"ActualDeliverySupplyChainEvent", u"OccurrenceDateTime" }));
-        if (value.partyName || value.date || value.locationID || (value.address && !value.address->isEmpty()))
-            document.delivery = value;
-        document.despatchAdviceReference
-            = delivery->text({ u"DespatchAdviceReferencedDocument", vocabulary.referenceID });
-        if (!document.despatchAdviceReference)
-            document.despatchAdviceReference
-                = delivery->text({ u"DeliveryNoteReferencedDocument", vocabulary.referenceID });
-        document.receivingAdviceReference
-            = delivery->text({ u"ReceivingAdviceReferencedDocument", vocabulary.referenceID });
-    }
-
-    if (const XMLTreeNode* settlement = transaction->first({ vocabulary.settlement })) {
-        document.currencyCode = settlement->text({ u"InvoiceCurrencyCode" });
-        document.taxCurrencyCode = settlement->text({ u"TaxCurrencyCode" });
-        document.accountingCost = settlement->text({ u"ReceivableSpecifiedTradeAccountingAccount", u"ID" });
-        const auto terms = settlement->all({ u"SpecifiedTradePaymentTerms" });
-        QStringList descriptions;
-        for (const XMLTreeNode* term : terms) {
-            if (const auto description = term->text({ u"Description" }))
-                descriptions.append(*description);
-        }
-        if (!descriptions.isEmpty())
-            document.paymentTermsText = descriptions.join(u'\n');
-        for (const XMLTreeNode* term : terms) {
-            if ((document.dueDate = date(term->first({ u"DueDateDateTime" }))))
-                break;
-        }
-        document.payment = payment(*settlement, zugferd1);
-        if (const XMLTreeNode* payee = settlement->first({ u"PayeeTradeParty" }))
-            document.payee = party(*payee);
-        for (const XMLTreeNode* tax : settlement->all({ u"ApplicableTradeTax" })) {
-            Document::VATBreakdownEntry entry;
-            entry.taxAmount = decimalAt(*tax, { u"CalculatedAmount" });
-            entry.basisAmount = decimalAt(*tax, { u"BasisAmount" });
-            entry.categoryCode = tax->text({ u"CategoryCode" });
-            entry.rate = decimalAt(*tax, { vocabulary.rate });
-            entry.taxTypeCode = tax->text({ u"TypeCode" });
-            entry.exemptionReason = tax->text({ u"ExemptionReason" });
-            entry.exemptionReasonCode = tax->text({ u"ExemptionReasonCode" });
-            if (const auto code = tax->text({ u"DueDateTypeCode" }))
-                document.taxPointDateCode = code;
-            if (!document.taxPointDate)
-                document.taxPointDate = date(tax->first({ u"TaxPointDate" }));
-            document.vatBreakdown.append(entry);
-        }
-        document.billingPeriod = period(settlement->first({ u"BillingSpecifiedPeriod" }));
-        for (const XMLTreeNode* entry : settlement->all({ u"SpecifiedTradeAllowanceCharge" })) {
-            auto value = allowanceCharge(*entry, vocabulary);
-            (value.isCharge ? document.charges : document.allowances).append(value);
-        }
-        if (zugferd1) {
-            for (const XMLTreeNode* service : settlement->all({ u"SpecifiedLogisticsServiceCharge" })) {
-                Document::AllowanceCharge charge;
-                charge.isCharge = true;
-                charge.amount = decimalAt(*service, { u"AppliedAmount" });
-                charge.reason = service->text({ u"Description" });
-                if (const XMLTreeNode* tax = service->first({ u"AppliedTradeTax" })) {
-                    charge.vatCategory = tax->text({ u"CategoryCode" });
-                    charge.vatRate = decimalAt(*tax, { vocabulary.rate });
-                }
-                document.charges.append(charge);
-            }
-        }
-        if (const XMLTreeNode* summation = settlement->first({ vocabulary.headerSummation })) {
-            auto& totals = document.totals;
-            totals.lineTotal = decimalAt(*summation, { u"LineTotalAmount" });
-            totals.allowanceTotal = decimalAt(*summation, { u"AllowanceTotalAmount" });
-            totals.chargeTotal = decimalAt(*summation, { u"ChargeTotalAmount" });
-            totals.netTotal = decimalAt(*summation, { u"TaxBasisTotalAmount" });
-            totals.grossTotal = decimalAt(*summation, { u"GrandTotalAmount" });
-            totals.prepaid = decimalAt(*summation, { u"TotalPrepaidAmount" });
-            totals.roundingAmount = decimalAt(*summation, { u"RoundingAmount" });
-            totals.due = decimalAt(*summation, { u"DuePayableAmount" });
-            QList<std::pair<Document::Amount, Document::Text>> amounts;
-            for (const XMLTreeNode* amount : summation->all({ u"TaxTotalAmount" }))
-                amounts.append({ decimalAt(*amount, {}), amount->attribute(u"currencyID") });
-            totals.applyVATTotals(amounts, document.currencyCode, document.taxCurrencyCode);
-        }
-        for (const XMLTreeNode* reference : settlement->all({ u"InvoiceReferencedDocument" })) {
-            Document::PrecedingInvoice preceding;
-            preceding.number = reference->text({ u"IssuerAssignedID" });
-            preceding.issueDate = date(reference->first({ u"FormattedIssueDateTime" }));
-            if (preceding.number)
-                document.precedingInvoices.append(preceding);
-        }
-    }
-
+    if (const XMLTreeNode* agreement = transaction->first({ vocabulary.agreement }))
+        readAgreement(document, *agreement, vocabulary, zugferd1);
+    if (const XMLTreeNode* delivery = transaction->first({ vocabulary.delivery }))
+        readDelivery(document, *delivery, vocabulary);
+    if (const XMLTreeNode* settlement = transaction->first({ vocabulary.settlement }))
+        readSettlement(document, *settlement, vocabulary, zugferd1);
     for (const XMLTreeNode* item : transaction->all({ u"IncludedSupplyChainTradeLineItem" }))
         document.lines.append(line(*item, vocabulary));
     return document;

@@ -49,3 +49,16 @@ std::optional<QByteArray> MappingValues::base64(const QString& text)
         return std::nullopt;
     return decoded.decoded;
 }
+
+void MappingValues::readEmbeddedBinary(EInvoiceDocument::Attachment& attachment, const XMLTreeNode& binary)
+{
+    attachment.mimeCode = binary.attribute(u"mimeCode");
+    attachment.fileName = binary.attribute(u"filename");
+    attachment.data = base64(binary.rawText().trimmed());
+}
+
+void MappingValues::addAttachment(EInvoiceDocument& document, const EInvoiceDocument::Attachment& attachment)
+{
+    if (attachment.documentID || attachment.data || attachment.externalURL)
+        document.attachments.append(attachment);
+}

@@ -22,4 +22,8 @@ public:
     // Base64 with every character outside the alphabet skipped; absent when it does not decode or
     // would exceed the attachment limit.
     static std::optional<QByteArray> base64(const QString& text);
+    // The embedded binary object's type, file name and bytes into the attachment.
+    static void readEmbeddedBinary(EInvoiceDocument::Attachment& attachment, const XMLTreeNode& binary);
+    // Keeps an attachment that names, holds or links a document; an empty one is dropped.
+    static void addAttachment(EInvoiceDocument& document, const EInvoiceDocument::Attachment& attachment);
 };

@@ -207,158 +207,173 @@ Document::Line UBLMapper::line(const XMLTreeNode& element, bool isCreditNote)
 
 // The document -----------------------------------------------------------------------------------
 
-EInvoiceDocument UBLMapper::map(const XMLTreeNode& root)
-{
-    Document document;
-    document.syntax = Document::Syntax::ubl;
-    document.isCreditNoteSyntax = root.name() == u"CreditNote";
-    const bool creditNote = document.isCreditNoteSyntax;
+namespace {
 
+// Profile, number, dates, currencies, accounting cost and buyer reference. The due date falls back
+// to the first payment means that gives one.
+void readHeaderValues(Document& document, const XMLTreeNode& root, bool creditNote)
+{
     document.customizationID = root.text({ u"CustomizationID" });
     document.businessProcessID = root.text({ u"ProfileID" });
     document.profile = EInvoiceProfile::detect(document.customizationID);
     document.number = root.text({ u"ID" });
-    document.issueDate = parseDate(root.text({ u"IssueDate" }));
+    document.issueDate = UBLMapper::parseDate(root.text({ u"IssueDate" }));
     document.typeCode = root.text({ creditNote ? u"CreditNoteTypeCode" : u"InvoiceTypeCode" });
-    document.taxPointDate = parseDate(root.text({ u"TaxPointDate" }));
+    document.taxPointDate = UBLMapper::parseDate(root.text({ u"TaxPointDate" }));
     document.currencyCode = root.text({ u"DocumentCurrencyCode" });
     document.taxCurrencyCode = root.text({ u"TaxCurrencyCode" });
     document.accountingCost = root.text({ u"AccountingCost" });
     document.buyerReference = root.text({ u"BuyerReference" });
-    document.dueDate = parseDate(root.text({ u"DueDate" }));
+    document.dueDate = UBLMapper::parseDate(root.text({ u"DueDate" }));
     if (!document.dueDate) {
         for (const XMLTreeNode* means : root.all({ u"PaymentMeans" })) {
-            if ((document.dueDate = parseDate(means->text({ u"PaymentDueDate" }))))
+            if ((document.dueDate = UBLMapper::parseDate(means->text({ u"PaymentDueDate" }))))
                 break;
         }
     }
+}
 
-    for (const XMLTreeNode* note : root.all({ u"Note" })) {
-        const auto text = note->text();
-        if (!text)
-            continue;
-        Document::Note value;
-        value.text = *text;
-        const qsizetype second = text->indexOf(u'#', 1);
-        if (text->startsWith(u'#') && text->size() >= 2 && second > 0 && !text->startsWith(QLatin1String("#SKONTO#"))
-            && !text->startsWith(QLatin1String("#VERZUG#"))) {
-            const QString code = text->mid(1, second - 1);
-            if (!code.isEmpty())
-                value.subjectCode = code;
-            const QString rest = text->mid(second + 1).trimmed();
-            if (!rest.isEmpty())
-                value.text = rest;
-        }
-        document.notes.append(value);
+// A note that begins "#CODE#" carries its subject code there; the German payment-term notes
+// "#SKONTO#" and "#VERZUG#" stay whole.
+Document::Note subjectNote(const QString& text)
+{
+    Document::Note value;
+    value.text = text;
+    const qsizetype second = text.indexOf(u'#', 1);
+    if (text.startsWith(u'#') && text.size() >= 2 && second > 0 && !text.startsWith(QLatin1String("#SKONTO#"))
+        && !text.startsWith(QLatin1String("#VERZUG#"))) {
+        const QString code = text.mid(1, second - 1);
+        if (!code.isEmpty())
+            value.subjectCode = code;
+        const QString rest = text.mid(second + 1).trimmed();
+        if (!rest.isEmpty())
+            value.text = rest;
     }
+    return value;
+}
 
+// An additional document reference: an invoiced object by its type code, else an attachment.
+void readAdditionalReference(Document& document, const XMLTreeNode& reference)
+{
+    const auto typeCode = reference.text({ u"DocumentTypeCode" });
+    const auto id = reference.text({ u"ID" });
+    if (typeCode == u"130") {
+        document.invoicedObjectID = id;
+        return;
+    }
+    Document::Attachment attachment;
+    attachment.documentID = id;
+    attachment.description = reference.text({ u"DocumentDescription" });
+    if (const XMLTreeNode* attached = reference.first({ u"Attachment" })) {
+        if (const XMLTreeNode* binary = attached->first({ u"EmbeddedDocumentBinaryObject" }))
+            MappingValues::readEmbeddedBinary(attachment, *binary);
+        attachment.externalURL = attached->text({ u"ExternalReference", u"URI" });
+    }
+    MappingValues::addAttachment(document, attachment);
+}
+
+// The invoice period, the order, the preceding invoices and the other documents referred to.
+void readPeriodAndReferences(Document& document, const XMLTreeNode& root)
+{
     if (const XMLTreeNode* invoicePeriod = root.first({ u"InvoicePeriod" })) {
-        Document::Period value { parseDate(invoicePeriod->text({ u"StartDate" })),
-            parseDate(invoicePeriod->text({ u"EndDate" })) };
+        Document::Period value { UBLMapper::parseDate(invoicePeriod->text({ u"StartDate" })),
+            UBLMapper::parseDate(invoicePeriod->text({ u"EndDate" })) };
         if (value.start || value.end)
             document.billingPeriod = value;
         document.taxPointDateCode = invoicePeriod->text({ u"DescriptionCode" });
     }
-
     if (const XMLTreeNode* order = root.first({ u"OrderReference" })) {
         document.orderReference = order->text({ u"ID" });
         document.salesOrderReference = order->text({ u"SalesOrderID" });
     }
-
     for (const XMLTreeNode* billing : root.all({ u"BillingReference" })) {
         const XMLTreeNode* reference = billing->first({ u"InvoiceDocumentReference" });
         if (!reference)
             continue;
         Document::PrecedingInvoice preceding;
         preceding.number = reference->text({ u"ID" });
-        preceding.issueDate = parseDate(reference->text({ u"IssueDate" }));
+        preceding.issueDate = UBLMapper::parseDate(reference->text({ u"IssueDate" }));
         if (preceding.number)
             document.precedingInvoices.append(preceding);
     }
-
     document.despatchAdviceReference = root.text({ u"DespatchDocumentReference", u"ID" });
     document.receivingAdviceReference = root.text({ u"ReceiptDocumentReference", u"ID" });
     document.tenderReference = root.text({ u"OriginatorDocumentReference", u"ID" });
     document.contractReference = root.text({ u"ContractDocumentReference", u"ID" });
     document.projectReference = root.text({ u"ProjectReference", u"ID" });
+    for (const XMLTreeNode* reference : root.all({ u"AdditionalDocumentReference" }))
+        readAdditionalReference(document, *reference);
+}
 
-    for (const XMLTreeNode* reference : root.all({ u"AdditionalDocumentReference" })) {
-        const auto typeCode = reference->text({ u"DocumentTypeCode" });
-        const auto id = reference->text({ u"ID" });
-        if (typeCode == u"130") {
-            document.invoicedObjectID = id;
-            continue;
-        }
-        Document::Attachment attachment;
-        attachment.documentID = id;
-        attachment.description = reference->text({ u"DocumentDescription" });
-        if (const XMLTreeNode* attached = reference->first({ u"Attachment" })) {
-            if (const XMLTreeNode* binary = attached->first({ u"EmbeddedDocumentBinaryObject" })) {
-                attachment.mimeCode = binary->attribute(u"mimeCode");
-                attachment.fileName = binary->attribute(u"filename");
-                attachment.data = MappingValues::base64(binary->rawText().trimmed());
-            }
-            attachment.externalURL = attached->text({ u"ExternalReference", u"URI" });
-        }
-        if (attachment.documentID || attachment.data || attachment.externalURL)
-            document.attachments.append(attachment);
-    }
-
+void readParties(Document& document, const XMLTreeNode& root)
+{
     if (const XMLTreeNode* seller = root.first({ u"AccountingSupplierParty", u"Party" }))
-        document.seller = party(*seller);
+        document.seller = UBLMapper::party(*seller);
     if (const XMLTreeNode* buyer = root.first({ u"AccountingCustomerParty", u"Party" }))
-        document.buyer = party(*buyer);
+        document.buyer = UBLMapper::party(*buyer);
     if (const XMLTreeNode* payee = root.first({ u"PayeeParty" }))
-        document.payee = party(*payee);
+        document.payee = UBLMapper::party(*payee);
     if (const XMLTreeNode* representative = root.first({ u"TaxRepresentativeParty" }))
-        document.taxRepresentative = party(*representative);
+        document.taxRepresentative = UBLMapper::party(*representative);
+}
 
-    if (const XMLTreeNode* delivery = root.first({ u"Delivery" })) {
-        Document::Delivery value;
-        value.date = parseDate(delivery->text({ u"ActualDeliveryDate" }));
-        if (const XMLTreeNode* location = delivery->first({ u"DeliveryLocation" })) {
-            value.locationID = MappingValues::identifier(location->first({ u"ID" }));
-            if (const XMLTreeNode* postal = location->first({ u"Address" }))
-                value.address = address(*postal);
-        }
-        value.partyName = delivery->text({ u"DeliveryParty", u"PartyName", u"Name" });
-        if (value.date || value.partyName || value.locationID || (value.address && !value.address->isEmpty()))
-            document.delivery = value;
+void readDelivery(Document& document, const XMLTreeNode& delivery)
+{
+    Document::Delivery value;
+    value.date = UBLMapper::parseDate(delivery.text({ u"ActualDeliveryDate" }));
+    if (const XMLTreeNode* location = delivery.first({ u"DeliveryLocation" })) {
+        value.locationID = MappingValues::identifier(location->first({ u"ID" }));
+        if (const XMLTreeNode* postal = location->first({ u"Address" }))
+            value.address = UBLMapper::address(*postal);
     }
+    value.partyName = delivery.text({ u"DeliveryParty", u"PartyName", u"Name" });
+    if (value.date || value.partyName || value.locationID || (value.address && !value.address->isEmpty()))
+        document.delivery = value;
+}
 
+// One payment means into the instructions: the first means code counts, and so does the first
+// remittance information; every account, card and mandate is read.
+void readPaymentMeans(Document::PaymentInstructions& payment, const XMLTreeNode& means, bool& meansCodeFound)
+{
+    if (!meansCodeFound) {
+        if (const XMLTreeNode* code = means.first({ u"PaymentMeansCode" })) {
+            payment.meansTypeCode = code->text();
+            payment.meansText = code->attribute(u"name");
+            meansCodeFound = payment.meansTypeCode.has_value();
+        }
+    }
+    if (!payment.remittanceInfo)
+        payment.remittanceInfo = means.text({ u"PaymentID" });
+    if (const XMLTreeNode* account = means.first({ u"PayeeFinancialAccount" })) {
+        Document::PaymentInstructions::CreditTransfer transfer;
+        transfer.iban = Document::compactIdentifier(account->text({ u"ID" }));
+        transfer.bic = Document::compactIdentifier(account->text({ u"FinancialInstitutionBranch", u"ID" }));
+        transfer.accountName = account->text({ u"Name" });
+        if (transfer.iban || transfer.accountName)
+            payment.creditTransfers.append(transfer);
+    }
+    if (const XMLTreeNode* card = means.first({ u"CardAccount" })) {
+        payment.card = Document::PaymentInstructions::Card { card->text({ u"PrimaryAccountNumberID" }),
+            card->text({ u"HolderName" }) };
+    }
+    if (const XMLTreeNode* mandate = means.first({ u"PaymentMandate" })) {
+        payment.directDebit = Document::PaymentInstructions::DirectDebit { mandate->text({ u"ID" }), std::nullopt,
+            Document::compactIdentifier(mandate->text({ u"PayerFinancialAccount", u"ID" })) };
+    }
+}
+
+// The payment means, with the SEPA creditor ID of the payee or else the seller as the direct
+// debit's creditor; none without means or creditor ID. Needs the parties read.
+void readPayment(Document& document, const XMLTreeNode& root)
+{
     Document::PaymentInstructions payment;
     const auto meansList = root.all({ u"PaymentMeans" });
     bool meansCodeFound = false;
-    for (const XMLTreeNode* means : meansList) {
-        if (!meansCodeFound) {
-            if (const XMLTreeNode* code = means->first({ u"PaymentMeansCode" })) {
-                payment.meansTypeCode = code->text();
-                payment.meansText = code->attribute(u"name");
-                meansCodeFound = payment.meansTypeCode.has_value();
-            }
-        }
-        if (!payment.remittanceInfo)
-            payment.remittanceInfo = means->text({ u"PaymentID" });
-        if (const XMLTreeNode* account = means->first({ u"PayeeFinancialAccount" })) {
-            Document::PaymentInstructions::CreditTransfer transfer;
-            transfer.iban = Document::compactIdentifier(account->text({ u"ID" }));
-            transfer.bic = Document::compactIdentifier(account->text({ u"FinancialInstitutionBranch", u"ID" }));
-            transfer.accountName = account->text({ u"Name" });
-            if (transfer.iban || transfer.accountName)
-                payment.creditTransfers.append(transfer);
-        }
-        if (const XMLTreeNode* card = means->first({ u"CardAccount" })) {
-            payment.card = Document::PaymentInstructions::Card { card->text({ u"PrimaryAccountNumberID" }),
-                card->text({ u"HolderName" }) };
-        }
-        if (const XMLTreeNode* mandate = means->first({ u"PaymentMandate" })) {
-            payment.directDebit = Document::PaymentInstructions::DirectDebit { mandate->text({ u"ID" }), std::nullopt,
-                Document::compactIdentifier(mandate->text({ u"PayerFinancialAccount", u"ID" })) };
-        }
-    }
-    auto creditorID = sepaCreditorID(document.payee);
+    for (const XMLTreeNode* means : meansList)
+        readPaymentMeans(payment, *means, meansCodeFound);
+    auto creditorID = UBLMapper::sepaCreditorID(document.payee);
     if (!creditorID)
-        creditorID = sepaCreditorID(document.seller);
+        creditorID = UBLMapper::sepaCreditorID(document.seller);
     if (creditorID) {
         if (!payment.directDebit)
             payment.directDebit = Document::PaymentInstructions::DirectDebit();
@@ -374,12 +389,11 @@ EInvoiceDocument UBLMapper::map(const XMLTreeNode& root)
     }
     if (!terms.isEmpty())
         document.paymentTermsText = terms.join(u'\n');
+}
 
-    for (const XMLTreeNode* entry : root.all({ u"AllowanceCharge" })) {
-        auto value = allowanceCharge(*entry);
-        (value.isCharge ? document.charges : document.allowances).append(value);
-    }
-
+// The VAT totals in document and tax currency, and the breakdown by category and rate.
+void readTaxTotals(Document& document, const XMLTreeNode& root)
+{
     QList<std::pair<Document::Amount, Document::Text>> taxAmounts;
     const auto taxTotals = root.all({ u"TaxTotal" });
     for (const XMLTreeNode* total : taxTotals) {
@@ -400,7 +414,11 @@ EInvoiceDocument UBLMapper::map(const XMLTreeNode& root)
             document.vatBreakdown.append(entry);
         }
     }
+}
 
+// The legal monetary totals and the payments of third parties.
+void readMonetaryTotals(Document& document, const XMLTreeNode& root)
+{
     if (const XMLTreeNode* monetary = root.first({ u"LegalMonetaryTotal" })) {
         auto& totals = document.totals;
         totals.lineTotal = ublDecimal(*monetary, { u"LineExtensionAmount" });
@@ -416,7 +434,33 @@ EInvoiceDocument UBLMapper::map(const XMLTreeNode& root)
         if (const std::optional<Decimal> amount = ublDecimal(*payment, { u"PaidAmount" }))
             document.totals.thirdPartyPayments.append(*amount);
     }
+}
 
+} // namespace
+
+EInvoiceDocument UBLMapper::map(const XMLTreeNode& root)
+{
+    Document document;
+    document.syntax = Document::Syntax::ubl;
+    document.isCreditNoteSyntax = root.name() == u"CreditNote";
+    const bool creditNote = document.isCreditNoteSyntax;
+
+    readHeaderValues(document, root, creditNote);
+    for (const XMLTreeNode* element : root.all({ u"Note" })) {
+        if (const auto text = element->text())
+            document.notes.append(subjectNote(*text));
+    }
+    readPeriodAndReferences(document, root);
+    readParties(document, root);
+    if (const XMLTreeNode* delivery = root.first({ u"Delivery" }))
+        readDelivery(document, *delivery);
+    readPayment(document, root);
+    for (const XMLTreeNode* entry : root.all({ u"AllowanceCharge" })) {
+        auto value = allowanceCharge(*entry);
+        (value.isCharge ? document.charges : document.allowances).append(value);
+    }
+    readTaxTotals(document, root);
+    readMonetaryTotals(document, root);
     for (const XMLTreeNode* element : root.all({ creditNote ? u"CreditNoteLine" : u"InvoiceLine" }))
         document.lines.append(line(*element, creditNote));
     return document;

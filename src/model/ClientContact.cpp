@@ -1,9 +1,8 @@
 // A further contact person of a client, and the stored form of a client's contact list.
 #include "model/ClientContact.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "store/StoredJSONArray.h"
+
 #include <QSet>
 
 namespace {
@@ -22,42 +21,34 @@ std::optional<QString> readText(const QJsonObject& object, const QString& key, b
     return value.toString();
 }
 
+std::optional<ClientContact> readContact(const QJsonObject& object)
+{
+    bool valid = true;
+    ClientContact contact;
+    if (const std::optional<QString> id = readText(object, QStringLiteral("id"), valid)) {
+        contact.id = QUuid::fromString(*id);
+        if (contact.id.isNull())
+            return std::nullopt;
+    }
+    contact.name = readText(object, QStringLiteral("name"), valid).value_or(QString());
+    contact.email = readText(object, QStringLiteral("email"), valid).value_or(QString());
+    contact.phone = readText(object, QStringLiteral("phone"), valid).value_or(QString());
+    const QJsonValue receives = object.value(QStringLiteral("receivesDocuments"));
+    if (receives.isBool())
+        contact.receivesDocuments = receives.toBool();
+    else if (!receives.isUndefined() && !receives.isNull())
+        valid = false;
+    if (!valid)
+        return std::nullopt;
+    return contact;
+}
+
 } // namespace
 
 ClientContact::Stored ClientContact::decodeStored(const std::optional<QByteArray>& data)
 {
-    if (!data || data->isEmpty())
-        return {};
-    const Stored unreadable { {}, true };
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return unreadable;
-    Stored stored;
-    for (const QJsonValue& element : document.array()) {
-        if (!element.isObject())
-            return unreadable;
-        const QJsonObject object = element.toObject();
-        bool valid = true;
-        ClientContact contact;
-        if (const std::optional<QString> id = readText(object, QStringLiteral("id"), valid)) {
-            contact.id = QUuid::fromString(*id);
-            if (contact.id.isNull())
-                return unreadable;
-        }
-        contact.name = readText(object, QStringLiteral("name"), valid).value_or(QString());
-        contact.email = readText(object, QStringLiteral("email"), valid).value_or(QString());
-        contact.phone = readText(object, QStringLiteral("phone"), valid).value_or(QString());
-        const QJsonValue receives = object.value(QStringLiteral("receivesDocuments"));
-        if (receives.isBool())
-            contact.receivesDocuments = receives.toBool();
-        else if (!receives.isUndefined() && !receives.isNull())
-            valid = false;
-        if (!valid)
-            return unreadable;
-        stored.contacts.append(contact);
-    }
-    return stored;
+    const std::optional<QList<ClientContact>> contacts = StoredJSONArray::decode<ClientContact>(data, readContact);
+    return contacts ? Stored { *contacts, false } : Stored { {}, true };
 }
 
 QList<ClientContact> ClientContact::decodeList(const std::optional<QByteArray>& data)
@@ -67,20 +58,15 @@ QList<ClientContact> ClientContact::decodeList(const std::optional<QByteArray>& 
 
 std::optional<QByteArray> ClientContact::encodeList(const QList<ClientContact>& contacts)
 {
-    const QList<ClientContact> kept = normalized(contacts);
-    if (kept.isEmpty())
-        return std::nullopt;
-    QJsonArray array;
-    for (const ClientContact& contact : kept) {
-        array.append(QJsonObject {
+    return StoredJSONArray::encode(normalized(contacts), [](const ClientContact& contact) {
+        return QJsonObject {
             { QStringLiteral("id"), contact.id.toString(QUuid::WithoutBraces).toUpper() },
             { QStringLiteral("name"), contact.name },
             { QStringLiteral("email"), contact.email },
             { QStringLiteral("phone"), contact.phone },
             { QStringLiteral("receivesDocuments"), contact.receivesDocuments },
-        });
-    }
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+        };
+    });
 }
 
 QList<ClientContact> ClientContact::normalized(const QList<ClientContact>& contacts)

@@ -19,6 +19,7 @@ class CounterStoreMonitor : public QObject
     Q_OBJECT
 
 public:
+    // The user default keeps the name it was first stored under: earlier runs left dates there.
     static constexpr char storageFullSinceKey[] = "iCloud.storageFullSince";
 
     // Reads a date left under the key; any other value there is ignored.

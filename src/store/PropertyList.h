@@ -9,6 +9,7 @@
 
 #include <plist/plist.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -45,4 +46,33 @@ public:
     static bool isDictionary(plist_t node);
     static bool isArray(plist_t node);
     static bool isData(plist_t node);
+
+    // A text member of a snapshot kept under a dictionary key; an absent text has no key.
+    template <typename T> struct TextField
+    {
+        const char* key;
+        std::optional<QString> T::*member;
+    };
+    template <typename T, std::size_t N>
+    static void setTextFields(plist_t dictionary, const T& object, const TextField<T> (&fields)[N])
+    {
+        for (const TextField<T>& field : fields)
+            if (const std::optional<QString>& value = object.*field.member)
+                plist_dict_set_item(dictionary, field.key, newString(*value));
+    }
+    // False when a key holds something other than a text; absent keys leave their members.
+    template <typename T, std::size_t N>
+    static bool readTextFields(plist_t dictionary, T& object, const TextField<T> (&fields)[N])
+    {
+        for (const TextField<T>& field : fields) {
+            plist_t item = plist_dict_get_item(dictionary, field.key);
+            if (!item)
+                continue;
+            const std::optional<QString> text = string(item);
+            if (!text)
+                return false;
+            object.*field.member = *text;
+        }
+        return true;
+    }
 };

@@ -116,3 +116,23 @@ constexpr RawValueTable<E, N> rawValueTable(const RawValueCase<E> (&cases)[N], c
 {
     return RawValueTable<E, N>(cases, namePrefix);
 }
+
+// The functions TALLWICK_RAW_VALUE_TYPE(Class) declares, read from `table`.
+#define TALLWICK_DEFINE_RAW_VALUE_TYPE(Class, table)                                                                   \
+    const QList<Class>& Class::allCases()                                                                              \
+    {                                                                                                                  \
+        static const QList<Class> cases = table.allCases();                                                            \
+        return cases;                                                                                                  \
+    }                                                                                                                  \
+    std::optional<Class> Class::fromRawValue(QStringView text)                                                         \
+    {                                                                                                                  \
+        return table.fromRawValue(text);                                                                               \
+    }                                                                                                                  \
+    std::optional<Class> Class::fromJson(const QJsonValue& value)                                                      \
+    {                                                                                                                  \
+        return table.fromJson(value);                                                                                  \
+    }                                                                                                                  \
+    QString Class::rawValue() const                                                                                    \
+    {                                                                                                                  \
+        return table.rawValue(*this);                                                                                  \
+    }

@@ -91,6 +91,8 @@ class DesktopSearchIndexer : public QObject
     Q_OBJECT
 
 public:
+    // The user default keeps the name it was first stored under, so that an update does not
+    // rebuild the index once more for nothing.
     static constexpr const char *markerKey = "spotlight.rebuilt";
     static constexpr int batchSize = 200;
     static constexpr int updateDelayMs = 2000;

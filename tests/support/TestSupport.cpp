@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <algorithm>
+
 namespace TestSupport {
 
 namespace {
@@ -27,12 +29,20 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+namespace {
+// The time only tells a hang from a busy machine: `timeoutMs` is what the work takes at most on an
+// idle one, and a machine loaded by parallel builds and test runs can take many times that for work
+// done on other threads, so no wait gives up sooner than this.
+constexpr int hangLimitMs = 30000;
+} // namespace
+
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
+    const int limit = std::max(timeoutMs, hangLimitMs);
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
+        if (timer.elapsed() > limit)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);

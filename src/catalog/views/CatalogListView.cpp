@@ -137,13 +137,10 @@ void CatalogListView::connectSignals()
             m_search->setText(QString());
         }
     });
-    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
-        const QModelIndex index = m_list->indexAt(point);
-        if (!index.isValid() || m_model->isSelecting() || !m_model->itemAt(index.row()))
-            return;
-        QMenu* menu = contextMenu(index.row());
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_list->viewport()->mapToGlobal(point));
+    m_list->setRowMenu([this](const QModelIndex& index) -> QMenu* {
+        if (m_model->isSelecting() || !m_model->itemAt(index.row()))
+            return nullptr;
+        return contextMenu(index.row());
     });
     // Return reaches only the items: the section titles are no cards.
     m_list->setCardRows([this](const QModelIndex& index) {

@@ -10,13 +10,7 @@
 
 namespace {
 
-struct TextField
-{
-    const char* key;
-    std::optional<QString> ArchivedSeller::*member;
-};
-
-const TextField textFields[] = {
+const PropertyList::TextField<ArchivedSeller> textFields[] = {
     { "country", &ArchivedSeller::country },
     { "companyCountry", &ArchivedSeller::companyCountry },
     { "currency", &ArchivedSeller::currency },
@@ -162,9 +156,7 @@ EInvoiceSellerValues ArchivedSeller::values(const CompanyProfile& live) const
 plist_t ArchivedSeller::toPropertyList() const
 {
     plist_t dictionary = plist_new_dict();
-    for (const TextField& field : textFields)
-        if (const std::optional<QString>& value = this->*field.member)
-            plist_dict_set_item(dictionary, field.key, PropertyList::newString(*value));
+    PropertyList::setTextFields(dictionary, *this, textFields);
     if (customUnits)
         plist_dict_set_item(dictionary, "customUnits",
             plist_new_data(customUnits->constData(), uint64_t(customUnits->size())));
@@ -180,15 +172,8 @@ std::optional<ArchivedSeller> ArchivedSeller::fromPropertyList(plist_t node)
     if (!PropertyList::isDictionary(node))
         return std::nullopt;
     ArchivedSeller seller;
-    for (const TextField& field : textFields) {
-        plist_t item = plist_dict_get_item(node, field.key);
-        if (!item)
-            continue;
-        const std::optional<QString> text = PropertyList::string(item);
-        if (!text)
-            return std::nullopt;
-        seller.*field.member = *text;
-    }
+    if (!PropertyList::readTextFields(node, seller, textFields))
+        return std::nullopt;
     if (plist_t item = plist_dict_get_item(node, "customUnits")) {
         seller.customUnits = PropertyList::data(item);
         if (!seller.customUnits)

@@ -104,26 +104,34 @@ Result<void, InvoiceDocumentsFailure> InvoiceArchive::build(const InvoiceDocumen
     return documents.buildArchive();
 }
 
-Result<void, InvoiceDocuments::Failure> InvoiceDocuments::buildArchive() const
+Result<InvoiceArchive, InvoiceDocuments::Failure> InvoiceDocuments::newArchive(bool backfilled) const
 {
-    const QList<InvoiceAttachment> attachments = currentAttachments();
     const DocumentPaymentState payments = DocumentPaymentState::forInvoice(invoice, EInvoiceAmounts::forInvoice(invoice));
     Result<QByteArray, Failure> pdf = makeInvoicePDF();
     if (!pdf)
         return pdf.error();
-
     InvoiceArchive archive;
     archive.createdAt = now;
-    archive.isBackfilled = false;
+    archive.isBackfilled = backfilled;
     archive.pdf = *pdf;
-    QStringList digests;
-    for (const InvoiceAttachment& attachment : attachments)
-        digests.append(attachment.sha256);
-    archive.attachmentDigests = digests;
     archive.seller = ArchivedSeller::fromCompany(company);
     if (const Client* client = invoice.client())
         archive.client = ArchivedClient::fromClient(*client);
     archive.payments = payments;
+    return archive;
+}
+
+Result<void, InvoiceDocuments::Failure> InvoiceDocuments::buildArchive() const
+{
+    const QList<InvoiceAttachment> attachments = currentAttachments();
+    Result<InvoiceArchive, Failure> made = newArchive(false);
+    if (!made)
+        return made.error();
+    InvoiceArchive& archive = *made;
+    QStringList digests;
+    for (const InvoiceAttachment& attachment : attachments)
+        digests.append(attachment.sha256);
+    archive.attachmentDigests = digests;
 
     // The settings switches play no part here: every invoice of a non-Swiss company that passes
     // the checks is archived with its CII XML.
@@ -147,20 +155,11 @@ Result<std::optional<InvoiceArchive>, InvoiceDocuments::Failure> InvoiceDocument
             return Failure { Failure::Kind::unreadableArchive, std::nullopt };
         return archive;
     }
-    const DocumentPaymentState payments = DocumentPaymentState::forInvoice(invoice, EInvoiceAmounts::forInvoice(invoice));
-    Result<QByteArray, Failure> pdf = makeInvoicePDF();
-    if (!pdf)
-        return pdf.error();
-    InvoiceArchive archive;
-    archive.createdAt = now;
-    archive.isBackfilled = true;
-    archive.pdf = *pdf;
-    archive.seller = ArchivedSeller::fromCompany(company);
-    if (const Client* client = invoice.client())
-        archive.client = ArchivedClient::fromClient(*client);
-    archive.payments = payments;
-    InvoiceArchive::store(archive, invoice);
-    return std::optional<InvoiceArchive>(archive);
+    Result<InvoiceArchive, Failure> archive = newArchive(true);
+    if (!archive)
+        return archive.error();
+    InvoiceArchive::store(*archive, invoice);
+    return std::optional<InvoiceArchive>(*archive);
 }
 
 Result<QByteArray, InvoiceDocuments::Failure> InvoiceDocuments::invoicePDF() const

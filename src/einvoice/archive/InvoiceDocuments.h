@@ -68,6 +68,9 @@ struct InvoiceDocuments
 private:
     friend struct InvoiceArchive;
     // The archive of the invoice at issue, stored in the invoice (see `InvoiceArchive::build`).
+    // The archive of the invoice as it stands now: its PDF, seller, client and payments; no
+    // attachments or e-invoices yet.
+    Result<InvoiceArchive, Failure> newArchive(bool backfilled) const;
     Result<void, Failure> buildArchive() const;
     Result<QByteArray, Failure> makeInvoicePDF() const;
     QList<InvoiceAttachment> currentAttachments() const;

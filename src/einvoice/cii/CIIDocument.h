@@ -2,6 +2,7 @@
 // two blanks of indentation per level, and the exact bytes of the finished document.
 #pragma once
 
+#include "einvoice/cii/EInvoiceParty.h"
 #include "einvoice/cii/ZUGFeRDProfile.h"
 
 #include "store/Date.h"
@@ -25,27 +26,8 @@ struct CIINote
     bool operator==(const CIINote&) const = default;
 };
 
-// The seller or the buyer of the trade agreement.
-struct TradeParty
-{
-    QString name;
-    QString street;
-    QString additionalLine;
-    QString postalCode;
-    QString city;
-    // ISO 3166-1 alpha-2, written as it stands.
-    QString country;
-    std::optional<QString> vatID;
-    std::optional<QString> taxNumber;
-    std::optional<QString> email;
-    // French SIREN (legal registration, scheme 0002).
-    std::optional<QString> sirenID;
-    // Dutch chamber-of-commerce number (legal registration, scheme 0106); seller only.
-    std::optional<QString> kvkNumber;
-    // False when the document is not subject to VAT: the VAT number is then no registration.
-    bool registersVATID = true;
-    std::optional<QString> legalInformation;
-};
+// The seller or the buyer of the trade agreement; the CII writes no phone number.
+using TradeParty = EInvoiceParty;
 
 class CIIDocument
 {

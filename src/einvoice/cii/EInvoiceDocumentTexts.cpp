@@ -85,10 +85,30 @@ QString EInvoiceDocumentTexts::sellerCountryCode(const EInvoiceSellerValues& sel
     return CountryNameNormalizer::isoCode(seller.country).value_or(seller.companyCountry.rawValue());
 }
 
-EInvoiceDocumentTexts::Buyer EInvoiceDocumentTexts::buyer(const Invoice& invoice)
+EInvoiceParty EInvoiceDocumentTexts::sellerParty(const EInvoiceSellerValues& seller)
+{
+    EInvoiceParty party;
+    party.name = seller.displayName;
+    party.street = seller.street;
+    party.postalCode = seller.postalCode;
+    party.city = seller.city;
+    party.country = sellerCountryCode(seller);
+    party.vatID = trimmedUppercased(seller.vatID);
+    party.taxNumber = seller.normalizedTaxNumber();
+    party.email = seller.email;
+    party.phone = seller.phone;
+    if (seller.companyCountry == CompanyCountry::france && seller.siret)
+        party.sirenID = sirenFromIdentifier(*seller.siret);
+    if (seller.companyCountry == CompanyCountry::netherlands)
+        party.kvkNumber = seller.kvkNumber;
+    party.legalInformation = seller.legalInformation;
+    return party;
+}
+
+EInvoiceParty EInvoiceDocumentTexts::buyerParty(const Invoice& invoice)
 {
     const std::optional<EInvoiceClientValues> client = EInvoiceClientValues::of(invoice);
-    Buyer buyer;
+    EInvoiceParty buyer;
     buyer.name = invoice.clientNameSnapshot();
     const QStringList lines = invoice.clientAddressLines();
     if (lines.size() >= 2)

@@ -2,6 +2,7 @@
 // code, the numbered lines and the line's VAT category.
 #pragma once
 
+#include "einvoice/cii/EInvoiceParty.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/TaxMode.h"
 
@@ -31,23 +32,13 @@ std::pair<QString, double> lineCategory(const InvoiceLineItem& item, TaxMode mod
 // The seller's country as an ISO code: the stored text when it is one, else the code of the
 // country it names, else the company country's code.
 QString sellerCountryCode(const EInvoiceSellerValues& seller);
-// The buyer as both syntaxes state it, from the invoice's snapshots and its client.
-struct Buyer
-{
-    QString name;
-    // The second-to-last address line; empty with fewer than two lines.
-    QString street;
-    QString additionalLine;
-    QString postalCode;
-    QString city;
-    // The client's ISO country code where it resolves, else its country as entered; "DE" without a client.
-    QString country;
-    std::optional<QString> vatID;
-    std::optional<QString> email;
-    std::optional<QString> phone;
-    // The SIREN of a French buyer's SIRET.
-    std::optional<QString> sirenID;
-};
-Buyer buyer(const Invoice& invoice);
+// The seller's name, address, registrations, contacts and legal information; the VAT number
+// trimmed and upper-case, the SIREN of a French seller's SIRET, the chamber-of-commerce number of a
+// Dutch one. What registers the VAT number is for the writer to say.
+EInvoiceParty sellerParty(const EInvoiceSellerValues& seller);
+// The buyer from the invoice's snapshots and its client: the street is the second-to-last address
+// line (empty with fewer than two lines); the country the client's ISO code where it resolves, else
+// its country as entered, "DE" without a client; the SIREN that of a French buyer's SIRET.
+EInvoiceParty buyerParty(const Invoice& invoice);
 
 } // namespace EInvoiceDocumentTexts

@@ -110,37 +110,14 @@ void writeLines(CIIDocument& document, const Invoice& invoice, const EInvoiceAmo
 
 TradeParty sellerParty(const EInvoiceSellerValues& seller, bool registersVATID)
 {
-    TradeParty party;
-    party.name = seller.displayName;
-    party.street = seller.street;
-    party.postalCode = seller.postalCode;
-    party.city = seller.city;
-    party.country = EInvoiceDocumentTexts::sellerCountryCode(seller);
-    party.vatID = trimmedUppercased(seller.vatID);
-    party.taxNumber = seller.normalizedTaxNumber();
-    party.email = seller.email;
-    if (seller.companyCountry == CompanyCountry::france && seller.siret)
-        party.sirenID = sirenFromIdentifier(*seller.siret);
-    if (seller.companyCountry == CompanyCountry::netherlands)
-        party.kvkNumber = seller.kvkNumber;
+    TradeParty party = EInvoiceDocumentTexts::sellerParty(seller);
     party.registersVATID = registersVATID;
-    party.legalInformation = seller.legalInformation;
     return party;
 }
 
 TradeParty buyerParty(const Invoice& invoice, bool registersVATID)
 {
-    const EInvoiceDocumentTexts::Buyer buyer = EInvoiceDocumentTexts::buyer(invoice);
-    TradeParty party;
-    party.name = buyer.name;
-    party.street = buyer.street;
-    party.additionalLine = buyer.additionalLine;
-    party.postalCode = buyer.postalCode;
-    party.city = buyer.city;
-    party.country = buyer.country;
-    party.vatID = buyer.vatID;
-    party.email = buyer.email;
-    party.sirenID = buyer.sirenID;
+    TradeParty party = EInvoiceDocumentTexts::buyerParty(invoice);
     party.registersVATID = registersVATID;
     return party;
 }

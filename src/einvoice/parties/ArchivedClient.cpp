@@ -8,13 +8,7 @@
 
 namespace {
 
-struct Field
-{
-    const char* key;
-    std::optional<QString> ArchivedClient::*member;
-};
-
-const Field fields[] = {
+const PropertyList::TextField<ArchivedClient> fields[] = {
     { "salutation", &ArchivedClient::salutation },
     { "academicTitle", &ArchivedClient::academicTitle },
     { "firstName", &ArchivedClient::firstName },
@@ -50,9 +44,7 @@ ArchivedClient ArchivedClient::fromClient(const Client& client)
 plist_t ArchivedClient::toPropertyList() const
 {
     plist_t dictionary = plist_new_dict();
-    for (const Field& field : fields)
-        if (const std::optional<QString>& value = this->*field.member)
-            plist_dict_set_item(dictionary, field.key, PropertyList::newString(*value));
+    PropertyList::setTextFields(dictionary, *this, fields);
     return dictionary;
 }
 
@@ -61,14 +53,7 @@ std::optional<ArchivedClient> ArchivedClient::fromPropertyList(plist_t node)
     if (!PropertyList::isDictionary(node))
         return std::nullopt;
     ArchivedClient client;
-    for (const Field& field : fields) {
-        plist_t item = plist_dict_get_item(node, field.key);
-        if (!item)
-            continue;
-        const std::optional<QString> text = PropertyList::string(item);
-        if (!text)
-            return std::nullopt;
-        client.*field.member = *text;
-    }
+    if (!PropertyList::readTextFields(node, client, fields))
+        return std::nullopt;
     return client;
 }

@@ -105,40 +105,17 @@ PeppolBISGenerator::PartyData PeppolBISGenerator::sellerPartyData(
     const EInvoiceSellerValues& seller, const std::optional<QString>& creditorID, const Invoice& invoice)
 {
     PartyData party;
-    party.name = seller.displayName;
-    party.street = seller.street;
-    party.postalCode = seller.postalCode;
-    party.city = seller.city;
-    party.country = EInvoiceDocumentTexts::sellerCountryCode(seller);
-    party.vatID = trimmedUppercased(seller.vatID);
-    party.taxNumber = seller.normalizedTaxNumber();
-    party.email = seller.email;
-    party.phone = seller.phone;
+    static_cast<EInvoiceParty&>(party) = EInvoiceDocumentTexts::sellerParty(seller);
     party.sepaCreditorID = creditorID;
-    if (seller.companyCountry == CompanyCountry::france && seller.siret)
-        party.sirenID = sirenFromIdentifier(*seller.siret);
-    if (seller.companyCountry == CompanyCountry::netherlands)
-        party.kvkNumber = seller.kvkNumber;
     party.endpoint = PeppolParticipantID::forSeller(seller);
     party.registersVATID = registersVATID(invoice);
-    party.legalInformation = seller.legalInformation;
     return party;
 }
 
 PeppolBISGenerator::PartyData PeppolBISGenerator::buyerPartyData(const Invoice& invoice)
 {
-    const EInvoiceDocumentTexts::Buyer buyer = EInvoiceDocumentTexts::buyer(invoice);
     PartyData party;
-    party.name = buyer.name;
-    party.street = buyer.street;
-    party.additionalLine = buyer.additionalLine;
-    party.postalCode = buyer.postalCode;
-    party.city = buyer.city;
-    party.country = buyer.country;
-    party.vatID = buyer.vatID;
-    party.email = buyer.email;
-    party.phone = buyer.phone;
-    party.sirenID = buyer.sirenID;
+    static_cast<EInvoiceParty&>(party) = EInvoiceDocumentTexts::buyerParty(invoice);
     party.endpoint = PeppolParticipantID::forClient(invoice);
     party.registersVATID = registersVATID(invoice);
     return party;

@@ -4,6 +4,7 @@
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "catalog/CustomUnit.h"
+#include "einvoice/cii/EInvoiceParty.h"
 #include "einvoice/parties/PeppolParticipantID.h"
 
 #include "store/Date.h"
@@ -28,24 +29,10 @@ class PeppolBISGenerator
 {
 public:
     // One party, seller or buyer, as the party block writes it.
-    struct PartyData
+    struct PartyData : EInvoiceParty
     {
-        QString name;
-        QString street;
-        QString additionalLine;
-        QString postalCode;
-        QString city;
-        QString country;
-        std::optional<QString> vatID;
-        std::optional<QString> taxNumber;
-        std::optional<QString> email;
-        std::optional<QString> phone;
         std::optional<QString> sepaCreditorID;
-        std::optional<QString> sirenID;
-        std::optional<QString> kvkNumber;
         std::optional<PeppolParticipantID> endpoint;
-        bool registersVATID = true;
-        std::optional<QString> legalInformation;
     };
 
     // The UTF-8 bytes of the document; never fails on incomplete data.

@@ -249,14 +249,7 @@ void ExpenseListView::addContent(QVBoxLayout* column)
     const auto open = [this](const QModelIndex& index) { openRow(index.row()); };
     connect(m_list, &CardListView::rowOpened, this, open);
     m_list->followSearch(m_search);
-    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
-        const QModelIndex index = m_list->indexAt(point);
-        if (!index.isValid())
-            return;
-        QMenu* menu = contextMenu(index.row());
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_list->viewport()->mapToGlobal(point));
-    });
+    m_list->setRowMenu([this](const QModelIndex& index) { return contextMenu(index.row()); });
 
     // Filters hide every expense.
     m_noMatch = new DocumentListEmptyState;

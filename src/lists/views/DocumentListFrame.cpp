@@ -144,14 +144,7 @@ void DocumentListFrame::addRows(const QString &objectName, DocumentRowDelegate *
     });
     connect(m_list, &CardListView::rowOpened, this, [this](const QModelIndex &index) { openRow(index.row()); });
     m_list->followSearch(m_search);
-    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint &point) {
-        const QModelIndex index = m_list->indexAt(point);
-        if (!index.isValid())
-            return;
-        QMenu *menu = contextMenu(index.row());
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_list->viewport()->mapToGlobal(point));
-    });
+    m_list->setRowMenu([this](const QModelIndex &index) { return contextMenu(index.row()); });
 }
 
 void DocumentListFrame::setRows(QList<ManagedObject *> rows)

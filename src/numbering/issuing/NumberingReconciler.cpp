@@ -90,6 +90,141 @@ std::shared_ptr<QList<Task>> confirmations(
     return tasks;
 }
 
+using ArchivedNumbers = std::function<std::optional<QStringList>(const QByteArray& archiveList)>;
+
+// The documents of one kind whose number awaits confirmation: each counter they drew from is
+// confirmed, then a document's flag is cleared when its counter was confirmed and no other issued
+// document of the company carries its number.
+template<typename T, typename CounterOf, typename NumberOf>
+Task documentNumbersTask(const NumberingReconciler& self, ObjectContext* context, const CompanyScope& scope,
+    CounterOf counterOf, const QString& numberAttribute, NumberOf numberOf, std::shared_ptr<bool> cleared)
+{
+    return [self, context, scope, counterOf, numberAttribute, numberOf, cleared](Next next) {
+        const QList<T*> documents = flagged<T>(*context, scope, QStringLiteral("numberNeedsConfirmation"));
+        if (documents.isEmpty())
+            return next();
+        QList<Counter> counters;
+        for (const T* document : documents) {
+            if (!counters.contains(counterOf(document)))
+                counters.append(counterOf(document));
+        }
+        auto confirmed = std::make_shared<QList<Counter>>();
+        runTasks(confirmations(self, counters, confirmed), 0,
+            [context, scope, documents, counterOf, numberAttribute, numberOf, confirmed, cleared, next] {
+                if (const std::optional<QSet<QString>> twice = duplicates<T>(*context, scope, numberAttribute)) {
+                    for (T* document : documents) {
+                        if (document->isValid() && !document->isDeleted() && confirmed->contains(counterOf(document))
+                            && !twice->contains(numberOf(*document))) {
+                            document->setNumberNeedsConfirmation(false);
+                            *cleared = true;
+                        }
+                    }
+                }
+                next();
+            });
+    };
+}
+
+// The numbers in the archive lists under `dataKey` of every quote (and with `withInvoices` every
+// invoice) of the company; none when a fetch failed.
+std::optional<QStringList> archivedNumbersOfCompany(ObjectContext& context, const CompanyScope& scope,
+    const QString& dataKey, bool withInvoices, const ArchivedNumbers& archivedNumbers)
+{
+    QStringList all;
+    auto collect = [&](const QList<ManagedObject*>& holders) {
+        for (const ManagedObject* holder : holders) {
+            const QVariant data = holder->value(dataKey);
+            if (data.isNull())
+                continue;
+            const std::optional<QStringList> numbers
+                = archivedNumbers ? archivedNumbers(data.toByteArray()) : std::nullopt;
+            if (numbers)
+                all.append(*numbers);
+        }
+    };
+    FetchRequest quotes = Quote::fetchRequest();
+    quotes.where(scope.predicate());
+    const Result<QList<ManagedObject*>> allQuotes = context.fetch(quotes);
+    bool readable = allQuotes.ok();
+    if (allQuotes)
+        collect(allQuotes.value());
+    if (withInvoices) {
+        FetchRequest invoices = Invoice::fetchRequest();
+        invoices.where(scope.predicate());
+        const Result<QList<ManagedObject*>> allInvoices = context.fetch(invoices);
+        readable = readable && allInvoices.ok();
+        if (allInvoices)
+            collect(allInvoices.value());
+    }
+    if (!readable)
+        return std::nullopt;
+    return all;
+}
+
+// Clears `flag` on every live document none of whose archived numbers is among `twice`; a document
+// whose list does not read keeps its flag.
+void clearUnduplicated(const QList<ManagedObject*>& documents, const QString& flag, const QString& dataKey,
+    const QStringList& twice, const ArchivedNumbers& archivedNumbers, bool& cleared)
+{
+    for (ManagedObject* document : documents) {
+        if (!document->isValid() || document->isDeleted())
+            continue;
+        const QVariant data = document->value(dataKey);
+        QStringList numbers;
+        if (!data.isNull()) {
+            const std::optional<QStringList> decoded
+                = archivedNumbers ? archivedNumbers(data.toByteArray()) : std::nullopt;
+            if (!decoded)
+                continue;
+            numbers = *decoded;
+        }
+        const bool duplicated = std::any_of(
+            numbers.cbegin(), numbers.cend(), [&](const QString& number) { return twice.contains(number); });
+        if (!duplicated) {
+            document->setValue(flag, false);
+            cleared = true;
+        }
+    }
+}
+
+// Order confirmations, or delivery notes, whose numbers live in the documents' archive lists: one
+// counter of the present period is confirmed, then the flags of documents without a number used
+// twice are cleared.
+Task followUpNumbersTask(const NumberingReconciler& self, ObjectContext* context, const CompanyScope& scope,
+    const CompanyProfile* profile, const Date& now, bool deliveryNotes, ArchivedNumbers archivedNumbers,
+    std::shared_ptr<bool> cleared)
+{
+    return [self, context, scope, profile, now, deliveryNotes, archivedNumbers, cleared](Next next) {
+        const QString flag = deliveryNotes ? QStringLiteral("deliveryNotesNeedConfirmation")
+                                           : QStringLiteral("orderConfirmationNeedsConfirmation");
+        const QString dataKey
+            = deliveryNotes ? QStringLiteral("deliveryNotesArchiveData") : QStringLiteral("orderConfirmationArchiveData");
+        QList<ManagedObject*> documents;
+        for (Quote* quote : flagged<Quote>(*context, scope, flag))
+            documents.append(quote);
+        if (deliveryNotes) {
+            for (Invoice* invoice : flagged<Invoice>(*context, scope, flag))
+                documents.append(invoice);
+        }
+        if (documents.isEmpty())
+            return next();
+        const QString key = SequenceKey::storageKey(
+            deliveryNotes ? QStringLiteral("deliveryNote") : QStringLiteral("orderConfirmation"), profile);
+        self.confirm(key, DocumentNumbering::sequenceYear(key, profile, now),
+            [context, scope, documents, flag, dataKey, deliveryNotes, archivedNumbers, cleared, next](bool ok) {
+                if (!ok)
+                    return next();
+                // Every archived number of the company, to find the ones used twice.
+                const std::optional<QStringList> all
+                    = archivedNumbersOfCompany(*context, scope, dataKey, deliveryNotes, archivedNumbers);
+                if (!all)
+                    return next();
+                clearUnduplicated(documents, flag, dataKey, numbersUsedMoreThanOnce(*all), archivedNumbers, *cleared);
+                next();
+            });
+    };
+}
+
 } // namespace
 
 void NumberingReconciler::confirm(const QString& key, qint32 period, std::function<void(bool)> done) const
@@ -145,150 +280,28 @@ void NumberingReconciler::reconcile(const CompanyScope& scope, const CompanyProf
 {
     ObjectContext* context = m_context;
     const NumberingReconciler self = *this;
-    const Date now = m_numbering.now();
     auto tasks = std::make_shared<QList<Task>>();
 
     // Invoices: each flagged invoice by its own sequence and counting period.
-    tasks->append([self, context, scope, profile](Next next) {
-        const QList<Invoice*> invoices = flagged<Invoice>(*context, scope, QStringLiteral("numberNeedsConfirmation"));
-        if (invoices.isEmpty())
-            return next();
-        auto counterOf = [profile](const Invoice* invoice) {
-            const Client* client = invoice->client();
-            const QString key = DocumentNumbering::sequenceKey(invoice->storedDocumentType(), profile,
-                client ? client->customerNumber() : std::nullopt);
-            return Counter { key, periodOf(*invoice, key, profile, invoice->invoiceDate()) };
-        };
-        QList<Counter> counters;
-        for (const Invoice* invoice : invoices) {
-            if (!counters.contains(counterOf(invoice)))
-                counters.append(counterOf(invoice));
-        }
-        auto confirmed = std::make_shared<QList<Counter>>();
-        runTasks(confirmations(self, counters, confirmed), 0, [self, context, scope, invoices, counterOf, confirmed, next] {
-            const std::optional<QSet<QString>> twice
-                = duplicates<Invoice>(*context, scope, QStringLiteral("invoiceNumber"));
-            if (twice) {
-                for (Invoice* invoice : invoices) {
-                    if (invoice->isValid() && !invoice->isDeleted() && confirmed->contains(counterOf(invoice))
-                        && !twice->contains(invoice->invoiceNumber())) {
-                        invoice->setNumberNeedsConfirmation(false);
-                        *self.m_cleared = true;
-                    }
-                }
-            }
-            next();
-        });
-    });
+    auto invoiceCounter = [profile](const Invoice* invoice) {
+        const Client* client = invoice->client();
+        const QString key = DocumentNumbering::sequenceKey(
+            invoice->storedDocumentType(), profile, client ? client->customerNumber() : std::nullopt);
+        return Counter { key, periodOf(*invoice, key, profile, invoice->invoiceDate()) };
+    };
+    tasks->append(documentNumbersTask<Invoice>(self, context, scope, invoiceCounter, QStringLiteral("invoiceNumber"),
+        [](const Invoice& invoice) { return invoice.invoiceNumber(); }, m_cleared));
 
     // Quotes: one sequence, each flagged quote by its counting period.
-    tasks->append([self, context, scope, profile](Next next) {
-        const QList<Quote*> quotes = flagged<Quote>(*context, scope, QStringLiteral("numberNeedsConfirmation"));
-        if (quotes.isEmpty())
-            return next();
+    auto quoteCounter = [profile](const Quote* quote) {
         const QString key = SequenceKey::storageKey(QStringLiteral("quote"), profile);
-        auto counterOf = [key, profile](const Quote* quote) {
-            return Counter { key, periodOf(*quote, key, profile, quote->quoteDate()) };
-        };
-        QList<Counter> counters;
-        for (const Quote* quote : quotes) {
-            if (!counters.contains(counterOf(quote)))
-                counters.append(counterOf(quote));
-        }
-        auto confirmed = std::make_shared<QList<Counter>>();
-        runTasks(confirmations(self, counters, confirmed), 0, [self, context, scope, quotes, counterOf, confirmed, next] {
-            if (const auto twice = duplicates<Quote>(*context, scope, QStringLiteral("quoteNumber"))) {
-                for (Quote* quote : quotes) {
-                    if (quote->isValid() && !quote->isDeleted() && confirmed->contains(counterOf(quote))
-                        && !twice->contains(quote->quoteNumber())) {
-                        quote->setNumberNeedsConfirmation(false);
-                        *self.m_cleared = true;
-                    }
-                }
-            }
-            next();
-        });
-    });
-
-    // Order confirmations and delivery notes, whose numbers live in the documents' archive lists.
-    auto followUps = [self, context, scope, profile, now](bool deliveryNotes) {
-        return [self, context, scope, profile, now, deliveryNotes](Next next) {
-            const QString flag = deliveryNotes ? QStringLiteral("deliveryNotesNeedConfirmation")
-                                               : QStringLiteral("orderConfirmationNeedsConfirmation");
-            const QString dataKey
-                = deliveryNotes ? QStringLiteral("deliveryNotesArchiveData") : QStringLiteral("orderConfirmationArchiveData");
-            QList<ManagedObject*> documents;
-            for (Quote* quote : flagged<Quote>(*context, scope, flag))
-                documents.append(quote);
-            if (deliveryNotes) {
-                for (Invoice* invoice : flagged<Invoice>(*context, scope, flag))
-                    documents.append(invoice);
-            }
-            if (documents.isEmpty())
-                return next();
-            const QString key = SequenceKey::storageKey(
-                deliveryNotes ? QStringLiteral("deliveryNote") : QStringLiteral("orderConfirmation"), profile);
-            self.confirm(key, DocumentNumbering::sequenceYear(key, profile, now),
-                [self, context, scope, documents, flag, dataKey, deliveryNotes, next](bool ok) {
-                    if (!ok)
-                        return next();
-                    // Every archived number of the company, to find the ones used twice.
-                    QStringList all;
-                    bool readable = true;
-                    auto collect = [&](const QList<ManagedObject*>& holders) {
-                        for (const ManagedObject* holder : holders) {
-                            const QVariant data = holder->value(dataKey);
-                            if (data.isNull())
-                                continue;
-                            const std::optional<QStringList> numbers = self.m_archiving.archivedNumbers
-                                ? self.m_archiving.archivedNumbers(data.toByteArray())
-                                : std::nullopt;
-                            if (numbers)
-                                all.append(*numbers);
-                        }
-                    };
-                    FetchRequest quotes = Quote::fetchRequest();
-                    quotes.where(scope.predicate());
-                    const Result<QList<ManagedObject*>> allQuotes = context->fetch(quotes);
-                    readable = readable && allQuotes.ok();
-                    if (allQuotes)
-                        collect(allQuotes.value());
-                    if (deliveryNotes) {
-                        FetchRequest invoices = Invoice::fetchRequest();
-                        invoices.where(scope.predicate());
-                        const Result<QList<ManagedObject*>> allInvoices = context->fetch(invoices);
-                        readable = readable && allInvoices.ok();
-                        if (allInvoices)
-                            collect(allInvoices.value());
-                    }
-                    if (!readable)
-                        return next();
-                    const QStringList twice = numbersUsedMoreThanOnce(all);
-                    for (ManagedObject* document : documents) {
-                        if (!document->isValid() || document->isDeleted())
-                            continue;
-                        const QVariant data = document->value(dataKey);
-                        QStringList numbers;
-                        if (!data.isNull()) {
-                            const std::optional<QStringList> decoded = self.m_archiving.archivedNumbers
-                                ? self.m_archiving.archivedNumbers(data.toByteArray())
-                                : std::nullopt;
-                            if (!decoded)
-                                continue;
-                            numbers = *decoded;
-                        }
-                        const bool duplicated = std::any_of(numbers.cbegin(), numbers.cend(),
-                            [&](const QString& number) { return twice.contains(number); });
-                        if (!duplicated) {
-                            document->setValue(flag, false);
-                            *self.m_cleared = true;
-                        }
-                    }
-                    next();
-                });
-        };
+        return Counter { key, periodOf(*quote, key, profile, quote->quoteDate()) };
     };
-    tasks->append(followUps(false));
-    tasks->append(followUps(true));
+    tasks->append(documentNumbersTask<Quote>(self, context, scope, quoteCounter, QStringLiteral("quoteNumber"),
+        [](const Quote& quote) { return quote.quoteNumber(); }, m_cleared));
+
+    const Date now = m_numbering.now();
+    tasks->append(followUpNumbersTask(self, context, scope, profile, now, false, m_archiving.archivedNumbers, m_cleared));
+    tasks->append(followUpNumbersTask(self, context, scope, profile, now, true, m_archiving.archivedNumbers, m_cleared));
     runTasks(tasks, 0, std::move(done));
 }

@@ -152,13 +152,10 @@ void ClientListView::connectSignals()
     connect(m_selectButton, &QPushButton::clicked, this, [this] { setSelecting(!m_model->isSelecting()); });
     connect(m_list, &CardListView::rowOpened, this, &ClientListView::rowClicked);
     m_list->followSearch(m_search);
-    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
-        const QModelIndex index = m_list->indexAt(point);
-        if (!index.isValid() || m_model->isSelecting() || !m_model->clientAt(index.row()))
-            return;
-        QMenu* menu = contextMenu(index.row());
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_list->viewport()->mapToGlobal(point));
+    m_list->setRowMenu([this](const QModelIndex& index) -> QMenu* {
+        if (m_model->isSelecting() || !m_model->clientAt(index.row()))
+            return nullptr;
+        return contextMenu(index.row());
     });
     connect(m_model, &ClientListModel::contentChanged, this, &ClientListView::refresh);
     connect(m_model, &ClientListModel::selectionChanged, this, &ClientListView::updateSelectionBar);

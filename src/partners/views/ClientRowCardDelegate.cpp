@@ -139,7 +139,7 @@ const QPixmap& ClientRowCardDelegate::avatarGround(double devicePixelRatio) cons
 QSize ClientRowCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     // No width of its own: the list gives every row its whole width, scroll bar or not.
-    const int lines = QFontMetrics(nameFont()).height() + (m_compact ? 6 : 4) + QFontMetrics(detailFont()).height();
+    const int lines = QFontMetrics(nameFont()).height() + (isCompact() ? 6 : 4) + QFontMetrics(detailFont()).height();
     return QSize(0, std::max(avatarSize, lines) + 2 * verticalPadding + cardSpacing);
 }
 
@@ -194,7 +194,7 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     const QFontMetrics nameMetrics(nameFont());
     const QFontMetrics detailMetrics(detailFont());
-    const int lineSpacing = m_compact ? 6 : 4;
+    const int lineSpacing = isCompact() ? 6 : 4;
     const int textHeight = nameMetrics.height() + lineSpacing + detailMetrics.height();
     const int firstLine = inner.center().y() - textHeight / 2;
     const int secondLine = firstLine + nameMetrics.height() + lineSpacing;
@@ -207,7 +207,7 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     int nameRight = right;
     int itemsRight = right;
-    if (m_compact) {
+    if (isCompact()) {
         if (invoices > 0)
             nameRight -= drawRight(*painter, right, firstLine, nameMetrics.height(), total, amountFont(), DesignTokens::primary()) + gap;
         if (invoices > 0) {
@@ -238,12 +238,12 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     int x = left;
     const int height = detailMetrics.height();
-    if (!number.isEmpty() && (!m_compact || m_sortedByNumber))
+    if (!number.isEmpty() && (!isCompact() || m_sortedByNumber))
         x += drawItem(*painter, x, secondLine, itemsRight - x, height, QStringLiteral("number"), number) + gap;
     if (x < itemsRight)
         x += drawItem(*painter, x, secondLine, itemsRight - x, height, QStringLiteral("mappin"), place) + gap;
     const QString email = index.data(ClientListModel::EmailRole).toString();
-    if (!m_compact && !email.isEmpty() && x < itemsRight)
+    if (!isCompact() && !email.isEmpty() && x < itemsRight)
         drawItem(*painter, x, secondLine, itemsRight - x, height, QStringLiteral("envelope"), email);
     painter->restore();
 }

@@ -2,22 +2,19 @@
 // name, customer number, place and e-mail, the invoice count and sum (or "Neu"), and a chevron.
 #pragma once
 
+#include "ui/views/CardRowDelegate.h"
+
 #include <QHash>
 #include <QPixmap>
-#include <QStyledItemDelegate>
 
-class ClientRowCardDelegate : public QStyledItemDelegate
+class ClientRowCardDelegate : public CardRowDelegate
 {
     Q_OBJECT
 
 public:
-    static constexpr int cardSpacing = 8;
-
-    using QStyledItemDelegate::QStyledItemDelegate;
-
     // The compact layout: name and sum on one line, place and count below.
-    void setCompact(bool compact) { m_compact = compact; }
-    bool isCompact() const { return m_compact; }
+    using CardRowDelegate::CardRowDelegate;
+
     // The list is sorted by customer number: the compact layout then shows the number too.
     void setSortedByNumber(bool sorted) { m_sortedByNumber = sorted; }
 
@@ -40,6 +37,5 @@ private:
     mutable QHash<QString, QPixmap> m_symbols;
     mutable QHash<QString, QPixmap> m_frames;
     mutable QPixmap m_avatarGround;
-    bool m_compact = false;
     bool m_sortedByNumber = false;
 };

@@ -50,7 +50,7 @@ int drawItem(QPainter& painter, int x, int y, int maxWidth, int height, const QS
 QSize SupplierRowCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     // No width of its own: the list gives every row its whole width, scroll bar or not.
-    const int lines = QFontMetrics(supplierNameFont()).height() + (m_compact ? 6 : 4) + QFontMetrics(supplierDetailFont()).height();
+    const int lines = QFontMetrics(supplierNameFont()).height() + (isCompact() ? 6 : 4) + QFontMetrics(supplierDetailFont()).height();
     return QSize(0, std::max(badgeSize, lines) + 2 * padding + cardSpacing);
 }
 
@@ -91,7 +91,7 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const int right = inner.right() - chevronWidth - gap;
     const QFontMetrics nameMetrics(supplierNameFont());
     const QFontMetrics detailMetrics(supplierDetailFont());
-    const int lineSpacing = m_compact ? 6 : 4;
+    const int lineSpacing = isCompact() ? 6 : 4;
     const int textHeight = nameMetrics.height() + lineSpacing + detailMetrics.height();
     int y = inner.center().y() - textHeight / 2;
 
@@ -123,7 +123,7 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     if (!city.isEmpty())
         x += drawItem(*painter, x, y, itemsRight - x, detailMetrics.height(), QStringLiteral("mappin"), city) + gap;
     const QString email = index.data(SupplierListModel::EmailRole).toString();
-    if (!email.isEmpty() && !m_compact && x < itemsRight)
+    if (!email.isEmpty() && !isCompact() && x < itemsRight)
         drawItem(*painter, x, y, itemsRight - x, detailMetrics.height(), QStringLiteral("envelope"), email);
     painter->restore();
 }

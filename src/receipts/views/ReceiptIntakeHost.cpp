@@ -319,6 +319,28 @@ void ReceiptIntakeHost::showSheet(QWidget* content, QUuid id)
     sheet->present();
 }
 
+void ReceiptIntakeHost::forgetAlert()
+{
+    m_alert = nullptr;
+    m_shownID = {};
+}
+
+std::function<void()> ReceiptIntakeHost::sheetFinisher(void (ReceiptIntakeState::*close)())
+{
+    // The flow may finish after the host is gone with its window.
+    QPointer<ReceiptIntakeHost> self(this);
+    return [self, close] {
+        if (!self)
+            return;
+        if (SheetDialog* sheet = std::exchange(self->m_sheet, nullptr)) {
+            sheet->disconnect(self);
+            sheet->accept();
+        }
+        self->m_shownID = {};
+        (self->m_state->*close)();
+    };
+}
+
 void ReceiptIntakeHost::present()
 {
     ReceiptIntakeState& s = *m_state;
@@ -331,8 +353,7 @@ void ReceiptIntakeHost::present()
         alert->setInformativeText(report->message());
         alert->addButton(hostText("OK"), QMessageBox::RejectRole);
         connect(alert, &QMessageBox::finished, this, [this] {
-            m_alert = nullptr;
-            m_shownID = {};
+            forgetAlert();
             m_state->closeFailureReport();
         });
         showAlert(alert, report->id);
@@ -356,8 +377,7 @@ void ReceiptIntakeHost::present()
         alert->setDefaultButton(onlyNew ? onlyNew : all);
         connect(alert, &QMessageBox::finished, this, [this, alert, onlyNew, all] {
             QAbstractButton* clicked = alert->clickedButton();
-            m_alert = nullptr;
-            m_shownID = {};
+            forgetAlert();
             if (onlyNew && clicked == onlyNew)
                 m_state->importOnlyNew();
             else if (clicked == all)
@@ -386,8 +406,7 @@ void ReceiptIntakeHost::present()
         }
         connect(alert, &QMessageBox::finished, this, [this, alert, review] {
             const bool reviewing = review && alert->clickedButton() == review;
-            m_alert = nullptr;
-            m_shownID = {};
+            forgetAlert();
             if (reviewing)
                 m_state->reviewNow();
             else
@@ -399,34 +418,15 @@ void ReceiptIntakeHost::present()
     if (const auto& file = s.captureFile()) {
         if (m_shownID == file->id)
             return;
-        QPointer<ReceiptIntakeHost> self(this);
-        QWidget* flow = m_services.captureFlow(*file, [self] {
-            if (!self)
-                return;
-            if (SheetDialog* sheet = std::exchange(self->m_sheet, nullptr)) {
-                sheet->disconnect(self);
-                sheet->accept();
-            }
-            self->m_shownID = {};
-            self->m_state->closeCapture();
-        });
+        QWidget* flow = m_services.captureFlow(*file, sheetFinisher(&ReceiptIntakeState::closeCapture));
         showSheet(flow, file->id);
         return;
     }
     if (const auto& request = s.reviewRequest()) {
         if (m_shownID == request->id)
             return;
-        QPointer<ReceiptIntakeHost> self(this);
-        auto* flow = new ExpenseReviewFlow(m_services.viewContext, request->expenseIDs, m_services.reviewEditor, [self] {
-            if (!self)
-                return;
-            if (SheetDialog* sheet = std::exchange(self->m_sheet, nullptr)) {
-                sheet->disconnect(self);
-                sheet->accept();
-            }
-            self->m_shownID = {};
-            self->m_state->closeReview();
-        });
+        auto* flow = new ExpenseReviewFlow(m_services.viewContext, request->expenseIDs, m_services.reviewEditor,
+            sheetFinisher(&ReceiptIntakeState::closeReview));
         showSheet(flow, request->id);
         return;
     }

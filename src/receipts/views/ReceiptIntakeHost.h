@@ -100,6 +100,10 @@ private:
     void showAlert(QMessageBox* alert, QUuid id);
     void showSheet(QWidget* content, QUuid id);
     void closeShown();
+    // An alert has finished: nothing is shown.
+    void forgetAlert();
+    // What a capture or review flow calls when it is done: the sheet closes and the state hears `close`.
+    std::function<void()> sheetFinisher(void (ReceiptIntakeState::*close)());
     void refreshIdentity();
 
     QWidget* m_content;

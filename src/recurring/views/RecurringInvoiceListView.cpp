@@ -79,14 +79,7 @@ RecurringInvoiceListView::RecurringInvoiceListView(
     connect(m_new, &ModernActionButton::clicked, this, openNew);
     connect(m_emptyAction, &ModernActionButton::clicked, this, openNew);
     connect(m_list, &CardListView::rowOpened, this, [this](const QModelIndex& index) { openDetail(index.row()); });
-    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
-        const QModelIndex index = m_list->indexAt(point);
-        if (!index.isValid())
-            return;
-        QMenu* menu = contextMenu(index.row());
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_list->viewport()->mapToGlobal(point));
-    });
+    m_list->setRowMenu([this](const QModelIndex& index) { return contextMenu(index.row()); });
     connect(m_model, &RecurringListModel::contentChanged, this, &RecurringInvoiceListView::refresh);
     connect(m_early, &EarlyRecurringGeneration::created, this, [this](Invoice* invoice) {
         if (m_openInvoice)

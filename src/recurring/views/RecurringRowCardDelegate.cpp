@@ -59,7 +59,7 @@ QSize RecurringRowCardDelegate::sizeHint(const QStyleOptionViewItem&, const QMod
     // No width of its own: the list gives every row its whole width, scroll bar or not.
     const int name = QFontMetrics(nameFont()).height() + 6;
     const int detail = QFontMetrics(detailFont()).height();
-    const int content = m_compact ? name + 10 + detail + 10 + QFontMetrics(captionFont()).height()
+    const int content = isCompact() ? name + 10 + detail + 10 + QFontMetrics(captionFont()).height()
                                   : std::max(badgeSize, name + 6 + detail);
     return QSize(0, content + 2 * verticalPadding + cardSpacing);
 }
@@ -81,7 +81,7 @@ void RecurringRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.08), 1));
     painter->drawPath(ground);
     const QRect inner = card.toRect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
-    if (m_compact)
+    if (isCompact())
         paintCompact(*painter, inner, index);
     else
         paintRegular(*painter, inner, index);

@@ -3,19 +3,14 @@
 // compact layout three lines.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "ui/views/CardRowDelegate.h"
 
-class RecurringRowCardDelegate : public QStyledItemDelegate
+class RecurringRowCardDelegate : public CardRowDelegate
 {
     Q_OBJECT
 
 public:
-    static constexpr int cardSpacing = 8;
-
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void setCompact(bool compact) { m_compact = compact; }
-    bool isCompact() const { return m_compact; }
+    using CardRowDelegate::CardRowDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -23,6 +18,4 @@ public:
 private:
     void paintRegular(QPainter& painter, const QRect& inner, const QModelIndex& index) const;
     void paintCompact(QPainter& painter, const QRect& inner, const QModelIndex& index) const;
-
-    bool m_compact = false;
 };

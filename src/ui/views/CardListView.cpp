@@ -6,6 +6,7 @@
 #include "ui/views/LegacySheetSearchField.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -19,6 +20,21 @@ CardListView::CardListView(QWidget* parent)
         setCurrentIndex(index);
         Q_EMIT rowOpened(index);
     });
+    connect(this, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
+        const QModelIndex index = indexAt(point);
+        if (!index.isValid() || !m_rowMenu)
+            return;
+        if (QMenu* menu = m_rowMenu(index)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(viewport()->mapToGlobal(point));
+        }
+    });
+}
+
+void CardListView::setRowMenu(std::function<QMenu*(const QModelIndex&)> menuFor)
+{
+    m_rowMenu = std::move(menuFor);
+    setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void CardListView::setCardRows(std::function<bool(const QModelIndex&)> isCard)

@@ -14,6 +14,8 @@ class LegacySheetSearchField;
 // titles, are passed over) and keep it in view; Return or Enter opens it as a click opens the row
 // under the pointer. A double click opens a row once: its first click does (rowOpened answers
 // clicks and keys alone, never QAbstractItemView's activated, which a double click sends as well).
+class QMenu;
+
 class CardListView : public QListView
 {
     Q_OBJECT
@@ -29,6 +31,9 @@ public:
     void followSearch(LegacySheetSearchField* search);
     // Makes the first card current and shows it: the top of the list.
     void showFirstRow();
+    // A right click on a row opens the menu `menuFor` builds for it, closed and gone once used; a
+    // row it gives none for has no menu.
+    void setRowMenu(std::function<QMenu*(const QModelIndex&)> menuFor);
 
     void setModel(QAbstractItemModel* model) override;
 
@@ -49,6 +54,7 @@ private:
     void rowsChanged();
 
     std::function<bool(const QModelIndex&)> m_isCard;
+    std::function<QMenu*(const QModelIndex&)> m_rowMenu;
     QMargins m_outlineMargins { 2, 4, 2, 4 };
     double m_outlineRadius = 10;
     // The row that was current before the rows were replaced, kept in place afterwards.
