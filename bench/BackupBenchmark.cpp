@@ -298,8 +298,14 @@ int main(int argc, char** argv)
         double planned = 0;
         long peak = 0;
         long resting = 0;
-        if (std::sscanf(output.constData(), "%lf %lf %ld %ld %d", &elapsed, &planned, &peak, &resting, &inserted) != 5)
+        // The figures are the one line of five numbers among the child's lines.
+        bool read = false;
+        for (const QByteArray& line : output.split('\n'))
+            read = read || std::sscanf(line.constData(), "%lf %lf %ld %ld %d", &elapsed, &planned, &peak, &resting, &inserted) == 5;
+        if (!read) {
+            std::fprintf(stderr, "the restore printed no figures: %s\n", output.constData());
             return 1;
+        }
         restores.push_back(elapsed * 1e3);
         plans.push_back(planned * 1e3);
         aboveResting.push_back(double(peak - resting) / 1024);

@@ -140,12 +140,28 @@ Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, 
     return std::unique_ptr<BackupArchive>(new BackupArchive(path, std::move(*manifest), std::move(reader).value()));
 }
 
-Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords()
+Status BackupArchive::streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take)
+{
+    const qint64 entityDataMost = entityDataAllowance(QFileInfo(m_path).size());
+    qint64 count = 0;
+    BackupRecordReader reader([&](BackupRecord&& record, qint64 jsonSize) -> Status {
+        if (count >= info.count)
+            return BackupError::damaged(reason(QStringLiteral("more records than listed in ") + info.name));
+        ++count;
+        return take(std::move(record), jsonSize);
+    });
+    Status streamed = m_reader->stream(info.file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
+    if (streamed.ok())
+        streamed = reader.finish();
+    if (!streamed.ok())
+        return readFailure(streamed.error(), entityDataMost);
+    return {};
+}
+
+Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const AttributeFilter& keep)
 {
     QHash<QString, QList<BackupRecord>> result;
-    const qint64 archiveBytes = QFileInfo(m_path).size();
-    const qint64 entityDataMost = entityDataAllowance(archiveBytes);
-    const qint64 recordMemoryMost = recordMemoryAllowance(archiveBytes);
+    const qint64 recordMemoryMost = recordMemoryAllowance(QFileInfo(m_path).size());
     qint64 memory = 0;
     for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
         const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
@@ -154,23 +170,29 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords()
             continue;
         }
         QList<BackupRecord> records;
-        BackupRecordReader reader([&](BackupRecord&& record, qint64 jsonSize) -> Status {
-            if (records.size() >= info->count)
-                return BackupError::damaged(reason(QStringLiteral("more records than listed in ") + info->name));
+        Status streamed = streamEntity(*info, [&](BackupRecord&& record, qint64 jsonSize) -> Status {
+            // The whole record counts, also where only some of its values are kept.
             memory += recordMemory(record, jsonSize);
             if (memory > recordMemoryMost)
                 return BackupError::tooLarge(recordMemoryMost);
+            if (keep)
+                record.attributes.removeIf([&](const auto& value) { return !keep(info->name, value.key()); });
             records.append(std::move(record));
             return {};
         });
-        Status streamed = m_reader->stream(info->file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
-        if (streamed.ok())
-            streamed = reader.finish();
         if (!streamed.ok())
-            return readFailure(streamed.error(), entityDataMost);
+            return streamed.error();
         result.insert(info->name, std::move(records));
     }
     return result;
+}
+
+Status BackupArchive::streamRecords(const QString& entity, const std::function<Status(BackupRecord&&)>& take)
+{
+    const BackupManifest::EntityInfo* info = m_manifest.entityInfo(entity);
+    if (!info)
+        return {};
+    return streamEntity(*info, [&take](BackupRecord&& record, qint64) { return take(std::move(record)); });
 }
 
 Result<QByteArray> BackupArchive::referencedFile(const QString& entryName)
