@@ -4,8 +4,9 @@
 // against `unzip` of the same archive. Each restore runs in a process of its own, which prints its
 // peak memory above its resting memory (the store opened, nothing read yet). `--pdfs` backs up a
 // store of 50,000 invoices with an archived PDF of about 8 KB each instead.
-// `--backup-only` leaves the restore out, for a profiler.
-//   backup_benchmark [--pdfs] [--backup-only] [--rounds N] [store-file]     (the file is generated first when missing)
+// `--backup-only` leaves the restore out, for a profiler; `--keep-archive PATH` keeps the backup there,
+// for a profiler of the restore alone (`backup_benchmark --restore-child PATH empty-folder`).
+//   backup_benchmark [--pdfs] [--backup-only] [--keep-archive PATH] [--rounds N] [store-file]     (the file is generated first when missing)
 #include "backup/BackupExporter.h"
 #include "backup/BackupRestoreSession.h"
 #include "backup/CloudKitImportState.h"
@@ -204,6 +205,11 @@ int main(int argc, char** argv)
     const bool withPdfs = args.removeAll(QStringLiteral("--pdfs")) > 0;
     const bool backupOnly = args.removeAll(QStringLiteral("--backup-only")) > 0;
     int rounds = 3;
+    QString keptArchive;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--keep-archive")); at > 0 && at + 1 < args.size()) {
+        keptArchive = args.at(at + 1);
+        args.remove(at, 2);
+    }
     if (const qsizetype at = args.indexOf(QStringLiteral("--rounds")); at > 0 && at + 1 < args.size()) {
         rounds = std::max(1, args.at(at + 1).toInt());
         args.remove(at, 2);
@@ -270,6 +276,10 @@ int main(int argc, char** argv)
         double(archiveBytes) / 1e6, double(zipBytes) / 1e6, usage.ru_maxrss / 1024, loadAverage());
     std::printf("  backup / floor, medians: %.2f x (aim: at most 2 x)\n", backup.median / backupFloor.median);
     std::fflush(stdout);
+    if (!keptArchive.isEmpty()) {
+        QFile::remove(keptArchive);
+        QFile::copy(archive, keptArchive);
+    }
     if (backupOnly)
         return 0;
 
