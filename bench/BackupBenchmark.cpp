@@ -166,9 +166,11 @@ int restoreChild(const QString& archive, const QString& folder)
     BackupRestoreSession session(archive, options);
     QEventLoop loop;
     double planned = -1;
+    long plannedResident = -1;
     QObject::connect(&session, &BackupRestoreSession::phaseChanged, &loop, [&](BackupRestoreSession::Phase phase) {
         if (phase == BackupRestoreSession::Phase::ready) {
             planned = seconds(timer);
+            plannedResident = residentKilobytes();
             session.startRestore();
         } else if (phase == BackupRestoreSession::Phase::finished || phase == BackupRestoreSession::Phase::failed) {
             loop.quit();
@@ -185,7 +187,8 @@ int restoreChild(const QString& archive, const QString& folder)
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.4f %.4f %ld %ld %d\n", elapsed, planned, usage.ru_maxrss, resting, session.result()->totalInserted());
+    std::printf("%.4f %.4f %ld %ld %d %ld\n", elapsed, planned, usage.ru_maxrss, resting, session.result()->totalInserted(),
+        plannedResident);
     return 0;
 }
 
@@ -288,6 +291,7 @@ int main(int argc, char** argv)
     std::vector<double> plans;
     std::vector<double> unzips;
     std::vector<double> aboveResting;
+    std::vector<double> planHeld;
     long unzipPeak = 0;
     int inserted = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -308,10 +312,14 @@ int main(int argc, char** argv)
         double planned = 0;
         long peak = 0;
         long resting = 0;
+        long plannedResident = 0;
         // The figures are the one line of five numbers among the child's lines.
         bool read = false;
         for (const QByteArray& line : output.split('\n'))
-            read = read || std::sscanf(line.constData(), "%lf %lf %ld %ld %d", &elapsed, &planned, &peak, &resting, &inserted) == 5;
+            read = read
+                || std::sscanf(line.constData(), "%lf %lf %ld %ld %d %ld", &elapsed, &planned, &peak, &resting, &inserted,
+                       &plannedResident)
+                    == 6;
         if (!read) {
             std::fprintf(stderr, "the restore printed no figures: %s\n", output.constData());
             return 1;
@@ -319,6 +327,7 @@ int main(int argc, char** argv)
         restores.push_back(elapsed * 1e3);
         plans.push_back(planned * 1e3);
         aboveResting.push_back(double(peak - resting) / 1024);
+        planHeld.push_back(double(plannedResident - resting) / 1024);
     }
     const BenchFigures::Figures restore = BenchFigures::of(restores);
     const BenchFigures::Figures unzipFigures = BenchFigures::of(unzips);
@@ -326,6 +335,7 @@ int main(int argc, char** argv)
     BenchFigures::print("  of which reading and planning", BenchFigures::of(plans));
     BenchFigures::print("  floor: unzip of the same archive", unzipFigures);
     BenchFigures::print("  restore's peak memory above its resting one", BenchFigures::of(aboveResting), "MB");
+    BenchFigures::print("  of which resident with the plan made", BenchFigures::of(planHeld), "MB");
     std::printf("  %d records restored, unzip's peak memory %ld MB, load average %.1f\n", inserted, unzipPeak, loadAverage());
     std::printf("  restore / unzip, medians: %.2f x (aim: at most 10 x; memory at most 300 MB above resting)\n",
         restore.median / unzipFigures.median);

@@ -175,8 +175,12 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const Att
             memory += recordMemory(record, jsonSize);
             if (memory > recordMemoryMost)
                 return BackupError::tooLarge(recordMemoryMost);
-            if (keep)
+            if (keep) {
                 record.attributes.removeIf([&](const auto& value) { return !keep(info->name, value.key()); });
+                // Most records keep nothing: their map need not stay allocated.
+                if (record.attributes.isEmpty())
+                    record.attributes = {};
+            }
             records.append(std::move(record));
             return {};
         });

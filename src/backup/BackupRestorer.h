@@ -1,7 +1,9 @@
 // Writes a confirmed restore plan into the store: every planned record becomes a new object with
-// its archived values (large ones read from their entries), its to-one relationships link to the
-// restored or existing objects they name, and everything is saved in one transaction, so that a
-// damaged entry, a refused save or a cancellation leaves the store as it was.
+// its archived values, read from its entity file as the file streams by (large ones from their
+// entries), and the values the plan changed; its to-one relationships link to the restored or
+// existing objects they name, and everything is saved in one transaction, so that a damaged entry,
+// a refused save or a cancellation leaves the store as it was. No more than a batch of records is
+// held at once besides the plan.
 #pragma once
 
 #include "backup/BackupArchive.h"
