@@ -87,14 +87,16 @@ std::optional<Error> changedSincePlan(const BackupRestorePlan& plan, const Resto
 
 // A planned record as it is written: its values from the archive, with what the plan changed of
 // the values planning reads (new numbers, a removed debtor number).
-BackupRecord withPlannedValues(BackupRecord archived, const BackupRecord& planned, const EntityDescription& entity)
+// `planning` names the entity's attributes that planning reads.
+BackupRecord withPlannedValues(BackupRecord archived, const BackupRecord& planned, const QList<QString>& planning)
 {
-    archived.attributes.removeIf([&](const auto& value) {
-        return BackupRestorer::isPlanningAttribute(entity, value.key()) && !planned.attributes.contains(value.key());
-    });
-    for (auto it = planned.attributes.cbegin(); it != planned.attributes.cend(); ++it)
-        if (BackupRestorer::isPlanningAttribute(entity, it.key()))
-            archived.attributes.insert(it.key(), it.value());
+    for (const QString& name : planning) {
+        const auto value = planned.attributes.constFind(name);
+        if (value == planned.attributes.cend())
+            archived.attributes.remove(name);
+        else
+            archived.attributes.insert(name, *value);
+    }
     archived.relationships = planned.relationships;
     return archived;
 }
@@ -180,12 +182,16 @@ public:
         for (const BackupRecord& record : entityPlan.inserts)
             if (!present.contains(record.id) && !planned.contains(record.id))
                 planned.insert(record.id, &record);
+        QList<QString> planning;
+        for (const PropertyDescription* attribute : BackupCoding::storedAttributes(entity))
+            if (BackupRestorer::isPlanningAttribute(entity, attribute->name))
+                planning.append(attribute->name);
         std::optional<Error> failure;
         Status streamed = m_archive.streamRecords(entityPlan.name, [&](BackupRecord&& archived) -> Status {
             const BackupRecord* record = planned.take(archived.id);
             if (!record)
                 return {};
-            failure = write(withPlannedValues(std::move(archived), *record, entity), entity, info);
+            failure = write(withPlannedValues(std::move(archived), *record, planning), entity, info);
             return failure ? Status(*failure) : Status();
         });
         if (failure)

@@ -41,7 +41,7 @@ using Progress = std::function<void(double)>;
 
 // A batch is saved, and its objects let go, after this many records or once the sizes of its
 // values (files by their size in the archive) reach this many bytes.
-inline constexpr qsizetype batchRecordLimit = 1000;
+inline constexpr qsizetype batchRecordLimit = 100;
 inline constexpr qint64 batchSizeLimit = 64LL << 20;
 // The size a record's values take in memory when restored.
 qint64 estimatedSize(const BackupRecord& record, BackupArchive& archive);
