@@ -4,8 +4,9 @@
 // against `unzip` of the same archive. Each restore runs in a process of its own, which prints its
 // peak memory above its resting memory (the store opened, nothing read yet). `--pdfs` backs up a
 // store of 50,000 invoices with an archived PDF of about 8 KB each instead.
-// `--backup-only` leaves the restore out, for a profiler.
-//   backup_benchmark [--pdfs] [--backup-only] [--rounds N] [store-file]     (the file is generated first when missing)
+// `--backup-only` leaves the restore out, for a profiler; `--keep-archive PATH` keeps the backup there,
+// for a profiler of the restore alone (`backup_benchmark --restore-child PATH empty-folder`).
+//   backup_benchmark [--pdfs] [--backup-only] [--keep-archive PATH] [--rounds N] [store-file]     (the file is generated first when missing)
 #include "backup/BackupExporter.h"
 #include "backup/BackupRestoreSession.h"
 #include "backup/CounterStoreImportState.h"
@@ -165,9 +166,11 @@ int restoreChild(const QString& archive, const QString& folder)
     BackupRestoreSession session(archive, options);
     QEventLoop loop;
     double planned = -1;
+    long plannedResident = -1;
     QObject::connect(&session, &BackupRestoreSession::phaseChanged, &loop, [&](BackupRestoreSession::Phase phase) {
         if (phase == BackupRestoreSession::Phase::ready) {
             planned = seconds(timer);
+            plannedResident = residentKilobytes();
             session.startRestore();
         } else if (phase == BackupRestoreSession::Phase::finished || phase == BackupRestoreSession::Phase::failed) {
             loop.quit();
@@ -184,7 +187,8 @@ int restoreChild(const QString& archive, const QString& folder)
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.4f %.4f %ld %ld %d\n", elapsed, planned, usage.ru_maxrss, resting, session.result()->totalInserted());
+    std::printf("%.4f %.4f %ld %ld %d %ld\n", elapsed, planned, usage.ru_maxrss, resting, session.result()->totalInserted(),
+        plannedResident);
     return 0;
 }
 
@@ -204,6 +208,11 @@ int main(int argc, char** argv)
     const bool withPdfs = args.removeAll(QStringLiteral("--pdfs")) > 0;
     const bool backupOnly = args.removeAll(QStringLiteral("--backup-only")) > 0;
     int rounds = 3;
+    QString keptArchive;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--keep-archive")); at > 0 && at + 1 < args.size()) {
+        keptArchive = args.at(at + 1);
+        args.remove(at, 2);
+    }
     if (const qsizetype at = args.indexOf(QStringLiteral("--rounds")); at > 0 && at + 1 < args.size()) {
         rounds = std::max(1, args.at(at + 1).toInt());
         args.remove(at, 2);
@@ -270,6 +279,10 @@ int main(int argc, char** argv)
         double(archiveBytes) / 1e6, double(zipBytes) / 1e6, usage.ru_maxrss / 1024, loadAverage());
     std::printf("  backup / floor, medians: %.2f x (aim: at most 2 x)\n", backup.median / backupFloor.median);
     std::fflush(stdout);
+    if (!keptArchive.isEmpty()) {
+        QFile::remove(keptArchive);
+        QFile::copy(archive, keptArchive);
+    }
     if (backupOnly)
         return 0;
 
@@ -278,6 +291,7 @@ int main(int argc, char** argv)
     std::vector<double> plans;
     std::vector<double> unzips;
     std::vector<double> aboveResting;
+    std::vector<double> planHeld;
     long unzipPeak = 0;
     int inserted = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -298,11 +312,22 @@ int main(int argc, char** argv)
         double planned = 0;
         long peak = 0;
         long resting = 0;
-        if (std::sscanf(output.constData(), "%lf %lf %ld %ld %d", &elapsed, &planned, &peak, &resting, &inserted) != 5)
+        long plannedResident = 0;
+        // The figures are the one line of five numbers among the child's lines.
+        bool read = false;
+        for (const QByteArray& line : output.split('\n'))
+            read = read
+                || std::sscanf(line.constData(), "%lf %lf %ld %ld %d %ld", &elapsed, &planned, &peak, &resting, &inserted,
+                       &plannedResident)
+                    == 6;
+        if (!read) {
+            std::fprintf(stderr, "the restore printed no figures: %s\n", output.constData());
             return 1;
+        }
         restores.push_back(elapsed * 1e3);
         plans.push_back(planned * 1e3);
         aboveResting.push_back(double(peak - resting) / 1024);
+        planHeld.push_back(double(plannedResident - resting) / 1024);
     }
     const BenchFigures::Figures restore = BenchFigures::of(restores);
     const BenchFigures::Figures unzipFigures = BenchFigures::of(unzips);
@@ -310,6 +335,7 @@ int main(int argc, char** argv)
     BenchFigures::print("  of which reading and planning", BenchFigures::of(plans));
     BenchFigures::print("  floor: unzip of the same archive", unzipFigures);
     BenchFigures::print("  restore's peak memory above its resting one", BenchFigures::of(aboveResting), "MB");
+    BenchFigures::print("  of which resident with the plan made", BenchFigures::of(planHeld), "MB");
     std::printf("  %d records restored, unzip's peak memory %ld MB, load average %.1f\n", inserted, unzipPeak, loadAverage());
     std::printf("  restore / unzip, medians: %.2f x (aim: at most 10 x; memory at most 300 MB above resting)\n",
         restore.median / unzipFigures.median);

@@ -145,19 +145,32 @@ Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, 
     return std::unique_ptr<BackupArchive>(new BackupArchive(path, std::move(*manifest), std::move(reader).value()));
 }
 
-Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords()
+Status BackupArchive::streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take)
 {
-    QHash<QString, QList<BackupRecord>> result;
+    const qint64 entityDataMost = entityDataAllowance(QFileInfo(m_path).size());
+    qint64 count = 0;
+    BackupRecordReader reader([&](BackupRecord&& record, qint64 jsonSize) -> Status {
+        if (count >= info.count)
+            return BackupError::damaged(reason(QStringLiteral("more records than listed in ") + info.name));
+        ++count;
+        return take(std::move(record), jsonSize);
+    });
+    Status streamed = m_reader->stream(info.file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
+    if (streamed.ok())
+        streamed = reader.finish();
+    if (!streamed.ok())
+        return readFailure(streamed.error(), entityDataMost);
+    return {};
+}
+
+Status BackupArchive::splitEntitiesWithoutDecoding()
+{
     const qint64 archiveBytes = QFileInfo(m_path).size();
     const qint64 entityDataMost = entityDataAllowance(archiveBytes);
     const qint64 recordMemoryMost = recordMemoryAllowance(archiveBytes);
-    const auto readThrough = [&](const QString& file, BackupRecordReader& reader) -> Status {
-        Status streamed = m_reader->stream(file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
-        return streamed.ok() ? reader.finish() : streamed;
-    };
     // Decoding is what costs: a file of small records that holds more than its manifest lists, or
     // more than the memory allows, is refused by a pass that only splits the files, before any
-    // record is decoded. The memory counted there is what the record's JSON alone takes.
+    // record is decoded. The memory counted here is what the record's JSON alone takes.
     qint64 leastMemory = 0;
     for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
         const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
@@ -172,10 +185,23 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords()
                 return BackupError::tooLarge(recordMemoryMost);
             return {};
         });
-        if (const Status streamed = readThrough(info->file, splitter); !streamed.ok())
+        Status streamed =
+            m_reader->stream(info->file, entityDataMost, [&splitter](QByteArrayView piece) { return splitter.feed(piece); });
+        if (streamed.ok())
+            streamed = splitter.finish();
+        if (!streamed.ok())
             return readFailure(streamed.error(), entityDataMost);
     }
-    // The file is read again: what it holds is checked again as it is decoded.
+    return {};
+}
+
+Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const AttributeFilter& keep)
+{
+    if (const Status split = splitEntitiesWithoutDecoding(); !split.ok())
+        return split.error();
+    // The files are read again: what they hold is checked again as it is decoded.
+    QHash<QString, QList<BackupRecord>> result;
+    const qint64 recordMemoryMost = recordMemoryAllowance(QFileInfo(m_path).size());
     qint64 memory = 0;
     for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
         const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
@@ -184,20 +210,33 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords()
             continue;
         }
         QList<BackupRecord> records;
-        BackupRecordReader reader([&](BackupRecord&& record, qint64 jsonSize) -> Status {
-            if (records.size() >= info->count)
-                return BackupError::damaged(reason(QStringLiteral("more records than listed in ") + info->name));
+        Status streamed = streamEntity(*info, [&](BackupRecord&& record, qint64 jsonSize) -> Status {
+            // The whole record counts, also where only some of its values are kept.
             memory += recordMemory(record, jsonSize);
             if (memory > recordMemoryMost)
                 return BackupError::tooLarge(recordMemoryMost);
+            if (keep) {
+                record.attributes.removeIf([&](const auto& value) { return !keep(info->name, value.key()); });
+                // Most records keep nothing: their map need not stay allocated.
+                if (record.attributes.isEmpty())
+                    record.attributes = {};
+            }
             records.append(std::move(record));
             return {};
         });
-        if (const Status streamed = readThrough(info->file, reader); !streamed.ok())
-            return readFailure(streamed.error(), entityDataMost);
+        if (!streamed.ok())
+            return streamed.error();
         result.insert(info->name, std::move(records));
     }
     return result;
+}
+
+Status BackupArchive::streamRecords(const QString& entity, const std::function<Status(BackupRecord&&)>& take)
+{
+    const BackupManifest::EntityInfo* info = m_manifest.entityInfo(entity);
+    if (!info)
+        return {};
+    return streamEntity(*info, [&take](BackupRecord&& record, qint64) { return take(std::move(record)); });
 }
 
 Result<QByteArray> BackupArchive::referencedFile(const QString& entryName)

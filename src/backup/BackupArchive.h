@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,8 +66,14 @@ public:
 
     // Every listed entity's records, in file order, each file streamed in pieces; damaged when a file
     // is missing, does not read back or holds more records than the manifest lists, tooLarge when a
-    // record or all of them pass their limits.
-    Result<QHash<QString, QList<BackupRecord>>> readRecords();
+    // record or all of them pass their limits. With `keep`, a record holds only the attributes it
+    // accepts (entity name, attribute name); the limits count whole records all the same.
+    using AttributeFilter = std::function<bool(const QString& entity, const QString& attribute)>;
+    Result<QHash<QString, QList<BackupRecord>>> readRecords(const AttributeFilter& keep = {});
+    // One entity's records in file order, each handed to `take` as soon as it is decoded, none held;
+    // the failures of readRecords but the limit of all records' memory, and those `take` returns.
+    // An entity the manifest does not describe has none.
+    Status streamRecords(const QString& entity, const std::function<Status(BackupRecord&&)>& take);
     // The bytes of a file referenced by a record, checked; damaged or tooLarge when it cannot be read.
     Result<QByteArray> referencedFile(const QString& entryName);
 
@@ -76,6 +83,9 @@ public:
 
 private:
     BackupArchive(QString path, BackupManifest manifest, std::unique_ptr<ZipArchiveReader> reader);
+    using RecordTake = std::function<Status(BackupRecord&& record, qint64 jsonSize)>;
+    Status streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take);
+    Status splitEntitiesWithoutDecoding();
 
     QString m_path;
     BackupManifest m_manifest;

@@ -5,6 +5,25 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+
+namespace {
+
+// Attribute and relationship names are few and repeat in every record: each record shares one
+// copy of a name instead of holding its own.
+QString sharedName(const QString& name)
+{
+    thread_local QSet<QString> names;
+    const auto known = names.constFind(name);
+    if (known != names.cend())
+        return *known;
+    // A file cannot make the table grow without bound: past a few thousand names each keeps its own.
+    if (names.size() < 4096)
+        names.insert(name);
+    return name;
+}
+
+} // namespace
 
 std::optional<BackupRecord> BackupRecord::fromJson(QByteArrayView json)
 {
@@ -25,13 +44,13 @@ std::optional<BackupRecord> BackupRecord::fromJson(QByteArrayView json)
         std::optional<BackupValue> value = BackupValue::fromJson(it.value());
         if (!value)
             return std::nullopt;
-        record.attributes.insert(it.key(), std::move(*value));
+        record.attributes.insert(sharedName(it.key()), std::move(*value));
     }
     const QJsonObject relationshipObject = relationships.toObject();
     for (auto it = relationshipObject.begin(); it != relationshipObject.end(); ++it) {
         if (!it.value().isString())
             return std::nullopt;
-        record.relationships.insert(it.key(), it.value().toString());
+        record.relationships.insert(sharedName(it.key()), it.value().toString());
     }
     return record;
 }

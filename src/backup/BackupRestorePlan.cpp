@@ -323,6 +323,29 @@ const QHash<QString, MasterDataNumber>& masterDataNumbers()
     return table;
 }
 
+bool isPlanningAttribute(const EntityDescription& entity, const QString& attribute)
+{
+    static const QSet<QString> everywhere { QStringLiteral("companyID"), QStringLiteral("trashedAt"),
+        QString::fromLatin1(debitorNumberAttribute) };
+    static const QSet<QString> naming { QStringLiteral("name"), QStringLiteral("companyName"), QStringLiteral("isCompany"),
+        QStringLiteral("academicTitle"), QStringLiteral("firstName"), QStringLiteral("lastName") };
+    static const QSet<QString> companySettings { QStringLiteral("customerNumberPrefix"), QStringLiteral("articleNumberPrefix"),
+        QStringLiteral("datevSachkontenLength"), QStringLiteral("datevSammeldebitorAccount") };
+    static const QSet<QString> recurring { QStringLiteral("isActive"), QStringLiteral("activeInCompany"),
+        QStringLiteral("nextGenerationDate"), QStringLiteral("leadDays"), QStringLiteral("servicePeriodModeRaw"),
+        QStringLiteral("intervalRaw") };
+    const QString name = entity.name();
+    if (everywhere.contains(attribute) || documentNumberAttributes().value(name) == attribute)
+        return true;
+    // Renumbered records are named in the plan.
+    const bool numbered = masterDataNumbers().contains(name) || entity.property(QString::fromLatin1(debitorNumberAttribute));
+    if (numbered && (naming.contains(attribute) || masterDataNumbers().value(name).attribute == attribute))
+        return true;
+    if (name == QLatin1String("CompanyProfile") || name == QLatin1String("AdditionalCompany"))
+        return companySettings.contains(attribute);
+    return name == QLatin1String("RecurringInvoice") && recurring.contains(attribute);
+}
+
 Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& model)
 {
     for (const BackupManifest::EntityInfo& info : manifest.entities) {

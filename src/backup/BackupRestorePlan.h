@@ -17,6 +17,7 @@
 
 #include <optional>
 
+class EntityDescription;
 class ObjectContext;
 class ObjectModel;
 
@@ -98,6 +99,12 @@ const QHash<QString, MasterDataNumber>& masterDataNumbers();
 inline constexpr char debitorNumberAttribute[] = "datevDebitorNumber";
 // New master-data numbers give up after this many taken candidates in a row.
 inline constexpr int candidateMissLimit = 10000;
+
+// Whether planning reads the attribute of the entity's records: numbers, company, trash date, names
+// and the settings of companies and recurring templates. A plan made from records with only these
+// (BackupArchive::readRecords with this filter) is the plan of the whole records; the restore reads
+// the other values from the archive.
+bool isPlanningAttribute(const EntityDescription& entity, const QString& attribute);
 
 // newerVersion when the archive names an entity, attribute or relationship the model lacks.
 Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& model);

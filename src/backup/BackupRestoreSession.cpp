@@ -4,6 +4,7 @@
 #include "backup/BackupError.h"
 #include "backup/BackupRestoreNotice.h"
 #include "backup/CounterStoreImportState.h"
+#include "store/EntityDescription.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentStore.h"
 
@@ -127,7 +128,11 @@ void BackupRestoreSession::makePlan()
     BackupArchive* archive = m_archive.get();
     ObjectContext* context = m_context.get();
     m_context->perform([this, archive, context, &model, now = m_now] {
-        Result<QHash<QString, QList<BackupRecord>>> records = archive->readRecords();
+        // The plan holds of each record what planning reads; the restore reads the rest from the archive.
+        Result<QHash<QString, QList<BackupRecord>>> records = archive->readRecords([&model](const QString& entity, const QString& attribute) {
+            const EntityDescription* description = model.entity(entity);
+            return description && BackupRestorer::isPlanningAttribute(*description, attribute);
+        });
         if (!records) {
             onMainThread(this, [this, error = records.error()] { fail(error); });
             return;

@@ -85,6 +85,237 @@ std::optional<Error> changedSincePlan(const BackupRestorePlan& plan, const Resto
     return std::nullopt;
 }
 
+// A planned record as it is written: its values from the archive, with what the plan changed of
+// the values planning reads (new numbers, a removed debtor number).
+// `planning` names the entity's attributes that planning reads.
+BackupRecord withPlannedValues(BackupRecord archived, const BackupRecord& planned, const QList<QString>& planning)
+{
+    for (const QString& name : planning) {
+        const auto value = planned.attributes.constFind(name);
+        if (value == planned.attributes.cend())
+            archived.attributes.remove(name);
+        else
+            archived.attributes.insert(name, *value);
+    }
+    archived.relationships = planned.relationships;
+    return archived;
+}
+
+// One run of the restore inside its transaction: the steps of restore() and what they share.
+class RestoreWriting
+{
+public:
+    RestoreWriting(const BackupRestorePlan& plan, BackupArchive& archive, ObjectContext& context, const ObjectModel& model,
+        const BackupRestorer::Progress& progress, const std::atomic<bool>* cancelled)
+        : m_plan(plan)
+        , m_archive(archive)
+        , m_context(context)
+        , m_model(model)
+        , m_progress(progress)
+        , m_cancelled(cancelled)
+        , m_total(std::max<qsizetype>(plan.totalInserts(), 1))
+    {
+    }
+
+    const QHash<QString, int>& inserted() const { return m_inserted; }
+
+    // The plan is checked again inside the transaction, where nothing can change until the restore
+    // ends: a record that reached the store since the preview is not written twice, and when the
+    // store took a number or a profile meanwhile the plan no longer holds and nothing is written.
+    std::optional<Error> checkPlanAgain()
+    {
+        QHash<QString, QList<BackupRecord>> planned;
+        for (const BackupRestorePlan::EntityPlan& entityPlan : m_plan.entities)
+            planned.insert(entityPlan.name, entityPlan.inserts);
+        Result<RestoreStoreState> now = BackupRestorer::readStoreState(m_context, m_model, planned);
+        if (!now)
+            return now.error();
+        if (std::optional<Error> changed = changedSincePlan(m_plan, *now, m_model))
+            return changed;
+        m_present = std::move(now->identities);
+        return std::nullopt;
+    }
+
+    // Record id → object identifier of the targets of links that were in the store before, fetched
+    // once per destination.
+    std::optional<Error> findExistingTargets()
+    {
+        QHash<QString, QSet<QString>> wanted;
+        for (const BackupRestorePlan::EntityPlan& entityPlan : m_plan.entities) {
+            const EntityDescription* entity = m_model.entity(entityPlan.name);
+            if (!entity)
+                return BackupError::newerVersion(m_plan.manifest.appVersion);
+            for (const BackupRecord& record : entityPlan.inserts)
+                for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
+                    const PropertyDescription* relationship = entity->property(it.key());
+                    if (!relationship || !relationship->isToOne() || !relationship->destination)
+                        return BackupError::newerVersion(m_plan.manifest.appVersion);
+                    wanted[relationship->destination->name()].insert(it.value());
+                }
+        }
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            QVariantList uuids;
+            for (const QString& id : *it)
+                uuids.append(QUuid::fromString(id));
+            FetchRequest request(*m_model.entity(it.key()));
+            request.storeOnly();
+            request.where(Predicate::in(QStringLiteral("id"), uuids));
+            Result<QList<ManagedObject*>> existing = m_context.fetch(request);
+            if (!existing)
+                return existing.error();
+            for (ManagedObject* object : *existing)
+                m_saved[it.key()].insert(BackupCoding::uuidText(object->value(u"id").toUuid()), object->objectID());
+        }
+        m_wanted = std::move(wanted);
+        m_context.reset();
+        return std::nullopt;
+    }
+
+    // The entity's planned records in the order of its archive file, their values read from it
+    // record by record; planned records the file does not hold follow in the plan's order.
+    std::optional<Error> writeEntity(const BackupRestorePlan::EntityPlan& entityPlan)
+    {
+        const EntityDescription& entity = *m_model.entity(entityPlan.name);
+        const BackupManifest::EntityInfo* info = m_plan.manifest.entityInfo(entityPlan.name);
+        const QSet<QString> present = m_present.value(entityPlan.name);
+        QHash<QString, const BackupRecord*> planned;
+        for (const BackupRecord& record : entityPlan.inserts)
+            if (!present.contains(record.id) && !planned.contains(record.id))
+                planned.insert(record.id, &record);
+        QList<QString> planning;
+        for (const PropertyDescription* attribute : BackupCoding::storedAttributes(entity))
+            if (BackupRestorer::isPlanningAttribute(entity, attribute->name))
+                planning.append(attribute->name);
+        std::optional<Error> failure;
+        Status streamed = m_archive.streamRecords(entityPlan.name, [&](BackupRecord&& archived) -> Status {
+            const BackupRecord* record = planned.take(archived.id);
+            if (!record)
+                return {};
+            failure = write(withPlannedValues(std::move(archived), *record, planning), entity, info);
+            return failure ? Status(*failure) : Status();
+        });
+        if (failure)
+            return failure;
+        if (!streamed)
+            return streamed.error();
+        for (const BackupRecord& record : entityPlan.inserts)
+            if (planned.remove(record.id))
+                if ((failure = write(record, entity, info)))
+                    return failure;
+        return std::nullopt;
+    }
+
+    // Saves the batch and lets its objects go.
+    std::optional<Error> flush()
+    {
+        if (m_batch.isEmpty())
+            return std::nullopt;
+        if (stopRequested(m_cancelled))
+            return BackupError::cancelled();
+        if (Status written = m_context.saveIfChanged(); !written)
+            return written.error();
+        for (const Pending& pending : std::as_const(m_batch)) {
+            // Only a link's target is looked up later: most records are none.
+            if (m_wanted.value(pending.entity).contains(pending.id))
+                m_saved[pending.entity].insert(pending.id, pending.object->objectID());
+            for (const auto& [relationship, target] : pending.unresolved)
+                m_laterLinks.append({ pending.object->objectID(), relationship, target });
+        }
+        m_batch.clear();
+        m_batchByID.clear();
+        m_batchSize = 0;
+        m_context.reset();
+        return std::nullopt;
+    }
+
+    // Links to records later in the plan; a target that is neither restored nor in the store
+    // leaves the relationship empty.
+    std::optional<Error> linkLaterTargets()
+    {
+        int linked = 0;
+        for (const Link& link : std::as_const(m_laterLinks)) {
+            const ObjectID target = m_saved.value(link.relationship->destination->name()).value(link.target);
+            if (target.isNull())
+                continue;
+            m_context.objectWithID(link.source)->setValue(*link.relationship, QVariant::fromValue(m_context.objectWithID(target)));
+            if (++linked % BackupRestorer::batchRecordLimit == 0) {
+                if (Status written = m_context.saveIfChanged(); !written)
+                    return written.error();
+                m_context.reset();
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    // A link to a record that comes later in the plan is made once that record is saved.
+    struct Link
+    {
+        ObjectID source;
+        const PropertyDescription* relationship;
+        QString target;
+    };
+    struct Pending
+    {
+        ManagedObject* object;
+        QString entity;
+        QString id;
+        QList<std::pair<const PropertyDescription*, QString>> unresolved;
+    };
+
+    std::optional<Error> write(const BackupRecord& record, const EntityDescription& entity, const BackupManifest::EntityInfo* info)
+    {
+        if (stopRequested(m_cancelled))
+            return BackupError::cancelled();
+        Result<QVariantMap> values = valuesOf(record, entity, info, m_archive);
+        if (!values)
+            return values.error();
+        ManagedObject* object = m_context.insertObject(entity, *values);
+        Pending pending { object, entity.name(), record.id, {} };
+        for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
+            const PropertyDescription* relationship = entity.property(it.key());
+            const QString destination = relationship->destination->name();
+            ManagedObject* target = m_batchByID.value(destination + QLatin1Char('/') + it.value());
+            if (!target && m_saved.value(destination).contains(it.value()))
+                target = m_context.objectWithID(m_saved.value(destination).value(it.value()));
+            if (target)
+                object->setValue(*relationship, QVariant::fromValue(target));
+            else
+                pending.unresolved.append({ relationship, it.value() });
+        }
+        m_batchByID.insert(entity.name() + QLatin1Char('/') + record.id, object);
+        m_batch.append(pending);
+        m_batchSize += BackupRestorer::estimatedSize(record, m_archive);
+        m_inserted[entity.name()] += 1;
+        if (m_progress)
+            m_progress(double(++m_done) / double(m_total) * 0.9);
+        if (m_batch.size() >= BackupRestorer::batchRecordLimit || m_batchSize >= BackupRestorer::batchSizeLimit)
+            return flush();
+        return std::nullopt;
+    }
+
+    const BackupRestorePlan& m_plan;
+    BackupArchive& m_archive;
+    ObjectContext& m_context;
+    const ObjectModel& m_model;
+    const BackupRestorer::Progress& m_progress;
+    const std::atomic<bool>* m_cancelled;
+    const qsizetype m_total;
+    qsizetype m_done = 0;
+    QHash<QString, int> m_inserted;
+    // Entity → identities in the store when the restore began.
+    QHash<QString, QSet<QString>> m_present;
+    // Entity → record id → object identifier: the targets of links, in the store before or saved.
+    QHash<QString, QHash<QString, ObjectID>> m_saved;
+    // Entity → the record ids some planned record links to.
+    QHash<QString, QSet<QString>> m_wanted;
+    QList<Link> m_laterLinks;
+    QList<Pending> m_batch;
+    // "Entity/record id" → the batch's unsaved object.
+    QHash<QString, ManagedObject*> m_batchByID;
+    qint64 m_batchSize = 0;
+};
+
 } // namespace
 
 int BackupRestoreResult::totalInserted() const
@@ -136,157 +367,30 @@ BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archiv
         result.failure = begun.error();
         return result;
     }
-    auto fail = [&](const Error& error) {
+    RestoreWriting writing { plan, archive, context, model, progress, cancelled };
+    std::optional<Error> failure = writing.checkPlanAgain();
+    if (!failure)
+        failure = writing.findExistingTargets();
+    for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities)
+        if (!failure)
+            failure = writing.writeEntity(entityPlan);
+    if (!failure)
+        failure = writing.flush();
+    if (!failure)
+        failure = writing.linkLaterTargets();
+    if (!failure && stopRequested(cancelled))
+        failure = BackupError::cancelled();
+    if (!failure)
+        if (Status committed = EnclosingTransaction::commit(context); !committed)
+            failure = committed.error();
+    if (failure) {
         EnclosingTransaction::rollback(context);
         context.reset();
-        result.inserted.clear();
-        result.failure = error;
+        result.failure = failure;
         return result;
-    };
-
-    // The plan is checked again inside the transaction, where nothing can change until the restore
-    // ends: a record that reached the store since the preview is not written twice, and when the
-    // store took a number or a profile meanwhile the plan no longer holds and nothing is written.
-    QHash<QString, QList<BackupRecord>> planned;
-    for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities)
-        planned.insert(entityPlan.name, entityPlan.inserts);
-    Result<RestoreStoreState> now = readStoreState(context, model, planned);
-    if (!now)
-        return fail(now.error());
-    if (std::optional<Error> changed = changedSincePlan(plan, *now, model))
-        return fail(*changed);
-
-    // Record id → object identifier, per entity: the targets of links, those that were in the
-    // store before (fetched once per destination) and those a batch has saved.
-    QHash<QString, QHash<QString, ObjectID>> saved;
-    QHash<QString, QSet<QString>> wanted;
-    for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities) {
-        const EntityDescription* entity = model.entity(entityPlan.name);
-        if (!entity)
-            return fail(BackupError::newerVersion(plan.manifest.appVersion));
-        for (const BackupRecord& record : entityPlan.inserts)
-            for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
-                const PropertyDescription* relationship = entity->property(it.key());
-                if (!relationship || !relationship->isToOne() || !relationship->destination)
-                    return fail(BackupError::newerVersion(plan.manifest.appVersion));
-                wanted[relationship->destination->name()].insert(it.value());
-            }
-    }
-    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-        const EntityDescription* destination = model.entity(it.key());
-        QVariantList uuids;
-        for (const QString& id : *it)
-            uuids.append(QUuid::fromString(id));
-        FetchRequest request(*destination);
-        request.storeOnly();
-        request.where(Predicate::in(QStringLiteral("id"), uuids));
-        Result<QList<ManagedObject*>> existing = context.fetch(request);
-        if (!existing)
-            return fail(existing.error());
-        for (ManagedObject* object : *existing)
-            saved[it.key()].insert(BackupCoding::uuidText(object->value(u"id").toUuid()), object->objectID());
     }
     context.reset();
-
-    // A link to a record that comes later in the plan is made once that record is saved.
-    struct Link
-    {
-        ObjectID source;
-        const PropertyDescription* relationship;
-        QString target;
-    };
-    QList<Link> laterLinks;
-    struct Pending
-    {
-        ManagedObject* object;
-        QString entity;
-        QString id;
-        QList<std::pair<const PropertyDescription*, QString>> unresolved;
-    };
-    QList<Pending> batch;
-    qint64 batchSize = 0;
-    const qsizetype total = std::max<qsizetype>(plan.totalInserts(), 1);
-    qsizetype done = 0;
-
-    auto flush = [&]() -> std::optional<Error> {
-        if (batch.isEmpty())
-            return std::nullopt;
-        if (stopRequested(cancelled))
-            return BackupError::cancelled();
-        if (Status written = context.saveIfChanged(); !written)
-            return written.error();
-        for (const Pending& pending : std::as_const(batch)) {
-            saved[pending.entity].insert(pending.id, pending.object->objectID());
-            for (const auto& [relationship, target] : pending.unresolved)
-                laterLinks.append({ pending.object->objectID(), relationship, target });
-        }
-        batch.clear();
-        batchSize = 0;
-        context.reset();
-        return std::nullopt;
-    };
-
-    for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities) {
-        const EntityDescription* entity = model.entity(entityPlan.name);
-        const BackupManifest::EntityInfo* info = plan.manifest.entityInfo(entityPlan.name);
-        const QSet<QString> present = now->identities.value(entityPlan.name);
-        for (const BackupRecord& record : entityPlan.inserts) {
-            if (stopRequested(cancelled))
-                return fail(BackupError::cancelled());
-            if (present.contains(record.id) || saved.value(entityPlan.name).contains(record.id))
-                continue;
-            Result<QVariantMap> values = valuesOf(record, *entity, info, archive);
-            if (!values)
-                return fail(values.error());
-            ManagedObject* object = context.insertObject(*entity, *values);
-            Pending pending { object, entityPlan.name, record.id, {} };
-            for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
-                const PropertyDescription* relationship = entity->property(it.key());
-                const QString destination = relationship->destination->name();
-                ManagedObject* target = nullptr;
-                for (const Pending& earlier : std::as_const(batch))
-                    if (earlier.entity == destination && earlier.id == it.value())
-                        target = earlier.object;
-                if (!target && saved.value(destination).contains(it.value()))
-                    target = context.objectWithID(saved.value(destination).value(it.value()));
-                if (target)
-                    object->setValue(*relationship, QVariant::fromValue(target));
-                else
-                    pending.unresolved.append({ relationship, it.value() });
-            }
-            batch.append(pending);
-            batchSize += estimatedSize(record, archive);
-            result.inserted[entityPlan.name] += 1;
-            if (progress)
-                progress(double(++done) / double(total) * 0.9);
-            if (batch.size() >= batchRecordLimit || batchSize >= batchSizeLimit)
-                if (std::optional<Error> failed = flush())
-                    return fail(*failed);
-        }
-    }
-    if (std::optional<Error> failed = flush())
-        return fail(*failed);
-
-    // Links to records later in the plan; a target that is neither restored nor in the store
-    // leaves the relationship empty.
-    int linked = 0;
-    for (const Link& link : std::as_const(laterLinks)) {
-        const ObjectID target = saved.value(link.relationship->destination->name()).value(link.target);
-        if (target.isNull())
-            continue;
-        context.objectWithID(link.source)->setValue(*link.relationship, QVariant::fromValue(context.objectWithID(target)));
-        if (++linked % batchRecordLimit == 0) {
-            if (Status written = context.saveIfChanged(); !written)
-                return fail(written.error());
-            context.reset();
-        }
-    }
-
-    if (stopRequested(cancelled))
-        return fail(BackupError::cancelled());
-    if (Status committed = EnclosingTransaction::commit(context); !committed)
-        return fail(committed.error());
-    context.reset();
+    result.inserted = writing.inserted();
     if (progress)
         progress(1.0);
     return result;

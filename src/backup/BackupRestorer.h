@@ -1,7 +1,9 @@
 // Writes a confirmed restore plan into the store: every planned record becomes a new object with
-// its archived values (large ones read from their entries), its to-one relationships link to the
-// restored or existing objects they name, and everything is saved in one transaction, so that a
-// damaged entry, a refused save or a cancellation leaves the store as it was.
+// its archived values, read from its entity file as the file streams by (large ones from their
+// entries), and the values the plan changed; its to-one relationships link to the restored or
+// existing objects they name, and everything is saved in one transaction, so that a damaged entry,
+// a refused save or a cancellation leaves the store as it was. No more than a batch of records is
+// held at once besides the plan.
 #pragma once
 
 #include "backup/BackupArchive.h"
@@ -39,7 +41,7 @@ using Progress = std::function<void(double)>;
 
 // A batch is saved, and its objects let go, after this many records or once the sizes of its
 // values (files by their size in the archive) reach this many bytes.
-inline constexpr qsizetype batchRecordLimit = 200;
+inline constexpr qsizetype batchRecordLimit = 100;
 inline constexpr qint64 batchSizeLimit = 64LL << 20;
 // The size a record's values take in memory when restored.
 qint64 estimatedSize(const BackupRecord& record, BackupArchive& archive);

@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 using ObjectContextDetail::entitySql;
 using ObjectContextDetail::EntitySql;
@@ -578,7 +579,12 @@ Status ObjectContext::Private::checkRowsStillConsistent(SaveBatch &batch)
                 return batch.conflict(object->entity(), false);
         }
     }
+    // Each target once: the lines of one document all name it.
+    QSet<QPair<const EntityDescription *, qint64>> checked;
     for (const auto &[entity, key] : std::as_const(batch.mustExist)) {
+        if (checked.contains({entity, key}))
+            continue;
+        checked.insert({entity, key});
         auto exists = connection->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE Z_PK = ?").arg(PersistentStore::tableName(*entity)));
         if (!exists)
             return batch.fail(exists.error());

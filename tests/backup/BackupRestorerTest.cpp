@@ -161,13 +161,23 @@ protected:
         return files;
     }
 
-    BackupRestoreResult restoreInto(PersistenceController& target, const QString& archivePath, const std::atomic<bool>* cancelled = nullptr)
+    // The records as the restore sheet plans with them: only the values planning reads.
+    static BackupArchive::AttributeFilter planningValues()
+    {
+        return [](const QString& entity, const QString& attribute) {
+            const EntityDescription* description = TallwickModel::shared().entity(entity);
+            return description && BackupRestorer::isPlanningAttribute(*description, attribute);
+        };
+    }
+
+    BackupRestoreResult restoreInto(PersistenceController& target, const QString& archivePath, const std::atomic<bool>* cancelled = nullptr,
+        const BackupArchive::AttributeFilter& keep = {})
     {
         auto archive = BackupArchive::open(archivePath);
         EXPECT_TRUE(archive.ok());
         if (!archive.ok())
             return { {}, archive.error() };
-        auto records = (*archive)->readRecords();
+        auto records = (*archive)->readRecords(keep);
         EXPECT_TRUE(records.ok());
         if (!records.ok())
             return { {}, records.error() };
@@ -300,6 +310,67 @@ TEST_F(BackupRestorerTest, EveryEntityComesBackAsItWasAndTheDeviceReportStaysThe
     const BackupRestoreResult second = restoreInto(*m_target, archive);
     EXPECT_FALSE(second.failure.has_value());
     EXPECT_EQ(second.totalInserted(), 0);
+}
+
+TEST_F(BackupRestorerTest, APlanOfOnlyThePlanningValuesRestoresEveryValueFromTheArchive)
+{
+    fillAll();
+    const QString archive = exportOf(controller(), QStringLiteral("source.twbackup"));
+    const QHash<QString, QByteArray> before = dump(controller(), QStringLiteral("before.twbackup"));
+    const BackupRestoreResult restored = restoreInto(*m_target, archive, nullptr, planningValues());
+    ASSERT_FALSE(restored.failure.has_value()) << qPrintable(restored.failure->description());
+    const QHash<QString, QByteArray> after = dump(*m_target, QStringLiteral("after.twbackup"));
+    ASSERT_EQ(after.keys().size(), before.keys().size());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key().contains(QStringLiteral("DeviceReport")))
+            continue;
+        EXPECT_EQ(after.value(it.key()), it.value()) << qPrintable(it.key());
+    }
+}
+
+TEST_F(BackupRestorerTest, ARenumberedClientKeepsItsArchivedValuesWhateverThePlanHolds)
+{
+    auto* client = view().insert<Client>();
+    client->setLastName(QStringLiteral("Müller"));
+    client->setCity(QStringLiteral("Köln"));
+    client->setCustomerNumber(QStringLiteral("K001"));
+    client->setDatevDebitorNumber(QStringLiteral("10001"));
+    auto* invoice = view().insert<Invoice>();
+    invoice->setInvoiceNumber(QStringLiteral("RE-2026-001"));
+    invoice->setClient(client);
+    ASSERT_TRUE(view().save().ok());
+    const QString archive = exportOf(controller(), QStringLiteral("source.twbackup"));
+    // The target has another client with both numbers.
+    auto* other = m_target->viewContext().insert<Client>();
+    other->setLastName(QStringLiteral("Schmidt"));
+    other->setCustomerNumber(QStringLiteral("K001"));
+    other->setDatevDebitorNumber(QStringLiteral("10001"));
+    ASSERT_TRUE(m_target->viewContext().save().ok());
+    const QUuid otherID = other->id();
+
+    for (const bool planningOnly : { false, true }) {
+        SCOPED_TRACE(planningOnly ? "plan of the planning values" : "plan of whole records");
+        FetchRequest restoredClients = Client::fetchRequest().where(Predicate::notEqual(QStringLiteral("id"), otherID));
+        for (Client* earlier : m_target->viewContext().fetch<Client>(restoredClients).valueOr({}))
+            m_target->viewContext().deleteObject(earlier);
+        for (Invoice* earlier : m_target->viewContext().fetch<Invoice>(Invoice::fetchRequest()).valueOr({}))
+            m_target->viewContext().deleteObject(earlier);
+        ASSERT_TRUE(m_target->viewContext().save().ok());
+
+        const BackupRestoreResult restored = restoreInto(*m_target, archive, nullptr, planningOnly ? planningValues() : nullptr);
+        ASSERT_FALSE(restored.failure.has_value()) << qPrintable(restored.failure->description());
+        const QList<Client*> clients = m_target->viewContext().fetch<Client>(restoredClients).valueOr({});
+        ASSERT_EQ(clients.size(), 1);
+        const Client* back = clients.first();
+        EXPECT_EQ(back->lastName(), QStringLiteral("Müller"));
+        EXPECT_EQ(back->city(), QStringLiteral("Köln"));
+        EXPECT_NE(back->customerNumber(), QStringLiteral("K001"));
+        EXPECT_FALSE(back->customerNumber().value_or(QString()).isEmpty());
+        EXPECT_NE(back->datevDebitorNumber(), QStringLiteral("10001"));
+        const QList<Invoice*> invoices = m_target->viewContext().fetch<Invoice>(Invoice::fetchRequest()).valueOr({});
+        ASSERT_EQ(invoices.size(), 1);
+        EXPECT_EQ(invoices.first()->client(), back);
+    }
 }
 
 TEST_F(BackupRestorerTest, BatchesReportProgressAndLinksToRecordsLaterInThePlanAreMade)
