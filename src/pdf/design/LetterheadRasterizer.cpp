@@ -13,7 +13,25 @@
 #include <chrono>
 #include <memory>
 
+#include <time.h>
+
 namespace {
+
+// The drawing's cost is the processor time of the thread that draws: poppler draws on the caller's
+// thread, and wall-clock time would give up a genuine letterhead on a busy machine. The wall clock
+// still ends a drawing that waits instead of working.
+struct DrawingStart
+{
+    qint64 processorMilliseconds;
+    qint64 wallMilliseconds;
+};
+
+qint64 threadProcessorMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
 
 qint64 steadyMilliseconds()
 {
@@ -21,15 +39,19 @@ qint64 steadyMilliseconds()
         .count();
 }
 
-bool pastDeadline(const QVariant& started)
+constexpr qint64 wallClockFactor = 8;
+
+bool pastDeadline(const QVariant& payload)
 {
-    return steadyMilliseconds() - started.toLongLong() > LetterheadRasterizer::renderMilliseconds;
+    const auto started = payload.value<DrawingStart>();
+    return threadProcessorMilliseconds() - started.processorMilliseconds > LetterheadRasterizer::renderMilliseconds
+        || steadyMilliseconds() - started.wallMilliseconds > wallClockFactor * LetterheadRasterizer::renderMilliseconds;
 }
 
 // The page drawn at the resolution, given up once the drawing has taken longer than it may.
 QImage renderWithinDeadline(const Poppler::Page& page, double resolution)
 {
-    const QVariant payload = steadyMilliseconds();
+    const QVariant payload = QVariant::fromValue(DrawingStart { threadProcessorMilliseconds(), steadyMilliseconds() });
     QImage image = page.renderToImage(
         resolution, resolution, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr, pastDeadline, payload);
     return pastDeadline(payload) ? QImage() : image;
