@@ -183,7 +183,9 @@ private:
         bool filtered = false;
         bool complete = false;
         try {
-            complete = stream.pipeStreamData(&sink, &filtered, 0, qpdf_dl_all, true, false);
+            // Lossless filters only: an attached file is never an image, and the image decoder's
+            // failure on an encrypted stream sends qpdf's decryption into a crash.
+            complete = stream.pipeStreamData(&sink, &filtered, 0, qpdf_dl_specialized, true, false);
         } catch (const std::exception&) {
             complete = false;
         }

@@ -103,6 +103,22 @@ TEST(FacturXExtractorTest, UserPasswordIsRefused)
     EXPECT_TRUE(FacturXExtractor::embeddedFilesOrEmpty(pdf).isEmpty());
 }
 
+// An AES-256 encrypted file whose second attachment claims an image filter (a fuzzer's find):
+// decoding it as an image made qpdf's decryption crash the process. Attachments are read with
+// lossless filters only, so the e-invoice is had and the other attachment is not.
+TEST(FacturXExtractorTest, AnEncryptedAttachmentUnderAnImageFilterIsNotHadAndCrashesNothing)
+{
+    const QByteArray pdf = fileBytes(pdfFixture(u"encrypted-image-filtered-attachment.pdf"_qs));
+    ASSERT_FALSE(pdf.isEmpty());
+    const QList<EmbeddedFile> files = listed(pdf);
+    QStringList withData;
+    for (const EmbeddedFile& file : files) {
+        if (!file.data.isEmpty())
+            withData.append(file.name);
+    }
+    EXPECT_EQ(withData, QStringList { u"factur-x.xml"_qs });
+}
+
 // pdfdetach's list and saved bytes of a file, in its order.
 QStringList pdfdetachFingerprints(const QString& path)
 {
