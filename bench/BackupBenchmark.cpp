@@ -89,21 +89,8 @@ double seconds(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-double loadAverage()
-{
-    double load[1] = { -1 };
-    getloadavg(load, 1);
-    return load[0];
-}
-
-long residentKilobytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLong() * 4 : -1;
-}
+using BenchFigures::loadAverage;
+using BenchFigures::residentKilobytes;
 
 struct Run
 {

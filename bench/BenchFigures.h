@@ -3,10 +3,33 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
 namespace BenchFigures {
+
+// The one-minute load average, -1 where the system does not tell it.
+inline double loadAverage()
+{
+    double load[1] = { -1 };
+    getloadavg(load, 1);
+    return load[0];
+}
+
+// The process's resident memory in kB (resident pages of /proc/self/statm, 4 kB each), -1 where
+// it cannot be read.
+inline long residentKilobytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return -1;
+    long size = 0;
+    long resident = -1;
+    const bool read = std::fscanf(statm, "%ld %ld", &size, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * 4 : -1;
+}
 
 struct Figures
 {

@@ -144,21 +144,8 @@ void fill(ObjectContext& context, int invoiceCount, int inYear)
     }
 }
 
-double loadAverage()
-{
-    double load[1] = { -1 };
-    getloadavg(load, 1);
-    return load[0];
-}
-
-long residentKilobytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLong() * 4 : -1;
-}
+using BenchFigures::loadAverage;
+using BenchFigures::residentKilobytes;
 
 // The ten-year store has no DATEV settings: its copy gets those of the generated one.
 bool switchDatevOn(const QString& path, UserDefaults& defaults)
