@@ -261,7 +261,7 @@ protected:
             break;
         case Way::quit: {
             // The key as the keyboard sends it: to the active window, where the menu's shortcut lives.
-            activate(window);
+            EXPECT_TRUE(activateAfterAlert(window));
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
             QApplication::sendEvent(window, &press);
             break;
@@ -277,13 +277,26 @@ protected:
 
     // The editor opened by `open`: every way asks and keeping the input keeps it; discarding through
     // "Abbrechen" stores nothing; opened again untouched, Escape leaves at once.
+    // The offscreen platform is left without a focus window when a window-modal alert closes, and it
+    // answers no later request to activate a window; on a desktop the window manager gives the focus
+    // back to the window the alert belonged to, as this does.
+    static bool activateAfterAlert(QWidget* window)
+    {
+        window->show();
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        if (!QGuiApplication::focusWindow() && !QApplication::activeWindow())
+            QApplication::setActiveWindow(window);
+        return activate(window);
+    }
+
     void checkEditor(const QString& host, Place place, const std::function<QWidget*()>& open, bool hasCancelButton = true)
     {
         SCOPED_TRACE(host.toStdString());
         const int invoices = view().count(Invoice::fetchRequest()).valueOr(-1);
         const int quotes = view().count(Quote::fetchRequest()).valueOr(-1);
         const int clients = view().count(Client::fetchRequest()).valueOr(-1);
-        activate(m_window);
+        ASSERT_TRUE(activateAfterAlert(m_window));
         QPointer<QWidget> editor = open();
         ASSERT_NE(editor, nullptr);
         const std::function<QString()> typed = typeInto(editor);
@@ -326,7 +339,7 @@ protected:
         // Untouched, Escape leaves without a question.
         TestSupport::spin(50);
         // The menu commands act on the active window, as after a click into it.
-        activate(m_window);
+        ASSERT_TRUE(activateAfterAlert(m_window));
         editor = open();
         ASSERT_NE(editor, nullptr);
         QWidget* focus = QApplication::focusWidget();
