@@ -34,6 +34,11 @@ esac
 seconds=${1:-3600}
 timeout=${FUZZ_TIMEOUT:-2}
 rss=${FUZZ_RSS_MB:-512}
+# FUZZ_KEEP_GOING=1 runs the inputs in a child process and goes on past a finding, keeping each one in
+# crashes/: beside other work on the machine an input over the time limit may be the machine's doing,
+# and a run that stopped at it would not have its hour. Replay each finding alone to tell.
+keep_going=
+[ "${FUZZ_KEEP_GOING:-0}" = 1 ] && keep_going="-fork=1 -ignore_timeouts=1 -ignore_ooms=1 -ignore_crashes=1"
 # The sanitizer keeps freed memory in quarantine (256 MB by default), and the process's size counts it:
 # kept small, the memory limit measures what an input costs, not what the inputs before it freed.
 # It also keeps the stack of every allocation, once per distinct stack and for good; its fast unwinder
@@ -62,7 +67,7 @@ case "$target" in
         # Temporary files of pending originals stay inside the run's folder.
         cd "$out/tmp"
         exec "$root/build-fuzz/receipts-build/$program" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
-            -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 "$out/corpus"
+            -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going "$out/corpus"
         ;;
     logo)
         out="$root/build-fuzz/logo"
@@ -89,7 +94,7 @@ case "$target" in
         # Fontconfig's process-wide state is no leak of ours.
         export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
         exec ./logo_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
-          -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+          -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
     murello-*)
         kind=${target#murello-}
@@ -104,7 +109,7 @@ case "$target" in
         # no leak of ours.
         export OMP_THREAD_LIMIT=1 LSAN_OPTIONS="suppressions=$root/fuzz/Murello/lsan.supp"
         exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -rss_limit_mb=4096 \
-            -timeout=60 -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+            -timeout=60 -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
     letterhead)
         out="$root/build-fuzz/letterhead"
@@ -132,7 +137,7 @@ case "$target" in
         # touches only what it draws: outside the sanitizer the page costs some 30 MB. The memory limit
         # measures what the page really takes, not the size of one request.
         exec ./letterhead_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" -malloc_limit_mb=4096 \
-          -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+          -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
     backup-reader)
         out="$root/build-fuzz/backup-reader"
@@ -161,7 +166,7 @@ case "$target" in
         fi
         cd "$out"
         exec ./backup_reader_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss" -timeout="$timeout" \
-          -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+          -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
     csv-file-step)
         out="$root/build-fuzz/csv-file-step"
@@ -180,7 +185,7 @@ case "$target" in
         fi
         cd "$out"
         exec ./csv_file_step_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss" -timeout="$timeout" \
-          -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+          -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
     intents-arguments)
         cmake -S "$root/fuzz/system_search" -B "$root/build-fuzz/system_search-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
@@ -193,7 +198,7 @@ case "$target" in
         # Qt's and the bus library's process-wide state is no leak of ours.
         export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
         exec "$root/build-fuzz/system_search-build/FuzzIntentArguments" -max_total_time="$seconds" -max_len=4096 \
-          -rss_limit_mb="$rss" -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+          -rss_limit_mb="$rss" -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
     csv_import)
         out="$root/build-fuzz/csv_import"
@@ -210,7 +215,7 @@ case "$target" in
         fi
         cd "$out"
         exec ./csv_import_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss" -timeout="$timeout" \
-          -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+          -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
 esac
 
@@ -253,4 +258,4 @@ fi
 
 cd "$out"
 exec ./fuzzer -max_total_time="$seconds" -max_len=131072 -rss_limit_mb="$rss" -timeout="$timeout" \
-  -dict=names.dict -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+  -dict=names.dict -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus

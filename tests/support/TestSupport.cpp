@@ -42,8 +42,11 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > limit)
+        if (timer.elapsed() > limit) {
+            // Named in the output, so that a test going on after a wait it does not check is found.
+            qWarning("TestSupport::waitUntil: the condition still did not hold after %d ms", limit);
             return false;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
