@@ -575,6 +575,9 @@ TEST_F(InvoiceEditorCardsTest, PreviewOffersRenameAndRemoveOnlyWhileEditable)
     screen.addLoadedAttachments({ photo }, {});
     QPointer<AttachmentPreviewSheet> sheet = screen.attachmentsCard()->preview(photo.id);
     ASSERT_TRUE(sheet);
+    // The pages are opened beside the interface.
+    EXPECT_TRUE(sheet->isLoading());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet->isLoading(); }));
     EXPECT_TRUE(sheet->showsPreview());
     ASSERT_TRUE(sheet->renameButton());
     QTest::mouseClick(sheet->renameButton(), Qt::LeftButton);
@@ -620,6 +623,7 @@ TEST_F(InvoiceEditorCardsTest, PreviewSavesACopyUnderACleanName)
     broken.mimeCode = QStringLiteral("application/pdf");
     broken.data = QByteArray("%PDF-1.4 kaputt");
     AttachmentPreviewSheet damaged(broken, {}, {});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !damaged.isLoading(); }));
     EXPECT_FALSE(damaged.showsPreview());
     EXPECT_FALSE(damaged.showsNoPreview());
     EXPECT_TRUE(damaged.writeCopy(dir.filePath(QStringLiteral("kaputt.pdf"))));
@@ -711,6 +715,7 @@ TEST_F(InvoiceEditorCardsTest, PicturesOfTheEditorWithEverySectionOpen)
     savePicture(screen.attachmentsCard(), QStringLiteral("invoice-attachments-card.png"));
     AttachmentPreviewSheet* sheet = screen.attachmentsCard()->preview(model.attachmentList().items.first().id);
     ASSERT_TRUE(sheet);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet->isLoading(); }));
     TestSupport::spin(100);
     EXPECT_THAT(LayoutCheck::picture(sheet, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("invoice-attachment-preview.png")),
         testing::IsEmpty());
