@@ -48,6 +48,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -704,6 +705,19 @@ TEST_F(InvoiceEditorCardsTest, PicturesOfTheEditorWithEverySectionOpen)
     screen.addLoadedAttachments({ loaded(pngBytes(600, 400), QStringLiteral("Baustelle Nord.png")),
                                      loaded(QByteArray("Datum;Stunden\n2024-03-04;6\n"), QStringLiteral("Stundenzettel.csv")) },
         {});
+    // The photo's thumbnail is drawn beside the interface and then takes the icon's place.
+    const QList<AttachmentRow*> rows = screen.attachmentsCard()->findChildren<AttachmentRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    for (AttachmentRow* row : rows)
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !row->isDrawingThumbnail(); }));
+    TestSupport::spin();
+    const auto thumbnails = [](AttachmentRow* row) {
+        int count = 0;
+        for (QLabel* label : row->findChildren<QLabel*>())
+            count += label->pixmap().isNull() ? 0 : 1;
+        return count;
+    };
+    EXPECT_EQ(thumbnails(rows[0]) + thumbnails(rows[1]), 1);
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(&screen, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("invoice-editor-cards.png")),
         testing::IsEmpty());
     // In a window of ordinary size the form scrolls; its content keeps every field's height.
