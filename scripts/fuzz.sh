@@ -56,6 +56,7 @@ case "$target" in
         deps="Qt6Core poppler-qt6"
         clang++ -std=c++20 -O1 -fPIC -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/receipts/opening/PDFOpeningCheck.cpp" "$root/src/receipts/opening/helper/PDFOpenerMain.cpp" \
+          "$root/src/store/process/HelperProcess.cpp" \
           $(pkg-config --libs $deps) -o "$root/build-fuzz/receipts-build/tallwick-pdf-opener"
         out="$root/build-fuzz/$target"
         mkdir -p "$out/corpus" "$out/crashes" "$out/tmp"
@@ -79,13 +80,14 @@ case "$target" in
           -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
           -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/settings/LogoConversion.cpp" "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
-          "$root/tests/settings/fuzz/LogoConversionFuzzer.cpp" \
+          "$root/src/store/process/HelperProcess.cpp" "$root/tests/settings/fuzz/LogoConversionFuzzer.cpp" \
           $(pkg-config --libs $deps) -o "$out/logo_fuzzer"
         # PDF logos are drawn by the helper process beside the program, held to its own memory limit
         # (which the sanitizer's shadow memory would not fit): built without the sanitizers.
         clang++ -std=c++20 -O1 -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/settings/LogoConversion.cpp" "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
-          "$root/src/settings/helper/LogoReaderMain.cpp" $(pkg-config --libs $deps) -o "$out/tallwick-logo-reader"
+          "$root/src/store/process/HelperProcess.cpp" "$root/src/settings/helper/LogoReaderMain.cpp" \
+          $(pkg-config --libs $deps) -o "$out/tallwick-logo-reader"
         if [ -z "$(ls -A "$out/corpus")" ]; then
           printf '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#0a7"/></svg>' \
             > "$out/corpus/logo.svg"

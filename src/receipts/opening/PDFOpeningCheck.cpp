@@ -2,23 +2,18 @@
 // and the helper's own opening.
 #include "receipts/opening/PDFOpeningCheck.h"
 
+#include "store/process/HelperProcess.h"
+
 #include <poppler-qt6.h>
 
 #include <QCache>
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QProcess>
 
-#include <algorithm>
 #include <csignal>
-#include <new>
 
-#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -28,27 +23,9 @@ namespace {
 
 const char helperName[] = "tallwick-pdf-opener";
 const QByteArray answerMark = QByteArrayLiteral("OPN1");
-// The helper's exit status when an allocation failed under its memory limit, and when its processor
-// time ran out: the parent tells the file's demands from a fault of the helper.
-constexpr int exitOutOfMemory = 3;
+// The helper's exit status when its processor time ran out: the parent tells the file's demands from
+// a fault of the helper.
 constexpr int exitOutOfTime = 4;
-
-QString helperPath(const Limits& limits)
-{
-    if (!limits.helperPath.isEmpty())
-        return limits.helperPath;
-    if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(helperName);
-        if (QFileInfo(beside).isExecutable())
-            return beside;
-    }
-#ifdef TALLWICK_PDF_OPENER_BUILD_PATH
-    const QString built = QString::fromUtf8(TALLWICK_PDF_OPENER_BUILD_PATH);
-    if (QFileInfo(built).isExecutable())
-        return built;
-#endif
-    return QString();
-}
 
 struct Answer
 {
@@ -60,46 +37,35 @@ struct Answer
 
 Answer runInHelper(const QByteArray& pdf, const Limits& limits)
 {
-    const QString program = helperPath(limits);
-    if (program.isEmpty())
-        return { Verdict::notChecked, false };
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({ QString::number(limits.processorMilliseconds) });
-    const rlim_t memory = rlim_t(limits.memoryBytes);
+#ifdef TALLWICK_PDF_OPENER_BUILD_PATH
+    const QString built = QString::fromUtf8(TALLWICK_PDF_OPENER_BUILD_PATH);
+#else
+    const QString built;
+#endif
+    const QString program = limits.helperPath.isEmpty() ? HelperProcess::program(helperName, built) : limits.helperPath;
+    HelperProcess::Limits bounds;
+    bounds.memoryBytes = limits.memoryBytes;
     // Backs up the helper's own timer of processor time, which always comes first.
-    const rlim_t cpuSeconds = rlim_t(limits.processorMilliseconds / 1000 + 2);
-    // Set in the child between fork and exec, so the limits hold from the helper's first instruction.
-    process.setChildProcessModifier([memory, cpuSeconds] {
-        // The data limit counts what poppler allocates, not the libraries' code.
-        const rlimit data { memory, memory };
-        setrlimit(RLIMIT_DATA, &data);
-        const rlimit cpu { cpuSeconds, cpuSeconds + 1 };
-        setrlimit(RLIMIT_CPU, &cpu);
-        const rlimit noCore { 0, 0 };
-        setrlimit(RLIMIT_CORE, &noCore);
-    });
-    QElapsedTimer clock;
-    clock.start();
-    process.start(QIODevice::ReadWrite);
-    if (!process.waitForStarted(limits.wallMilliseconds))
+    bounds.processorSeconds = limits.processorMilliseconds / 1000 + 2;
+    bounds.milliseconds = limits.wallMilliseconds;
+    const HelperProcess::Run run
+        = HelperProcess::run(program, { QString::number(limits.processorMilliseconds) }, pdf, bounds);
+    switch (run.end) {
+    case HelperProcess::Run::End::notStarted:
         return { Verdict::notChecked, false };
-    process.write(pdf);
-    process.closeWriteChannel();
-    const int left = int(std::max<qint64>(1, limits.wallMilliseconds - clock.elapsed()));
-    if (!process.waitForFinished(left)) {
-        process.kill();
-        process.waitForFinished(1000);
+    case HelperProcess::Run::End::stoppedAtDeadline:
         return { Verdict::tooSlow, false };
+    case HelperProcess::Run::End::finished:
+        break;
     }
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == exitOutOfMemory)
+    if (run.exitedWith(HelperProcess::exitOutOfMemory))
         return { Verdict::tooMuchMemory, true };
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == exitOutOfTime)
+    if (run.exitedWith(exitOutOfTime))
         return { Verdict::tooSlow, true };
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return { Verdict::damaged, true };
-    const QByteArray reply = process.readAllStandardOutput();
-    const int code = reply.size() == answerMark.size() + 1 && reply.startsWith(answerMark) ? int(uchar(reply.back())) : 0;
+    const QByteArray& reply = run.output;
+    const int code = run.exitedWith(0) && reply.size() == answerMark.size() + 1 && reply.startsWith(answerMark)
+        ? int(uchar(reply.back()))
+        : 0;
     if (code < int(Verdict::opens) || code > int(Verdict::tooMuchMemory))
         return { Verdict::damaged, true };
     return { Verdict(code), true };
@@ -177,24 +143,10 @@ int runHelper(int argc, char** argv)
     const int milliseconds = QByteArray(argv[1]).toInt();
     if (milliseconds < 1)
         return 2;
-    // Under the memory limit a failed allocation ends the helper in one of these two ways (poppler
-    // aborts when its own allocation fails); the exit status tells the parent the file was the cause.
-    std::set_new_handler([] { _exit(exitOutOfMemory); });
-    std::signal(SIGABRT, [](int) { _exit(exitOutOfMemory); });
-    QFile input;
+    HelperProcess::exitOnFailedAllocation();
     QFile output;
-    if (!input.open(stdin, QIODevice::ReadOnly) || !output.open(stdout, QIODevice::WriteOnly))
-        return 2;
-    // A pipe hands over its bytes in pieces: read to its end, never beyond the limit, and in pieces
-    // of a megabyte, since a read reserves all it may get.
-    QByteArray data;
-    while (data.size() <= maximumBytes) {
-        const QByteArray piece = input.read(std::min<qint64>(1 << 20, maximumBytes + 1 - data.size()));
-        if (piece.isEmpty())
-            break;
-        data += piece;
-    }
-    if (data.size() > maximumBytes)
+    const std::optional<QByteArray> data = HelperProcess::readStandardInput(maximumBytes);
+    if (!data || !output.open(stdout, QIODevice::WriteOnly))
         return 2;
     // The processor time of the opening alone, counted from here: poppler's repair cannot be stopped
     // from inside, so the timer ends the process.
@@ -204,7 +156,7 @@ int runHelper(int argc, char** argv)
     budget.it_value.tv_usec = (milliseconds % 1000) * 1000;
     if (setitimer(ITIMER_PROF, &budget, nullptr) != 0)
         return 2;
-    const Verdict verdict = openedHere(data);
+    const Verdict verdict = openedHere(*data);
     output.write(answerMark + char(verdict));
     return output.flush() ? 0 : 2;
 }
