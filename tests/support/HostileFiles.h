@@ -54,8 +54,8 @@ inline const std::vector<File>& all()
         // Found by fuzzing the pending originals, written out eight times over; not made by the script.
         { Reader::receiptIntake, "receipt-xref-rebuild.pdf",
             "a damaged PDF whose cross-reference repair takes poppler time quadratic in its size", "nicht gelesen", 1000, 200 },
-        // Found by fuzzing the pending originals as well, written out four times over: qpdf opens it at
-        // once, poppler's repair of its many trailers takes seconds (4 s alone).
+        // Found by fuzzing the pending originals as well, written out eight times over: qpdf opens it at
+        // once, poppler's repair of its many trailers takes seconds (5.6 s alone).
         { Reader::receiptIntake, "receipt-trailer-repair.pdf",
             "a damaged PDF of many trailers that qpdf opens and poppler repairs in time quadratic in its size",
             "nicht in angemessener Zeit", 1000, 200 },

@@ -1,6 +1,6 @@
 // Whether poppler opens a received PDF, found in the helper process `tallwick-pdf-opener` under a
 // memory limit and a limit of processor time before the application opens the file itself.
-// Poppler's repair of some damaged files takes time quadratic in their size (seconds for 50 KB)
+// Poppler's repair of some damaged files takes time quadratic in their size (seconds for 100 KB)
 // and nothing stops it once begun, so a thread could only wait for it; a file the helper opened
 // within its limits opens as quickly in the application. Verdicts are kept by the file's digest
 // for the life of the process: the preview of a file the intake checked starts no helper again.

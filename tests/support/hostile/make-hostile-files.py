@@ -5,7 +5,7 @@ Each file is small on disk and costs much once read without limits: an XML entit
 100,000 times, tens of thousands of invoice lines, a deflated stream of hundreds of megabytes, a
 picture of 225 megapixels, a page of millions of drawing operators. receipt-xref-rebuild.pdf and
 receipt-trailer-repair.pdf are not made here: they are damaged PDFs that fuzzing found, kept as found
-(written eight and four times over)."""
+(each written eight times over)."""
 import struct
 import zlib
 
