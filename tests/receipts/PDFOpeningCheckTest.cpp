@@ -62,7 +62,7 @@ TEST(PDFOpeningCheck, EachFileGetsTheVerdictPopplerWouldGiveIt)
         EXPECT_EQ(PDFOpeningCheck::check(c.pdf), c.verdict) << c.what;
         EXPECT_EQ(PDFOpeningCheck::open(c.pdf) != nullptr, c.verdict == Verdict::opens) << c.what;
     }
-    // What the helper finds is what poppler finds here: the slow file has no page once repaired.
+    // What the helper finds is what poppler finds in this process.
     EXPECT_EQ(PDFOpeningCheck::openedHere(locked), Verdict::locked);
     EXPECT_EQ(PDFOpeningCheck::openedHere(ReceiptTestFiles::pdf(3)), Verdict::opens);
 }

@@ -2,8 +2,8 @@
 // memory limit and a limit of processor time before the application opens the file itself.
 // Poppler's repair of some damaged files takes time quadratic in their size (seconds for 100 KB)
 // and nothing stops it once begun, so a thread could only wait for it; a file the helper opened
-// within its limits opens as quickly in the application. Verdicts are kept by the file's digest
-// for the life of the process: the preview of a file the intake checked starts no helper again.
+// within its limits opens as quickly in the application. The last 512 verdicts are kept by the
+// file's digest: the preview of a file the intake checked starts no helper again.
 #pragma once
 
 #include <QByteArray>
