@@ -1,19 +1,25 @@
-// How the PDF design screen's live preview weighs on the interface: one refresh of a design that
+// How the PDF design screen weighs on the interface: one refresh of the live preview of a design that
 // draws on a two-page letterhead (its rasterising off the main thread, the main preview, the
-// continuation page and the four template thumbnails), timed as a whole and per main-thread step,
-// a step being one event the main thread handles. Run with QT_QPA_PLATFORM=offscreen where there
-// is no screen.
+// continuation page and the four template thumbnails), and the letterhead card's import of a picked
+// file, a sound one and one whose page takes the check its whole drawing time, each timed as a
+// whole and per main-thread step, a step being one event the main thread handles; beside the
+// import, the same check run on the main thread, as the card did before. Run with
+// QT_QPA_PLATFORM=offscreen where there is no screen.
 #include "settings/views/PDFTemplateSettingsView.h"
 
 #include "company/ActiveCompany.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
+#include "pdf/design/LetterheadComposer.h"
 #include "pdf/design/LetterheadRasterizer.h"
+#include "settings/views/LetterheadSettingsSection.h"
 #include "store/UserDefaults.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -82,6 +88,62 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double worst(const std::vector<double>& values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+// Imports of one picked file through the letterhead card: the time to its answer and the longest
+// main-thread step meanwhile, and the same check on the main thread.
+void measureImports(TimedApplication& app, QTextStream& out, const char* what, const QString& path, int runs)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out << what << ": missing " << path << "\n";
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    DesignSettings design = DesignSettings::standard();
+    std::optional<QByteArray> data;
+    LetterheadSettingsSection::Binding binding { [&] { return design; },
+        [&](const DesignSettings& changed) { design = changed; }, [&] { return data; },
+        [&](const std::optional<QByteArray>& changed) { data = changed; } };
+    LetterheadSettingsSection::Services services;
+    services.pickFile = [path](QWidget*, std::function<void(std::optional<QString>)> chosen) { chosen(path); };
+    LetterheadSettingsSection card(binding, false, services);
+    card.resize(560, 900);
+    card.show();
+    std::vector<double> answers;
+    std::vector<double> steps;
+    std::vector<double> onMainThread;
+    for (int run = 0; run < runs; ++run) {
+        data.reset();
+        card.reload();
+        app.longestStep = 0;
+        app.measuring = true;
+        QElapsedTimer timer;
+        timer.start();
+        card.beginImport(LetterheadSettingsSection::ImportTarget::main);
+        while (card.isCheckingImport())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        answers.push_back(timer.nsecsElapsed() / 1e6);
+        app.measuring = false;
+        steps.push_back(app.longestStep);
+        if (card.errorAlert())
+            card.errorAlert()->reject();
+        QCoreApplication::processEvents();
+        timer.restart();
+        (void)LetterheadComposer::importMainLetterhead(bytes, std::nullopt);
+        onMainThread.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    out << what << " (" << runs << " imports, " << (data ? "taken" : "refused") << "): answer median "
+        << QString::number(median(answers), 'f', 1) << " / worst " << QString::number(worst(answers), 'f', 1)
+        << " ms; longest main-thread step median " << QString::number(median(steps), 'f', 1) << " / worst "
+        << QString::number(worst(steps), 'f', 1) << " ms; the check on the main thread median "
+        << QString::number(median(onMainThread), 'f', 1) << " / worst " << QString::number(worst(onMainThread), 'f', 1)
+        << " ms\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,5 +193,14 @@ int main(int argc, char** argv)
         << QString::number(*std::max_element(totals.begin(), totals.end()), 'f', 1) << " ms\n";
     out << "longest main-thread step: median " << QString::number(median(steps), 'f', 1) << " ms, worst "
         << QString::number(*std::max_element(steps.begin(), steps.end()), 'f', 1) << " ms\n";
+    out.flush();
+
+    QFile sound(dir.filePath(QStringLiteral("briefpapier.pdf")));
+    if (sound.open(QIODevice::WriteOnly))
+        sound.write(letterhead(1000));
+    sound.close();
+    measureImports(app, out, "sound two-page letterhead", sound.fileName(), runs);
+    measureImports(app, out, "letterhead-operator-flood.pdf",
+        QStringLiteral(HOSTILE_FILES_DIR "/letterhead-operator-flood.pdf"), runs);
     return 0;
 }

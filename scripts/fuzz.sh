@@ -15,7 +15,8 @@
 # package's PDF path, image path, layout, the analysis of a laid-out page, and payment QR code payloads), csv_import (decoding, delimiter,
 # table, column mapping and value readers of the CSV import), receipts-sniffer, receipts-pending and
 # receipts-attachment (the content sniffing of received files, the making of pending originals, and the
-# invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build), logo
+# invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build, PDFs
+# opened first by the PDF opener helper under its limits), logo
 # (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats; PDF pages
 # drawn by the logo reader helper under its limits), letterhead (the
 # rasterised letterhead PDF, both pages and the head of the continuation page), backup-reader (the ZIP reader of backup
@@ -55,6 +56,13 @@ case "$target" in
         cmake -S "$root/fuzz/receipts" -B "$root/build-fuzz/receipts-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
             -DCMAKE_C_COMPILER=clang > /dev/null
         cmake --build "$root/build-fuzz/receipts-build" --target "$program" -- -j4
+        # Received PDFs are opened first by the opener helper beside the program, held to its own memory
+        # limit (which the sanitizer's shadow memory would not fit): built without the sanitizers.
+        deps="Qt6Core poppler-qt6"
+        clang++ -std=c++20 -O1 -fPIC -I"$root/src" $(pkg-config --cflags $deps) \
+          "$root/src/receipts/opening/PDFOpeningCheck.cpp" "$root/src/receipts/opening/helper/PDFOpenerMain.cpp" \
+          "$root/src/store/process/HelperProcess.cpp" \
+          $(pkg-config --libs $deps) -o "$root/build-fuzz/receipts-build/tallwick-pdf-opener"
         out="$root/build-fuzz/$target"
         mkdir -p "$out/corpus" "$out/crashes" "$out/tmp"
         if [ -z "$(ls -A "$out/corpus")" ]; then
@@ -77,13 +85,14 @@ case "$target" in
           -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
           -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/settings/LogoConversion.cpp" "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
-          "$root/tests/settings/fuzz/LogoConversionFuzzer.cpp" \
+          "$root/src/store/process/HelperProcess.cpp" "$root/tests/settings/fuzz/LogoConversionFuzzer.cpp" \
           $(pkg-config --libs $deps) -o "$out/logo_fuzzer"
         # PDF logos are drawn by the helper process beside the program, held to its own memory limit
         # (which the sanitizer's shadow memory would not fit): built without the sanitizers.
         clang++ -std=c++20 -O1 -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/settings/LogoConversion.cpp" "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
-          "$root/src/settings/helper/LogoReaderMain.cpp" $(pkg-config --libs $deps) -o "$out/tallwick-logo-reader"
+          "$root/src/store/process/HelperProcess.cpp" "$root/src/settings/helper/LogoReaderMain.cpp" \
+          $(pkg-config --libs $deps) -o "$out/tallwick-logo-reader"
         if [ -z "$(ls -A "$out/corpus")" ]; then
           printf '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#0a7"/></svg>' \
             > "$out/corpus/logo.svg"

@@ -2,6 +2,7 @@
 #include "receipts/ExpenseOriginalRendering.h"
 
 #include "receipts/FileTypes.h"
+#include "receipts/opening/PDFOpeningCheck.h"
 
 #include "Murello/ImageLoader.h"
 
@@ -15,18 +16,6 @@
 #include <algorithm>
 
 namespace ExpenseOriginalRendering {
-
-namespace {
-
-std::unique_ptr<Poppler::Document> openPDF(const QByteArray& data)
-{
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-    if (!document || document->isLocked() || document->numPages() < 1)
-        return nullptr;
-    return document;
-}
-
-} // namespace
 
 bool isPDF(const QByteArray& data, const std::optional<QString>& contentType)
 {
@@ -44,7 +33,7 @@ QImage downsampledImage(const QByteArray& data, int maxPixelSize)
 std::shared_ptr<Poppler::Document> pdfDocument(const QByteArray& data, const std::optional<QString>& contentType)
 {
     if (isPDF(data, contentType))
-        return std::shared_ptr<Poppler::Document>(openPDF(data));
+        return std::shared_ptr<Poppler::Document>(PDFOpeningCheck::open(data));
     const QImage image = downsampledImage(data, previewPixels);
     if (image.isNull())
         return nullptr;
@@ -60,7 +49,8 @@ std::shared_ptr<Poppler::Document> pdfDocument(const QByteArray& data, const std
         QPainter painter(&writer);
         painter.drawImage(QRect(QPoint(0, 0), image.size()), image);
     }
-    return std::shared_ptr<Poppler::Document>(openPDF(pdf));
+    // Written here, not received: opened without the check.
+    return std::shared_ptr<Poppler::Document>(Poppler::Document::loadFromData(pdf));
 }
 
 QImage thumbnailImage(const QByteArray& data, const std::optional<QString>& contentType, int maxPixelSize)
@@ -69,7 +59,7 @@ QImage thumbnailImage(const QByteArray& data, const std::optional<QString>& cont
         return {};
     if (!isPDF(data, contentType))
         return downsampledImage(data, maxPixelSize);
-    const std::unique_ptr<Poppler::Document> document = openPDF(data);
+    const std::unique_ptr<Poppler::Document> document = PDFOpeningCheck::open(data);
     if (!document)
         return {};
     const std::unique_ptr<Poppler::Page> page = document->page(0);

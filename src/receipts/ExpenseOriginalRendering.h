@@ -1,7 +1,8 @@
 // Turns the bytes of an original (a received receipt or an invoice's attachment) into what the
 // screens show: a PDF document for the preview, or a picture for a thumbnail. Pictures are decoded
-// upright and never at full size. Every function is pure and may run on any thread; the screens run
-// them off the interface thread, since the bytes come from outside.
+// upright and never at full size; a PDF is opened only once the opener helper has opened it in time.
+// Every function may run on any thread; the screens run them off the interface thread, since the
+// bytes come from outside.
 #pragma once
 
 #include <QByteArray>

@@ -5,14 +5,13 @@
 #include "receipts/FileContentSniffer.h"
 #include "receipts/FileTypes.h"
 #include "receipts/ReceiptTempFile.h"
+#include "receipts/opening/PDFOpeningCheck.h"
 
 #include "einvoice_reading/EInvoiceParser.h"
 #include "einvoice_reading/PDFEmbeddedFileReader.h"
 #include "store/BoundedRead.h"
 #include "model/ExpenseDocument.h"
 #include "store/LocalizedStrings.h"
-
-#include <poppler-qt6.h>
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -250,19 +249,28 @@ std::optional<QString> resolveContentType(const QByteArray& data, const std::opt
 std::optional<ReceiptLoadError> validateContent(const QByteArray& data, const QString& contentType)
 {
     if (FileTypes::conforms(contentType, FileTypes::pdf)) {
-        // What qpdf cannot open is refused before poppler, whose repair of some damaged files takes
-        // minutes; a file locked with a password qpdf cannot open either, and poppler says which.
+        // What qpdf cannot open is refused at once, without starting the opener helper; a file locked
+        // with a password qpdf cannot open either, and poppler says which.
         if (PDFEmbeddedFileReader::openingFailure(data) == PDFEmbeddedFileReader::Failure::damaged)
             return fail(Kind::unreadable);
-        std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-        if (!document)
-            return fail(Kind::unreadable);
-        // Opening already tried the empty password; a document still locked needs a real one.
-        if (document->isLocked() && document->unlock(QByteArray(), QByteArray()))
+        // Poppler's repair of some files that qpdf opens still takes seconds: the helper opens the file
+        // first, within its limits.
+        switch (PDFOpeningCheck::check(data)) {
+        case PDFOpeningCheck::Verdict::opens:
+            return std::nullopt;
+        case PDFOpeningCheck::Verdict::locked:
             return fail(Kind::passwordProtected);
-        if (document->numPages() < 1)
-            return fail(Kind::unreadable);
-        return std::nullopt;
+        case PDFOpeningCheck::Verdict::tooSlow:
+            return fail(Kind::tooSlowToOpen);
+        case PDFOpeningCheck::Verdict::tooMuchMemory:
+            return fail(Kind::tooLargeToOpen);
+        case PDFOpeningCheck::Verdict::notChecked:
+            return fail(Kind::notCheckable);
+        case PDFOpeningCheck::Verdict::damaged:
+        case PDFOpeningCheck::Verdict::noPages:
+            break;
+        }
+        return fail(Kind::unreadable);
     }
     if (FileTypes::conforms(contentType, FileTypes::image)) {
         if (FileContentSniffer::isDecodableImage(data))

@@ -1,6 +1,7 @@
 // The messages of received files that were not taken.
 #include "receipts/ReceiptLoadError.h"
 
+#include "receipts/opening/PDFOpeningCheck.h"
 #include "store/LocalizedStrings.h"
 
 QString ReceiptLoadError::message() const
@@ -22,6 +23,13 @@ QString ReceiptLoadError::message() const
         return LocalizedStrings::text(QStringLiteral("expense.error.invalidXML"));
     case Kind::notAnEInvoice:
         return LocalizedStrings::text(QStringLiteral("expense.error.notAnEInvoice"));
+    case Kind::tooSlowToOpen:
+        return LocalizedStrings::text(QStringLiteral("expense.error.pdfTooSlowToOpen"));
+    case Kind::tooLargeToOpen:
+        return LocalizedStrings::format(QStringLiteral("expense.error.pdfTooLargeToOpen %lld"),
+            { qint64(PDFOpeningCheck::Limits().memoryBytes >> 20) });
+    case Kind::notCheckable:
+        return LocalizedStrings::text(QStringLiteral("expense.error.pdfNotCheckable"));
     }
     return {};
 }

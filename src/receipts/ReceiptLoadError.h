@@ -8,8 +8,21 @@
 class ReceiptLoadError
 {
 public:
-    // In this order; `notSaved` carries the save failure's description.
-    enum class Kind : quint8 { notSaved, tooLarge, unreadable, unsupported, passwordProtected, invalidXML, notAnEInvoice };
+    // In this order; `notSaved` carries the save failure's description. The last three are PDFs
+    // that the opener helper could not open within its processor time or its memory, or could not
+    // check at all.
+    enum class Kind : quint8 {
+        notSaved,
+        tooLarge,
+        unreadable,
+        unsupported,
+        passwordProtected,
+        invalidXML,
+        notAnEInvoice,
+        tooSlowToOpen,
+        tooLargeToOpen,
+        notCheckable,
+    };
 
     ReceiptLoadError(Kind kind) : m_kind(kind) { }
     static ReceiptLoadError notSaved(QString reason) { return ReceiptLoadError(Kind::notSaved, std::move(reason)); }

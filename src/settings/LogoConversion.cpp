@@ -2,33 +2,25 @@
 #include "settings/LogoConversion.h"
 
 #include "store/LocalizedStrings.h"
+#include "store/process/HelperProcess.h"
 
 #include <libheif/heif.h>
 #include <poppler-qt6.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QProcess>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
-#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <variant>
 #include <vector>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -87,8 +79,6 @@ std::optional<QByteArray> encoded(const QImage& image, const char* format, int q
 
 enum class PDFRefusal : char { damaged = 'd', locked = 'l', noPage = 'n', badSize = 's', tooSlow = 't', tooMuchMemory = 'm' };
 
-// The helper's exit status when an allocation failed under its memory limit.
-constexpr int helperOutOfMemory = 3;
 const char helperName[] = "tallwick-logo-reader";
 const QByteArray imageMark = QByteArrayLiteral("IMG1");
 const QByteArray refusalMark = QByteArrayLiteral("ERR1");
@@ -161,21 +151,6 @@ std::variant<QImage, PDFRefusal> drawnFirstPDFPage(const QByteArray& data)
         && rendered.format() != QImage::Format_RGB32)
         return PDFRefusal::damaged;
     return rendered;
-}
-
-QString helperPath()
-{
-    if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(helperName);
-        if (QFileInfo(beside).isExecutable())
-            return beside;
-    }
-#ifdef TALLWICK_LOGO_READER_BUILD_PATH
-    const QString built = QString::fromUtf8(TALLWICK_LOGO_READER_BUILD_PATH);
-    if (QFileInfo(built).isExecutable())
-        return built;
-#endif
-    return QString();
 }
 
 // The pixels the helper sent: the mark, width and height, then the ARGB32 rows.
@@ -432,42 +407,33 @@ Result<QByteArray> encodeLogo(const QImage& image, bool preferJPEG)
 
 Result<QImage> LogoConversion::firstPDFPage(const QByteArray& data, const PDFHelperLimits& limits)
 {
-    const QString program = helperPath();
+#ifdef TALLWICK_LOGO_READER_BUILD_PATH
+    const QString built = QString::fromUtf8(TALLWICK_LOGO_READER_BUILD_PATH);
+#else
+    const QString built;
+#endif
+    const QString program = HelperProcess::program(helperName, built);
     if (program.isEmpty())
         return refusal("PDF-Logos können nicht gelesen werden: Das Hilfsprogramm zum Darstellen fehlt in dieser Installation.");
-    QProcess process;
-    process.setProgram(program);
-    const rlim_t memory = rlim_t(limits.memoryBytes);
+    HelperProcess::Limits bounds;
+    bounds.memoryBytes = limits.memoryBytes;
     // The processor limit only backs up the deadline, which always comes first.
-    const rlim_t cpuSeconds = rlim_t(limits.milliseconds / 1000 + 2);
-    // Set in the child between fork and exec, so the limits hold from the helper's first instruction.
-    process.setChildProcessModifier([memory, cpuSeconds] {
-        // The data limit counts what poppler allocates, not the libraries' code.
-        const rlimit data { memory, memory };
-        setrlimit(RLIMIT_DATA, &data);
-        const rlimit cpu { cpuSeconds, cpuSeconds + 1 };
-        setrlimit(RLIMIT_CPU, &cpu);
-        const rlimit noCore { 0, 0 };
-        setrlimit(RLIMIT_CORE, &noCore);
-    });
-    QElapsedTimer clock;
-    clock.start();
-    process.start(QIODevice::ReadWrite);
-    if (!process.waitForStarted(std::max(limits.milliseconds, 1000)))
+    bounds.processorSeconds = limits.milliseconds / 1000 + 2;
+    bounds.milliseconds = limits.milliseconds;
+    const HelperProcess::Run run = HelperProcess::run(program, {}, data, bounds);
+    switch (run.end) {
+    case HelperProcess::Run::End::notStarted:
         return refusal("PDF-Logos können nicht gelesen werden: Das Hilfsprogramm zum Darstellen lässt sich nicht starten.");
-    process.write(data);
-    process.closeWriteChannel();
-    const int left = int(std::max<qint64>(1, limits.milliseconds - clock.elapsed()));
-    if (!process.waitForFinished(left)) {
-        process.kill();
-        process.waitForFinished(1000);
+    case HelperProcess::Run::End::stoppedAtDeadline:
         return pdfRefusal(PDFRefusal::tooSlow);
+    case HelperProcess::Run::End::finished:
+        break;
     }
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == helperOutOfMemory)
+    if (run.exitedWith(HelperProcess::exitOutOfMemory))
         return pdfRefusal(PDFRefusal::tooMuchMemory);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!run.exitedWith(0))
         return pdfRefusal(PDFRefusal::damaged);
-    const QByteArray reply = process.readAllStandardOutput();
+    const QByteArray& reply = run.output;
     if (reply.size() == refusalMark.size() + 1 && reply.startsWith(refusalMark))
         return pdfRefusal(PDFRefusal(reply.back()));
     if (std::optional<QImage> image = imageFromReply(reply))
@@ -578,25 +544,14 @@ std::optional<QImage> LogoConversion::logoImage(const QByteArray& data)
 
 int LogoConversion::runPDFHelper()
 {
-    // Under its memory limit a failed allocation ends the helper in one of these two ways; the exit
-    // status tells the parent that the file, not a fault, was the cause.
-    std::set_new_handler([] { _exit(helperOutOfMemory); });
-    std::signal(SIGABRT, [](int) { _exit(helperOutOfMemory); });
-    QFile input;
+    // Under its memory limit a failed allocation ends the helper; the exit status tells the parent
+    // that the file, not a fault, was the cause.
+    HelperProcess::exitOnFailedAllocation();
     QFile output;
-    if (!input.open(stdin, QIODevice::ReadOnly) || !output.open(stdout, QIODevice::WriteOnly))
+    const std::optional<QByteArray> data = HelperProcess::readStandardInput(maximumFileBytes);
+    if (!data || !output.open(stdout, QIODevice::WriteOnly))
         return 2;
-    // A pipe hands over its bytes in pieces: read to its end, never beyond the limit.
-    QByteArray data;
-    while (data.size() <= maximumFileBytes) {
-        const QByteArray piece = input.read(maximumFileBytes + 1 - data.size());
-        if (piece.isEmpty())
-            break;
-        data += piece;
-    }
-    if (data.size() > maximumFileBytes)
-        return 2;
-    const std::variant<QImage, PDFRefusal> drawn = drawnFirstPDFPage(data);
+    const std::variant<QImage, PDFRefusal> drawn = drawnFirstPDFPage(*data);
     if (const PDFRefusal* refused = std::get_if<PDFRefusal>(&drawn)) {
         output.write(refusalMark + char(*refused));
         return output.flush() ? 0 : 2;

@@ -23,6 +23,8 @@
 #include <cairo.h>
 #include <poppler-qt6.h>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <gtest/gtest.h>
@@ -343,6 +345,75 @@ TEST(Letterhead, ImportOfMainLetterheadAndContinuationPage)
         LetterheadImportError::composeFailed);
     EXPECT_EQ(LetterheadComposer::importContinuationPage(encrypted(newPair, "geheim"), newSingle).error(),
         LetterheadImportError::encrypted);
+}
+
+namespace {
+
+// A one-page letterhead whose page draws an image stream under an image filter and a lossless one,
+// locked against changes only with AES-256: composing it decrypts the stream, and nothing may try
+// to decode the image.
+QByteArray encryptedLetterheadWithImageFilter()
+{
+    const QByteArray plain = letterheadPDF({ logoPage });
+    QPDF source;
+    source.processMemoryFile("letterhead", plain.constData(), size_t(plain.size()));
+    QPDFPageObjectHelper page = QPDFPageDocumentHelper(source).getAllPages().at(0);
+    const QByteArray garbage = qCompress(QByteArray(64, '\x7f')).mid(4);
+    QPDFObjectHandle image = QPDFObjectHandle::newStream(&source);
+    image.replaceStreamData(garbage.toStdString(),
+        QPDFObjectHandle::parse("[/DCTDecode /FlateDecode]"), QPDFObjectHandle::newNull());
+    QPDFObjectHandle dictionary = image.getDict();
+    dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    dictionary.replaceKey("/Width", QPDFObjectHandle::newInteger(8));
+    dictionary.replaceKey("/Height", QPDFObjectHandle::newInteger(8));
+    dictionary.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+    dictionary.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+    if (!resources.hasKey("/XObject"))
+        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    resources.getKey("/XObject").replaceKey("/Im9", image);
+    page.addPageContents(QPDFObjectHandle::newStream(&source, "q 40 0 0 40 50 50 cm /Im9 Do Q"), false);
+    QPDFWriter writer(source);
+    writer.setOutputMemory();
+    writer.setR6EncryptionParameters("", "owner-secret", true, true, true, true, true, true, qpdf_r3p_full, true);
+    writer.write();
+    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+}
+
+// The filters of every image stream in the file, as qpdf reads them.
+QStringList imageFilters(const QByteArray& pdf)
+{
+    QPDF document;
+    document.processMemoryFile("composed", pdf.constData(), size_t(pdf.size()));
+    QStringList filters;
+    for (QPDFObjectHandle object : document.getAllObjects()) {
+        if (object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Image"))
+            filters.append(QString::fromStdString(object.getDict().getKey("/Filter").unparse()));
+    }
+    return filters;
+}
+
+} // namespace
+
+TEST(Letterhead, ComposingDecodesLosslessFiltersOnlyAndLeavesImagesEncoded)
+{
+    const QByteArray stored = letterheadPDF({ logoPage, { { 150, 10, 40, 15 } } });
+    const QByteArray withImage = encryptedLetterheadWithImageFilter();
+    ASSERT_EQ(pageCount(withImage), 1);
+    // The first page is taken from the locked file and the second kept: the composition copies the image.
+    const auto imported = LetterheadComposer::importMainLetterhead(withImage, stored);
+    ASSERT_TRUE(imported.ok());
+    EXPECT_EQ(pageCount(imported.value()), 2);
+    EXPECT_EQ(imageFilters(imported.value()), QStringList { QStringLiteral("[ /DCTDecode /FlateDecode ]") });
+    // The received PDF whose attachment crashed qpdf's decryption serves as a first page as well.
+    QFile crashing(QStringLiteral(PDF_FIXTURES_DIR "/encrypted-image-filtered-attachment.pdf"));
+    ASSERT_TRUE(crashing.open(QIODevice::ReadOnly));
+    const std::optional<QByteArray> composed
+        = LetterheadComposer::composeLetterheadPDF({ { crashing.readAll(), 0 }, { stored, 1 } });
+    ASSERT_TRUE(composed);
+    EXPECT_EQ(pageCount(*composed), 2);
 }
 
 namespace {

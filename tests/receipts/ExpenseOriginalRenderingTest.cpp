@@ -1,10 +1,11 @@
 // Originals rendered for the screens: PDF detection by type and signature, pictures upright and
-// downsampled, a picture as a one-page PDF, and bytes that are nothing drawable.
+// downsampled, a picture as a one-page PDF, and bytes that are nothing drawable or too slow to open.
 #include "receipts/ExpenseOriginalRendering.h"
 
 #include <poppler-qt6.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -118,8 +119,11 @@ TEST(ExpenseOriginalRendering, PDFPagesAndTheirThumbnail)
 
 TEST(ExpenseOriginalRendering, NothingDrawable)
 {
-    for (const QByteArray& bytes :
-        { QByteArray(), QByteArray("%PDF-1.4 broken"), QByteArray("<Invoice/>"), QByteArray(1000, '\xff') }) {
+    // A stored original that poppler would take seconds to repair is not opened either.
+    QFile slow(QStringLiteral(HOSTILE_FILES_DIR "/receipt-trailer-repair.pdf"));
+    ASSERT_TRUE(slow.open(QIODevice::ReadOnly));
+    for (const QByteArray& bytes : { QByteArray(), QByteArray("%PDF-1.4 broken"), QByteArray("<Invoice/>"),
+             QByteArray(1000, '\xff'), slow.readAll() }) {
         EXPECT_EQ(ExpenseOriginalRendering::pdfDocument(bytes, std::nullopt), nullptr);
         EXPECT_TRUE(ExpenseOriginalRendering::thumbnailImage(bytes, std::nullopt, 900).isNull());
     }

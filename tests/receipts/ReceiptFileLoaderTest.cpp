@@ -8,6 +8,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 
+#include "HostileFiles.h"
 #include "ReceiptTestFiles.h"
 
 #include <QDir>
@@ -116,7 +117,10 @@ TEST(ReceiptFileLoader, SizeLimitAndUnreadableFiles)
 {
     QTemporaryDir dir;
     const QByteArray pdf = ReceiptTestFiles::pdf();
-    const QByteArray exact = pdf + QByteArray(ReceiptFileLoader::maximumFileSize - pdf.size(), '\n');
+    // Padded before its end, where the cross-reference table still points right: the file is sound,
+    // and opens without a repair of twenty megabytes.
+    QByteArray exact = pdf;
+    exact.insert(exact.lastIndexOf("startxref"), QByteArray(ReceiptFileLoader::maximumFileSize - pdf.size(), '\n'));
     ASSERT_EQ(exact.size(), 20'971'520);
     const ReceiptFileLoader::Loaded taken = ReceiptFileLoader::load(write(dir, QStringLiteral("genau.pdf"), exact),
         withoutRecognition());
@@ -279,6 +283,37 @@ TEST(ReceiptFileLoader, ADamagedPDFThatNoRepairOpensIsUnreadable)
     QByteArray withoutTable = ReceiptTestFiles::pdf();
     withoutTable.truncate(withoutTable.lastIndexOf("xref"));
     EXPECT_TRUE(make(withoutTable, QStringLiteral("ohne-tabelle.pdf")).ok());
+}
+
+TEST(ReceiptFileLoader, EveryHostileReceiptIsRefusedWithItsReason)
+{
+    int refused = 0;
+    for (const HostileFiles::File& file : HostileFiles::all()) {
+        if (file.reader != HostileFiles::Reader::receiptIntake || QByteArray(file.refusal).isEmpty())
+            continue;
+        ++refused;
+        const ReceiptFileLoader::Loaded loaded = make(HostileFiles::bytes(file), QString::fromLatin1(file.name));
+        ASSERT_FALSE(loaded.ok()) << file.name;
+        EXPECT_TRUE(loaded.error().message().contains(QString::fromUtf8(file.refusal)))
+            << file.name << ": " << qPrintable(loaded.error().message());
+    }
+    EXPECT_EQ(refused, 2);
+}
+
+TEST(ReceiptFileLoader, APDFWhoseRepairTakesSecondsIsRefusedAsTooSlowToOpen)
+{
+    // qpdf opens this one at once; poppler would spend seconds on its trailers.
+    QFile slow(QStringLiteral(HOSTILE_FILES_DIR "/receipt-trailer-repair.pdf"));
+    ASSERT_TRUE(slow.open(QIODevice::ReadOnly));
+    const ReceiptFileLoader::Loaded loaded = make(slow.readAll(), QStringLiteral("rechnung.pdf"));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), ReceiptLoadError(Kind::tooSlowToOpen));
+    EXPECT_EQ(loaded.error().message(),
+        u"Die PDF-Datei lässt sich nicht in angemessener Zeit öffnen: Sie ist vermutlich beschädigt. Bitte lassen "
+        "Sie sich die Datei erneut schicken."_qs);
+    EXPECT_EQ(ReceiptLoadError(Kind::tooLargeToOpen).message(),
+        u"Die PDF-Datei braucht zum Öffnen mehr als 256 MB Speicher: Sie ist vermutlich beschädigt. Bitte lassen "
+        "Sie sich die Datei erneut schicken."_qs);
 }
 
 // Paths handed over from outside (the desktop's Open, a second start) may name pipes and FIFOs.

@@ -344,6 +344,14 @@ protected:
     {
         host.nextPick = path;
         card.beginImport(target);
+        waitForCheck(card);
+    }
+
+    // The picked file is checked beside the interface.
+    static void waitForCheck(LetterheadSettingsSection& card)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !card.isCheckingImport(); }, 20000));
+        QApplication::processEvents();
     }
 
     static bool shown(QWidget* widget) { return widget && widget->isVisibleTo(widget->window()); }
@@ -387,6 +395,7 @@ TEST_F(LetterheadCardTest, ImportsAsFirstPageAndAsContinuationPage)
     // Through the upload button: the picker offers a file for the first page.
     host.nextPick = files.write(QStringLiteral("zwei.pdf"), twoPages);
     card->uploadButton()->click();
+    waitForCheck(*card);
     EXPECT_EQ(picks, 1);
     EXPECT_EQ(card->importTarget(), LetterheadSettingsSection::ImportTarget::main);
     ASSERT_TRUE(host.data);
@@ -432,6 +441,33 @@ TEST_F(LetterheadCardTest, ImportsAsFirstPageAndAsContinuationPage)
     EXPECT_EQ(*host.data, before);
     EXPECT_EQ(host.designWrites, writes);
     EXPECT_FALSE(card->errorAlert());
+}
+
+TEST_F(LetterheadCardTest, AFileIsCheckedBesideTheInterfaceWhileTheCardSaysSo)
+{
+    // Drawing this file's page takes the check its whole time before the refusal.
+    host.data = fixturePDF({ stationery(QStringLiteral("Alt")) });
+    const QByteArray before = *host.data;
+    auto card = makeCard();
+    EXPECT_FALSE(shown(card->checkingNote()));
+    host.nextPick = QStringLiteral(HOSTILE_FILES_DIR "/letterhead-operator-flood.pdf");
+    card->replaceButton()->click();
+    // The click has returned before the check ends: the card says it is checking and takes no other file.
+    ASSERT_TRUE(card->isCheckingImport());
+    EXPECT_TRUE(shown(card->checkingNote()));
+    for (QPushButton* button : { card->replaceButton(), card->removeButton(), card->continuationUploadButton() })
+        EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(*host.data, before);
+    keep(*card, QStringLiteral("checking"), 560);
+    card->beginImport(LetterheadSettingsSection::ImportTarget::continuation);
+    EXPECT_EQ(picks, 1) << "no picker opens while a file is checked";
+    EXPECT_EQ(card->importTarget(), LetterheadSettingsSection::ImportTarget::main);
+    waitForCheck(*card);
+    expectErrorShown(*card, LetterheadImportError::tooSlowToDraw);
+    EXPECT_EQ(*host.data, before);
+    EXPECT_FALSE(shown(card->checkingNote()));
+    EXPECT_TRUE(card->replaceButton()->isEnabled());
+    keep(*card, QStringLiteral("checked"), 560);
 }
 
 TEST_F(LetterheadCardTest, ImportsAWholeLetterheadOverAOnePageOne)

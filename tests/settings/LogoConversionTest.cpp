@@ -217,7 +217,11 @@ TEST(LogoConversionTest, APDFPageBeyondTheHelpersLimitsIsRefusedNamingTheLimit)
     const QByteArray page = pdf(QPageLayout::Portrait);
     ASSERT_TRUE(firstPDFPage(page).ok());
 
-    const Result<QImage> starved = firstPDFPage(page, PDFHelperLimits { 16LL << 20, pdfHelperMilliseconds });
+    // Eighteen megabytes the helper must hold to open the file, under a limit of sixteen.
+    QByteArray large = page;
+    large.insert(large.lastIndexOf("startxref"), QByteArray(18 << 20, '\n'));
+    ASSERT_TRUE(firstPDFPage(large).ok());
+    const Result<QImage> starved = firstPDFPage(large, PDFHelperLimits { 16LL << 20, pdfHelperMilliseconds });
     ASSERT_FALSE(starved.ok());
     EXPECT_TRUE(starved.error().description().contains(QStringLiteral("mehr Speicher"))) << qPrintable(starved.error().description());
 

@@ -54,6 +54,11 @@ inline const std::vector<File>& all()
         // Found by fuzzing the pending originals, written out eight times over; not made by the script.
         { Reader::receiptIntake, "receipt-xref-rebuild.pdf",
             "a damaged PDF whose cross-reference repair takes poppler time quadratic in its size", "nicht gelesen", 1000, 200 },
+        // Found by fuzzing the pending originals as well, written out eight times over: qpdf opens it at
+        // once, poppler's repair of its many trailers takes seconds (5.6 s alone).
+        { Reader::receiptIntake, "receipt-trailer-repair.pdf",
+            "a damaged PDF of many trailers that qpdf opens and poppler repairs in time quadratic in its size",
+            "nicht in angemessener Zeit", 1000, 200 },
         { Reader::letterhead, "letterhead-operator-flood.pdf", "a page of 6 million drawing operators, deflated",
             "", 1000, 200 },
         { Reader::logo, "letterhead-operator-flood.pdf", "the same page as a PDF logo, drawn by the logo reader helper",

@@ -2,6 +2,8 @@
 #include "expenses/views/ExpenseOriginalPreview.h"
 
 #include "receipts/ExpenseOriginalRendering.h"
+#include "receipts/FileTypes.h"
+#include "receipts/ReceiptFileLoader.h"
 #include "settings/views/PDFPagesView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/ActivityIndicator.h"
@@ -25,6 +27,9 @@ struct ExpenseOriginalPreview::Loaded
     ExpenseEInvoiceSupport::Reading reading;
     // The reader's refusal of an e-invoice that could not be read.
     QString eInvoiceFailure;
+    // Why a PDF was not opened, where that is more than that it cannot be read (a password, the
+    // opener helper's limits).
+    QString pdfFailure;
     std::shared_ptr<Poppler::Document> document;
 };
 
@@ -115,6 +120,12 @@ void ExpenseOriginalPreview::load()
                 return loaded;
         }
         loaded.document = ExpenseOriginalRendering::pdfDocument(*bytes, contentType);
+        if (!loaded.document && ExpenseOriginalRendering::isPDF(*bytes, contentType)) {
+            // The opener helper's verdict is kept: asking again starts no helper.
+            const std::optional<ReceiptLoadError> refusal = ReceiptFileLoader::validateContent(*bytes, FileTypes::pdf);
+            if (refusal && refusal->kind() != ReceiptLoadError::Kind::unreadable)
+                loaded.pdfFailure = refusal->message();
+        }
         return loaded;
     }));
 }
@@ -125,8 +136,9 @@ void ExpenseOriginalPreview::apply(const Loaded& loaded)
     m_document = loaded.document;
     m_failed = !m_document && !m_reading;
     // An e-invoice the reader refused says why, in the reader's own words.
-    m_noPreviewReason->setText(
-        loaded.eInvoiceFailure.isEmpty() ? text("expense.original.noPreview") : loaded.eInvoiceFailure);
+    m_noPreviewReason->setText(!loaded.eInvoiceFailure.isEmpty() ? loaded.eInvoiceFailure
+            : !loaded.pdfFailure.isEmpty()                       ? loaded.pdfFailure
+                                                                 : text("expense.original.noPreview"));
     showContent();
 }
 

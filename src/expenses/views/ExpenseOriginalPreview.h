@@ -42,7 +42,8 @@ public:
     // ---- State (tests) -------------------------------------------------------------------------
     bool isLoading() const;
     bool showsNoPreview() const;
-    // What the page without preview says: the reader's refusal of an e-invoice, or the general text.
+    // What the page without preview says: the reader's refusal of an e-invoice, why a PDF was not
+    // opened (a password, too slow or too large to open), or the general text.
     QString noPreviewText() const;
     bool showsPDF() const;
     bool showsReading() const;

@@ -2,6 +2,7 @@
 #include "invoices/attachments/InvoiceAttachmentLoadFailure.h"
 
 #include "invoices/attachments/InvoiceAttachmentLoader.h"
+#include "receipts/ReceiptLoadError.h"
 #include "store/LocalizedStrings.h"
 
 QString InvoiceAttachmentLoadFailure::message(Error error)
@@ -15,6 +16,13 @@ QString InvoiceAttachmentLoadFailure::message(Error error)
         return LocalizedStrings::text(QStringLiteral("expense.error.filePasswordProtected"));
     case Error::notAllowed:
         return LocalizedStrings::text(QStringLiteral("attachment.error.notAllowed"));
+    // The received files' own texts.
+    case Error::pdfTooSlowToOpen:
+        return ReceiptLoadError(ReceiptLoadError::Kind::tooSlowToOpen).message();
+    case Error::pdfTooLargeToOpen:
+        return ReceiptLoadError(ReceiptLoadError::Kind::tooLargeToOpen).message();
+    case Error::pdfNotCheckable:
+        return ReceiptLoadError(ReceiptLoadError::Kind::notCheckable).message();
     case Error::overPickLimit:
         return LocalizedStrings::plural(
             QStringLiteral("attachment.error.overPickLimit %lld"), InvoiceAttachmentLoader::photoPickLimit);

@@ -8,8 +8,18 @@
 
 struct InvoiceAttachmentLoadFailure
 {
-    // `overPickLimit`: picked beyond the photos one pick may take, and not loaded.
-    enum class Error : quint8 { tooLarge, unreadable, passwordProtected, notAllowed, overPickLimit };
+    // `overPickLimit`: picked beyond the photos one pick may take, and not loaded. The last three are
+    // PDFs the opener helper could not open within its processor time or memory, or not check.
+    enum class Error : quint8 {
+        tooLarge,
+        unreadable,
+        passwordProtected,
+        notAllowed,
+        overPickLimit,
+        pdfTooSlowToOpen,
+        pdfTooLargeToOpen,
+        pdfNotCheckable,
+    };
 
     QUuid id;
     // The name shown to the user.

@@ -106,8 +106,18 @@ InvoiceAttachmentLoader::Loaded InvoiceAttachmentLoader::make(
         const std::optional<ReceiptLoadError> invalid = ReceiptFileLoader::validateContent(data, *sniffed);
         if (!invalid)
             return finish(data, Kind::pdf, baseName, addedAt);
-        return invalid->kind() == ReceiptLoadError::Kind::passwordProtected ? Error::passwordProtected
-                                                                            : Error::unreadable;
+        switch (invalid->kind()) {
+        case ReceiptLoadError::Kind::passwordProtected:
+            return Error::passwordProtected;
+        case ReceiptLoadError::Kind::tooSlowToOpen:
+            return Error::pdfTooSlowToOpen;
+        case ReceiptLoadError::Kind::tooLargeToOpen:
+            return Error::pdfTooLargeToOpen;
+        case ReceiptLoadError::Kind::notCheckable:
+            return Error::pdfNotCheckable;
+        default:
+            return Error::unreadable;
+        }
     }
     std::optional<QString> imageType;
     if (sniffed && FileTypes::conforms(*sniffed, FileTypes::image))

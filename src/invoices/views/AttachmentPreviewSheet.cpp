@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -26,6 +27,7 @@
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -81,14 +83,24 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(const InvoiceAttachment& attachme
 
     if (!attachment.isPreviewable()) {
         m_area->setCurrentWidget(m_noPreview);
-    } else if (std::shared_ptr<Poppler::Document> document = previewDocument(attachment)) {
-        m_pages = new PDFPagesView(m_area);
-        m_pages->setDocument(document);
-        m_area->addWidget(m_pages);
-        m_area->setCurrentWidget(m_pages);
     } else {
-        // Data that cannot be opened keeps the progress indicator; saving and closing still work.
+        // Opened beside the interface: the bytes came from outside, and the opener helper checks a PDF
+        // before poppler opens it. Data that cannot be opened keeps the progress indicator; saving and
+        // closing still work.
         m_area->setCurrentWidget(m_progress);
+        auto* loading = new QFutureWatcher<std::shared_ptr<Poppler::Document>>(this);
+        m_loading = loading;
+        connect(loading, &QFutureWatcherBase::finished, this, [this, loading] {
+            loading->deleteLater();
+            m_loading = nullptr;
+            if (const std::shared_ptr<Poppler::Document> document = loading->result()) {
+                m_pages = new PDFPagesView(m_area);
+                m_pages->setDocument(document);
+                m_area->addWidget(m_pages);
+                m_area->setCurrentWidget(m_pages);
+            }
+        });
+        loading->setFuture(QtConcurrent::run([attachment] { return previewDocument(attachment); }));
     }
 
     auto* line = new QFrame(this);

@@ -14,6 +14,7 @@ class Document;
 }
 
 class PDFPagesView;
+class QFutureWatcherBase;
 class QInputDialog;
 class QPushButton;
 class QStackedWidget;
@@ -46,6 +47,8 @@ public:
     bool writeCopy(const QString& path);
     void beginRename();
 
+    // The pages are opened beside the interface; until then the progress indicator shows.
+    bool isLoading() const { return m_loading != nullptr; }
     bool showsPreview() const;
     bool showsNoPreview() const;
     QPushButton* saveButton() const { return m_save; }
@@ -68,4 +71,5 @@ private:
     QPushButton* m_remove = nullptr;
     QPushButton* m_done;
     QInputDialog* m_renameDialog = nullptr;
+    QFutureWatcherBase* m_loading = nullptr;
 };

@@ -8,9 +8,11 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 
 AttachmentRow::AttachmentRow(const InvoiceAttachment& attachment, QWidget* parent)
@@ -23,20 +25,31 @@ AttachmentRow::AttachmentRow(const InvoiceAttachment& attachment, QWidget* paren
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(12);
-    const QImage preview = thumbnail(attachment, thumbnailPixels);
-    if (!preview.isNull()) {
-        auto* image = new QLabel(this);
-        image->setFixedSize(32, 40);
-        image->setAlignment(Qt::AlignCenter);
-        image->setPixmap(QPixmap::fromImage(preview.scaled(32 * devicePixelRatio(), 40 * devicePixelRatio(),
-            Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        image->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 3px;")
-                                 .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12).name(QColor::HexArgb)));
-        layout->addWidget(image);
-    } else {
-        auto* icon = new SymbolView(kindIcon(attachment.mimeCode), FontSpec(TextStyle::Body), DesignTokens::accent(), this);
-        icon->setFixedSize(32, 40);
-        layout->addWidget(icon);
+    // The kind's icon stands where the thumbnail comes: that is drawn beside the interface, since the
+    // bytes came from outside and the opener helper checks a PDF before poppler opens it.
+    auto* icon = new SymbolView(kindIcon(attachment.mimeCode), FontSpec(TextStyle::Body), DesignTokens::accent(), this);
+    icon->setFixedSize(32, 40);
+    layout->addWidget(icon);
+    if (attachment.isPreviewable()) {
+        auto* drawing = new QFutureWatcher<QImage>(this);
+        m_thumbnailTask = drawing;
+        connect(drawing, &QFutureWatcherBase::finished, this, [this, drawing, icon, layout] {
+            drawing->deleteLater();
+            m_thumbnailTask = nullptr;
+            const QImage preview = drawing->result();
+            if (preview.isNull())
+                return;
+            auto* image = new QLabel(this);
+            image->setFixedSize(32, 40);
+            image->setAlignment(Qt::AlignCenter);
+            image->setPixmap(QPixmap::fromImage(preview.scaled(32 * devicePixelRatio(), 40 * devicePixelRatio(),
+                Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            image->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 3px;")
+                                     .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12).name(QColor::HexArgb)));
+            delete layout->replaceWidget(icon, image);
+            icon->deleteLater();
+        });
+        drawing->setFuture(QtConcurrent::run([attachment] { return thumbnail(attachment, thumbnailPixels); }));
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

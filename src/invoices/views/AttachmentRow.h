@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPushButton>
 
+class QFutureWatcherBase;
+
 class AttachmentRow : public QPushButton
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ public:
     explicit AttachmentRow(const InvoiceAttachment& attachment, QWidget* parent = nullptr);
 
     const InvoiceAttachment& attachment() const { return m_attachment; }
+    // The thumbnail is drawn beside the interface; the kind's icon shows until it comes.
+    bool isDrawingThumbnail() const { return m_thumbnailTask != nullptr; }
     // The icon of a kind: "doc.richtext", "photo", "tablecells", or "doc" for any other MIME code.
     static QString kindIcon(const QString& mimeCode);
     // "PDF · 1,2 MB".
@@ -27,4 +31,5 @@ public:
 
 private:
     InvoiceAttachment m_attachment;
+    QFutureWatcherBase* m_thumbnailTask = nullptr;
 };

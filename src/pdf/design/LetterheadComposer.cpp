@@ -96,6 +96,10 @@ std::optional<QByteArray> LetterheadComposer::composeLetterheadPDF(const QList<s
             outputPages.addPage(QPDFPageObjectHelper(output.makeIndirectObject(page)), false);
         }
         QPDFWriter writer(output);
+        // Lossless filters only, as qpdf's default is: a letterhead is outside input, and an image
+        // decoder's failure on a decrypted stream has sent qpdf's decryption into a crash. Images stay
+        // as they are encoded.
+        writer.setDecodeLevel(qpdf_dl_generalized);
         writer.setOutputMemory();
         writer.setStaticID(false);
         writer.write();

@@ -11,15 +11,19 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/HouseAlert.h"
+#include "ui/views/HouseProgressBar.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,6 +120,20 @@ LetterheadSettingsSection::LetterheadSettingsSection(Binding binding, bool isSwi
     root->addStretch(1);
     QVBoxLayout* body = m_card->contentLayout();
     body->setSpacing(16);
+
+    // While a picked file is checked.
+    m_checking = new QWidget;
+    m_checking->setObjectName(QStringLiteral("letterheadChecking"));
+    auto* checkingRow = new QHBoxLayout(m_checking);
+    checkingRow->setContentsMargins(0, 0, 0, 0);
+    checkingRow->setSpacing(10);
+    auto* checkingBar = new QProgressBar;
+    HouseProgressBar::busy(checkingBar);
+    checkingBar->setFixedWidth(120);
+    checkingRow->addWidget(checkingBar, 0, Qt::AlignVCenter);
+    checkingRow->addWidget(footnote(text("letterhead.checking")), 1, Qt::AlignVCenter);
+    m_checking->hide();
+    body->addWidget(m_checking);
 
     // Without a letterhead: the introduction and the upload.
     QVBoxLayout* introColumn = nullptr;
@@ -247,6 +265,8 @@ void LetterheadSettingsSection::showEvent(QShowEvent* event)
 
 void LetterheadSettingsSection::beginImport(ImportTarget target)
 {
+    if (m_importCheck)
+        return;
     m_importTarget = target;
     m_showingImporter = true;
     m_services.pickFile(this, [self = QPointer(this)](const std::optional<QString>& path) {
@@ -259,18 +279,37 @@ void LetterheadSettingsSection::beginImport(ImportTarget target)
 
 void LetterheadSettingsSection::handleImport(const std::optional<QString>& path)
 {
-    if (!path)
+    if (!path || m_importCheck)
         return;
-    const Result<QByteArray, LetterheadImportError> file = LetterheadComposer::readLetterheadFile(*path);
-    if (!file)
-        return showError(file.error());
+    using Checked = Result<QByteArray, LetterheadImportError>;
     const std::optional<QByteArray> stored = letterheadData();
-    const Result<QByteArray, LetterheadImportError> result = m_importTarget == ImportTarget::continuation
-        ? LetterheadComposer::importContinuationPage(file.value(), stored)
-        : LetterheadComposer::importMainLetterhead(file.value(), stored);
+    const ImportTarget target = m_importTarget;
+    auto* check = new QFutureWatcher<Checked>(this);
+    m_importCheck = check;
+    connect(check, &QFutureWatcherBase::finished, this, [this, check, stored, path] {
+        check->deleteLater();
+        m_importCheck = nullptr;
+        // The host replaced the letterhead meanwhile (reverted, saved elsewhere): the file is checked
+        // again against what is there now.
+        if (letterheadData() != stored)
+            return handleImport(path);
+        refresh();
+        applyImport(check->result());
+    });
+    check->setFuture(QtConcurrent::run([file = *path, target, stored]() -> Checked {
+        const Checked read = LetterheadComposer::readLetterheadFile(file);
+        if (!read)
+            return read.error();
+        return target == ImportTarget::continuation ? LetterheadComposer::importContinuationPage(read.value(), stored)
+                                                    : LetterheadComposer::importMainLetterhead(read.value(), stored);
+    }));
+    refresh();
+}
+
+void LetterheadSettingsSection::applyImport(const Result<QByteArray, LetterheadImportError>& result)
+{
     if (!result)
         return showError(result.error());
-
     writeData(result.value());
     DesignSettings::Letterhead letterhead = design().letterhead;
     letterhead.enabled = true;
@@ -438,6 +477,11 @@ void LetterheadSettingsSection::refresh()
     }
 
     const DesignSettings::Letterhead& letterhead = current.letterhead;
+    // One file at a time: the buttons that start an import or change the bytes rest while one is checked.
+    m_checking->setVisible(m_importCheck != nullptr);
+    for (QPushButton* button : { m_upload, m_replace, m_remove, m_continuationUpload, m_continuationReplace,
+             m_continuationRemove })
+        button->setEnabled(m_importCheck == nullptr);
     m_intro->setVisible(!data);
     m_options->setVisible(data.has_value());
     m_useToggle->setOn(letterhead.enabled);

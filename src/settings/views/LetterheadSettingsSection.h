@@ -18,6 +18,7 @@
 #include <optional>
 
 class CardContainer;
+class QFutureWatcherBase;
 class LetterheadZoneEditor;
 class ModernToggle;
 class QPushButton;
@@ -57,12 +58,14 @@ public:
     void reload();
 
     // ---- Import ---------------------------------------------------------------------------------
-    // Opens the file picker for the given target.
+    // Opens the file picker for the given target; nothing while a file is checked.
     void beginImport(ImportTarget target);
-    // The picker's answer: reads, checks and composes the file; on success stores the bytes,
-    // switches the letterhead on and normalises the zones; on failure shows the error and changes
-    // nothing. None (cancelled) does nothing.
+    // The picker's answer: reads, checks and composes the file off the interface thread (drawing a
+    // hostile file's pages takes up to seconds) while the card says it is checking and its import
+    // buttons rest; then on success stores the bytes, switches the letterhead on and normalises the
+    // zones, on failure shows the error and changes nothing. None (cancelled) does nothing.
     void handleImport(const std::optional<QString>& path);
+    bool isCheckingImport() const { return m_importCheck != nullptr; }
     ImportTarget importTarget() const { return m_importTarget; }
     bool isShowingImporter() const { return m_showingImporter; }
     std::optional<LetterheadImportError> importError() const { return m_importError; }
@@ -92,6 +95,7 @@ public:
 
     // ---- Parts (tests) ---------------------------------------------------------------------------
     CardContainer* card() const { return m_card; }
+    QWidget* checkingNote() const { return m_checking; }
     QWidget* introduction() const { return m_intro; }
     QWidget* options() const { return m_options; }
     QPushButton* uploadButton() const { return m_upload; }
@@ -125,6 +129,7 @@ private:
     void writeData(const std::optional<QByteArray>& data);
     void showError(LetterheadImportError error);
     void showFooterWarning();
+    void applyImport(const Result<QByteArray, LetterheadImportError>& result);
     // Follows a change of the bytes (page count, continuation picture, editor pictures) and
     // brings every part in line with the state.
     void refresh();
@@ -141,6 +146,8 @@ private:
     bool m_appeared = false;
 
     CardContainer* m_card;
+    QWidget* m_checking;
+    QFutureWatcherBase* m_importCheck = nullptr;
     QWidget* m_intro;
     QPushButton* m_upload;
     QWidget* m_options;

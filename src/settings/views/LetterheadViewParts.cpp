@@ -29,8 +29,10 @@ QPushButton* plainButton(const char* key, const QString& symbol, bool destructiv
     auto* button = new QPushButton(SymbolIcon::icon(symbol, color), text(key));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0; text-align: left; }").arg(color.name()));
+    // Resting (while a file is checked), the button looks it.
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0; text-align: left; }"
+                                         "QPushButton:disabled { color: %2; }")
+                              .arg(color.name(), DesignTokens::secondary().name()));
     AppScaledFontModifier::apply(button, FontSpec(TextStyle::Subheadline));
     return button;
 }

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -216,6 +217,9 @@ protected:
 
 TEST_F(ExpenseDetailViewTest, PreviewShowsEachKindOfOriginal)
 {
+    QFile slow(QStringLiteral(HOSTILE_FILES_DIR "/receipt-trailer-repair.pdf"));
+    ASSERT_TRUE(slow.open(QIODevice::ReadOnly));
+    const QByteArray slowPDF = slow.readAll();
     struct Case
     {
         const char* name;
@@ -232,6 +236,7 @@ TEST_F(ExpenseDetailViewTest, PreviewShowsEachKindOfOriginal)
         { "XML e-invoice", ciiInvoice, "public.xml", "eInvoiceXML", false, true, false },
         { "unreadable XML", "<html/>", "public.xml", "eInvoiceXML", false, false, false },
         { "broken PDF", "%PDF-1.4 nothing", "com.adobe.pdf", "pdf", false, false, false },
+        { "PDF too slow to open", slowPDF, "com.adobe.pdf", "pdf", false, false, false },
         { "e-invoice PDF", receiptPDF("Rechnung"), "com.adobe.pdf", "eInvoicePDF", true, false, true },
     };
     for (const Case& c : cases) {
@@ -254,6 +259,11 @@ TEST_F(ExpenseDetailViewTest, PreviewShowsEachKindOfOriginal)
             picture(&preview, QStringLiteral("expense-preview-refused-einvoice"));
         } else if (QByteArray(c.name) == "broken PDF") {
             EXPECT_EQ(preview.noPreviewText(), u"Die Datei kann nicht angezeigt werden."_qs);
+        } else if (QByteArray(c.name) == "PDF too slow to open") {
+            // A stored original that poppler would take seconds to repair says so.
+            EXPECT_TRUE(preview.noPreviewText().startsWith(u"Die PDF-Datei lässt sich nicht in angemessener Zeit öffnen"_qs))
+                << qPrintable(preview.noPreviewText());
+            picture(&preview, QStringLiteral("expense-preview-pdf-too-slow"));
         }
         EXPECT_EQ(preview.picker() != nullptr, c.picker) << c.name;
         if (c.picker) {

@@ -323,6 +323,18 @@ TEST(InvoiceAttachmentLoaderTest, EncryptedPDFsAreRefusedAsPasswordProtected)
     EXPECT_EQ(loaded.error(), LoadError::passwordProtected);
 }
 
+TEST(InvoiceAttachmentLoaderTest, APDFWhoseRepairTakesSecondsIsRefusedAsTooSlowToOpen)
+{
+    QFile slow(QStringLiteral(HOSTILE_FILES_DIR "/receipt-trailer-repair.pdf"));
+    ASSERT_TRUE(slow.open(QIODevice::ReadOnly));
+    const InvoiceAttachmentLoader::Loaded loaded
+        = InvoiceAttachmentLoader::make(slow.readAll(), QStringLiteral("lieferschein.pdf"), std::nullopt, Date());
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), LoadError::pdfTooSlowToOpen);
+    EXPECT_TRUE(InvoiceAttachmentLoadFailure::message(loaded.error()).startsWith(
+        u"Die PDF-Datei lässt sich nicht in angemessener Zeit öffnen"_qs));
+}
+
 TEST(InvoiceAttachmentLoaderTest, EveryExifOrientationComesOutUprightLikeImageMagick)
 {
     if (!isImageMagick())

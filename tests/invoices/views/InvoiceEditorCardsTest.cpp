@@ -48,6 +48,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -575,6 +576,9 @@ TEST_F(InvoiceEditorCardsTest, PreviewOffersRenameAndRemoveOnlyWhileEditable)
     screen.addLoadedAttachments({ photo }, {});
     QPointer<AttachmentPreviewSheet> sheet = screen.attachmentsCard()->preview(photo.id);
     ASSERT_TRUE(sheet);
+    // The pages are opened beside the interface.
+    EXPECT_TRUE(sheet->isLoading());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet->isLoading(); }));
     EXPECT_TRUE(sheet->showsPreview());
     ASSERT_TRUE(sheet->renameButton());
     QTest::mouseClick(sheet->renameButton(), Qt::LeftButton);
@@ -620,6 +624,7 @@ TEST_F(InvoiceEditorCardsTest, PreviewSavesACopyUnderACleanName)
     broken.mimeCode = QStringLiteral("application/pdf");
     broken.data = QByteArray("%PDF-1.4 kaputt");
     AttachmentPreviewSheet damaged(broken, {}, {});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !damaged.isLoading(); }));
     EXPECT_FALSE(damaged.showsPreview());
     EXPECT_FALSE(damaged.showsNoPreview());
     EXPECT_TRUE(damaged.writeCopy(dir.filePath(QStringLiteral("kaputt.pdf"))));
@@ -700,6 +705,19 @@ TEST_F(InvoiceEditorCardsTest, PicturesOfTheEditorWithEverySectionOpen)
     screen.addLoadedAttachments({ loaded(pngBytes(600, 400), QStringLiteral("Baustelle Nord.png")),
                                      loaded(QByteArray("Datum;Stunden\n2024-03-04;6\n"), QStringLiteral("Stundenzettel.csv")) },
         {});
+    // The photo's thumbnail is drawn beside the interface and then takes the icon's place.
+    const QList<AttachmentRow*> rows = screen.attachmentsCard()->findChildren<AttachmentRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    for (AttachmentRow* row : rows)
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !row->isDrawingThumbnail(); }));
+    TestSupport::spin();
+    const auto thumbnails = [](AttachmentRow* row) {
+        int count = 0;
+        for (QLabel* label : row->findChildren<QLabel*>())
+            count += label->pixmap().isNull() ? 0 : 1;
+        return count;
+    };
+    EXPECT_EQ(thumbnails(rows[0]) + thumbnails(rows[1]), 1);
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(&screen, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("invoice-editor-cards.png")),
         testing::IsEmpty());
     // In a window of ordinary size the form scrolls; its content keeps every field's height.
@@ -711,6 +729,7 @@ TEST_F(InvoiceEditorCardsTest, PicturesOfTheEditorWithEverySectionOpen)
     savePicture(screen.attachmentsCard(), QStringLiteral("invoice-attachments-card.png"));
     AttachmentPreviewSheet* sheet = screen.attachmentsCard()->preview(model.attachmentList().items.first().id);
     ASSERT_TRUE(sheet);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet->isLoading(); }));
     TestSupport::spin(100);
     EXPECT_THAT(LayoutCheck::picture(sheet, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("invoice-attachment-preview.png")),
         testing::IsEmpty());

@@ -3,8 +3,9 @@
 
 Each file is small on disk and costs much once read without limits: an XML entity referenced
 100,000 times, tens of thousands of invoice lines, a deflated stream of hundreds of megabytes, a
-picture of 225 megapixels, a page of millions of drawing operators. receipt-xref-rebuild.pdf is not
-made here: it is a damaged PDF that fuzzing found, kept as found (written eight times over)."""
+picture of 225 megapixels, a page of millions of drawing operators. receipt-xref-rebuild.pdf and
+receipt-trailer-repair.pdf are not made here: they are damaged PDFs that fuzzing found, kept as found
+(each written eight times over)."""
 import struct
 import zlib
 
