@@ -6,6 +6,7 @@
 // summary with its split by rate, the review queue and the rows, all at once), and per refresh after
 // one expense was changed elsewhere on the window's context (marked paid or open, a note, a category).
 //   expense_list_benchmark [expenses]
+#include "BenchFigures.h"
 #include "BenchSupport.h"
 #include "expenses/ExpenseListController.h"
 #include "expenses/ExpenseRowsModel.h"
@@ -16,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <malloc.h>
 
@@ -104,19 +104,6 @@ void fill(ObjectContext& context, int expenseCount)
     }
 }
 
-// The resident memory of the process in kB, from the kernel's status of it.
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 void report(const char* what, const std::vector<double>& wall, const std::vector<double>& cpu)
 {
     const Figures w = figures(wall);
@@ -148,13 +135,13 @@ int main(int argc, char** argv)
 
     // What the generation freed goes back to the system first, so the figure is the list's own.
     malloc_trim(0);
-    const long memoryBefore = residentKilobytes();
+    const long memoryBefore = BenchFigures::residentKilobytes();
     clock.restart();
     ExpenseListController list(context, CompanyScope::main(), ExpenseListFilter(), QStringLiteral("EUR"), true);
     ExpenseRowsModel rows;
     rows.setRows(list.evaluation().shown);
     const double openTime = ms(clock);
-    const long memoryAfter = residentKilobytes();
+    const long memoryAfter = BenchFigures::residentKilobytes();
     std::printf("opened the list of %lld expenses (fetch, search texts, amounts, input tax per rate, first evaluation)"
                 " in %.1f ms; resident memory %ld MB before, %ld MB after (+%ld MB)\n",
         qlonglong(list.evaluation().shown.size()), openTime, memoryBefore / 1024, memoryAfter / 1024,

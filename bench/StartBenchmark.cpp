@@ -5,6 +5,7 @@
 // of a 10 ms heartbeat over the observed seconds (median, 95th percentile, worst) and how many
 // expenses are still without a number at the end.
 //   start_benchmark [store-file] [seconds to observe, default 15]
+#include "DesktopStore.h"
 #include "app/TallwickApp.h"
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
@@ -101,25 +102,9 @@ int main(int argc, char** argv)
     const int seconds = args.size() > 2 ? args.at(2).toInt() : 15;
     QTemporaryDir scratch;
     QString source = args.size() > 1 ? args.at(1) : scratch.filePath(QStringLiteral("generated.sqlite"));
-    if (!QFile::exists(source)) {
-        QProcess fill;
-        fill.setProcessChannelMode(QProcess::ForwardedChannels);
-        fill.start(QCoreApplication::applicationDirPath() + QStringLiteral("/store_benchmark"),
-            { QStringLiteral("--fill"), source });
-        if (!fill.waitForFinished(-1) || fill.exitCode() != 0)
-            return 1;
-    }
-    // The application finds its store and settings below these folders, as on a desktop.
-    const QString data = scratch.filePath(QStringLiteral("data"));
-    const QString storeFolder = data + QStringLiteral("/vorlix/Tallwick");
-    QDir().mkpath(storeFolder);
-    if (!QFile::copy(source, storeFolder + QStringLiteral("/Tallwick.sqlite")))
-        return 2;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment environment;
+    if (const int failure = DesktopStore::prepare(source, scratch, environment))
+        return failure;
     std::printf("store: %s (%lld MB), load average %s\n", qPrintable(source), QFile(source).size() / (1024 * 1024),
         [] {
             QFile load(QStringLiteral("/proc/loadavg"));

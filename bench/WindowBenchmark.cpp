@@ -10,6 +10,7 @@
 // With --load, only the first start runs, beside as many busy threads of the benchmark's own as the
 // process may use processors (pin it with taskset to choose them).
 #include "BenchFigures.h"
+#include "DesktopStore.h"
 
 #include "app/AppWindows.h"
 #include "app/ContentView.h"
@@ -458,25 +459,9 @@ int main(int argc, char** argv)
     const bool withLoad = args.removeAll(QStringLiteral("--load")) > 0;
     QTemporaryDir scratch;
     const QString source = !args.isEmpty() ? args.first() : scratch.filePath(QStringLiteral("generated.sqlite"));
-    if (!QFile::exists(source)) {
-        QProcess fill;
-        fill.setProcessChannelMode(QProcess::ForwardedChannels);
-        fill.start(QCoreApplication::applicationDirPath() + QStringLiteral("/store_benchmark"),
-            { QStringLiteral("--fill"), source });
-        if (!fill.waitForFinished(-1) || fill.exitCode() != 0)
-            return 1;
-    }
-    // The application finds its store and settings below these folders, as on a desktop.
-    const QString data = scratch.filePath(QStringLiteral("data"));
-    const QString storeFolder = data + QStringLiteral("/vorlix/Tallwick");
-    QDir().mkpath(storeFolder);
-    if (!QFile::copy(source, storeFolder + QStringLiteral("/Tallwick.sqlite")))
-        return 2;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment environment;
+    if (const int failure = DesktopStore::prepare(source, scratch, environment))
+        return failure;
     auto run = [&](const QString& mode) {
         QProcess child;
         child.setProcessEnvironment(environment);

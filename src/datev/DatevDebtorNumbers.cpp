@@ -9,6 +9,7 @@
 #include "store/Date.h"
 #include "store/ObjectContext.h"
 #include "tax/TextTrimming.h"
+#include "tax/WholeNumberText.h"
 
 #include <algorithm>
 
@@ -20,23 +21,7 @@ namespace {
 // numbers too long for any account.
 std::optional<qint64> wholeNumber(QStringView text)
 {
-    const QString trimmed = TextTrimming::trimmedBlanks(text);
-    qsizetype start = 0;
-    bool negative = false;
-    if (!trimmed.isEmpty() && (trimmed.front() == u'+' || trimmed.front() == u'-')) {
-        negative = trimmed.front() == u'-';
-        start = 1;
-    }
-    if (start == trimmed.size() || trimmed.size() - start > 18)
-        return std::nullopt;
-    qint64 value = 0;
-    for (qsizetype i = start; i < trimmed.size(); ++i) {
-        const char16_t c = trimmed.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
-    return negative ? -value : value;
+    return wholeNumberText(TextTrimming::trimmedBlanks(text));
 }
 
 qint64 powerOfTen(int exponent)

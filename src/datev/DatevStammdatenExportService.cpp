@@ -31,17 +31,6 @@ bool isControl(QChar c)
     return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
 }
 
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text.at(start) == u' ' || text.at(start) == u'\t'))
-        ++start;
-    while (end > start && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
-        --end;
-    return text.mid(start, end - start);
-}
-
 DatevStammdatenExportService::Failure failure(DatevStammdatenExportService::Failure::Kind kind, const QString& key)
 {
     return { kind, LocalizedStrings::text(key) };
@@ -206,8 +195,8 @@ void DatevStammdatenExportService::setField(
         if (isControl(c))
             c = QLatin1Char(' ');
     }
-    const QString value = trimmedSpacesAndTabs(
-        DatevCSVWriter::leftGraphemes(DatevCSVWriter::windows1252Folded(oneLine), maximumLength));
+    const QString fitted = DatevCSVWriter::leftGraphemes(DatevCSVWriter::windows1252Folded(oneLine), maximumLength);
+    const QString value = TextTrimming::trimmedSpacesAndTabs(fitted).toString();
     if (!value.isEmpty())
         record[column - 1] = DatevCSVWriter::quoted(value);
 }
@@ -229,7 +218,7 @@ QString DatevStammdatenExportService::debtorRecord(const Client& client)
         setField(record, 9, split->first, 2);
         setField(record, 10, split->second, 13);
     }
-    if (!trimmedSpacesAndTabs(client.street()).isEmpty()) {
+    if (!TextTrimming::trimmedSpacesAndTabs(client.street()).isEmpty()) {
         record[14] = DatevCSVWriter::quoted(QStringLiteral("STR"));
         setField(record, 16, client.street(), 36);
     }

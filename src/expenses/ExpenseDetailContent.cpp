@@ -12,6 +12,7 @@
 #include "format/DateFormatting.h"
 #include "model/Expense.h"
 #include "model/ExpenseDocument.h"
+#include "model/IBANChecks.h"
 #include "model/Supplier.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
@@ -218,16 +219,7 @@ QList<Row> amountRows(const Expense& expense, CompanyCountry country)
 
 QString groupedIBAN(const QString& iban)
 {
-    QString compact = TextTrimming::trimmed(iban);
-    compact.remove(QLatin1Char(' '));
-    compact = compact.toUpper();
-    QString grouped;
-    for (qsizetype i = 0; i < compact.size(); ++i) {
-        if (i > 0 && i % 4 == 0)
-            grouped += QLatin1Char(' ');
-        grouped += compact.at(i);
-    }
-    return grouped;
+    return ibanInGroupsOfFour(TextTrimming::trimmed(iban));
 }
 
 QList<Row> paymentRows(const Expense& expense)

@@ -1,6 +1,7 @@
 // The rows of the editor's totals summary.
 #include "invoices/InvoiceSummaryRows.h"
 
+#include "einvoice/amounts/CategorySums.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/LineItemRules.h"
 
@@ -52,14 +53,7 @@ QList<InvoiceSummaryRow> InvoiceSummaryRows::rows(const InvoiceEditorViewModel& 
     using Style = InvoiceSummaryRow::Style;
     QList<Row> rows;
     const EInvoiceAmounts amounts = model.amounts();
-    double subtotal = 0;
-    double discount = 0;
-    double tax = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        subtotal += category.lineNet;
-        discount += category.allowance;
-        tax += category.tax;
-    }
+    const auto [subtotal, discount, tax] = categorySums(amounts);
     const double net = subtotal - discount;
     const double gross = net + tax;
     const DocumentType type = model.documentType();

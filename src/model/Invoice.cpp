@@ -24,6 +24,7 @@
 #include "tax/FlatRateScheme.h"
 #include "tax/FrenchRules.h"
 #include "tax/TaxModeRules.h"
+#include "tax/TextTrimming.h"
 
 #include <QDateTime>
 
@@ -71,13 +72,7 @@ QString cleanedAddressLine(const QString& line)
             || c == QChar(0x2029))
             c = u' ';
     }
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text.at(start) == u' ' || text.at(start) == u'\t'))
-        ++start;
-    while (end > start && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
-        --end;
-    return text.mid(start, end - start);
+    return TextTrimming::trimmedSpacesAndTabs(text).toString();
 }
 
 QStringList cleanedLines(const QStringList& lines)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/DepositDeduction.h"
+#include "model/DocumentAttributes.h"
 #include "model/InvoiceAttachmentList.h"
 #include "model/ServiceDays.h"
 
@@ -73,14 +74,9 @@ class Reminder;
     ATTR(Bool, directDebitReturned, DirectDebitReturned) \
     ATTR(OptDate, directDebitReturnDate, DirectDebitReturnDate) \
     ATTR(OptText, directDebitReturnedPaymentsJSON, DirectDebitReturnedPaymentsJSON) \
-    ATTR(Text, taxModeRaw, TaxModeRaw) \
-    ATTR(OptText, flatRateSchemeRaw, FlatRateSchemeRaw) \
-    ATTR(OptText, vatExemptionRaw, VatExemptionRaw) \
-    ATTR(Bool, pricesIncludeVat, PricesIncludeVat) \
+    TALLWICK_DOCUMENT_TAX_MODE_ATTRIBUTES(ATTR) \
     ATTR(Int32, amountsVersion, AmountsVersion) \
-    ATTR(Double, discountValue, DiscountValue) \
-    ATTR(Bool, discountIsPercentage, DiscountIsPercentage) \
-    ATTR(OptText, discountLabel, DiscountLabel) \
+    TALLWICK_DOCUMENT_DISCOUNT_ATTRIBUTES(ATTR) \
     TO_MANY(lineItems, LineItems, InvoiceLineItem, invoice, Cascade) \
     ATTR(Double, netTotal, NetTotal) \
     ATTR(Double, vatTotal, VatTotal) \

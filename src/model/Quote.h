@@ -1,6 +1,7 @@
 // The entity Quote: a quote, with the data of its order confirmation and delivery notes.
 #pragma once
 
+#include "model/DocumentAttributes.h"
 #include "model/QuoteStatus.h"
 
 #include "numbering/vocabulary/DocumentLanguage.h"
@@ -34,13 +35,8 @@ class QuoteLineItem;
     ATTR(Text, clientAddressSnapshot, ClientAddressSnapshot) \
     ATTR(OptText, clientVATIDSnapshot, ClientVATIDSnapshot) \
     ATTR(OptText, languageCodeSnapshot, LanguageCodeSnapshot) \
-    ATTR(Text, taxModeRaw, TaxModeRaw) \
-    ATTR(OptText, flatRateSchemeRaw, FlatRateSchemeRaw) \
-    ATTR(OptText, vatExemptionRaw, VatExemptionRaw) \
-    ATTR(Bool, pricesIncludeVat, PricesIncludeVat) \
-    ATTR(Double, discountValue, DiscountValue) \
-    ATTR(Bool, discountIsPercentage, DiscountIsPercentage) \
-    ATTR(OptText, discountLabel, DiscountLabel) \
+    TALLWICK_DOCUMENT_TAX_MODE_ATTRIBUTES(ATTR) \
+    TALLWICK_DOCUMENT_DISCOUNT_ATTRIBUTES(ATTR) \
     TO_MANY(lineItems, LineItems, QuoteLineItem, quote, Cascade) \
     ATTR(Double, netTotal, NetTotal) \
     ATTR(Double, vatTotal, VatTotal) \

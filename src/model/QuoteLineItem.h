@@ -1,24 +1,15 @@
 // The entity QuoteLineItem: one position of a quote.
 #pragma once
 
+#include "model/DocumentAttributes.h"
+
 #include "store/ManagedObject.h"
 #include "tax/AmountLine.h"
 
 class Quote;
 
 #define TALLWICK_QUOTE_LINE_ITEM_PROPERTIES(ATTR, TO_ONE, TO_MANY) \
-    ATTR(Uuid, id, Id) \
-    ATTR(Int32, position, Position) \
-    ATTR(Text, name, Name) \
-    ATTR(OptText, itemDescription, ItemDescription) \
-    ATTR(Text, unit, Unit) \
-    ATTR(Double, quantity, Quantity) \
-    ATTR(Double, unitPrice, UnitPrice) \
-    ATTR(Double, vatRate, VatRate) \
-    ATTR(OptText, vatCategoryRaw, VatCategoryRaw) \
-    ATTR(Double, discountValue, DiscountValue) \
-    ATTR(Bool, discountIsPercentage, DiscountIsPercentage) \
-    ATTR(Bool, isLaborCost, IsLaborCost) \
+    TALLWICK_PRICED_LINE_ATTRIBUTES(ATTR) \
     ATTR(OptUuid, invoicedInvoiceID, InvoicedInvoiceID) \
     ATTR(Bool, notOrdered, NotOrdered) \
     ATTR(OptDouble, purchasePriceValue, PurchasePriceValue) \

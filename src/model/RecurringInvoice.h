@@ -1,6 +1,7 @@
 // The entity RecurringInvoice: a template from which invoices are generated at intervals.
 #pragma once
 
+#include "model/DocumentAttributes.h"
 #include "model/RecurringLineItemTemplate.h"
 
 #include "store/ManagedObject.h"
@@ -23,13 +24,8 @@ class Invoice;
     ATTR(DateTime, startDate, StartDate) \
     ATTR(OptDate, endDate, EndDate) \
     ATTR(DateTime, nextGenerationDate, NextGenerationDate) \
-    ATTR(Text, taxModeRaw, TaxModeRaw) \
-    ATTR(OptText, flatRateSchemeRaw, FlatRateSchemeRaw) \
-    ATTR(OptText, vatExemptionRaw, VatExemptionRaw) \
-    ATTR(Bool, pricesIncludeVat, PricesIncludeVat) \
-    ATTR(Double, discountValue, DiscountValue) \
-    ATTR(Bool, discountIsPercentage, DiscountIsPercentage) \
-    ATTR(OptText, discountLabel, DiscountLabel) \
+    TALLWICK_DOCUMENT_TAX_MODE_ATTRIBUTES(ATTR) \
+    TALLWICK_DOCUMENT_DISCOUNT_ATTRIBUTES(ATTR) \
     ATTR(Int32, paymentTermDays, PaymentTermDays) \
     ATTR(Double, skontoPercent, SkontoPercent) \
     ATTR(Int32, skontoDays, SkontoDays) \

@@ -2,6 +2,7 @@
 #include "model/ServiceDays.h"
 
 #include "format/DateFormatting.h"
+#include "tax/TextTrimming.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -17,16 +18,6 @@
 #include <memory>
 
 namespace {
-
-QStringView trimmedSpacesAndTabs(QStringView text)
-{
-    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.mid(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
-}
 
 // A decimal integer with an optional leading "+".
 std::optional<int> decimalNumber(QStringView piece)
@@ -112,7 +103,7 @@ QString ServiceDays::dayKey(const Date& date)
 
 std::optional<Date> ServiceDays::dateFromDayKey(QStringView key)
 {
-    const QList<QStringView> pieces = trimmedSpacesAndTabs(key).split(u'-', Qt::SkipEmptyParts);
+    const QList<QStringView> pieces = TextTrimming::trimmedSpacesAndTabs(key).split(u'-', Qt::SkipEmptyParts);
     if (pieces.size() != 3)
         return std::nullopt;
     const std::optional<int> year = decimalNumber(pieces.at(0));

@@ -1,6 +1,7 @@
 // The summary card's rows and notes of the quote editor.
 #include "quotes/QuoteEditorSummary.h"
 
+#include "einvoice/amounts/CategorySums.h"
 #include "quotes/QuoteEditorViewModel.h"
 
 #include "invoices/LineItemRules.h"
@@ -31,14 +32,7 @@ QuoteEditorSummary QuoteEditorSummary::of(const QuoteEditorViewModel& model, con
 {
     QuoteEditorSummary summary;
     const EInvoiceAmounts amounts = model.amounts();
-    double lineNet = 0;
-    double allowance = 0;
-    double tax = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        lineNet += category.lineNet;
-        allowance += category.allowance;
-        tax += category.tax;
-    }
+    const auto [lineNet, allowance, tax] = categorySums(amounts);
     const TaxMode taxMode = model.taxMode();
     auto text = [](const char* key) { return LocalizedStrings::text(QString::fromUtf8(key)); };
 

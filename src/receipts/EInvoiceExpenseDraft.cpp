@@ -8,6 +8,7 @@
 #include "model/Expense.h"
 #include "model/Supplier.h"
 #include "tax/Money.h"
+#include "tax/TextTrimming.h"
 
 #include <QHash>
 
@@ -66,19 +67,6 @@ std::optional<QString> upperTrimmed(const std::optional<QString>& text)
 {
     const std::optional<QString> value = trimmed(text);
     return value ? std::optional<QString>(value->toUpper()) : std::nullopt;
-}
-
-// Only blanks (spaces and tabs) are trimmed here; line breaks stay.
-QString blanksTrimmed(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
 }
 
 double toDouble(const std::optional<Decimal>& amount)
@@ -190,7 +178,7 @@ std::optional<ExpensePaymentMethod> EInvoiceExpenseDraft::paymentMethodOf(
 {
     if (!payment)
         return std::nullopt;
-    const QString code = blanksTrimmed(payment->meansTypeCode.value_or(QString()));
+    const QString code = TextTrimming::trimmedSpacesAndTabs(payment->meansTypeCode.value_or(QString())).toString();
     static const QHash<QString, ExpensePaymentMethod> byCode {
         { QStringLiteral("10"), ExpensePaymentMethod::cash },
         { QStringLiteral("30"), ExpensePaymentMethod::bankTransfer },
@@ -229,7 +217,7 @@ EInvoiceExpenseDraft EInvoiceExpenseDraft::make(const EInvoiceReading& reading, 
     draft.warningCount = reading.warningCount();
     if (document.isCreditNoteSyntax)
         draft.documentKind = ExpenseDocumentKind::creditNote;
-    else if (document.typeCode && creditNoteTypeCodes().contains(blanksTrimmed(*document.typeCode)))
+    else if (document.typeCode && creditNoteTypeCodes().contains(TextTrimming::trimmedSpacesAndTabs(*document.typeCode).toString()))
         draft.documentKind = ExpenseDocumentKind::creditNote;
     else
         draft.documentKind = ExpenseDocumentKind::invoice;

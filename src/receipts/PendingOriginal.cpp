@@ -3,22 +3,8 @@
 
 #include "model/ExpenseDocument.h"
 
-PendingOriginal PendingOriginal::inMemory(
-    QByteArray bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind)
-{
-    PendingOriginal file;
-    file.id = QUuid::createUuid();
-    file.fileName = std::move(fileName);
-    file.contentType = std::move(contentType);
-    file.byteSize = bytes.size();
-    file.sha256 = ExpenseDocument::sha256Hex(bytes);
-    file.sourceKind = sourceKind;
-    file.m_storage = std::make_shared<const Storage>(Storage { std::move(bytes), {}, {} });
-    return file;
-}
-
-PendingOriginal PendingOriginal::withReader(
-    Reader reader, QString fileName, QString contentType, qint64 byteSize, QString sha256, ExpenseSourceKind sourceKind)
+PendingOriginal PendingOriginal::made(QString fileName, QString contentType, qint64 byteSize, QString sha256,
+    ExpenseSourceKind sourceKind, Storage storage)
 {
     PendingOriginal file;
     file.id = QUuid::createUuid();
@@ -27,22 +13,31 @@ PendingOriginal PendingOriginal::withReader(
     file.byteSize = byteSize;
     file.sha256 = std::move(sha256);
     file.sourceKind = sourceKind;
-    file.m_storage = std::make_shared<const Storage>(Storage { std::nullopt, std::move(reader), {} });
+    file.m_storage = std::make_shared<const Storage>(std::move(storage));
     return file;
+}
+
+PendingOriginal PendingOriginal::inMemory(
+    QByteArray bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind)
+{
+    const qint64 byteSize = bytes.size();
+    QString sha256 = ExpenseDocument::sha256Hex(bytes);
+    return made(std::move(fileName), std::move(contentType), byteSize, std::move(sha256), sourceKind,
+        Storage { std::move(bytes), {}, {} });
+}
+
+PendingOriginal PendingOriginal::withReader(
+    Reader reader, QString fileName, QString contentType, qint64 byteSize, QString sha256, ExpenseSourceKind sourceKind)
+{
+    return made(std::move(fileName), std::move(contentType), byteSize, std::move(sha256), sourceKind,
+        Storage { std::nullopt, std::move(reader), {} });
 }
 
 PendingOriginal PendingOriginal::inTemporaryFile(std::shared_ptr<const ReceiptTempFile> temporary,
     const QByteArray& bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind)
 {
-    PendingOriginal file;
-    file.id = QUuid::createUuid();
-    file.fileName = std::move(fileName);
-    file.contentType = std::move(contentType);
-    file.byteSize = bytes.size();
-    file.sha256 = ExpenseDocument::sha256Hex(bytes);
-    file.sourceKind = sourceKind;
-    file.m_storage = std::make_shared<const Storage>(Storage { std::nullopt, {}, std::move(temporary) });
-    return file;
+    return made(std::move(fileName), std::move(contentType), bytes.size(), ExpenseDocument::sha256Hex(bytes), sourceKind,
+        Storage { std::nullopt, {}, std::move(temporary) });
 }
 
 std::shared_ptr<const ReceiptTempFile> PendingOriginal::temporaryFile() const

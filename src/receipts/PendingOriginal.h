@@ -65,4 +65,8 @@ private:
         std::shared_ptr<const ReceiptTempFile> file;
     };
     std::shared_ptr<const Storage> m_storage;
+
+    // A new pending original under a new ID, its bytes kept in `storage`.
+    static PendingOriginal made(QString fileName, QString contentType, qint64 byteSize, QString sha256,
+        ExpenseSourceKind sourceKind, Storage storage);
 };

@@ -131,13 +131,19 @@ std::optional<QString> preferredReceiptType(const QMimeData& data)
     return std::nullopt;
 }
 
-LoadResult load(const QMimeData& data, const Reading& reading, const std::optional<ExpenseSourceKind>& sourceKind)
+QStringList localFiles(const QList<QUrl>& urls)
 {
     QStringList paths;
-    for (const QUrl& url : data.urls()) {
+    for (const QUrl& url : urls) {
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
     }
+    return paths;
+}
+
+LoadResult load(const QMimeData& data, const Reading& reading, const std::optional<ExpenseSourceKind>& sourceKind)
+{
+    const QStringList paths = localFiles(data.urls());
     if (!paths.isEmpty())
         return load(paths, reading, sourceKind);
     LoadResult result;

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -77,6 +78,9 @@ LoadResult load(const QStringList& paths, const Reading& reading,
 // gives neither is one `unreadable` failure under the default file name.
 LoadResult load(const QMimeData& data, const Reading& reading,
     const std::optional<ExpenseSourceKind>& sourceKind = std::nullopt);
+// The paths of the local files among the URLs of a drop, a paste or a hand-over; none when it carries
+// other data.
+QStringList localFiles(const QList<QUrl>& urls);
 // The first type of a drop that is PDF, a concrete image type or XML; none otherwise (a drop of local
 // files is judged by its files, not here).
 std::optional<QString> preferredReceiptType(const QMimeData& data);

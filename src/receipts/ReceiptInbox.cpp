@@ -55,12 +55,7 @@ void ReceiptInbox::defaultPathLoad(const QStringList& paths, std::optional<Expen
 
 void ReceiptInbox::receive(const QList<QUrl>& urls, ReceiptOrigin origin, std::optional<QUuid> preferredReceiver)
 {
-    QStringList paths;
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
-    receivePaths(paths, origin, preferredReceiver);
+    receivePaths(ReceiptFileLoader::localFiles(urls), origin, preferredReceiver);
 }
 
 void ReceiptInbox::receivePaths(const QStringList& paths, ReceiptOrigin origin, std::optional<QUuid> preferredReceiver)

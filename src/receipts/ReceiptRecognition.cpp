@@ -11,6 +11,7 @@
 #include "tax/TaxRegion.h"
 
 #include "Murello/ReaderProtocol.h"
+#include "tax/TextTrimming.h"
 
 #include <QCache>
 #include <QCryptographicHash>
@@ -25,19 +26,6 @@
 namespace ReceiptRecognition {
 
 namespace {
-
-// Blanks and tabs only, so that a line break stays where it was.
-QString withoutBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
 
 void appendOnce(QStringList& list, const std::optional<QString>& value)
 {
@@ -160,7 +148,7 @@ QStringList ownNames(const CompanyProfile& profile)
 {
     QStringList owner;
     for (const QString& part : { profile.ownerFirstName(), profile.ownerLastName() }) {
-        const QString trimmed = withoutBlanks(part);
+        const QString trimmed = TextTrimming::trimmedSpacesAndTabs(part).toString();
         if (!trimmed.isEmpty())
             owner.append(trimmed);
     }

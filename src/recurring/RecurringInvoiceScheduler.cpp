@@ -50,6 +50,17 @@ bool isConflict(const Error& error)
 // Two processes that started over this often without getting a save through are not waited for.
 constexpr int maximumPasses = 4;
 
+// The company's templates that are active where it reads them and due before the horizon.
+FetchRequest activeTemplatesDueBefore(const CompanyScope& scope, const Date& horizon)
+{
+    const Predicate active = scope.isMain() ? Predicate::equal(QStringLiteral("isActive"), true)
+                                            : Predicate::equal(QStringLiteral("activeInCompany"), true);
+    FetchRequest request = RecurringInvoice::fetchRequest();
+    request.where(scope.predicate(QStringLiteral("companyID"), active)
+        && Predicate::less(QStringLiteral("nextGenerationDate"), QVariant::fromValue(horizon)));
+    return request;
+}
+
 } // namespace
 
 RecurringInvoiceScheduler::RecurringInvoiceScheduler(ObjectContext& viewContext, UserDefaults& defaults,
@@ -185,11 +196,7 @@ RecurringInvoiceScheduler::PlannedClaims RecurringInvoiceScheduler::plannedClaim
     }
     // The due dates the run's loop walks, without moving any template on.
     const Date horizon = m_calendar.dateAfterDays(60, now);
-    const Predicate active = scope.isMain() ? Predicate::equal(QStringLiteral("isActive"), true)
-                                            : Predicate::equal(QStringLiteral("activeInCompany"), true);
-    FetchRequest request = RecurringInvoice::fetchRequest();
-    request.where(scope.predicate(QStringLiteral("companyID"), active)
-        && Predicate::less(QStringLiteral("nextGenerationDate"), QVariant::fromValue(horizon)));
+    const FetchRequest request = activeTemplatesDueBefore(scope, horizon);
     for (RecurringInvoice* recurring : m_context->fetch<RecurringInvoice>(request).valueOr({})) {
         if (!RecurringSchedule::hasLiveClient(*recurring) || skipped().contains(recurring->id())
             || RecurringLineAmounts::hasUnreadableLines(*recurring))
@@ -292,11 +299,7 @@ bool RecurringInvoiceScheduler::runOnce(const CompanyProfile& company, const Dat
 {
     const CompanyScope scope = CompanyDirectory::scope(company);
     const Date horizon = m_calendar.dateAfterDays(60, now);
-    const Predicate active = scope.isMain() ? Predicate::equal(QStringLiteral("isActive"), true)
-                                            : Predicate::equal(QStringLiteral("activeInCompany"), true);
-    FetchRequest request = RecurringInvoice::fetchRequest();
-    request.where(scope.predicate(QStringLiteral("companyID"), active)
-        && Predicate::less(QStringLiteral("nextGenerationDate"), QVariant::fromValue(horizon)));
+    const FetchRequest request = activeTemplatesDueBefore(scope, horizon);
     const Result<QList<RecurringInvoice*>> fetched = m_context->fetch<RecurringInvoice>(request);
     if (!fetched) {
         result.failure = fetched.error();

@@ -12,6 +12,7 @@
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
+#include "tax/TextTrimming.h"
 
 #include <algorithm>
 
@@ -27,18 +28,6 @@ QString joinedParts(const QStringList& parts)
             kept.append(part);
     }
     return kept.join(separator);
-}
-
-QString trimmedOfBlanksAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
 }
 
 } // namespace
@@ -145,11 +134,11 @@ QString clientEntitySubtitle(const Client& client, const std::optional<QString>&
 {
     QString number;
     if (const std::optional<QString> stored = client.customerNumber()) {
-        const QString trimmed = trimmedOfBlanksAndTabs(*stored);
+        const QString trimmed = TextTrimming::trimmedSpacesAndTabs(*stored).toString();
         if (!trimmed.isEmpty())
             number = LocalizedStrings::format(QStringLiteral("Kunde %@"), { trimmed });
     }
-    return joinedParts({ number, trimmedOfBlanksAndTabs(client.city()), companyName.value_or(QString()) });
+    return joinedParts({ number, TextTrimming::trimmedSpacesAndTabs(client.city()).toString(), companyName.value_or(QString()) });
 }
 
 InvoiceEntity::InvoiceEntity(

@@ -19,6 +19,16 @@ bool isLineBreak(QChar c)
     }
 }
 
+QStringView trimmedSpacesAndTabs(QStringView text)
+{
+    auto isSpaceOrTab = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (!text.isEmpty() && isSpaceOrTab(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isSpaceOrTab(text.back()))
+        text.chop(1);
+    return text;
+}
+
 QString trimmedBlanks(QStringView text)
 {
     qsizetype start = 0;

@@ -14,6 +14,9 @@ bool isLineBreak(QChar c);
 // The text without blank characters (white space other than line breaks) at both ends.
 QString trimmedBlanks(QStringView text);
 
+// The text without spaces and tabs at both ends; any other white space stays where it is.
+QStringView trimmedSpacesAndTabs(QStringView text);
+
 // The text without white space or line breaks at both ends.
 QString trimmed(QStringView text);
 

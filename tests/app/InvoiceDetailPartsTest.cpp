@@ -273,7 +273,7 @@ TEST_F(InvoiceDetailPartsTest, AnExportKeepsTheFurtherFormatsOpenAndTheScreenWhe
     const auto screenOwner = openDetail(*invoice);
     InvoiceDetailView& screen = *screenOwner;
     screen.resize(1100, 500);
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] { return menuOf(screen) != nullptr; });
     ASSERT_NE(menuOf(screen), nullptr);
     qobject_cast<QAbstractButton*>(menuOf(screen)->rowWidget(u"more"_qs))->click();
     ASSERT_TRUE(menuOf(screen)->shownRowIds().contains(u"plainPDF"_qs));
@@ -286,7 +286,7 @@ TEST_F(InvoiceDetailPartsTest, AnExportKeepsTheFurtherFormatsOpenAndTheScreenWhe
 
     InvoiceExportMenu* before = menuOf(screen);
     qobject_cast<QAbstractButton*>(before->rowWidget(u"plainPDF"_qs))->click();
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] { return saved.size() == 1; });
     ASSERT_EQ(saved.size(), 1);
     ASSERT_NE(menuOf(screen), nullptr);
     EXPECT_TRUE(menuOf(screen)->shownRowIds().contains(u"plainPDF"_qs)) << "the further formats stay open";
@@ -355,7 +355,7 @@ TEST_F(InvoiceDetailPartsTest, TheColumnsReminderSheetOutlivesARedrawOfTheScreen
     InvoiceDetailView screen(view(), *overdue, m_profile, *m_defaults, InvoiceDetailParts::services());
     screen.resize(1280, 1500);
     screen.show();
-    TestSupport::spin(20);
+    TestSupport::waitUntil([&] { return screen.findChild<InvoiceActionsRemindersSection*>() != nullptr; });
     auto* reminders = screen.findChild<InvoiceActionsRemindersSection*>();
     ASSERT_NE(reminders, nullptr);
     reminders->createEntry()->click();

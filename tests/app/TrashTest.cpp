@@ -95,7 +95,7 @@ TEST_F(Trash, RestoreTakesTheRecordBackAndReportsANumberGivenAgain)
     // A unique number restores without a word.
     trash->restore(trash->model().rowOf(quote));
     EXPECT_FALSE(quote->trashedAt());
-    TestSupport::spin(10);
+    TestSupport::waitUntil([&] { return trash->dialog() == nullptr && trash->model().isEmpty(); });
     EXPECT_EQ(trash->dialog(), nullptr);
     EXPECT_TRUE(trash->model().isEmpty());
     EXPECT_FALSE(view().hasChanges());

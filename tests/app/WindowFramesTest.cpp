@@ -75,7 +75,7 @@ TEST_F(WindowFrameRestore, AReopenedWindowTakesTheLastClosedFrame)
     AppWindow* window = openSettings();
     const QRect frame = someFrame(15);
     window->setGeometry(frame);
-    TestSupport::spin(20);
+    TestSupport::waitUntil([&] { return window->geometry() == frame; });
     ASSERT_EQ(window->geometry(), frame);
     window->close();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_app->windows().windows().isEmpty(); }));

@@ -144,7 +144,7 @@ TEST_F(Windows, MainWindowShowsTheSidebarWithItsSections)
     // The shortcuts name their keys in German, as every other text of the menu.
     EXPECT_EQ(fileMenu->actions().first()->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+N"));
     fileMenu->popup(window->mapToGlobal(QPoint(10, 10)));
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] { return fileMenu->isVisible(); });
     ASSERT_TRUE(fileMenu->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("menu-file.png"))));
     fileMenu->hide();
 }
@@ -673,7 +673,8 @@ TEST_F(Windows, DuringTheOnboardingTheWindowStillQuitsAndCloses)
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
     window->resize(1000, 650);
-    TestSupport::spin(50);
+    TestSupport::waitUntil(
+        [&] { return content->onboardingSheet()->geometry() == window->centralWidget()->geometry(); });
     EXPECT_EQ(content->onboardingSheet()->geometry(), window->centralWidget()->geometry());
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("first-start.png"));
     EXPECT_TRUE(window->grab().save(file));

@@ -258,12 +258,7 @@ TEST_F(DocumentSearchIndexTest, ListReadsItsTextsOnceAndFollowsEditsOfLinesAndCl
 
     InvoiceListController list(view(), CompanyScope::main(), defaults());
     EXPECT_TRUE(list.searchIndex().isReading());
-    QElapsedTimer waited;
-    waited.start();
-    while (!list.searchIndex().hasReadTexts() && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
+    TestSupport::waitUntil([&] { return list.searchIndex().hasReadTexts(); });
     ASSERT_TRUE(list.searchIndex().hasReadTexts());
     auto found = [&list](const char* text) {
         list.setSearchText(QString::fromUtf8(text));

@@ -1,4 +1,5 @@
 #include "receipts/ReceiptInbox.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -343,10 +344,7 @@ TEST(ReceiptInboxLoading, ReadsFilesOffTheCallerAndDeliversWhatCouldNotBeRead)
         ReceiptOrigin::openIn);
     EXPECT_EQ(inbox.loadingCount(), 1);
     EXPECT_EQ(inbox.readingProgress(), (ReadingProgress { 0, 1 }));
-    QElapsedTimer timer;
-    timer.start();
-    while (inbox.loadingCount() > 0 && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    TestSupport::waitUntil([&] { return inbox.loadingCount() == 0; });
     EXPECT_EQ(inbox.loadingCount(), 0);
     EXPECT_EQ(inbox.readingProgress(), (ReadingProgress { 0, 0 }));
     ASSERT_EQ(inbox.deliveries().size(), 1);

@@ -1,6 +1,7 @@
 // The PDF preview sheet on screen: the actions its item enables, the empty state, closing, export,
 // and pages that are drawn sharp at the present zoom and only where they are seen.
 #include "LayoutCheck.h"
+#include "TestSupport.h"
 #include "settings/views/DocumentPDFPreview.h"
 #include "settings/views/PDFPagesView.h"
 #include "settings/views/PDFPreviewSheet.h"
@@ -282,7 +283,9 @@ TEST_F(PDFPreviewSheetTest, PagesAreRenderedSharpAtEveryZoomAndOnlyWhereSeen)
     // Scrolled to the end, the last page comes into sight; the first pages are let go.
     pages->setZoom(1);
     pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
-    QTest::qWait(100);
+    TestSupport::waitUntil([&] {
+        return pages->pageRect(39).bottom() <= pages->verticalScrollBar()->value() + pages->viewport()->height();
+    });
     const QRectF last = pages->pageRect(39);
     EXPECT_LE(last.bottom(), pages->verticalScrollBar()->value() + pages->viewport()->height());
     const QImage lastImage = pages->renderedPage(39);

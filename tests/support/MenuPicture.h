@@ -2,6 +2,8 @@
 // their own, so a picture of the window alone never shows them.
 #pragma once
 
+#include "TestSupport.h"
+
 #include "LayoutCheck.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/MenuPickerBox.h"
@@ -114,8 +116,7 @@ inline bool openUnder(QMenu* menu, QWidget* control, bool trailing = false)
 {
     const QPoint under = control->mapToGlobal(QPoint(trailing ? control->width() : 0, control->height()));
     menu->popup(under);
-    for (int i = 0; i < 50 && !menu->isVisible(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    TestSupport::waitUntil([menu] { return menu->isVisible(); });
     placeAt(menu, trailing ? under - QPoint(menu->width(), 0) : under);
     return menu->isVisible();
 }

@@ -1,5 +1,6 @@
 // The search indexer's schedule: daily rebuilds, coalesced updates, the app lock, batches.
 #include "system_search/DesktopSearchIndexer.h"
+#include "TestSupport.h"
 
 #include "store/UserDefaults.h"
 #include "system_search/SearchIndexFile.h"
@@ -103,11 +104,7 @@ protected:
     // Turns the event loop until the condition holds or the time is up.
     bool turnUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition() && timer.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-        return condition();
+        return TestSupport::waitUntil(condition, timeoutMs);
     }
     QString marker() const { return defaults.stringValue(QLatin1String(DesktopSearchIndexer::markerKey)); }
 };

@@ -3,6 +3,7 @@
 
 #include "catalog/CatalogItemEditorModel.h"
 #include "catalog/CatalogRowsModel.h"
+#include "catalog/views/CatalogItemDeletion.h"
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
 #include "company/views/CompanyContextLine.h"
@@ -13,7 +14,7 @@
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
-#include "ui/views/HouseAlert.h"
+#include "ui/views/Hairline.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/ModernActionButton.h"
@@ -48,15 +49,6 @@
 namespace {
 
 using LocalizedStrings::text;
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
-}
 
 } // namespace
 
@@ -293,7 +285,7 @@ QWidget* CatalogItemEditorView::buildItemCard()
     auto* laborColumn = new QVBoxLayout(m_laborCostRow);
     laborColumn->setContentsMargins(0, 0, 0, 0);
     laborColumn->setSpacing(10);
-    laborColumn->addWidget(divider());
+    laborColumn->addWidget(hairline());
     m_laborCost = new ModernToggle(QStringLiteral("Arbeitskosten (§ 35a EStG)"),
         QStringLiteral("Positionen aus diesem Artikel werden als Arbeitsleistung gekennzeichnet"), QString(), false);
     laborColumn->addWidget(m_laborCost);
@@ -341,7 +333,7 @@ QWidget* CatalogItemEditorView::buildPriceCard()
     m_customUnit = new ModernActionButton(QStringLiteral("Eigene Einheit"), QStringLiteral("plus"),
         ModernActionButton::ActionStyle::Secondary);
     column->addWidget(m_customUnit, 0, Qt::AlignLeft);
-    column->addWidget(divider());
+    column->addWidget(hairline());
     ModernCurrencyField::Options options;
     options.allowsNegative = true;
     m_price = new ModernCurrencyField(m_model->priceLabel(), 0.0, options);
@@ -505,15 +497,7 @@ void CatalogItemEditorView::requestDelete()
 {
     if (m_deleteConfirmation)
         return;
-    auto* box = new HouseAlert(QMessageBox::Warning, text("Position löschen?"),
-        text("Die Position wird unwiderruflich gelöscht."), QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    QPushButton* remove = box->addButton(text("Löschen"), QMessageBox::DestructiveRole);
-    box->addButton(text("Abbrechen"), QMessageBox::RejectRole);
-    connect(remove, &QPushButton::clicked, this, &CatalogItemEditorView::deleteItem);
-    m_deleteConfirmation = box;
-    box->open();
+    m_deleteConfirmation = askToDeleteCatalogItem(this, [this] { deleteItem(); });
 }
 
 void CatalogItemEditorView::deleteItem()

@@ -5,6 +5,7 @@
 #include "catalog/views/CatalogRowDelegate.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/Hairline.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
@@ -23,15 +24,6 @@
 namespace {
 
 using LocalizedStrings::text;
-
-QFrame* pickerDivider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
-}
 
 } // namespace
 
@@ -55,7 +47,7 @@ CatalogItemPickerView::CatalogItemPickerView(
     m_search->setMinimumWidth(160);
     header->addWidget(m_search, 1);
     column->addLayout(header);
-    column->addWidget(pickerDivider());
+    column->addWidget(hairline());
 
     m_content = new QStackedWidget;
     m_list = new QListView;
@@ -93,7 +85,7 @@ CatalogItemPickerView::CatalogItemPickerView(
     m_content->addWidget(m_empty);
     column->addWidget(m_content, 1);
 
-    column->addWidget(pickerDivider());
+    column->addWidget(hairline());
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(20, 10, 20, 10);
     bar->setSpacing(12);

@@ -3,6 +3,7 @@
 
 #include "catalog/CatalogItemRules.h"
 #include "catalog/CatalogListModel.h"
+#include "catalog/views/CatalogItemDeletion.h"
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogRowDelegate.h"
 #include "catalog/views/SelectionDeleteBar.h"
@@ -371,15 +372,7 @@ void CatalogListView::confirmDelete(CatalogItem* item)
     if (!item || m_deleteConfirmation)
         return;
     const ObjectID id = item->objectID();
-    auto* box = new HouseAlert(QMessageBox::Warning, text("Position löschen?"),
-        text("Die Position wird unwiderruflich gelöscht."), QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    QPushButton* remove = box->addButton(text("Löschen"), QMessageBox::DestructiveRole);
-    box->addButton(text("Abbrechen"), QMessageBox::RejectRole);
-    connect(remove, &QPushButton::clicked, this, [this, id] { m_model->deleteItem(id); });
-    m_deleteConfirmation = box;
-    box->open();
+    m_deleteConfirmation = askToDeleteCatalogItem(this, [this, id] { m_model->deleteItem(id); });
 }
 
 void CatalogListView::exportCatalogPDF()

@@ -9,6 +9,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDropdown.h"
 #include "ui/views/ModernTextField.h"
+#include "ui/views/PageScrollArea.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SheetFooter.h"
 #include "ui/views/StoredRecordNotice.h"
@@ -50,10 +51,7 @@ CustomUnitEditorSheet::CustomUnitEditorSheet(const std::optional<CustomUnit>& un
     m_title->setContentsMargins(0, 14, 0, 10);
     outer->addWidget(m_title);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = pageScrollArea();
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(24, 24, 24, 24);

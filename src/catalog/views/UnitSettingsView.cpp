@@ -21,6 +21,7 @@
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ItemMoveButtons.h"
+#include "ui/views/PageScrollArea.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
@@ -110,10 +111,7 @@ UnitSettingsView::UnitSettingsView(ObjectContext& context, ActiveCompany& active
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = pageScrollArea();
     outer->addWidget(scroll);
     auto* canvas = new QWidget;
     auto* centring = new QHBoxLayout(canvas);

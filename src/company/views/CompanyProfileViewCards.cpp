@@ -18,6 +18,7 @@
 #include "numbering/DocumentNumbering.h"
 #include "settings/LogoConversion.h"
 #include "ui/views/AddFieldChip.h"
+#include "ui/views/CardColumns.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
@@ -158,15 +159,8 @@ void CompanyProfileView::build()
     m_contextLine->setEnvironmentScope(m_options.scope);
     stack->addWidget(m_contextLine);
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(20);
+    const auto [columns, left, right] = cardColumns();
     m_columns = columns;
-    auto* left = new QVBoxLayout;
-    left->setSpacing(20);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(20);
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
     stack->addLayout(columns);
 
     addCard(left, QStringLiteral("Unternehmen"), QStringLiteral("building.2"), buildCompanyCard());

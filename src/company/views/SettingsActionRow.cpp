@@ -1,54 +1,29 @@
 // The settings row with a symbol tile.
 #include "company/views/SettingsActionRow.h"
 
-#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
-#include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
-#include "ui/views/SymbolView.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 SettingsActionRow::SettingsActionRow(
     const QString& icon, const QColor& iconColor, const QString& titleKey, const QString& subtitleKey, QWidget* parent)
-    : QAbstractButton(parent)
+    : TitledActionButton(Hover::ignored, parent)
     , m_icon(icon)
     , m_iconColor(iconColor)
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16 + tileSize + 14, 14, 16, 14);
     row->setSpacing(14);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    m_title = new StyledLabel(LocalizedStrings::text(titleKey), { TextStyle::Body, QFont::Medium }, DesignTokens::primary());
-    m_subtitle = new StyledLabel(LocalizedStrings::text(subtitleKey), { TextStyle::Subheadline }, DesignTokens::secondary());
-    m_subtitle->setWordWrap(true);
-    m_subtitle->setMinimumSize(1, 1);
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
-    row->addLayout(texts, 1);
-    row->addWidget(new SymbolView(QStringLiteral("chevron.right"), { TextStyle::Subheadline, QFont::DemiBold },
-        DesignTokens::quaternary()));
-    setText(m_title->text());
-    setAccessibleName(m_title->text());
-    setAccessibleDescription(m_subtitle->text());
-}
-
-QString SettingsActionRow::titleText() const
-{
-    return m_title->text();
-}
-
-QString SettingsActionRow::subtitleText() const
-{
-    return m_subtitle->text();
+    addTexts(row, titleKey, subtitleKey,
+        { .titleFont = { TextStyle::Body, QFont::Medium },
+            .titleWraps = false,
+            .chevronFont = { TextStyle::Subheadline, QFont::DemiBold },
+            .chevronAlignment = {} });
 }
 
 QSize SettingsActionRow::sizeHint() const

@@ -2,12 +2,11 @@
 // and a chevron; the whole row is the click target.
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/views/TitledActionButton.h"
+
 #include <QColor>
 
-class StyledLabel;
-
-class SettingsActionRow : public QAbstractButton
+class SettingsActionRow : public TitledActionButton
 {
     Q_OBJECT
 
@@ -18,8 +17,6 @@ public:
     SettingsActionRow(const QString& icon, const QColor& iconColor, const QString& titleKey, const QString& subtitleKey,
         QWidget* parent = nullptr);
 
-    QString titleText() const;
-    QString subtitleText() const;
     const QString& icon() const { return m_icon; }
     // A disabled row is drawn at half opacity.
     double drawnOpacity() const { return isEnabled() ? 1.0 : 0.5; }
@@ -33,6 +30,4 @@ protected:
 private:
     QString m_icon;
     QColor m_iconColor;
-    StyledLabel* m_title;
-    StyledLabel* m_subtitle;
 };

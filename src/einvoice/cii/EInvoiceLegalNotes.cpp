@@ -3,10 +3,9 @@
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/parties/EInvoiceSellerValues.h"
+#include "format/NoteAmounts.h"
 #include "model/Invoice.h"
 #include "payments/DocumentPaymentState.h"
-
-#include <unicode/numberformatter.h>
 
 namespace {
 
@@ -78,16 +77,7 @@ QString EInvoiceLegalNotes::frenchEarlyPaymentText(const QList<SkontoTier>& tier
 
 QString EInvoiceLegalNotes::amountText(double amount, const QString& localeIdentifier, const QString& currencyCode)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString formatted
-        = icu::number::NumberFormatter::withLocale(icu::Locale(localeIdentifier.toUtf8().constData()))
-              .precision(icu::number::Precision::fixedFraction(2))
-              .formatDouble(amount, status)
-              .toString(status);
-    const QString number = U_FAILURE(status) || formatted.isEmpty()
-        ? QString::number(amount, 'f', 2)
-        : QString(reinterpret_cast<const QChar*>(formatted.getBuffer()), formatted.length());
-    return number + u' ' + currencyCode;
+    return NoteAmounts(localeIdentifier, currencyCode).text(amount);
 }
 
 QString EInvoiceLegalNotes::partialPaymentNote(

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "einvoice/parties/ArchivedClient.h"
-#include "numbering/vocabulary/ClientSalutation.h"
+#include "numbering/vocabulary/DocumentPlaceholderContext.h"
 
 #include <QString>
 
@@ -12,14 +12,9 @@
 class Client;
 class Invoice;
 
-struct EInvoiceClientValues
+// The names are those by which a document's texts address the client.
+struct EInvoiceClientValues : DocumentPlaceholderContext::Recipient
 {
-    std::optional<ClientSalutation> clientSalutation;
-    std::optional<QString> academicTitle;
-    std::optional<QString> firstName;
-    std::optional<QString> lastName;
-    std::optional<QString> companyName;
-    QString displayName;
     // The ISO 3166 code of the client's country; none when the country does not resolve.
     std::optional<QString> countryCode;
     // The ISO code when there is one, else the country as entered.

@@ -16,6 +16,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/Hairline.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
@@ -39,16 +40,6 @@ constexpr int addButtonsSideBySide = 340;
 QString cardFlag(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-QStringList localFiles(const QMimeData& data)
-{
-    QStringList paths;
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
 }
 
 } // namespace
@@ -124,7 +115,8 @@ bool ExpenseEditorView::acceptsDrop(const QMimeData& data) const
 {
     if (!m_form->canChangeOriginal() || m_isLoadingFile)
         return false;
-    return !localFiles(data).isEmpty() || ReceiptFileLoader::preferredReceiptType(data).has_value();
+    return !ReceiptFileLoader::localFiles(data.urls()).isEmpty()
+        || ReceiptFileLoader::preferredReceiptType(data).has_value();
 }
 
 bool ExpenseEditorView::takeDrop(const QMimeData& data)
@@ -132,7 +124,7 @@ bool ExpenseEditorView::takeDrop(const QMimeData& data)
     if (!acceptsDrop(data))
         return false;
     const ReceiptFileLoader::Reading reading = ReceiptFileLoader::Reading::forIdentity(m_ownIdentity);
-    const QStringList paths = localFiles(data);
+    const QStringList paths = ReceiptFileLoader::localFiles(data.urls());
     if (!paths.isEmpty()) {
         takePaths(paths);
         return true;
@@ -389,10 +381,7 @@ void ExpenseEditorView::buildOriginalCard(QVBoxLayout* block)
     fitCaption();
     onRefresh(fitCaption);
     block->addLayout(head);
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    auto* line = hairline();
     block->addWidget(line);
     m_preview = new ExpenseOriginalPreview(*original, m_highlight);
     m_preview->setObjectName(QStringLiteral("originalPreview"));

@@ -1,17 +1,13 @@
 // The large action card of the status area.
 #include "invoices/editor_views/InvoiceActionCard.h"
 
-#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
-#include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
-#include "ui/views/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -21,46 +17,18 @@ constexpr int shadowMargin = 4;
 
 InvoiceActionCard::InvoiceActionCard(const QString& symbol, const QColor& foreground, const QColor& tile,
     const QString& titleKey, const QString& subtitleKey, QWidget* parent)
-    : QAbstractButton(parent)
+    : TitledActionButton(Hover::repaints, parent)
     , m_symbol(symbol)
     , m_foreground(foreground)
     , m_tile(tile)
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(padding + shadowMargin + tileSize + 14, padding + shadowMargin, padding + shadowMargin,
         padding + shadowMargin);
     row->setSpacing(14);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    m_title = new StyledLabel(LocalizedStrings::text(titleKey), { TextStyle::Body, QFont::DemiBold }, DesignTokens::primary());
-    m_subtitle = new StyledLabel(LocalizedStrings::text(subtitleKey), { TextStyle::Subheadline }, DesignTokens::secondary());
-    // The actions column can be narrower than a title: it wraps like the subtitle, never cut off.
-    m_title->setWordWrap(true);
-    m_title->setMinimumSize(1, 1);
-    m_subtitle->setWordWrap(true);
-    m_subtitle->setMinimumSize(1, 1);
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
-    row->addLayout(texts, 1);
-    row->addWidget(new SymbolView(QStringLiteral("chevron.right"), { TextStyle::Subheadline, QFont::DemiBold },
-                       DesignTokens::quaternary()),
-        0, Qt::AlignVCenter);
-    setText(m_title->text());
-    setAccessibleName(m_title->text());
-    setAccessibleDescription(m_subtitle->text());
-}
-
-QString InvoiceActionCard::titleText() const
-{
-    return m_title->text();
-}
-
-QString InvoiceActionCard::subtitleText() const
-{
-    return m_subtitle->text();
+    addTexts(row, titleKey, subtitleKey,
+        { .titleFont = { TextStyle::Body, QFont::DemiBold },
+            .chevronFont = { TextStyle::Subheadline, QFont::DemiBold } });
 }
 
 QSize InvoiceActionCard::sizeHint() const
@@ -104,16 +72,4 @@ void InvoiceActionCard::paintEvent(QPaintEvent*)
     const int edge = 22;
     painter.drawPixmap(QPointF(tile.center().x() - edge / 2.0, tile.center().y() - edge / 2.0),
         SymbolIcon::pixmap(m_symbol, edge, m_foreground, devicePixelRatioF()));
-}
-
-void InvoiceActionCard::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    update();
-}
-
-void InvoiceActionCard::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    update();
 }

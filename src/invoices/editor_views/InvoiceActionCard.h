@@ -3,12 +3,11 @@
 // the whole card is the button.
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/views/TitledActionButton.h"
+
 #include <QColor>
 
-class StyledLabel;
-
-class InvoiceActionCard : public QAbstractButton
+class InvoiceActionCard : public TitledActionButton
 {
     Q_OBJECT
 
@@ -20,8 +19,6 @@ public:
     InvoiceActionCard(const QString& symbol, const QColor& foreground, const QColor& tile, const QString& titleKey,
         const QString& subtitleKey, QWidget* parent = nullptr);
 
-    QString titleText() const;
-    QString subtitleText() const;
     const QString& symbol() const { return m_symbol; }
 
     QSize sizeHint() const override;
@@ -29,13 +26,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     QString m_symbol;
     QColor m_foreground;
     QColor m_tile;
-    StyledLabel* m_title;
-    StyledLabel* m_subtitle;
 };

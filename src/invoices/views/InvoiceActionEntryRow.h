@@ -3,13 +3,13 @@
 // chevron; the whole row is the button.
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/views/TitledActionButton.h"
+
 #include <QColor>
 
-class StyledLabel;
 class SymbolView;
 
-class InvoiceActionEntryRow : public QAbstractButton
+class InvoiceActionEntryRow : public TitledActionButton
 {
     Q_OBJECT
 
@@ -20,8 +20,6 @@ public:
     InvoiceActionEntryRow(const QString& symbol, const QColor& tint, const QString& titleKey,
         const QString& subtitleKey, QWidget* parent = nullptr);
 
-    QString titleText() const;
-    QString subtitleText() const;
     SymbolView* symbolView() const { return m_symbol; }
 
     QSize sizeHint() const override;
@@ -29,11 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     SymbolView* m_symbol;
-    StyledLabel* m_title;
-    StyledLabel* m_subtitle;
 };

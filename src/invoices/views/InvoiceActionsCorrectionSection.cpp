@@ -26,9 +26,7 @@ InvoiceActionsCorrectionSection::InvoiceActionsCorrectionSection(
     : QWidget(parent)
     , m_host(host)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = InvoiceActionsPanels::sectionColumn(this);
     bool above = false;
     auto add = [&](InvoiceActionEntryRow* entry, bool dividerFirst) {
         if (dividerFirst) {

@@ -27,9 +27,7 @@ InvoiceActionsDirectDebitSection::InvoiceActionsDirectDebitSection(InvoiceAction
     : QWidget(parent)
     , m_host(host)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = InvoiceActionsPanels::sectionColumn(this);
     const Invoice& invoice = host.invoice();
     if (!invoice.directDebitReturned()) {
         const bool hasPayment = InvoicePaymentLedger::of(invoice).lastPayment().has_value();

@@ -92,19 +92,32 @@ QWidget* paidLine(const InvoicePaymentLedger& ledger, const Date& date)
     return line;
 }
 
+QVBoxLayout* sectionColumn(QWidget* section)
+{
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
 QWidget* divider(int leadingInset)
 {
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(leadingInset, 0, 0, 0);
+    row->addWidget(dividerLine());
+    return holder;
+}
+
+QFrame* dividerLine()
+{
     auto* line = new QFrame;
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, DesignTokens::border());
     line->setPalette(palette);
-    row->addWidget(line);
-    return holder;
+    return line;
 }
 
 } // namespace InvoiceActionsPanels

@@ -9,6 +9,8 @@
 #include <QString>
 
 class InvoicePaymentLedger;
+class QFrame;
+class QVBoxLayout;
 class QWidget;
 
 namespace InvoiceActionsPanels {
@@ -21,7 +23,12 @@ QWidget* cancelledStamp(std::optional<DocumentType> type);
 QWidget* paidLine(const InvoicePaymentLedger& ledger, const Date& date);
 // The label of the paid line.
 QString paidLineText(const InvoicePaymentLedger& ledger, const Date& date);
+// The column a section of the actions column stacks its entries in: no margins and no spacing, since
+// the entries and dividers bring their own room.
+QVBoxLayout* sectionColumn(QWidget* section);
 // A hairline inset from the leading edge.
 QWidget* divider(int leadingInset);
+// The hairline itself, across the whole width: filled with the border colour rather than styled.
+QFrame* dividerLine();
 
 } // namespace InvoiceActionsPanels

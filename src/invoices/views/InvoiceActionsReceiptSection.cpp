@@ -122,9 +122,7 @@ InvoiceActionsReceiptSection::InvoiceActionsReceiptSection(InvoiceActionsHost& h
     : QWidget(parent)
     , m_host(host)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = InvoiceActionsPanels::sectionColumn(this);
     const Invoice& invoice = host.invoice();
     const Service* service = host.receiptService();
     if (!service)

@@ -75,9 +75,7 @@ InvoiceActionsRemindersSection::InvoiceActionsRemindersSection(InvoiceActionsHos
     : QWidget(parent)
     , m_host(host)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = InvoiceActionsPanels::sectionColumn(this);
     m_create = new InvoiceActionEntryRow(QStringLiteral("exclamationmark.bubble"), DesignTokens::orange(),
         QStringLiteral("Mahnung erstellen"), QStringLiteral("Zahlungserinnerung oder Mahnung versenden"));
     connect(m_create, &QAbstractButton::clicked, this, [this] { m_host.presentReminderSheet(); });

@@ -35,6 +35,11 @@ CompanyProfile* InvoiceDetailIssuing::profileOrSayMissing()
     return profile;
 }
 
+DocumentIssuing InvoiceDetailIssuing::authorizedIssuing() const
+{
+    return DocumentIssuing(m_screen.context(), true, m_screen.numberAuthority());
+}
+
 // ---- Cancellation ---------------------------------------------------------------------------------------
 
 void InvoiceDetailIssuing::requestCancellation()
@@ -62,7 +67,7 @@ void InvoiceDetailIssuing::issueCancellation(bool force)
     CompanyProfile* profile = profileOrSayMissing();
     if (!profile)
         return;
-    const DocumentIssuing issuing(m_screen.context(), true, m_screen.numberAuthority());
+    const DocumentIssuing issuing = authorizedIssuing();
     QPointer<InvoiceDetailIssuing> self(this);
     auto done = [self](DocumentIssuing::CancellationOutcome outcome) {
         if (!self)
@@ -211,9 +216,8 @@ void InvoiceDetailIssuing::issue(std::function<void()> then)
     CompanyProfile* profile = profileOrSayMissing();
     if (!profile)
         return;
-    const DocumentIssuing issuing(m_screen.context(), true, m_screen.numberAuthority());
     QPointer<InvoiceDetailIssuing> self(this);
-    issuing.issueInvoiceAsync(m_screen.invoice(), *profile, false, [self, then](DocumentIssuing::IssueOutcome outcome) {
+    authorizedIssuing().issueInvoiceAsync(m_screen.invoice(), *profile, false, [self, then](DocumentIssuing::IssueOutcome outcome) {
         if (!self)
             return;
         using Kind = DocumentIssuing::IssueOutcome::Kind;

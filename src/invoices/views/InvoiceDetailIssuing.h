@@ -9,6 +9,7 @@
 #include <optional>
 
 class CompanyProfile;
+class DocumentIssuing;
 class InvoiceDetailView;
 
 class InvoiceDetailIssuing : public QObject
@@ -26,6 +27,8 @@ public:
 private:
     // The profile of the invoice's company; without one the screen says so and null comes back.
     CompanyProfile* profileOrSayMissing();
+    // Issuing in the screen's context, its numbers confirmed by the screen's number authority.
+    DocumentIssuing authorizedIssuing() const;
     void issue(std::function<void()> then);
     void issueWithPendingAction();
     void issueWithTodaysDate();

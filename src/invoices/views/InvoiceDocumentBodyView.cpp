@@ -6,6 +6,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/Hairline.h"
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
@@ -18,15 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFrame* bodyDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
-}
 
 StyledLabel* cell(const QString& text, const FontSpec& font, const QColor& color, int width, Qt::Alignment alignment, QWidget* parent)
 {
@@ -95,7 +87,7 @@ QWidget* InvoiceDocumentBodyView::lineItemsTable()
     column->addLayout(header);
     for (const InvoiceDocumentBody::LineRow& row : InvoiceDocumentBody::lineRows(m_invoice)) {
         column->addSpacing(6);
-        column->addWidget(bodyDivider(table));
+        column->addWidget(hairline(table));
         column->addSpacing(6);
         if (row.kind != InvoiceDocumentBody::LineRow::Kind::item) {
             column->addWidget(marker(row, table));
@@ -130,7 +122,7 @@ void InvoiceDocumentBodyView::build()
     m_details = new CardContainer(u"Details"_qs, u"doc.text"_qs);
     for (const InvoiceDocumentBody::InfoRow& row : InvoiceDocumentBody::detailRows(m_invoice, m_company)) {
         if (row.isDivider)
-            m_details->contentLayout()->addWidget(bodyDivider(m_details));
+            m_details->contentLayout()->addWidget(hairline(m_details));
         else
             m_details->contentLayout()->addWidget(new ModernInfoRow(row.label, row.value, row.isMono, m_details));
     }
@@ -145,7 +137,7 @@ void InvoiceDocumentBodyView::build()
     const auto addRows = [this](const QList<InvoiceDocumentBody::SummaryRow>& rows) {
         for (const InvoiceDocumentBody::SummaryRow& row : rows) {
             if (row.isDivider)
-                m_totals->contentLayout()->addWidget(bodyDivider(m_totals));
+                m_totals->contentLayout()->addWidget(hairline(m_totals));
             else
                 m_totals->contentLayout()->addWidget(
                     new SummaryRow(row.label, row.value, SummaryRowStyle { row.isSecondary, row.isTotal, false }, m_totals));
@@ -158,7 +150,7 @@ void InvoiceDocumentBodyView::build()
         m_totals->contentLayout()->addWidget(label);
     }
     if (totals.paidLine) {
-        m_totals->contentLayout()->addWidget(bodyDivider(m_totals));
+        m_totals->contentLayout()->addWidget(hairline(m_totals));
         auto* paid = new QWidget(m_totals);
         auto* line = new QHBoxLayout(paid);
         line->setContentsMargins(0, 0, 0, 0);

@@ -221,15 +221,15 @@ template <typename Produce> auto InvoiceExportActions::produceAndSave(Produce pr
     return result;
 }
 
-std::optional<QByteArray> InvoiceExportActions::documentPDF()
+template <typename Make> std::optional<QByteArray> InvoiceExportActions::producedDocument(Make make)
 {
     CompanyProfile* profile = requireCompany();
     if (!profile)
         return std::nullopt;
     std::optional<QString> failure;
-    std::optional<QByteArray> pdf = produceAndSave([&]() -> std::optional<QByteArray> {
-        const Result<QByteArray, InvoiceDocumentsFailure> produced
-            = InvoiceDocuments { m_host.invoice(), *profile, Date::now() }.invoicePDF();
+    std::optional<QByteArray> document = produceAndSave([&]() -> std::optional<QByteArray> {
+        InvoiceDocuments documents { m_host.invoice(), *profile, Date::now() };
+        const Result<QByteArray, InvoiceDocumentsFailure> produced = make(documents);
         if (!produced) {
             failure = produced.error().description();
             return std::nullopt;
@@ -238,7 +238,12 @@ std::optional<QByteArray> InvoiceExportActions::documentPDF()
     });
     if (failure)
         m_host.showCorrectionError(*failure);
-    return pdf;
+    return document;
+}
+
+std::optional<QByteArray> InvoiceExportActions::documentPDF()
+{
+    return producedDocument([](InvoiceDocuments& documents) { return documents.invoicePDF(); });
 }
 
 std::optional<QByteArray> InvoiceExportActions::hybridPDF()
@@ -321,21 +326,8 @@ void InvoiceExportActions::printInvoicePDF()
 
 void InvoiceExportActions::exportXML(EInvoiceFormat format, const QString& fileKey)
 {
-    CompanyProfile* profile = requireCompany();
-    if (!profile)
-        return;
-    std::optional<QString> failure;
-    const std::optional<QByteArray> xml = produceAndSave([&]() -> std::optional<QByteArray> {
-        const Result<QByteArray, InvoiceDocumentsFailure> produced
-            = InvoiceDocuments { m_host.invoice(), *profile, Date::now() }.eInvoiceXML(format);
-        if (!produced) {
-            failure = produced.error().description();
-            return std::nullopt;
-        }
-        return *produced;
-    });
-    if (failure)
-        m_host.showCorrectionError(*failure);
+    const std::optional<QByteArray> xml
+        = producedDocument([format](InvoiceDocuments& documents) { return documents.eInvoiceXML(format); });
     if (!xml)
         return;
     ExportService::save(ExportFile::xml(*xml, xmlFileName(m_host.invoice().invoiceNumber(), fileKey)), {}, m_host.hostWidget());

@@ -79,6 +79,9 @@ public:
 private:
     // Produces under a change snapshot and saves; a failed save rolls back, reports and gives none.
     template <typename Produce> auto produceAndSave(Produce produce) -> decltype(produce());
+    // The document `make` gives of the invoice under its company, produced and saved; a failure to
+    // make it goes to the correction alert. None without a company or after any failure.
+    template <typename Make> std::optional<QByteArray> producedDocument(Make make);
     std::optional<QByteArray> documentPDF();
     std::optional<QByteArray> hybridPDF();
     // The hybrid PDF after the e-invoice pre-check; a text goes to the e-invoice alert.

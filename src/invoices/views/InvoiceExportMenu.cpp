@@ -12,6 +12,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/Hairline.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
@@ -35,10 +36,7 @@ QWidget* menuDivider(QWidget* parent)
     auto* holder = new QWidget(parent);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(48, 0, 0, 0);
-    auto* line = new QFrame(holder);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    auto* line = hairline(holder);
     row->addWidget(line);
     return holder;
 }

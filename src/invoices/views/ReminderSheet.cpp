@@ -3,6 +3,7 @@
 
 #include "ui/views/FieldNotation.h"
 #include "invoices/ReminderLetter.h"
+#include "invoices/views/InvoiceActionsPanels.h"
 
 #include "format/AmountInput.h"
 #include "format/DateFormatting.h"
@@ -44,17 +45,6 @@ StyledLabel* reminderCaption(QWidget* parent = nullptr)
     label->setWordWrap(true);
     label->setMinimumSize(1, 1);
     return label;
-}
-
-QFrame* reminderDivider()
-{
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, DesignTokens::border());
-    line->setPalette(palette);
-    return line;
 }
 
 } // namespace
@@ -144,7 +134,7 @@ QWidget* ReminderSheet::buildDetailsCard()
     column->addWidget(new ModernInfoRow(
         QStringLiteral("Fällig seit"), DateFormatting::germanDate(m_invoice.dueDate())));
     column->addWidget(m_overdueRow);
-    column->addWidget(reminderDivider());
+    column->addWidget(InvoiceActionsPanels::dividerLine());
 
     m_fee = new ModernCurrencyField(ReminderSheetState::feeLabelKey(m_company), m_state.fee, {});
     column->addWidget(m_fee);
@@ -229,7 +219,7 @@ QWidget* ReminderSheet::buildDetailsCard()
         m_state.paymentDays = days;
         showState();
     });
-    column->addWidget(reminderDivider());
+    column->addWidget(InvoiceActionsPanels::dividerLine());
     m_notes = new ModernTextField(QStringLiteral("Anmerkung (optional)"), QStringLiteral("z. B. bei Rückfragen …"));
     column->addWidget(m_notes);
     connect(m_notes, &ModernTextField::textChanged, this, [this](const QString& typed) {

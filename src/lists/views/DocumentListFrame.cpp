@@ -10,6 +10,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "ui/ChipFlowLayout.h"
+#include "ui/views/CardListParts.h"
 #include "ui/views/CardListView.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
@@ -114,23 +115,14 @@ void DocumentListFrame::addRows(const QString &objectName, DocumentRowDelegate *
     contentRow->setContentsMargins(22, 0, 22, 0);
     contentRow->addWidget(m_content);
     m_column->addLayout(contentRow, 1);
-    m_list = new CardListView;
-    m_list->setObjectName(objectName);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setModel(m_rows);
     m_delegate = delegate;
-    m_delegate->setParent(m_list);
-    m_list->setItemDelegate(m_delegate);
+    m_list = CardListParts::cardList(m_rows, m_delegate);
+    m_list->setObjectName(objectName);
     m_list->setUniformItemSizes(true);
     // Cards always take the visible width, also after the vertical scroll bar appears.
     m_list->setResizeMode(QListView::Adjust);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setMouseTracking(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->verticalScrollBar()->setSingleStep(24);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_content->addWidget(m_list);
     m_empty = new DocumentListEmptyState;
     m_content->addWidget(m_empty);

@@ -34,6 +34,7 @@ struct DocumentPlaceholderContext
         std::optional<QString> lastName;
         std::optional<QString> companyName;
         QString displayName;
+        bool operator==(const Recipient&) const = default;
     };
 
     // The e-mail templates stored on a client or a company.

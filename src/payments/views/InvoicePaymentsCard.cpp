@@ -14,6 +14,7 @@
 #include "tax/CurrencyStore.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/Hairline.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/RoundedBox.h"
@@ -39,15 +40,6 @@ using LocalizedStrings::text;
 qsizetype revertedCount(const Invoice& invoice)
 {
     return InvoicePaymentLedger::of(invoice).entries.size();
-}
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
 }
 
 } // namespace
@@ -111,7 +103,7 @@ void InvoicePaymentsCard::refresh()
         QWidget* row = buildRow(entry);
         m_rows.append(row);
         column->addWidget(row);
-        column->addWidget(divider());
+        column->addWidget(hairline());
     }
 
     column->addSpacing(10);
@@ -135,7 +127,7 @@ void InvoicePaymentsCard::refresh()
 
     if (CardState::showsRevert(m_invoice)) {
         column->addSpacing(10);
-        column->addWidget(divider());
+        column->addWidget(hairline());
         column->addSpacing(10);
         auto* revert = new QPushButton(SymbolIcon::icon(QStringLiteral("arrow.uturn.backward"), DesignTokens::red()),
             LocalizedStrings::plural(QStringLiteral("payments.revert.link %lld"), revertedCount(m_invoice)));

@@ -194,42 +194,49 @@ bool LetterheadComposer::pagesDrawInTime(const QByteArray& letterhead)
     return true;
 }
 
-Result<QByteArray, LetterheadImportError> LetterheadComposer::importMainLetterhead(
-    const std::optional<QByteArray>& fileData, const std::optional<QByteArray>& existing)
+namespace {
+
+// Why a picked file is refused before anything is composed of it; none picked reads as unreadable.
+std::optional<LetterheadImportError> pickedFileRefusal(const std::optional<QByteArray>& fileData)
 {
     if (!fileData)
         return LetterheadImportError::unreadable;
     const Result<int, LetterheadImportError> checked = PDFLetterhead::validate(*fileData);
     if (!checked)
         return checked.error();
-    const std::optional<QByteArray> merged = mergedLetterhead(*fileData, existing);
-    if (!merged)
+    return std::nullopt;
+}
+
+// The letterhead composed of the picked file, as it is stored once it fits and draws in time.
+Result<QByteArray, LetterheadImportError> storedComposition(const std::optional<QByteArray>& composed)
+{
+    if (!composed)
         return LetterheadImportError::composeFailed;
-    if (merged->size() > PDFLetterhead::maximumBytes)
+    if (composed->size() > PDFLetterhead::maximumBytes)
         return LetterheadImportError::tooLarge;
-    if (!pagesDrawInTime(*merged))
+    if (!LetterheadComposer::pagesDrawInTime(*composed))
         return LetterheadImportError::tooSlowToDraw;
-    return *merged;
+    return *composed;
+}
+
+} // namespace
+
+Result<QByteArray, LetterheadImportError> LetterheadComposer::importMainLetterhead(
+    const std::optional<QByteArray>& fileData, const std::optional<QByteArray>& existing)
+{
+    if (const std::optional<LetterheadImportError> refusal = pickedFileRefusal(fileData))
+        return *refusal;
+    return storedComposition(mergedLetterhead(*fileData, existing));
 }
 
 Result<QByteArray, LetterheadImportError> LetterheadComposer::importContinuationPage(
     const std::optional<QByteArray>& fileData, const std::optional<QByteArray>& existing)
 {
-    if (!fileData)
-        return LetterheadImportError::unreadable;
-    const Result<int, LetterheadImportError> checked = PDFLetterhead::validate(*fileData);
-    if (!checked)
-        return checked.error();
+    if (const std::optional<LetterheadImportError> refusal = pickedFileRefusal(fileData))
+        return *refusal;
     if (!existing)
         return LetterheadImportError::composeFailed;
-    const std::optional<QByteArray> composed = composeLetterheadPDF({ { *existing, 0 }, { *fileData, 0 } });
-    if (!composed)
-        return LetterheadImportError::composeFailed;
-    if (composed->size() > PDFLetterhead::maximumBytes)
-        return LetterheadImportError::tooLarge;
-    if (!pagesDrawInTime(*composed))
-        return LetterheadImportError::tooSlowToDraw;
-    return *composed;
+    return storedComposition(composeLetterheadPDF({ { *existing, 0 }, { *fileData, 0 } }));
 }
 
 size_t LetterheadComposer::letterheadFingerprint(const QByteArray& data)

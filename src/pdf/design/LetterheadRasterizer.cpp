@@ -57,6 +57,30 @@ QImage renderWithinDeadline(const Poppler::Page& page, double resolution)
     return pastDeadline(payload) ? QImage() : image;
 }
 
+// A page of a letterhead ready to draw, with the document it belongs to (the page lives no longer
+// than its document); none for data beyond a letterhead's size, a locked document or a page it lacks.
+struct OpenPage
+{
+    std::unique_ptr<Poppler::Document> document;
+    std::unique_ptr<Poppler::Page> page;
+};
+
+std::optional<OpenPage> openPage(const QByteArray& data, int pageIndex)
+{
+    if (data.size() > PDFLetterhead::maximumBytes || pageIndex < 0)
+        return std::nullopt;
+    OpenPage opened;
+    opened.document = Poppler::Document::loadFromData(data);
+    if (!opened.document || opened.document->isLocked() || pageIndex >= opened.document->numPages())
+        return std::nullopt;
+    opened.document->setRenderHint(Poppler::Document::Antialiasing);
+    opened.document->setRenderHint(Poppler::Document::TextAntialiasing);
+    opened.page = opened.document->page(pageIndex);
+    if (!opened.page)
+        return std::nullopt;
+    return opened;
+}
+
 } // namespace
 
 LetterheadRasterizer::LetterheadRasterizer()
@@ -108,17 +132,10 @@ std::optional<QImage> LetterheadRasterizer::pageImage(
         if (const ImageBox* box = m_cache.object(pageKey))
             return box->image;
     }
-    if (data.size() > PDFLetterhead::maximumBytes || pageIndex < 0)
+    const std::optional<OpenPage> opened = openPage(data, pageIndex);
+    if (!opened)
         return std::nullopt;
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-    if (!document || document->isLocked() || pageIndex >= document->numPages())
-        return std::nullopt;
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    const std::unique_ptr<Poppler::Page> page = document->page(pageIndex);
-    if (!page)
-        return std::nullopt;
-    std::optional<QImage> image = rasterizeLetterheadPage(*page);
+    std::optional<QImage> image = rasterizeLetterheadPage(*opened->page);
     if (!image)
         return std::nullopt;
     QMutexLocker locker(&m_mutex);
@@ -175,16 +192,12 @@ std::optional<QImage> LetterheadRasterizer::rasterizeLetterheadPage(const Popple
 std::optional<QImage> LetterheadRasterizer::pageThumbnail(
     const QByteArray& data, int pageIndex, double widthPoints, double pixelRatio)
 {
-    if (data.size() > PDFLetterhead::maximumBytes || pageIndex < 0 || widthPoints <= 0 || pixelRatio <= 0)
+    if (widthPoints <= 0 || pixelRatio <= 0)
         return std::nullopt;
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-    if (!document || document->isLocked() || pageIndex >= document->numPages())
+    const std::optional<OpenPage> opened = openPage(data, pageIndex);
+    if (!opened)
         return std::nullopt;
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    const std::unique_ptr<Poppler::Page> page = document->page(pageIndex);
-    if (!page)
-        return std::nullopt;
+    const Poppler::Page* page = opened->page.get();
     const QSizeF size = page->pageSizeF();
     if (size.width() <= 0 || size.height() <= 0)
         return std::nullopt;

@@ -152,9 +152,8 @@ DeliveryNoteSheet* DeliveryNoteSheet::present(QWidget* parent, ObjectContext& co
     DeliveryNoteService::Source source, const CompanyProfile& profile, std::function<void()> onCreated)
 {
     auto* sheet = new DeliveryNoteSheet(context, source, profile, {}, AttachedNumberAuthority::currentNumberAuthority(),
-        parent ? parent->window() : nullptr);
-    sheet->d->onCreated = FollowUpSheetParts::acceptingThen(sheet, std::move(onCreated));
-    FollowUpSheetParts::openWindowModal(sheet);
+        FollowUpSheetParts::presentingWindow(parent));
+    FollowUpSheetParts::presentWindowModal(sheet, sheet->d->onCreated, std::move(onCreated));
     return sheet;
 }
 
@@ -396,12 +395,7 @@ void DeliveryNoteSheet::createWithoutGuarantee()
 {
     const std::variant<bool, DeliveryNoteService::Failure> result
         = service().createWithoutGuarantee(d->source, makeInput(), *d->profile);
-    if (const auto* failure = std::get_if<DeliveryNoteService::Failure>(&result)) {
-        showError(failure->description());
-        return;
-    }
-    if (std::get<bool>(result) && d->onCreated)
-        d->onCreated();
+    FollowUpSheetParts::finishWithoutGuarantee(result, [this](const QString& text) { showError(text); }, d->onCreated);
 }
 
 bool DeliveryNoteSheet::isWorking() const
@@ -552,19 +546,12 @@ QWidget* DeliveryNoteSheet::buildDetailsCard()
         d->orderReference->setText(quote->purchaseOrderReference().value_or(QString()));
     details->contentLayout()->addWidget(d->orderReference);
 
-    auto* addressContent = new QWidget;
-    auto* addressColumn = new QVBoxLayout(addressContent);
-    addressColumn->setContentsMargins(0, 0, 0, 0);
-    addressColumn->setSpacing(8);
-    d->addressFields = new DeliveryNoteAddressFields(CompanyCountry::fromStored(d->profile->country()).rawValue());
-    addressColumn->addWidget(d->addressFields);
-    d->addressWarning = new StyledLabel(
-        LocalizedStrings::text(QStringLiteral("deliveryNote.deliveryAddress.incomplete")), { TextStyle::Caption },
-        DesignTokens::orange());
-    d->addressWarning->setWordWrap(true);
-    addressColumn->addWidget(d->addressWarning);
+    const FollowUpSheetParts::AddressPart address
+        = FollowUpSheetParts::addressPart(*d->profile, QStringLiteral("deliveryNote.deliveryAddress.incomplete"));
+    d->addressFields = address.fields;
+    d->addressWarning = address.warning;
     d->addressSection = new OptionalFieldSection(
-        QStringLiteral("Lieferanschrift"), QStringLiteral("deliveryNote.deliveryAddress.caption"), addressContent);
+        QStringLiteral("Lieferanschrift"), QStringLiteral("deliveryNote.deliveryAddress.caption"), address.content);
     connect(d->addressSection, &OptionalFieldSection::removeRequested, this, [this] { removeDeliveryAddress(); });
     connect(d->addressFields, &DeliveryNoteAddressFields::addressChanged, this, [this] {
         if (d->settingAddress)

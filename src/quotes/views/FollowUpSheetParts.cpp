@@ -1,6 +1,8 @@
 // The shared pieces of the follow-up sheets.
 #include "quotes/views/FollowUpSheetParts.h"
 
+#include "quotes/views/DeliveryNoteAddressFields.h"
+
 #include "format/AmountInput.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
@@ -44,15 +46,21 @@ void openWindowModal(QDialog* sheet)
     sheet->open();
 }
 
-std::function<void()> acceptingThen(QDialog* sheet, std::function<void()> then)
+void presentWindowModal(QDialog* sheet, std::function<void()>& createdSlot, std::function<void()> onCreated)
 {
     QPointer<QDialog> guarded = sheet;
-    return [guarded, then = std::move(then)] {
+    createdSlot = [guarded, then = std::move(onCreated)] {
         if (guarded)
             guarded->accept();
         if (then)
             then();
     };
+    openWindowModal(sheet);
+}
+
+QWidget* presentingWindow(QWidget* parent)
+{
+    return parent ? parent->window() : nullptr;
 }
 
 void addHeader(QVBoxLayout* column, const QString& symbol, const QColor& color, const QString& title,
@@ -254,6 +262,21 @@ double lineGross(const QuoteLineItem& line, bool pricesIncludeVat)
     const double amount = input.quantity * input.unitPrice;
     const double discount = input.discountAmount();
     return pricesIncludeVat ? amount - discount * (1 + input.vatRate) : (amount - discount) * (1 + input.vatRate);
+}
+
+AddressPart addressPart(const CompanyProfile& profile, const QString& warningKey)
+{
+    AddressPart part;
+    part.content = new QWidget;
+    auto* column = new QVBoxLayout(part.content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    part.fields = new DeliveryNoteAddressFields(CompanyCountry::fromStored(profile.country()).rawValue());
+    column->addWidget(part.fields);
+    part.warning = new StyledLabel(LocalizedStrings::text(warningKey), { TextStyle::Caption }, DesignTokens::orange());
+    part.warning->setWordWrap(true);
+    column->addWidget(part.warning);
+    return part;
 }
 
 QString deliveryCountry(const Client* client, const CompanyProfile& profile)

@@ -8,9 +8,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <variant>
 
 class Client;
 class CompanyProfile;
+class DeliveryNoteAddressFields;
 class EditorSheet;
 class ModernActionButton;
 class QDialog;
@@ -23,15 +25,33 @@ class QToolButton;
 class QVBoxLayout;
 class QWidget;
 class QuoteLineItem;
+class StyledLabel;
 class SymbolView;
 
 namespace FollowUpSheetParts {
 
 // Opens the sheet window-modal; it is deleted once closed.
 void openWindowModal(QDialog* sheet);
-// What a presented sheet runs once its document is stored: it accepts the sheet while it is still
-// there, then runs `then`.
-std::function<void()> acceptingThen(QDialog* sheet, std::function<void()> then);
+// Opens a follow-up sheet window-modal over the window of `parent`'s choosing. Once its document is
+// stored, the sheet runs `createdSlot`: that accepts the sheet while it is still there, then runs
+// `onCreated`.
+void presentWindowModal(QDialog* sheet, std::function<void()>& createdSlot, std::function<void()> onCreated);
+// The window a presented sheet opens over: `parent`'s, none without a parent.
+QWidget* presentingWindow(QWidget* parent);
+
+// After a document was made without the number's guarantee: a failure goes to `showError` with its
+// description, a stored document runs `onCreated`, a document not stored does nothing.
+template <typename Failure>
+void finishWithoutGuarantee(const std::variant<bool, Failure>& result,
+    const std::function<void(const QString&)>& showError, const std::function<void()>& onCreated)
+{
+    if (const Failure* failure = std::get_if<Failure>(&result)) {
+        showError(failure->description());
+        return;
+    }
+    if (std::get<bool>(result) && onCreated)
+        onCreated();
+}
 
 // Symbol, title and subtitle, centred.
 void addHeader(QVBoxLayout* column, const QString& symbol, const QColor& color, const QString& title,
@@ -80,6 +100,15 @@ QString percentNumberText(double value);
 QWidget* percentDiscountRow(double percent);
 // A line's gross after its own discount, not rounded: the amount shown beside a ticked line.
 double lineGross(const QuoteLineItem& line, bool pricesIncludeVat);
+// The delivery address form in the company's country's form, with the warning that it is incomplete
+// (the text of `warningKey`) beneath it; the sheet shows the warning when it applies.
+struct AddressPart
+{
+    QWidget* content = nullptr;
+    DeliveryNoteAddressFields* fields = nullptr;
+    StyledLabel* warning = nullptr;
+};
+AddressPart addressPart(const CompanyProfile& profile, const QString& warningKey);
 // The country a new delivery address starts with: the client's as an ISO code when it resolves (else
 // as given), without a client the company's country.
 QString deliveryCountry(const Client* client, const CompanyProfile& profile);

@@ -121,9 +121,8 @@ OrderConfirmationSheet* OrderConfirmationSheet::present(
     QWidget* parent, ObjectContext& context, Quote& quote, const CompanyProfile& profile, std::function<void()> onCreated)
 {
     auto* sheet = new OrderConfirmationSheet(context, quote, profile, {}, AttachedNumberAuthority::currentNumberAuthority(),
-        parent ? parent->window() : nullptr);
-    sheet->d->onCreated = FollowUpSheetParts::acceptingThen(sheet, std::move(onCreated));
-    FollowUpSheetParts::openWindowModal(sheet);
+        FollowUpSheetParts::presentingWindow(parent));
+    FollowUpSheetParts::presentWindowModal(sheet, sheet->d->onCreated, std::move(onCreated));
     return sheet;
 }
 
@@ -274,12 +273,7 @@ void OrderConfirmationSheet::createWithoutGuarantee()
     d->pending.reset();
     const std::variant<bool, OrderConfirmationService::Failure> result
         = service().completeWithoutGuarantee(*d->quote, makeInput(), *d->profile, pending);
-    if (const auto* failure = std::get_if<OrderConfirmationService::Failure>(&result)) {
-        showError(failure->description());
-        return;
-    }
-    if (std::get<bool>(result) && d->onCreated)
-        d->onCreated();
+    FollowUpSheetParts::finishWithoutGuarantee(result, [this](const QString& text) { showError(text); }, d->onCreated);
 }
 
 QAbstractButton* OrderConfirmationSheet::createButton() const
@@ -455,23 +449,17 @@ QWidget* OrderConfirmationSheet::buildDetailsCard()
 
 void OrderConfirmationSheet::buildAddressSection()
 {
-    auto* addressContent = new QWidget;
-    auto* addressColumn = new QVBoxLayout(addressContent);
-    addressColumn->setContentsMargins(0, 0, 0, 0);
-    addressColumn->setSpacing(8);
-    d->addressFields = new DeliveryNoteAddressFields(CompanyCountry::fromStored(d->profile->country()).rawValue());
-    addressColumn->addWidget(d->addressFields);
-    d->addressWarning = new StyledLabel(LocalizedStrings::text(QStringLiteral("deliveryAddress.incomplete")),
-        { TextStyle::Caption }, DesignTokens::orange());
-    d->addressWarning->setWordWrap(true);
-    addressColumn->addWidget(d->addressWarning);
+    const FollowUpSheetParts::AddressPart address
+        = FollowUpSheetParts::addressPart(*d->profile, QStringLiteral("deliveryAddress.incomplete"));
+    d->addressFields = address.fields;
+    d->addressWarning = address.warning;
     if (const std::optional<DeliveryAddress> stored = DeliveryAddress::fromJson(d->quote->deliveryAddressJSON())) {
         d->hasDeliveryAddress = true;
         d->addressFields->setAddress(*stored);
     }
     connect(d->addressFields, &DeliveryNoteAddressFields::addressChanged, this, [this] { refresh(); });
     d->addressSection = new OptionalFieldSection(
-        QStringLiteral("Liefer-/Leistungsort"), QStringLiteral("orderConfirmation.deliveryAddress.caption"), addressContent);
+        QStringLiteral("Liefer-/Leistungsort"), QStringLiteral("orderConfirmation.deliveryAddress.caption"), address.content);
     connect(d->addressSection, &OptionalFieldSection::removeRequested, this, [this] {
         d->hasDeliveryAddress = false;
         d->addressFields->setAddress({});

@@ -3,6 +3,7 @@
 
 #include "expenses/ExpenseAmountFormatter.h"
 #include "format/DateFormatting.h"
+#include "model/IBANChecks.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "tax/VATRate.h"
@@ -84,16 +85,7 @@ QString fieldLabel(Field field)
 
 QString groupedIBAN(const QString& iban)
 {
-    QString compact = iban;
-    compact.remove(QLatin1Char(' '));
-    compact = compact.toUpper();
-    QString grouped;
-    for (qsizetype i = 0; i < compact.size(); ++i) {
-        if (i > 0 && i % 4 == 0)
-            grouped += QLatin1Char(' ');
-        grouped += compact[i];
-    }
-    return grouped;
+    return ibanInGroupsOfFour(iban);
 }
 
 namespace {
@@ -140,7 +132,8 @@ QString valueWithAmounts(const ReceiptRecognitionDraft& draft, Field field, cons
     case Field::amounts: return amounts();
     case Field::currency: return draft.currencyCode.value_or(QString());
     case Field::vatID: return draft.sellerVATID.value_or(QString());
-    case Field::iban: return draft.iban ? groupedIBAN(*draft.iban) : QString();
+    case Field::iban:
+        return draft.iban ? groupedIBAN(*draft.iban) : QString();
     case Field::paymentMethod: return draft.paymentMethod ? draft.paymentMethod->localizedName() : QString();
     case Field::paid: return draft.paidDate ? dateText(draft.paidDate) : text("expense.recognition.yes");
     case Field::documentKind: return draft.documentKind ? draft.documentKind->localizedName() : QString();

@@ -33,17 +33,6 @@ QString hostText(const char* key)
     return LocalizedStrings::text(QString::fromUtf8(key));
 }
 
-// The local files of a drop, none when it carries other data.
-QStringList localFiles(const QMimeData& data)
-{
-    QStringList paths;
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
 } // namespace
 
 ReceiptIntakeHost::ReceiptIntakeHost(QWidget* content, Services services)
@@ -219,7 +208,8 @@ bool ReceiptIntakeHost::eventFilter(QObject* watched, QEvent* event)
 bool ReceiptIntakeHost::dragEntered(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    const bool receipt = data && (!localFiles(*data).isEmpty() || ReceiptFileLoader::preferredReceiptType(*data));
+    const bool receipt = data
+        && (!ReceiptFileLoader::localFiles(data->urls()).isEmpty() || ReceiptFileLoader::preferredReceiptType(*data));
     // Locked or blocked: the drag is refused and no overlay shows.
     if (!receipt || !m_state->acceptsFiles()) {
         event->ignore();
@@ -238,7 +228,7 @@ bool ReceiptIntakeHost::dropped(QDropEvent* event)
         event->ignore();
         return true;
     }
-    const QStringList paths = localFiles(*data);
+    const QStringList paths = ReceiptFileLoader::localFiles(data->urls());
     bool taken = false;
     if (!paths.isEmpty()) {
         taken = m_state->receive(paths, ReceiptOrigin::drop);

@@ -1,6 +1,7 @@
 // The recurring template editor screen and its save flow.
 #include "recurring/views/RecurringInvoiceEditorView.h"
 
+#include "einvoice/amounts/CategorySums.h"
 #include "recurring/RecurringSchedule.h"
 
 #include "invoices/editor_views/DeliveryAddressFields.h"
@@ -794,14 +795,7 @@ void RecurringInvoiceEditorView::refreshSummary()
     QLayout* layout = body->layout();
     layout->setSpacing(8);
     const EInvoiceAmounts amounts = document.amounts();
-    double lineNet = 0;
-    double allowance = 0;
-    double tax = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        lineNet += category.lineNet;
-        allowance += category.allowance;
-        tax += category.tax;
-    }
+    const auto [lineNet, allowance, tax] = categorySums(amounts);
     if (std::abs(allowance) > 0.0001) {
         layout->addWidget(new SummaryRow(QStringLiteral("Zwischensumme"), CurrencyStore::format(lineNet), { .secondary = true }, body));
         layout->addWidget(new SummaryRow(m_form->shownDiscountLabel(), CurrencyStore::format(-allowance), { .secondary = true }, body));

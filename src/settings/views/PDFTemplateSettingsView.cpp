@@ -19,6 +19,7 @@
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
+#include "ui/views/PageScrollArea.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -179,10 +180,7 @@ PDFTemplateSettingsView::PDFTemplateSettingsView(ObjectContext& context, ActiveC
     toolbar->addWidget(m_saveButton);
     outer->addLayout(toolbar);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = pageScrollArea();
     outer->addWidget(scroll, 1);
     auto* canvas = new QWidget;
     auto* canvasRow = new QHBoxLayout(canvas);

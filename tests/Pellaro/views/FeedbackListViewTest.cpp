@@ -170,7 +170,7 @@ TEST_F(FeedbackListViewTest, ANewAnswerIsListedTwiceUntilItsDetailIsOpened)
     ASSERT_NE(list->detailSheet(), nullptr);
     EXPECT_EQ(list->detailSheet()->item(), voted);
     EXPECT_TRUE(list->newResponses().isEmpty());
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] { return child<QLabel>(*list, QStringLiteral("answered-w1")) != nullptr; });
     EXPECT_NE(child<QLabel>(*list, QStringLiteral("answered-w1")), nullptr);
     EXPECT_EQ(FeedbackResponseTracker::shared().unreadCount(), 0);
 }

@@ -118,7 +118,7 @@ TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothi
     view->compose();
     ASSERT_TRUE(view->composeSheet());
     view->composeForm()->cancelButton()->click();
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] { return !view->composeSheet(); });
     EXPECT_FALSE(view->composeSheet());
     EXPECT_FALSE(view->confirmationAlert());
 

@@ -4,6 +4,7 @@
 #include "app/AppLockWindowCoordinator.h"
 #include "store/UserDefaults.h"
 #include "ScriptedAuthenticator.h"
+#include "TestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -40,7 +41,7 @@ protected:
         mock.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), QStringLiteral("logind")});
         connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("appLockMock")));
         ASSERT_TRUE(connection->isConnected());
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
             return connection->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1")).value();
         }, 10000));
         QDBusInterface manager(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
@@ -86,7 +87,7 @@ protected:
         const QDBusMessage reply = mocked.call(QStringLiteral("EmitSignal"), interface, name, signature, args);
         ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
     }
-    bool coveredSoon() { return QTest::qWaitFor([&] { return coordinator->isCovering() && lock->isLocked(); }, 5000); }
+    bool coveredSoon() { return TestSupport::waitUntil([&] { return coordinator->isCovering() && lock->isLocked(); }, 5000); }
 
     QProcess bus;
     QProcess mock;

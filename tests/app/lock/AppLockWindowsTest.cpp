@@ -13,6 +13,7 @@
 #include "ui/views/StyledLabel.h"
 #include "LayoutCheck.h"
 #include "ScriptedAuthenticator.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -64,7 +65,11 @@ protected:
     {
         lock.unlock();
         script.answer(true);
-        QTest::qWait(300);
+        // Unlocked and, where windows were covered, every one of them back.
+        TestSupport::waitUntil([&] {
+            return !lock.isLocked()
+                && (!coordinator || (!coordinator->isCovering() && coordinator->hiddenWindows().isEmpty()));
+        });
     }
     static bool eaten(QWidget* receiver)
     {
@@ -141,14 +146,17 @@ TEST_F(AppLockWindowsTest, SessionLockCoversEveryWindowAndUnlockRestoresThem)
     EXPECT_FALSE(button->isEnabled());
     ASSERT_EQ(script.open.size(), 1u);
     script.answer(true);
-    QTest::qWait(300);
+    TestSupport::waitUntil([&] {
+        return !lock->isLocked() && !coordinator->isCovering() && a->isVisible() && b->isVisible()
+            && !coordinator->lockPanel()->isVisible();
+    });
     EXPECT_FALSE(lock->isLocked());
     EXPECT_FALSE(coordinator->isCovering());
     EXPECT_TRUE(a->isVisible());
     EXPECT_TRUE(b->isVisible());
     EXPECT_FALSE(coordinator->lockPanel()->isVisible());
     // The overlay fades out.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !AppLockOverlay::of(dialog)->isVisible(); }, 3000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !AppLockOverlay::of(dialog)->isVisible(); }, 3000));
     EXPECT_TRUE(a->menuBar()->isEnabled());
     EXPECT_FALSE(eaten(dialogField));
     EXPECT_TRUE(coordinator->hiddenWindows().isEmpty());
@@ -181,7 +189,7 @@ TEST_F(AppLockWindowsTest, WindowRestoredFromTheTaskBarWhileCoveredIsHiddenAgain
     c->showMinimized();
     coordinator->lockAndCover();
     c->showNormal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isVisible(); }, 1000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !c->isVisible(); }, 1000));
     EXPECT_TRUE(coordinator->hiddenWindows().contains(c));
     unlockNow(*lock);
     EXPECT_TRUE(c->isVisible());
@@ -200,7 +208,7 @@ TEST_F(AppLockWindowsTest, ProcessStartedLockedShowsTheOverlayOverEveryWindow)
     EXPECT_FALSE(coordinator->isCovering());
     a->grab().save(QStringLiteral("app_lock_overlay.png"));
     unlockNow(*lock);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 3000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !overlay->isVisible(); }, 3000));
     EXPECT_TRUE(coordinator->hiddenWindows().isEmpty());
 }
 
@@ -318,7 +326,7 @@ TEST_F(AppLockSettingsCardTest, NoPasswordShowsTheAlertAndLeavesTheSwitchOff)
         EXPECT_TRUE(card->noPasscodeAlert()->isVisible());
         EXPECT_EQ(card->noPasscodeAlert()->buttons().size(), 1);
         card->noPasscodeAlert()->buttons().first()->click();
-        QTest::qWait(20);
+        TestSupport::waitUntil([&] { return card->noPasscodeAlert() == nullptr; });
         EXPECT_EQ(card->noPasscodeAlert(), nullptr);
     }
 }

@@ -5,6 +5,7 @@
 #include "app/logic/AppLockPrompter.h"
 #include "app/logic/DeviceOwnerAuthenticator.h"
 #include "store/LocalizedStrings.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -47,12 +48,9 @@ public:
     void finish() override { ++finished; }
 };
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+bool waitFor(const std::function<bool()>& condition)
 {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+    return TestSupport::waitUntil(condition, 10000);
 }
 
 class PamAuthenticatorTest : public ::testing::Test
@@ -76,9 +74,7 @@ protected:
             outcome = success;
             answeredOn = QThread::currentThreadId();
         });
-        const QDeadlineTimer deadline(10000);
-        while (!outcome && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        waitFor([&] { return outcome.has_value(); });
         if (outcome) {
             EXPECT_EQ(answeredOn, QThread::currentThreadId());
         }

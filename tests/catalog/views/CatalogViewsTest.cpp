@@ -196,7 +196,10 @@ TEST_F(CatalogViewsTest, ClickingARowOpensTheEditorAndSavingReturnsToTheList)
     QTest::keyClicks(screen->editor()->nameField()->lineEdit(), QStringLiteral("Gesellenstunde Meister"));
     EXPECT_TRUE(screen->editor()->hasChanges());
     screen->editor()->saveButton()->click();
-    TestSupport::spin(20);
+    TestSupport::waitUntil([&] {
+        return opened->name() == QStringLiteral("Gesellenstunde Meister")
+            && (screen->editor() == nullptr || !screen->editor()->isVisible()) && screen->list()->isVisible();
+    });
     EXPECT_EQ(opened->name(), QStringLiteral("Gesellenstunde Meister"));
     EXPECT_TRUE(screen->editor() == nullptr || !screen->editor()->isVisible());
     EXPECT_TRUE(screen->list()->isVisible());
@@ -228,7 +231,7 @@ TEST_F(CatalogViewsTest, TypedInputOffersAbbrechenThatAsksBeforeLeaving)
     question = UnsavedChangesQuestion::shown(editor);
     ASSERT_NE(question, nullptr);
     UnsavedChangesQuestion::answer(question, QMessageBox::DestructiveRole);
-    TestSupport::spin(20);
+    TestSupport::waitUntil([&] { return screen->list()->isVisible(); });
     EXPECT_TRUE(screen->list()->isVisible());
     EXPECT_EQ(opened->name(), stored);
 }
@@ -278,7 +281,7 @@ TEST_F(CatalogViewsTest, AnItemChangedOrDeletedElsewhereIsNamedAndItsInputSavedA
             EXPECT_EQ(items().size(), before - 1);
             EXPECT_FALSE(editor->hasChanges()) << "nothing is left for a guard to ask about";
         }
-        TestSupport::spin(20);
+        TestSupport::waitUntil([&] { return screen->list()->isVisible(); });
         EXPECT_TRUE(screen->list()->isVisible()) << "the editor was left";
         screen.reset();
         for (CatalogItem* left : items())
@@ -311,7 +314,7 @@ TEST_F(CatalogViewsTest, SelectionModeDeletesTheMarkedItemsAfterConfirmation)
     QAbstractButton* remove = buttonOfRole(box, QMessageBox::DestructiveRole);
     ASSERT_NE(remove, nullptr);
     remove->click();
-    TestSupport::spin(20);
+    TestSupport::waitUntil([&] { return int(screen->model().liveItems().size()) == before - 2; });
     EXPECT_EQ(int(screen->model().liveItems().size()), before - 2);
     EXPECT_FALSE(screen->model().isSelecting());
     EXPECT_FALSE(screen->selectionBar()->isVisible());
@@ -480,7 +483,7 @@ TEST_F(CatalogViewsTest, PickerHandsOverOneRowOrTheMarkedRowsAndRendersBothModes
     const CatalogItem* first = picker->model().itemAt(2);
     const CatalogItem* second = picker->model().itemAt(1);
     picker->commitButton()->click();
-    TestSupport::spin(20);
+    TestSupport::waitUntil([&] { return handedOver.size() == 1; });
     ASSERT_EQ(handedOver.size(), 1);
     EXPECT_EQ(handedOver[0], (QList<CatalogItem*>{ const_cast<CatalogItem*>(first), const_cast<CatalogItem*>(second) }));
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());

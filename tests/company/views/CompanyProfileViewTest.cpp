@@ -530,11 +530,13 @@ TEST_F(CompanyProfileViewTest, NarrowWindowStacksThePairedFields)
 
     // One column of cards across the window: the pair sits side by side again.
     form->resize(820, 900);
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] { return top("website") == top("phone"); });
     EXPECT_EQ(top("website"), top("phone"));
 
     form->resize(650, 900);
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] {
+        return top("ownerLastName") > top("ownerFirstName") && top("ownerAcademicTitle") == top("ownerFirstName");
+    });
     EXPECT_GT(top("ownerLastName"), top("ownerFirstName"));
     EXPECT_EQ(top("ownerAcademicTitle"), top("ownerFirstName"));
     EXPECT_GT(top("website"), top("phone"));

@@ -229,7 +229,8 @@ TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
 
     // The faulty card opened and mended in place: the counts follow each keystroke.
     preview->toggleExpanded(2);
-    TestSupport::spin(20);
+    TestSupport::waitUntil(
+        [&] { return preview->rowList()->findChild<QLineEdit*>(QStringLiteral("value.lastName")) != nullptr; });
     auto* lastName = preview->rowList()->findChild<QLineEdit*>(QStringLiteral("value.lastName"));
     ASSERT_TRUE(lastName);
     EXPECT_TRUE(lastName->isVisible());

@@ -99,11 +99,11 @@ TEST_F(EInvoiceSettingsViewTest, CountryNoteFollowsTheCompany)
     EXPECT_EQ(empty->legalText(), german) << "no profile: the German note";
     CompanyProfile* company = profile(QStringLiteral("at"));
     ASSERT_TRUE(view().saveIfChanged().ok());
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] { return empty->legalText().startsWith(QStringLiteral("Österreich:")); });
     EXPECT_TRUE(empty->legalText().startsWith(QStringLiteral("Österreich:"))) << "follows the profile as it comes";
     company->setCountry(QStringLiteral("NL"));
     ASSERT_TRUE(view().saveIfChanged().ok());
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] { return empty->legalText().startsWith(QLatin1String("Niederlande:")); });
     EXPECT_TRUE(empty->legalText().startsWith(QLatin1String("Niederlande:")));
 }
 

@@ -239,12 +239,20 @@ TEST_F(ReadableViewTest, headerStacksTheAmountUnderTheIdentityWhenNarrow)
     EInvoiceReadableView view(readFile(examplePath(QStringLiteral("cii/CII_example1.xml"))));
     view.resize(1000, 600);
     view.show();
-    QTest::qWait(20);
     EInvoiceHeader* header = view.header();
+    // Laid out wide: the amount at the far side of the identity.
+    TestSupport::waitUntil([&] {
+        return header->arrangement()->isWide() && header->amount()->mapTo(header, QPoint()).x() > header->width() / 2;
+    });
     EXPECT_TRUE(header->arrangement()->isWide());
     EXPECT_GT(header->amount()->mapTo(header, QPoint()).x(), header->width() / 2);
     view.resize(330, 600);
-    QTest::qWait(20);
+    // Laid out narrow: the amount under the title, at the leading edge.
+    TestSupport::waitUntil([&] {
+        return !header->arrangement()->isWide()
+            && header->amount()->mapTo(header, QPoint()).y() > header->title()->mapTo(header, QPoint()).y()
+            && header->amount()->mapTo(header, QPoint()).x() < 40;
+    });
     EXPECT_FALSE(header->arrangement()->isWide());
     EXPECT_GT(header->amount()->mapTo(header, QPoint()).y(), header->title()->mapTo(header, QPoint()).y());
     EXPECT_LT(header->amount()->mapTo(header, QPoint()).x(), 40);
@@ -255,12 +263,12 @@ TEST_F(ReadableViewTest, pagesAreACentredColumnOfAtMost820Points)
     EInvoiceOverview overview(readFile(examplePath(QStringLiteral("cii/CII_example1.xml"))));
     overview.resize(1400, 800);
     overview.show();
-    QTest::qWait(20);
+    TestSupport::waitUntil([&] { return overview.column()->width() == EInvoiceScroll::maximumColumnWidth; });
     const QRect column = overview.column()->geometry();
     EXPECT_EQ(column.width(), EInvoiceScroll::maximumColumnWidth);
     EXPECT_NEAR(column.center().x(), overview.viewport()->width() / 2, 2);
     overview.resize(500, 800);
-    QTest::qWait(20);
+    TestSupport::waitUntil([&] { return overview.column()->width() == overview.viewport()->width() - 32; });
     EXPECT_EQ(overview.column()->width(), overview.viewport()->width() - 32);
 }
 
@@ -343,7 +351,7 @@ TEST_F(ReadableViewTest, rowValueWrapsOnlyWhenItsRoomIsUsedUp)
     EXPECT_FALSE(row.value()->wordWrap());
     const int oneLine = row.value()->height();
     row.resize(220, row.heightForWidth(220));
-    QTest::qWait(10);
+    TestSupport::waitUntil([&] { return row.value()->wordWrap(); });
     EXPECT_TRUE(row.value()->wordWrap());
     EXPECT_GT(row.heightForWidth(220), oneLine * 2);
 }
@@ -738,7 +746,7 @@ TEST_F(ReadableViewTest, quantityRowPutsTheVATUnderThePriceWhenNarrow)
     EXPECT_TRUE(row->isWide());
     EXPECT_EQ(row->second()->mapTo(row, QPoint()).y(), 0);
     lines.resize(230, 400);
-    QTest::qWait(20);
+    TestSupport::waitUntil([&] { return !row->isWide() && row->second()->mapTo(row, QPoint()).y() > 0; });
     EXPECT_FALSE(row->isWide());
     EXPECT_GT(row->second()->mapTo(row, QPoint()).y(), 0);
 }
@@ -857,10 +865,10 @@ TEST_F(ReadableViewTest, xmlScrollBarsMeetOnAPlainCorner)
     EInvoiceXMLSource source(document);
     source.resize(600, 400);
     source.show();
-    QTest::qWait(20);
     QPlainTextEdit* text = source.textView();
     const QScrollBar* across = text->horizontalScrollBar();
     const QScrollBar* down = text->verticalScrollBar();
+    TestSupport::waitUntil([&] { return across->isVisible() && down->isVisible(); });
     ASSERT_TRUE(across->isVisible() && down->isVisible()) << "the example is longer and wider than the page";
     const QImage image = text->grab().toImage();
     const QRect corner(down->mapTo(text, QPoint(0, 0)).x(), across->mapTo(text, QPoint(0, 0)).y(), down->width(),

@@ -247,7 +247,7 @@ TEST_F(InvoiceDetailViewTest, ASavedNewInvoiceBecomesItsDetailScreenInPlace)
     rows[0].unitPrice = 80;
     editor->model().setLineItems(rows);
     editor->performSave();
-    TestSupport::spin(10);
+    TestSupport::waitUntil([&] { return m_flow->detail() != nullptr; });
     ASSERT_NE(m_flow->detail(), nullptr) << "the saved invoice shows in place of the editor";
     EXPECT_EQ(m_flow->editor(), nullptr);
     EXPECT_EQ(dismissed.count(), 0) << "the editor's leave after the save does not close the flow";
@@ -307,7 +307,7 @@ TEST_F(InvoiceDetailViewTest, OnlyRelatedChangesRaiseTheRevisionAndRedraw)
 
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*invoice, 50, false, Date::now(), std::nullopt, {}));
     ASSERT_SAVED(view());
-    TestSupport::spin(10);
+    TestSupport::waitUntil([&] { return screen.invoiceRevision() == 1 && redrawn.count() >= 1; });
     EXPECT_EQ(screen.invoiceRevision(), 1);
     EXPECT_GE(redrawn.count(), 1);
     auto* partial = screen.content()->findChild<StyledLabel*>(QStringLiteral("partialPayment"));
@@ -318,7 +318,7 @@ TEST_F(InvoiceDetailViewTest, OnlyRelatedChangesRaiseTheRevisionAndRedraw)
     credit->setDocumentType(DocumentType::creditNote);
     credit->setOriginalInvoiceID(invoice->id());
     ASSERT_SAVED(view());
-    TestSupport::spin(10);
+    TestSupport::waitUntil([&] { return screen.invoiceRevision() == 2; });
     EXPECT_EQ(screen.invoiceRevision(), 2);
     EXPECT_EQ(screen.content()->findChildren<QWidget*>(QStringLiteral("relatedRow")).size(), 1);
 }
@@ -765,7 +765,7 @@ TEST_F(InvoiceDetailViewTest, ADraftsPrintWaitingForAnUnconfirmedNumberRunsOnceT
         m_authority = std::make_shared<CasNumberAuthority>(store, 3);
         Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
         InvoiceDetailView& screen = open(*draft);
-        TestSupport::spin(10);
+        TestSupport::waitUntil([&] { return screen.findChild<InvoiceExportMenu*>() != nullptr; });
         QPointer<InvoiceExportMenu> menu = screen.findChild<InvoiceExportMenu*>();
         ASSERT_NE(menu, nullptr);
         auto* print = qobject_cast<QAbstractButton*>(menu->rowWidget(QStringLiteral("print")));
@@ -900,7 +900,7 @@ TEST_F(InvoiceDetailViewTest, AConfirmedPaymentIsBookedOnceAfterTheSheetClosedAC
     ASSERT_NE(sheet, nullptr);
     render(sheet, QStringLiteral("invoice-detail-payment-sheet"));
     sheet->confirmButton()->click();
-    TestSupport::spin(10);
+    TestSupport::waitUntil([&] { return sent->paymentRows().size() == 1; });
     ASSERT_EQ(sent->paymentRows().size(), 1);
     EXPECT_DOUBLE_EQ(sent->paymentRows().first()->amount(), 19);
     EXPECT_FALSE(view().hasPendingChanges());

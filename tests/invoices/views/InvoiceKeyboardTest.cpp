@@ -97,7 +97,7 @@ TEST_F(InvoiceKeyboardTest, AWholeInvoiceIsTypedAndSavedWithoutTheMouse)
     // The new invoice opens with the focus in its first field, the client, ready for Return or
     // Space, and the ring shows where that is from the start.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return focused() == screen.clientCard()->chooseButton(); }));
-    TestSupport::spin(50);
+    TestSupport::waitUntil([] { return FocusRing::current() && FocusRing::current()->isVisible(); });
     ASSERT_NE(FocusRing::current(), nullptr);
     EXPECT_TRUE(FocusRing::current()->isVisible());
     EXPECT_EQ(FocusRing::current()->widget(), screen.clientCard()->chooseButton());

@@ -1,5 +1,6 @@
 // Issuing quotes; order-confirmation and delivery-note numbers; internal numbers of expenses.
 #include "IssuingTestSupport.h"
+#include "TestSupport.h"
 
 #include "numbering/issuing/IssuingInProgress.h"
 
@@ -177,8 +178,7 @@ TEST_F(QuoteIssuingTest, CatchUpNumbersOnlyExpensesOlderThanTheMinimumAge)
     bool finished = false;
     issuing().assignMissingExpenseNumbers({ CompanyScope::main() }, m_today, 300, [&] { finished = true; });
     // A slice that ran out of time on a busy machine goes on at the next turn of the event loop.
-    for (int turn = 0; turn < 1000 && !finished; ++turn)
-        QCoreApplication::processEvents();
+    TestSupport::waitUntil([&] { return finished; });
 
     ASSERT_TRUE(finished);
     EXPECT_EQ(trashed->internalNumber(), QStringLiteral("ER-2025-0001"));
@@ -209,8 +209,7 @@ TEST_F(QuoteIssuingTest, LongCatchUpRunsInSlicesAndNumbersEveryExpenseOnce)
             reported.append(handled);
         });
     EXPECT_FALSE(finished) << "the whole run held the caller's thread";
-    for (int turn = 0; turn < 100000 && !finished; ++turn)
-        QCoreApplication::processEvents();
+    TestSupport::waitUntil([&] { return finished; });
 
     ASSERT_TRUE(finished);
     ASSERT_GE(reported.size(), 2);

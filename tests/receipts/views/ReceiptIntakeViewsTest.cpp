@@ -341,7 +341,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     EXPECT_EQ(button(confirmation, "onlyNew")->text(), LocalizedStrings::plural(QStringLiteral("receipt.batch.onlyNew %lld"), 2));
     pictureWithDialog(top, confirmation, QStringLiteral("receipt-intake-confirmation.png"));
     button(confirmation, "onlyNew")->click();
-    settle(50);
+    TestSupport::waitUntil([&] { return creations.size() == 1; });
     ASSERT_EQ(creations.size(), 1);
     EXPECT_EQ(creations.first(), (QList<PendingOriginal> { files[0], files[2] }));
 
@@ -394,7 +394,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     settle(50);
     ASSERT_NE(flow->editor(), nullptr);
     flow->editor()->discardReview();
-    settle(50);
+    TestSupport::waitUntil([&] { return flow->completion() != nullptr; });
     ASSERT_NE(flow->completion(), nullptr);
     ASSERT_NE(flow->summaryLabel(), nullptr);
     EXPECT_EQ(flow->summaryLabel()->text(),
@@ -638,10 +638,10 @@ TEST_F(ReceiptIntakeViewsTest, AWindowBroughtForwardIsRestoredFromMinimised)
     ReceiptIntakeHost* host = window(*lock);
     QWidget* top = content(host)->window();
     top->showMinimized();
-    settle(50);
+    TestSupport::waitUntil([&] { return top->isMinimized(); });
     ASSERT_TRUE(top->isMinimized());
     host->bringForward();
-    settle(50);
+    TestSupport::waitUntil([&] { return !top->isMinimized(); });
     EXPECT_FALSE(top->isMinimized());
     EXPECT_TRUE(top->isVisible());
 }

@@ -11,7 +11,9 @@
 #include "store/UserDefaults.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/Hairline.h"
 #include "ui/views/ModernToggle.h"
+#include "ui/views/PageScrollArea.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -62,15 +64,6 @@ private:
     QColor m_color;
 };
 
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
-}
-
 } // namespace
 
 QWidget* EInvoiceSettingsView::infoBox(const QString& icon, const QColor& color, const QString& text)
@@ -114,10 +107,7 @@ EInvoiceSettingsView::EInvoiceSettingsView(
     auto* title = new StyledLabel(localized(QStringLiteral("eRechnung")), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary());
     title->setContentsMargins(24, 20, 24, 0);
     outer->addWidget(title);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = pageScrollArea();
     outer->addWidget(scroll);
     auto* canvas = new QWidget;
     m_canvasLayout = new QHBoxLayout(canvas);
@@ -161,7 +151,7 @@ EInvoiceSettingsView::EInvoiceSettingsView(
     connect(m_hybridToggle, &ModernToggle::isOnChanged, this,
         [this](bool on) { EInvoiceSettings::setExportsHybrid(m_defaults, on); });
     zugferd->contentLayout()->addWidget(m_hybridToggle);
-    zugferd->contentLayout()->addWidget(divider());
+    zugferd->contentLayout()->addWidget(hairline());
     zugferd->contentLayout()->addWidget(infoBox(QStringLiteral("info.circle"), DesignTokens::blue(),
         QStringLiteral("ZUGFeRD 2.0 (Deutschland) und Factur-X 1.0 (Frankreich) basieren auf demselben CII-Standard und "
                        "sind vollständig kompatibel.")));

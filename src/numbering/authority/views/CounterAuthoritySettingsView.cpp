@@ -9,6 +9,7 @@
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextField.h"
+#include "ui/views/PageScrollArea.h"
 #include "ui/views/StatusBadge.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
@@ -53,10 +54,7 @@ CounterAuthoritySettingsView::CounterAuthoritySettingsView(AttachedNumberAuthori
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = pageScrollArea();
     outer->addWidget(scroll);
     // The cards stand in a column of at most 640, so that the wrapped texts are measured at the
     // width they get and the page is as tall as its content.

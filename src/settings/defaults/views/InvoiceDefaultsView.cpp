@@ -11,6 +11,7 @@
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/ActivityIndicator.h"
+#include "ui/views/CardColumns.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/HouseAlert.h"
@@ -137,14 +138,7 @@ void InvoiceDefaultsView::build()
     toolbar->addWidget(m_saveButton);
     m_content->addLayout(toolbar);
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(20);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(20);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(20);
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
+    const auto [columns, left, right] = cardColumns();
     m_content->addLayout(columns);
 
     addCard(left, QStringLiteral("Zahlungsbedingungen"), QStringLiteral("clock"), buildPaymentCard());

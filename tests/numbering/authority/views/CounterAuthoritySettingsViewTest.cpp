@@ -209,7 +209,7 @@ TEST_F(CounterAuthoritySettingsViewTest, DetachingAsksFirstAndThenForgetsTheData
     ASSERT_TRUE(detach);
     detach->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_settings.isAttached(); }));
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] { return view->state() == State::detached; });
     EXPECT_EQ(view->state(), State::detached);
     EXPECT_FALSE(m_attached.numberAuthority());
     EXPECT_TRUE(m_secrets.secrets.isEmpty());
