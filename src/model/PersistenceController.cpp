@@ -308,9 +308,15 @@ void PersistenceController::processRemoteChanges()
             return;
         }
         if (!transactions || transactions.value().isEmpty()) {
-            printLine(QStringLiteral("[RemoteChanges] No new transactions to process"));
+            // Notices of one burst of saves find the history read by the first of them: the line
+            // stands once on standard output until transactions come again.
+            if (self->m_reportedNothingNew.exchange(true))
+                qCDebug(lcStore) << "[RemoteChanges] No new transactions to process";
+            else
+                printLine(QStringLiteral("[RemoteChanges] No new transactions to process"));
             return;
         }
+        self->m_reportedNothingNew.store(false);
         const QList<HistoryTransaction> &list = transactions.value();
         printLine(QStringLiteral("[RemoteChanges] Processing %1 transaction(s)").arg(list.size()));
         for (const HistoryTransaction &transaction : list) {

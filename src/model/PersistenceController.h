@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -102,6 +103,8 @@ private:
     QTimer m_tokenSaveTimer;
     std::unique_ptr<ObjectContext> m_historyContext;
     bool m_remoteChangesScheduled = false;
+    // The last look at the history found nothing new and said so; read on the history context.
+    std::atomic<bool> m_reportedNothingNew = false;
     // This controller as a reader of the history, known to the store.
     QString m_historyReader;
     qint64 m_historyReadPosition = 0;
