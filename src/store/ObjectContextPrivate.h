@@ -84,9 +84,20 @@ struct ObjectContext::Private
     bool processScheduled = false;
     bool inReadTransaction = false;
     // An enclosing transaction is open: saves neither begin nor commit, and the history they wrote
-    // is announced once it commits.
+    // is announced once it commits, by its newest transaction alone: listeners read what changed
+    // from the store's history, so a long import holds none of its changes in memory meanwhile.
     bool inEnclosingTransaction = false;
-    QList<HistoryTransaction> uncommittedHistory;
+    std::optional<HistoryTransaction> newestUncommitted;
+    // The first key each entity was given inside the enclosing transaction: a row of a key from there
+    // on was written by it and, while it deleted nothing, still exists, for no other writer can come
+    // between. A long import links most of its rows to ones it wrote itself.
+    QHash<const EntityDescription *, qint64> enclosingFirstKeys;
+    bool enclosingDeleted = false;
+    bool writtenInEnclosingTransaction(const EntityDescription &entity, qint64 key) const
+    {
+        const auto first = enclosingFirstKeys.constFind(&entity);
+        return inEnclosingTransaction && !enclosingDeleted && first != enclosingFirstKeys.cend() && key >= *first;
+    }
     Status beginEnclosingTransaction();
     Status commitEnclosingTransaction();
     void rollBackEnclosingTransaction();
