@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 // Companies as hash keys; none is the main company.
 size_t qHash(const std::optional<QUuid>& company, size_t seed)
@@ -344,6 +345,35 @@ bool isPlanningAttribute(const EntityDescription& entity, const QString& attribu
     if (name == QLatin1String("CompanyProfile") || name == QLatin1String("AdditionalCompany"))
         return companySettings.contains(attribute);
     return name == QLatin1String("RecurringInvoice") && recurring.contains(attribute);
+}
+
+std::function<bool(const QString& entity, const QString& attribute)> planningValues(const ObjectModel& model)
+{
+    struct Answers
+    {
+        QString entity;
+        const EntityDescription* description = nullptr;
+        QHash<QString, bool> byName;
+    };
+    // The records of one entity come one after the other: the answers of the last entity suffice.
+    auto answers = std::make_shared<Answers>();
+    return [&model, answers](const QString& entity, const QString& attribute) {
+        if (entity != answers->entity || !answers->description) {
+            answers->entity = entity;
+            answers->description = model.entity(entity);
+            answers->byName.clear();
+        }
+        if (!answers->description)
+            return false;
+        const auto known = answers->byName.constFind(attribute);
+        if (known != answers->byName.cend())
+            return *known;
+        const bool planning = isPlanningAttribute(*answers->description, attribute);
+        // Names outside the model are few in a genuine file; a hostile one cannot grow the table without bound.
+        if (answers->byName.size() < 4096)
+            answers->byName.insert(attribute, planning);
+        return planning;
+    };
 }
 
 Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& model)
