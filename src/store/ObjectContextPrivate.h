@@ -217,14 +217,14 @@ struct ObjectContext::Private
             }
         }
         values.finish(object->m_values);
-        object->m_slotFlags.assign(size_t(entity.slotCount()), 0);
+        object->m_loadedSlots.assign(size_t(entity.slotCount()), false);
         object->m_flags |= ManagedObject::Loaded;
     }
 
     void markLoadedEmpty(ManagedObject *object)
     {
         object->m_values.assign(object->entity().slotCount());
-        object->m_slotFlags.assign(size_t(object->entity().slotCount()), ManagedObject::SlotLazyLoaded);
+        object->m_loadedSlots.assign(size_t(object->entity().slotCount()), true);
         object->m_flags |= ManagedObject::Loaded;
     }
 
@@ -386,7 +386,7 @@ struct ObjectContext::Private
             if (!slot->isLazy)
                 continue;
             object->m_values.set(slot->slot, QVariant());
-            object->m_slotFlags[size_t(slot->slot)] &= quint8(~ManagedObject::SlotLazyLoaded);
+            object->m_loadedSlots.set(size_t(slot->slot), false);
         }
     }
 
@@ -406,7 +406,7 @@ struct ObjectContext::Private
             row.uuid(idProperty->slot, text.constData(), int(text.size()));
             row.finish(object->m_values);
         }
-        std::vector<quint8>().swap(object->m_slotFlags);
+        object->m_loadedSlots.clear();
         object->m_original.reset();
         object->m_toMany.reset();
         object->m_faultBatch.reset();
