@@ -376,6 +376,21 @@ std::function<bool(const QString& entity, const QString& attribute)> planningVal
     };
 }
 
+void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records)
+{
+    // Only the targets of links are looked up: they are few beside the records, and the table of
+    // them is made while every record is held.
+    QSet<QString> targets;
+    for (QList<BackupRecord>& list : records)
+        for (BackupRecord& record : list)
+            for (QString& target : record.relationships)
+                target = *targets.insert(target);
+    for (QList<BackupRecord>& list : records)
+        for (BackupRecord& record : list)
+            if (const auto shared = targets.constFind(record.id); shared != targets.cend())
+                record.id = *shared;
+}
+
 Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& model)
 {
     for (const BackupManifest::EntityInfo& info : manifest.entities) {
@@ -413,6 +428,8 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
             continue;
         BackupRestorePlan::EntityPlan entityPlan;
         entityPlan.name = name;
+        // The plan is held through the restore: its lists take no room they do not use.
+        entityPlan.inserts.reserve(list->size());
         const QSet<QString> existing = store.identities.value(name);
 
         const QString documentAttribute = documentNumberAttributes().value(name);
@@ -507,6 +524,7 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
         QSet<QString>& inserted = insertedByEntity[name];
         for (const BackupRecord& record : entityPlan.inserts)
             inserted.insert(record.id);
+        entityPlan.inserts.squeeze();
         plan.entities.append(std::move(entityPlan));
     }
     return plan;
