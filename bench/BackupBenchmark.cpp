@@ -2,7 +2,8 @@
 // the same run: the backup export against `sqlite3 .backup` plus `zip -6` of the same store, the
 // restore into an empty store (the restore sheet's own session: reading, planning, writing)
 // against `unzip` of the same archive. Each restore runs in a process of its own, which prints its
-// peak memory above its resting memory (the store opened, nothing read yet). `--pdfs` backs up a
+// peak memory above its resting memory (the store opened, nothing read yet), at the end of the
+// restore and once the view context has merged what it wrote. `--pdfs` backs up a
 // store of 50,000 invoices with an archived PDF of about 8 KB each instead.
 // `--backup-only` leaves the restore out, for a profiler; `--keep-archive PATH` keeps the backup there,
 // for a profiler of the restore alone (`backup_benchmark --restore-child PATH empty-folder`).
@@ -174,8 +175,20 @@ int restoreChild(const QString& archive, const QString& folder)
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.4f %.4f %ld %ld %d %ld\n", elapsed, planned, usage.ru_maxrss, resting, session.result()->totalInserted(),
-        plannedResident);
+    const long restoredPeak = usage.ru_maxrss;
+    // The application goes on: its view context merges what the restore wrote, read from the history.
+    const qint64 newest = store.newestTransaction().valueOr(0);
+    QEventLoop merging;
+    QObject::connect(&controller, &PersistenceController::transactionMerged, &merging, [&](qint64 number) {
+        if (number >= newest)
+            merging.quit();
+    });
+    if (!controller.lastHistoryToken() || controller.lastHistoryToken()->transaction() < newest)
+        merging.exec();
+    const double merged = seconds(timer);
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.4f %.4f %ld %ld %d %ld %ld %.4f\n", elapsed, planned, restoredPeak, resting, session.result()->totalInserted(),
+        plannedResident, usage.ru_maxrss, merged);
     return 0;
 }
 
@@ -279,6 +292,8 @@ int main(int argc, char** argv)
     std::vector<double> unzips;
     std::vector<double> aboveResting;
     std::vector<double> planHeld;
+    std::vector<double> merges;
+    std::vector<double> mergedAboveResting;
     long unzipPeak = 0;
     int inserted = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -297,16 +312,18 @@ int main(int argc, char** argv)
             return 1;
         double elapsed = 0;
         double planned = 0;
+        double merged = 0;
         long peak = 0;
         long resting = 0;
         long plannedResident = 0;
-        // The figures are the one line of five numbers among the child's lines.
+        long mergedPeak = 0;
+        // The figures are the one line of eight numbers among the child's lines.
         bool read = false;
         for (const QByteArray& line : output.split('\n'))
             read = read
-                || std::sscanf(line.constData(), "%lf %lf %ld %ld %d %ld", &elapsed, &planned, &peak, &resting, &inserted,
-                       &plannedResident)
-                    == 6;
+                || std::sscanf(line.constData(), "%lf %lf %ld %ld %d %ld %ld %lf", &elapsed, &planned, &peak, &resting,
+                       &inserted, &plannedResident, &mergedPeak, &merged)
+                    == 8;
         if (!read) {
             std::fprintf(stderr, "the restore printed no figures: %s\n", output.constData());
             return 1;
@@ -315,6 +332,8 @@ int main(int argc, char** argv)
         plans.push_back(planned * 1e3);
         aboveResting.push_back(double(peak - resting) / 1024);
         planHeld.push_back(double(plannedResident - resting) / 1024);
+        merges.push_back(merged * 1e3);
+        mergedAboveResting.push_back(double(mergedPeak - resting) / 1024);
     }
     const BenchFigures::Figures restore = BenchFigures::of(restores);
     const BenchFigures::Figures unzipFigures = BenchFigures::of(unzips);
@@ -323,6 +342,8 @@ int main(int argc, char** argv)
     BenchFigures::print("  floor: unzip of the same archive", unzipFigures);
     BenchFigures::print("  restore's peak memory above its resting one", BenchFigures::of(aboveResting), "MB");
     BenchFigures::print("  of which resident with the plan made", BenchFigures::of(planHeld), "MB");
+    BenchFigures::print("restored and merged into the view context", BenchFigures::of(merges));
+    BenchFigures::print("  peak memory above resting until merged", BenchFigures::of(mergedAboveResting), "MB");
     std::printf("  %d records restored, unzip's peak memory %ld MB, load average %.1f\n", inserted, unzipPeak, loadAverage());
     std::printf("  restore / unzip, medians: %.2f x (aim: at most 10 x; memory at most 300 MB above resting)\n",
         restore.median / unzipFigures.median);

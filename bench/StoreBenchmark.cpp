@@ -59,8 +59,9 @@ double processCpuMilliseconds()
 }
 
 // SQLite alone reading every column of the invoice table that an invoice object holds, each as
-// the value its type gives (texts decoded), on a connection of its own.
-double rawSqliteRead(const QString &path, qlonglong &rows)
+// the value its type gives (texts decoded), on a connection of its own. `bytes` counts what the
+// values take as SQLite hands them over: a text or a blob its bytes, a number 8, an empty value none.
+double rawSqliteRead(const QString &path, qlonglong &rows, qint64 &bytes)
 {
     SqliteConnection::Options options;
     options.readOnly = true;
@@ -83,12 +84,18 @@ double rawSqliteRead(const QString &path, qlonglong &rows)
     sqlite3_stmt *handle = statement.value()->handle();
     const double cpu = processCpuMilliseconds();
     rows = 0;
+    bytes = 0;
     qulonglong checksum = 0;
     while (sqlite3_step(handle) == SQLITE_ROW) {
         ++rows;
         checksum += qulonglong(sqlite3_column_int64(handle, 0));
+        bytes += 8;
         for (int i = 0; i < types.size(); ++i) {
             const int column = i + 1;
+            const int stored = sqlite3_column_type(handle, column);
+            bytes += stored == SQLITE_NULL ? 0
+                : stored == SQLITE_TEXT || stored == SQLITE_BLOB ? sqlite3_column_bytes(handle, column)
+                                                                 : 8;
             switch (types.at(i)) {
             case AttributeType::String:
             case AttributeType::UUID:
@@ -379,26 +386,33 @@ int main(int argc, char **argv)
         // The full load of all invoices with their values: first SQLite alone, then the first load
         // into objects in this process (fresh memory), then the same again after a reset.
         qlonglong rows = 0;
-        const double raw = rawSqliteRead(path, rows);
+        qint64 columnBytes = 0;
+        const double raw = rawSqliteRead(path, rows, columnBytes);
         print("SQLite alone reading all invoice columns (processor time)", raw);
         std::printf("%-58s %10lld\n", "  rows", rows);
+        std::printf("%-58s %10.1f MB\n", "  bytes of their values as SQLite hands them over", double(columnBytes) / 1e6);
         ObjectContext &context = controller->viewContext();
         FetchRequest everything = Invoice::fetchRequest().sortedBy(QStringLiteral("invoiceDate"), false);
         everything.returnsObjectsAsFaults = false;
         context.reset();
         malloc_trim(0);
         const double residentBefore = residentMegabytesExact();
+        const size_t heapBefore = mallinfo2().uordblks;
         double cpu = processCpuMilliseconds();
         timer.restart();
         auto all = context.fetch<Invoice>(everything);
         const double coldWall = double(timer.nsecsElapsed()) / 1e6;
         const double coldCpu = processCpuMilliseconds() - cpu;
         const double residentAfter = residentMegabytesExact();
+        // What the loaded objects hold on the heap once the fetch is done, its passing buffers freed.
+        const double heapHeld = double(qint64(mallinfo2().uordblks) - qint64(heapBefore));
         print("cold full load of all invoices with values", coldWall);
         print("  of which processor time", coldCpu);
-        std::printf("%-58s %10.2f x\n", "  processor time against SQLite alone (aim: within 3 x)", coldCpu / raw);
+        std::printf("%-58s %10.2f x\n", "  processor time against SQLite alone (aim: within 1.5 x)", coldCpu / raw);
         std::printf("%-58s %10lld\n", "  invoices loaded", qlonglong(all.value().size()));
         std::printf("%-58s %10.1f MB\n", "  resident memory for them (aim: under 60 MB)", residentAfter - residentBefore);
+        std::printf("%-58s %10.1f MB\n", "  heap the loaded objects hold", heapHeld / 1e6);
+        std::printf("%-58s %10.2f x\n", "  heap held against the values' bytes (aim: within 2 x)", heapHeld / double(columnBytes));
         double sum = 0;
         for (Invoice *invoice : all.value())
             sum += invoice->grossTotal() + double(invoice->invoiceNumber().size());

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 // Companies as hash keys; none is the main company.
 size_t qHash(const std::optional<QUuid>& company, size_t seed)
@@ -346,6 +347,50 @@ bool isPlanningAttribute(const EntityDescription& entity, const QString& attribu
     return name == QLatin1String("RecurringInvoice") && recurring.contains(attribute);
 }
 
+std::function<bool(const QString& entity, const QString& attribute)> planningValues(const ObjectModel& model)
+{
+    struct Answers
+    {
+        QString entity;
+        const EntityDescription* description = nullptr;
+        QHash<QString, bool> byName;
+    };
+    // The records of one entity come one after the other: the answers of the last entity suffice.
+    auto answers = std::make_shared<Answers>();
+    return [&model, answers](const QString& entity, const QString& attribute) {
+        if (entity != answers->entity || !answers->description) {
+            answers->entity = entity;
+            answers->description = model.entity(entity);
+            answers->byName.clear();
+        }
+        if (!answers->description)
+            return false;
+        const auto known = answers->byName.constFind(attribute);
+        if (known != answers->byName.cend())
+            return *known;
+        const bool planning = isPlanningAttribute(*answers->description, attribute);
+        // Names outside the model are few in a genuine file; a hostile one cannot grow the table without bound.
+        if (answers->byName.size() < 4096)
+            answers->byName.insert(attribute, planning);
+        return planning;
+    };
+}
+
+void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records)
+{
+    // Only the targets of links are looked up: they are few beside the records, and the table of
+    // them is made while every record is held.
+    QSet<QString> targets;
+    for (QList<BackupRecord>& list : records)
+        for (BackupRecord& record : list)
+            for (QString& target : record.relationships)
+                target = *targets.insert(target);
+    for (QList<BackupRecord>& list : records)
+        for (BackupRecord& record : list)
+            if (const auto shared = targets.constFind(record.id); shared != targets.cend())
+                record.id = *shared;
+}
+
 Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& model)
 {
     for (const BackupManifest::EntityInfo& info : manifest.entities) {
@@ -383,6 +428,8 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
             continue;
         BackupRestorePlan::EntityPlan entityPlan;
         entityPlan.name = name;
+        // The plan is held through the restore: its lists take no room they do not use.
+        entityPlan.inserts.reserve(list->size());
         const QSet<QString> existing = store.identities.value(name);
 
         const QString documentAttribute = documentNumberAttributes().value(name);
@@ -477,6 +524,7 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
         QSet<QString>& inserted = insertedByEntity[name];
         for (const BackupRecord& record : entityPlan.inserts)
             inserted.insert(record.id);
+        entityPlan.inserts.squeeze();
         plan.entities.append(std::move(entityPlan));
     }
     return plan;

@@ -15,6 +15,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class EntityDescription;
@@ -105,6 +106,14 @@ inline constexpr int candidateMissLimit = 10000;
 // (BackupArchive::readRecords with this filter) is the plan of the whole records; the restore reads
 // the other values from the archive.
 bool isPlanningAttribute(const EntityDescription& entity, const QString& attribute);
+// isPlanningAttribute by entity and attribute name, for BackupArchive::readRecords: asked for every
+// value of every record, it answers each name of an entity once and remembers; on one thread.
+std::function<bool(const QString& entity, const QString& attribute)> planningValues(const ObjectModel& model);
+
+// Makes the id text of every linked record and every link to it one shared text: most records
+// link to the same few (lines to their document, documents to their client), and the plan holds
+// them all.
+void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records);
 
 // newerVersion when the archive names an entity, attribute or relationship the model lacks.
 Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& model);

@@ -129,14 +129,12 @@ void BackupRestoreSession::makePlan()
     ObjectContext* context = m_context.get();
     m_context->perform([this, archive, context, &model, now = m_now] {
         // The plan holds of each record what planning reads; the restore reads the rest from the archive.
-        Result<QHash<QString, QList<BackupRecord>>> records = archive->readRecords([&model](const QString& entity, const QString& attribute) {
-            const EntityDescription* description = model.entity(entity);
-            return description && BackupRestorer::isPlanningAttribute(*description, attribute);
-        });
+        Result<QHash<QString, QList<BackupRecord>>> records = archive->readRecords(BackupRestorer::planningValues(model));
         if (!records) {
             onMainThread(this, [this, error = records.error()] { fail(error); });
             return;
         }
+        BackupRestorer::shareIdentityTexts(*records);
         Result<RestoreStoreState> state = BackupRestorer::readStoreState(*context, model, *records);
         if (!state) {
             onMainThread(this, [this, error = state.error()] { fail(error); });

@@ -287,14 +287,32 @@ void PersistenceController::processRemoteChanges()
         m_historyContext = m_container->newBackgroundContext();
         m_historyContext->setName(QStringLiteral("history"));
     }
+    readHistoryPage(false);
+}
+
+void PersistenceController::readHistoryPage(bool continuing)
+{
+    if (!m_historyContext)
+        return;
     ObjectContext *historyContext = m_historyContext.get();
     ObjectContext *view = &viewContext();
     const QString viewToken = view->contextToken();
     QPointer<PersistenceController> self(this);
-    historyContext->perform([self, historyContext, view, viewToken] {
+    // After the last page: counters merged and numbers reconciled once for all of them.
+    const auto finish = [self, view] {
+        view->perform([self, view] {
+            if (self && self->m_mergeDuplicates)
+                self->m_mergeDuplicates(*view);
+        });
+        QMetaObject::invokeMethod(self.data(), [self, view] {
+            if (self && self->m_reconcile)
+                self->m_reconcile(*view);
+        }, Qt::QueuedConnection);
+    };
+    historyContext->perform([self, historyContext, view, viewToken, continuing, finish] {
         if (!self)
             return;
-        auto transactions = historyContext->fetchHistory(self->lastHistoryToken());
+        auto transactions = historyContext->fetchHistory(self->lastHistoryToken(), historyPageTransactions);
         if (!transactions && transactions.error().code() == StoreErrorCode::HistoryTokenExpired) {
             // Transactions this controller had not merged are gone: everything it shows is read again.
             printLine(QStringLiteral("[RemoteChanges] History expired, refreshing all objects"));
@@ -308,9 +326,19 @@ void PersistenceController::processRemoteChanges()
             return;
         }
         if (!transactions || transactions.value().isEmpty()) {
-            printLine(QStringLiteral("[RemoteChanges] No new transactions to process"));
+            if (continuing) {
+                finish();
+                return;
+            }
+            // Notices of one burst of saves find the history read by the first of them: the line
+            // stands once on standard output until transactions come again.
+            if (self->m_reportedNothingNew.exchange(true))
+                qCDebug(lcStore) << "[RemoteChanges] No new transactions to process";
+            else
+                printLine(QStringLiteral("[RemoteChanges] No new transactions to process"));
             return;
         }
+        self->m_reportedNothingNew.store(false);
         const QList<HistoryTransaction> &list = transactions.value();
         printLine(QStringLiteral("[RemoteChanges] Processing %1 transaction(s)").arg(list.size()));
         for (const HistoryTransaction &transaction : list) {
@@ -322,19 +350,21 @@ void PersistenceController::processRemoteChanges()
                     Q_EMIT self->transactionMerged(transaction.number);
             });
         }
-        view->perform([self, view] {
-            if (self && self->m_mergeDuplicates)
-                self->m_mergeDuplicates(*view);
-        });
-        QMetaObject::invokeMethod(self.data(), [self, view] {
-            if (self && self->m_reconcile)
-                self->m_reconcile(*view);
-        }, Qt::QueuedConnection);
         self->setLastHistoryToken(list.last().token(historyContext->store()->identifier()));
         const qint64 newest = list.last().number;
         QMetaObject::invokeMethod(self.data(), [self, newest] {
             if (self)
                 self->noteHistoryRead(newest);
         }, Qt::QueuedConnection);
+        if (list.size() < historyPageTransactions) {
+            finish();
+            return;
+        }
+        // A long history (a restore writes thousands of transactions) is read page by page, the
+        // next one once the view context has merged this one, so that no more than a page is held.
+        view->perform([self] {
+            if (self)
+                self->readHistoryPage(true);
+        });
     });
 }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -64,6 +65,8 @@ public:
     // transaction by transaction, then merges duplicate number sequences and starts the
     // numbering reconciliation.
     void processRemoteChanges();
+    // A look at the history reads at most this many transactions; the rest follow page by page.
+    static constexpr qsizetype historyPageTransactions = 100;
 
     // What the neighbouring subsystems do after the merges (numbering), given by them.
     void setDuplicateSequenceMerger(ContextHandler handler) { m_mergeDuplicates = std::move(handler); }
@@ -81,6 +84,9 @@ Q_SIGNALS:
 private:
     void loadStores();
     void scheduleRemoteChanges();
+    // Reads the next page of the history after the token on the history context and merges it;
+    // `continuing` when a full page came before.
+    void readHistoryPage(bool continuing);
     // After a load: a controller without a usable token starts at the newest transaction instead of
     // replaying the whole history; it tells the store how far it has read and prunes what all
     // readers have merged.
@@ -102,6 +108,8 @@ private:
     QTimer m_tokenSaveTimer;
     std::unique_ptr<ObjectContext> m_historyContext;
     bool m_remoteChangesScheduled = false;
+    // The last look at the history found nothing new and said so; read on the history context.
+    std::atomic<bool> m_reportedNothingNew = false;
     // This controller as a reader of the history, known to the store.
     QString m_historyReader;
     qint64 m_historyReadPosition = 0;

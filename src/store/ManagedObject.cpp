@@ -41,7 +41,7 @@ void ManagedObject::loadSlot(int slot) const
     auto *self = const_cast<ManagedObject *>(this);
     if (!(m_flags & Loaded))
         m_context->fireFault(self);
-    if (m_entity->slots()[size_t(slot)]->isLazy && !(m_slotFlags[size_t(slot)] & SlotLazyLoaded))
+    if (m_entity->slots()[size_t(slot)]->isLazy && !m_loadedSlots.test(size_t(slot)))
         m_context->loadLazyValue(self, slot);
 }
 
@@ -66,11 +66,11 @@ void ManagedObject::setSlotValue(int slot, const QVariant &value)
     // without comparing it with the one it replaces, as an equal one changes nothing either.
     if ((m_flags & Inserted) && !property.isLazy) {
         m_values.set(slot, value);
-        m_slotFlags[size_t(slot)] |= SlotLazyLoaded;
+        m_loadedSlots.set(size_t(slot), true);
         m_context->noteChanged(this);
         return;
     }
-    const bool lazyLoaded = !property.isLazy || (m_slotFlags[size_t(slot)] & SlotLazyLoaded);
+    const bool lazyLoaded = !property.isLazy || m_loadedSlots.test(size_t(slot));
     if (lazyLoaded && m_values.get(slot) == value)
         return;
     if (!(m_flags & Inserted)) {
@@ -81,7 +81,7 @@ void ManagedObject::setSlotValue(int slot, const QVariant &value)
             m_original->insert(slot, lazyLoaded ? m_values.get(slot) : QVariant());
     }
     m_values.set(slot, value);
-    m_slotFlags[size_t(slot)] |= SlotLazyLoaded;
+    m_loadedSlots.set(size_t(slot), true);
     if (m_original && !property.isLazy) {
         const auto it = m_original->constFind(slot);
         if (it != m_original->cend() && *it == value)
@@ -296,7 +296,7 @@ bool ManagedObject::hasLoadedValue(QStringView key) const
     const PropertyDescription *property = m_entity->property(key);
     if (!property || property->isToMany() || !(m_flags & Loaded))
         return false;
-    if (size_t(property->slot) >= m_slotFlags.size())
+    if (size_t(property->slot) >= m_loadedSlots.size())
         return false;
-    return !property->isLazy || (m_slotFlags[size_t(property->slot)] & SlotLazyLoaded);
+    return !property->isLazy || m_loadedSlots.test(size_t(property->slot));
 }

@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -117,8 +119,40 @@ private:
         // Gone because another context or process deleted the row: a write to it is lost.
         DeletedElsewhere = 0x20,
     };
-    enum SlotFlag : quint8 {
-        SlotLazyLoaded = 0x01,
+    // Which slots hold their value in memory; only large data can lack it. One bit per slot, in the
+    // object itself up to 128 slots: a list of its own would cost every object a block of the heap.
+    class LoadedSlots
+    {
+    public:
+        void assign(size_t count, bool loaded)
+        {
+            m_count = quint32(count);
+            m_more.reset(count > inlineSlots ? new quint64[(count - inlineSlots + 63) / 64] : nullptr);
+            const quint64 fill = loaded ? ~quint64(0) : 0;
+            std::fill(std::begin(m_inline), std::end(m_inline), fill);
+            if (m_more)
+                std::fill(m_more.get(), m_more.get() + (count - inlineSlots + 63) / 64, fill);
+        }
+        // No slots: also frees what a large entity took.
+        void clear() { assign(0, false); }
+        size_t size() const { return m_count; }
+        bool test(size_t slot) const { return (word(slot) >> (slot % 64)) & 1; }
+        void set(size_t slot, bool loaded)
+        {
+            quint64 &bits = const_cast<quint64 &>(word(slot));
+            const quint64 bit = quint64(1) << (slot % 64);
+            bits = loaded ? bits | bit : bits & ~bit;
+        }
+
+    private:
+        static constexpr size_t inlineSlots = 128;
+        const quint64 &word(size_t slot) const
+        {
+            return slot < inlineSlots ? m_inline[slot / 64] : m_more[(slot - inlineSlots) / 64];
+        }
+        quint64 m_inline[inlineSlots / 64] = {};
+        std::unique_ptr<quint64[]> m_more;
+        quint32 m_count = 0;
     };
 
     struct ToManyState
@@ -138,14 +172,15 @@ private:
     qint64 m_primaryKey = 0;
     quint64 m_temporaryNumber = 0;
     quint8 m_flags = 0;
+    // Beside the flags, where it takes no room of its own.
+    int m_faultBatchIndex = -1;
     // Stored values packed, changed ones beside them: an object costs what its values cost.
     SlotValues m_values;
-    std::vector<quint8> m_slotFlags;
+    LoadedSlots m_loadedSlots;
     // Committed values of the slots changed since the last save, by slot.
     std::unique_ptr<QHash<int, QVariant>> m_original;
     mutable std::unique_ptr<ToManyState> m_toMany;
     std::shared_ptr<FaultBatch> m_faultBatch;
-    int m_faultBatchIndex = -1;
 };
 
 Q_DECLARE_METATYPE(ManagedObject *)

@@ -20,19 +20,14 @@ constexpr size_t aligned(size_t bytes)
     return (bytes + alignment - 1) & ~(alignment - 1);
 }
 
-// Before each object: the object as its base class, and the bytes to the next header.
-struct Header
-{
-    ManagedObject *object;
-    size_t bytes;
-};
-constexpr size_t headerSize = aligned(sizeof(Header));
-
 } // namespace
 
+// The objects lie one after the other without a header: each says through its entity how large it
+// is, and its base class begins where it begins (one base, no virtual inheritance), so that a block
+// of 50,000 invoices costs their objects and nothing beside them.
 ManagedObject *ObjectArena::make(const EntityDescription &entity, ObjectContext *context)
 {
-    const size_t bytes = headerSize + aligned(entity.objectSize());
+    const size_t bytes = aligned(entity.objectSize());
     if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < bytes) {
         Block block;
         block.size = std::max(bytes, m_blocks.empty() ? firstBlockSize : std::min(largestBlockSize, 2 * m_blocks.back().size));
@@ -41,8 +36,8 @@ ManagedObject *ObjectArena::make(const EntityDescription &entity, ObjectContext 
     }
     Block &block = m_blocks.back();
     std::byte *at = block.memory.get() + block.used;
-    ManagedObject *object = entity.makeObject(at + headerSize, context);
-    new (at) Header{object, bytes};
+    ManagedObject *object = entity.makeObject(at, context);
+    Q_ASSERT(static_cast<void *>(object) == static_cast<void *>(at));
     block.used += bytes;
     return object;
 }
@@ -51,9 +46,9 @@ void ObjectArena::clear()
 {
     for (Block &block : m_blocks) {
         for (size_t at = 0; at < block.used;) {
-            const Header *header = std::launder(reinterpret_cast<const Header *>(block.memory.get() + at));
-            at += header->bytes;
-            header->object->~ManagedObject();
+            ManagedObject *object = std::launder(reinterpret_cast<ManagedObject *>(block.memory.get() + at));
+            at += aligned(object->entity().objectSize());
+            object->~ManagedObject();
         }
     }
     m_blocks.clear();

@@ -90,7 +90,7 @@ ManagedObject *ObjectContext::insertObject(const EntityDescription &entity, cons
     object->m_temporaryNumber = d->nextTemporary++;
     object->m_flags = ManagedObject::Loaded | ManagedObject::Inserted;
     object->m_values.assign(entity.slotCount());
-    object->m_slotFlags.assign(size_t(entity.slotCount()), ManagedObject::SlotLazyLoaded);
+    object->m_loadedSlots.assign(size_t(entity.slotCount()), true);
     d->registry.insert(object->objectID(), object);
     d->inserted.insert(object, d->nextInsertOrder++);
     d->pendingInserted.insert(object);
@@ -281,7 +281,7 @@ void ObjectContext::fireFault(ManagedObject *object)
 void ObjectContext::loadLazyValue(ManagedObject *object, int slot)
 {
     const PropertyDescription &property = *object->entity().slots()[size_t(slot)];
-    object->m_slotFlags[size_t(slot)] |= ManagedObject::SlotLazyLoaded;
+    object->m_loadedSlots.set(size_t(slot), true);
     object->m_values.set(slot, committedValueFromStore(object, property));
 }
 
@@ -443,7 +443,7 @@ void ObjectContext::refreshSingleObject(ManagedObject *object, bool mergeChanges
     if (!hasValueChanges && !wasDeleted) {
         // Nothing unsaved in the row: it becomes a fault and is read again when next used.
         object->m_values.clear();
-        object->m_slotFlags.clear();
+        object->m_loadedSlots.clear();
         object->m_flags &= quint8(~ManagedObject::Loaded);
         if (!object->isUpdated())
             d->updated.remove(object);
@@ -463,7 +463,7 @@ void ObjectContext::refreshSingleObject(ManagedObject *object, bool mergeChanges
     d->deleted.remove(object);
     d->updated.remove(object);
     object->m_values.clear();
-    object->m_slotFlags.clear();
+    object->m_loadedSlots.clear();
     d->loadRows(entity, {object});
     if (!object->isValid()) {
         d->pendingDeleted.insert(object);
@@ -478,7 +478,7 @@ void ObjectContext::refreshSingleObject(ManagedObject *object, bool mergeChanges
             const QVariant stored = object->m_values.get(slot);
             const QVariant kept = keptValues.get(slot);
             object->m_values.set(slot, kept);
-            object->m_slotFlags[size_t(slot)] |= ManagedObject::SlotLazyLoaded;
+            object->m_loadedSlots.set(size_t(slot), true);
             if (property.isLazy || stored != kept)
                 merged->insert(slot, property.isLazy ? QVariant() : stored);
         }

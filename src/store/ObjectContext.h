@@ -165,8 +165,9 @@ public:
     Status beginReadTransaction();
     void endReadTransaction();
 
-    // The history transactions after the token (all when none), oldest first.
-    Result<QList<HistoryTransaction>> fetchHistory(const std::optional<HistoryToken> &after);
+    // The history transactions after the token (all when none), oldest first; at most `most`.
+    Result<QList<HistoryTransaction>> fetchHistory(const std::optional<HistoryToken> &after,
+                                                   std::optional<qsizetype> most = std::nullopt);
 
     // ---- Saving -----------------------------------------------------------------------------
     // Writes every pending change in one transaction. On failure the store is unchanged and the

@@ -469,7 +469,8 @@ void ObjectContext::endReadTransaction()
     d->connection->rollback();
 }
 
-Result<QList<HistoryTransaction>> ObjectContext::fetchHistory(const std::optional<HistoryToken> &after)
+Result<QList<HistoryTransaction>> ObjectContext::fetchHistory(const std::optional<HistoryToken> &after,
+                                                              std::optional<qsizetype> most)
 {
     SqliteConnection *connection = d->db();
     if (!connection)
@@ -478,5 +479,5 @@ Result<QList<HistoryTransaction>> ObjectContext::fetchHistory(const std::optiona
     std::optional<qint64> position;
     if (after && after->store() == m_store->identifier())
         position = after->transaction();
-    return m_store->fetchHistory(*connection, position);
+    return m_store->fetchHistory(*connection, position, most);
 }

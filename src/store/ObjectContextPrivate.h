@@ -84,9 +84,20 @@ struct ObjectContext::Private
     bool processScheduled = false;
     bool inReadTransaction = false;
     // An enclosing transaction is open: saves neither begin nor commit, and the history they wrote
-    // is announced once it commits.
+    // is announced once it commits, by its newest transaction alone: listeners read what changed
+    // from the store's history, so a long import holds none of its changes in memory meanwhile.
     bool inEnclosingTransaction = false;
-    QList<HistoryTransaction> uncommittedHistory;
+    std::optional<HistoryTransaction> newestUncommitted;
+    // The first key each entity was given inside the enclosing transaction: a row of a key from there
+    // on was written by it and, while it deleted nothing, still exists, for no other writer can come
+    // between. A long import links most of its rows to ones it wrote itself.
+    QHash<const EntityDescription *, qint64> enclosingFirstKeys;
+    bool enclosingDeleted = false;
+    bool writtenInEnclosingTransaction(const EntityDescription &entity, qint64 key) const
+    {
+        const auto first = enclosingFirstKeys.constFind(&entity);
+        return inEnclosingTransaction && !enclosingDeleted && first != enclosingFirstKeys.cend() && key >= *first;
+    }
     Status beginEnclosingTransaction();
     Status commitEnclosingTransaction();
     void rollBackEnclosingTransaction();
@@ -206,14 +217,14 @@ struct ObjectContext::Private
             }
         }
         values.finish(object->m_values);
-        object->m_slotFlags.assign(size_t(entity.slotCount()), 0);
+        object->m_loadedSlots.assign(size_t(entity.slotCount()), false);
         object->m_flags |= ManagedObject::Loaded;
     }
 
     void markLoadedEmpty(ManagedObject *object)
     {
         object->m_values.assign(object->entity().slotCount());
-        object->m_slotFlags.assign(size_t(object->entity().slotCount()), ManagedObject::SlotLazyLoaded);
+        object->m_loadedSlots.assign(size_t(object->entity().slotCount()), true);
         object->m_flags |= ManagedObject::Loaded;
     }
 
@@ -375,7 +386,7 @@ struct ObjectContext::Private
             if (!slot->isLazy)
                 continue;
             object->m_values.set(slot->slot, QVariant());
-            object->m_slotFlags[size_t(slot->slot)] &= quint8(~ManagedObject::SlotLazyLoaded);
+            object->m_loadedSlots.set(size_t(slot->slot), false);
         }
     }
 
@@ -395,7 +406,7 @@ struct ObjectContext::Private
             row.uuid(idProperty->slot, text.constData(), int(text.size()));
             row.finish(object->m_values);
         }
-        std::vector<quint8>().swap(object->m_slotFlags);
+        object->m_loadedSlots.clear();
         object->m_original.reset();
         object->m_toMany.reset();
         object->m_faultBatch.reset();

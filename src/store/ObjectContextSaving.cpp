@@ -220,7 +220,10 @@ Status ObjectContext::save()
         batch.transaction.objectIDNotification = saved;
         Q_EMIT didSave(saved);
         // Other contexts hear of it once the enclosing transaction commits.
-        d->uncommittedHistory.append(batch.transaction);
+        HistoryTransaction header = std::move(batch.transaction);
+        header.changes.clear();
+        header.objectIDNotification = {};
+        d->newestUncommitted = std::move(header);
         return enclosing == QLatin1String("commit") ? d->commitEnclosingTransaction() : Status {};
     }
 
@@ -246,7 +249,9 @@ Status ObjectContext::Private::beginEnclosingTransaction()
     if (!begun)
         return saveError(begun.error());
     inEnclosingTransaction = true;
-    uncommittedHistory.clear();
+    newestUncommitted.reset();
+    enclosingFirstKeys.clear();
+    enclosingDeleted = false;
     return {};
 }
 
@@ -255,7 +260,7 @@ Status ObjectContext::Private::commitEnclosingTransaction()
     if (!inEnclosingTransaction)
         return {};
     inEnclosingTransaction = false;
-    const QList<HistoryTransaction> written = std::exchange(uncommittedHistory, {});
+    const std::optional<HistoryTransaction> newest = std::exchange(newestUncommitted, std::nullopt);
     SqliteConnection *connection = db();
     if (!connection || !connection->inTransaction())
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Die umschließende Transaktion wurde abgebrochen."));
@@ -264,8 +269,8 @@ Status ObjectContext::Private::commitEnclosingTransaction()
         connection->rollback();
         return saveError(committed.error());
     }
-    for (const HistoryTransaction &transaction : written)
-        q->m_store->noteCommitted(transaction);
+    if (newest)
+        q->m_store->noteCommitted(*newest);
     return {};
 }
 
@@ -274,7 +279,7 @@ void ObjectContext::Private::rollBackEnclosingTransaction()
     if (!inEnclosingTransaction)
         return;
     inEnclosingTransaction = false;
-    uncommittedHistory.clear();
+    newestUncommitted.reset();
     if (SqliteConnection *connection = db())
         connection->rollback();
 }
@@ -389,6 +394,8 @@ Status ObjectContext::Private::assignPrimaryKeys(SaveBatch &batch)
                 return batch.fail(highest.error());
             next = highest.value().toLongLong();
         }
+        if (inEnclosingTransaction && !enclosingFirstKeys.contains(entity))
+            enclosingFirstKeys.insert(entity, next + 1);
         for (ManagedObject *object : byEntity.value(entity))
             batch.assigned.insert(object, ++next);
         auto stored = connection->queryValue(
@@ -526,6 +533,8 @@ Status ObjectContext::Private::writeUpdated(SaveBatch &batch)
 Status ObjectContext::Private::writeDeleted(SaveBatch &batch)
 {
     SqliteConnection *connection = batch.connection;
+    if (!batch.deleted.isEmpty())
+        enclosingDeleted = true;
     for (ManagedObject *object : std::as_const(batch.deleted)) {
         const EntityDescription &entity = object->entity();
         auto statement = connection->prepare(QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(PersistentStore::tableName(entity)));
@@ -582,7 +591,7 @@ Status ObjectContext::Private::checkRowsStillConsistent(SaveBatch &batch)
     // Each target once: the lines of one document all name it.
     QSet<QPair<const EntityDescription *, qint64>> checked;
     for (const auto &[entity, key] : std::as_const(batch.mustExist)) {
-        if (checked.contains({entity, key}))
+        if (checked.contains({entity, key}) || writtenInEnclosingTransaction(*entity, key))
             continue;
         checked.insert({entity, key});
         auto exists = connection->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE Z_PK = ?").arg(PersistentStore::tableName(*entity)));

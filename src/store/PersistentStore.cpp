@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 
 
@@ -558,8 +559,8 @@ ObjectID PersistentStore::objectID(const QString &entityName, qint64 primaryKey)
     return entity ? ObjectID::permanent(*entity, primaryKey) : ObjectID();
 }
 
-Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection &connection,
-                                                                std::optional<qint64> after) const
+Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection &connection, std::optional<qint64> after,
+                                                                std::optional<qsizetype> most) const
 {
     QList<HistoryTransaction> transactions;
     QHash<qint64, int> positions;
@@ -573,10 +574,11 @@ Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection
     }
     auto header = connection.prepare(QStringLiteral(
         "SELECT Z_PK, timestamp, author, contextName, processToken, contextToken FROM Z_HISTORY_TX WHERE Z_PK > ? "
-        "ORDER BY Z_PK"));
+        "ORDER BY Z_PK LIMIT ?"));
     if (!header)
         return header.error();
     header.value()->bindInt64(1, after.value_or(0));
+    header.value()->bindInt64(2, most ? qint64(std::max<qsizetype>(*most, 1)) : -1);
     int rc;
     while ((rc = header.value()->step()) == SQLITE_ROW) {
         HistoryTransaction transaction;
@@ -596,10 +598,12 @@ Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection
 
     auto changes = connection.prepare(QStringLiteral(
         "SELECT tx, entity, objectKey, changeType, updatedProperties, tombstone FROM Z_HISTORY_CHANGE WHERE tx > ? "
-        "ORDER BY tx, Z_PK"));
+        "AND tx <= ? ORDER BY tx, Z_PK"));
     if (!changes)
         return changes.error();
     changes.value()->bindInt64(1, after.value_or(0));
+    // Only the changes of the transactions read.
+    changes.value()->bindInt64(2, transactions.last().number);
     while ((rc = changes.value()->step()) == SQLITE_ROW) {
         const int position = positions.value(changes.value()->columnInt64(0), -1);
         if (position < 0)

@@ -70,10 +70,10 @@ public:
     QString uriRepresentation(const ObjectID &id) const;
     ObjectID objectID(const QString &uri) const;
 
-    // Transactions after `after` (all when none), oldest first. Fails with HistoryTokenExpired when
-    // transactions after `after` were pruned already.
-    Result<QList<HistoryTransaction>> fetchHistory(SqliteConnection &connection,
-                                                   std::optional<qint64> after) const;
+    // Transactions after `after` (all when none), oldest first, at most `most` of them when given.
+    // Fails with HistoryTokenExpired when transactions after `after` were pruned already.
+    Result<QList<HistoryTransaction>> fetchHistory(SqliteConnection &connection, std::optional<qint64> after,
+                                                   std::optional<qsizetype> most = std::nullopt) const;
 
     // ---- History readers and pruning (main thread) --------------------------------------------
     // The newest transaction of the history, 0 when there is none.

@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -17,6 +18,12 @@ T readAt(const char *data)
     T value;
     std::memcpy(&value, data, sizeof(T));
     return value;
+}
+
+// The bits of present values at the head of a row, in whole words.
+size_t presenceBytes(int count)
+{
+    return (size_t(count) + 63) / 64 * 8;
 }
 
 // Short stored texts repeat across objects (status, type and currency codes): the last text seen
@@ -71,7 +78,7 @@ QString decodedText(const char *utf8, qsizetype bytes)
 } // namespace
 
 SlotValues::SlotValues(const SlotValues &other)
-    : m_set(other.m_set), m_count(other.m_count), m_rowSize(other.m_rowSize), m_wideOffsets(other.m_wideOffsets)
+    : m_set(other.m_set ? std::make_unique<Entries>(*other.m_set) : nullptr), m_count(other.m_count), m_rowSize(other.m_rowSize), m_wideOffsets(other.m_wideOffsets)
 {
     if (other.m_row) {
         m_row.reset(new char[other.m_rowSize]);
@@ -92,33 +99,45 @@ void SlotValues::assign(int count)
 {
     m_row.reset();
     m_rowSize = 0;
-    m_set.clear();
+    if (m_set)
+        m_set->clear();
     m_count = count;
 }
 
 void SlotValues::clear()
 {
     assign(0);
-    m_set.shrink_to_fit();
+    m_set.reset();
 }
 
 const QVariant *SlotValues::overridden(int slot) const
 {
     // The entries are sorted by distinct slots: one standing at its own slot's place is that slot's.
-    if (slot >= 0 && size_t(slot) < m_set.size() && m_set[size_t(slot)].first == slot)
-        return &m_set[size_t(slot)].second;
-    const auto it = std::lower_bound(m_set.cbegin(), m_set.cend(), slot,
+    const Entries &held = entries();
+    if (slot >= 0 && size_t(slot) < held.size() && held[size_t(slot)].first == slot)
+        return &held[size_t(slot)].second;
+    const auto it = std::lower_bound(held.cbegin(), held.cend(), slot,
                                      [](const std::pair<int, QVariant> &entry, int key) { return entry.first < key; });
-    return it != m_set.cend() && it->first == slot ? &it->second : nullptr;
+    return it != held.cend() && it->first == slot ? &it->second : nullptr;
 }
 
 const char *SlotValues::storedPayload(int slot) const
 {
     if (!m_row || slot < 0 || slot >= m_count)
         return nullptr;
-    const quint32 offset = m_wideOffsets ? readAt<quint32>(m_row.get() + size_t(slot) * 4)
-                                         : readAt<quint16>(m_row.get() + size_t(slot) * 2);
-    return offset ? m_row.get() + offset : nullptr;
+    const char *row = m_row.get();
+    const size_t word = size_t(slot) / 64;
+    const quint64 bit = quint64(1) << (size_t(slot) % 64);
+    const quint64 bits = readAt<quint64>(row + word * 8);
+    if (!(bits & bit))
+        return nullptr;
+    // The value's place among the present ones: the present slots before it.
+    size_t index = size_t(std::popcount(bits & (bit - 1)));
+    for (size_t before = 0; before < word; ++before)
+        index += size_t(std::popcount(readAt<quint64>(row + before * 8)));
+    const char *offsets = row + presenceBytes(m_count);
+    const quint32 offset = m_wideOffsets ? readAt<quint32>(offsets + index * 4) : readAt<quint16>(offsets + index * 2);
+    return row + offset;
 }
 
 QVariant SlotValues::stored(int slot) const
@@ -266,21 +285,22 @@ void SlotValues::set(int slot, const QVariant &value)
     // An object without a stored row reads every value from here, and an absent entry reads as no
     // value: such an object gets an entry for each slot at once, found at its own place afterwards
     // instead of being inserted value by value.
-    if (!m_row && m_set.empty() && slot >= 0 && slot < m_count) {
-        m_set.resize(size_t(m_count));
+    Entries &changed = entriesToChange();
+    if (!m_row && changed.empty() && slot >= 0 && slot < m_count) {
+        changed.resize(size_t(m_count));
         for (int each = 0; each < m_count; ++each)
-            m_set[size_t(each)].first = each;
+            changed[size_t(each)].first = each;
     }
-    if (slot >= 0 && size_t(slot) < m_set.size() && m_set[size_t(slot)].first == slot) {
-        m_set[size_t(slot)].second = value;
+    if (slot >= 0 && size_t(slot) < changed.size() && changed[size_t(slot)].first == slot) {
+        changed[size_t(slot)].second = value;
         return;
     }
-    const auto it = std::lower_bound(m_set.begin(), m_set.end(), slot,
+    const auto it = std::lower_bound(changed.begin(), changed.end(), slot,
                                      [](const std::pair<int, QVariant> &entry, int key) { return entry.first < key; });
-    if (it != m_set.end() && it->first == slot)
+    if (it != changed.end() && it->first == slot)
         it->second = value;
     else
-        m_set.insert(it, {slot, value});
+        changed.insert(it, {slot, value});
 }
 
 // ---- Building a row -----------------------------------------------------------------------------
@@ -350,24 +370,35 @@ void SlotValues::RowBuilder::uuid(int slot, const char *text, int bytes)
 
 void SlotValues::RowBuilder::finish(SlotValues &values)
 {
-    values.m_set.clear();
+    values.m_set.reset();
     values.m_count = m_count;
+    // Only present values have an offset: most slots of a row are empty.
+    const size_t presence = presenceBytes(m_count);
+    const size_t present = size_t(std::count_if(m_offsets.cbegin(), m_offsets.cend(), [](quint32 offset) { return offset != 0; }));
     // Narrow offsets while the row is small enough for them, as nearly every row is.
-    const bool wide = size_t(m_count) * 2 + m_size >= 0xffff;
-    const size_t tableSize = size_t(m_count) * (wide ? 4 : 2);
+    const bool wide = presence + present * 2 + m_size >= 0xffff;
+    const size_t tableSize = presence + present * (wide ? 4 : 2);
     const size_t size = tableSize + m_size;
     values.m_wideOffsets = wide;
     values.m_rowSize = quint32(size);
     values.m_row.reset(new char[size]);
     char *row = values.m_row.get();
+    std::memset(row, 0, presence);
+    size_t index = 0;
     for (int slot = 0; slot < m_count; ++slot) {
-        const quint32 offset = m_offsets[size_t(slot)] ? m_offsets[size_t(slot)] - 1 + quint32(tableSize) : 0;
+        if (!m_offsets[size_t(slot)])
+            continue;
+        char *word = row + size_t(slot) / 64 * 8;
+        const quint64 bits = readAt<quint64>(word) | quint64(1) << (size_t(slot) % 64);
+        std::memcpy(word, &bits, sizeof(bits));
+        const quint32 offset = m_offsets[size_t(slot)] - 1 + quint32(tableSize);
         if (wide) {
-            std::memcpy(row + size_t(slot) * 4, &offset, 4);
+            std::memcpy(row + presence + index * 4, &offset, 4);
         } else {
             const auto narrow = quint16(offset);
-            std::memcpy(row + size_t(slot) * 2, &narrow, 2);
+            std::memcpy(row + presence + index * 2, &narrow, 2);
         }
+        ++index;
     }
     std::memcpy(row + tableSize, m_payload.get(), m_size);
     // Ready for the next row of the same size, with the buffers kept.

@@ -122,10 +122,24 @@ private:
     QVariant stored(int slot) const;
     const QVariant *overridden(int slot) const;
 
-    // The packed row: the offsets of the slots (16 or 32 bits each, 0 for absent) and their tagged payloads.
+    // The packed row: a bit per slot for a present value, the offsets of the present values (16 or
+    // 32 bits each) in the order of their slots, and their tagged payloads.
     std::unique_ptr<char[]> m_row;
-    // Values set in memory since the row was read, by slot, sorted.
-    std::vector<std::pair<int, QVariant>> m_set;
+    // Values set in memory since the row was read, by slot, sorted; none at all for most objects,
+    // which then pay a pointer for it, not an empty list.
+    using Entries = std::vector<std::pair<int, QVariant>>;
+    std::unique_ptr<Entries> m_set;
+    const Entries &entries() const
+    {
+        static const Entries none;
+        return m_set ? *m_set : none;
+    }
+    Entries &entriesToChange()
+    {
+        if (!m_set)
+            m_set = std::make_unique<Entries>();
+        return *m_set;
+    }
     int m_count = 0;
     quint32 m_rowSize = 0;
     bool m_wideOffsets = false;

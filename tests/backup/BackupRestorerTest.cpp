@@ -164,10 +164,7 @@ protected:
     // The records as the restore sheet plans with them: only the values planning reads.
     static BackupArchive::AttributeFilter planningValues()
     {
-        return [](const QString& entity, const QString& attribute) {
-            const EntityDescription* description = TallwickModel::shared().entity(entity);
-            return description && BackupRestorer::isPlanningAttribute(*description, attribute);
-        };
+        return BackupRestorer::planningValues(TallwickModel::shared());
     }
 
     BackupRestoreResult restoreInto(PersistenceController& target, const QString& archivePath, const std::atomic<bool>* cancelled = nullptr,

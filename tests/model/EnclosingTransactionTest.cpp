@@ -6,6 +6,7 @@
 #include "store/EnclosingTransaction.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentContainer.h"
+#include "store/PersistentStore.h"
 
 #include "TestSupport.h"
 
@@ -52,6 +53,27 @@ TEST_F(StoreTest, SavesInsideAnEnclosingTransactionAppearElsewhereOnlyOnceItComm
     EXPECT_EQ(clientsInStore(view()), 6);
 }
 
+TEST_F(StoreTest, TheCommitOfAnEnclosingTransactionIsAnnouncedOnceAndEverySaveInItIsMerged)
+{
+    // Announced on the writer's thread while the test waits for it.
+    QList<qint64> announced;
+    QObject::connect(&controller().container().store(), &PersistentStore::didCommit,
+        [&announced](const HistoryTransaction& transaction) { announced.append(transaction.number); });
+    QList<qint64> merged;
+    QObject::connect(&controller(), &PersistenceController::transactionMerged, [&merged](qint64 number) { merged.append(number); });
+    auto writer = controller().container().newBackgroundContext();
+    writer->performAndWait([&] {
+        ASSERT_TRUE(EnclosingTransaction::begin(*writer).ok());
+        writeTwoBatches(*writer);
+        writer->insert<Client>()->setCompanyName(QStringLiteral("Zuletzt"));
+        ASSERT_TRUE(EnclosingTransaction::commit(*writer).ok());
+    });
+    ASSERT_EQ(announced.size(), 1);
+    // The view context reads all three saves from the history, the announced one last.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return merged.size() >= 3; }));
+    EXPECT_EQ(merged, (QList<qint64> { announced.first() - 2, announced.first() - 1, announced.first() }));
+}
+
 TEST_F(StoreTest, ARollbackOfAnEnclosingTransactionUndoesEverySaveSinceItsStart)
 {
     view().insert<Client>()->setCompanyName(QStringLiteral("Vorher"));
@@ -69,6 +91,27 @@ TEST_F(StoreTest, ARollbackOfAnEnclosingTransactionUndoesEverySaveSinceItsStart)
         ASSERT_TRUE(writer->saveIfChanged().ok());
     });
     EXPECT_EQ(clientsInStore(view()), 2);
+}
+
+TEST_F(StoreTest, ALinkToARowTheEnclosingTransactionWroteAndDeletedIsRefused)
+{
+    auto writer = controller().container().newBackgroundContext();
+    writer->performAndWait([&] {
+        ASSERT_TRUE(EnclosingTransaction::begin(*writer).ok());
+        auto* client = writer->insert<Client>();
+        client->setCompanyName(QStringLiteral("Gelöscht"));
+        ASSERT_TRUE(writer->saveIfChanged().ok());
+        const ObjectID id = client->objectID();
+        writer->reset();
+        writer->deleteObject(writer->objectWithID(id));
+        ASSERT_TRUE(writer->saveIfChanged().ok());
+        // Let go, as a batch is: the context no longer knows that the row is gone.
+        writer->reset();
+        writer->insert<Invoice>()->setClient(static_cast<Client*>(writer->objectWithID(id)));
+        EXPECT_FALSE(writer->saveIfChanged().ok());
+        EnclosingTransaction::rollback(*writer);
+    });
+    EXPECT_EQ(orphanRowCount(storePath()), 0);
 }
 
 TEST_F(StoreTest, AnEnclosingTransactionNeedsAContextWithoutChanges)

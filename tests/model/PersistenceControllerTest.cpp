@@ -3,6 +3,7 @@
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
+#include "store/EnclosingTransaction.h"
 #include "store/ObjectContext.h"
 #include "store/SqliteConnection.h"
 
@@ -10,6 +11,10 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +30,37 @@ struct MergeLog
         controller.setDuplicateSequenceMerger([this](ObjectContext &) { events.append(QStringLiteral("sequences")); });
         controller.setNumberingReconciler([this](ObjectContext &) { events.append(QStringLiteral("reconcile")); });
     }
+};
+
+// The lines the process writes on standard output while the catch lives.
+class CaughtOutput
+{
+public:
+    CaughtOutput()
+    {
+        m_file.open();
+        std::fflush(stdout);
+        m_saved = dup(STDOUT_FILENO);
+        dup2(m_file.handle(), STDOUT_FILENO);
+    }
+    ~CaughtOutput()
+    {
+        std::fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+    }
+    QStringList lines()
+    {
+        std::fflush(stdout);
+        QFile written(m_file.fileName());
+        if (!written.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
 };
 
 } // namespace
@@ -272,6 +308,36 @@ TEST_F(StoreTest, SaveOfAnotherProcessIsMergedWithLocalValuesWinning)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return invoice->invoiceNumber() == QStringLiteral("RE-2"); }, 10000));
     EXPECT_EQ(invoice->headerNote(), QStringLiteral("ungespeichert"));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("reconcile")); }));
+}
+
+TEST_F(StoreTest, ALongHistoryIsReadPageByPageAndReconciledOnceAtItsEnd)
+{
+    MergeLog log;
+    log.attach(controller());
+    constexpr qsizetype page = PersistenceController::historyPageTransactions;
+    const int saves = int(2 * page + 7);
+    CaughtOutput output;
+    // A restore's shape: many saves, committed and announced at once.
+    auto writer = controller().container().newBackgroundContext();
+    writer->performAndWait([&] {
+        ASSERT_TRUE(EnclosingTransaction::begin(*writer).ok());
+        for (int i = 0; i < saves; ++i) {
+            writer->insert<Client>()->setLastName(QStringLiteral("Neu %1").arg(i));
+            ASSERT_TRUE(writer->saveIfChanged().ok());
+        }
+        ASSERT_TRUE(EnclosingTransaction::commit(*writer).ok());
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("reconcile")); }));
+    ASSERT_EQ(log.events.size(), saves + 2) << qPrintable(log.events.join(QLatin1Char(',')));
+    for (int i = 0; i < saves; ++i)
+        EXPECT_TRUE(log.events.at(i).startsWith(QStringLiteral("merge "))) << qPrintable(log.events.at(i));
+    EXPECT_EQ(log.events.at(saves), QStringLiteral("sequences"));
+    EXPECT_EQ(log.events.at(saves + 1), QStringLiteral("reconcile"));
+    EXPECT_EQ(output.lines().filter(QStringLiteral("Processing")),
+              (QStringList{QStringLiteral("[RemoteChanges] Processing %1 transaction(s)").arg(page),
+                           QStringLiteral("[RemoteChanges] Processing %1 transaction(s)").arg(page),
+                           QStringLiteral("[RemoteChanges] Processing 7 transaction(s)")}));
+    EXPECT_EQ(view().count(Client::fetchRequest()).value(), saves);
 }
 
 TEST_F(StoreTest, EmptyHistoryMergesNothing)
