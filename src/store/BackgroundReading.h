@@ -91,6 +91,19 @@ public:
             objects.append(id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr);
         return objects;
     }
+    // The same without the records gone meanwhile (deleted, or no longer of the type or in the store).
+    template <typename T>
+    static QList<T*> liveObjectsOf(ObjectContext& context, const QList<ObjectID>& ids)
+    {
+        QList<T*> objects;
+        objects.reserve(ids.size());
+        for (const ObjectID& id : ids) {
+            T* object = id.entity() ? ManagedObject::as<T>(context.objectWithID(id)) : nullptr;
+            if (object && object->isValid() && !object->isDeleted())
+                objects.append(object);
+        }
+        return objects;
+    }
 
     // A reading was started and its result has not been delivered yet.
     bool isReading() const { return m_reading; }

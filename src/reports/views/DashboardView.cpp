@@ -24,6 +24,7 @@
 #include "model/InvoicePayment.h"
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
+#include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
@@ -100,19 +101,6 @@ QHBoxLayout* sectionHeader(const QString& title, QWidget* trailing, QWidget* par
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignBottom);
     return row;
-}
-
-// The window's objects for records a reading named.
-template <typename T>
-QList<T*> objectsOf(ObjectContext& context, const QList<ObjectID>& ids)
-{
-    QList<T*> objects;
-    objects.reserve(ids.size());
-    for (const ObjectID& id : ids) {
-        if (T* object = ManagedObject::as<T>(context.objectWithID(id)); object && object->isValid() && !object->isDeleted())
-            objects.append(object);
-    }
-    return objects;
 }
 
 } // namespace
@@ -370,7 +358,7 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     if (!queue.isEmpty()) {
         // The expense list's own banner, with its count and "Prüfen".
         auto* banner = new ExpenseReviewBanner(
-            [this, queue] { startReview(objectsOf<Expense>(m_services.viewContext, queue)); }, m_body);
+            [this, queue] { startReview(BackgroundReading::liveObjectsOf<Expense>(m_services.viewContext, queue)); }, m_body);
         banner->setObjectName(QStringLiteral("reviewBanner"));
         banner->setCount(int(queue.size()));
         body->addWidget(banner);
@@ -381,7 +369,7 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     // Recurring duplicates.
     QList<RecurringDuplicate> reports;
     for (const QList<ObjectID>& group : figures.duplicates) {
-        if (const std::optional<RecurringDuplicate> report = RecurringDuplicate::make(objectsOf<Invoice>(context, group)))
+        if (const std::optional<RecurringDuplicate> report = RecurringDuplicate::make(BackgroundReading::liveObjectsOf<Invoice>(context, group)))
             reports.append(*report);
     }
     for (const RecurringDuplicate& report : reports) {
@@ -479,11 +467,11 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     }
 
     if (figures.openExpenseCount > 0) {
-        body->addWidget(makeOpenExpenses(objectsOf<Expense>(context, figures.firstOpenExpenses), figures.openExpenseCount));
+        body->addWidget(makeOpenExpenses(BackgroundReading::liveObjectsOf<Expense>(context, figures.firstOpenExpenses), figures.openExpenseCount));
         body->addSpacing(large);
     }
     body->addWidget(
-        makeRecentInvoices(objectsOf<Invoice>(context, figures.firstRecentInvoices), figures.recentInvoiceCount));
+        makeRecentInvoices(BackgroundReading::liveObjectsOf<Invoice>(context, figures.firstRecentInvoices), figures.recentInvoiceCount));
     body->addStretch(1);
     applySizeClass();
 }
