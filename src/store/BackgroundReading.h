@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <malloc.h>
+
 #include <functional>
 #include <memory>
 
@@ -35,7 +37,7 @@ public:
         // where its thread has nothing left to wait for.
         ObjectContext* context = m_context.release();
         context->perform([context] {
-            context->reset();
+            forget(*context);
             QMetaObject::invokeMethod(QCoreApplication::instance(), [context] { delete context; }, Qt::QueuedConnection);
         });
     }
@@ -58,7 +60,7 @@ public:
         std::weak_ptr<BackgroundReading*> link = m_link;
         context->perform([context, link, number, read = std::move(read), deliver = std::move(deliver)] {
             auto result = std::make_shared<T>(read(*context));
-            context->reset();
+            forget(*context);
             QMetaObject::invokeMethod(QCoreApplication::instance(), [link, number, result, deliver] {
                 const std::shared_ptr<BackgroundReading*> owner = link.lock();
                 if (!owner)
@@ -105,6 +107,17 @@ public:
         return objects;
     }
 
+    // Resets the context on its own thread. After a large reading the memory its objects took is
+    // handed back to the system: left to the allocator it stays with the reading's thread, which
+    // reads again only much later, if ever.
+    static void forget(ObjectContext& context)
+    {
+        const bool large = context.registeredObjectCount() >= largeReading;
+        context.reset();
+        if (large)
+            malloc_trim(0);
+    }
+
     // A reading was started and its result has not been delivered yet.
     bool isReading() const { return m_reading; }
     // The reading under way delivers nothing.
@@ -115,6 +128,8 @@ public:
     }
 
 private:
+    static constexpr qsizetype largeReading = 10000;
+
     PersistentStore* m_store;
     QString m_name;
     std::unique_ptr<ObjectContext> m_context;
