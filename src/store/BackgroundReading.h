@@ -33,13 +33,7 @@ public:
             m_context.reset();
             return;
         }
-        // The context goes once its reading is done, with what it read, on the interface thread,
-        // where its thread has nothing left to wait for.
-        ObjectContext* context = m_context.release();
-        context->perform([context] {
-            forget(*context);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [context] { delete context; }, Qt::QueuedConnection);
-        });
+        retire(m_context.release());
     }
 
     // `read` runs on the reading's thread with its context, which forgets its objects afterwards: what
@@ -129,6 +123,12 @@ public:
 
 private:
     static constexpr qsizetype largeReading = 10000;
+
+    // The context goes once its reading is done, with what it read, on the interface thread,
+    // where its thread has nothing left to wait for; at the latest when the application ends,
+    // which waits for the readings still under way rather than pull the store from under them.
+    static void retire(ObjectContext* context);
+    static void finishRetired();
 
     PersistentStore* m_store;
     QString m_name;
