@@ -63,8 +63,6 @@ void InvoiceListController::refreshDuplicateNumbers()
     m_duplicateReading->start<QStringList>(
         [scope = scope()](ObjectContext &reader) { return Invoice::duplicateNumbers(scope, reader); },
         [this](QStringList numbers) {
-            if (numbers == m_duplicateNumbers)
-                return;
             m_duplicateNumbers = std::move(numbers);
             Q_EMIT changed();
         });
