@@ -137,8 +137,9 @@ void ContentView::attachReceiptIntake()
 
 ContentView::~ContentView()
 {
-    // A catch-up still under way stops before the store it works on can go.
+    // A catch-up or repair still under way stops before the store it works on can go.
     m_catchUpContext.reset();
+    m_repairContext.reset();
     BackupOpenRequests::shared().unregisterWindow(m_windowID);
     AppRouter::shared().unregisterWindow(&m_appState);
     if (m_onboarding)
@@ -195,10 +196,7 @@ void ContentView::runFirstAppearance()
         [&] { (void)RecurringDuplicate::reportingStart(m_services.defaults); });
     m_firstAppearance.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });
     m_firstAppearance.run(QStringLiteral("expenseNumbers"), [&] { scheduleExpenseNumbers(); });
-    m_firstAppearance.run(QStringLiteral("storedTotalsRepair"), [&] {
-        // A task on the main thread that nobody waits for; its count is not needed here.
-        QTimer::singleShot(0, this, [this] { (void)StoredTotalsRepair::runOnce(viewContext(), m_services.defaults); });
-    });
+    m_firstAppearance.run(QStringLiteral("storedTotalsRepair"), [&] { scheduleStoredTotalsRepair(); });
     m_firstAppearance.run(QStringLiteral("vectorLogos"), [&] { StoredLogoMigration::rasterizeStoredVectorLogos(view); });
     // The automatic backups learn the store and back up when a day's backup is due.
     m_firstAppearance.run(QStringLiteral("automaticBackup"), [&] {
@@ -311,6 +309,31 @@ void ContentView::showRecurringLeftAlert(const QStringList& templates)
     alert->setInformativeText(LocalizedStrings::format(
         QStringLiteral("recurring.run.left.message %@"), { templates.join(QLatin1Char('\n')) }));
     alert->open();
+}
+
+void ContentView::scheduleStoredTotalsRepair()
+{
+    // The drafts of many years are read and rewritten on a context of their own, which this view
+    // owns; the view context takes the save in as any other context's. That it ran is recorded here,
+    // on the settings' own thread, once the save went through.
+    if (m_repairContext || !StoredTotalsRepair::isDue(m_services.defaults))
+        return;
+    m_repairContext = m_services.persistence.container().newBackgroundContext();
+    ObjectContext* context = m_repairContext.get();
+    context->setName(QStringLiteral("storedTotalsRepair"));
+    QPointer<ContentView> self(this);
+    context->perform([self, context] {
+        const bool saved = StoredTotalsRepair::repairAndSave(*context).has_value();
+        context->reset();
+        QMetaObject::invokeMethod(qApp, [self, context, saved] {
+            if (!self)
+                return;
+            if (saved)
+                StoredTotalsRepair::recordDone(self->m_services.defaults);
+            if (self->m_repairContext.get() == context)
+                self->m_repairContext.reset();
+        }, Qt::QueuedConnection);
+    });
 }
 
 void ContentView::scheduleExpenseNumbers()

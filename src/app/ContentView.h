@@ -72,6 +72,7 @@ private:
     void attachReceiptIntake();
     void scheduleTrashPurge();
     void scheduleExpenseNumbers();
+    void scheduleStoredTotalsRepair();
     // The bar at the foot of the window while the expense numbers are caught up for longer than half
     // a second; hidden once `handled` reaches `total`.
     void showCatchUpProgress(qsizetype handled, qsizetype total);
@@ -98,4 +99,5 @@ private:
     QElapsedTimer m_catchUpClock;
     // The context the expense numbers are caught up on while the run lasts; ending it ends the run.
     std::unique_ptr<ObjectContext> m_catchUpContext;
+    std::unique_ptr<ObjectContext> m_repairContext;
 };

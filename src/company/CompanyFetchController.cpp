@@ -1,6 +1,7 @@
 // The long-lived query behind a company list.
 #include "company/CompanyFetchController.h"
 
+#include "store/FetchCompiler.h"
 #include "store/ObjectContext.h"
 
 #include <QTextStream>
@@ -31,11 +32,6 @@ bool sameSorting(const QList<SortDescriptor>& a, const QList<SortDescriptor>& b)
     });
 }
 
-bool listsEntity(const QList<ObjectID>& ids, const EntityDescription& entity)
-{
-    return std::any_of(ids.cbegin(), ids.cend(), [&](const ObjectID& id) { return id.entity() == &entity; });
-}
-
 } // namespace
 
 CompanyFetchController::CompanyFetchController(const EntityDescription& entity, QObject* parent, const QString& logTag)
@@ -62,23 +58,17 @@ bool CompanyFetchController::configure(
     m_connections.clear();
     ++m_generation;
     m_refetchScheduled = false;
+    m_changed.clear();
+    m_deleted.clear();
+    m_refetchAll = false;
     m_context = &context;
     m_predicate = predicate;
     m_sortDescriptors = sortDescriptors;
 
     // Changes of this context, its own saves, and saves of other contexts merged into it.
-    m_connections.append(
-        connect(&context, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
-            if (changes.touches(m_entity, false))
-                scheduleRefetch();
-        }));
-    const auto onSaved = [this](const SavedChanges& changes) {
-        if (listsEntity(changes.inserted, m_entity) || listsEntity(changes.updated, m_entity)
-            || listsEntity(changes.deleted, m_entity))
-            scheduleRefetch();
-    };
-    m_connections.append(connect(&context, &ObjectContext::didSave, this, onSaved));
-    m_connections.append(connect(&context, &ObjectContext::didMergeChanges, this, onSaved));
+    m_connections.append(connect(&context, &ObjectContext::objectsDidChange, this, &CompanyFetchController::noteChanged));
+    m_connections.append(connect(&context, &ObjectContext::didSave, this, &CompanyFetchController::noteSaved));
+    m_connections.append(connect(&context, &ObjectContext::didMergeChanges, this, &CompanyFetchController::noteSaved));
 
     // Read by the view in the same update: no change signal here.
     m_results = CompanyFetchedResults(fetch());
@@ -125,7 +115,99 @@ void CompanyFetchController::scheduleRefetch()
         Qt::QueuedConnection);
 }
 
+void CompanyFetchController::noteChanged(const ObjectChanges& changes)
+{
+    bool touched = false;
+    for (const QList<ManagedObject*>* objects : { &changes.inserted, &changes.updated, &changes.deleted, &changes.refreshed }) {
+        for (ManagedObject* object : *objects) {
+            if (&object->entity() == &m_entity) {
+                m_changed.insert(object);
+                touched = true;
+            }
+        }
+    }
+    if (touched)
+        scheduleRefetch();
+}
+
+void CompanyFetchController::noteSaved(const SavedChanges& changes)
+{
+    if (!m_context)
+        return;
+    bool touched = false;
+    for (const ObjectID& id : changes.deleted) {
+        if (id.entity() == &m_entity) {
+            m_deleted.insert(id);
+            touched = true;
+        }
+    }
+    // A record saved elsewhere may be new here, or join the list by its change.
+    for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated }) {
+        for (const ObjectID& id : *ids) {
+            if (id.entity() != &m_entity)
+                continue;
+            touched = true;
+            if (m_changed.size() > refetchAbove) {
+                m_refetchAll = true;
+                continue;
+            }
+            if (ManagedObject* object = m_context->objectWithID(id))
+                m_changed.insert(object);
+        }
+    }
+    if (touched)
+        scheduleRefetch();
+}
+
+QList<ManagedObject*> CompanyFetchController::appliedChanges() const
+{
+    const auto member = [this](ManagedObject* object) {
+        return object->isValid() && !object->isDeleted() && object->managedObjectContext() == m_context
+            && !m_deleted.contains(object->objectID()) && FetchCompiler::evaluate(*m_predicate, object);
+    };
+    const auto before = [this](ManagedObject* a, ManagedObject* b) {
+        return FetchCompiler::compare(a, b, m_sortDescriptors) < 0;
+    };
+    QList<ManagedObject*> objects = m_results.objects();
+    QList<ManagedObject*> moved;
+    // What left the list or no longer stands between its neighbours comes out; the rest keeps its place.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        ManagedObject* object = objects.at(i);
+        const bool changed = m_changed.contains(object) || m_deleted.contains(object->objectID());
+        if (changed && !member(object))
+            continue;
+        if (changed && !m_sortDescriptors.isEmpty()) {
+            const bool afterPrevious = kept == 0 || !before(object, objects.at(kept - 1));
+            const bool beforeNext = i + 1 >= objects.size() || !before(objects.at(i + 1), object);
+            if (!afterPrevious || !beforeNext) {
+                moved.append(object);
+                continue;
+            }
+        }
+        objects[kept++] = object;
+    }
+    objects.resize(kept);
+    const QSet<ManagedObject*> present(objects.cbegin(), objects.cend());
+    for (ManagedObject* object : m_changed) {
+        if (!present.contains(object) && !moved.contains(object) && member(object))
+            moved.append(object);
+    }
+    // Joining records go after their equals, as a fetch puts records that changed since it read.
+    for (ManagedObject* object : std::as_const(moved)) {
+        const auto place = m_sortDescriptors.isEmpty() ? objects.end()
+                                                       : std::upper_bound(objects.begin(), objects.end(), object, before);
+        objects.insert(place, object);
+    }
+    return objects;
+}
+
 void CompanyFetchController::contentChanged()
 {
-    apply(fetch());
+    const bool refetch = m_refetchAll || m_changed.size() + m_deleted.size() > refetchAbove || !m_context || !m_predicate;
+    QList<ManagedObject*> objects = refetch ? fetch() : appliedChanges();
+    m_changed.clear();
+    m_deleted.clear();
+    m_refetchAll = false;
+    apply(objects);
 }

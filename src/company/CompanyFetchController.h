@@ -1,15 +1,18 @@
-// The long-lived query behind a company list: fetches once per configuration and delivers the whole
-// list again whenever the view context changes records of its entity.
+// The long-lived query behind a company list: fetches once per configuration, then applies each change
+// of records of its entity to the list it holds (what joins, leaves or moves) and delivers the list
+// again; only a change of very many records fetches the list again.
 #pragma once
 
 #include "company/CompanyFetchedResults.h"
 
 #include "store/FetchRequest.h"
+#include "store/ObjectID.h"
 
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <optional>
 
@@ -42,9 +45,16 @@ Q_SIGNALS:
     void resultsChanged();
 
 private:
+    // More changed records than this at once are fetched again with the whole list.
+    static constexpr qsizetype refetchAbove = 500;
+
     QList<ManagedObject*> fetch();
     void contentChanged();
     void scheduleRefetch();
+    void noteChanged(const ObjectChanges& changes);
+    void noteSaved(const SavedChanges& changes);
+    // The held list with the noted changes applied; the objects keep their order among themselves.
+    QList<ManagedObject*> appliedChanges() const;
 
     const EntityDescription& m_entity;
     QString m_logTag;
@@ -56,4 +66,8 @@ private:
     // Each configuration counts up; a refetch scheduled for an older one is dropped.
     quint64 m_generation = 0;
     bool m_refetchScheduled = false;
+    // The records changed since the list was last delivered, and those deleted by their identity.
+    QSet<ManagedObject*> m_changed;
+    QSet<ObjectID> m_deleted;
+    bool m_refetchAll = false;
 };

@@ -44,13 +44,16 @@ void ExpenseListIndex::rebind(const QList<Expense*>& objects)
     m_positions.reserve(objects.size());
     for (qsizetype i = 0; i < m_entries.size() && i < objects.size(); ++i) {
         m_entries[i].expense = objects[i];
+        m_compact[size_t(i)].expense = objects[i];
         m_positions.insert(objects[i], i);
     }
+    listQueueExpenses();
 }
 
 ExpenseListIndex::Compact ExpenseListIndex::compactOf(const ExpenseListEntry& entry)
 {
     Compact compact;
+    compact.expense = entry.expense;
     compact.invoiceDate = entry.invoiceDate.secondsSinceReference();
     compact.grossCents = entry.grossCents;
     compact.inputTaxCents = entry.inputTaxCents;
@@ -88,6 +91,19 @@ void ExpenseListIndex::orderQueue()
     m_queue.clear();
     for (const Expense* expense : ExpenseReviewQueue::ordered(std::move(waiting)))
         m_queue.append(&m_entries[m_positions.value(expense)]);
+    listQueueExpenses();
+}
+
+void ExpenseListIndex::listQueueExpenses()
+{
+    // Only an expense deleted since the preparation drops out.
+    m_queueExpenses.clear();
+    m_queueExpenses.reserve(m_queue.size());
+    for (const ExpenseListEntry* entry : std::as_const(m_queue)) {
+        Expense* expense = entry->expense;
+        if (expense && !expense->isDeleted() && expense->isValid() && expense->managedObjectContext())
+            m_queueExpenses.append(expense);
+    }
 }
 
 void ExpenseListIndex::setSplitByRate(bool split)
@@ -289,23 +305,20 @@ ExpenseListIndex::Evaluation ExpenseListIndex::evaluate(const ExpenseListFilter&
         }
         if (!kept)
             continue;
-        const ExpenseListEntry& full = m_entries[qsizetype(i)];
-        evaluation.shown.append(full.expense);
-        if (!entry.converted)
+        // The compact values alone, unless the shares by rate are summed: the full entries are many
+        // times larger and would each cost a miss of the cache.
+        evaluation.shown.append(entry.expense);
+        if (!entry.converted) {
             sum.addUnconverted();
-        else if (m_splitByRate)
+        } else if (m_splitByRate) {
+            const ExpenseListEntry& full = std::as_const(m_entries)[qsizetype(i)];
             sum.add(entry.grossCents, entry.inputTaxCents, entry.netCostCents, entry.markedPaid, full.inputTaxShares.constData(),
                 full.inputTaxShares.size());
-        else
+        } else
             sum.add(entry.grossCents, entry.inputTaxCents, entry.netCostCents, entry.markedPaid, nullptr, 0);
     }
     evaluation.summary = sum.result();
-    // Review and trash are as prepared; only an expense deleted since then drops out.
-    evaluation.reviewQueue.reserve(m_queue.size());
-    for (const ExpenseListEntry* entry : std::as_const(m_queue)) {
-        const Expense* expense = entry->expense;
-        if (!expense->isDeleted() && expense->isValid() && expense->managedObjectContext())
-            evaluation.reviewQueue.append(entry->expense);
-    }
+    // Review and trash are as prepared.
+    evaluation.reviewQueue = m_queueExpenses;
     return evaluation;
 }

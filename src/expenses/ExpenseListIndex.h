@@ -83,6 +83,7 @@ private:
     void matchSearch(const ExpenseSearch& search);
 
     void orderQueue();
+    void listQueueExpenses();
     // Joins the texts of all entries anew; none is outdated after it.
     void joinTexts();
 
@@ -99,6 +100,7 @@ private:
     // these instead of the whole entries.
     struct Compact
     {
+        Expense* expense = nullptr;
         double invoiceDate = 0;
         qint64 grossCents = 0;
         qint64 inputTaxCents = 0;
@@ -122,8 +124,10 @@ private:
     bool m_splitByRate = false;
     // The entries hold their input tax shares.
     bool m_sharesRead = false;
-    // The entries that wait for review, ordered once.
+    // The entries that wait for review, ordered once, and their expenses as every evaluation hands
+    // them out: made again only when the queue changes, not at each keystroke.
     QList<const ExpenseListEntry*> m_queue;
+    QList<Expense*> m_queueExpenses;
     JoinedTexts m_fields;
     JoinedTexts m_grossTexts;
     std::vector<bool> m_matches;

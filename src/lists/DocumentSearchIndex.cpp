@@ -102,6 +102,7 @@ void DocumentSearchIndex::adopt(ReadTexts read)
     if (joinedHolds) {
         m_joined = std::move(read.joined);
         m_starts = std::move(read.starts);
+        m_outdatedRows.clear();
         m_joinedGeneration = read.generation;
         m_wordHits.clear();
         if (read.generation == m_orderGeneration && m_orderDocuments.size() + 1 == m_starts.size())
@@ -280,6 +281,7 @@ void DocumentSearchIndex::reset()
     m_foldedTexts = {};
     m_joined = QString();
     m_starts = {};
+    m_outdatedRows.clear();
     m_joinedGeneration.reset();
     m_joinedDocuments.clear();
     m_wordHits.clear();
@@ -400,6 +402,7 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
                 m_joined += QLatin1Char('\n');
             }
             m_starts.append(m_joined.size());
+            m_outdatedRows.clear();
             m_wordHits.clear();
         }
         m_changedSinceJoin.clear();
@@ -427,7 +430,7 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
         if (!m_wordHits.contains(needle) && remaining * 8 < count) {
             // Few rows are left: the word is looked for in their texts alone.
             for (qsizetype row = 0; row < count; ++row) {
-                if (matched.at(row) && !joinedText(row).contains(needle))
+                if (matched.at(row) && !rowText(row).contains(needle))
                     drop(row);
             }
             continue;
@@ -463,36 +466,39 @@ bool DocumentSearchIndex::rejoinChanged(const QList<const ManagedObject *> &docu
     }
     if (changed.isEmpty())
         return true;
-    // The same documents in the same order: the texts between changed ones are taken over as they
-    // are, and the starts after a changed text move by the change of its length.
-    QString joined;
-    joined.reserve(m_joined.size() + 1024);
-    QList<qsizetype> starts;
-    starts.reserve(count + 1);
-    qsizetype taken = 0;
-    const auto takeUpTo = [&](qsizetype end) {
-        const qsizetype shift = joined.size() - m_starts.at(taken);
-        joined += QStringView(m_joined).mid(m_starts.at(taken), m_starts.at(end) - m_starts.at(taken));
-        for (qsizetype row = taken; row < end; ++row)
-            starts.append(m_starts.at(row) + shift);
-    };
+    if (m_outdatedRows.size() + changed.size() > maxOutdatedRows)
+        return false;
+    // The same documents in the same order: each changed text is written where its old one stood,
+    // the room left filled with line breaks, which no word holds. A text longer than its room
+    // leaves its room blank and is read from the document, until so many are that joining all
+    // again is cheaper. Nothing else of the joined texts moves.
+    QChar *joined = m_joined.data();
     for (const qsizetype row : std::as_const(changed)) {
-        takeUpTo(row);
-        starts.append(joined.size());
-        joined += documentText(*documents.at(row));
-        joined += QLatin1Char('\n');
-        taken = row + 1;
+        const QString &text = documentText(*documents.at(row));
+        const qsizetype room = m_starts.at(row + 1) - m_starts.at(row);
+        QChar *place = joined + m_starts.at(row);
+        const bool fits = text.size() < room;
+        if (fits)
+            std::copy(text.cbegin(), text.cend(), place);
+        std::fill(place + (fits ? text.size() : 0), place + room, QLatin1Char('\n'));
+        if (fits)
+            m_outdatedRows.remove(row);
+        else
+            m_outdatedRows.insert(row);
     }
-    takeUpTo(count);
-    starts.append(joined.size());
-    m_joined = std::move(joined);
-    m_starts = std::move(starts);
     // The words looked for lately are looked for again in the changed texts alone.
     for (auto it = m_wordHits.begin(); it != m_wordHits.end(); ++it) {
         for (const qsizetype row : std::as_const(changed))
-            (*it)[row] = joinedText(row).contains(it.key());
+            (*it)[row] = rowText(row).contains(it.key());
     }
     return true;
+}
+
+QStringView DocumentSearchIndex::rowText(qsizetype row)
+{
+    if (!m_outdatedRows.isEmpty() && m_outdatedRows.contains(row))
+        return documentText(*m_joinedDocuments.at(row));
+    return joinedText(row);
 }
 
 QStringView DocumentSearchIndex::joinedText(qsizetype row) const
@@ -520,7 +526,7 @@ const QList<bool> &DocumentSearchIndex::wordHits(const QString &word)
         hits.fill(true);
     } else if (within) {
         for (qsizetype row = 0; row < count; ++row)
-            hits[row] = within->at(row) && joinedText(row).contains(word);
+            hits[row] = within->at(row) && rowText(row).contains(word);
     } else {
         // One pass over all texts; the hits come in order, so the text of each is found by walking on.
         qsizetype position = 0;
@@ -531,6 +537,8 @@ const QList<bool> &DocumentSearchIndex::wordHits(const QString &word)
             hits[row] = true;
             position = m_starts.at(row + 1);
         }
+        for (const qsizetype outdated : std::as_const(m_outdatedRows))
+            hits[outdated] = rowText(outdated).contains(word);
     }
     // The words of a few searches are kept; a long session of typing starts afresh now and then.
     if (m_wordHits.size() >= 64)

@@ -116,6 +116,9 @@ private:
     bool rejoinChanged(const QList<const ManagedObject *> &documents);
     // The joined text of the document at the row, with its line break.
     QStringView joinedText(qsizetype row) const;
+    // The text the row is searched in: its joined text, or the document's own while its room in
+    // the joined texts is too small for it.
+    QStringView rowText(qsizetype row);
     // Which joined texts hold the word, worked out once per joined list.
     const QList<bool> &wordHits(const QString &word);
     void forget(const ManagedObject *document);
@@ -148,4 +151,7 @@ private:
     // The documents of the joined texts in their order, and those changed since they were joined.
     QList<const ManagedObject *> m_joinedDocuments;
     QSet<const ManagedObject *> m_changedSinceJoin;
+    // Rows whose text outgrew its room in the joined texts since they were joined.
+    QSet<qsizetype> m_outdatedRows;
+    static constexpr qsizetype maxOutdatedRows = 256;
 };

@@ -4,6 +4,7 @@
 #include "lists/DocumentListControllerDefinitions.h"
 
 #include "model/Invoice.h"
+#include "store/BackgroundReading.h"
 #include "store/UserDefaults.h"
 
 template class DocumentListController<InvoiceListTraits>;
@@ -35,6 +36,9 @@ InvoiceListController::InvoiceListController(ObjectContext &context, const Compa
     });
 }
 
+// A reading of the numbers under way is not waited for.
+InvoiceListController::~InvoiceListController() = default;
+
 void InvoiceListController::toggleShowCancelled()
 {
     InvoiceListFilter &filter = mutableFilter();
@@ -47,6 +51,19 @@ void InvoiceListController::toggleShowCancelled()
 
 void InvoiceListController::refreshDuplicateNumbers()
 {
-    m_duplicateNumbers = Invoice::duplicateNumbers(scope(), context());
-    Q_EMIT changed();
+    if (!context().hasLoadedStore()) {
+        m_duplicateNumbers = Invoice::duplicateNumbers(scope(), context());
+        Q_EMIT changed();
+        return;
+    }
+    // Every issued number of the company is read: on a large company that takes longer than a
+    // window may stand still. The banner keeps what it says until the new reading is in.
+    if (!m_duplicateReading)
+        m_duplicateReading = std::make_unique<BackgroundReading>(context().store(), QStringLiteral("doppelteNummern"));
+    m_duplicateReading->start<QStringList>(
+        [scope = scope()](ObjectContext &reader) { return Invoice::duplicateNumbers(scope, reader); },
+        [this](QStringList numbers) {
+            m_duplicateNumbers = std::move(numbers);
+            Q_EMIT changed();
+        });
 }

@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+#include <memory>
+
+class BackgroundReading;
 class Invoice;
 class UserDefaults;
 
@@ -39,16 +42,18 @@ public:
     // `now` is the clock the period is measured on.
     InvoiceListController(ObjectContext &context, const CompanyScope &scope, UserDefaults &defaults,
                           std::function<Date()> now = &Date::now, QObject *parent = nullptr);
+    ~InvoiceListController() override;
 
     const QStringList &duplicateNumbers() const { return m_duplicateNumbers; }
     const QList<Invoice *> &invoices() const { return documents(); }
 
     // Flips the stored switch; hiding the cases clears a selected "Storniert" chip.
     void toggleShowCancelled();
-    // Read when the list appears.
+    // Read when the list appears, off the interface thread; `changed` follows once they are in.
     void refreshDuplicateNumbers();
 
 private:
     UserDefaults &m_defaults;
     QStringList m_duplicateNumbers;
+    std::unique_ptr<BackgroundReading> m_duplicateReading;
 };

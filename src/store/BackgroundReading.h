@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <malloc.h>
+
 #include <functional>
 #include <memory>
 
@@ -31,13 +33,7 @@ public:
             m_context.reset();
             return;
         }
-        // The context goes once its reading is done, with what it read, on the interface thread,
-        // where its thread has nothing left to wait for.
-        ObjectContext* context = m_context.release();
-        context->perform([context] {
-            context->reset();
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [context] { delete context; }, Qt::QueuedConnection);
-        });
+        retire(m_context.release());
     }
 
     // `read` runs on the reading's thread with its context, which forgets its objects afterwards: what
@@ -58,7 +54,7 @@ public:
         std::weak_ptr<BackgroundReading*> link = m_link;
         context->perform([context, link, number, read = std::move(read), deliver = std::move(deliver)] {
             auto result = std::make_shared<T>(read(*context));
-            context->reset();
+            forget(*context);
             QMetaObject::invokeMethod(QCoreApplication::instance(), [link, number, result, deliver] {
                 const std::shared_ptr<BackgroundReading*> owner = link.lock();
                 if (!owner)
@@ -91,6 +87,30 @@ public:
             objects.append(id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr);
         return objects;
     }
+    // The same without the records gone meanwhile (deleted, or no longer of the type or in the store).
+    template <typename T>
+    static QList<T*> liveObjectsOf(ObjectContext& context, const QList<ObjectID>& ids)
+    {
+        QList<T*> objects;
+        objects.reserve(ids.size());
+        for (const ObjectID& id : ids) {
+            T* object = id.entity() ? ManagedObject::as<T>(context.objectWithID(id)) : nullptr;
+            if (object && object->isValid() && !object->isDeleted())
+                objects.append(object);
+        }
+        return objects;
+    }
+
+    // Resets the context on its own thread. After a large reading the memory its objects took is
+    // handed back to the system: left to the allocator it stays with the reading's thread, which
+    // reads again only much later, if ever.
+    static void forget(ObjectContext& context)
+    {
+        const bool large = context.registeredObjectCount() >= largeReading;
+        context.reset();
+        if (large)
+            malloc_trim(0);
+    }
 
     // A reading was started and its result has not been delivered yet.
     bool isReading() const { return m_reading; }
@@ -102,6 +122,14 @@ public:
     }
 
 private:
+    static constexpr qsizetype largeReading = 10000;
+
+    // The context goes once its reading is done, with what it read, on the interface thread,
+    // where its thread has nothing left to wait for; at the latest when the application ends,
+    // which waits for the readings still under way rather than pull the store from under them.
+    static void retire(ObjectContext* context);
+    static void finishRetired();
+
     PersistentStore* m_store;
     QString m_name;
     std::unique_ptr<ObjectContext> m_context;

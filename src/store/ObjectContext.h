@@ -93,6 +93,7 @@ public:
     Result<ManagedObject *> existingObject(const ObjectID &id);
     ManagedObject *registeredObject(const ObjectID &id) const;
     QList<ManagedObject *> registeredObjects() const;
+    qsizetype registeredObjectCount() const;
 
     QList<ManagedObject *> insertedObjects() const;
     QList<ManagedObject *> updatedObjects() const;

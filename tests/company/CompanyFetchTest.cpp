@@ -6,6 +6,7 @@
 #include "company/CompanyOwned.h"
 #include "company/CurrentCompanyProfile.h"
 #include "store/ObjectContext.h"
+#include "store/SqliteConnection.h"
 
 using namespace CompanyTestSupport;
 
@@ -121,6 +122,56 @@ TEST_F(CompanyFetchTest, SavesOfOtherContextsReachTheListThroughTheMerge)
     });
     EXPECT_TRUE(TestSupport::waitUntil([&] { return request->results().size() == 1; }));
     EXPECT_EQ(supplierNames(request->results()), QStringList { "Hintergrund" });
+}
+
+// The list is not fetched again for a change: a row trashed behind the store's back stays listed,
+// while the changes made through the context join, leave and move in their sorted places.
+TEST_F(CompanyFetchTest, ChangesAreAppliedToTheHeldListWithoutFetchingItAgain)
+{
+    for (const char* name : { "Bäckerei", "Café", "Drogerie", "Gärtnerei" })
+        insertSupplier(view(), QString::fromUtf8(name), CompanyScope::main());
+    ASSERT_SAVED(view());
+    CompanyFetchRequest* request = suppliersByName(Predicate::equal(QStringLiteral("trashedAt"), QVariant()));
+    int changes = 0;
+    QObject::connect(request, &CompanyFetchRequest::resultsChanged, [&] { ++changes; });
+    request->update(CompanyScope::main(), view());
+    ASSERT_EQ(supplierNames(request->results()), QStringList({ "Bäckerei", "Café", "Drogerie", "Gärtnerei" }));
+    {
+        auto connection = SqliteConnection::open(storePath(), {});
+        ASSERT_TRUE(connection.ok());
+        ASSERT_TRUE(connection.value()->exec(QStringLiteral("UPDATE Supplier SET trashedAt = 1 WHERE name = 'Drogerie'")).ok());
+    }
+    const auto byName = [&](const QString& name) {
+        for (ManagedObject* object : request->results()) {
+            if (ManagedObject::as<Supplier>(object)->name() == name)
+                return ManagedObject::as<Supplier>(object);
+        }
+        return static_cast<Supplier*>(nullptr);
+    };
+
+    byName(QStringLiteral("Bäckerei"))->setName(QStringLiteral("Zimmerei"));
+    insertSupplier(view(), QStringLiteral("Apotheke"), CompanyScope::main());
+    insertSupplier(view(), QStringLiteral("Elektro"), CompanyScope::main());
+    byName(QStringLiteral("Café"))->setTrashedAt(Date::now());
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return request->results().size() == 5; }));
+    EXPECT_EQ(supplierNames(request->results()), QStringList({ "Apotheke", "Drogerie", "Elektro", "Gärtnerei", "Zimmerei" }));
+
+    // A record of the other company, saved in another context, does not join; its deletion there
+    // leaves the list.
+    auto background = controller().container().newBackgroundContext();
+    background->performAndWait([&] {
+        insertSupplier(*background, QStringLiteral("Fremd"), CompanyScope::additional(QUuid::createUuid()));
+        FetchRequest gardener = Supplier::fetchRequest();
+        gardener.where(Predicate::equal(QStringLiteral("name"), QStringLiteral("Gärtnerei")));
+        Supplier* found = background->fetchFirst<Supplier>(gardener);
+        ASSERT_NE(found, nullptr);
+        background->deleteObject(found);
+        ASSERT_TRUE(background->saveIfChanged().ok());
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return request->results().size() == 4; }));
+    EXPECT_EQ(supplierNames(request->results()), QStringList({ "Apotheke", "Drogerie", "Elektro", "Zimmerei" }));
+    EXPECT_GE(changes, 2);
 }
 
 TEST_F(CompanyFetchTest, AFailedFetchPrintsOneLineAndShowsNothing)

@@ -326,6 +326,16 @@ TEST_F(DocumentSearchIndexTest, AnEditBetweenKeystrokesIsFoundWhileTheOtherTexts
     for (const QString& text : searches + QStringList { QStringLiteral("weberei"), QStringLiteral("re-1129") })
         EXPECT_EQ(found(text), expected(text)) << qPrintable(text);
     EXPECT_EQ(found(QStringLiteral("gmbh")), QStringList { QStringLiteral("RE-110") });
+
+    // A text that outgrew its place grows on, one grows back into more than its place, and a
+    // third shrinks: each is found by its new words only.
+    documents.at(10)->setClientNameSnapshot(QStringLiteral("Nordmann-Weberei GmbH & Co. KG Dachbau"));
+    documents.at(11)->setClientNameSnapshot(QStringLiteral("Weber Holzbau und Söhne"));
+    documents.at(12)->setClientNameSnapshot(QStringLiteral("W"));
+    ASSERT_SAVED(view());
+    for (const QString& text : searches + QStringList { QStringLiteral("dachbau"), QStringLiteral("söhne") })
+        EXPECT_EQ(found(text), expected(text)) << qPrintable(text);
+    EXPECT_EQ(found(QStringLiteral("holzbau")), QStringList { QStringLiteral("RE-111") });
 }
 
 TEST_F(DocumentSearchIndexTest, TablesAreReadOncePerRevisionAndDroppedOnReset)

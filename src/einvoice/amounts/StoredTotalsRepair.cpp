@@ -49,8 +49,22 @@ namespace StoredTotalsRepair {
 
 int runOnce(ObjectContext& context, UserDefaults& defaults)
 {
-    if (defaults.value(QString::fromLatin1(versionKey)).toInt() >= 1)
+    if (!isDue(defaults))
         return 0;
+    const std::optional<int> repaired = repairAndSave(context);
+    if (!repaired)
+        return 0;
+    recordDone(defaults);
+    return *repaired;
+}
+
+bool isDue(UserDefaults& defaults)
+{
+    return defaults.value(QString::fromLatin1(versionKey)).toInt() < 1;
+}
+
+std::optional<int> repairAndSave(ObjectContext& context)
+{
     const ChangeSnapshot snapshot = context.changeSnapshot();
     int counter = 0;
     repairAll(context, counter);
@@ -58,10 +72,14 @@ int runOnce(ObjectContext& context, UserDefaults& defaults)
     if (!saved) {
         context.rollBack(snapshot);
         logSaveFailure(saved.error(), QStringLiteral("Gespeicherte Summen nachziehen"));
-        return 0;
+        return std::nullopt;
     }
-    defaults.setValue(QString::fromLatin1(versionKey), 1);
     return counter;
+}
+
+void recordDone(UserDefaults& defaults)
+{
+    defaults.setValue(QString::fromLatin1(versionKey), 1);
 }
 
 void repairAll(ObjectContext& context, int& counter)

@@ -24,6 +24,7 @@
 #include "model/InvoicePayment.h"
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
+#include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
@@ -100,19 +101,6 @@ QHBoxLayout* sectionHeader(const QString& title, QWidget* trailing, QWidget* par
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignBottom);
     return row;
-}
-
-// The window's objects for records a reading named.
-template <typename T>
-QList<T*> objectsOf(ObjectContext& context, const QList<ObjectID>& ids)
-{
-    QList<T*> objects;
-    objects.reserve(ids.size());
-    for (const ObjectID& id : ids) {
-        if (T* object = ManagedObject::as<T>(context.objectWithID(id)); object && object->isValid() && !object->isDeleted())
-            objects.append(object);
-    }
-    return objects;
 }
 
 } // namespace
@@ -230,9 +218,14 @@ void DashboardView::setNavigation(Navigation navigation)
 
 DashboardView::~DashboardView()
 {
-    // A reading under way stops soon, so that closing the screen does not wait for it.
+    // A reading under way is not waited for; told so, it stops soon and spares the processor.
     if (m_cancelReading)
         m_cancelReading->store(true);
+}
+
+bool DashboardView::isReading() const
+{
+    return m_reading && m_reading->isReading();
 }
 
 QString DashboardView::greeting() const
@@ -312,44 +305,40 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
     if (!m_body)
         showReading();
     // One reading at a time: changes during it ask for one more reading when it is done.
-    if (m_reader) {
+    if (m_reading && m_reading->isReading()) {
         m_readAgain = true;
         return;
     }
     m_readAgain = false;
-    m_reader = std::make_unique<ObjectContext>(m_services.viewContext.store(), ObjectContext::Concurrency::PrivateQueue);
-    m_reader->setName(QStringLiteral("dashboard"));
-    ObjectContext* reader = m_reader.get();
-    QPointer<DashboardView> self(this);
+    if (!m_reading)
+        m_reading = std::make_unique<BackgroundReading>(m_services.viewContext.store(), QStringLiteral("dashboard"));
     m_readClock.start();
     m_cancelReading = std::make_shared<std::atomic_bool>(false);
-    reader->perform([reader, request, self, cancelled = m_cancelReading] {
-        std::optional<DashboardFigures> figures;
-        if (reader->beginReadTransaction().ok()) {
-            Result<DashboardFigures> read = DashboardFigures::read(*reader, request, cancelled.get());
-            reader->endReadTransaction();
-            if (read)
-                figures = std::move(read).value();
-            else
-                qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(read.error().fullDescription()));
-        }
-        reader->reset();
-        QMetaObject::invokeMethod(qApp, [self, reader, request, figures = std::move(figures)] {
-            if (!self || self->m_reader.get() != reader)
-                return;
-            self->m_reader.reset();
+    m_reading->start<std::optional<DashboardFigures>>(
+        [request, cancelled = m_cancelReading](ObjectContext& reader) {
+            std::optional<DashboardFigures> figures;
+            if (reader.beginReadTransaction().ok()) {
+                Result<DashboardFigures> read = DashboardFigures::read(reader, request, cancelled.get());
+                reader.endReadTransaction();
+                if (read)
+                    figures = std::move(read).value();
+                else
+                    qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(read.error().fullDescription()));
+            }
+            return figures;
+        },
+        [this, request](std::optional<DashboardFigures> figures) {
             if (figures)
-                self->showFigures(*figures, request);
-            if (self->m_readAgain) {
+                showFigures(*figures, request);
+            if (m_readAgain) {
                 // Saves that follow each other closely (a catch-up over many records) give one
                 // reading after a pause, at least as long as the reading took, rather than one
                 // after the other.
-                self->m_readAgain = false;
-                const int pause = int(std::max<qint64>(readAgainDelayMs, self->m_readClock.elapsed()));
-                QTimer::singleShot(pause, self.data(), &DashboardView::scheduleRefresh);
+                m_readAgain = false;
+                const int pause = int(std::max<qint64>(readAgainDelayMs, m_readClock.elapsed()));
+                QTimer::singleShot(pause, this, &DashboardView::scheduleRefresh);
             }
-        }, Qt::QueuedConnection);
-    });
+        });
 }
 
 void DashboardView::showFigures(const DashboardFigures& figures, const DashboardFigures::Request& request)
@@ -370,7 +359,7 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     if (!queue.isEmpty()) {
         // The expense list's own banner, with its count and "Prüfen".
         auto* banner = new ExpenseReviewBanner(
-            [this, queue] { startReview(objectsOf<Expense>(m_services.viewContext, queue)); }, m_body);
+            [this, queue] { startReview(BackgroundReading::liveObjectsOf<Expense>(m_services.viewContext, queue)); }, m_body);
         banner->setObjectName(QStringLiteral("reviewBanner"));
         banner->setCount(int(queue.size()));
         body->addWidget(banner);
@@ -381,7 +370,7 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     // Recurring duplicates.
     QList<RecurringDuplicate> reports;
     for (const QList<ObjectID>& group : figures.duplicates) {
-        if (const std::optional<RecurringDuplicate> report = RecurringDuplicate::make(objectsOf<Invoice>(context, group)))
+        if (const std::optional<RecurringDuplicate> report = RecurringDuplicate::make(BackgroundReading::liveObjectsOf<Invoice>(context, group)))
             reports.append(*report);
     }
     for (const RecurringDuplicate& report : reports) {
@@ -479,11 +468,11 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     }
 
     if (figures.openExpenseCount > 0) {
-        body->addWidget(makeOpenExpenses(objectsOf<Expense>(context, figures.firstOpenExpenses), figures.openExpenseCount));
+        body->addWidget(makeOpenExpenses(BackgroundReading::liveObjectsOf<Expense>(context, figures.firstOpenExpenses), figures.openExpenseCount));
         body->addSpacing(large);
     }
     body->addWidget(
-        makeRecentInvoices(objectsOf<Invoice>(context, figures.firstRecentInvoices), figures.recentInvoiceCount));
+        makeRecentInvoices(BackgroundReading::liveObjectsOf<Invoice>(context, figures.firstRecentInvoices), figures.recentInvoiceCount));
     body->addStretch(1);
     applySizeClass();
 }

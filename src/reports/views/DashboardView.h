@@ -21,6 +21,7 @@
 #include <memory>
 
 class ActiveCompany;
+class BackgroundReading;
 class RecentDocumentRow;
 class KPICardView;
 class Expense;
@@ -95,7 +96,7 @@ public:
     // a reading off the interface thread give one more).
     int computations() const { return m_computations; }
     // A reading off the interface thread is under way.
-    bool isReading() const { return m_reader != nullptr; }
+    bool isReading() const;
     int kpiColumns() const { return m_columns; }
     QList<KPICardView*> figureCards() const { return m_cards; }
     RevenueChartView* chart() const { return m_chart; }
@@ -151,8 +152,8 @@ private:
 
     Services m_services;
     Navigation m_navigation;
-    // The context of the reading under way off the interface thread.
-    std::unique_ptr<ObjectContext> m_reader;
+    // The readings off the interface thread; dropping one under way never waits for it.
+    std::unique_ptr<BackgroundReading> m_reading;
     std::shared_ptr<std::atomic_bool> m_cancelReading;
     bool m_readAgain = false;
     QElapsedTimer m_readClock;

@@ -7,6 +7,7 @@
 #include "ListsFixture.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
+#include "store/LocalizedStrings.h"
 
 #include "lists/DocumentRowsModel.h"
 #include "lists/InvoiceListController.h"
@@ -270,6 +271,28 @@ TEST_F(ListViewsTest, RendersBothListsOfARealisticMonth)
     LayoutCheck::settle(quotesList);
     EXPECT_THAT(LayoutCheck::problems(quotesList), testing::IsEmpty());
     savePng(quotesList, "quote-list-compact.png");
+}
+
+// The numbers issued twice are read off the interface thread: the banner follows once they are in,
+// and a number issued twice later shows on the next appearance.
+TEST_F(ListViewsTest, TheBannerOfNumbersIssuedTwiceFollowsTheReading)
+{
+    invoice(QStringLiteral("RE-7"), 119, QStringLiteral("sent"));
+    invoice(QStringLiteral("RE-7"), 80, QStringLiteral("paid"));
+    invoice(QStringLiteral("RE-8"), 50, QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+    InvoiceListView* list = showInvoices();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !list->duplicateBanner()->isHidden(); }));
+    EXPECT_EQ(list->duplicateBannerText()->text(), LocalizedStrings::plural(QStringLiteral("invoiceList.duplicateNumbers %lld"), 1));
+    savePng(list, "invoice-list-numbers-issued-twice.png");
+
+    invoice(QStringLiteral("RE-8"), 60, QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+    list->hide();
+    list->show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return list->duplicateBannerText()->text() == LocalizedStrings::plural(QStringLiteral("invoiceList.duplicateNumbers %lld"), 2);
+    }));
 }
 
 TEST_F(ListViewsTest, ChipsSearchAndPeriodThroughTheWidgets)
