@@ -1,6 +1,7 @@
 // Tesseract's words and line confidences, zxing-cpp's QR codes, and one engine per thread and language set.
 #include "Murello/TextRecognizer.h"
 
+#include "Murello/DateLines.h"
 #include "Murello/HeadLines.h"
 #include "Murello/PagePreparation.h"
 
@@ -215,6 +216,140 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     words = head + words;
 }
 
+// Lines of digits are read again smoothed (thermal print's dots close into strokes) at several sizes; the day
+// most of them agree on is taken, since any one size misreads a digit now and then ("02.09.20").
+const BandView dateLineViews[] { { 2.0, 0.8 }, { 1.5, 0.8 }, { 2.5, 0.8 }, { 1.0, 0.8 }, { 3.0, 0.8 } };
+// At most this many lines are read again, those with a time of day first: the day stands beside it.
+constexpr int mostDateLines = 4;
+constexpr char digitCharacters[] = "0123456789.,:/- ";
+
+// A page reading without any day has its lines of digits read again across the page's width, digits and
+// their separators only; an agreed day replaces the words it covers in its line.
+void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, const Deadline &deadline)
+{
+    if (gray.isNull() || words.isEmpty())
+        return;
+    std::map<int64_t, QList<qsizetype>> lines;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        lines[words[i].line].append(i);
+    struct Candidate
+    {
+        int64_t line;
+        QRectF box;
+        bool timed;
+    };
+    QList<Candidate> candidates;
+    for (const auto &[line, indices] : lines) {
+        QStringList texts;
+        std::vector<double> tops;
+        std::vector<double> bottoms;
+        std::optional<QRectF> time;
+        for (const qsizetype i : indices) {
+            texts.append(words[i].text);
+            tops.push_back(words[i].box.top());
+            bottoms.push_back(words[i].box.bottom());
+            if (!time && DateLines::isTime(words[i].text))
+                time = words[i].box;
+        }
+        // The print's extent: a time of day is read well and stands as tall as the day beside it; else the
+        // middle of the words', since a word merged with a barcode's bars above it stands taller.
+        std::nth_element(tops.begin(), tops.begin() + qsizetype(tops.size() / 2), tops.end());
+        std::nth_element(bottoms.begin(), bottoms.begin() + qsizetype(bottoms.size() / 2), bottoms.end());
+        const QRectF box = time.value_or(
+            QRectF(0, tops[tops.size() / 2], 1, std::max(1.0, bottoms[bottoms.size() / 2] - tops[tops.size() / 2])));
+        const bool timed = time.has_value();
+        if (DateLines::holdsDate(texts.join(u' ')))
+            return;
+        if (DateLines::isDigitLine(texts))
+            candidates.append({ line, box, timed });
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+        [](const Candidate &a, const Candidate &b) { return a.timed && !b.timed; });
+    if (candidates.size() > mostDateLines)
+        candidates.resize(mostDateLines);
+
+    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    api.SetVariable("tessedit_char_whitelist", digitCharacters);
+    for (const Candidate &candidate : candidates) {
+        // The whole width: a day dropped from the reading has no word left to say where it stood.
+        const double margin = 0.25 * candidate.box.height();
+        const QRect band = QRect(0, int(candidate.box.top() - margin), gray.width(),
+            int(std::ceil(candidate.box.height() + 2 * margin)))
+                               .intersected(gray.rect());
+        if (band.height() < 4)
+            continue;
+        QList<QStringList> readings;
+        QList<QList<ReadWord>> wordsRead;
+        std::optional<QString> agreed;
+        for (const auto &[scale, deviation] : dateLineViews) {
+            if (deadline.hasPassed())
+                break;
+            const QImage image = DateLines::lineImage(gray, band, scale, deviation);
+            if (!recognizeImage(api, image, deadline))
+                break;
+            const double whiteMargin = DateLines::lineMargin() / scale;
+            QList<ReadWord> read
+                = readResults(api, QPointF(band.x() - whiteMargin, band.y() - whiteMargin), scale, candidate.line);
+            QStringList texts;
+            for (const ReadWord &word : read)
+                texts.append(word.text);
+            readings.append(texts);
+            wordsRead.append(read);
+            if ((agreed = DateLines::agreedDate(readings, qsizetype(std::size(dateLineViews)))))
+                break;
+        }
+        if (!agreed)
+            continue;
+        // The agreed day where the reading that first gave it saw it.
+        std::optional<ReadWord> day;
+        for (const QList<ReadWord> &read : wordsRead) {
+            for (const ReadWord &word : read) {
+                if (DateLines::dateWord(word.text) == agreed) {
+                    day = word;
+                    break;
+                }
+            }
+            if (day)
+                break;
+        }
+        if (!day)
+            continue;
+        day->text = *agreed;
+        day->line = candidate.line;
+        day->confidence = std::max(day->confidence, agreedConfidence);
+        const double left = day->box.left();
+        const double right = day->box.right();
+        const auto covered = [&](const ReadWord &word) {
+            return word.line == candidate.line && word.box.center().x() >= left && word.box.center().x() <= right;
+        };
+        // In its line's order: after the last of its words to its left, else where its line began.
+        qsizetype at = -1;
+        qsizetype lineStart = -1;
+        qsizetype kept = 0;
+        for (const ReadWord &word : words) {
+            if (covered(word))
+                continue;
+            if (word.line == candidate.line) {
+                if (lineStart < 0)
+                    lineStart = kept;
+                if (word.box.left() < left)
+                    at = kept + 1;
+            }
+            ++kept;
+        }
+        if (at < 0) {
+            const auto first = std::find_if(words.cbegin(), words.cend(),
+                [&candidate](const ReadWord &word) { return word.line == candidate.line; });
+            at = lineStart >= 0 ? lineStart
+                                : qsizetype(std::count_if(words.cbegin(), first, [&](const ReadWord &w) { return !covered(w); }));
+        }
+        words.removeIf(covered);
+        words.insert(at, *day);
+        break;
+    }
+    api.SetVariable("tessedit_char_whitelist", "");
+}
+
 QList<TextWord> recognizeWords(
     const PreparedPage &page, const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
 {
@@ -235,6 +370,7 @@ QList<TextWord> recognizeWords(
     QList<ReadWord> read = readResults(api, QPointF(0, 0), 1, 0);
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     rereadHead(api, page.plainImage, read, deadline);
+    rereadDateLines(api, gray, read, deadline);
     for (const ReadWord &word : read) {
         const QStringList pieces = word.text.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
         const Rect box = page.sourceBox(word.box.left(), word.box.top(), word.box.right(), word.box.bottom());
