@@ -223,22 +223,20 @@ const BandView dateLineViews[] { { 2.0, 0.8 }, { 1.5, 0.8 }, { 2.5, 0.8 }, { 1.0
 constexpr int mostDateLines = 4;
 constexpr char digitCharacters[] = "0123456789.,:/- ";
 
-// A page reading without any day has its lines of digits read again across the page's width, digits and
-// their separators only; an agreed day replaces the words it covers in its line.
-void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, const Deadline &deadline)
+struct DateLine
 {
-    if (gray.isNull() || words.isEmpty())
-        return;
+    int64_t line;
+    QRectF box;
+    bool timed;
+};
+
+// The lines of digits of a page reading, those with a time of day first, or none when the reading holds a day.
+QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
+{
     std::map<int64_t, QList<qsizetype>> lines;
     for (qsizetype i = 0; i < words.size(); ++i)
         lines[words[i].line].append(i);
-    struct Candidate
-    {
-        int64_t line;
-        QRectF box;
-        bool timed;
-    };
-    QList<Candidate> candidates;
+    QList<DateLine> candidates;
     for (const auto &[line, indices] : lines) {
         QStringList texts;
         std::vector<double> tops;
@@ -251,101 +249,104 @@ void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<Read
             if (!time && DateLines::isTime(words[i].text))
                 time = words[i].box;
         }
+        if (DateLines::holdsDate(texts.join(u' ')))
+            return {};
+        if (!DateLines::isDigitLine(texts))
+            continue;
         // The print's extent: a time of day is read well and stands as tall as the day beside it; else the
         // middle of the words', since a word merged with a barcode's bars above it stands taller.
         std::nth_element(tops.begin(), tops.begin() + qsizetype(tops.size() / 2), tops.end());
         std::nth_element(bottoms.begin(), bottoms.begin() + qsizetype(bottoms.size() / 2), bottoms.end());
-        const QRectF box = time.value_or(
-            QRectF(0, tops[tops.size() / 2], 1, std::max(1.0, bottoms[bottoms.size() / 2] - tops[tops.size() / 2])));
-        const bool timed = time.has_value();
-        if (DateLines::holdsDate(texts.join(u' ')))
-            return;
-        if (DateLines::isDigitLine(texts))
-            candidates.append({ line, box, timed });
+        const double top = tops[tops.size() / 2];
+        const QRectF box = time.value_or(QRectF(0, top, 1, std::max(1.0, bottoms[bottoms.size() / 2] - top)));
+        candidates.append({ line, box, time.has_value() });
     }
     std::stable_sort(candidates.begin(), candidates.end(),
-        [](const Candidate &a, const Candidate &b) { return a.timed && !b.timed; });
+        [](const DateLine &a, const DateLine &b) { return a.timed && !b.timed; });
     if (candidates.size() > mostDateLines)
         candidates.resize(mostDateLines);
+    return candidates;
+}
 
+// The day agreed on by the readings of the line at the dateLineViews, where the first reading that gave it
+// saw it; none when they do not agree.
+std::optional<ReadWord> agreedDay(
+    tesseract::TessBaseAPI &api, const QImage &gray, const DateLine &line, const Deadline &deadline)
+{
+    // The whole width: a day dropped from the reading has no word left to say where it stood.
+    const double margin = 0.25 * line.box.height();
+    const QRect band
+        = QRect(0, int(line.box.top() - margin), gray.width(), int(std::ceil(line.box.height() + 2 * margin)))
+              .intersected(gray.rect());
+    if (band.height() < 4)
+        return std::nullopt;
+    QList<QStringList> readings;
+    QList<QList<ReadWord>> wordsRead;
+    std::optional<QString> agreed;
+    for (const auto &[scale, deviation] : dateLineViews) {
+        if (deadline.hasPassed() || agreed)
+            break;
+        const QImage image = DateLines::lineImage(gray, band, scale, deviation);
+        if (!recognizeImage(api, image, deadline))
+            break;
+        const double whiteMargin = DateLines::lineMargin() / scale;
+        wordsRead.append(readResults(api, QPointF(band.x() - whiteMargin, band.y() - whiteMargin), scale, line.line));
+        QStringList texts;
+        for (const ReadWord &word : wordsRead.last())
+            texts.append(word.text);
+        readings.append(texts);
+        agreed = DateLines::agreedDate(readings, qsizetype(std::size(dateLineViews)));
+    }
+    if (!agreed)
+        return std::nullopt;
+    for (const QList<ReadWord> &read : wordsRead) {
+        for (ReadWord word : read) {
+            if (DateLines::dateWord(word.text) == agreed) {
+                word.text = *agreed;
+                word.line = line.line;
+                word.confidence = std::max(word.confidence, agreedConfidence);
+                return word;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The day takes the place of the words of its line it covers, in its line's order: after the last of the
+// line's other words to its left, else where the line begins.
+void placeDay(QList<ReadWord> &words, const ReadWord &day)
+{
+    const auto covered = [&day](const ReadWord &word) {
+        return word.line == day.line && word.box.center().x() >= day.box.left()
+            && word.box.center().x() <= day.box.right();
+    };
+    qsizetype at = std::find_if(words.cbegin(), words.cend(), [&day](const ReadWord &word) { return word.line == day.line; })
+        - words.cbegin();
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i].line == day.line && !covered(words[i]) && words[i].box.left() < day.box.left())
+            at = i + 1;
+    }
+    at -= std::count_if(words.cbegin(), words.cbegin() + at, covered);
+    words.removeIf(covered);
+    words.insert(at, day);
+}
+
+// A page reading without any day has its lines of digits read again across the page's width, digits and
+// their separators only, until one gives a day its readings agree on.
+void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, const Deadline &deadline)
+{
+    if (gray.isNull() || words.isEmpty())
+        return;
+    const QList<DateLine> candidates = dateLineCandidates(words);
+    if (candidates.isEmpty())
+        return;
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     api.SetVariable("tessedit_char_whitelist", digitCharacters);
-    for (const Candidate &candidate : candidates) {
-        // The whole width: a day dropped from the reading has no word left to say where it stood.
-        const double margin = 0.25 * candidate.box.height();
-        const QRect band = QRect(0, int(candidate.box.top() - margin), gray.width(),
-            int(std::ceil(candidate.box.height() + 2 * margin)))
-                               .intersected(gray.rect());
-        if (band.height() < 4)
-            continue;
-        QList<QStringList> readings;
-        QList<QList<ReadWord>> wordsRead;
-        std::optional<QString> agreed;
-        for (const auto &[scale, deviation] : dateLineViews) {
-            if (deadline.hasPassed())
-                break;
-            const QImage image = DateLines::lineImage(gray, band, scale, deviation);
-            if (!recognizeImage(api, image, deadline))
-                break;
-            const double whiteMargin = DateLines::lineMargin() / scale;
-            QList<ReadWord> read
-                = readResults(api, QPointF(band.x() - whiteMargin, band.y() - whiteMargin), scale, candidate.line);
-            QStringList texts;
-            for (const ReadWord &word : read)
-                texts.append(word.text);
-            readings.append(texts);
-            wordsRead.append(read);
-            if ((agreed = DateLines::agreedDate(readings, qsizetype(std::size(dateLineViews)))))
-                break;
+    for (const DateLine &candidate : candidates) {
+        if (const std::optional<ReadWord> day = agreedDay(api, gray, candidate, deadline)) {
+            placeDay(words, *day);
+            break;
         }
-        if (!agreed)
-            continue;
-        // The agreed day where the reading that first gave it saw it.
-        std::optional<ReadWord> day;
-        for (const QList<ReadWord> &read : wordsRead) {
-            for (const ReadWord &word : read) {
-                if (DateLines::dateWord(word.text) == agreed) {
-                    day = word;
-                    break;
-                }
-            }
-            if (day)
-                break;
-        }
-        if (!day)
-            continue;
-        day->text = *agreed;
-        day->line = candidate.line;
-        day->confidence = std::max(day->confidence, agreedConfidence);
-        const double left = day->box.left();
-        const double right = day->box.right();
-        const auto covered = [&](const ReadWord &word) {
-            return word.line == candidate.line && word.box.center().x() >= left && word.box.center().x() <= right;
-        };
-        // In its line's order: after the last of its words to its left, else where its line began.
-        qsizetype at = -1;
-        qsizetype lineStart = -1;
-        qsizetype kept = 0;
-        for (const ReadWord &word : words) {
-            if (covered(word))
-                continue;
-            if (word.line == candidate.line) {
-                if (lineStart < 0)
-                    lineStart = kept;
-                if (word.box.left() < left)
-                    at = kept + 1;
-            }
-            ++kept;
-        }
-        if (at < 0) {
-            const auto first = std::find_if(words.cbegin(), words.cend(),
-                [&candidate](const ReadWord &word) { return word.line == candidate.line; });
-            at = lineStart >= 0 ? lineStart
-                                : qsizetype(std::count_if(words.cbegin(), first, [&](const ReadWord &w) { return !covered(w); }));
-        }
-        words.removeIf(covered);
-        words.insert(at, *day);
-        break;
     }
     api.SetVariable("tessedit_char_whitelist", "");
 }
