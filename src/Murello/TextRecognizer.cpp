@@ -47,6 +47,21 @@ QString modelForLanguage(const QString &tag)
     return models.value(base);
 }
 
+// The models of the tags, in order and without repeats, only the installed ones when asked, or "eng".
+QStringList modelsFor(const QStringList &languages, bool installedOnly)
+{
+    QStringList models;
+    for (const QString &tag : languages) {
+        const QString model = modelForLanguage(tag);
+        if (!model.isEmpty() && (!installedOnly || supportedRecognitionLanguages().contains(model))
+            && !models.contains(model))
+            models.append(model);
+    }
+    if (models.isEmpty())
+        models.append(u"eng"_qs);
+    return models;
+}
+
 // An engine loaded with one set of models and one word-list setting, reused by its thread.
 struct Engine
 {
@@ -216,9 +231,10 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     words = head + words;
 }
 
-// Lines of digits are read again smoothed (thermal print's dots close into strokes) at several sizes; the day
-// most of them agree on is taken, since any one size misreads a digit now and then ("02.09.20").
-const BandView dateLineViews[] { { 2.0, 0.8 }, { 1.5, 0.8 }, { 2.5, 0.8 }, { 1.0, 0.8 }, { 3.0, 0.8 } };
+// Lines of digits are read again smoothed (thermal print's dots close into strokes) at several sizes, the
+// cheaper first; the day most of them agree on is taken, since any one size misreads a digit now and then
+// ("02.09.20").
+const BandView dateLineViews[] { { 1.0, 0.8 }, { 1.5, 0.8 }, { 2.0, 0.8 }, { 2.5, 0.8 } };
 // At most this many lines are read again, those with a time of day first: the day stands beside it.
 constexpr int mostDateLines = 4;
 constexpr char digitCharacters[] = "0123456789.,:/- ";
@@ -356,10 +372,14 @@ QList<TextWord> recognizeWords(
 {
     const QImage &gray = page.image;
     QList<TextWord> words;
-    Engine &engine = engineFor(recognitionModels(languages), usesLanguageCorrection);
-    if (!engine.ready || deadline.hasPassed())
+    // Loading the models asked for shows whether they are installed (a missing one is left out); the
+    // installed ones are listed, at the cost of loading a model of its own, only when the first is missing.
+    Engine *engine = &engineFor(modelsFor(languages, false), usesLanguageCorrection);
+    if (!engine->ready)
+        engine = &engineFor(recognitionModels(languages), usesLanguageCorrection);
+    if (!engine->ready || deadline.hasPassed())
         return words;
-    tesseract::TessBaseAPI &api = engine.api;
+    tesseract::TessBaseAPI &api = engine->api;
     // A till receipt is one column of lines from top to bottom; read as one block, its prices stay in
     // their item's line instead of becoming a column of their own. Wider pages keep the page analysis.
     const bool isStrip = gray.height() >= receiptStripRatio * gray.width();
@@ -426,15 +446,7 @@ QList<FoundCode> readQRCodes(const PreparedPage &page)
 
 QStringList recognitionModels(const QStringList &languages)
 {
-    QStringList models;
-    for (const QString &tag : languages) {
-        const QString model = modelForLanguage(tag);
-        if (!model.isEmpty() && supportedRecognitionLanguages().contains(model) && !models.contains(model))
-            models.append(model);
-    }
-    if (models.isEmpty())
-        models.append(u"eng"_qs);
-    return models;
+    return modelsFor(languages, true);
 }
 
 bool recognitionUsesWordLists(const QStringList &languages, bool usesLanguageCorrection)
