@@ -257,6 +257,11 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
     }
 }
 
+qsizetype letterCount(const QString &text)
+{
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
 bool namesABusiness(const TextSegment &segment)
 {
     return Lexicon::regex(Pattern::businessKind).isMatchedIn(segment.folded)
@@ -269,7 +274,7 @@ QString withoutStrayPieces(const QString &text)
 {
     QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
     const auto stray = [](const QString &piece) {
-        return piece.size() <= 2 && std::count_if(piece.cbegin(), piece.cend(), [](QChar c) { return c.isLetter(); }) < 2;
+        return piece.size() <= 2 && letterCount(piece) < 2;
     };
     while (pieces.size() > 1 && stray(pieces.first()))
         pieces.removeFirst();
@@ -305,9 +310,8 @@ std::optional<ShopLine> shopLineAbove(const ReceiptAnalyzer &analyzer, const Tex
             QList<TextSegment> over;
             for (int64_t up = r - 1; up >= 0 && up >= r - 2 && over.isEmpty(); --up) {
                 over = layout.segmentsInRow(up);
-                const bool letters = std::any_of(over.cbegin(), over.cend(), [](const TextSegment &segment) {
-                    return std::count_if(segment.text.cbegin(), segment.text.cend(), [](QChar c) { return c.isLetter(); }) >= 2;
-                });
+                const bool letters = std::any_of(
+                    over.cbegin(), over.cend(), [](const TextSegment &segment) { return letterCount(segment.text) >= 2; });
                 if (!letters)
                     over.clear();
             }
@@ -316,7 +320,7 @@ std::optional<ShopLine> shopLineAbove(const ReceiptAnalyzer &analyzer, const Tex
                 && over.first().box.maxX() > shop.box.minX() && over.first().box.minX() < shop.box.maxX()
                 && !namesABusiness(over.first())) {
                 const QString first = withoutStrayPieces(over.first().text);
-                if (std::count_if(first.cbegin(), first.cend(), [](QChar c) { return c.isLetter(); }) >= 3)
+                if (letterCount(first) >= 3)
                     text = first + u' ' + text;
             }
             return ShopLine { text, &shop };
