@@ -3,7 +3,7 @@
 // rate net and VAT where the receipt prints them. Also the words read against the reference reading that
 // lies beside each image (`*_blocks.json`: lines and words with geometry), how far the orange doubt marker
 // can be trusted, and the time per photo beside the tesseract command line with the same languages and
-// one thread.
+// one thread, with the words that command line reads.
 //
 //   receipt_photo_benchmark [--jobs N] [--no-command-line] [--verbose] [--keep-readings DIR] [--show NAME] [FOLDER]
 //
@@ -192,6 +192,7 @@ struct Outcome
     int sureWordsRecalled = 0;
     double milliseconds = 0;
     double commandMilliseconds = 0;
+    int commandWordsRecalled = 0;
     QString seller;
     QString rates;
     QString gross;
@@ -222,7 +223,14 @@ QString commandLanguages()
         .join(QLatin1Char('+'));
 }
 
-double commandLineMilliseconds(const QString &path)
+struct CommandLineReading
+{
+    double milliseconds = 0;
+    QList<Murello::TextWord> words;
+};
+
+// The command line's time and, for its recall, the words it printed.
+CommandLineReading commandLineReading(const QString &path)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -232,7 +240,12 @@ double commandLineMilliseconds(const QString &path)
     timer.start();
     process.start(QStringLiteral("tesseract"), { path, QStringLiteral("-"), QStringLiteral("-l"), commandLanguages() });
     process.waitForFinished(-1);
-    return double(timer.nsecsElapsed()) / 1e6;
+    CommandLineReading reading;
+    reading.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    for (const QString &word :
+        QString::fromUtf8(process.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        reading.words.append(Murello::TextWord { word, {}, 1, std::nullopt });
+    return reading;
 }
 
 Outcome measure(const QString &folder, const QString &path, const Truth &truth, bool withCommandLine,
@@ -270,8 +283,11 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
     timer.start();
     ReceiptFileLoader::Loaded loaded = ReceiptFileLoader::load(path, reading);
     outcome.milliseconds = double(timer.nsecsElapsed()) / 1e6;
-    if (withCommandLine)
-        outcome.commandMilliseconds = commandLineMilliseconds(path);
+    CommandLineReading command;
+    if (withCommandLine) {
+        command = commandLineReading(path);
+        outcome.commandMilliseconds = command.milliseconds;
+    }
 
     std::optional<ReceiptRecognitionDraft> draft;
     outcome.loaded = loaded.ok();
@@ -295,6 +311,7 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
         = referenceOf(path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("_blocks.json"), aspectRatio);
     outcome.words = countableWords(reference.words);
     outcome.sureWords = countableWords(reference.sureWords);
+    outcome.commandWordsRecalled = recalled(reference.words, command.words);
     if (extracted) {
         QList<Murello::TextWord> read;
         for (const Murello::TextPage &page : extracted->pages)
@@ -364,7 +381,7 @@ double percentile(std::vector<double> values, double share)
 void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withCommandLine)
 {
     int files = 0, drafted = 0, gross = 0, date = 0, seller = 0, printed = 0, rates = 0, words = 0, recalledWords = 0;
-    int sureWords = 0, recalledSureWords = 0;
+    int sureWords = 0, recalledSureWords = 0, commandRecalledWords = 0;
     int consistent = 0, consistentRight = 0, referenceGross = 0, referenceDate = 0, referenceSeller = 0;
     std::vector<double> ours, command, ratios;
     for (const Outcome &outcome : outcomes) {
@@ -381,6 +398,7 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
         recalledWords += outcome.wordsRecalled;
         sureWords += outcome.sureWords;
         recalledSureWords += outcome.sureWordsRecalled;
+        commandRecalledWords += outcome.commandWordsRecalled;
         consistent += outcome.consistent;
         consistentRight += outcome.consistent && outcome.grossRight;
         referenceGross += outcome.referenceGrossRight;
@@ -425,6 +443,8 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
     if (withCommandLine) {
         std::printf("  time per photo, tesseract command line:  %s\n", qPrintable(spread(commandSeconds, "s")));
         std::printf("  intake / command line, photo by photo:  %s (aim: at most 1.20)\n", qPrintable(spread(ratios, "")));
+        std::printf("  word recall of the command line        %.1f %% (%d of %d reference words)\n",
+            words ? 100.0 * commandRecalledWords / words : 0.0, commandRecalledWords, words);
     }
 }
 

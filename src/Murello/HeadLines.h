@@ -20,6 +20,9 @@ namespace HeadLines {
 // spans. At most three, the tallest kept.
 QList<QRect> tallBands(const QImage &gray, int headBottom, double lineHeight);
 
+// The image smoothed with a Gaussian of the deviation in pixels (edges repeated); the image itself at 0.
+QImage smoothed(const QImage &gray, double deviation);
+
 // The band smoothed with a Gaussian of the deviation (in pixels of the page; none at 0), at the scale, with a
 // white margin, as black ink on white: heavy and stylised type reads better without the grey of its edges
 // and the grain of its strokes.

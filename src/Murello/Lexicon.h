@@ -130,6 +130,9 @@ enum class Pattern : int {
     openingHours,
     sloganLine,
     addressLine,
+    // A word naming a kind of business in folded text, alone or ending a compound ("Stadtapotheke"): a line
+    // holding one names a shop, not a person.
+    businessKind,
     // In folded text with its spaces removed: the name before a country or common top-level domain.
     domainName,
 };

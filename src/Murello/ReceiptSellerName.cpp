@@ -257,6 +257,107 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
     }
 }
 
+qsizetype letterCount(const QString &text)
+{
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+bool namesABusiness(const TextSegment &segment)
+{
+    return Lexicon::regex(Pattern::businessKind).isMatchedIn(segment.folded)
+        || Lexicon::regex(Pattern::legalForm).isMatchedIn(segment.text);
+}
+
+// A logo's stray marks read as letters and signs around a name ("y~ APOTHEKE"): short pieces at either end
+// without two letters are dropped.
+QString withoutStrayPieces(const QString &text)
+{
+    QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
+    const auto stray = [](const QString &piece) {
+        return piece.size() <= 2 && letterCount(piece) < 2;
+    };
+    while (pieces.size() > 1 && stray(pieces.first()))
+        pieces.removeFirst();
+    while (pieces.size() > 1 && stray(pieces.last()))
+        pieces.removeLast();
+    return pieces.join(u' ');
+}
+
+struct ShopLine
+{
+    QString name;
+    const TextSegment *segment = nullptr;
+};
+
+// Within three rows above a name line, the line that names a kind of business, faint as a logo's print may
+// be, with a name printed in the same type right above it joined in front ("DELPHIN" over "APOTHEKE"), over
+// a row of marks alone if need be.
+std::optional<ShopLine> shopLineAbove(const ReceiptAnalyzer &analyzer, const TextSegment &name)
+{
+    const TextLayout &layout = analyzer.layout();
+    const auto usable = [&analyzer](const TextSegment &segment) {
+        const SegmentValues &values = analyzer.values().value(segment.id);
+        return segment.confidence >= leastNameConfidence && isMostlyLetters(segment.text) && values.amounts.isEmpty()
+            && values.dates.isEmpty() && !isAddressLine(segment) && !analyzer.recipientSegments().contains(segment.id);
+    };
+    for (int64_t r = name.row - 1; r >= 0 && r >= name.row - 3; --r) {
+        for (const TextSegment &candidate : layout.segmentsInRow(r)) {
+            if (candidate.page != name.page || !usable(candidate) || !namesABusiness(candidate))
+                continue;
+            const TextSegment &shop = layout.segments[candidate.id];
+            QString text = withoutStrayPieces(shop.text);
+            // Rows of a logo's marks alone ("_") stand between; the next row with letters is the one above.
+            QList<TextSegment> over;
+            for (int64_t up = r - 1; up >= 0 && up >= r - 2 && over.isEmpty(); --up) {
+                over = layout.segmentsInRow(up);
+                const bool letters = std::any_of(
+                    over.cbegin(), over.cend(), [](const TextSegment &segment) { return letterCount(segment.text) >= 2; });
+                if (!letters)
+                    over.clear();
+            }
+            if (over.size() == 1 && over.first().page == shop.page && usable(over.first())
+                && std::abs(over.first().height - shop.height) <= 0.35 * shop.height
+                && over.first().box.maxX() > shop.box.minX() && over.first().box.minX() < shop.box.maxX()
+                && !namesABusiness(over.first())) {
+                const QString first = withoutStrayPieces(over.first().text);
+                if (letterCount(first) >= 3)
+                    text = first + u' ' + text;
+            }
+            return ShopLine { text, &shop };
+        }
+    }
+    return std::nullopt;
+}
+
+// A line of the head that the receipt prints again elsewhere, in its footer, its club's or its service's name
+// ("MEDIA MARKT" ... "Media Markt Club"), is the name the shop goes by, more than a legal name printed once.
+// A town repeats too, in the address: a name found in an address line is a place.
+template <typename Accept> void repeatedNameCandidates(const ReceiptAnalyzer &analyzer, const Accept &accept)
+{
+    const TextLayout &layout = analyzer.layout();
+    QList<QString> compacts;
+    for (const TextSegment &segment : layout.segments)
+        compacts.append(compactLetters(segment.text));
+    for (const TextSegment &segment : layout.segments) {
+        if (!analyzer.isOnFirstPage(segment) || segment.box.minY() >= 0.2 || !isReadable(segment)
+            || hasDigit(segment.text) || isAddressLine(segment) || analyzer.recipientSegments().contains(segment.id))
+            continue;
+        const QString &name = compacts[segment.id];
+        if (name.size() < 6)
+            continue;
+        int repeats = 0;
+        bool place = false;
+        for (const TextSegment &other : layout.segments) {
+            if (other.row == segment.row || !compacts[other.id].contains(name))
+                continue;
+            place = place || isAddressLine(other);
+            ++repeats;
+        }
+        if (repeats >= 2 && !place)
+            accept(segment.text, (45 + 8 * std::min(repeats, 3)) * factorOf(segment), segmentEvidence(segment));
+    }
+}
+
 // The line right above the first address of the first page's upper half (a street with its number, a postal
 // code with its town): a till receipt prints its shop's name there, under any logo or slogan.
 template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, const Accept &accept)
@@ -289,9 +390,17 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
                 continue;
             }
             const SegmentValues &values = analyzer.values().value(above->id);
-            if (isReadable(*above) && values.amounts.isEmpty() && values.dates.isEmpty()
-                && !analyzer.recipientSegments().contains(above->id))
-                accept(nameLineText(analyzer, *above), 46 * factorOf(*above), segmentEvidence(*above));
+            if (!isReadable(*above) || !values.amounts.isEmpty() || !values.dates.isEmpty()
+                || analyzer.recipientSegments().contains(above->id))
+                return;
+            // A name that says no kind of business, under one that does, is the owner's under the shop's
+            // ("Delphin Apotheke" over "Alina Schunk"): the shop is the seller.
+            if (const std::optional<ShopLine> shop = shopLineAbove(analyzer, *above); shop && !namesABusiness(*above)) {
+                accept(shop->name, 46 * factorOf(*shop->segment), segmentEvidence(*shop->segment));
+                accept(nameLineText(analyzer, *above), 30 * factorOf(*above), segmentEvidence(*above));
+                return;
+            }
+            accept(nameLineText(analyzer, *above), 46 * factorOf(*above), segmentEvidence(*above));
             return;
         }
         return;
@@ -440,6 +549,7 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
 
     headOfPageCandidates(*this, accept);
     nameAboveAddressCandidate(*this, accept);
+    repeatedNameCandidates(*this, accept);
 
     QList<SellerNameEntry> entries = mergedSellerNames(candidates, m_ownNames);
     std::stable_sort(entries.begin(), entries.end(),

@@ -88,12 +88,32 @@ void inclusiveTotals(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &line
     }
 }
 
+std::optional<LineCandidate> countryRateLine(
+    const QSet<Decimal> &countryRates, const RowAmount &first, const RowAmount &second, int score)
+{
+    std::optional<LineCandidate> found;
+    for (const auto &[net, tax] : { std::pair { &first, &second }, std::pair { &second, &first } }) {
+        for (const Decimal &percent : countryRates) {
+            const Decimal rate = percent / Decimal(100);
+            if (rate.isZero() || !plausible(net->value, tax->value)
+                || !fits(tax->value, TaxLines::cents(net->value * rate), net->value))
+                continue;
+            if (found)
+                return std::nullopt;
+            found = LineCandidate { rate, net->value, tax->value, score, net->evidence + tax->evidence };
+        }
+    }
+    return found;
+}
+
 void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QList<PartialLine> &partials,
     QList<NetPartial> &netPartials)
 {
+    const QSet<Decimal> &countryRates = ValueParsers::taxRatesOf(analyzer.context().countryCode);
     for (qsizetype rowIndex = 0; rowIndex < analyzer.layout().rows.size(); ++rowIndex) {
         QList<RowAmount> amounts;
         QList<Decimal> rates;
+        bool strayPercent = false;
         QString rowText;
         for (const TextSegment &u : analyzer.layout().segmentsInRow(rowIndex)) {
             if (analyzer.recipientSegments().contains(u.id))
@@ -110,6 +130,7 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                 const Decimal rate = percent.value / Decimal(100);
                 if (isKnownRate(percent.value) && !rates.contains(rate))
                     rates.append(rate);
+                strayPercent = strayPercent || !countryRates.contains(percent.value);
             }
         }
         if (amounts.isEmpty())
@@ -136,6 +157,10 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                         line = LineCandidate { r, a, b - a, score + 4, evidence };
                     else if (r > Decimal(0) && fits(b, TaxLines::cents(a * r / (one + r)), a))
                         line = LineCandidate { r, a - b, b, score + 4, evidence };
+                    // A tax before its gross, as tables print them after a net that was misread ("7% 6,87
+                    // 0,62 9,49" for a net of 8,87): the two that agree give the net.
+                    else if (r > Decimal(0) && fits(a, TaxLines::cents(b * r / (one + r)), b))
+                        line = LineCandidate { r, b - a, a, score + 4, evidence };
                     if (line && plausible(line->net, line->tax))
                         lines.append(*line);
                 }
@@ -179,6 +204,14 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                 lines.append({ *reversed, b, a, score + 8,
                     amounts[y + 1].evidence + amounts[y].evidence + amounts[y + 2].evidence });
             }
+        }
+
+        // A rate the country does not have is a misread one ("1%" for 7 %): the rate of the country that
+        // makes one of the row's two amounts the other's tax is the printed one, when only one does.
+        if (rates.isEmpty() && strayPercent && n == 2) {
+            if (const std::optional<LineCandidate> line
+                = countryRateLine(countryRates, amounts[0], amounts[1], score + 4))
+                lines.append(*line);
         }
 
         if (rates.isEmpty() && taxOK && n == 2) {

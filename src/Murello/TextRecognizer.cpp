@@ -1,6 +1,7 @@
 // Tesseract's words and line confidences, zxing-cpp's QR codes, and one engine per thread and language set.
 #include "Murello/TextRecognizer.h"
 
+#include "Murello/DateLines.h"
 #include "Murello/HeadLines.h"
 #include "Murello/PagePreparation.h"
 
@@ -44,6 +45,21 @@ QString modelForLanguage(const QString &tag)
         { u"sv"_qs, u"swe"_qs }, { u"cs"_qs, u"ces"_qs } };
     const QString base = tag.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
     return models.value(base);
+}
+
+// The models of the tags, in order and without repeats, only the installed ones when asked, or "eng".
+QStringList modelsFor(const QStringList &languages, bool installedOnly)
+{
+    QStringList models;
+    for (const QString &tag : languages) {
+        const QString model = modelForLanguage(tag);
+        if (!model.isEmpty() && (!installedOnly || supportedRecognitionLanguages().contains(model))
+            && !models.contains(model))
+            models.append(model);
+    }
+    if (models.isEmpty())
+        models.append(u"eng"_qs);
+    return models;
 }
 
 // An engine loaded with one set of models and one word-list setting, reused by its thread.
@@ -215,15 +231,155 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     words = head + words;
 }
 
+// Lines of digits are read again smoothed (thermal print's dots close into strokes) at several sizes, the
+// cheaper first; the day most of them agree on is taken, since any one size misreads a digit now and then
+// ("02.09.20").
+const BandView dateLineViews[] { { 1.0, 0.8 }, { 1.5, 0.8 }, { 2.0, 0.8 }, { 2.5, 0.8 } };
+// At most this many lines are read again, those with a time of day first: the day stands beside it.
+constexpr int mostDateLines = 4;
+constexpr char digitCharacters[] = "0123456789.,:/- ";
+
+struct DateLine
+{
+    int64_t line;
+    QRectF box;
+    bool timed;
+};
+
+// The lines of digits of a page reading, those with a time of day first, or none when the reading holds a day.
+QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
+{
+    std::map<int64_t, QList<qsizetype>> lines;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        lines[words[i].line].append(i);
+    QList<DateLine> candidates;
+    for (const auto &[line, indices] : lines) {
+        QStringList texts;
+        std::vector<double> tops;
+        std::vector<double> bottoms;
+        std::optional<QRectF> time;
+        for (const qsizetype i : indices) {
+            texts.append(words[i].text);
+            tops.push_back(words[i].box.top());
+            bottoms.push_back(words[i].box.bottom());
+            if (!time && DateLines::isTime(words[i].text))
+                time = words[i].box;
+        }
+        if (DateLines::holdsDate(texts.join(u' ')))
+            return {};
+        if (!DateLines::isDigitLine(texts))
+            continue;
+        // The print's extent: a time of day is read well and stands as tall as the day beside it; else the
+        // middle of the words', since a word merged with a barcode's bars above it stands taller.
+        std::nth_element(tops.begin(), tops.begin() + qsizetype(tops.size() / 2), tops.end());
+        std::nth_element(bottoms.begin(), bottoms.begin() + qsizetype(bottoms.size() / 2), bottoms.end());
+        const double top = tops[tops.size() / 2];
+        const QRectF box = time.value_or(QRectF(0, top, 1, std::max(1.0, bottoms[bottoms.size() / 2] - top)));
+        candidates.append({ line, box, time.has_value() });
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+        [](const DateLine &a, const DateLine &b) { return a.timed && !b.timed; });
+    if (candidates.size() > mostDateLines)
+        candidates.resize(mostDateLines);
+    return candidates;
+}
+
+// The day agreed on by the readings of the line at the dateLineViews, where the first reading that gave it
+// saw it; none when they do not agree.
+std::optional<ReadWord> agreedDay(
+    tesseract::TessBaseAPI &api, const QImage &gray, const DateLine &line, const Deadline &deadline)
+{
+    // The whole width: a day dropped from the reading has no word left to say where it stood.
+    const double margin = 0.25 * line.box.height();
+    const QRect band
+        = QRect(0, int(line.box.top() - margin), gray.width(), int(std::ceil(line.box.height() + 2 * margin)))
+              .intersected(gray.rect());
+    if (band.height() < 4)
+        return std::nullopt;
+    QList<QStringList> readings;
+    QList<QList<ReadWord>> wordsRead;
+    std::optional<QString> agreed;
+    for (const auto &[scale, deviation] : dateLineViews) {
+        if (deadline.hasPassed() || agreed)
+            break;
+        const QImage image = DateLines::lineImage(gray, band, scale, deviation);
+        if (!recognizeImage(api, image, deadline))
+            break;
+        const double whiteMargin = DateLines::lineMargin() / scale;
+        wordsRead.append(readResults(api, QPointF(band.x() - whiteMargin, band.y() - whiteMargin), scale, line.line));
+        QStringList texts;
+        for (const ReadWord &word : wordsRead.last())
+            texts.append(word.text);
+        readings.append(texts);
+        agreed = DateLines::agreedDate(readings, qsizetype(std::size(dateLineViews)));
+    }
+    if (!agreed)
+        return std::nullopt;
+    for (const QList<ReadWord> &read : wordsRead) {
+        for (ReadWord word : read) {
+            if (DateLines::dateWord(word.text) == agreed) {
+                word.text = *agreed;
+                word.line = line.line;
+                word.confidence = std::max(word.confidence, agreedConfidence);
+                return word;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The day takes the place of the words of its line it covers, in its line's order: after the last of the
+// line's other words to its left, else where the line begins.
+void placeDay(QList<ReadWord> &words, const ReadWord &day)
+{
+    const auto covered = [&day](const ReadWord &word) {
+        return word.line == day.line && word.box.center().x() >= day.box.left()
+            && word.box.center().x() <= day.box.right();
+    };
+    qsizetype at = std::find_if(words.cbegin(), words.cend(), [&day](const ReadWord &word) { return word.line == day.line; })
+        - words.cbegin();
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i].line == day.line && !covered(words[i]) && words[i].box.left() < day.box.left())
+            at = i + 1;
+    }
+    at -= std::count_if(words.cbegin(), words.cbegin() + at, covered);
+    words.removeIf(covered);
+    words.insert(at, day);
+}
+
+// A page reading without any day has its lines of digits read again across the page's width, digits and
+// their separators only, until one gives a day its readings agree on.
+void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, const Deadline &deadline)
+{
+    if (gray.isNull() || words.isEmpty())
+        return;
+    const QList<DateLine> candidates = dateLineCandidates(words);
+    if (candidates.isEmpty())
+        return;
+    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    api.SetVariable("tessedit_char_whitelist", digitCharacters);
+    for (const DateLine &candidate : candidates) {
+        if (const std::optional<ReadWord> day = agreedDay(api, gray, candidate, deadline)) {
+            placeDay(words, *day);
+            break;
+        }
+    }
+    api.SetVariable("tessedit_char_whitelist", "");
+}
+
 QList<TextWord> recognizeWords(
     const PreparedPage &page, const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
 {
     const QImage &gray = page.image;
     QList<TextWord> words;
-    Engine &engine = engineFor(recognitionModels(languages), usesLanguageCorrection);
-    if (!engine.ready || deadline.hasPassed())
+    // Loading the models asked for shows whether they are installed (a missing one is left out); the
+    // installed ones are listed, at the cost of loading a model of its own, only when the first is missing.
+    Engine *engine = &engineFor(modelsFor(languages, false), usesLanguageCorrection);
+    if (!engine->ready)
+        engine = &engineFor(recognitionModels(languages), usesLanguageCorrection);
+    if (!engine->ready || deadline.hasPassed())
         return words;
-    tesseract::TessBaseAPI &api = engine.api;
+    tesseract::TessBaseAPI &api = engine->api;
     // A till receipt is one column of lines from top to bottom; read as one block, its prices stay in
     // their item's line instead of becoming a column of their own. Wider pages keep the page analysis.
     const bool isStrip = gray.height() >= receiptStripRatio * gray.width();
@@ -235,6 +391,7 @@ QList<TextWord> recognizeWords(
     QList<ReadWord> read = readResults(api, QPointF(0, 0), 1, 0);
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     rereadHead(api, page.plainImage, read, deadline);
+    rereadDateLines(api, gray, read, deadline);
     for (const ReadWord &word : read) {
         const QStringList pieces = word.text.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
         const Rect box = page.sourceBox(word.box.left(), word.box.top(), word.box.right(), word.box.bottom());
@@ -289,15 +446,7 @@ QList<FoundCode> readQRCodes(const PreparedPage &page)
 
 QStringList recognitionModels(const QStringList &languages)
 {
-    QStringList models;
-    for (const QString &tag : languages) {
-        const QString model = modelForLanguage(tag);
-        if (!model.isEmpty() && supportedRecognitionLanguages().contains(model) && !models.contains(model))
-            models.append(model);
-    }
-    if (models.isEmpty())
-        models.append(u"eng"_qs);
-    return models;
+    return modelsFor(languages, true);
 }
 
 bool recognitionUsesWordLists(const QStringList &languages, bool usesLanguageCorrection)

@@ -253,6 +253,29 @@ const QString &ValueParsers::monthNamePattern()
     return pattern;
 }
 
+const QSet<Decimal> &ValueParsers::taxRatesOf(const std::optional<QString> &countryCode)
+{
+    static const QHash<QString, QSet<Decimal>> countries = [] {
+        const auto rates = [](std::initializer_list<long long> tenths) {
+            QSet<Decimal> set;
+            for (const long long rate : tenths)
+                set.insert(Decimal::fromUnits(rate, 1));
+            return set;
+        };
+        // Germany's lower rates of the second half of 2020 still stand on receipts of that time.
+        return QHash<QString, QSet<Decimal>> { { u"DE"_qs, rates({ 0, 50, 70, 160, 190 }) },
+            { u"AT"_qs, rates({ 0, 50, 100, 130, 200 }) }, { u"CH"_qs, rates({ 0, 25, 26, 37, 38, 77, 81 }) },
+            { u"FR"_qs, rates({ 0, 21, 55, 100, 200 }) }, { u"LU"_qs, rates({ 0, 30, 80, 140, 160, 170 }) },
+            { u"NL"_qs, rates({ 0, 60, 90, 210 }) } };
+    }();
+    if (countryCode) {
+        const auto found = countries.constFind(countryCode->toUpper());
+        if (found != countries.cend())
+            return *found;
+    }
+    return knownTaxRates();
+}
+
 const QSet<Decimal> &ValueParsers::knownTaxRates()
 {
     static const QSet<Decimal> rates = [] {

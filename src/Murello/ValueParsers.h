@@ -74,6 +74,9 @@ const QHash<QString, int> &monthNumbers();
 const QString &monthNamePattern();
 // VAT rates in per cent that the amount analysis accepts.
 const QSet<Decimal> &knownTaxRates();
+// The VAT rates in per cent of a country the application serves (ISO code, any case), past ones still on
+// receipts included; the known rates for any other country or none.
+const QSet<Decimal> &taxRatesOf(const std::optional<QString> &countryCode);
 
 // ---- IBANs, VAT identifiers and BICs (unfolded text) -------------------------------------------------
 QList<IdentifierToken> ibans(const QString &text);

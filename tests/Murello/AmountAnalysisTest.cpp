@@ -385,3 +385,40 @@ TEST(AmountAnalysisTest, ATaxTableWithTheTaxWordMisreadStillSplitsTheTotal)
     EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("50.38"), dec("9.58") } }));
     EXPECT_TRUE(analysis.amounts->isConsistent);
 }
+
+TEST(AmountAnalysisTest, ATaxTableRowWithAMisreadNetOrRateIsRepairedFromTheAmountsThatAgree)
+{
+    // Rows as the recogniser read them from real receipts (softmatic/vision-data, 2D/Receipts, CC-BY-4.0).
+    struct Case
+    {
+        const char *what;
+        QStringList lines;
+        std::optional<QString> country;
+        QList<ReceiptTaxLine> taxLines;
+    };
+    const QList<Case> cases {
+        { "a net misread, its tax and gross agree",
+            { u"SUMME EUR  26,90"_qs, u"MwSt   NETTO   MwSt   UMSATZ"_qs, u"B 7%   6,87   0,62   9,49"_qs,
+                u"C 19%   14,63   2,78   17,41"_qs },
+            u"DE"_qs, { { dec("0.07"), dec("8.87"), dec("0.62") }, { dec("0.19"), dec("14.63"), dec("2.78") } } },
+        { "7 % read as 1 %, which Germany has not",
+            { u"SUMME) €  49,90"_qs, u"I:   1% = 3,26   Netto:   46,64"_qs }, u"DE"_qs,
+            { { dec("0.07"), dec("46.64"), dec("3.26") } } },
+        { "without a country, the known rates tell 1 % misread too",
+            { u"SUMME) €  49,90"_qs, u"I:   1% = 3,26   Netto:   46,64"_qs }, std::nullopt,
+            { { dec("0.07"), dec("46.64"), dec("3.26") } } },
+    };
+    for (const Case &c : cases) {
+        const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines, {}, c.country);
+        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines, c.taxLines) << c.what;
+        EXPECT_TRUE(analysis.amounts->isConsistent) << c.what;
+    }
+
+    // A percentage the country has is taken as printed; amounts that fit no rate of it give no line.
+    const ReceiptAnalyzer discount = preparedAnalyzer({ u"SUMME EUR  49,00"_qs, u"Rabatt 2%   1,00   50,00"_qs });
+    const AmountAnalysis discounted = discount.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(discounted.amounts.has_value());
+    EXPECT_TRUE(discounted.amounts->taxLines.isEmpty() || discounted.amounts->taxLinesAreDerived);
+}

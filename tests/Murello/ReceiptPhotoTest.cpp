@@ -1,7 +1,8 @@
 // Real till receipts scanned at 300 dpi (softmatic/vision-data, 2D/Receipts, CC-BY-4.0; see fixtures/receipts)
 // read from the image file through recognition and analysis: one lying uncropped on the scanner's background,
 // one with print showing through from its back, opening hours under its logo and a two-rate tax table, and
-// one that names its shop only in its logo and whose total line is barely legible.
+// one that names its shop only in its logo and whose total line is barely legible, a pharmacy that prints its
+// owner under its logo, and an electronics shop that prints its operating company's legal name under its own.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 
@@ -75,4 +76,34 @@ TEST(ReceiptPhotoTest, AShopNamedOnlyInItsLogoWithAnIllegibleTotalLine)
     EXPECT_EQ(reading.amounts->gross, dec("59.96"));
     EXPECT_EQ(reading.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("50.38"), dec("9.58") } }));
     EXPECT_TRUE(reading.amounts->isConsistent);
+}
+
+TEST(ReceiptPhotoTest, ADayUnderABarcodeIsReadAgainFromItsLineOfDigits)
+{
+    // The barcode's bars reach down into the line of the till's number, day and time, and the page reading
+    // kept only "15:59" of it: no date at all.
+    const ReceiptReading reading = readPhoto("lidl_02032020_02_00716_B.jpg");
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 3, 2 }));
+}
+
+TEST(ReceiptPhotoTest, ThePharmacyIsTheSellerNotItsOwnerNamedAboveTheAddress)
+{
+    const ReceiptReading reading = readPhoto("apotheke_23042020_01_01990.jpg");
+    ASSERT_TRUE(reading.sellerName.has_value());
+    EXPECT_TRUE(reading.sellerName->value.toUpper().contains(u"APOTHEKE"_qs)) << reading.sellerName->value.toStdString();
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("19.90"));
+}
+
+TEST(ReceiptPhotoTest, TheShopsOwnNameThatItRepeatsOutweighsTheLegalNameUnderIt)
+{
+    // Uncropped on the scanner's lid; "TV-Hifi-Elektro GmbH Paderborn" under the logo was the seller.
+    const ReceiptReading reading = readPhoto("mediamarkt_14052020_03900.jpg");
+    ASSERT_TRUE(reading.sellerName.has_value());
+    EXPECT_EQ(reading.sellerName->value.toUpper().remove(u' '), u"MEDIAMARKT"_qs);
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 14 }));
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("39.00"));
 }

@@ -1,0 +1,135 @@
+// Days are judged by the analysis's own date forms, so that a line read again counts as holding a day
+// exactly when the analysis would find one in it.
+#include "Murello/DateLines.h"
+
+#include "Murello/HeadLines.h"
+#include "Murello/ReceiptDay.h"
+#include "Murello/TextFolding.h"
+#include "Murello/ValueParsers.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Murello::DateLines {
+
+namespace {
+
+int64_t thisYear()
+{
+    return QDate::currentDate().year();
+}
+
+constexpr int whiteMargin = 20;
+// Darker than this is ink when following a barcode's bars down into the line.
+constexpr int inkBelow = 160;
+
+// Ink that runs down into the band from its top edge is a barcode's bars or the line above reaching in:
+// each column's run of ink from the top is wiped, so that the bars' ends are not read as digits. Print
+// that a bar touches loses at most the column under it.
+void withoutInkFromAbove(QImage &band)
+{
+    for (int x = 0; x < band.width(); ++x) {
+        for (int y = 0; y < band.height() && band.scanLine(y)[x] < inkBelow; ++y)
+            band.scanLine(y)[x] = 255;
+    }
+}
+
+} // namespace
+
+QImage lineImage(const QImage &gray, const QRect &band, double scale, double deviation)
+{
+    QImage cut = gray.copy(band);
+    withoutInkFromAbove(cut);
+    cut = HeadLines::smoothed(cut, deviation);
+    const QSize size(std::max(1, int(std::lround(cut.width() * scale))), std::max(1, int(std::lround(cut.height() * scale))));
+    const QImage scaled = scale == 1 ? cut : cut.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage image(scaled.width() + 2 * whiteMargin, scaled.height() + 2 * whiteMargin, QImage::Format_Grayscale8);
+    image.fill(255);
+    for (int y = 0; y < scaled.height(); ++y)
+        std::copy_n(scaled.constScanLine(y), scaled.width(), image.scanLine(y + whiteMargin) + whiteMargin);
+    return image;
+}
+
+int lineMargin()
+{
+    return whiteMargin;
+}
+
+bool holdsDate(const QString &text)
+{
+    return !ValueParsers::dates(fold(text), thisYear()).isEmpty();
+}
+
+bool isDigitLine(const QStringList &words)
+{
+    static const QRegularExpression amount(u"^[-+]?\\d+[.,]\\d{2}[^\\d]?$"_qs);
+    int digits = 0;
+    int letters = 0;
+    for (const QString &word : words) {
+        if (amount.match(word).hasMatch())
+            return false;
+        for (const QChar c : word) {
+            digits += c.isDigit();
+            letters += c.isLetter();
+        }
+    }
+    return digits >= 3 && digits > letters;
+}
+
+bool isTime(const QString &word)
+{
+    static const QRegularExpression time(u"^([01]?\\d|2[0-3]):[0-5]\\d(:[0-5]\\d)?$"_qs);
+    return time.match(word).hasMatch();
+}
+
+std::optional<QString> dateWord(const QString &word)
+{
+    // Either separator may be read as the other; a trailing one is the reading's, not the day's.
+    static const QRegularExpression form(u"^(\\d{1,2})[.,](\\d{1,2})[.,](\\d{4}|\\d{2})[.,]?$"_qs);
+    const QRegularExpressionMatch match = form.match(word);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int day = match.captured(1).toInt();
+    const int month = match.captured(2).toInt();
+    const QString year = match.captured(3);
+    const int64_t fullYear = ValueParsers::expandedYear(year.toInt(), thisYear());
+    if (!ReceiptDay { fullYear, month, day }.isValid())
+        return std::nullopt;
+    return match.captured(1) + u'.' + match.captured(2) + u'.' + year;
+}
+
+std::optional<QString> agreedDate(const QList<QStringList> &readings, qsizetype views)
+{
+    QHash<QString, int> votes;
+    for (const QStringList &reading : readings) {
+        for (const QString &word : reading) {
+            if (const std::optional<QString> date = dateWord(word)) {
+                ++votes[*date];
+                break;
+            }
+        }
+    }
+    std::optional<QString> best;
+    int most = 0;
+    bool tied = false;
+    for (auto it = votes.cbegin(); it != votes.cend(); ++it) {
+        if (2 * it.value() > views)
+            return it.key();
+        if (it.value() > most) {
+            best = it.key();
+            most = it.value();
+            tied = false;
+        } else if (it.value() == most) {
+            tied = true;
+        }
+    }
+    if (readings.size() < views || most < 2 || tied)
+        return std::nullopt;
+    return best;
+}
+
+} // namespace Murello::DateLines

@@ -1,0 +1,37 @@
+// A till receipt always prints its day, mostly in a line of digits beside the time and the till's numbers,
+// which a barcode above it or faint thermal print can make the page reading drop or garble ("0.0420 09:58").
+// When a page reading holds no day at all, its lines of digits are read again one at a time with only digits
+// and their separators allowed; these are the rules that pick the lines and judge what the readings give.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Murello::DateLines {
+
+// The band of the grey page, smoothed by the deviation (none at 0) and enlarged by the scale, kept grey (thin
+// thermal digits break apart under a threshold), ink reaching in from above wiped, with a white margin of
+// lineMargin() pixels around it.
+QImage lineImage(const QImage &gray, const QRect &band, double scale, double deviation);
+int lineMargin();
+
+// Whether the words of a read line hold a day in any of the forms the analysis reads.
+bool holdsDate(const QString &text);
+// A line of mostly digits (at least three, and more than its letters) that holds no amount: where a
+// till's number, its day and its time stand. Item and total lines hold amounts and are not read again.
+bool isDigitLine(const QStringList &words);
+// Whether a word is a time of day ("09:58", "16:14:45").
+bool isTime(const QString &word);
+// A word of a digits-only reading that is a valid day, day first, written with dots ("30,04.20" gives
+// "30.04.20"); none otherwise.
+std::optional<QString> dateWord(const QString &word);
+// The day that the readings of a line agree on (each reading's words, the first valid day in it counted): the
+// day more than half of all views give, as soon as it has that many; once every view is read, the day
+// given most often and at least twice, when no other is given as often. None otherwise.
+std::optional<QString> agreedDate(const QList<QStringList> &readings, qsizetype views);
+
+} // namespace Murello::DateLines

@@ -1,0 +1,75 @@
+// The rules that pick a receipt's lines of digits for a second reading and judge the days it gives.
+#include "Murello/DateLines.h"
+
+#include <gtest/gtest.h>
+
+using namespace Murello;
+
+TEST(DateLinesTest, ALineOfDigitsWithoutAmountsIsReadAgain)
+{
+    struct Case
+    {
+        QStringList words;
+        bool digits;
+    };
+    // Lines as the recogniser read them from real receipts (softmatic/vision-data, 2D/Receipts, CC-BY-4.0).
+    const QList<Case> cases {
+        { { u"3182"_qs, u"295069/02"_qs, u"0.0420"_qs, u"09:58"_qs }, true },
+        { { u"4"_qs, u"MN"_qs, u"ul"_qs, u"0"_qs, u"15:59"_qs }, true },
+        { { u"3182"_qs }, true },
+        { { u"Bar"_qs, u"10,00"_qs }, false },
+        { { u"A"_qs, u"7%"_qs, u"0,47"_qs, u"6,69"_qs }, false },
+        { { u"UST-ID-NR:"_qs, u"DE814689550"_qs }, false },
+        { { u"Warburger"_qs, u"Straße"_qs, u"130"_qs }, false },
+        { { u"12"_qs }, false },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DateLines::isDigitLine(c.words), c.digits) << c.words.join(u' ').toStdString();
+    EXPECT_TRUE(DateLines::isTime(u"09:58"_qs));
+    EXPECT_TRUE(DateLines::isTime(u"16:14:45"_qs));
+    EXPECT_FALSE(DateLines::isTime(u"25:10"_qs));
+    EXPECT_FALSE(DateLines::isTime(u"15159"_qs));
+    EXPECT_TRUE(DateLines::holdsDate(u"3182 748433/01 02.03.20 15:59"_qs));
+    EXPECT_FALSE(DateLines::holdsDate(u"3182 295069/02 0.0420 09:58"_qs));
+}
+
+TEST(DateLinesTest, ADayIsTakenOnlyWhereMostReadingsAgreeOnAValidDay)
+{
+    struct Case
+    {
+        const char *word;
+        std::optional<QString> day;
+    };
+    const QList<Case> words {
+        { "30,04.20", u"30.04.20"_qs },
+        { "02.03.2020", u"02.03.2020"_qs },
+        { "30.04.20.", u"30.04.20"_qs },
+        { "40,04.20", std::nullopt },
+        { "29.02.21", std::nullopt },
+        { "02.13.20", std::nullopt },
+        { "0420", std::nullopt },
+        { "15:59", std::nullopt },
+    };
+    for (const Case &c : words)
+        EXPECT_EQ(DateLines::dateWord(QString::fromLatin1(c.word)), c.day) << c.word;
+
+    const auto reading = [](const char *text) { return QString::fromLatin1(text).split(u' '); };
+    // Five views; a day given by three is taken at once, before the rest are read.
+    EXPECT_EQ(DateLines::agreedDate({ reading("3182 02.03.20 15:59"), reading("3182 02.03.20 15:59"),
+                                        reading("3182 02.03.20 15:59") },
+                  5),
+        u"02.03.20"_qs);
+    // An invalid day has no vote; two against none is enough once every view is read.
+    EXPECT_EQ(DateLines::agreedDate({ reading("40,04.20"), reading("40,04.20"), reading("30,04.20"),
+                                        reading("30.04.20"), reading("0420") },
+                  5),
+        u"30.04.20"_qs);
+    // Two misreadings alike do not win while the rest are unread, and a tie gives nothing.
+    EXPECT_EQ(DateLines::agreedDate({ reading("02.03.20"), reading("02.09.20"), reading("02.09.20") }, 5),
+        std::nullopt);
+    EXPECT_EQ(DateLines::agreedDate({ reading("02.03.20"), reading("02.09.20"), reading("02.09.20"),
+                                        reading("02.03.20"), reading("1") },
+                  5),
+        std::nullopt);
+    EXPECT_EQ(DateLines::agreedDate({ reading("3182"), reading("02.03.20") }, 2), std::nullopt);
+}
