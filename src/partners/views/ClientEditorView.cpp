@@ -22,6 +22,7 @@
 #include "ui/views/OptionalFieldSection.h"
 #include "ui/views/PlaceholderChipsView.h"
 #include "ui/views/RoundedBox.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
@@ -118,10 +119,15 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
     , m_fields(this, m_model)
 {
     QWidget* contextLine = m_inputs.activeCompany ? new CompanyContextLine(*m_inputs.activeCompany, scope) : nullptr;
-    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("client"));
-    connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &ClientEditorView::saveAsNew);
-    connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &ClientEditorView::discardInput);
-    QVBoxLayout* pageColumn = buildPage(m_model->title(), {contextLine, m_storedNotice});
+    QVBoxLayout* pageColumn = buildPage(m_model->title(), {contextLine});
+    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("client"),
+        { .saveAsNew = [this] {
+             m_model->detachFromStoredClient();
+             save();
+         },
+            .forgetInput = [this] { m_model->acceptInputAsLoaded(); },
+            .leave = [this] { dismiss(); } });
+    noticeBand()->add(m_storedNotice);
     pageColumn->addWidget(buildTypeCard());
 
     const Columns columns = addColumns(pageColumn);
@@ -134,6 +140,10 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
     columns.right->addStretch(1);
 
     m_fields.typedAsTheyAre({&ClientForm::email, &ClientForm::vatID, &ClientForm::debtorIBAN, &ClientForm::leitwegID});
+    m_fields.checkedAs({ { &ClientForm::email, IdentifierChecks::Kind::email },
+        { &ClientForm::phone, IdentifierChecks::Kind::phone },
+        { &ClientForm::postalCode, IdentifierChecks::Kind::postalCode },
+        { &ClientForm::leitwegID, IdentifierChecks::Kind::leitwegID } });
     connect(m_model, &ClientEditorModel::formChanged, this, &ClientEditorView::refresh);
     refresh();
 }
@@ -569,15 +579,3 @@ bool ClientEditorView::saveForm()
     return m_model->canSave() && m_model->save();
 }
 
-void ClientEditorView::saveAsNew()
-{
-    m_model->detachFromStoredClient();
-    save();
-}
-
-void ClientEditorView::discardInput()
-{
-    // The user's word: nothing is left to lose, so no guard asks again on the way out.
-    m_model->acceptInputAsLoaded();
-    dismiss();
-}

@@ -3,6 +3,7 @@
 
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/RoundedBox.h"
 
 #include "store/LocalizedStrings.h"
 

@@ -506,3 +506,54 @@ TEST_F(CatalogViewsTest, PickerHandsOverOneRowOrTheMarkedRowsAndRendersBothModes
     EXPECT_TRUE(empty->selectToggle()->isEnabled());
     third->reject();
 }
+
+namespace {
+
+// The notice of a change or deletion elsewhere and the banner of a name emptied in an item that
+// opened complete come and go without moving a control, at each window size.
+TEST_F(CatalogViewsTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
+{
+    const auto items = [this] { return view().fetch<CatalogItem>(CatalogItem::fetchRequest()).value(); };
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        fillCatalog();
+        auto screen = listView(size.width(), size.height());
+        clickRow(screen->list(), 1);
+        CatalogItemEditorView* editor = screen->editor();
+        ASSERT_NE(editor, nullptr);
+        CatalogItem* opened = editor->model().existingItem();
+        ASSERT_NE(opened, nullptr);
+        LayoutCheck::settle(screen.get());
+        ASSERT_TRUE(editor->banner()->isHidden());
+        QLineEdit* name = editor->nameField()->lineEdit();
+        const QString typed = name->text();
+        const QString deletedText = LocalizedStrings::text(QStringLiteral("storedRecord.deleted.catalogItem"));
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("changed elsewhere"),
+                [&] {
+                    saveInAnotherContext(controller(), *opened,
+                        [](ObjectContext&, ManagedObject& record) { static_cast<CatalogItem&>(record).setUnitPrice(99); });
+                },
+                [&] { return editor->storedRecordNotice()->isVisible(); } },
+            { QStringLiteral("name emptied"), [&] { name->clear(); }, [&] { return editor->banner()->isVisible(); } },
+            { QStringLiteral("name typed again"), [&] { name->setText(typed); },
+                [&] { return editor->banner()->isHidden(); } },
+            { QStringLiteral("deleted elsewhere"),
+                [&] {
+                    saveInAnotherContext(controller(), *opened,
+                        [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+                },
+                [&] { return editor->storedRecordNotice()->messageLabel()->text() == deletedText; } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(screen.get(), steps, QStringLiteral(RENDER_DIR),
+                        QStringLiteral("catalog-item-editor-notice-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(screen.get()), testing::IsEmpty());
+        screen.reset();
+        for (CatalogItem* left : items())
+            view().deleteObject(left);
+        ASSERT_SAVED(view());
+    }
+}
+
+} // namespace

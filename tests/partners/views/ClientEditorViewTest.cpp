@@ -435,3 +435,62 @@ TEST_F(ClientEditorViewTest, ReturnInAOneLineFieldNeverCancelsTheSheet)
     EXPECT_TRUE(clients().isEmpty());
     delete sheet;
 }
+
+namespace {
+
+// The notice of a change or deletion elsewhere and the banner of a city emptied in a client that
+// opened complete come and go without moving a control, at each window size.
+TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
+{
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        auto* client = view().insert<Client>();
+        client->setLastName(QStringLiteral("Abel"));
+        client->setStreet(QStringLiteral("Ring 2"));
+        client->setPostalCode(QStringLiteral("50667"));
+        client->setCity(QStringLiteral("Köln"));
+        ASSERT_SAVED(view());
+        ClientEditorView::Inputs inputs;
+        inputs.existingClient = client;
+        ClientEditorView* editor = show(std::move(inputs));
+        m_window->resize(size);
+        LayoutCheck::settle(m_window.get());
+        ASSERT_TRUE(editor->banner()->isHidden());
+        const QString deletedText = LocalizedStrings::text(QStringLiteral("storedRecord.deleted.client"));
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("changed elsewhere"),
+                [&] {
+                    saveInAnotherContext(controller(), *client, [](ObjectContext&, ManagedObject& record) {
+                        static_cast<Client&>(record).setStreet(QStringLiteral("Ring 4"));
+                    });
+                },
+                [&] { return editor->storedRecordNotice()->isVisible(); } },
+            { QStringLiteral("city emptied"), [&] { type(editor, &ClientForm::city, QString()); },
+                [&] { return editor->banner()->isVisible(); } },
+            { QStringLiteral("city typed again"), [&] { type(editor, &ClientForm::city, QStringLiteral("Bonn")); },
+                [&] { return editor->banner()->isHidden(); } },
+            { QStringLiteral("an e-mail address begun"), [&] { type(editor, &ClientForm::email, QStringLiteral("abel@")); },
+                [&] { return !editor->field(&ClientForm::email)->hintText().isEmpty(); } },
+            { QStringLiteral("the e-mail address complete"),
+                [&] { type(editor, &ClientForm::email, QStringLiteral("abel@example.de")); },
+                [&] { return editor->field(&ClientForm::email)->hintText().isEmpty(); } },
+            { QStringLiteral("a Leitweg-ID mistyped"), [&] { type(editor, &ClientForm::leitwegID, QStringLiteral("04011000-1")); },
+                [&] { return !editor->field(&ClientForm::leitwegID)->hintText().isEmpty(); } },
+            { QStringLiteral("the Leitweg-ID emptied"), [&] { type(editor, &ClientForm::leitwegID, QString()); },
+                [&] { return editor->field(&ClientForm::leitwegID)->hintText().isEmpty(); } },
+            { QStringLiteral("deleted elsewhere"),
+                [&] {
+                    saveInAnotherContext(controller(), *client,
+                        [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+                },
+                [&] { return editor->storedRecordNotice()->messageLabel()->text() == deletedText; } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(m_window.get(), steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("client-editor-notice-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty());
+        m_window.reset();
+    }
+}
+
+} // namespace

@@ -317,3 +317,51 @@ TEST_F(SupplierEditorViewTest, UnusualIdentifiersAreAskedAboutOnceBeforeSaving)
 }
 
 } // namespace
+
+namespace {
+
+// The notice of a change or deletion elsewhere and the banner of a name emptied in a supplier that
+// opened complete come and go without moving a control, at each window size.
+TEST_F(SupplierEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
+{
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        auto* supplier = view().insert<Supplier>();
+        supplier->setName(QStringLiteral("Bauer Druck KG"));
+        ASSERT_SAVED(view());
+        SupplierEditorView::Inputs inputs;
+        inputs.existingSupplier = supplier;
+        inputs.onDismiss = [] {};
+        SupplierEditorView* editor = show(QStringLiteral("DE"), std::move(inputs));
+        m_window->resize(size);
+        LayoutCheck::settle(m_window.get());
+        ASSERT_TRUE(editor->banner()->isHidden());
+        const QString deletedText = LocalizedStrings::text(QStringLiteral("storedRecord.deleted.supplier"));
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("changed elsewhere"),
+                [&] {
+                    saveInAnotherContext(controller(), *supplier, [](ObjectContext&, ManagedObject& record) {
+                        static_cast<Supplier&>(record).setCity(QStringLiteral("Köln"));
+                    });
+                },
+                [&] { return editor->storedRecordNotice()->isVisible(); } },
+            { QStringLiteral("name emptied"), [&] { type(editor, &SupplierForm::name, QString()); },
+                [&] { return editor->banner()->isVisible(); } },
+            { QStringLiteral("name typed again"), [&] { type(editor, &SupplierForm::name, QStringLiteral("Bauer")); },
+                [&] { return editor->banner()->isHidden(); } },
+            { QStringLiteral("deleted elsewhere"),
+                [&] {
+                    saveInAnotherContext(controller(), *supplier,
+                        [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+                },
+                [&] { return editor->storedRecordNotice()->messageLabel()->text() == deletedText; } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(m_window.get(), steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("supplier-editor-notice-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty());
+        m_window.reset();
+    }
+}
+
+} // namespace
