@@ -52,8 +52,9 @@ QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12)
     auto* layout = new QHBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
+    // At the top: a field that keeps room for its hint below stands beside one that keeps none.
     for (QWidget* widget : widgets)
-        layout->addWidget(widget, widget->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1);
+        layout->addWidget(widget, widget->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1, Qt::AlignTop);
     return container;
 }
 

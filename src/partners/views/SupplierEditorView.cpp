@@ -114,8 +114,9 @@ void SupplierEditorView::addLeftColumn(QVBoxLayout* left)
     cityLayout->setSpacing(12);
     ModernTextField* postalCode = m_fields.add(&SupplierForm::postalCode, QStringLiteral("PLZ"), placeholder(QStringLiteral("placeholder.postalCode")), {});
     postalCode->setMaximumWidth(140);
-    cityLayout->addWidget(postalCode);
-    cityLayout->addWidget(m_fields.add(&SupplierForm::city, QStringLiteral("Ort"), placeholder(QStringLiteral("placeholder.city")), {}), 1);
+    // At the top: the postal code keeps room for its hint below, the city none.
+    cityLayout->addWidget(postalCode, 0, Qt::AlignTop);
+    cityLayout->addWidget(m_fields.add(&SupplierForm::city, QStringLiteral("Ort"), placeholder(QStringLiteral("placeholder.city")), {}), 1, Qt::AlignTop);
     addressCard->contentLayout()->addWidget(cityRow);
     m_country = menuPicker();
     m_country->addItem(LocalizedStrings::text(QStringLiteral("country.none")), QString());

@@ -20,7 +20,6 @@ FormNoticeBand::FormNoticeBand(QScrollArea& form, int sideMargin, int columnWidt
 {
     setObjectName(QStringLiteral("formNoticeBand"));
     m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(sideMargin, 12, sideMargin, 8);
     m_row->setSpacing(0);
     // Centred as the form's column, no wider.
     m_columnWidget = new QWidget(this);
@@ -31,14 +30,20 @@ FormNoticeBand::FormNoticeBand(QScrollArea& form, int sideMargin, int columnWidt
     m_row->addStretch(0);
     m_row->addWidget(m_columnWidget, 1);
     m_row->addStretch(0);
+    setSideMargin(sideMargin);
+    m_form.verticalScrollBar()->installEventFilter(this);
     // Nothing to say yet: the band takes no room.
     QWidget::setVisible(false);
 }
 
 void FormNoticeBand::setSideMargin(int sideMargin)
 {
-    const QMargins margins = m_row->contentsMargins();
-    m_row->setContentsMargins(sideMargin, margins.top(), sideMargin, margins.bottom());
+    m_sideMargin = sideMargin;
+    // The form's column is centred beside its scroll bar: the band's, beside as much room; a held
+    // form gave that room from its own margin already.
+    const QScrollBar* bar = m_form.verticalScrollBar();
+    const int beside = bar->isVisibleTo(&m_form) && m_marginGiven == 0 ? bar->sizeHint().width() : 0;
+    m_row->setContentsMargins(sideMargin, 12, sideMargin + beside, 8);
 }
 
 void FormNoticeBand::add(QWidget* banner)
@@ -74,6 +79,11 @@ bool FormNoticeBand::event(QEvent* event)
 bool FormNoticeBand::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
+    if (watched == m_form.verticalScrollBar()) {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            setSideMargin(m_sideMargin);
+        return false;
+    }
     switch (event->type()) {
     case QEvent::Show:
         // The form is filled as it first shows; what appears after that has come late.

@@ -42,6 +42,7 @@ private:
     QHBoxLayout* m_row;
     QWidget* m_columnWidget;
     QVBoxLayout* m_column;
+    int m_sideMargin = 0;
     QList<QPointer<QWidget>> m_late;
     bool m_formShown = false;
     int m_height = 0;
