@@ -1,6 +1,7 @@
 // The catalog screens offscreen on a real store: the list with its sections, compact cards,
 // selection mode and bulk deletion, the export menu and both exports, the item editor and the
 // picker in both modes; each renders PNGs into the build folder.
+#include "ElsewhereSteps.h"
 #include "../CatalogTestSupport.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
@@ -527,23 +528,14 @@ TEST_F(CatalogViewsTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
         ASSERT_TRUE(editor->banner()->isHidden());
         QLineEdit* name = editor->nameField()->lineEdit();
         const QString typed = name->text();
-        const QString deletedText = LocalizedStrings::text(QStringLiteral("storedRecord.deleted.catalogItem"));
+        StoredRecordNotice* notice = editor->storedRecordNotice();
         const QList<LayoutCheck::Step> steps {
-            { QStringLiteral("changed elsewhere"),
-                [&] {
-                    saveInAnotherContext(controller(), *opened,
-                        [](ObjectContext&, ManagedObject& record) { static_cast<CatalogItem&>(record).setUnitPrice(99); });
-                },
-                [&] { return editor->storedRecordNotice()->isVisible(); } },
+            ElsewhereSteps::changed(controller(), *opened, notice,
+                [](ManagedObject& record) { static_cast<CatalogItem&>(record).setUnitPrice(99); }),
             { QStringLiteral("name emptied"), [&] { name->clear(); }, [&] { return editor->banner()->isVisible(); } },
             { QStringLiteral("name typed again"), [&] { name->setText(typed); },
                 [&] { return editor->banner()->isHidden(); } },
-            { QStringLiteral("deleted elsewhere"),
-                [&] {
-                    saveInAnotherContext(controller(), *opened,
-                        [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
-                },
-                [&] { return editor->storedRecordNotice()->messageLabel()->text() == deletedText; } },
+            ElsewhereSteps::deleted(controller(), *opened, notice, QStringLiteral("catalogItem")),
         };
         EXPECT_THAT(LayoutCheck::movedThrough(screen.get(), steps, QStringLiteral(RENDER_DIR),
                         QStringLiteral("catalog-item-editor-notice-%1").arg(size.height())),

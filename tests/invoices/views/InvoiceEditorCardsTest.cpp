@@ -102,6 +102,17 @@ protected:
         inputs.newDocumentType = type;
         return inputs;
     }
+    // A new invoice of a company that numbers its invoices itself, beside a draft numbered "RE-ANDERE-1".
+    InvoiceEditorView& openWithOwnNumbers()
+    {
+        m_company->setCustomInvoiceNumbers(true);
+        Invoice* other = view().insert<Invoice>();
+        other->setStatusRaw(QStringLiteral("draft"));
+        other->setDocumentTypeRaw(QStringLiteral("standard"));
+        other->setCustomInvoiceNumber(QStringLiteral("RE-ANDERE-1"));
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        return open(typed(DocumentType::standard));
+    }
     static InvoiceEditorView::Inputs editing(Invoice* invoice)
     {
         InvoiceEditorView::Inputs inputs;
@@ -256,13 +267,7 @@ TEST_F(InvoiceEditorCardsTest, DeliveryAddressTakesOverTheClientsAddressInAllSix
 
 TEST_F(InvoiceEditorCardsTest, OwnNumberIsCheckedWhileTyping)
 {
-    m_company->setCustomInvoiceNumbers(true);
-    Invoice* other = view().insert<Invoice>();
-    other->setStatusRaw(QStringLiteral("draft"));
-    other->setDocumentTypeRaw(QStringLiteral("standard"));
-    other->setCustomInvoiceNumber(QStringLiteral("RE-ANDERE-1"));
-    ASSERT_SAVED(view());
-    InvoiceEditorView& screen = open(typed(DocumentType::standard));
+    InvoiceEditorView& screen = openWithOwnNumbers();
     CustomNumberField* field = screen.documentDataCard()->customNumberField();
     ASSERT_FALSE(field->isHidden());
     EXPECT_FALSE(screen.documentDataCard()->numberRow()->isVisible());
@@ -293,13 +298,7 @@ TEST_F(InvoiceEditorCardsTest, OwnNumberIsCheckedWhileTyping)
 // control of the editor.
 TEST_F(InvoiceEditorCardsTest, OwnNumberMessagesTakeTurnsWithoutMovingAControl)
 {
-    m_company->setCustomInvoiceNumbers(true);
-    Invoice* other = view().insert<Invoice>();
-    other->setStatusRaw(QStringLiteral("draft"));
-    other->setDocumentTypeRaw(QStringLiteral("standard"));
-    other->setCustomInvoiceNumber(QStringLiteral("RE-ANDERE-1"));
-    ASSERT_SAVED(view());
-    InvoiceEditorView& screen = open(typed(DocumentType::standard));
+    InvoiceEditorView& screen = openWithOwnNumbers();
     CustomNumberField* field = screen.documentDataCard()->customNumberField();
     QLineEdit* edit = field->field()->lineEdit();
     const auto typing = [&](const QString& text) { return [edit, text] { edit->setText(text); }; };

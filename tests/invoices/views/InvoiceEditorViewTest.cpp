@@ -4,6 +4,7 @@
 
 #include "InvoiceEditorScreenFixture.h"
 #include "InvoiceEditorTestSupport.h"
+#include "ElsewhereSteps.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "invoices/editor_views/LineItemEditForm.h"
@@ -540,21 +541,11 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoe
         ASSERT_EQ(bar->maximum() > 0, size != LayoutCheck::tallWindow);
         if (scrolled)
             bar->setValue(bar->maximum() / 2);
-        const QString deletedText = LocalizedStrings::text(QStringLiteral("storedRecord.deleted.invoice"));
+        StoredRecordNotice* notice = screen.storedRecordNotice();
         const QList<LayoutCheck::Step> steps {
-            { QStringLiteral("changed elsewhere"),
-                [&] {
-                    saveInAnotherContext(controller(), *draft, [](ObjectContext&, ManagedObject& record) {
-                        static_cast<Invoice&>(record).setFooterNote(QStringLiteral("Anderswo geändert"));
-                    });
-                },
-                [&] { return screen.storedRecordNotice()->isVisible(); } },
-            { QStringLiteral("deleted elsewhere"),
-                [&] {
-                    saveInAnotherContext(controller(), *draft,
-                        [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
-                },
-                [&] { return screen.storedRecordNotice()->messageLabel()->text() == deletedText; } },
+            ElsewhereSteps::changed(controller(), *draft, notice,
+                [](ManagedObject& record) { static_cast<Invoice&>(record).setFooterNote(QStringLiteral("Anderswo geändert")); }),
+            ElsewhereSteps::deleted(controller(), *draft, notice, QStringLiteral("invoice")),
         };
         EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps, QStringLiteral(TALLWICK_PNG_DIR),
                         QStringLiteral("invoice-editor-notice-%1").arg(size.height())),

@@ -4,6 +4,7 @@
 
 #include "../ManualTimer.h"
 #include "StoreTestSupport.h"
+#include "ElsewhereSteps.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "store/LocalizedStrings.h"
@@ -336,25 +337,15 @@ TEST_F(SupplierEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGo
         m_window->resize(size);
         LayoutCheck::settle(m_window.get());
         ASSERT_TRUE(editor->banner()->isHidden());
-        const QString deletedText = LocalizedStrings::text(QStringLiteral("storedRecord.deleted.supplier"));
+        StoredRecordNotice* notice = editor->storedRecordNotice();
         const QList<LayoutCheck::Step> steps {
-            { QStringLiteral("changed elsewhere"),
-                [&] {
-                    saveInAnotherContext(controller(), *supplier, [](ObjectContext&, ManagedObject& record) {
-                        static_cast<Supplier&>(record).setCity(QStringLiteral("Köln"));
-                    });
-                },
-                [&] { return editor->storedRecordNotice()->isVisible(); } },
+            ElsewhereSteps::changed(controller(), *supplier, notice,
+                [](ManagedObject& record) { static_cast<Supplier&>(record).setCity(QStringLiteral("Köln")); }),
             { QStringLiteral("name emptied"), [&] { type(editor, &SupplierForm::name, QString()); },
                 [&] { return editor->banner()->isVisible(); } },
             { QStringLiteral("name typed again"), [&] { type(editor, &SupplierForm::name, QStringLiteral("Bauer")); },
                 [&] { return editor->banner()->isHidden(); } },
-            { QStringLiteral("deleted elsewhere"),
-                [&] {
-                    saveInAnotherContext(controller(), *supplier,
-                        [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
-                },
-                [&] { return editor->storedRecordNotice()->messageLabel()->text() == deletedText; } },
+            ElsewhereSteps::deleted(controller(), *supplier, notice, QStringLiteral("supplier")),
         };
         EXPECT_THAT(LayoutCheck::movedThrough(m_window.get(), steps, QStringLiteral(TALLWICK_PNG_DIR),
                         QStringLiteral("supplier-editor-notice-%1").arg(size.height())),
