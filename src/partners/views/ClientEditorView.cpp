@@ -73,6 +73,15 @@ QVBoxLayout* columnLayout(QWidget* container)
 }
 
 // A caption line with a leading symbol, moved up towards the field above it.
+// A symbol line under a field that comes and goes keeps the room of the tallest of `texts`.
+void keepRoom(QWidget* line, const QStringList& texts)
+{
+    line->findChild<StyledLabel*>()->keepRoomFor(texts);
+    QSizePolicy policy = line->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    line->setSizePolicy(policy);
+}
+
 QWidget* symbolLine(const QString& symbol, const QColor& color, QLabel** text)
 {
     auto* line = new QWidget;
@@ -300,6 +309,13 @@ QWidget* ClientEditorView::buildTaxCard()
         LocalizedStrings::format(QStringLiteral("client.vatID.caption %@"), { m_model->company().companyCountry().vatIDLabel() }),
         placeholder(QStringLiteral("placeholder.vatID")), QStringLiteral("number.circle")));
     m_vatHint = symbolLine(QStringLiteral("info.circle"), DesignTokens::secondary(), &m_vatHintText);
+    // Typing the number brings one of these up and takes it away again; a long country name stands
+    // for every other.
+    keepRoom(m_vatHint,
+        IdentifierChecks::hintTexts(IdentifierChecks::Kind::vatID)
+            + QStringList { LocalizedStrings::text(QStringLiteral("client.vatID.prefixMissing")),
+                  LocalizedStrings::format(QStringLiteral("client.vatID.otherCountry %@ %@"),
+                      { QStringLiteral("DE"), QStringLiteral("Vereinigtes Königreich") }) });
     fields->addWidget(m_vatHint);
     fields->addWidget(m_fields.add(&ClientForm::leitwegID, QStringLiteral("Leitweg-ID (optional)"),
         QStringLiteral("04011000-1234512345-06"), QStringLiteral("building.columns")));

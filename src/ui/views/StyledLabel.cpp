@@ -45,6 +45,9 @@ QString StyledLabel::shownText() const
 void StyledLabel::keepRoomFor(const QStringList& texts)
 {
     m_keptTexts = texts;
+    // A shorter text stands at the top of the kept room, right under its field.
+    if (!texts.isEmpty())
+        setAlignment((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
     QSizePolicy policy = sizePolicy();
     policy.setRetainSizeWhenHidden(!texts.isEmpty());
     setSizePolicy(policy);
