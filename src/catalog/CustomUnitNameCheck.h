@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,4 +23,7 @@ struct CustomUnitNameCheck
     // The text under the name field: none for an empty or an available name. `trimmedName` is the
     // name as checked.
     std::optional<QString> message(const QString& trimmedName) const;
+    // The messages the editor may show, a conflict with each built-in unit of the menus among them:
+    // the line under the name keeps the room of the tallest.
+    static QStringList possibleMessages();
 };

@@ -665,6 +665,39 @@ std::optional<QString> datevClientNumberHint(const QString& text)
     return hintUnless(isValidDatevClientNumber(text), "identifier.datevClientNumber.invalid");
 }
 
+QStringList hintTexts(Kind kind)
+{
+    const auto texts = [](std::initializer_list<const char*> keys) {
+        QStringList found;
+        for (const char* key : keys)
+            found.append(LocalizedStrings::text(QString::fromLatin1(key)));
+        return found;
+    };
+    switch (kind) {
+    case Kind::vatID:
+        return texts({ "identifier.vatID.invalid" });
+    case Kind::postalCode:
+        return texts({ "identifier.postalCode.invalid" });
+    case Kind::email:
+        return texts({ "identifier.email.invalid" });
+    case Kind::phone:
+        return texts({ "identifier.phone.invalid" });
+    case Kind::bic:
+        return texts({ "identifier.bic.invalid" });
+    case Kind::iban:
+        return texts({ "identifier.iban.invalid" });
+    case Kind::qrIBAN:
+        return texts({ "swissQR.hint.qrIbanInvalid", "swissQR.hint.qrIbanIsRegular" });
+    case Kind::leitwegID:
+        return texts({ "identifier.leitwegID.invalid" });
+    case Kind::datevAdviserNumber:
+        return texts({ "identifier.datevAdviserNumber.invalid" });
+    case Kind::datevClientNumber:
+        return texts({ "identifier.datevClientNumber.invalid" });
+    }
+    return {};
+}
+
 bool refuses(Kind kind)
 {
     switch (kind) {

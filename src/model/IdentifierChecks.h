@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -104,6 +105,8 @@ struct Finding
 };
 
 bool refuses(Kind kind);
+// Every hint a field of the kind may show, for the line under it that keeps their room.
+QStringList hintTexts(Kind kind);
 // The hint of one field; none for an empty or passing text.
 std::optional<QString> hint(const Field& field);
 // The findings of the fields in their order.

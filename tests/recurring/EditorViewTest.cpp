@@ -1,6 +1,7 @@
 // The recurring template editor on screen, offscreen: a new template with a past start confirmed,
 // generated and followed by its detail; an unchanged edit; Skonto under direct debit; the lead
 // days; switching on with past periods; a failed run told; PNGs of a new and an edited template.
+#include "ElsewhereSteps.h"
 #include "LayoutCheck.h"
 #include "RecurringTestSupport.h"
 #include "TestSupport.h"
@@ -501,15 +502,18 @@ TEST_F(EditorViewTest, ATemplateChangedOrDeletedElsewhereIsNamedAndItsInputSaved
         editor.control<ModernTextField>(QStringLiteral("name"))->setText(QStringLiteral("Wartung Plus"));
         ASSERT_TRUE(editor.hasChanges());
 
-        saveInAnotherContext(controller(), *recurring,
-            [](ObjectContext&, ManagedObject& record) { static_cast<RecurringInvoice&>(record).setPaymentTermDays(30); });
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return notice->isVisible(); }));
+        // Neither notice moves a field of the form.
+        QDir().mkpath(QStringLiteral("recurring-screens"));
+        EXPECT_THAT(LayoutCheck::movedThrough(&editor,
+                        { ElsewhereSteps::changed(controller(), *recurring, notice,
+                            [](ManagedObject& record) { static_cast<RecurringInvoice&>(record).setPaymentTermDays(30); }) },
+                        QStringLiteral("recurring-screens"), QStringLiteral("editor-changed-elsewhere")),
+            testing::IsEmpty());
         EXPECT_EQ(notice->messageLabel()->text(), LocalizedStrings::text(QStringLiteral("storedRecord.changed.recurring")));
-        saveInAnotherContext(
-            controller(), *recurring, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
-        ASSERT_TRUE(TestSupport::waitUntil([&] {
-            return notice->messageLabel()->text() == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.recurring"));
-        }));
+        EXPECT_THAT(LayoutCheck::movedThrough(&editor,
+                        { ElsewhereSteps::deleted(controller(), *recurring, notice, QStringLiteral("recurring")) },
+                        QStringLiteral("recurring-screens"), QStringLiteral("editor-deleted-elsewhere-step")),
+            testing::IsEmpty());
         EXPECT_TRUE(editor.hasChanges()) << "the input stays";
         if (asNew)
             saveEditorPng(editor, QStringLiteral("editor-deleted-elsewhere"));

@@ -631,6 +631,10 @@ QStringList moved(const Places& before, QWidget* screen)
         const QWidget* widget = place.widget.data();
         if (!widget || !standing.contains(widget))
             continue;
+        // A scroll area is only the frame of a form: the form's own controls are compared, and a
+        // frame that gives up room at its top while its form is scrolled by as much moves none.
+        if (qobject_cast<const QScrollArea*>(widget))
+            continue;
         const QRect is = standing.value(widget);
         if (place.rect.topLeft() != is.topLeft()) {
             found.append(QStringLiteral("%1 moved from %2,%3 to %4,%5")
@@ -642,6 +646,29 @@ QStringList moved(const Places& before, QWidget* screen)
         }
     }
     found.sort();
+    return found;
+}
+
+QStringList movedThrough(QWidget* screen, const QList<Step>& steps, const QString& folder, const QString& pictureName)
+{
+    QStringList found;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const Step& step = steps.at(i);
+        const Places before = places(screen);
+        step.apply();
+        if (step.done && !TestSupport::waitUntil(step.done)) {
+            found << QStringLiteral("%1: did not take effect").arg(step.name);
+            continue;
+        }
+        for (const QString& move : moved(before, screen))
+            found << QStringLiteral("%1: %2").arg(step.name, move);
+        QString name = pictureName;
+        if (name.endsWith(QLatin1String(".png")))
+            name.chop(4);
+        name += QStringLiteral("-%1.png").arg(i + 1);
+        if (!screen->grab().save(QDir(folder).filePath(name)))
+            found << QStringLiteral("%1: the picture could not be saved").arg(name);
+    }
     return found;
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace LayoutCheck {
@@ -62,8 +64,22 @@ Places places(QWidget* screen);
 // The controls shown in both states that stand elsewhere now than in `before`, one sentence each: a
 // hint, error or banner that appears or goes must leave every other control where it was, or a click
 // meant for one field lands in another. Controls that came or went are the change itself and are
-// not compared. The screen is settled first.
+// not compared, nor is the frame of a scroll area (its form's controls are). The screen is settled
+// first.
 QStringList moved(const Places& before, QWidget* screen);
+
+// One change of a screen's state in a table of them: what it does, and when it has taken effect
+// (none: at once).
+struct Step
+{
+    QString name;
+    std::function<void()> apply;
+    std::function<bool()> done = {};
+};
+// Takes the steps in turn on the screen as it stands, each applied, waited for and settled; returns
+// every control that moved at a step, prefixed with the step's name, and saves a picture after each
+// step, named `pictureName` with the step's number ("-1", "-2" …).
+QStringList movedThrough(QWidget* screen, const QList<Step>& steps, const QString& folder, const QString& pictureName);
 
 // Shows the screen at each of the three sizes, lets it settle, saves a picture per size into the
 // folder and collects the problems, each prefixed with the size it was seen at.

@@ -14,7 +14,9 @@
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/Hairline.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/ModernActionButton.h"
@@ -70,6 +72,13 @@ CatalogItemEditorView::CatalogItemEditorView(ObjectContext& context, const Compa
         DesignTokens::primary());
     toolbar->addWidget(m_title);
     toolbar->addStretch(1);
+    // Only typed input needs a way out that asks first; without it the page's back bar leaves. It
+    // comes in the cancelling place, ahead of the other buttons, so that none of them moves then.
+    m_cancel = new CancelToolbarButton(this);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setVisible(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
+    toolbar->addWidget(m_cancel);
     if (existingItem) {
         m_delete = new ModernActionButton(QStringLiteral("Löschen"), QStringLiteral("trash"),
             ModernActionButton::ActionStyle::Destructive);
@@ -77,12 +86,6 @@ CatalogItemEditorView::CatalogItemEditorView(ObjectContext& context, const Compa
         toolbar->addWidget(m_delete);
         connect(m_delete, &ModernActionButton::clicked, this, &CatalogItemEditorView::requestDelete);
     }
-    // Only typed input needs a way out that asks first; without it the page's back bar leaves.
-    m_cancel = new CancelToolbarButton(this);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_cancel->setVisible(false);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
-    toolbar->addWidget(m_cancel);
     m_save = new SaveToolbarButton(true);
     toolbar->addWidget(m_save);
     outer->addLayout(toolbar);
@@ -103,23 +106,23 @@ CatalogItemEditorView::CatalogItemEditorView(ObjectContext& context, const Compa
     centering->addWidget(columnWidget, 1);
     centering->addStretch(0);
     scroll->setWidget(page);
+    auto* band = new FormNoticeBand(*scroll, 24, columnWidget->maximumWidth(), this);
+    outer->addWidget(band);
     outer->addWidget(scroll, 1);
 
     if (activeCompany)
         column->addWidget(new CompanyContextLine(*activeCompany, scope));
-    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("catalogItem"));
-    connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, [this] {
-        m_model->detachFromStoredItem();
-        save();
-    });
-    connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, [this] {
-        // The user's word: nothing is left to lose, so no guard asks again on the way out.
-        m_model->acceptInputAsLoaded();
-        cancel();
-    });
-    column->addWidget(m_storedNotice);
+    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("catalogItem"),
+        { .saveAsNew = [this] {
+             m_model->detachFromStoredItem();
+             save();
+         },
+            .forgetInput = [this] { m_model->acceptInputAsLoaded(); },
+            .leave = [this] { cancel(); } });
+    band->add(m_storedNotice);
     m_banner = new MissingFieldsBanner;
     column->addWidget(m_banner);
+    band->addWhenLate(m_banner);
     column->addWidget(buildTypeCard());
 
     auto* columns = new QHBoxLayout;

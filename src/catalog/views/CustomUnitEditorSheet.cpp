@@ -5,6 +5,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDropdown.h"
@@ -57,22 +58,22 @@ CustomUnitEditorSheet::CustomUnitEditorSheet(const std::optional<CustomUnit>& un
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);
     scroll->setWidget(page);
-    outer->addWidget(scroll, 1);
-
     if (storedUnit) {
-        m_storedNotice = new StoredRecordNotice(*storedUnit, QStringLiteral("unit"));
-        connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, [this] {
-            if (nameCheck().isAvailable() && m_handlers.onSaveAsNew)
-                m_handlers.onSaveAsNew(name().trimmed(), m_unitCode.code);
-        });
-        connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, [this] {
-            // The user's word: nothing is left to lose, so no guard asks again on the way out.
-            m_openedWith = std::pair(name(), m_unitCode.code);
-            reportChanges();
-            reject();
-        });
-        column->addWidget(m_storedNotice);
+        auto* band = new FormNoticeBand(*scroll, 24, QWIDGETSIZE_MAX, this);
+        outer->addWidget(band);
+        m_storedNotice = new StoredRecordNotice(*storedUnit, QStringLiteral("unit"),
+            { .saveAsNew = [this] {
+                 if (nameCheck().isAvailable() && m_handlers.onSaveAsNew)
+                     m_handlers.onSaveAsNew(name().trimmed(), m_unitCode.code);
+             },
+                .forgetInput = [this] {
+                    m_openedWith = std::pair(name(), m_unitCode.code);
+                    reportChanges();
+                },
+                .leave = [this] { reject(); } });
+        band->add(m_storedNotice);
     }
+    outer->addWidget(scroll, 1);
 
     auto* card = new CardContainer(QStringLiteral("Einheit"), QStringLiteral("ruler"));
     QVBoxLayout* cardColumn = card->contentLayout();
@@ -84,6 +85,7 @@ CustomUnitEditorSheet::CustomUnitEditorSheet(const std::optional<CustomUnit>& un
     m_nameField->setText(unit ? unit->name : QString());
     nameGroup->addWidget(m_nameField);
     m_message = WrappedLabel::make(QString(), { TextStyle::Caption }, DesignTokens::red());
+    m_message->keepRoomFor(CustomUnitNameCheck::possibleMessages());
     nameGroup->addWidget(m_message);
     nameGroup->addWidget(WrappedLabel::make(localized("So steht die Einheit auf Belegen, in jeder Dokumentsprache gleich."),
         { TextStyle::Caption }, DesignTokens::secondary()));

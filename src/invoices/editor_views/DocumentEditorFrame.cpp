@@ -22,6 +22,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
@@ -104,6 +105,8 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
     auto* scroll = new QScrollArea(&screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    m_noticeBand = new FormNoticeBand(*scroll, 24, QWIDGETSIZE_MAX, &screen);
+    outer->addWidget(m_noticeBand);
     outer->addWidget(scroll, 1);
     auto* content = new QWidget;
     scroll->setWidget(content);
@@ -121,6 +124,7 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
     }
     m_missingBanner = new MissingFieldsBanner({}, content);
     m_form->addWidget(m_missingBanner);
+    m_noticeBand->addWhenLate(m_missingBanner);
 
     m_columns = new QWidget(content);
     auto* columns = new QHBoxLayout(m_columns);
@@ -232,6 +236,7 @@ void DocumentEditorFrame::fitToWidth(int width)
     columns->setSpacing(stacked ? 20 : 24);
     const int inset = compact ? 16 : 24;
     m_form->setContentsMargins(inset, inset, inset, inset);
+    m_noticeBand->setSideMargin(inset);
 }
 
 QMessageBox* DocumentEditorFrame::replaceAlert(QMessageBox::Icon icon, const QString& title, const QString& text)
@@ -246,7 +251,7 @@ QMessageBox* DocumentEditorFrame::replaceAlert(QMessageBox::Icon icon, const QSt
 }
 
 QWidget* DocumentEditorFrame::companyHeader(
-    QWidget* content, ActiveCompany* activeCompany, const CompanyScope& documentCompany, QWidget* below)
+    QWidget* content, ActiveCompany* activeCompany, const CompanyScope& documentCompany)
 {
     auto* header = new QWidget(content);
     auto* column = new QVBoxLayout(header);
@@ -257,8 +262,6 @@ QWidget* DocumentEditorFrame::companyHeader(
         contextLine->setEnvironmentScope(documentCompany);
         column->addWidget(contextLine);
     }
-    if (below)
-        column->addWidget(below);
     return header;
 }
 

@@ -21,6 +21,7 @@ class Client;
 class LineItemListView;
 class CompanyProfile;
 class CompanyScope;
+class FormNoticeBand;
 class InvoiceEditorViewModel;
 class MissingFieldsBanner;
 class ModernTextArea;
@@ -69,6 +70,8 @@ public:
     SaveToolbarButton* saveButton() const { return m_save; }
     // The banner with what is still missing; the editor fills and shows it.
     MissingFieldsBanner* missingFieldsBanner() const { return m_missingBanner; }
+    // The band above the form for what comes up while the user works there: it moves no field.
+    FormNoticeBand* noticeBand() const { return m_noticeBand; }
     // Only with `Setup::openProfile`; the editor shows it while the profile lacks what it asks for.
     ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
     QVBoxLayout* leftColumn() const { return m_left; }
@@ -100,9 +103,8 @@ public:
     QMessageBox* alert() const { return m_alert; }
 
     // The form's header: the line naming the document's company (with `activeCompany`, while the
-    // user keeps several) over `below` (may be null).
-    static QWidget* companyHeader(
-        QWidget* content, ActiveCompany* activeCompany, const CompanyScope& documentCompany, QWidget* below);
+    // user keeps several).
+    static QWidget* companyHeader(QWidget* content, ActiveCompany* activeCompany, const CompanyScope& documentCompany);
     // The thin line between the toolbar and the form, and between rows of a card.
     static QFrame* divider(QWidget* parent);
     // Leaves the screen without saving: `dismiss` when given, otherwise its window closes.
@@ -132,6 +134,7 @@ private:
     SaveToolbarButton* m_save = nullptr;
     ProfileIncompleteBanner* m_profileBanner = nullptr;
     MissingFieldsBanner* m_missingBanner = nullptr;
+    FormNoticeBand* m_noticeBand = nullptr;
     QWidget* m_columns = nullptr;
     QWidget* m_leftWidget = nullptr;
     QVBoxLayout* m_left = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/StyledLabel.h"
 
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -23,10 +24,28 @@ CustomNumberField::CustomNumberField(InvoiceEditorViewModel& model, CompanyProfi
     layout->setSpacing(4);
     m_field = new ModernTextField(QStringLiteral("Rechnungsnr."), QString(), QString(), this);
     layout->addWidget(m_field);
-    m_hint = new StyledLabel(LocalizedStrings::text(QStringLiteral("customNumber.editorHint")),
-        FontSpec(TextStyle::Caption), DesignTokens::secondary(), this);
+    // The explanation and the finding take turns in one place that keeps the room of the tallest
+    // of them, so that nothing below the field moves while the user types.
+    auto* message = new QGridLayout;
+    message->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(message);
+    const QString hint = LocalizedStrings::text(QStringLiteral("customNumber.editorHint"));
+    QStringList texts { hint };
+    for (const CustomNumberCheck check : { CustomNumberCheck::invalidCharacters, CustomNumberCheck::tooLong,
+             CustomNumberCheck::matchesAutomaticFormat, CustomNumberCheck::alreadyUsed })
+        texts.append(CustomNumberValidator::message(check));
+    m_hint = new StyledLabel(hint, FontSpec(TextStyle::Caption), DesignTokens::secondary(), this);
     m_hint->setWordWrap(true);
-    layout->addWidget(m_hint);
+    m_hint->keepRoomFor(texts);
+    message->addWidget(m_hint, 0, 0);
+    m_error = new SymbolCaption(QStringLiteral("xmark.circle.fill"), DesignTokens::red(), QString(),
+        FontSpec(TextStyle::Caption), DesignTokens::primary(), this);
+    m_error->textLabel()->keepRoomFor(texts);
+    QSizePolicy kept = m_error->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_error->setSizePolicy(kept);
+    m_error->hide();
+    message->addWidget(m_error, 0, 0);
     m_field->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     connect(m_field, &ModernTextField::textChanged, this, [this](const QString& text) {
         m_model.setCustomInvoiceNumber(text);
@@ -50,25 +69,18 @@ void CustomNumberField::refresh()
     m_field->lineEdit()->setPlaceholderText(
         preview.isEmpty() ? LocalizedStrings::text(QStringLiteral("Automatisch")) : preview);
     const std::optional<CustomNumberCheck> issue = m_model.customNumberIssue(m_company);
+    if (issue)
+        m_error->textLabel()->setText(CustomNumberValidator::message(*issue));
     m_hint->setVisible(!issue);
-    if (m_error) {
-        m_error->hide();
-        m_error->deleteLater();
-        m_error = nullptr;
-    }
-    if (issue) {
-        m_error = new SymbolCaption(QStringLiteral("xmark.circle.fill"), DesignTokens::red(),
-            CustomNumberValidator::message(*issue), FontSpec(TextStyle::Caption), DesignTokens::primary(), this);
-        static_cast<QVBoxLayout*>(layout())->addWidget(m_error);
-    }
+    m_error->setVisible(issue.has_value());
 }
 
 QString CustomNumberField::shownMessage() const
 {
-    return m_error ? m_error->text() : m_hint->text();
+    return showsError() ? m_error->text() : m_hint->text();
 }
 
 bool CustomNumberField::showsError() const
 {
-    return m_error != nullptr;
+    return !m_error->isHidden();
 }

@@ -30,5 +30,5 @@ private:
     CompanyProfile* m_company;
     ModernTextField* m_field;
     StyledLabel* m_hint;
-    SymbolCaption* m_error = nullptr;
+    SymbolCaption* m_error;
 };

@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/TypedInputCheck.h"
 
@@ -184,15 +185,24 @@ void InvoiceEditorView::buildForm()
         DocumentEditorFrame::Setup { .save = [this] { attemptSave(); },
             .openProfile = [this] { requestProfile(); },
             .header = [this](QWidget* content) -> QWidget* {
-                m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("invoice"), content);
-                connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &InvoiceEditorView::saveAsNew);
-                connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &InvoiceEditorView::discardInput);
                 // A document of another company than the window's says whose it is.
                 const CompanyProfile* company = documentCompany();
                 return DocumentEditorFrame::companyHeader(
-                    content, m_inputs.activeCompany, company ? CompanyDirectory::scope(*company) : m_scope, m_storedNotice);
+                    content, m_inputs.activeCompany, company ? CompanyDirectory::scope(*company) : m_scope);
             },
             .appear = [this] { prefillOnAppear(); } });
+    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("invoice"),
+        { .saveAsNew = [this] {
+             // Through the usual validation.
+             m_model->detachFromStoredInvoice();
+             attemptSave();
+         },
+            .forgetInput = [this] {
+                m_setup.loadedSnapshot = m_model->changeSnapshot();
+                updateHasChanges();
+            },
+            .leave = [this] { cancel(); } });
+    m_frame->noticeBand()->add(m_storedNotice);
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
@@ -393,20 +403,6 @@ void InvoiceEditorView::performSave()
 void InvoiceEditorView::cancel()
 {
     DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
-}
-
-void InvoiceEditorView::saveAsNew()
-{
-    m_model->detachFromStoredInvoice();
-    attemptSave();
-}
-
-void InvoiceEditorView::discardInput()
-{
-    // The user's word: nothing is left to lose, so no guard asks again on the way out.
-    m_setup.loadedSnapshot = m_model->changeSnapshot();
-    updateHasChanges();
-    cancel();
 }
 
 void InvoiceEditorView::showAlert(

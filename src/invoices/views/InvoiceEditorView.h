@@ -109,10 +109,6 @@ public:
     void performSave();
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel() override;
-    // The ways on once the stored invoice was deleted or changed elsewhere: the input saved as a new
-    // invoice (through the usual validation), or thrown away on the user's word and the screen left.
-    void saveAsNew();
-    void discardInput();
 
     // ---- Parts -----------------------------------------------------------------------------------
     SaveToolbarButton* saveButton() const { return m_frame->saveButton(); }

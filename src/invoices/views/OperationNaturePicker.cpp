@@ -55,5 +55,7 @@ void OperationNaturePicker::setShowsVATOnDebitsNotice(bool shows)
 
 void OperationNaturePicker::refreshNotice()
 {
+    // Where the notice may show, choosing goods or services moves nothing below the picker.
+    m_notice->keepRoomFor(m_showsNotice ? QStringList { m_notice->text() } : QStringList());
     m_notice->setVisible(m_showsNotice && m_nature != OperationNature::goods);
 }

@@ -22,6 +22,7 @@
 #include "ui/views/OptionalFieldSection.h"
 #include "ui/views/PlaceholderChipsView.h"
 #include "ui/views/RoundedBox.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
@@ -51,8 +52,9 @@ QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12)
     auto* layout = new QHBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
+    // At the top: a field that keeps room for its hint below stands beside one that keeps none.
     for (QWidget* widget : widgets)
-        layout->addWidget(widget, widget->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1);
+        layout->addWidget(widget, widget->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1, Qt::AlignTop);
     return container;
 }
 
@@ -71,6 +73,15 @@ QVBoxLayout* columnLayout(QWidget* container)
 }
 
 // A caption line with a leading symbol, moved up towards the field above it.
+// A symbol line under a field that comes and goes keeps the room of the tallest of `texts`.
+void keepRoom(QWidget* line, const QStringList& texts)
+{
+    line->findChild<StyledLabel*>()->keepRoomFor(texts);
+    QSizePolicy policy = line->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    line->setSizePolicy(policy);
+}
+
 QWidget* symbolLine(const QString& symbol, const QColor& color, QLabel** text)
 {
     auto* line = new QWidget;
@@ -118,10 +129,15 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
     , m_fields(this, m_model)
 {
     QWidget* contextLine = m_inputs.activeCompany ? new CompanyContextLine(*m_inputs.activeCompany, scope) : nullptr;
-    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("client"));
-    connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &ClientEditorView::saveAsNew);
-    connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &ClientEditorView::discardInput);
-    QVBoxLayout* pageColumn = buildPage(m_model->title(), {contextLine, m_storedNotice});
+    QVBoxLayout* pageColumn = buildPage(m_model->title(), {contextLine});
+    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("client"),
+        { .saveAsNew = [this] {
+             m_model->detachFromStoredClient();
+             save();
+         },
+            .forgetInput = [this] { m_model->acceptInputAsLoaded(); },
+            .leave = [this] { dismiss(); } });
+    noticeBand()->add(m_storedNotice);
     pageColumn->addWidget(buildTypeCard());
 
     const Columns columns = addColumns(pageColumn);
@@ -134,6 +150,10 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
     columns.right->addStretch(1);
 
     m_fields.typedAsTheyAre({&ClientForm::email, &ClientForm::vatID, &ClientForm::debtorIBAN, &ClientForm::leitwegID});
+    m_fields.checkedAs({ { &ClientForm::email, IdentifierChecks::Kind::email },
+        { &ClientForm::phone, IdentifierChecks::Kind::phone },
+        { &ClientForm::postalCode, IdentifierChecks::Kind::postalCode },
+        { &ClientForm::leitwegID, IdentifierChecks::Kind::leitwegID } });
     connect(m_model, &ClientEditorModel::formChanged, this, &ClientEditorView::refresh);
     refresh();
 }
@@ -289,6 +309,13 @@ QWidget* ClientEditorView::buildTaxCard()
         LocalizedStrings::format(QStringLiteral("client.vatID.caption %@"), { m_model->company().companyCountry().vatIDLabel() }),
         placeholder(QStringLiteral("placeholder.vatID")), QStringLiteral("number.circle")));
     m_vatHint = symbolLine(QStringLiteral("info.circle"), DesignTokens::secondary(), &m_vatHintText);
+    // Typing the number brings one of these up and takes it away again; a long country name stands
+    // for every other.
+    keepRoom(m_vatHint,
+        IdentifierChecks::hintTexts(IdentifierChecks::Kind::vatID)
+            + QStringList { LocalizedStrings::text(QStringLiteral("client.vatID.prefixMissing")),
+                  LocalizedStrings::format(QStringLiteral("client.vatID.otherCountry %@ %@"),
+                      { QStringLiteral("DE"), QStringLiteral("Vereinigtes Königreich") }) });
     fields->addWidget(m_vatHint);
     fields->addWidget(m_fields.add(&ClientForm::leitwegID, QStringLiteral("Leitweg-ID (optional)"),
         QStringLiteral("04011000-1234512345-06"), QStringLiteral("building.columns")));
@@ -569,15 +596,3 @@ bool ClientEditorView::saveForm()
     return m_model->canSave() && m_model->save();
 }
 
-void ClientEditorView::saveAsNew()
-{
-    m_model->detachFromStoredClient();
-    save();
-}
-
-void ClientEditorView::discardInput()
-{
-    // The user's word: nothing is left to lose, so no guard asks again on the way out.
-    m_model->acceptInputAsLoaded();
-    dismiss();
-}

@@ -49,10 +49,6 @@ public:
     ClientEditorModel& model() { return *m_model; }
     bool hasChanges() const override { return m_model->hasChanges(); }
 
-    // The ways on once the stored client was deleted or changed elsewhere: the input saved as a new
-    // client, or thrown away on the user's word and the form left.
-    void saveAsNew();
-    void discardInput();
     // Shown while the stored client was deleted or changed in another window or process.
     StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
 

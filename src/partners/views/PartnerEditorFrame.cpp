@@ -4,6 +4,7 @@
 #include "company/views/IdentifierAlerts.h"
 #include "partners/views/PartnerFormControls.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -35,6 +36,8 @@ QVBoxLayout* PartnerEditorFrame::buildPage(const QString& title, std::initialize
     }
     m_banner = new MissingFieldsBanner;
     page.column->addWidget(m_banner);
+    m_noticeBand = page.band;
+    m_noticeBand->addWhenLate(m_banner);
     return page.column;
 }
 

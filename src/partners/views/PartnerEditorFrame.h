@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 
+class FormNoticeBand;
 template <typename Form, typename Model>
 class PartnerTextFields;
 class MissingFieldsBanner;
@@ -59,6 +60,8 @@ protected:
     // Builds the page under `title`: the widgets of `aboveBanner` that are given, the banner, and
     // returns the column the screen adds its cards to.
     QVBoxLayout* buildPage(const QString& title, std::initializer_list<QWidget*> aboveBanner = {});
+    // Between the toolbar and the form, for the notice of a record changed elsewhere.
+    FormNoticeBand* noticeBand() const { return m_noticeBand; }
     // Two equal columns of cards, the rest of the page below them empty.
     static Columns addColumns(QVBoxLayout* column);
     // The banner lists what is missing, and Save waits until nothing is.
@@ -90,6 +93,7 @@ private:
 
     std::function<void()> m_onDismiss;
     MissingFieldsBanner* m_banner = nullptr;
+    FormNoticeBand* m_noticeBand = nullptr;
     SaveToolbarButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
     // What lies below the toolbar: the banner and the cards.
@@ -147,6 +151,15 @@ public:
         for (const Member member : members) {
             if (ModernTextField* widget = field(member))
                 widget->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+        }
+    }
+
+    // Fields checked as they are typed: their hints come and go without moving the fields below.
+    void checkedAs(std::initializer_list<QPair<Member, IdentifierChecks::Kind>> checks) const
+    {
+        for (const auto& [member, kind] : checks) {
+            if (ModernTextField* widget = field(member))
+                widget->keepHintRoomFor(IdentifierChecks::hintTexts(kind));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernMenuField.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -50,6 +51,8 @@ FormPage formPage(QWidget* owner, const QString& title)
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    page.band = new FormNoticeBand(*scroll, outerMargin, maximumColumnWidth, owner);
+    outer->addWidget(page.band);
     outer->addWidget(scroll, 1);
     auto* content = new QWidget;
     scroll->setWidget(content);

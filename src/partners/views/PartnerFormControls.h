@@ -5,6 +5,7 @@
 #include <QString>
 
 class CardContainer;
+class FormNoticeBand;
 class ModernMenuField;
 class QComboBox;
 class QFrame;
@@ -24,6 +25,8 @@ struct FormPage
 {
     QPushButton* cancel = nullptr;
     SaveToolbarButton* save = nullptr;
+    // Between the toolbar and the form, for what comes up while the user works in the form.
+    FormNoticeBand* band = nullptr;
     QVBoxLayout* column = nullptr;
 };
 FormPage formPage(QWidget* owner, const QString& title);

@@ -14,6 +14,7 @@
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/RoundedBox.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
@@ -41,22 +42,24 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     , m_inputs(std::move(inputs))
     , m_fields(this, m_model)
 {
-    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("supplier"));
-    connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, [this] {
-        m_model->detachFromStoredSupplier();
-        save();
-    });
-    connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, [this] {
-        // The user's word: nothing is left to lose, so no guard asks again on the way out.
-        m_model->acceptInputAsLoaded();
-        dismiss();
-    });
-    QVBoxLayout* column = buildPage(m_model->title(), {m_storedNotice});
-    addDuplicateNote(column);
+    QVBoxLayout* column = buildPage(m_model->title());
+    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("supplier"),
+        { .saveAsNew = [this] {
+             m_model->detachFromStoredSupplier();
+             save();
+         },
+            .forgetInput = [this] { m_model->acceptInputAsLoaded(); },
+            .leave = [this] { dismiss(); } });
+    noticeBand()->add(m_storedNotice);
+    addDuplicateNote();
     const Columns columns = addColumns(column);
     addLeftColumn(columns.left);
     addRightColumn(columns.right);
     m_fields.typedAsTheyAre({&SupplierForm::email, &SupplierForm::vatID, &SupplierForm::iban, &SupplierForm::bic});
+    m_fields.checkedAs({ { &SupplierForm::vatID, IdentifierChecks::Kind::vatID },
+        { &SupplierForm::bic, IdentifierChecks::Kind::bic }, { &SupplierForm::email, IdentifierChecks::Kind::email },
+        { &SupplierForm::phone, IdentifierChecks::Kind::phone },
+        { &SupplierForm::postalCode, IdentifierChecks::Kind::postalCode } });
 
     connect(m_model, &SupplierEditorModel::formChanged, this, &SupplierEditorView::refresh);
     connect(m_model, &SupplierEditorModel::duplicateChanged, this, &SupplierEditorView::showDuplicate);
@@ -67,7 +70,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     refresh();
 }
 
-void SupplierEditorView::addDuplicateNote(QVBoxLayout* column)
+void SupplierEditorView::addDuplicateNote()
 {
     // The duplicate note reads as information: accent tint, no warning colour, no action.
     m_duplicateNote = new RoundedBox(10);
@@ -87,7 +90,9 @@ void SupplierEditorView::addDuplicateNote(QVBoxLayout* column)
     noteTexts->addWidget(m_duplicateText);
     noteRow->addLayout(noteTexts, 1);
     m_duplicateNote->hide();
-    column->addWidget(m_duplicateNote);
+    // It comes once the search behind the typed name has found a match: above the form, which it
+    // does not move.
+    noticeBand()->add(m_duplicateNote);
 }
 
 void SupplierEditorView::addLeftColumn(QVBoxLayout* left)
@@ -109,8 +114,9 @@ void SupplierEditorView::addLeftColumn(QVBoxLayout* left)
     cityLayout->setSpacing(12);
     ModernTextField* postalCode = m_fields.add(&SupplierForm::postalCode, QStringLiteral("PLZ"), placeholder(QStringLiteral("placeholder.postalCode")), {});
     postalCode->setMaximumWidth(140);
-    cityLayout->addWidget(postalCode);
-    cityLayout->addWidget(m_fields.add(&SupplierForm::city, QStringLiteral("Ort"), placeholder(QStringLiteral("placeholder.city")), {}), 1);
+    // At the top: the postal code keeps room for its hint below, the city none.
+    cityLayout->addWidget(postalCode, 0, Qt::AlignTop);
+    cityLayout->addWidget(m_fields.add(&SupplierForm::city, QStringLiteral("Ort"), placeholder(QStringLiteral("placeholder.city")), {}), 1, Qt::AlignTop);
     addressCard->contentLayout()->addWidget(cityRow);
     m_country = menuPicker();
     m_country->addItem(LocalizedStrings::text(QStringLiteral("country.none")), QString());

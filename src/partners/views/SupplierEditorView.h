@@ -63,7 +63,7 @@ protected:
 
 private:
     // The construction steps: the note on a possible duplicate, then the cards of the two columns.
-    void addDuplicateNote(QVBoxLayout* column);
+    void addDuplicateNote();
     void addLeftColumn(QVBoxLayout* left);
     void addRightColumn(QVBoxLayout* right);
     // A placeholder in the words of the company's country ("+41 …" for a Swiss company).

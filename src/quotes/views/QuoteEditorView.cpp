@@ -35,6 +35,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/TypedInputCheck.h"
 
@@ -140,12 +141,20 @@ void QuoteEditorView::buildForm()
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
         DocumentEditorFrame::Setup { .save = [this] { save(); },
             .header = [this](QWidget* content) -> QWidget* {
-                m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("quote"), content);
-                connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &QuoteEditorView::saveAsNew);
-                connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &QuoteEditorView::discardInput);
-                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_scope, m_storedNotice);
+                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_scope);
             },
             .appear = [this] { setUpOnAppear(); } });
+    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("quote"),
+        { .saveAsNew = [this] {
+             m_model->detachFromStoredQuote();
+             save();
+         },
+            .forgetInput = [this] {
+                m_loadedSnapshot = m_model->changeSnapshot();
+                updateHasChanges();
+            },
+            .leave = [this] { cancel(); } });
+    m_frame->noticeBand()->add(m_storedNotice);
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
@@ -486,20 +495,6 @@ void QuoteEditorView::save()
 void QuoteEditorView::cancel()
 {
     DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
-}
-
-void QuoteEditorView::saveAsNew()
-{
-    m_model->detachFromStoredQuote();
-    save();
-}
-
-void QuoteEditorView::discardInput()
-{
-    // The user's word: nothing is left to lose, so no guard asks again on the way out.
-    m_loadedSnapshot = m_model->changeSnapshot();
-    updateHasChanges();
-    cancel();
 }
 
 void QuoteEditorView::showAlert(const QString& title, const QString& message)

@@ -91,10 +91,6 @@ public:
     void save();
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel() override;
-    // The ways on once the stored quote was deleted or changed elsewhere: the input saved as a new
-    // quote, or thrown away on the user's word and the screen left.
-    void saveAsNew();
-    void discardInput();
     // Shown while the stored quote was deleted or changed in another window or process.
     StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
 

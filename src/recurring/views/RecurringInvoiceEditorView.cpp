@@ -43,6 +43,7 @@
 #include "ui/views/PercentFieldRow.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
@@ -238,21 +239,21 @@ void RecurringInvoiceEditorView::buildForm()
         DocumentEditorFrame::Setup { .save = [this] { requestSave(); },
             .openProfile = [this] { Q_EMIT profileRequested(m_scope); },
             .header = [this](QWidget* content) -> QWidget* {
-                m_storedNotice = new StoredRecordNotice(m_form->storedRecord(), QStringLiteral("recurring"), content);
-                connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, [this] {
-                    m_form->detachFromStoredTemplate();
-                    requestSave();
-                });
-                connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, [this] {
-                    // The user's word: nothing is left to lose, so no guard asks again on the way out.
-                    m_form->acceptInputAsLoaded();
-                    updateHasChanges();
-                    cancel();
-                });
                 // A template of another company than the window's says whose it is.
-                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_scope, m_storedNotice);
+                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_scope);
             },
             .appear = [this] { prepareOnAppear(); } });
+    m_storedNotice = new StoredRecordNotice(m_form->storedRecord(), QStringLiteral("recurring"),
+        { .saveAsNew = [this] {
+             m_form->detachFromStoredTemplate();
+             requestSave();
+         },
+            .forgetInput = [this] {
+                m_form->acceptInputAsLoaded();
+                updateHasChanges();
+            },
+            .leave = [this] { cancel(); } });
+    m_frame->noticeBand()->add(m_storedNotice);
     m_frame->titleLabel()->setText(title());
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();

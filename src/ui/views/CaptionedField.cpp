@@ -38,14 +38,26 @@ void CaptionedField::setHint(const std::optional<QString>& hint)
 {
     if (!hint && !m_hint)
         return;
-    if (!m_hint) {
-        m_hint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::orange(), this);
-        m_hint->setObjectName(QStringLiteral("fieldHint"));
-        m_hint->setWordWrap(true);
-        layout()->addWidget(m_hint);
-    }
+    makeHint();
     m_hint->setText(hint.value_or(QString()));
     m_hint->setVisible(hint.has_value());
+}
+
+void CaptionedField::keepHintRoomFor(const QStringList& hints)
+{
+    makeHint();
+    m_hint->keepRoomFor(hints);
+}
+
+void CaptionedField::makeHint()
+{
+    if (m_hint)
+        return;
+    m_hint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::orange(), this);
+    m_hint->setObjectName(QStringLiteral("fieldHint"));
+    m_hint->setWordWrap(true);
+    m_hint->hide();
+    layout()->addWidget(m_hint);
 }
 
 QString CaptionedField::hintText() const

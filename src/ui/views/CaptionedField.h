@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <QStringList>
+
 #include <optional>
 
 class QHBoxLayout;
@@ -36,9 +38,14 @@ public:
 
     // A hint beneath the box, in orange (a check of the typed text); none hides it.
     void setHint(const std::optional<QString>& hint);
+    // The line beneath the box keeps the room of the tallest of the hints the field may show, so that
+    // nothing below the field moves when one comes or goes.
+    void keepHintRoomFor(const QStringList& hints);
     QString hintText() const;
 
 private:
+    void makeHint();
+
     StyledLabel* m_hint = nullptr;
     StyledLabel* m_caption = nullptr;
     RoundedBox* m_box;

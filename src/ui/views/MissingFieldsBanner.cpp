@@ -42,6 +42,8 @@ void MissingFieldsBanner::setMissingFields(const QStringList& missingFields)
     // Hidden, it keeps the last list it named, and with it the height of the room it keeps.
     if (!missingFields.isEmpty() || m_message->text().isEmpty())
         m_message->setText(message(missingFields));
+    if (!missingFields.isEmpty() && isHidden())
+        Q_EMIT appearing();
     setVisible(!missingFields.isEmpty());
 }
 

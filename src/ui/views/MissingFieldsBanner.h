@@ -24,6 +24,10 @@ public:
     static QString message(const QStringList& missingFields);
     StyledLabel* messageLabel() const { return m_message; }
 
+Q_SIGNALS:
+    // Just before a hidden banner shows, so that a host may still give it another place.
+    void appearing();
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -29,13 +29,16 @@ QPushButton* noticeButton(const QString& key, bool prominent)
 
 } // namespace
 
-StoredRecordNotice::StoredRecordNotice(StoredRecordWatch& watch, const QString& kind, QWidget* parent)
+StoredRecordNotice::StoredRecordNotice(StoredRecordWatch& watch, const QString& kind, Ways ways, QWidget* parent)
     : FormBanner(6, parent)
     , m_kind(kind)
 {
     setObjectName(QStringLiteral("storedRecordNotice"));
     m_message = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::primary());
     m_message->setWordWrap(true);
+    // A change elsewhere followed by the deletion moves neither button.
+    m_message->keepRoomFor({ LocalizedStrings::text(QStringLiteral("storedRecord.changed.") + kind),
+        LocalizedStrings::text(QStringLiteral("storedRecord.deleted.") + kind) });
     column()->addWidget(m_message);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -48,8 +51,13 @@ StoredRecordNotice::StoredRecordNotice(StoredRecordWatch& watch, const QString& 
     buttons->addStretch(1);
     column()->addSpacing(2);
     column()->addLayout(buttons);
-    connect(m_saveAsNew, &QPushButton::clicked, this, &StoredRecordNotice::saveAsNewRequested);
-    connect(m_discard, &QPushButton::clicked, this, &StoredRecordNotice::discardRequested);
+    connect(m_saveAsNew, &QPushButton::clicked, this, [saveAsNew = std::move(ways.saveAsNew)] { saveAsNew(); });
+    connect(m_discard, &QPushButton::clicked, this,
+        [forgetInput = std::move(ways.forgetInput), leave = std::move(ways.leave)] {
+            // The user's word: nothing is left to lose, so no guard asks again on the way out.
+            forgetInput();
+            leave();
+        });
     connect(&watch, &StoredRecordWatch::stateChanged, this, &StoredRecordNotice::present);
     present(watch.state());
 }

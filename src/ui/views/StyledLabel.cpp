@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 
 StyledLabel::StyledLabel(const QString& text, const FontSpec& font, const QColor& color, QWidget* parent)
     : QLabel(text, parent)
@@ -41,9 +42,66 @@ QString StyledLabel::shownText() const
     return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
 }
 
+void StyledLabel::keepRoomFor(const QStringList& texts)
+{
+    m_keptTexts = texts;
+    // A shorter text stands at the top of the kept room, right under its field.
+    if (!texts.isEmpty())
+        setAlignment((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(!texts.isEmpty());
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+int StyledLabel::keptHeight(int width) const
+{
+    if (m_keptTexts.isEmpty())
+        return 0;
+    // Measured as the label measures its own text, on a twin that is never shown.
+    if (!m_measure)
+        m_measure = std::make_unique<QLabel>();
+    // A hidden label has not been polished yet: its font is the one it will show with only then.
+    ensurePolished();
+    m_measure->setFont(font());
+    m_measure->setWordWrap(wordWrap());
+    m_measure->setAlignment(alignment());
+    m_measure->setContentsMargins(contentsMargins());
+    m_measure->setMargin(margin());
+    m_measure->setIndent(indent());
+    int tallest = 0;
+    for (const QString& text : m_keptTexts) {
+        m_measure->setText(text);
+        tallest = std::max(tallest, wordWrap() ? m_measure->heightForWidth(width) : m_measure->sizeHint().height());
+    }
+    return tallest;
+}
+
+bool StyledLabel::hasHeightForWidth() const
+{
+    // An empty wrapping label has none of its own, but the room it keeps depends on its width.
+    return QLabel::hasHeightForWidth() || (!m_keptTexts.isEmpty() && wordWrap());
+}
+
+int StyledLabel::heightForWidth(int width) const
+{
+    return std::max(QLabel::heightForWidth(width), keptHeight(width));
+}
+
+QSize StyledLabel::sizeHint() const
+{
+    // A wrapping label is given its height for its width; only a one-line label keeps it here.
+    const QSize hint = QLabel::sizeHint();
+    if (wordWrap())
+        return hint;
+    return { hint.width(), std::max(hint.height(), keptHeight(hint.width())) };
+}
+
 QSize StyledLabel::minimumSizeHint() const
 {
-    const QSize hint = QLabel::minimumSizeHint();
+    QSize hint = QLabel::minimumSizeHint();
+    if (!m_keptTexts.isEmpty() && !wordWrap())
+        hint.setHeight(std::max(hint.height(), keptHeight(hint.width())));
     if (!m_elided || wordWrap())
         return hint;
     // Room for a letter and the ellipsis.

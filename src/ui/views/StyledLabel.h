@@ -4,6 +4,9 @@
 #include "ui/views/ScaledFont.h"
 
 #include <QLabel>
+#include <QStringList>
+
+#include <memory>
 
 class StyledLabel : public QLabel
 {
@@ -22,11 +25,24 @@ public:
     // The text as drawn at the label's width.
     QString shownText() const;
 
+    // A line that comes and goes or changes its text (a hint or check under a field, a notice's
+    // message) keeps the room of the tallest of `texts` at its width, hidden or shown, so that no
+    // control below it moves; a text of its own that is taller still gets its room.
+    void keepRoomFor(const QStringList& texts);
+
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The height the kept texts need at `width`; 0 without any.
+    int keptHeight(int width) const;
+
     bool m_elided = false;
+    QStringList m_keptTexts;
+    mutable std::unique_ptr<QLabel> m_measure;
 };

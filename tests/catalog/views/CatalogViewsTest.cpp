@@ -1,6 +1,7 @@
 // The catalog screens offscreen on a real store: the list with its sections, compact cards,
 // selection mode and bulk deletion, the export menu and both exports, the item editor and the
 // picker in both modes; each renders PNGs into the build folder.
+#include "ElsewhereSteps.h"
 #include "../CatalogTestSupport.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
@@ -509,3 +510,45 @@ TEST_F(CatalogViewsTest, PickerHandsOverOneRowOrTheMarkedRowsAndRendersBothModes
     EXPECT_TRUE(empty->selectToggle()->isEnabled());
     third->reject();
 }
+
+namespace {
+
+// The notice of a change or deletion elsewhere and the banner of a name emptied in an item that
+// opened complete come and go without moving a control, at each window size.
+TEST_F(CatalogViewsTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
+{
+    const auto items = [this] { return view().fetch<CatalogItem>(CatalogItem::fetchRequest()).value(); };
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        fillCatalog();
+        auto screen = listView(size.width(), size.height());
+        clickRow(screen->list(), 1);
+        CatalogItemEditorView* editor = screen->editor();
+        ASSERT_NE(editor, nullptr);
+        CatalogItem* opened = editor->model().existingItem();
+        ASSERT_NE(opened, nullptr);
+        LayoutCheck::settle(screen.get());
+        ASSERT_TRUE(editor->banner()->isHidden());
+        QLineEdit* name = editor->nameField()->lineEdit();
+        const QString typed = name->text();
+        StoredRecordNotice* notice = editor->storedRecordNotice();
+        const QList<LayoutCheck::Step> steps {
+            ElsewhereSteps::changed(controller(), *opened, notice,
+                [](ManagedObject& record) { static_cast<CatalogItem&>(record).setUnitPrice(99); }),
+            { QStringLiteral("name emptied"), [&] { name->clear(); }, [&] { return editor->banner()->isVisible(); } },
+            { QStringLiteral("name typed again"), [&] { name->setText(typed); },
+                [&] { return editor->banner()->isHidden(); } },
+            ElsewhereSteps::deleted(controller(), *opened, notice, QStringLiteral("catalogItem")),
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(screen.get(), steps, QStringLiteral(RENDER_DIR),
+                        QStringLiteral("catalog-item-editor-notice-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(screen.get()), testing::IsEmpty());
+        screen.reset();
+        for (CatalogItem* left : items())
+            view().deleteObject(left);
+        ASSERT_SAVED(view());
+    }
+}
+
+} // namespace

@@ -113,6 +113,16 @@ protected:
         TestSupport::spin();
         return screen;
     }
+    // Another window changes the company's list of units and saves it.
+    void changeUnitsElsewhere(CompanyProfile* profile, const std::function<void(CustomUnitList&)>& change)
+    {
+        saveInAnotherContext(controller(), *profile, [&](ObjectContext&, ManagedObject& record) {
+            auto& stored = static_cast<CompanyProfile&>(record);
+            CustomUnitList list = CustomUnitList::of(stored);
+            change(list);
+            list.storeIn(stored);
+        });
+    }
     void failWritesTo(const QString& table) { CatalogTestSupport::failWritesTo(storePath(), table); }
 
     std::unique_ptr<ActiveCompany> active;
@@ -505,14 +515,6 @@ TEST_F(UnitViewsTest, TheUnitEditorAsksBeforeATypedNameIsThrownAwayWhereverItOpe
 // and its two ways on do what they say.
 TEST_F(UnitViewsTest, AUnitChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNewOrDiscarded)
 {
-    const auto changeElsewhere = [this](CompanyProfile* profile, const std::function<void(CustomUnitList&)>& change) {
-        saveInAnotherContext(controller(), *profile, [&](ObjectContext&, ManagedObject& record) {
-            auto& stored = static_cast<CompanyProfile&>(record);
-            CustomUnitList list = CustomUnitList::of(stored);
-            change(list);
-            list.storeIn(stored);
-        });
-    };
     for (const bool asNew : { true, false }) {
         SCOPED_TRACE(asNew ? "saved as new" : "discarded");
         CompanyProfile* profile = mainProfile();
@@ -529,15 +531,15 @@ TEST_F(UnitViewsTest, AUnitChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNew
         sheet->setName(QStringLiteral("Arbeitswert"));
         ASSERT_TRUE(sheet->hasChanges());
 
-        changeElsewhere(profile, [&](CustomUnitList& list) { list.updating(other, QStringLiteral("Tagespauschale"), "C62"); });
+        changeUnitsElsewhere(profile, [&](CustomUnitList& list) { list.updating(other, QStringLiteral("Tagespauschale"), "C62"); });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->listedUnits().value(1).name == QStringLiteral("Tagespauschale"); }));
         EXPECT_FALSE(notice->isVisible()) << "another unit of the list is no concern of the sheet";
 
-        changeElsewhere(profile, [&](CustomUnitList& list) { list.updating(edited, QStringLiteral("AW"), "MIN"); });
+        changeUnitsElsewhere(profile, [&](CustomUnitList& list) { list.updating(edited, QStringLiteral("AW"), "MIN"); });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return notice->isVisible(); }));
         EXPECT_EQ(notice->messageLabel()->text(), LocalizedStrings::text(QStringLiteral("storedRecord.changed.unit")));
 
-        changeElsewhere(profile, [&](CustomUnitList& list) { list.removing(edited); });
+        changeUnitsElsewhere(profile, [&](CustomUnitList& list) { list.removing(edited); });
         ASSERT_TRUE(TestSupport::waitUntil([&] {
             return notice->messageLabel()->text() == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.unit"));
         }));
@@ -574,3 +576,53 @@ TEST_F(UnitViewsTest, AUnitChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNew
         ASSERT_SAVED(view());
     }
 }
+
+namespace {
+
+// The line under the name (a clash with a built-in unit, a name too long) and the notice of a change
+// or deletion elsewhere come and go in the unit sheet without moving a control, at each size.
+TEST_F(UnitViewsTest, NoControlMovesWhenTheNameMessageOrTheNoticeComesOrGoes)
+{
+    for (const LayoutCheck::WindowSize& size : LayoutCheck::sheetSizes(QSize(460, 440))) {
+        SCOPED_TRACE(size.size.height());
+        CompanyProfile* profile = mainProfile();
+        const QUuid edited = QUuid::createUuid();
+        storeUnits(profile, { CustomUnit { edited, "AW", "HUR", false } });
+        auto screen = settingsView();
+        QTest::mouseClick(screen->rowButton(0), Qt::LeftButton);
+        CustomUnitEditorSheet* sheet = screen->sheet();
+        ASSERT_NE(sheet, nullptr);
+        sheet->resize(size.size);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->size() == size.size; }));
+        LayoutCheck::settle(sheet);
+        StyledLabel* message = sheet->messageLabel();
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("clash with a built-in unit"), [&] { sheet->setName(QStringLiteral("std")); },
+                [&] { return message->isVisible(); } },
+            { QStringLiteral("name too long"), [&] { sheet->setName(QString(21, QLatin1Char('W'))); },
+                [&] { return message->text().startsWith(QStringLiteral("Höchstens")); } },
+            { QStringLiteral("name fine"), [&] { sheet->setName(QStringLiteral("Arbeitswert")); },
+                [&] { return message->isHidden(); } },
+            { QStringLiteral("changed elsewhere"),
+                [&] { changeUnitsElsewhere(profile, [&](CustomUnitList& list) { list.updating(edited, QStringLiteral("AW"), "MIN"); }); },
+                [&] { return sheet->storedRecordNotice()->isVisible(); } },
+            { QStringLiteral("deleted elsewhere"),
+                [&] { changeUnitsElsewhere(profile, [&](CustomUnitList& list) { list.removing(edited); }); },
+                [&] {
+                    return sheet->storedRecordNotice()->messageLabel()->text()
+                        == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.unit"));
+                } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(sheet, steps, QStringLiteral(RENDER_DIR),
+                        QStringLiteral("unit-sheet-messages") + size.suffix),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(sheet), testing::IsEmpty());
+        sheet->storedRecordNotice()->discardButton()->click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->editing().has_value(); }));
+        screen.reset();
+        view().deleteObject(profile);
+        ASSERT_SAVED(view());
+    }
+}
+
+} // namespace

@@ -103,6 +103,17 @@ protected:
         inputs.newDocumentType = type;
         return inputs;
     }
+    // A new invoice of a company that numbers its invoices itself, beside a draft numbered "RE-ANDERE-1".
+    InvoiceEditorView& openWithOwnNumbers()
+    {
+        m_company->setCustomInvoiceNumbers(true);
+        Invoice* other = view().insert<Invoice>();
+        other->setStatusRaw(QStringLiteral("draft"));
+        other->setDocumentTypeRaw(QStringLiteral("standard"));
+        other->setCustomInvoiceNumber(QStringLiteral("RE-ANDERE-1"));
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        return open(typed(DocumentType::standard));
+    }
     static InvoiceEditorView::Inputs editing(Invoice* invoice)
     {
         InvoiceEditorView::Inputs inputs;
@@ -257,13 +268,7 @@ TEST_F(InvoiceEditorCardsTest, DeliveryAddressTakesOverTheClientsAddressInAllSix
 
 TEST_F(InvoiceEditorCardsTest, OwnNumberIsCheckedWhileTyping)
 {
-    m_company->setCustomInvoiceNumbers(true);
-    Invoice* other = view().insert<Invoice>();
-    other->setStatusRaw(QStringLiteral("draft"));
-    other->setDocumentTypeRaw(QStringLiteral("standard"));
-    other->setCustomInvoiceNumber(QStringLiteral("RE-ANDERE-1"));
-    ASSERT_SAVED(view());
-    InvoiceEditorView& screen = open(typed(DocumentType::standard));
+    InvoiceEditorView& screen = openWithOwnNumbers();
     CustomNumberField* field = screen.documentDataCard()->customNumberField();
     ASSERT_FALSE(field->isHidden());
     EXPECT_FALSE(screen.documentDataCard()->numberRow()->isVisible());
@@ -288,6 +293,26 @@ TEST_F(InvoiceEditorCardsTest, OwnNumberIsCheckedWhileTyping)
     screen.model().setDocumentType(DocumentType::creditNote);
     EXPECT_FALSE(screen.model().customNumberIssue(m_company).has_value());
     EXPECT_TRUE(field->isHidden());
+}
+
+// The explanation under the own number and each finding take turns in one place: typing moves no
+// control of the editor.
+TEST_F(InvoiceEditorCardsTest, OwnNumberMessagesTakeTurnsWithoutMovingAControl)
+{
+    InvoiceEditorView& screen = openWithOwnNumbers();
+    CustomNumberField* field = screen.documentDataCard()->customNumberField();
+    QLineEdit* edit = field->field()->lineEdit();
+    const auto typing = [&](const QString& text) { return [edit, text] { edit->setText(text); }; };
+    const auto error = [&](bool shown) { return [field, shown] { return field->showsError() == shown; }; };
+    const QList<LayoutCheck::Step> steps {
+        { QStringLiteral("a fitting number"), typing(QStringLiteral("RE-EIGEN-1")), error(false) },
+        { QStringLiteral("a character not allowed"), typing(QStringLiteral("RE EIGEN 1")), error(true) },
+        { QStringLiteral("too long"), typing(QString(37, QLatin1Char('A'))), error(true) },
+        { QStringLiteral("already used"), typing(QStringLiteral("RE-ANDERE-1")), error(true) },
+        { QStringLiteral("fitting again"), typing(QStringLiteral("RE-EIGEN-2")), error(false) },
+    };
+    EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("own-number-messages")),
+        testing::IsEmpty());
 }
 
 TEST_F(InvoiceEditorCardsTest, OwnDraftKeepsItsOwnNumberWithoutBeingAlreadyUsed)

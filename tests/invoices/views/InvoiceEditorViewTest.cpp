@@ -4,6 +4,7 @@
 
 #include "InvoiceEditorScreenFixture.h"
 #include "InvoiceEditorTestSupport.h"
+#include "ElsewhereSteps.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "invoices/editor_views/LineItemEditForm.h"
@@ -20,6 +21,7 @@
 #include "tax/CurrencyStore.h"
 #include "ui/AppFontScale.h"
 #include "ui/views/CardContainer.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
@@ -33,6 +35,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -498,5 +502,77 @@ TEST_F(InvoiceEditorViewTest, AtTheLargestTextSizeTheEditorIsReadableAtTheStanda
     EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
 }
 
+
+} // namespace
+
+namespace {
+
+// What comes up while the user works in a stored invoice (the notice of a change or deletion
+// elsewhere, the banner of a required field emptied in an invoice that opened complete) moves no
+// control, wherever the form stands scrolled and whether or not it fills the window.
+TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
+{
+    Client* client = namedClient();
+    // Scrolled half way down (to the document data and the positions), at the top, and a window
+    // that the whole form fits.
+    const struct
+    {
+        QSize size;
+        bool scrolled;
+    } cases[] = { { LayoutCheck::minimumWindow, true }, { LayoutCheck::standardWindow, false },
+        { LayoutCheck::tallWindow, false } };
+    int sideBySideCases = 0;
+    for (const auto& [size, scrolled] : cases) {
+        SCOPED_TRACE(size.height());
+        auto writer = makeEditor();
+        writer->setSelectedClient(client);
+        fillPositions(*writer);
+        const Result<Invoice*> stored = writer->save(m_company);
+        ASSERT_TRUE(stored.ok()) << qPrintable(stored.error().fullDescription());
+        Invoice* draft = stored.value();
+        InvoiceEditorView::Inputs inputs;
+        inputs.existingInvoice = draft;
+        inputs.onDismiss = [] {};
+        InvoiceEditorView& screen = open(std::move(inputs), size);
+        screen.prefillOnAppear();
+        LayoutCheck::settle(&screen);
+        ASSERT_TRUE(screen.missingFieldsBanner()->isHidden()) << "the invoice opened complete";
+        QScrollBar* bar = screen.findChild<QScrollArea*>()->verticalScrollBar();
+        ASSERT_EQ(bar->maximum() > 0, size != LayoutCheck::tallWindow);
+        if (scrolled)
+            bar->setValue(bar->maximum() / 2);
+        StoredRecordNotice* notice = screen.storedRecordNotice();
+        const QList<LayoutCheck::Step> steps {
+            ElsewhereSteps::changed(controller(), *draft, notice,
+                [](ManagedObject& record) { static_cast<Invoice&>(record).setFooterNote(QStringLiteral("Anderswo geändert")); }),
+            ElsewhereSteps::deleted(controller(), *draft, notice, QStringLiteral("invoice")),
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("invoice-editor-notice-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
+
+        // Without a client the client card shows its picker and the cards below it in its column
+        // move with it; the banner that comes with it stands in the band and moves the other column
+        // no further.
+        QWidget* right = screen.card(QStringLiteral("Positionen"))->parentWidget();
+        LayoutCheck::Places beside;
+        for (const LayoutCheck::Place& place : LayoutCheck::places(&screen)) {
+            if (right->isAncestorOf(place.widget))
+                beside.append(place);
+        }
+        ASSERT_GE(beside.size(), 3);
+        const bool sideBySide = right->x() > 0;
+        screen.model().setSelectedClient(nullptr);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.missingFieldsBanner()->isVisible(); }));
+        EXPECT_EQ(screen.missingFieldsBanner()->parentWidget()->parentWidget(), screen.findChild<FormNoticeBand*>());
+        if (sideBySide) {
+            ++sideBySideCases;
+            EXPECT_THAT(LayoutCheck::moved(beside, &screen), testing::IsEmpty());
+        }
+        m_screen.reset();
+    }
+    EXPECT_GE(sideBySideCases, 1) << "the columns stand side by side at one size at least";
+}
 
 } // namespace

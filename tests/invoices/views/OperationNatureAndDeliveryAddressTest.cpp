@@ -1,5 +1,6 @@
 // The nature-of-operations picker with its notice on VAT on debits, and the delivery address fields
 // with the take-over of the client's address, on their own as every editor that shows them uses them.
+#include "LayoutCheck.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 #include "invoices/editor_views/DeliveryAddressFields.h"
@@ -17,7 +18,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +94,31 @@ TEST(OperationNaturePickerTest, ChoosingServicesAfterGoodsShowsTheNoticeAtOnceAn
     picker.setShowsVATOnDebitsNotice(true);
     pick(*picker.dropdown(), natureLabel(OperationNature::goods));
     EXPECT_FALSE(picker.notice()->isVisible());
+}
+
+// Choosing goods takes the notice away and services bring it back, where the caller allows it:
+// the field below the picker stays where it is.
+TEST(OperationNaturePickerTest, TheNoticeComingOrGoingMovesNothingBelowThePicker)
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* picker = new OperationNaturePicker(OperationNature::goods, true);
+    column->addWidget(picker);
+    column->addWidget(new QLineEdit(QStringLiteral("Leistungsort")));
+    column->addStretch(1);
+    form.resize(420, 300);
+    form.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form.isVisible(); }));
+    const QList<LayoutCheck::Step> steps {
+        { QStringLiteral("services"), [&] { pick(*picker->dropdown(), natureLabel(OperationNature::services)); },
+            [&] { return picker->notice()->isVisible(); } },
+        { QStringLiteral("goods"), [&] { pick(*picker->dropdown(), natureLabel(OperationNature::goods)); },
+            [&] { return picker->notice()->isHidden(); } },
+        { QStringLiteral("mixed"), [&] { pick(*picker->dropdown(), natureLabel(OperationNature::mixed)); },
+            [&] { return picker->notice()->isVisible(); } },
+    };
+    EXPECT_THAT(LayoutCheck::movedThrough(&form, steps, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("operation-nature-notice")),
+        testing::IsEmpty());
 }
 
 class DeliveryAddressFieldsTest : public StoreTest

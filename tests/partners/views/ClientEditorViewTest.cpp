@@ -3,6 +3,7 @@
 #include "partners/views/ClientEditorView.h"
 
 #include "StoreTestSupport.h"
+#include "ElsewhereSteps.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "model/Client.h"
@@ -43,6 +44,17 @@ protected:
         m_profile->setCountry(QStringLiteral("DE"));
         m_profile->setCustomerNumberPrefix(QStringLiteral("K-"));
         ASSERT_SAVED(view());
+    }
+    // A complete private client, saved.
+    Client* storedClient()
+    {
+        auto* client = view().insert<Client>();
+        client->setLastName(QStringLiteral("Abel"));
+        client->setStreet(QStringLiteral("Ring 2"));
+        client->setPostalCode(QStringLiteral("50667"));
+        client->setCity(QStringLiteral("Köln"));
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        return client;
     }
     void TearDown() override
     {
@@ -109,12 +121,7 @@ TEST_F(ClientEditorViewTest, AClientDeletedElsewhereIsNamedAndItsInputSavedAsNew
     for (const bool asNew : { true, false }) {
         SCOPED_TRACE(asNew ? "saved as new" : "discarded");
         m_dismissed = 0;
-        auto* client = view().insert<Client>();
-        client->setLastName(QStringLiteral("Abel"));
-        client->setStreet(QStringLiteral("Ring 2"));
-        client->setPostalCode(QStringLiteral("50667"));
-        client->setCity(QStringLiteral("Köln"));
-        ASSERT_SAVED(view());
+        Client* client = storedClient();
         ClientEditorView::Inputs inputs;
         inputs.existingClient = client;
         ClientEditorView* editor = show(std::move(inputs));
@@ -435,3 +442,51 @@ TEST_F(ClientEditorViewTest, ReturnInAOneLineFieldNeverCancelsTheSheet)
     EXPECT_TRUE(clients().isEmpty());
     delete sheet;
 }
+
+namespace {
+
+// The notice of a change or deletion elsewhere and the banner of a city emptied in a client that
+// opened complete come and go without moving a control, at each window size.
+TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
+{
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        Client* client = storedClient();
+        ClientEditorView::Inputs inputs;
+        inputs.existingClient = client;
+        ClientEditorView* editor = show(std::move(inputs));
+        m_window->resize(size);
+        LayoutCheck::settle(m_window.get());
+        ASSERT_TRUE(editor->banner()->isHidden());
+        StoredRecordNotice* notice = editor->storedRecordNotice();
+        const QList<LayoutCheck::Step> steps {
+            ElsewhereSteps::changed(controller(), *client, notice,
+                [](ManagedObject& record) { static_cast<Client&>(record).setStreet(QStringLiteral("Ring 4")); }),
+            { QStringLiteral("city emptied"), [&] { type(editor, &ClientForm::city, QString()); },
+                [&] { return editor->banner()->isVisible(); } },
+            { QStringLiteral("city typed again"), [&] { type(editor, &ClientForm::city, QStringLiteral("Bonn")); },
+                [&] { return editor->banner()->isHidden(); } },
+            { QStringLiteral("an e-mail address begun"), [&] { type(editor, &ClientForm::email, QStringLiteral("abel@")); },
+                [&] { return !editor->field(&ClientForm::email)->hintText().isEmpty(); } },
+            { QStringLiteral("the e-mail address complete"),
+                [&] { type(editor, &ClientForm::email, QStringLiteral("abel@example.de")); },
+                [&] { return editor->field(&ClientForm::email)->hintText().isEmpty(); } },
+            { QStringLiteral("a VAT ID without its country"), [&] { type(editor, &ClientForm::vatID, QStringLiteral("123456789")); },
+                [&] { return editor->vatHint()->isVisible(); } },
+            { QStringLiteral("the VAT ID emptied"), [&] { type(editor, &ClientForm::vatID, QString()); },
+                [&] { return !editor->vatHint()->isVisible(); } },
+            { QStringLiteral("a Leitweg-ID mistyped"), [&] { type(editor, &ClientForm::leitwegID, QStringLiteral("04011000-1")); },
+                [&] { return !editor->field(&ClientForm::leitwegID)->hintText().isEmpty(); } },
+            { QStringLiteral("the Leitweg-ID emptied"), [&] { type(editor, &ClientForm::leitwegID, QString()); },
+                [&] { return editor->field(&ClientForm::leitwegID)->hintText().isEmpty(); } },
+            ElsewhereSteps::deleted(controller(), *client, notice, QStringLiteral("client")),
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(m_window.get(), steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("client-editor-notice-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty());
+        m_window.reset();
+    }
+}
+
+} // namespace

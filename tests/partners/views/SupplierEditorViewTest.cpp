@@ -4,6 +4,7 @@
 
 #include "../ManualTimer.h"
 #include "StoreTestSupport.h"
+#include "ElsewhereSteps.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "store/LocalizedStrings.h"
@@ -314,6 +315,44 @@ TEST_F(SupplierEditorViewTest, UnusualIdentifiersAreAskedAboutOnceBeforeSaving)
     auto* saved = view().fetchFirst<Supplier>(Supplier::fetchRequest());
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->email(), QStringLiteral("anna@firma"));
+}
+
+} // namespace
+
+namespace {
+
+// The notice of a change or deletion elsewhere and the banner of a name emptied in a supplier that
+// opened complete come and go without moving a control, at each window size.
+TEST_F(SupplierEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
+{
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        auto* supplier = view().insert<Supplier>();
+        supplier->setName(QStringLiteral("Bauer Druck KG"));
+        ASSERT_SAVED(view());
+        SupplierEditorView::Inputs inputs;
+        inputs.existingSupplier = supplier;
+        inputs.onDismiss = [] {};
+        SupplierEditorView* editor = show(QStringLiteral("DE"), std::move(inputs));
+        m_window->resize(size);
+        LayoutCheck::settle(m_window.get());
+        ASSERT_TRUE(editor->banner()->isHidden());
+        StoredRecordNotice* notice = editor->storedRecordNotice();
+        const QList<LayoutCheck::Step> steps {
+            ElsewhereSteps::changed(controller(), *supplier, notice,
+                [](ManagedObject& record) { static_cast<Supplier&>(record).setCity(QStringLiteral("Köln")); }),
+            { QStringLiteral("name emptied"), [&] { type(editor, &SupplierForm::name, QString()); },
+                [&] { return editor->banner()->isVisible(); } },
+            { QStringLiteral("name typed again"), [&] { type(editor, &SupplierForm::name, QStringLiteral("Bauer")); },
+                [&] { return editor->banner()->isHidden(); } },
+            ElsewhereSteps::deleted(controller(), *supplier, notice, QStringLiteral("supplier")),
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(m_window.get(), steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("supplier-editor-notice-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty());
+        m_window.reset();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The quote editor screen and the new-quote flow, offscreen: the three modes, the set-up taken once,
 // the banner and save button, validity shortcuts, client change, positions and their numbers, the
 // save with its failure alert, cancel, the flow's hand-over to the detail screen, and pictures.
+#include "ElsewhereSteps.h"
 #include "LayoutCheck.h"
 #include "quotes/views/QuoteEditorView.h"
 
@@ -277,14 +278,16 @@ TEST_F(QuoteEditorViewTest, AQuoteChangedThenDeletedElsewhereIsNamedAndItsInputS
     EXPECT_FALSE(notice->isVisible());
     editor.model().setHeaderNote(QStringLiteral("Lieferung frei Haus"));
 
-    saveInAnotherContext(controller(), *quote,
-        [](ObjectContext&, ManagedObject& record) { static_cast<Quote&>(record).setFooterNote(QStringLiteral("Anderswo")); });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return notice->isVisible(); }));
+    // Neither notice moves a field of the form.
+    EXPECT_THAT(LayoutCheck::movedThrough(&editor,
+                    { ElsewhereSteps::changed(controller(), *quote, notice,
+                          [](ManagedObject& record) { static_cast<Quote&>(record).setFooterNote(QStringLiteral("Anderswo")); }) },
+                    QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("quote-editor-changed-elsewhere")),
+        testing::IsEmpty());
     EXPECT_EQ(notice->messageLabel()->text(), LocalizedStrings::text(QStringLiteral("storedRecord.changed.quote")));
-
-    saveInAnotherContext(controller(), *quote, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return notice->messageLabel()->text() == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.quote")); }));
+    EXPECT_THAT(LayoutCheck::movedThrough(&editor, { ElsewhereSteps::deleted(controller(), *quote, notice, QStringLiteral("quote")) },
+                    QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("quote-editor-deleted-elsewhere")),
+        testing::IsEmpty());
     EXPECT_TRUE(editor.hasChanges()) << "the input stays";
 
     notice->saveAsNewButton()->click();

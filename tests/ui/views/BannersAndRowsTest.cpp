@@ -2,6 +2,7 @@
 #include "WidgetTestSupport.h"
 #include "ui/views/DocumentListRowModifier.h"
 #include "ui/views/FormBanner.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/HeaderStat.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/MissingFieldsBanner.h"
@@ -178,4 +179,68 @@ TEST(InfoRowTest, MonospacedValuesLineUp)
     EXPECT_EQ(plain.value()->font().weight(), QFont::Medium);
     const QFontMetrics metrics(mono.value()->font());
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("1111")), metrics.horizontalAdvance(QStringLiteral("8888")));
+}
+
+// The band above a scrolling form opens, grows and closes without moving a field, whether the form
+// is scrolled, at its top, or fits its view; and the form's top can be scrolled into view under it.
+TEST(FormNoticeBandTest, OpensGrowsAndClosesWithoutMovingAField)
+{
+    const struct
+    {
+        const char* name;
+        int fields;
+        bool scrolled;
+    } cases[] = { { "scrolled", 30, true }, { "at the top", 30, false }, { "fitting its view", 3, false } };
+    for (const auto& [name, fields, scrolled] : cases) {
+        SCOPED_TRACE(name);
+        QWidget screen;
+        auto* outer = new QVBoxLayout(&screen);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(0);
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto* band = new FormNoticeBand(*area, 24, QWIDGETSIZE_MAX, &screen);
+        outer->addWidget(band);
+        outer->addWidget(area, 1);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        for (int i = 0; i < fields; ++i)
+            column->addWidget(new QLineEdit(QStringLiteral("Feld %1").arg(i)));
+        column->addStretch(1);
+        area->setWidget(content);
+        auto* notice = new MissingFieldsBanner;
+        band->add(notice);
+        screen.resize(500, 400);
+        screen.show();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.isVisible(); }));
+        LayoutCheck::settle(&screen);
+        EXPECT_TRUE(band->isHidden()) << "nothing to say: no room";
+        QScrollBar* bar = area->verticalScrollBar();
+        if (scrolled)
+            bar->setValue(bar->maximum() / 2);
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("opens"), [&] { notice->setMissingFields({ QStringLiteral("Kunde") }); },
+                [&] { return band->isVisible(); } },
+            { QStringLiteral("grows"),
+                [&] {
+                    QStringList many;
+                    for (int i = 0; i < 12; ++i)
+                        many << QStringLiteral("Pflichtfeld %1").arg(i);
+                    notice->setMissingFields(many);
+                } },
+            { QStringLiteral("closes"), [&] { notice->setMissingFields({}); }, [&] { return band->isHidden(); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps.mid(0, 2), QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("form-notice-band-%1").arg(fields)),
+            testing::IsEmpty());
+        // Under the open band, the form's first field can still be brought into view.
+        const int working = bar->value();
+        bar->setValue(0);
+        const QLineEdit* first = content->findChild<QLineEdit*>();
+        EXPECT_GE(first->mapTo(&screen, QPoint(0, 0)).y(), band->geometry().bottom());
+        bar->setValue(working);
+        EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps.mid(2), QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("form-notice-band-closing-%1").arg(fields)),
+            testing::IsEmpty());
+    }
 }

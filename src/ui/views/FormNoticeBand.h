@@ -1,0 +1,55 @@
+// The band between an editor's toolbar and its scrolling form for what comes up while the user works
+// there (a record changed elsewhere, a required field emptied in a form that opened complete). It
+// opens and closes without moving the form: the form is scrolled by the band's height, so that every
+// field stays where the user aims, and the form's top can still be scrolled into view below it.
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class MissingFieldsBanner;
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+class FormNoticeBand : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `form` is the scroll area right below the band in the screen's layout; `sideMargin` and
+    // `columnWidth` (the widest the form's centred column gets) line the band's banners up with it.
+    FormNoticeBand(QScrollArea& form, int sideMargin, int columnWidth = QWIDGETSIZE_MAX, QWidget* parent = nullptr);
+
+    // Shows `banner` in the band while the banner is visible.
+    void add(QWidget* banner);
+    // A banner of the form itself that the band takes over when it first appears after the form was
+    // drawn without it (a form that opened complete); one drawn in the form stays there.
+    void addWhenLate(MissingFieldsBanner* banner);
+    // As the form's margins at its width.
+    void setSideMargin(int sideMargin);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void holdForm(bool hold);
+    void keepFormInPlace();
+
+    QScrollArea& m_form;
+    QHBoxLayout* m_row;
+    QWidget* m_columnWidget;
+    QVBoxLayout* m_column;
+    int m_sideMargin = 0;
+    QList<QPointer<QWidget>> m_late;
+    bool m_formShown = false;
+    int m_height = 0;
+    // While the band stands over a form that fitted its view, the form keeps that height, so that it
+    // can be scrolled by the band's height.
+    bool m_holdsForm = false;
+    int m_formMinimumHeight = 0;
+    int m_marginGiven = 0;
+    bool m_fitting = false;
+};
