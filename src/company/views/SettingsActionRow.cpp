@@ -16,7 +16,7 @@
 
 SettingsActionRow::SettingsActionRow(
     const QString& icon, const QColor& iconColor, const QString& titleKey, const QString& subtitleKey, QWidget* parent)
-    : QAbstractButton(parent)
+    : WrappingButton(parent)
     , m_icon(icon)
     , m_iconColor(iconColor)
 {
@@ -53,13 +53,13 @@ QString SettingsActionRow::subtitleText() const
 
 QSize SettingsActionRow::sizeHint() const
 {
-    const QSize content = layout()->sizeHint();
+    const QSize content = WrappingButton::sizeHint();
     return { content.width(), qMax(content.height(), tileSize + 28) };
 }
 
 void SettingsActionRow::changeEvent(QEvent* event)
 {
-    QAbstractButton::changeEvent(event);
+    WrappingButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
         // The texts fade with the tile.
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());

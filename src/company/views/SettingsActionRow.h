@@ -2,12 +2,13 @@
 // and a chevron; the whole row is the click target.
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/views/WrappingButton.h"
+
 #include <QColor>
 
 class StyledLabel;
 
-class SettingsActionRow : public QAbstractButton
+class SettingsActionRow : public WrappingButton
 {
     Q_OBJECT
 
