@@ -175,6 +175,9 @@ protected:
             line->setPosition(position++);
             line->setQuote(quote);
         }
+        quote->setNetTotal(1289.4);
+        quote->setVatTotal(244.99);
+        quote->setGrossTotal(1534.39);
         EXPECT_TRUE(view().saveIfChanged().ok());
         return quote;
     }
