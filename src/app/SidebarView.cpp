@@ -56,6 +56,7 @@
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/TextSizePicker.h"
 
+#include <QAbstractItemDelegate>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,12 +65,15 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int tabRole = Qt::UserRole + 1;
+constexpr int minimumColumnWidth = 180;
 
 } // namespace
 
@@ -90,6 +94,7 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     layout->addWidget(split);
 
     auto* sidebar = new QWidget(split);
+    m_column = sidebar;
     // The column stands apart from the screen beside it by its own tint and a hairline at its edge.
     sidebar->setObjectName(QStringLiteral("sidebarColumn"));
     sidebar->setAttribute(Qt::WA_StyledBackground);
@@ -121,7 +126,7 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     picker->setObjectName(QStringLiteral("sidebarTextSizePicker"));
     textSizeLayout->addWidget(picker);
     sidebarLayout->addWidget(textSize);
-    sidebar->setMinimumWidth(180);
+    sidebar->setMinimumWidth(minimumColumnWidth);
     split->addWidget(sidebar);
 
     auto* detail = new QWidget(split);
@@ -213,6 +218,23 @@ void SidebarView::updateHeaderFonts()
     // The symbols keep the size of the row text at every text size.
     const int edge = SymbolIcon::edge(ScaledFont::font(FontSpec(TextStyle::Body)));
     m_list->setIconSize(QSize(edge, edge));
+    fitColumnToRows();
+}
+
+void SidebarView::fitColumnToRows()
+{
+    if (!m_column)
+        return;
+    // Measured in the row font of the new text size: the list's own font may follow only later.
+    QStyleOptionViewItem option;
+    option.font = ScaledFont::font(FontSpec(TextStyle::Body));
+    option.decorationSize = m_list->iconSize();
+    int widest = 0;
+    for (int row = 0; row < m_list->count(); ++row)
+        widest = std::max(widest, m_list->itemDelegate()->sizeHint(option, m_list->model()->index(row, 0)).width());
+    // Room for the scroll bar too, which a short window shows at a large text size.
+    const int needed = widest + 2 * m_list->frameWidth() + m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    m_column->setMinimumWidth(std::max(minimumColumnWidth, needed));
 }
 
 QListWidgetItem* SidebarView::row(AppTab tab) const

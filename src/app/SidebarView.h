@@ -57,6 +57,8 @@ private:
     void rebuildScreen();
     void updateDatevRow();
     void updateHeaderFonts();
+    // The column is at least as wide as its widest row at the current text size.
+    void fitColumnToRows();
     void showSectionAlert();
     void listRowChanged(int row);
     // One builder per section; a section without its own screen shows its title.
@@ -88,6 +90,7 @@ private:
     ScreenFactory m_screens;
     CompanySidebarHeader* m_companyHeader = nullptr;
     QListWidget* m_list;
+    QWidget* m_column = nullptr;
     QVBoxLayout* m_detailLayout;
     QWidget* m_screen = nullptr;
     QList<QListWidgetItem*> m_headers;

@@ -123,19 +123,6 @@ QAbstractButton* visibleButton(QWidget* root, const QString& text, const QString
     return nullptr;
 }
 
-template <typename T> T* shown()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* self = qobject_cast<T*>(window); self && self->isVisible())
-            return self;
-        for (T* found : window->findChildren<T*>()) {
-            if (found->isVisible())
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 // Types one character into the editor's first text field (one line or several) that makes it hold
 // unsaved input, as the user would; returns how to read that field's text again.
 std::function<QString()> typeInto(QWidget* editor)
@@ -214,7 +201,7 @@ protected:
     template <typename Editor> QWidget* waitForEditor()
     {
         Editor* editor = nullptr;
-        TestSupport::waitUntil([&] { return (editor = shown<Editor>()) != nullptr; });
+        TestSupport::waitUntil([&] { return (editor = shownWidget<Editor>()) != nullptr; });
         TestSupport::spin(50);
         return editor;
     }
@@ -372,7 +359,7 @@ TEST_F(EditorExits, ClientEditorFromTheMenuTheDetailAndThePicker)
         return waitForEditor<ClientEditorView>();
     });
     checkEditor(QStringLiteral("client picker of a new invoice"), Place::sheet, [this]() -> QWidget* {
-        auto* invoice = static_cast<InvoiceEditorView*>(shown<InvoiceEditorView>());
+        auto* invoice = static_cast<InvoiceEditorView*>(shownWidget<InvoiceEditorView>());
         if (!invoice) {
             m_app->menus().newItems().newInvoice()->trigger();
             invoice = static_cast<InvoiceEditorView*>(waitForEditor<InvoiceEditorView>());
@@ -380,7 +367,7 @@ TEST_F(EditorExits, ClientEditorFromTheMenuTheDetailAndThePicker)
         // As a click on the client card asks for it.
         Q_EMIT invoice->findChild<InvoiceClientCard*>()->pickRequested();
         ClientPickerView* picker = nullptr;
-        TestSupport::waitUntil([&] { return (picker = shown<ClientPickerView>()) != nullptr; });
+        TestSupport::waitUntil([&] { return (picker = shownWidget<ClientPickerView>()) != nullptr; });
         picker->showNewClient();
         return waitForEditor<ClientEditorView>();
     });
@@ -397,16 +384,16 @@ TEST_F(EditorExits, InvoiceEditorFromTheMenuAndTheDetail)
         auto* detail = m_window->findChild<InvoiceDetailView*>();
         if (!detail || !detail->isVisible()) {
             list->openInvoice(m_draft->id());
-            TestSupport::waitUntil([&] { return (detail = shown<InvoiceDetailView>()) != nullptr; });
+            TestSupport::waitUntil([&] { return (detail = shownWidget<InvoiceDetailView>()) != nullptr; });
         }
         detail->requestEdit();
         return waitForEditor<InvoiceEditorView>();
     });
     checkEditor(QStringLiteral("duplicate from the detail"), Place::sheet, [this]() -> QWidget* {
-        auto* detail = shown<InvoiceDetailView>();
+        auto* detail = shownWidget<InvoiceDetailView>();
         if (!detail) {
             section<InvoiceListView>(AppTab::invoices)->openInvoice(m_draft->id());
-            TestSupport::waitUntil([&] { return (detail = shown<InvoiceDetailView>()) != nullptr; });
+            TestSupport::waitUntil([&] { return (detail = shownWidget<InvoiceDetailView>()) != nullptr; });
         }
         detail->openFollowUp(InvoiceDetailView::FollowUp::duplicate);
         return waitForEditor<InvoiceEditorView>();

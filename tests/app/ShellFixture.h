@@ -39,6 +39,20 @@ inline void deleteOpenWindows()
         delete window.data();
 }
 
+// The first shown widget of the type in any window of the application, a window itself included.
+template <typename T> T* shownWidget()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* self = qobject_cast<T*>(window); self && self->isVisible())
+            return self;
+        for (T* found : window->findChildren<T*>()) {
+            if (found->isVisible())
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 class ShellTest : public StoreFixture
 {
 protected:

@@ -18,6 +18,7 @@
 #include "store/SaveFailure.h"
 #include "numbering/DocumentNumbering.h"
 #include "settings/LogoConversion.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
@@ -76,6 +77,7 @@ CompanyProfileView::CompanyProfileView(
     setFrameShape(QFrame::NoFrame);
     build();
     connect(&m_form, &CompanyProfileForm::changed, this, &CompanyProfileView::refresh);
+    connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, [this] { fitToWidth(width()); });
     connect(&m_form, &CompanyProfileForm::hasUnsavedChangesChanged, this,
         &CompanyProfileView::hasUnsavedChangesChanged);
     connect(&m_form, &CompanyProfileForm::pendingCountryChanged, this, [this] {
@@ -563,12 +565,18 @@ void CompanyProfileView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     placeSavedIndicator();
+    fitToWidth(event->size().width());
+}
+
+void CompanyProfileView::fitToWidth(int width)
+{
     // The narrow window stacks the paired fields and frees the postal code's width.
-    const bool compact = event->size().width() < 700;
+    const bool compact = width < 700;
     const auto direction = compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     // Side by side the cards need about 900: the tax card's three region chips beside the
-    // company card's fields.
-    const bool columnsStacked = event->size().width() < stackedColumnsWidth;
+    // company card's fields. Larger text needs more, or the tax card's wrapped option texts are
+    // squeezed below their lines.
+    const bool columnsStacked = width < int(stackedColumnsWidth * AppFontScale::shared().factor());
     if (m_columns)
         m_columns->setDirection(columnsStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     // In a half-width column phone and website each need the whole width for their prompts.

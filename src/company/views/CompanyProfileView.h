@@ -137,6 +137,8 @@ private:
     void refreshBankCard();
     void refreshLogoCard();
     void settleLayouts();
+    // Columns, paired fields and card paddings for the view's width at the current text size.
+    void fitToWidth(int width);
     // The owner's title, first and last name in the regular or the narrow arrangement.
     void placeOwnerFields(bool compact);
     void showSavedIndicator();

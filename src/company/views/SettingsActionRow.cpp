@@ -28,13 +28,13 @@ SettingsActionRow::SettingsActionRow(
 
 QSize SettingsActionRow::sizeHint() const
 {
-    const QSize content = layout()->sizeHint();
+    const QSize content = TitledActionButton::sizeHint();
     return { content.width(), qMax(content.height(), tileSize + 28) };
 }
 
 void SettingsActionRow::changeEvent(QEvent* event)
 {
-    QAbstractButton::changeEvent(event);
+    TitledActionButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
         // The texts fade with the tile.
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());

@@ -98,6 +98,8 @@ ReminderSheet::ReminderSheet(
 
     refresh();
     m_openedWith = m_state;
+    // At a larger text size the two kinds side by side need more than the usual width.
+    resize(std::max(width(), SheetColumn::neededWidth(this)), height());
 }
 
 QWidget* ReminderSheet::buildKindCard()

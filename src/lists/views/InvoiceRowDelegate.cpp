@@ -8,7 +8,10 @@
 #include "model/Invoice.h"
 #include "ui/views/DesignTokens.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -102,6 +105,31 @@ void InvoiceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     else
         paintRegular(*painter, content, *card);
     painter->restore();
+}
+
+bool InvoiceRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    if (!event || event->type() != QEvent::ToolTip)
+        return DocumentRowDelegate::helpEvent(event, view, option, index);
+    const QString tip = toolTip(index);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), tip, view, view->visualRect(index));
+    return true;
+}
+
+QString InvoiceRowDelegate::toolTip(const QModelIndex &index) const
+{
+    if (m_compact)
+        return {};
+    auto *invoice = ManagedObject::as<Invoice>(DocumentRowsModel::object(index));
+    if (!invoice)
+        return {};
+    const std::optional<InvoiceRowCardContent> card = InvoiceRowCardContent::of(*invoice, now());
+    return card && card->legacyNote ? *card->legacyNote : QString();
 }
 
 void InvoiceRowDelegate::paintCompact(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card)

@@ -18,7 +18,7 @@
 
 ModernOptionCard::ModernOptionCard(const QString& titleKey, const QString& subtitleKey, const QString& icon,
     const QVariant& value, SelectionBinding* selection, QWidget* parent)
-    : QAbstractButton(parent)
+    : WrappingButton(parent)
     , m_value(value)
     , m_selection(selection)
     , m_progress(selection && selection->value() == value)

@@ -4,8 +4,8 @@
 
 #include "ui/views/AnimatedProgress.h"
 #include "ui/views/ChoiceRowContent.h"
+#include "ui/views/WrappingButton.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 #include <QVariant>
 
@@ -15,7 +15,7 @@ class SelectionBinding;
 class StyledLabel;
 class SymbolView;
 
-class ModernOptionCard : public QAbstractButton
+class ModernOptionCard : public WrappingButton
 {
     Q_OBJECT
 

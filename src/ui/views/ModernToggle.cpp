@@ -14,7 +14,7 @@
 
 ModernToggle::ModernToggle(
     const QString& titleKey, const QString& subtitleKey, const QString& icon, bool isOn, QWidget* parent)
-    : QAbstractButton(parent)
+    : WrappingButton(parent)
     , m_on(isOn)
     , m_progress(isOn)
 {

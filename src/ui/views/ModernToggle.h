@@ -4,15 +4,14 @@
 
 #include "ui/views/AnimatedProgress.h"
 #include "ui/views/ChoiceRowContent.h"
-
-#include <QAbstractButton>
+#include "ui/views/WrappingButton.h"
 
 #include <memory>
 
 class StyledLabel;
 class SymbolView;
 
-class ModernToggle : public QAbstractButton
+class ModernToggle : public WrappingButton
 {
     Q_OBJECT
     Q_PROPERTY(bool isOn READ isOn WRITE setOn NOTIFY isOnChanged)

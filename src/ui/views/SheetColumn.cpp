@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace SheetColumn {
@@ -21,6 +22,14 @@ QVBoxLayout* scrolling(QDialog* dialog)
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);
     return column;
+}
+
+int neededWidth(const QDialog* dialog)
+{
+    const auto* scroll = dialog->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!scroll || !scroll->widget())
+        return 0;
+    return scroll->widget()->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width();
 }
 
 } // namespace SheetColumn

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TitledActionButton::TitledActionButton(Hover hover, QWidget* parent)
-    : QAbstractButton(parent)
+    : WrappingButton(parent)
     , m_hover(hover)
 {
     setCursor(Qt::PointingHandCursor);
@@ -55,14 +55,14 @@ QString TitledActionButton::subtitleText() const
 
 void TitledActionButton::enterEvent(QEnterEvent* event)
 {
-    QAbstractButton::enterEvent(event);
+    WrappingButton::enterEvent(event);
     if (m_hover == Hover::repaints)
         update();
 }
 
 void TitledActionButton::leaveEvent(QEvent* event)
 {
-    QAbstractButton::leaveEvent(event);
+    WrappingButton::leaveEvent(event);
     if (m_hover == Hover::repaints)
         update();
 }

@@ -1,16 +1,16 @@
 // A button that reads as a row: a title over a subtitle and a chevron at its end, each kind drawing
 // its own face and symbol behind them (the invoice detail's action cards and entry rows, the
-// settings' action rows). The whole row is the click target.
+// settings' action rows). The whole row is the click target; it is as high as its wrapped texts.
 #pragma once
 
 #include "ui/views/ScaledFont.h"
 
-#include <QAbstractButton>
+#include "ui/views/WrappingButton.h"
 
 class QHBoxLayout;
 class StyledLabel;
 
-class TitledActionButton : public QAbstractButton
+class TitledActionButton : public WrappingButton
 {
     Q_OBJECT
 

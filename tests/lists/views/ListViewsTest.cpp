@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <deque>
 
@@ -593,4 +595,44 @@ TEST_F(ListViewsTest, TheCompactCardShowsTheNoteOnAnOlderPaidMarkWhole)
             EXPECT_TRUE(drawn.contains(word)) << word.toStdString() << " in " << drawn.toStdString();
         savePng(list, width == 520 ? "invoice-list-compact-legacy.png" : "invoice-list-narrow-legacy.png");
     }
+}
+
+// The regular card keeps one row height for the longest list, so its detail line may cut the note on
+// an older paid mark: resting the pointer on the row shows the note whole, and a row without a mark
+// shows no tooltip at all.
+TEST_F(ListViewsTest, TheRegularCardShowsTheNoteOnAnOlderPaidMarkWholeWhenThePointerRestsOnIt)
+{
+    Invoice* marked = invoice(QStringLiteral("RE-2024-0031"), 1190, QStringLiteral("paid"));
+    marked->setClientNameSnapshot(QStringLiteral("Zahnarztpraxis Dr. Özdemir und Partner"));
+    marked->setPaidDate(localDay(2024, 3, 20));
+    marked->setPaidAmountValue(1190);
+    payment(marked, 500, localDay(2024, 3, 12));
+    Invoice* open = invoice(QStringLiteral("RE-2024-0030"), 300, QStringLiteral("sent"), QStringLiteral("standard"),
+        localDay(2024, 3, 9));
+    ASSERT_SAVED(view());
+    const QString note = QStringLiteral("Auf einem Gerät mit älterer App-Version als bezahlt markiert: ")
+        + CurrencyStore::format(1190) + QStringLiteral(", 20.03.2024");
+    InvoiceListView* list = showInvoices(760, 500);
+    LayoutCheck::settle(list);
+    ASSERT_FALSE(list->delegate()->isCompact());
+    savePng(list, "invoice-list-regular-legacy.png");
+    // At this width the detail line has no room for the whole note.
+    const QStringList drawn = LayoutCheck::drawnTexts(list);
+    EXPECT_FALSE(drawn.contains(note)) << drawn.join(QLatin1Char('|')).toStdString();
+
+    QListView* rows = list->list();
+    const auto tipOver = [&](Invoice* document) {
+        // A tip goes a moment after it was told to.
+        QToolTip::hideText();
+        EXPECT_TRUE(TestSupport::waitUntil([] { return !QToolTip::isVisible(); }));
+        const QRect row = rows->visualRect(rows->model()->index(list->rows().rowOf(document), 0));
+        EXPECT_TRUE(row.isValid());
+        const QPoint at = row.center();
+        QHelpEvent event(QEvent::ToolTip, at, rows->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(rows->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipOver(marked), note);
+    EXPECT_EQ(tipOver(open), QString());
+    QToolTip::hideText();
 }

@@ -20,6 +20,12 @@
 using Sequence = InvoiceDefaultsForm::Sequence;
 using SequenceValues = InvoiceDefaultsForm::SequenceValues;
 
+namespace {
+
+constexpr int prefixWidth = 140;
+
+} // namespace
+
 SequenceNumberFields::SequenceNumberFields(
     InvoiceDefaultsForm& form, Sequence sequence, int rowWidth, QWidget* parent)
     : QWidget(parent)
@@ -39,7 +45,6 @@ SequenceNumberFields::SequenceNumberFields(
         const bool customer = sequence == Sequence::customer;
         m_prefix = new ModernTextField(customer ? QStringLiteral("Kundennummer-Präfix") : QStringLiteral("Artikelnummer-Präfix"),
             info.initialPrefix);
-        m_prefix->setMaximumWidth(140);
         m_next = new ModernTextField(info.labelKey, QStringLiteral("1"), QStringLiteral("arrow.right.circle"));
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
@@ -55,7 +60,6 @@ SequenceNumberFields::SequenceNumberFields(
         column->addLayout(previewRow);
     } else {
         m_prefix = new ModernTextField(QStringLiteral("Präfix"), info.initialPrefix);
-        m_prefix->setMaximumWidth(140);
         m_pattern = new ModernTextField(QStringLiteral("Nummernformat"), QStringLiteral("{YYYY}-{NNN}"));
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
@@ -149,11 +153,14 @@ void SequenceNumberFields::bind(ModernTextField* field, QString SequenceValues::
 
 void SequenceNumberFields::setCompact(bool compact)
 {
+    // The narrow fields are never narrower than their caption at the current text size.
+    const auto narrow = [](ModernTextField* field, int width) { return std::max(width, field->minimumSizeHint().width()); };
+    m_prefix->setMaximumWidth(narrow(m_prefix, prefixWidth));
     if (!m_nextRowLayout)
         return;
     m_nextRowLayout->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_nextRowLayout->setSpacing(compact ? 10 : 12);
-    m_next->setMaximumWidth(compact ? QWIDGETSIZE_MAX : m_rowWidth);
+    m_next->setMaximumWidth(compact ? QWIDGETSIZE_MAX : narrow(m_next, m_rowWidth));
 }
 
 void SequenceNumberFields::refresh()
