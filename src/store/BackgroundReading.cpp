@@ -39,10 +39,13 @@ void BackgroundReading::retire(ObjectContext* context)
     }
     context->perform([context] {
         forget(*context);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [context] {
-            if (take(context))
-                delete context;
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [context] {
+                if (take(context))
+                    delete context;
+            },
+            Qt::QueuedConnection);
     });
 }
 

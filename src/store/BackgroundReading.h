@@ -88,8 +88,7 @@ public:
         return objects;
     }
     // The same without the records gone meanwhile (deleted, or no longer of the type or in the store).
-    template <typename T>
-    static QList<T*> liveObjectsOf(ObjectContext& context, const QList<ObjectID>& ids)
+    template <typename T> static QList<T*> liveObjectsOf(ObjectContext& context, const QList<ObjectID>& ids)
     {
         QList<T*> objects;
         objects.reserve(ids.size());
