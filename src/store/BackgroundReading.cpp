@@ -35,7 +35,7 @@ void BackgroundReading::retire(ObjectContext* context)
         QMutexLocker locker(&all.mutex);
         all.contexts.append(context);
         if (!std::exchange(all.waitsAtTheEnd, true))
-            qAddPostRoutine(&BackgroundReading::finishRetired);
+            qAddPostRoutine(&BackgroundReading::waitForLeftReadings);
     }
     context->perform([context] {
         forget(*context);
@@ -49,7 +49,7 @@ void BackgroundReading::retire(ObjectContext* context)
     });
 }
 
-void BackgroundReading::finishRetired()
+void BackgroundReading::waitForLeftReadings()
 {
     QList<ObjectContext*> left;
     {
