@@ -424,7 +424,8 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
         std::printf("resident after every section once: %.0f MB\n", residentMB());
         // What of it the allocator holds for objects, and the free room of its heaps, resident or handed back.
         const struct mallinfo2 heap = mallinfo2();
-        std::printf("  the allocator: %.0f MB in use (%.0f MB of it in mappings of their own), %.0f MB free in its heaps\n",
+        std::printf(
+            "  the allocator: %.0f MB in use (%.0f MB of it in mappings of their own), %.0f MB free in its heaps\n",
             double(heap.uordblks + heap.hblkhd) / 1048576.0, double(heap.hblkhd) / 1048576.0,
             double(heap.fordblks) / 1048576.0);
         drive.summary();

@@ -325,14 +325,17 @@ void ContentView::scheduleStoredTotalsRepair()
     context->perform([self, context] {
         const bool saved = StoredTotalsRepair::repairAndSave(*context).has_value();
         context->reset();
-        QMetaObject::invokeMethod(qApp, [self, context, saved] {
-            if (!self)
-                return;
-            if (saved)
-                StoredTotalsRepair::recordDone(self->m_services.defaults);
-            if (self->m_repairContext.get() == context)
-                self->m_repairContext.reset();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, context, saved] {
+                if (!self)
+                    return;
+                if (saved)
+                    StoredTotalsRepair::recordDone(self->m_services.defaults);
+                if (self->m_repairContext.get() == context)
+                    self->m_repairContext.reset();
+            },
+            Qt::QueuedConnection);
     });
 }
 

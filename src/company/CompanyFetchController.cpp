@@ -66,7 +66,8 @@ bool CompanyFetchController::configure(
     m_sortDescriptors = sortDescriptors;
 
     // Changes of this context, its own saves, and saves of other contexts merged into it.
-    m_connections.append(connect(&context, &ObjectContext::objectsDidChange, this, &CompanyFetchController::noteChanged));
+    m_connections.append(
+        connect(&context, &ObjectContext::objectsDidChange, this, &CompanyFetchController::noteChanged));
     m_connections.append(connect(&context, &ObjectContext::didSave, this, &CompanyFetchController::noteSaved));
     m_connections.append(connect(&context, &ObjectContext::didMergeChanges, this, &CompanyFetchController::noteSaved));
 
@@ -118,7 +119,8 @@ void CompanyFetchController::scheduleRefetch()
 void CompanyFetchController::noteChanged(const ObjectChanges& changes)
 {
     bool touched = false;
-    for (const QList<ManagedObject*>* objects : { &changes.inserted, &changes.updated, &changes.deleted, &changes.refreshed }) {
+    for (const QList<ManagedObject*>* objects :
+        { &changes.inserted, &changes.updated, &changes.deleted, &changes.refreshed }) {
         for (ManagedObject* object : *objects) {
             if (&object->entity() == &m_entity) {
                 m_changed.insert(object);
@@ -165,9 +167,8 @@ QList<ManagedObject*> CompanyFetchController::appliedChanges() const
         return object->isValid() && !object->isDeleted() && object->managedObjectContext() == m_context
             && !m_deleted.contains(object->objectID()) && FetchCompiler::evaluate(*m_predicate, object);
     };
-    const auto before = [this](ManagedObject* a, ManagedObject* b) {
-        return FetchCompiler::compare(a, b, m_sortDescriptors) < 0;
-    };
+    const auto before
+        = [this](ManagedObject* a, ManagedObject* b) { return FetchCompiler::compare(a, b, m_sortDescriptors) < 0; };
     QList<ManagedObject*> objects = m_results.objects();
     QList<ManagedObject*> moved;
     // What left the list or no longer stands between its neighbours comes out; the rest keeps its place.
@@ -195,8 +196,9 @@ QList<ManagedObject*> CompanyFetchController::appliedChanges() const
     }
     // Joining records go after their equals, as a fetch puts records that changed since it read.
     for (ManagedObject* object : std::as_const(moved)) {
-        const auto place = m_sortDescriptors.isEmpty() ? objects.end()
-                                                       : std::upper_bound(objects.begin(), objects.end(), object, before);
+        const auto place = m_sortDescriptors.isEmpty()
+            ? objects.end()
+            : std::upper_bound(objects.begin(), objects.end(), object, before);
         objects.insert(place, object);
     }
     return objects;
@@ -204,7 +206,8 @@ QList<ManagedObject*> CompanyFetchController::appliedChanges() const
 
 void CompanyFetchController::contentChanged()
 {
-    const bool refetch = m_refetchAll || m_changed.size() + m_deleted.size() > refetchAbove || !m_context || !m_predicate;
+    const bool refetch
+        = m_refetchAll || m_changed.size() + m_deleted.size() > refetchAbove || !m_context || !m_predicate;
     QList<ManagedObject*> objects = refetch ? fetch() : appliedChanges();
     m_changed.clear();
     m_deleted.clear();

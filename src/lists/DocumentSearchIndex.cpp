@@ -472,11 +472,11 @@ bool DocumentSearchIndex::rejoinChanged(const QList<const ManagedObject *> &docu
     // the room left filled with line breaks, which no word holds. A text longer than its room
     // leaves its room blank and is read from the document, until so many are that joining all
     // again is cheaper. Nothing else of the joined texts moves.
-    QChar *joined = m_joined.data();
+    QChar* joined = m_joined.data();
     for (const qsizetype row : std::as_const(changed)) {
-        const QString &text = documentText(*documents.at(row));
+        const QString& text = documentText(*documents.at(row));
         const qsizetype room = m_starts.at(row + 1) - m_starts.at(row);
-        QChar *place = joined + m_starts.at(row);
+        QChar* place = joined + m_starts.at(row);
         const bool fits = text.size() < room;
         if (fits)
             std::copy(text.cbegin(), text.cend(), place);

@@ -61,7 +61,7 @@ void InvoiceListController::refreshDuplicateNumbers()
     if (!m_duplicateReading)
         m_duplicateReading = std::make_unique<BackgroundReading>(context().store(), QStringLiteral("doppelteNummern"));
     m_duplicateReading->start<QStringList>(
-        [scope = scope()](ObjectContext &reader) { return Invoice::duplicateNumbers(scope, reader); },
+        [scope = scope()](ObjectContext& reader) { return Invoice::duplicateNumbers(scope, reader); },
         [this](QStringList numbers) {
             m_duplicateNumbers = std::move(numbers);
             Q_EMIT changed();

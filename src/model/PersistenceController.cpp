@@ -4,6 +4,7 @@
 #include "model/Entities.h"
 #include "model/ExpenseChangeRecorder.h"
 
+#include "store/BackgroundReading.h"
 #include "store/LogCategories.h"
 
 #include <QCoreApplication>
@@ -181,6 +182,8 @@ bool PersistenceController::retryLoadingStores()
 
 bool PersistenceController::closeStore()
 {
+    // A reading left running by a screen that went would hold its connection past the checkpoint.
+    BackgroundReading::waitForLeftReadings();
     m_historyContext.reset();
     saveHistoryTokenNow();
     PersistentStore &store = m_container->store();

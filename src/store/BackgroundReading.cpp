@@ -35,18 +35,21 @@ void BackgroundReading::retire(ObjectContext* context)
         QMutexLocker locker(&all.mutex);
         all.contexts.append(context);
         if (!std::exchange(all.waitsAtTheEnd, true))
-            qAddPostRoutine(&BackgroundReading::finishRetired);
+            qAddPostRoutine(&BackgroundReading::waitForLeftReadings);
     }
     context->perform([context] {
         forget(*context);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [context] {
-            if (take(context))
-                delete context;
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [context] {
+                if (take(context))
+                    delete context;
+            },
+            Qt::QueuedConnection);
     });
 }
 
-void BackgroundReading::finishRetired()
+void BackgroundReading::waitForLeftReadings()
 {
     QList<ObjectContext*> left;
     {

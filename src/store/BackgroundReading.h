@@ -88,8 +88,7 @@ public:
         return objects;
     }
     // The same without the records gone meanwhile (deleted, or no longer of the type or in the store).
-    template <typename T>
-    static QList<T*> liveObjectsOf(ObjectContext& context, const QList<ObjectID>& ids)
+    template <typename T> static QList<T*> liveObjectsOf(ObjectContext& context, const QList<ObjectID>& ids)
     {
         QList<T*> objects;
         objects.reserve(ids.size());
@@ -112,6 +111,10 @@ public:
             malloc_trim(0);
     }
 
+    // Waits for the readings whose owners went while they were under way, and drops their contexts:
+    // before the store closes, and when the application ends.
+    static void waitForLeftReadings();
+
     // A reading was started and its result has not been delivered yet.
     bool isReading() const { return m_reading; }
     // The reading under way delivers nothing.
@@ -128,7 +131,6 @@ private:
     // where its thread has nothing left to wait for; at the latest when the application ends,
     // which waits for the readings still under way rather than pull the store from under them.
     static void retire(ObjectContext* context);
-    static void finishRetired();
 
     PersistentStore* m_store;
     QString m_name;

@@ -190,7 +190,10 @@ Result<ManagedObject *> ObjectContext::existingObject(const ObjectID &id)
 ManagedObject *ObjectContext::registeredObject(const ObjectID &id) const { return d->registry.value(id); }
 
 QList<ManagedObject *> ObjectContext::registeredObjects() const { return d->registry.values(); }
-qsizetype ObjectContext::registeredObjectCount() const { return d->registry.size(); }
+qsizetype ObjectContext::registeredObjectCount() const
+{
+    return d->registry.size();
+}
 
 QList<ManagedObject *> ObjectContext::insertedObjects() const { return d->insertedInOrder(); }
 QList<ManagedObject *> ObjectContext::updatedObjects() const { return d->updated.values(); }

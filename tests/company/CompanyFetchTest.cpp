@@ -139,7 +139,8 @@ TEST_F(CompanyFetchTest, ChangesAreAppliedToTheHeldListWithoutFetchingItAgain)
     {
         auto connection = SqliteConnection::open(storePath(), {});
         ASSERT_TRUE(connection.ok());
-        ASSERT_TRUE(connection.value()->exec(QStringLiteral("UPDATE Supplier SET trashedAt = 1 WHERE name = 'Drogerie'")).ok());
+        ASSERT_TRUE(
+            connection.value()->exec(QStringLiteral("UPDATE Supplier SET trashedAt = 1 WHERE name = 'Drogerie'")).ok());
     }
     const auto byName = [&](const QString& name) {
         for (ManagedObject* object : request->results()) {
@@ -155,7 +156,8 @@ TEST_F(CompanyFetchTest, ChangesAreAppliedToTheHeldListWithoutFetchingItAgain)
     byName(QStringLiteral("Café"))->setTrashedAt(Date::now());
     ASSERT_SAVED(view());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return request->results().size() == 5; }));
-    EXPECT_EQ(supplierNames(request->results()), QStringList({ "Apotheke", "Drogerie", "Elektro", "Gärtnerei", "Zimmerei" }));
+    EXPECT_EQ(
+        supplierNames(request->results()), QStringList({ "Apotheke", "Drogerie", "Elektro", "Gärtnerei", "Zimmerei" }));
 
     // A record of the other company, saved in another context, does not join; its deletion there
     // leaves the list.

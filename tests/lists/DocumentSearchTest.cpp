@@ -314,8 +314,12 @@ TEST_F(DocumentSearchIndexTest, AnEditBetweenKeystrokesIsFoundWhileTheOtherTexts
     };
     const QStringList searches = { QStringLiteral("web"), QStringLiteral("weber"), QStringLiteral("nord"),
         QStringLiteral("re-11"), QStringLiteral("weber 13"), QStringLiteral("gmbh") };
-    for (const QString& text : searches)
-        EXPECT_EQ(found(text), expected(text)) << qPrintable(text);
+    // Each search, and the further ones, finds what the rule finds.
+    const auto searchAll = [&](const QStringList& further) {
+        for (const QString& text : searches + further)
+            EXPECT_EQ(found(text), expected(text)) << qPrintable(text);
+    };
+    searchAll({});
     list.setSearchText(QString());
 
     // Texts in the middle grow and shrink; the words searched before are looked for again.
@@ -323,8 +327,7 @@ TEST_F(DocumentSearchIndexTest, AnEditBetweenKeystrokesIsFoundWhileTheOtherTexts
     documents.at(11)->setClientNameSnapshot(QStringLiteral("N"));
     documents.at(29)->setInvoiceNumber(QStringLiteral("RE-1129"));
     ASSERT_SAVED(view());
-    for (const QString& text : searches + QStringList { QStringLiteral("weberei"), QStringLiteral("re-1129") })
-        EXPECT_EQ(found(text), expected(text)) << qPrintable(text);
+    searchAll({ QStringLiteral("weberei"), QStringLiteral("re-1129") });
     EXPECT_EQ(found(QStringLiteral("gmbh")), QStringList { QStringLiteral("RE-110") });
 
     // A text that outgrew its place grows on, one grows back into more than its place, and a
@@ -333,8 +336,7 @@ TEST_F(DocumentSearchIndexTest, AnEditBetweenKeystrokesIsFoundWhileTheOtherTexts
     documents.at(11)->setClientNameSnapshot(QStringLiteral("Weber Holzbau und Söhne"));
     documents.at(12)->setClientNameSnapshot(QStringLiteral("W"));
     ASSERT_SAVED(view());
-    for (const QString& text : searches + QStringList { QStringLiteral("dachbau"), QStringLiteral("söhne") })
-        EXPECT_EQ(found(text), expected(text)) << qPrintable(text);
+    searchAll({ QStringLiteral("dachbau"), QStringLiteral("söhne") });
     EXPECT_EQ(found(QStringLiteral("holzbau")), QStringList { QStringLiteral("RE-111") });
 }
 

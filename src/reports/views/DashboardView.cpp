@@ -359,7 +359,8 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     if (!queue.isEmpty()) {
         // The expense list's own banner, with its count and "Prüfen".
         auto* banner = new ExpenseReviewBanner(
-            [this, queue] { startReview(BackgroundReading::liveObjectsOf<Expense>(m_services.viewContext, queue)); }, m_body);
+            [this, queue] { startReview(BackgroundReading::liveObjectsOf<Expense>(m_services.viewContext, queue)); },
+            m_body);
         banner->setObjectName(QStringLiteral("reviewBanner"));
         banner->setCount(int(queue.size()));
         body->addWidget(banner);
@@ -370,7 +371,8 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     // Recurring duplicates.
     QList<RecurringDuplicate> reports;
     for (const QList<ObjectID>& group : figures.duplicates) {
-        if (const std::optional<RecurringDuplicate> report = RecurringDuplicate::make(BackgroundReading::liveObjectsOf<Invoice>(context, group)))
+        if (const std::optional<RecurringDuplicate> report
+            = RecurringDuplicate::make(BackgroundReading::liveObjectsOf<Invoice>(context, group)))
             reports.append(*report);
     }
     for (const RecurringDuplicate& report : reports) {
@@ -468,11 +470,12 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     }
 
     if (figures.openExpenseCount > 0) {
-        body->addWidget(makeOpenExpenses(BackgroundReading::liveObjectsOf<Expense>(context, figures.firstOpenExpenses), figures.openExpenseCount));
+        body->addWidget(makeOpenExpenses(
+            BackgroundReading::liveObjectsOf<Expense>(context, figures.firstOpenExpenses), figures.openExpenseCount));
         body->addSpacing(large);
     }
-    body->addWidget(
-        makeRecentInvoices(BackgroundReading::liveObjectsOf<Invoice>(context, figures.firstRecentInvoices), figures.recentInvoiceCount));
+    body->addWidget(makeRecentInvoices(
+        BackgroundReading::liveObjectsOf<Invoice>(context, figures.firstRecentInvoices), figures.recentInvoiceCount));
     body->addStretch(1);
     applySizeClass();
 }

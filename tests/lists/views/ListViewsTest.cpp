@@ -4,8 +4,8 @@
 #include "lists/views/InvoiceListView.h"
 #include "lists/views/QuoteListView.h"
 
-#include "ListsFixture.h"
 #include "LayoutCheck.h"
+#include "ListsFixture.h"
 #include "TestSupport.h"
 #include "store/LocalizedStrings.h"
 
@@ -285,7 +285,8 @@ TEST_F(ListViewsTest, TheBannerOfNumbersIssuedTwiceFollowsTheReading)
     ASSERT_SAVED(view());
     InvoiceListView* list = showInvoices();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !list->duplicateBanner()->isHidden(); }));
-    EXPECT_EQ(list->duplicateBannerText()->text(), LocalizedStrings::plural(QStringLiteral("invoiceList.duplicateNumbers %lld"), 1));
+    EXPECT_EQ(list->duplicateBannerText()->text(),
+        LocalizedStrings::plural(QStringLiteral("invoiceList.duplicateNumbers %lld"), 1));
     savePng(list, "invoice-list-numbers-issued-twice.png");
 
     invoice(QStringLiteral("RE-8"), 60, QStringLiteral("sent"));
@@ -293,7 +294,8 @@ TEST_F(ListViewsTest, TheBannerOfNumbersIssuedTwiceFollowsTheReading)
     list->hide();
     list->show();
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        return list->duplicateBannerText()->text() == LocalizedStrings::plural(QStringLiteral("invoiceList.duplicateNumbers %lld"), 2);
+        return list->duplicateBannerText()->text()
+            == LocalizedStrings::plural(QStringLiteral("invoiceList.duplicateNumbers %lld"), 2);
     }));
 }
 
