@@ -98,6 +98,8 @@ bool StyledLabel::hasHeightForWidth() const
 
 int StyledLabel::heightForWidth(int width) const
 {
+    if (m_keptTexts.isEmpty())
+        return QLabel::heightForWidth(width);
     return std::max(QLabel::heightForWidth(width), keptHeight(width));
 }
 
