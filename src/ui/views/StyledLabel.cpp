@@ -3,6 +3,7 @@
 
 #include "ui/views/AppScaledFontModifier.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -45,6 +46,7 @@ QString StyledLabel::shownText() const
 void StyledLabel::keepRoomFor(const QStringList& texts)
 {
     m_keptTexts = texts;
+    m_keptForWidth = -1;
     // A shorter text stands at the top of the kept room, right under its field.
     if (!texts.isEmpty())
         setAlignment((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
@@ -58,6 +60,8 @@ int StyledLabel::keptHeight(int width) const
 {
     if (m_keptTexts.isEmpty())
         return 0;
+    if (width == m_keptForWidth)
+        return m_keptHeight;
     // Measured as the label measures its own text, on a twin that is never shown.
     if (!m_measure)
         m_measure = std::make_unique<QLabel>();
@@ -74,7 +78,16 @@ int StyledLabel::keptHeight(int width) const
         m_measure->setText(text);
         tallest = std::max(tallest, wordWrap() ? m_measure->heightForWidth(width) : m_measure->sizeHint().height());
     }
+    m_keptForWidth = width;
+    m_keptHeight = tallest;
     return tallest;
+}
+
+void StyledLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_keptForWidth = -1;
 }
 
 bool StyledLabel::hasHeightForWidth() const
@@ -85,6 +98,8 @@ bool StyledLabel::hasHeightForWidth() const
 
 int StyledLabel::heightForWidth(int width) const
 {
+    if (m_keptTexts.isEmpty())
+        return QLabel::heightForWidth(width);
     return std::max(QLabel::heightForWidth(width), keptHeight(width));
 }
 

@@ -36,6 +36,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -45,4 +46,7 @@ private:
     bool m_elided = false;
     QStringList m_keptTexts;
     mutable std::unique_ptr<QLabel> m_measure;
+    // The kept height at the width it was last measured for.
+    mutable int m_keptForWidth = -1;
+    mutable int m_keptHeight = 0;
 };
