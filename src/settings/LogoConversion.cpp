@@ -2,13 +2,13 @@
 #include "settings/LogoConversion.h"
 
 #include "store/LocalizedStrings.h"
+#include "store/process/DrawingDeadline.h"
 #include "store/process/HelperProcess.h"
 
 #include <libheif/heif.h>
 #include <poppler-qt6.h>
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -101,11 +101,6 @@ Error pdfRefusal(PDFRefusal kind)
     return refusal("Die PDF-Datei ist beschädigt und kann nicht als Logo verwendet werden.");
 }
 
-bool renderTookTooLong(const QVariant& started)
-{
-    return QDateTime::currentMSecsSinceEpoch() - started.toLongLong() > LogoConversion::pdfRenderMilliseconds;
-}
-
 void ignorePopplerMessage(const QString&, const QVariant&) { }
 
 // The helper's side: the first page drawn 1024 pixels on its longer side, or why not.
@@ -136,10 +131,10 @@ std::variant<QImage, PDFRefusal> drawnFirstPDFPage(const QByteArray& data)
     document->setRenderHint(Poppler::Document::IgnorePaperColor);
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
-    const QVariant started = QDateTime::currentMSecsSinceEpoch();
+    const QVariant deadline = DrawingDeadline::startingNow(LogoConversion::pdfRenderMilliseconds);
     QImage rendered = page->renderToImage(resolution, resolution, 0, 0, pixels.width(), pixels.height(),
-        Poppler::Page::Rotate0, nullptr, nullptr, renderTookTooLong, started);
-    if (renderTookTooLong(started))
+        Poppler::Page::Rotate0, nullptr, nullptr, DrawingDeadline::passed, deadline);
+    if (DrawingDeadline::passed(deadline))
         return PDFRefusal::tooSlow;
     if (rendered.isNull())
         return PDFRefusal::damaged;
@@ -417,9 +412,11 @@ Result<QImage> LogoConversion::firstPDFPage(const QByteArray& data, const PDFHel
         return refusal("PDF-Logos können nicht gelesen werden: Das Hilfsprogramm zum Darstellen fehlt in dieser Installation.");
     HelperProcess::Limits bounds;
     bounds.memoryBytes = limits.memoryBytes;
-    // The processor limit only backs up the deadline, which always comes first.
+    // The helper's drawing ends by its own processor time; the processor limit backs that up, and
+    // the wall clock ends a helper that waits or is starved of processor time on a busy machine,
+    // long after the processor time would have ended one that works.
     bounds.processorSeconds = limits.milliseconds / 1000 + 2;
-    bounds.milliseconds = limits.milliseconds;
+    bounds.milliseconds = int(DrawingDeadline::wallClockFactor) * limits.milliseconds;
     const HelperProcess::Run run = HelperProcess::run(program, {}, data, bounds);
     switch (run.end) {
     case HelperProcess::Run::End::notStarted:

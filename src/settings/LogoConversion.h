@@ -26,9 +26,9 @@ inline constexpr int maximumSide = 30'000;
 // The longer side of a rasterised vector logo and the longest side of a kept raster logo.
 inline constexpr int vectorPixelSize = 1024;
 inline constexpr int rasterPixelLimit = 1500;
-// How long the drawing of a PDF page may take; the helper that draws it, started, drawing and
-// answering, is stopped after `pdfHelperMilliseconds` and may allocate `pdfHelperMemoryBytes`:
-// a page of a logo needs far less.
+// How much processor time the drawing of a PDF page may take; the helper that draws it may take
+// `pdfHelperMilliseconds` of processor time (eight times that of wall time, started, drawing and
+// answering) and allocate `pdfHelperMemoryBytes`: a page of a logo needs far less.
 inline constexpr int pdfRenderMilliseconds = 750;
 inline constexpr int pdfHelperMilliseconds = 1000;
 inline constexpr qint64 pdfHelperMemoryBytes = 256LL << 20;

@@ -2,6 +2,7 @@
 #include "pdf/design/LetterheadRasterizer.h"
 
 #include "model/CompanyProfile.h"
+#include "store/process/DrawingDeadline.h"
 
 #include <QCryptographicHash>
 #include <QMutexLocker>
@@ -17,44 +18,13 @@
 
 namespace {
 
-// The drawing's cost is the processor time of the thread that draws: poppler draws on the caller's
-// thread, and wall-clock time would give up a genuine letterhead on a busy machine. The wall clock
-// still ends a drawing that waits instead of working.
-struct DrawingStart
-{
-    qint64 processorMilliseconds;
-    qint64 wallMilliseconds;
-};
-
-qint64 threadProcessorMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
-qint64 steadyMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-constexpr qint64 wallClockFactor = 8;
-
-bool pastDeadline(const QVariant& payload)
-{
-    const auto started = payload.value<DrawingStart>();
-    return threadProcessorMilliseconds() - started.processorMilliseconds > LetterheadRasterizer::renderMilliseconds
-        || steadyMilliseconds() - started.wallMilliseconds > wallClockFactor * LetterheadRasterizer::renderMilliseconds;
-}
-
 // The page drawn at the resolution, given up once the drawing has taken longer than it may.
 QImage renderWithinDeadline(const Poppler::Page& page, double resolution)
 {
-    const QVariant payload = QVariant::fromValue(DrawingStart { threadProcessorMilliseconds(), steadyMilliseconds() });
-    QImage image = page.renderToImage(
-        resolution, resolution, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr, pastDeadline, payload);
-    return pastDeadline(payload) ? QImage() : image;
+    const QVariant payload = DrawingDeadline::startingNow(LetterheadRasterizer::renderMilliseconds);
+    QImage image = page.renderToImage(resolution, resolution, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr,
+        DrawingDeadline::passed, payload);
+    return DrawingDeadline::passed(payload) ? QImage() : image;
 }
 
 // A page of a letterhead ready to draw, with the document it belongs to (the page lives no longer
