@@ -2,6 +2,7 @@
 #include "pdf/design/LetterheadRasterizer.h"
 
 #include "model/CompanyProfile.h"
+#include "receipts/opening/PDFPageDrawing.h"
 
 #include <QCryptographicHash>
 #include <QMutexLocker>
@@ -10,52 +11,9 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
-#include <time.h>
-
 namespace {
-
-// The drawing's cost is the processor time of the thread that draws: poppler draws on the caller's
-// thread, and wall-clock time would give up a genuine letterhead on a busy machine. The wall clock
-// still ends a drawing that waits instead of working.
-struct DrawingStart
-{
-    qint64 processorMilliseconds;
-    qint64 wallMilliseconds;
-};
-
-qint64 threadProcessorMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
-qint64 steadyMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-constexpr qint64 wallClockFactor = 8;
-
-bool pastDeadline(const QVariant& payload)
-{
-    const auto started = payload.value<DrawingStart>();
-    return threadProcessorMilliseconds() - started.processorMilliseconds > LetterheadRasterizer::renderMilliseconds
-        || steadyMilliseconds() - started.wallMilliseconds > wallClockFactor * LetterheadRasterizer::renderMilliseconds;
-}
-
-// The page drawn at the resolution, given up once the drawing has taken longer than it may.
-QImage renderWithinDeadline(const Poppler::Page& page, double resolution)
-{
-    const QVariant payload = QVariant::fromValue(DrawingStart { threadProcessorMilliseconds(), steadyMilliseconds() });
-    QImage image = page.renderToImage(
-        resolution, resolution, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr, pastDeadline, payload);
-    return pastDeadline(payload) ? QImage() : image;
-}
 
 // A page of a letterhead ready to draw, with the document it belongs to (the page lives no longer
 // than its document); none for data beyond a letterhead's size, a locked document or a page it lacks.
@@ -178,13 +136,13 @@ std::optional<QImage> LetterheadRasterizer::rasterizeLetterheadPage(const Popple
     const double fit
         = std::min({ 1.0, PDFPageLayout::a4Width / size.width(), PDFPageLayout::a4Height / size.height() });
     const double resolution = 72 * rasterScale * fit;
-    const QImage rendered = renderWithinDeadline(page, resolution);
-    if (rendered.isNull())
+    const std::optional<QImage> rendered = PDFPageDrawing::drawWithinLimit(page, resolution);
+    if (!rendered)
         return std::nullopt;
     QPainter painter(&bitmap);
     const double left = (PDFPageLayout::a4Width - size.width() * fit) / 2 * rasterScale;
     const double top = (PDFPageLayout::a4Height - size.height() * fit) / 2 * rasterScale;
-    painter.drawImage(QPointF(left, top), rendered);
+    painter.drawImage(QPointF(left, top), *rendered);
     painter.end();
     return bitmap;
 }
@@ -204,10 +162,9 @@ std::optional<QImage> LetterheadRasterizer::pageThumbnail(
     if (size.height() > size.width() * maximumThumbnailAspect)
         return std::nullopt;
     const double resolution = 72 * widthPoints * pixelRatio / size.width();
-    QImage image = renderWithinDeadline(*page, resolution);
-    if (image.isNull())
-        return std::nullopt;
-    image.setDevicePixelRatio(pixelRatio);
+    std::optional<QImage> image = PDFPageDrawing::drawWithinLimit(*page, resolution);
+    if (image)
+        image->setDevicePixelRatio(pixelRatio);
     return image;
 }
 
