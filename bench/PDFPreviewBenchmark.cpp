@@ -1,17 +1,25 @@
 // How long the PDF preview takes to show a long document: from the bytes of a 40-page PDF to the
-// first painted view with its visible pages rendered, and a zoom step with its re-rendering.
+// first view with its first page drawn, and a zoom step until it is drawn again; and how long
+// the interface stops answering while a page of a flood of drawing operators is drawn and given up,
+// beside the cost of that drawing on the interface thread as it was drawn before.
 // Run with QT_QPA_PLATFORM=offscreen where there is no screen.
+#include "BenchFigures.h"
+#include "receipts/opening/PDFPageDrawing.h"
 #include "settings/views/DocumentPDFPreview.h"
 #include "settings/views/PDFPagesView.h"
+
+#include <poppler-qt6.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -36,10 +44,23 @@ QByteArray longDocument(int pages)
     return bytes;
 }
 
-double median(std::vector<double> values)
+// Handles events until the condition holds; the longest time between two turns of the event loop, in
+// milliseconds, is how long the interface did not answer.
+double longestStallUntil(const std::function<bool()>& condition)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    double longest = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTurn.nsecsElapsed() / 1e6);
+        sinceTurn.restart();
+    });
+    tick.start();
+    while (!condition())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return longest;
 }
 
 } // namespace
@@ -54,26 +75,55 @@ int main(int argc, char** argv)
         DocumentPDFPreview preview;
         preview.resize(700, 800);
         preview.show();
+        PDFPagesView* pages = preview.pagesView();
+        // The first page stands in sight at both zoom steps.
+        const auto drawn = [pages] { return !pages->renderedPage(0).isNull(); };
         QElapsedTimer timer;
         timer.start();
         preview.setPdfData(pdf);
-        // The first paint and the rendering of the pages in sight.
-        preview.pagesView()->viewport()->repaint();
-        QCoreApplication::processEvents();
-        preview.pagesView()->viewport()->repaint();
+        pages->viewport()->repaint();
+        longestStallUntil(drawn);
         opening.push_back(timer.nsecsElapsed() / 1e6);
         timer.restart();
-        preview.pagesView()->setZoom(2);
-        preview.pagesView()->viewport()->repaint();
-        QCoreApplication::processEvents();
-        preview.pagesView()->viewport()->repaint();
+        pages->setZoom(2);
+        pages->viewport()->repaint();
+        longestStallUntil(drawn);
         zooming.push_back(timer.nsecsElapsed() / 1e6);
     }
-    QTextStream out(stdout);
-    out << "40-page PDF, " << pdf.size() / 1024 << " KiB, view 700 × 800, 20 runs\n";
-    out << "open to first rendered view: median " << QString::number(median(opening), 'f', 1) << " ms, worst "
-        << QString::number(*std::max_element(opening.begin(), opening.end()), 'f', 1) << " ms\n";
-    out << "zoom to 200 % re-rendered: median " << QString::number(median(zooming), 'f', 1) << " ms, worst "
-        << QString::number(*std::max_element(zooming.begin(), zooming.end()), 'f', 1) << " ms\n";
+    std::printf("40-page PDF, %lld KiB, view 700 x 800, 20 runs, load %.1f\n", qint64(pdf.size() / 1024),
+        BenchFigures::loadAverage());
+    BenchFigures::print("open to first drawn view", BenchFigures::of(opening));
+    BenchFigures::print("zoom to 200 % drawn again", BenchFigures::of(zooming));
+
+    QFile file(QStringLiteral(HOSTILE_FILES_DIR "/letterhead-operator-flood.pdf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray flood = file.readAll();
+    std::vector<double> stalls;
+    std::vector<double> givingUp;
+    std::vector<double> onInterface;
+    for (int run = 0; run < 10; ++run) {
+        DocumentPDFPreview preview;
+        preview.resize(700, 800);
+        preview.show();
+        QElapsedTimer timer;
+        timer.start();
+        preview.setPdfData(flood);
+        preview.pagesView()->viewport()->repaint();
+        stalls.push_back(longestStallUntil([&] { return preview.pagesView()->pageNotDrawnInTime(0); }));
+        givingUp.push_back(timer.nsecsElapsed() / 1e6);
+        // The floor: the same page drawn within its limit on this thread, as the view drew it before
+        // (then without any limit).
+        const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(flood);
+        const std::unique_ptr<Poppler::Page> page = document->page(0);
+        timer.restart();
+        PDFPageDrawing::drawWithinLimit(*page, 72.0 * preview.pagesView()->scale());
+        onInterface.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("operator flood page, %lld KiB, 10 runs, load %.1f\n", qint64(flood.size() / 1024),
+        BenchFigures::loadAverage());
+    BenchFigures::print("longest stall of the interface", BenchFigures::of(stalls));
+    BenchFigures::print("until the page says it is not drawn", BenchFigures::of(givingUp));
+    BenchFigures::print("floor: limited drawing on the interface", BenchFigures::of(onInterface));
     return 0;
 }

@@ -131,6 +131,7 @@ case "$target" in
           -fsanitize=fuzzer,address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined \
           -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/pdf/design/LetterheadRasterizer.cpp" "$root/src/pdf/design/PDFPageLayout.cpp" \
+          "$root/src/receipts/opening/PDFPageDrawing.cpp" \
           "$root"/src/pdf/settings/*.cpp "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
           "$root/tests/pdf/fuzz/LetterheadFuzzer.cpp" "$root/tests/pdf/fuzz/LetterheadFuzzerEntities.cpp" \
           $(pkg-config --libs $deps) -o "$out/letterhead_fuzzer"

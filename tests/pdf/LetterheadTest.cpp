@@ -165,6 +165,25 @@ TEST(Letterhead, APageTooSlowToDrawIsRefusedAtImport)
     EXPECT_TRUE(LetterheadComposer::importMainLetterhead(stored, std::nullopt).ok());
 }
 
+// A file whose opening alone takes poppler seconds would cost them at import and at every document
+// drawn over it: its helper opens it first and the import refuses it with the reason.
+TEST(Letterhead, AFileTooSlowToOpenIsRefusedAtImport)
+{
+    QFile repair(QStringLiteral(HOSTILE_FILES_DIR "/receipt-trailer-repair.pdf"));
+    ASSERT_TRUE(repair.open(QIODevice::ReadOnly));
+    const QByteArray slow = repair.readAll();
+    const QByteArray stored = letterheadPDF({ logoPage });
+
+    EXPECT_EQ(LetterheadComposer::importMainLetterhead(slow, stored).error(), LetterheadImportError::tooSlowToOpen);
+    EXPECT_EQ(LetterheadComposer::importContinuationPage(slow, stored).error(), LetterheadImportError::tooSlowToOpen);
+    EXPECT_TRUE(PDFLetterhead::description(LetterheadImportError::tooSlowToOpen).contains(u"angemessener Zeit"_qs));
+    EXPECT_TRUE(PDFLetterhead::description(LetterheadImportError::tooLargeToOpen).contains(u"256 MB"_qs));
+    // The helper's other verdicts keep the refusals they had.
+    EXPECT_EQ(LetterheadComposer::importMainLetterhead(QByteArray("%PDF-1.4 broken"), stored).error(),
+        LetterheadImportError::notAPDF);
+    EXPECT_TRUE(LetterheadComposer::importMainLetterhead(stored, std::nullopt).ok());
+}
+
 // ---- Rasterising --------------------------------------------------------------------------------
 
 TEST(Letterhead, RasterOfAnA4PageAndOfALargerPage)

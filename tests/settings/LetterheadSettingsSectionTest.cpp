@@ -518,6 +518,8 @@ TEST_F(LetterheadCardTest, AFailedImportShowsItsMessageAndChangesNothing)
             LetterheadSettingsSection::ImportTarget::continuation, heavyLetterhead, LetterheadImportError::tooLarge },
         { "a page too slow to draw", QStringLiteral(HOSTILE_FILES_DIR "/letterhead-operator-flood.pdf"),
             LetterheadSettingsSection::ImportTarget::main, letterhead, LetterheadImportError::tooSlowToDraw },
+        { "a file whose repair takes seconds", QStringLiteral(HOSTILE_FILES_DIR "/receipt-trailer-repair.pdf"),
+            LetterheadSettingsSection::ImportTarget::main, letterhead, LetterheadImportError::tooSlowToOpen },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -531,6 +533,9 @@ TEST_F(LetterheadCardTest, AFailedImportShowsItsMessageAndChangesNothing)
         import(*card, c.target, c.path);
         if (c.error == LetterheadImportError::tooSlowToDraw && card->errorAlert())
             keep(*card->errorAlert(), QStringLiteral("import-error-too-slow"), card->errorAlert()->sizeHint().width());
+        if (c.error == LetterheadImportError::tooSlowToOpen && card->errorAlert())
+            keep(*card->errorAlert(), QStringLiteral("import-error-too-slow-to-open"),
+                card->errorAlert()->sizeHint().width());
         EXPECT_EQ(host.data, before.data);
         EXPECT_EQ(host.design, before.design);
         EXPECT_EQ(host.designWrites, designWrites);

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -272,10 +273,12 @@ TEST_F(PDFPreviewSheetTest, PagesAreRenderedSharpAtEveryZoomAndOnlyWhereSeen)
 
     // The widest page fills the width less the margins.
     EXPECT_NEAR(pages->pageRect(0).width(), pages->viewport()->width() - 2 * PDFPagesView::outerMargin, 1.0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !pages->renderedPage(0).isNull(); }));
     QImage first = pages->renderedPage(0);
     EXPECT_NEAR(first.width() / first.devicePixelRatio(), pages->pageRect(0).width(), 1.5);
 
     pages->setZoom(2.5);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !pages->renderedPage(0).isNull(); }));
     first = pages->renderedPage(0);
     EXPECT_NEAR(first.width() / first.devicePixelRatio(), pages->pageRect(0).width(), 1.5);
     EXPECT_GT(first.width(), 1500);
@@ -288,11 +291,50 @@ TEST_F(PDFPreviewSheetTest, PagesAreRenderedSharpAtEveryZoomAndOnlyWhereSeen)
     });
     const QRectF last = pages->pageRect(39);
     EXPECT_LE(last.bottom(), pages->verticalScrollBar()->value() + pages->viewport()->height());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !pages->renderedPage(39).isNull(); }));
     const QImage lastImage = pages->renderedPage(39);
+    // The first pages, out of sight, gave their memory back.
+    EXPECT_TRUE(pages->renderedPage(0).isNull());
     // The top bar of the page is black where it was drawn, and the margin beside it white.
     const double perPoint = lastImage.width() / 595.0;
     EXPECT_EQ(QColor(lastImage.pixel(int(100 * perPoint), int(55 * perPoint))), QColor(Qt::black));
     EXPECT_EQ(QColor(lastImage.pixel(int(20 * perPoint), int(55 * perPoint))), QColor(Qt::white));
+}
+
+// A received page of a flood of drawing operators is drawn beside the interface and given up: the
+// window answers meanwhile, and the page says in its place that it could not be drawn.
+TEST_F(PDFPreviewSheetTest, APageTooSlowToDrawSaysSoWhileTheWindowKeepsAnswering)
+{
+    QFile flood(QStringLiteral(HOSTILE_FILES_DIR "/letterhead-operator-flood.pdf"));
+    ASSERT_TRUE(flood.open(QIODevice::ReadOnly));
+    const QByteArray slow = flood.readAll();
+    for (const QSize& size : { QSize(420, 480), QSize(700, 800), QSize(700, 1400) }) {
+        SCOPED_TRACE(size.height());
+        DocumentPDFPreview preview;
+        preview.resize(size);
+        preview.setPdfData(slow);
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        PDFPagesView* pages = preview.pagesView();
+        ASSERT_FALSE(preview.showsEmptyState());
+        // An event posted once the drawing has begun is handled before the drawing is given up.
+        std::optional<bool> givenUpWhenAnswered;
+        QTimer::singleShot(0, pages, [&] { givenUpWhenAnswered = pages->pageNotDrawnInTime(0); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return givenUpWhenAnswered.has_value(); }));
+        EXPECT_FALSE(*givenUpWhenAnswered);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return pages->pageNotDrawnInTime(0); }, 20000));
+        EXPECT_TRUE(pages->renderedPage(0).isNull());
+
+        // The page shows the text in grey on its white.
+        const QImage shot = pages->viewport()->grab().toImage();
+        const QRect frame = pages->pageRect(0).toAlignedRect().intersected(shot.rect());
+        int ink = 0;
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x <= frame.right(); ++x)
+                ink += qGray(shot.pixel(x, y)) < 160 ? 1 : 0;
+        EXPECT_GT(ink, 50);
+        keep(preview, QStringLiteral("pdf-preview-page-not-drawn-%1").arg(size.height()));
+    }
 }
 
 TEST_F(PDFPreviewSheetTest, AHighlightIsDrawnOverItsPage)

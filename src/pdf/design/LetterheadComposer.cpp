@@ -3,6 +3,7 @@
 
 #include "pdf/design/LetterheadRasterizer.h"
 #include "pdf/design/PDFPageLayout.h"
+#include "receipts/opening/PDFOpeningCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +202,26 @@ std::optional<LetterheadImportError> pickedFileRefusal(const std::optional<QByte
 {
     if (!fileData)
         return LetterheadImportError::unreadable;
+    if (fileData->size() > PDFLetterhead::maximumBytes)
+        return LetterheadImportError::tooLarge;
+    // Poppler's repair of some damaged files takes seconds, here and at every document drawn over the
+    // letterhead: the helper opens the file first, within its limits.
+    switch (PDFOpeningCheck::check(*fileData)) {
+    case PDFOpeningCheck::Verdict::opens:
+        break;
+    case PDFOpeningCheck::Verdict::damaged:
+        return LetterheadImportError::notAPDF;
+    case PDFOpeningCheck::Verdict::locked:
+        return LetterheadImportError::encrypted;
+    case PDFOpeningCheck::Verdict::noPages:
+        return LetterheadImportError::noPages;
+    case PDFOpeningCheck::Verdict::tooSlow:
+        return LetterheadImportError::tooSlowToOpen;
+    case PDFOpeningCheck::Verdict::tooMuchMemory:
+        return LetterheadImportError::tooLargeToOpen;
+    case PDFOpeningCheck::Verdict::notChecked:
+        return LetterheadImportError::notCheckable;
+    }
     const Result<int, LetterheadImportError> checked = PDFLetterhead::validate(*fileData);
     if (!checked)
         return checked.error();

@@ -2,7 +2,7 @@
 #include "pdf/design/LetterheadRasterizer.h"
 
 #include "model/CompanyProfile.h"
-#include "store/process/DrawingDeadline.h"
+#include "receipts/opening/PDFPageDrawing.h"
 
 #include <QCryptographicHash>
 #include <QMutexLocker>
@@ -11,21 +11,9 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
-#include <time.h>
-
 namespace {
-
-// The page drawn at the resolution, given up once the drawing has taken longer than it may.
-QImage renderWithinDeadline(const Poppler::Page& page, double resolution)
-{
-    const QVariant payload = DrawingDeadline::startingNow(LetterheadRasterizer::renderMilliseconds);
-    QImage image = page.renderToImage(resolution, resolution, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr,
-        DrawingDeadline::passed, payload);
-    return DrawingDeadline::passed(payload) ? QImage() : image;
-}
 
 // A page of a letterhead ready to draw, with the document it belongs to (the page lives no longer
 // than its document); none for data beyond a letterhead's size, a locked document or a page it lacks.
@@ -148,13 +136,13 @@ std::optional<QImage> LetterheadRasterizer::rasterizeLetterheadPage(const Popple
     const double fit
         = std::min({ 1.0, PDFPageLayout::a4Width / size.width(), PDFPageLayout::a4Height / size.height() });
     const double resolution = 72 * rasterScale * fit;
-    const QImage rendered = renderWithinDeadline(page, resolution);
-    if (rendered.isNull())
+    const std::optional<QImage> rendered = PDFPageDrawing::drawWithinLimit(page, resolution);
+    if (!rendered)
         return std::nullopt;
     QPainter painter(&bitmap);
     const double left = (PDFPageLayout::a4Width - size.width() * fit) / 2 * rasterScale;
     const double top = (PDFPageLayout::a4Height - size.height() * fit) / 2 * rasterScale;
-    painter.drawImage(QPointF(left, top), rendered);
+    painter.drawImage(QPointF(left, top), *rendered);
     painter.end();
     return bitmap;
 }
@@ -174,10 +162,9 @@ std::optional<QImage> LetterheadRasterizer::pageThumbnail(
     if (size.height() > size.width() * maximumThumbnailAspect)
         return std::nullopt;
     const double resolution = 72 * widthPoints * pixelRatio / size.width();
-    QImage image = renderWithinDeadline(*page, resolution);
-    if (image.isNull())
-        return std::nullopt;
-    image.setDevicePixelRatio(pixelRatio);
+    std::optional<QImage> image = PDFPageDrawing::drawWithinLimit(*page, resolution);
+    if (image)
+        image->setDevicePixelRatio(pixelRatio);
     return image;
 }
 

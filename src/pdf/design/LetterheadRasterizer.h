@@ -5,6 +5,7 @@
 
 #include "pdf/design/PDFLetterhead.h"
 #include "pdf/design/PDFPageLayout.h"
+#include "receipts/opening/PDFPageDrawing.h"
 
 #include <QByteArray>
 #include <QCache>
@@ -30,7 +31,7 @@ public:
     // How long drawing one page may take: a letterhead of a few million drawing operators would
     // otherwise hold every document build for minutes. A page that takes longer is not drawn; with
     // opening the file, a hostile one is given up within a second.
-    static constexpr qint64 renderMilliseconds = 750;
+    static constexpr qint64 renderMilliseconds = PDFPageDrawing::processorMilliseconds;
     // The tallest thumbnail relative to its width: a page a thousand times taller than wide would
     // otherwise ask for gigapixels.
     static constexpr double maximumThumbnailAspect = 4.0;

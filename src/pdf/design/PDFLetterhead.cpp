@@ -1,6 +1,7 @@
 // The check of a letterhead file.
 #include "pdf/design/PDFLetterhead.h"
 
+#include "receipts/opening/PDFOpeningCheck.h"
 #include "store/LocalizedStrings.h"
 
 #include <poppler-qt6.h>
@@ -37,6 +38,13 @@ QString PDFLetterhead::description(LetterheadImportError error)
         return LocalizedStrings::text(QStringLiteral("letterhead.error.unreadable"));
     case LetterheadImportError::tooSlowToDraw:
         return LocalizedStrings::text(QStringLiteral("letterhead.error.tooSlowToDraw"));
+    case LetterheadImportError::tooSlowToOpen:
+        return LocalizedStrings::text(QStringLiteral("letterhead.error.tooSlowToOpen"));
+    case LetterheadImportError::tooLargeToOpen:
+        return LocalizedStrings::format(QStringLiteral("letterhead.error.tooLargeToOpen %lld"),
+            { qint64(PDFOpeningCheck::Limits().memoryBytes >> 20) });
+    case LetterheadImportError::notCheckable:
+        return LocalizedStrings::text(QStringLiteral("letterhead.error.notCheckable"));
     case LetterheadImportError::composeFailed:
         break;
     }

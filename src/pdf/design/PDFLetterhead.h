@@ -12,7 +12,19 @@
 #include <optional>
 
 // Why a letterhead file cannot be used.
-enum class LetterheadImportError { notAPDF, encrypted, tooLarge, noPages, unreadable, composeFailed, tooSlowToDraw };
+enum class LetterheadImportError {
+    notAPDF,
+    encrypted,
+    tooLarge,
+    noPages,
+    unreadable,
+    composeFailed,
+    tooSlowToDraw,
+    // Opening the file took longer or more memory than its helper may spend, or the helper is missing.
+    tooSlowToOpen,
+    tooLargeToOpen,
+    notCheckable,
+};
 
 struct PDFLetterhead
 {

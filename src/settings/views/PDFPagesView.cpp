@@ -1,6 +1,8 @@
 // The pages of one PDF document drawn by poppler.
 #include "settings/views/PDFPagesView.h"
 
+#include "receipts/opening/PDFPageDrawing.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 
 #include <poppler-qt6.h>
@@ -9,9 +11,11 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -54,6 +58,7 @@ void PDFPagesView::setDocument(std::shared_ptr<Poppler::Document> document)
         return;
     m_document = std::move(document);
     m_cache.clear();
+    m_notDrawnInTime.clear();
     m_pageSizes.clear();
     m_rotations.clear();
     m_widestPage = 0;
@@ -162,26 +167,11 @@ QList<int> PDFPagesView::visiblePages() const
     return pages;
 }
 
-QImage PDFPagesView::render(int page, double s) const
+QImage PDFPagesView::renderedPage(int page) const
 {
-    if (!m_document)
+    const auto it = m_cache.constFind(page);
+    if (it == m_cache.cend() || !qFuzzyCompare(it->scale, scale()))
         return {};
-    const std::unique_ptr<Poppler::Page> popplerPage = m_document->page(page);
-    if (!popplerPage)
-        return {};
-    const double ratio = devicePixelRatioF();
-    const double dpi = 72.0 * s * ratio;
-    QImage image = popplerPage->renderToImage(dpi, dpi);
-    image.setDevicePixelRatio(ratio);
-    return image;
-}
-
-QImage PDFPagesView::renderedPage(int page)
-{
-    const double s = scale();
-    auto it = m_cache.find(page);
-    if (it == m_cache.end() || !qFuzzyCompare(it->scale, s))
-        it = m_cache.insert(page, CachedPage { render(page, s), s });
     return it->image;
 }
 
@@ -189,11 +179,6 @@ void PDFPagesView::renderMissingPages()
 {
     const double s = scale();
     const QList<int> pages = visiblePages();
-    for (int page : pages) {
-        const auto it = m_cache.constFind(page);
-        if (it == m_cache.cend() || !qFuzzyCompare(it->scale, s))
-            m_cache.insert(page, CachedPage { render(page, s), s });
-    }
     // Pages far out of sight give their memory back.
     for (auto it = m_cache.begin(); it != m_cache.end();) {
         if (!pages.contains(it.key()))
@@ -201,6 +186,43 @@ void PDFPagesView::renderMissingPages()
         else
             ++it;
     }
+    // The drawing under way asks for the next page when it ends.
+    if (m_drawing || !m_document)
+        return;
+    for (int page : pages) {
+        const auto it = m_cache.constFind(page);
+        if (m_notDrawnInTime.contains(page) || (it != m_cache.cend() && qFuzzyCompare(it->scale, s)))
+            continue;
+        const double ratio = devicePixelRatioF();
+        m_drawing = new QFutureWatcher<Drawing>(this);
+        connect(m_drawing, &QFutureWatcherBase::finished, this, &PDFPagesView::takeDrawing);
+        m_drawing->setFuture(QtConcurrent::run([document = m_document, page, s, ratio] {
+            Drawing drawing { std::nullopt, page, s, document };
+            if (const std::unique_ptr<Poppler::Page> popplerPage = document->page(page)) {
+                drawing.image = PDFPageDrawing::drawWithinLimit(*popplerPage, 72.0 * s * ratio);
+                if (drawing.image)
+                    drawing.image->setDevicePixelRatio(ratio);
+            }
+            return drawing;
+        }));
+        return;
+    }
+}
+
+void PDFPagesView::takeDrawing()
+{
+    QFutureWatcher<Drawing>* watcher = std::exchange(m_drawing, nullptr);
+    watcher->deleteLater();
+    const Drawing drawing = watcher->result();
+    // A drawing of a document shown no longer is dropped; one of an older zoom step stands in until
+    // the sharp one is drawn.
+    if (drawing.document == m_document) {
+        if (drawing.image)
+            m_cache.insert(drawing.page, CachedPage { *drawing.image, drawing.scale });
+        else
+            m_notDrawnInTime.insert(drawing.page);
+    }
+    renderMissingPages();
     viewport()->update();
 }
 
@@ -254,6 +276,13 @@ void PDFPagesView::paintEvent(QPaintEvent*)
             // A page of an older zoom step stands in, stretched, until its sharp image is ready.
             painter.drawImage(frame, it->image);
             missing = missing || !qFuzzyCompare(it->scale, s);
+        } else if (m_notDrawnInTime.contains(page)) {
+            // At the page's top, where it is seen also on a page taller than the window.
+            const QRectF band(frame.left() + 24, frame.top() + 24, std::max(0.0, frame.width() - 48),
+                std::clamp(frame.height() - 48, 0.0, 120.0));
+            painter.setPen(DesignTokens::blend(Qt::white, Qt::black, 0.6));
+            painter.drawText(band, Qt::AlignCenter | Qt::TextWordWrap,
+                LocalizedStrings::text(QStringLiteral("pdf.pages.notDrawnInTime")));
         } else {
             missing = true;
         }

@@ -1,15 +1,19 @@
 // The pages of one PDF document, drawn by poppler one below the other and fitted to the view's
 // width; pages are rendered when they come into sight and again at every zoom step, so they stay
-// sharp. Marked areas of a highlight are drawn over their pages.
+// sharp. Pages are drawn one at a time off the interface thread within a limit on the drawing: a
+// received page of a flood of drawing operators says so in its place instead of freezing the
+// window. Marked areas of a highlight are drawn over their pages.
 #pragma once
 
 #include "settings/PDFHighlight.h"
 #include "settings/PDFHighlightCoordinator.h"
 
 #include <QAbstractScrollArea>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QSizeF>
 #include <QTimer>
 
@@ -48,8 +52,11 @@ public:
     double scale() const;
     // Where a page stands in the scrolled content, in device-independent pixels.
     QRectF pageRect(int page) const;
-    // The rendered image of a page at the present scale; rendered now when it is not yet.
-    QImage renderedPage(int page);
+    // The drawn image of a page at the present scale; null while it is still being drawn or when it
+    // could not be drawn in time.
+    QImage renderedPage(int page) const;
+    // Whether drawing the page took longer than it may; it is not tried again for this document.
+    bool pageNotDrawnInTime(int page) const { return m_notDrawnInTime.contains(page); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,10 +72,18 @@ private:
         double scale = 0;
     };
 
+    struct Drawing
+    {
+        std::optional<QImage> image;
+        int page = 0;
+        double scale = 0;
+        std::shared_ptr<Poppler::Document> document;
+    };
+
     void relayout();
     QList<int> visiblePages() const;
     void renderMissingPages();
-    QImage render(int page, double scale) const;
+    void takeDrawing();
     void scrollToTarget(const PDFHighlightCoordinator::ScrollTarget& target);
     QRectF displayedRect(int page, const QRectF& pageSpaceRect) const;
 
@@ -79,6 +94,9 @@ private:
     double m_widestPage = 0;
     double m_zoom = 1;
     QHash<int, CachedPage> m_cache;
+    QSet<int> m_notDrawnInTime;
     QTimer m_renderTimer;
+    // The one page being drawn; the drawing keeps its document alive.
+    QFutureWatcher<Drawing>* m_drawing = nullptr;
     PDFHighlightCoordinator m_coordinator;
 };
