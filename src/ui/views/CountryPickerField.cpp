@@ -167,9 +167,14 @@ void CountryPickerField::rebuild()
     }
     m_menu->setCurrentIndex(chosenIndex);
     const auto unknown = unrecognisedText(m_country);
+    if (unknown) {
+        const QString hint = LocalizedStrings::format(QStringLiteral("country.unknown.hint %@"), { *unknown });
+        m_hint->setText(hint);
+        // The line stays as high once the user has picked a country, so that nothing below moves up
+        // under the pointer.
+        m_hint->keepRoomFor({ hint });
+    }
     m_hint->setVisible(unknown.has_value());
-    if (unknown)
-        m_hint->setText(LocalizedStrings::format(QStringLiteral("country.unknown.hint %@"), { *unknown }));
     m_rebuilding = false;
 }
 

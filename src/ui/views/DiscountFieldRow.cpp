@@ -105,6 +105,8 @@ DiscountFieldRow::DiscountFieldRow(
     m_hint = new StyledLabel(TypedInputCheck::message(TypedInputCheck::Expected::amount), { TextStyle::Caption },
         DesignTokens::red());
     m_hint->setAlignment(Qt::AlignRight);
+    // The row may switch between an amount and a percentage while a message shows.
+    TypedInputCheck::keepRoomFor(m_hint, { TypedInputCheck::Expected::amount, TypedInputCheck::Expected::percent });
     m_hint->hide();
     column->addWidget(m_hint);
     showLabelState();

@@ -35,6 +35,7 @@ ModernCurrencyField::ModernCurrencyField(
     m_hint = new StyledLabel(TypedInputCheck::message(TypedInputCheck::Expected::amount), { TextStyle::Caption },
         DesignTokens::red());
     m_hint->setWordWrap(true);
+    TypedInputCheck::keepRoomFor(m_hint, { TypedInputCheck::Expected::amount });
     m_hint->hide();
     column->addWidget(m_hint);
     setFocusProxy(m_box);

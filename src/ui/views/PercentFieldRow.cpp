@@ -44,6 +44,7 @@ PercentFieldRow::PercentFieldRow(const QString& labelKey, double value, QWidget*
     m_hint = new StyledLabel(TypedInputCheck::message(TypedInputCheck::Expected::percent), { TextStyle::Caption },
         DesignTokens::red());
     m_hint->setAlignment(Qt::AlignRight);
+    TypedInputCheck::keepRoomFor(m_hint, { TypedInputCheck::Expected::percent });
     m_hint->hide();
     column->addWidget(m_hint);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {

@@ -139,6 +139,26 @@ QString message(Expected expected, AmountInput::Problem problem)
     return LocalizedStrings::text(messageKey(expected, problem));
 }
 
+QStringList messages(Expected expected)
+{
+    QStringList all;
+    for (const AmountInput::Problem problem : { AmountInput::Problem::notANumber, AmountInput::Problem::tooLarge,
+             AmountInput::Problem::negative, AmountInput::Problem::missing }) {
+        const QString text = message(expected, problem);
+        if (!all.contains(text))
+            all.append(text);
+    }
+    return all;
+}
+
+void keepRoomFor(StyledLabel* hint, std::initializer_list<Expected> kinds)
+{
+    QStringList texts;
+    for (const Expected expected : kinds)
+        texts.append(messages(expected));
+    hint->keepRoomFor(texts);
+}
+
 namespace {
 
 void markWith(QWidget* box, const QString& shown)
@@ -274,6 +294,7 @@ QWidget* hintLabel(Expected expected, QWidget* parent)
     auto* hint = new StyledLabel(message(expected), { TextStyle::Caption }, DesignTokens::red(), parent);
     hint->setObjectName(QStringLiteral("typedInputHint"));
     hint->setWordWrap(true);
+    keepRoomFor(hint, { expected });
     hint->hide();
     return hint;
 }

@@ -5,11 +5,14 @@
 #include "format/AmountInput.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QLineEdit;
+class StyledLabel;
 class QWidget;
 
 namespace TypedInputCheck {
@@ -20,6 +23,11 @@ enum class Expected { amount, percent, quantity, days };
 // ("1’234.56" for a Swiss company); with a problem, why the text is no number the field takes
 // ("Der Betrag darf nicht negativ sein").
 QString message(Expected expected, AmountInput::Problem problem = AmountInput::Problem::notANumber);
+// Every message a box of the kind may show, for a line beneath it that keeps the room of the tallest.
+QStringList messages(Expected expected);
+// Makes the line beneath a box keep the room of every message of the kinds it may show, hidden or
+// shown, so that no control below it moves while the user types.
+void keepRoomFor(StyledLabel* hint, std::initializer_list<Expected> kinds);
 
 // Marks the box (or clears the mark with nullopt): the box carries the message, as its tool tip
 // and accessible description too, and draws its text in red. The form's actions look for the mark.

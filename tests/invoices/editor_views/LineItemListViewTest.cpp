@@ -205,9 +205,12 @@ TEST_F(LineItemListViewTest, RowsBelowMakeRoomWhenARowOpensAndCloses)
     QWidget* open = list.rowWidget(rows[1]);
     QWidget* form = list.positionRow(rows[1])->editForm();
     ASSERT_NE(form, nullptr);
+    // The list lays its rows out by their height for its width, which a wrapping line of the form may
+    // make differ from the row's plain size hint.
+    const auto openHeight = [&] { return open->heightForWidth(open->width()); };
     EXPECT_TRUE(TestSupport::waitUntil([&] {
-        return form->isVisible() && open->height() > closedHeight + 40 && open->height() >= open->sizeHint().height();
-    })) << open->height() << " of " << open->sizeHint().height();
+        return form->isVisible() && open->height() > closedHeight + 40 && open->height() >= openHeight();
+    })) << open->height() << " of " << openHeight();
     EXPECT_GE(top(rows[2]), top(rows[1]) + open->height());
 
     list.setEditingLineItemID(std::nullopt);
