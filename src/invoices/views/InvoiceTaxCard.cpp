@@ -72,8 +72,8 @@ void InvoiceTaxCard::refresh()
     m_picker->setValues(m_model.taxMode(), m_model.flatRateScheme());
     m_suggestion->setShown(m_model.hasFlatRateMismatch(),
         m_model.companyUsesFlatRate() && m_model.taxMode() == TaxMode::regular && !m_model.flatRateScheme());
-    // Under reverse charge, choosing a client (or one gaining a VAT ID) shows or hides the hint; its
-    // room stays so that the gross toggle's place and the cards below do not jump with it.
+    // Under reverse charge the hint comes and goes with the client's VAT ID; its room stays, so that
+    // the cards below it do not jump with it.
     QSizePolicy policy = m_reverseChargeHint->sizePolicy();
     policy.setRetainSizeWhenHidden(m_model.taxMode() == TaxMode::reverseCharge);
     m_reverseChargeHint->setSizePolicy(policy);
