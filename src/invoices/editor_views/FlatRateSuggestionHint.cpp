@@ -21,3 +21,11 @@ FlatRateSuggestionHint::FlatRateSuggestionHint(std::function<void()> select, QWi
     m_button = SymbolCaption::makeActionButton(QStringLiteral("flatRate.de24.select"), std::move(select), this);
     column->addWidget(m_button, 0, Qt::AlignLeft);
 }
+
+void FlatRateSuggestionHint::setShown(bool shown, bool mayShow)
+{
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(mayShow);
+    setSizePolicy(policy);
+    setVisible(shown);
+}

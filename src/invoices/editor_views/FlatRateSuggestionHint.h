@@ -18,6 +18,10 @@ public:
 
     SymbolCaption* caption() const { return m_caption; }
     QPushButton* selectButton() const { return m_button; }
+    // Shows the hint or hides it. While the document may come to need it (it is taxed regularly
+    // without a scheme), its room stays, so that a position typed with a rate off the scheme's does
+    // not push the toggle and the cards below it down, nor pull them up once corrected.
+    void setShown(bool shown, bool mayShow);
 
 private:
     SymbolCaption* m_caption;

@@ -70,7 +70,13 @@ void InvoiceTaxCard::placePicker()
 void InvoiceTaxCard::refresh()
 {
     m_picker->setValues(m_model.taxMode(), m_model.flatRateScheme());
-    m_suggestion->setVisible(m_model.hasFlatRateMismatch());
+    m_suggestion->setShown(m_model.hasFlatRateMismatch(),
+        m_model.companyUsesFlatRate() && m_model.taxMode() == TaxMode::regular && !m_model.flatRateScheme());
+    // Under reverse charge the hint comes and goes with the client's VAT ID; its room stays, so that
+    // the cards below it do not jump with it.
+    QSizePolicy policy = m_reverseChargeHint->sizePolicy();
+    policy.setRetainSizeWhenHidden(m_model.taxMode() == TaxMode::reverseCharge);
+    m_reverseChargeHint->setSizePolicy(policy);
     m_reverseChargeHint->setVisible(m_model.lacksReverseChargeVATID(m_company));
     m_gross->setVisible(m_model.taxMode() == TaxMode::regular);
     if (m_gross->isOn() != m_model.pricesIncludeVat())

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class CompanyProfile;
+class FlatRateSuggestionHint;
 class InvoiceEditorViewModel;
 class ModernToggle;
 class QVBoxLayout;
@@ -24,7 +25,7 @@ public:
     void refresh();
 
     TaxModePicker* picker() const { return m_picker; }
-    QWidget* flatRateSuggestion() const { return m_suggestion; }
+    FlatRateSuggestionHint* flatRateSuggestion() const { return m_suggestion; }
     SymbolCaption* reverseChargeHint() const { return m_reverseChargeHint; }
     ModernToggle* grossPricesToggle() const { return m_gross; }
 
@@ -36,7 +37,7 @@ private:
     QVBoxLayout* m_layout;
     TaxModePicker* m_picker = nullptr;
     bool m_pickerOffersFlatRate = false;
-    QWidget* m_suggestion;
+    FlatRateSuggestionHint* m_suggestion;
     SymbolCaption* m_reverseChargeHint;
     ModernToggle* m_gross;
 };

@@ -25,6 +25,7 @@ class Client;
 class CompanyProfile;
 class DateBinding;
 class DiscountFieldRow;
+class FlatRateSuggestionHint;
 class LineItemListView;
 class MissingFieldsBanner;
 class ModernActionButton;
@@ -110,7 +111,7 @@ public:
     StyledLabel* clientName() const { return m_clientName; }
     AddFieldChip* discountChip() const { return m_discountChip; }
     DiscountFieldRow* discountField() const { return m_discountField; }
-    QWidget* flatRateSuggestion() const { return m_flatRateSuggestion; }
+    FlatRateSuggestionHint* flatRateSuggestion() const { return m_flatRateSuggestion; }
     // The summary's rows as shown: (label, value) pairs.
     QList<std::pair<QString, QString>> summaryTexts() const;
     QString taxNoteText() const;
@@ -171,7 +172,7 @@ private:
     ModernDateRow* m_validityRow = nullptr;
     Date m_validityShortcutBase;
     TaxModePicker* m_taxModePicker = nullptr;
-    QWidget* m_flatRateSuggestion = nullptr;
+    FlatRateSuggestionHint* m_flatRateSuggestion = nullptr;
     ModernToggle* m_grossPrices = nullptr;
     DocumentEditorFrame::Notes m_notes;
     LineItemListView* m_lineItems = nullptr;

@@ -12,6 +12,7 @@
 #include "invoices/editor_views/LineItemRow.h"
 #include "ui/views/QuantityField.h"
 #include "invoices/editor_views/TaxModePicker.h"
+#include "invoices/views/InvoiceTaxCard.h"
 #include "invoices/views/InvoiceTotalsSummary.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
@@ -541,8 +542,21 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoe
         ASSERT_EQ(bar->maximum() > 0, size != LayoutCheck::tallWindow);
         if (scrolled)
             bar->setValue(bar->maximum() / 2);
+        // Under reverse charge the hint on the client's missing VAT ID comes and goes with it.
+        screen.model().setTaxMode(TaxMode::reverseCharge);
+        LayoutCheck::settle(&screen);
+        InvoiceTaxCard* taxCard = screen.taxCard();
+        ASSERT_TRUE(taxCard->reverseChargeHint()->isVisible());
+        const auto giveVATID = [client, taxCard](std::optional<QString> vatID) {
+            client->setVatID(vatID);
+            taxCard->refresh();
+        };
         StoredRecordNotice* notice = screen.storedRecordNotice();
         const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("VAT ID given"), [&] { giveVATID(QStringLiteral("DE123456789")); },
+                [taxCard] { return taxCard->reverseChargeHint()->isHidden(); } },
+            { QStringLiteral("VAT ID taken away"), [&] { giveVATID(std::nullopt); },
+                [taxCard] { return taxCard->reverseChargeHint()->isVisible(); } },
             ElsewhereSteps::changed(controller(), *draft, notice,
                 [](ManagedObject& record) { static_cast<Invoice&>(record).setFooterNote(QStringLiteral("Anderswo geändert")); }),
             ElsewhereSteps::deleted(controller(), *draft, notice, QStringLiteral("invoice")),

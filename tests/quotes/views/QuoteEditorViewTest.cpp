@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/editor_views/FlatRateMismatchHint.h"
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/LineItemRow.h"
@@ -298,6 +299,43 @@ TEST_F(QuoteEditorViewTest, AQuoteChangedThenDeletedElsewhereIsNamedAndItsInputS
     EXPECT_EQ(made->headerNote(), QStringLiteral("Lieferung frei Haus"));
     EXPECT_EQ(made->lineItems().size(), 1);
     EXPECT_EQ(dismissed, 1);
+}
+
+// A farmer's quote taxed regularly: a position typed at a flat rate brings the suggestion to use
+// the scheme, and correcting the rate takes it away; neither moves the toggle or the cards below.
+TEST_F(QuoteEditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes)
+{
+    m_company->setFlatRateSchemeRaw(QStringLiteral("de.24"));
+    m_company->setTaxModeRaw(QStringLiteral("regular"));
+    m_company->setDefaultVATRate(0.19);
+    ASSERT_SAVED(view());
+    Client* client = namedClient();
+    // The hint below the fold of the standard window, and in view in a tall one.
+    for (const QSize size : { LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        QuoteEditorView::Inputs inputs;
+        inputs.prefilledClient = client;
+        QuoteEditorView& screen = open(std::move(inputs), nullptr, size);
+        QuoteEditorViewModel& model = screen.model();
+        model.setFlatRateScheme(std::nullopt);
+        addPosition(model, QStringLiteral("Heu"), 10, QStringLiteral("Ballen"), 40);
+        LayoutCheck::settle(&screen);
+        QWidget* hint = screen.flatRateSuggestion();
+        ASSERT_TRUE(hint->isHidden());
+        const auto rate = [&model](double vatRate) {
+            LineItemFormData line = model.lineItems().first();
+            line.vatRate = vatRate;
+            model.updateLineItem(line);
+        };
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("flat rate typed"), [&] { rate(AgriculturalFlatRates::rates(model.quoteDate()).general); },
+                [hint] { return hint->isVisible(); } },
+            { QStringLiteral("rate corrected"), [&] { rate(0.19); }, [hint] { return hint->isHidden(); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("quote-editor-flat-rate-suggestion-%1").arg(size.height())),
+            testing::IsEmpty());
+    }
 }
 
 TEST_F(QuoteEditorViewTest, GrossPriceSwitchOnlyUnderRegularTaxation)
