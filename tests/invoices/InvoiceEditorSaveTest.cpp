@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSaveFile>
 
 using InvoiceEditorTestSupport::localTime;
 
@@ -34,11 +35,11 @@ namespace {
 QString schemaErrors(const QByteArray& xml, const QString& name)
 {
     const QString path = QStringLiteral(INVOICES_WRITTEN_DIR "/") + name + QStringLiteral(".cii.xml");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Put in place whole: the program's runs under other locales write the same file beside this one
+    // and hand it to xmllint too, which must never read it half written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
         return QStringLiteral("cannot write ") + path;
-    file.write(xml);
-    file.close();
     QProcess lint;
     lint.start(QStringLiteral("xmllint"),
         { QStringLiteral("--noout"), QStringLiteral("--schema"),
