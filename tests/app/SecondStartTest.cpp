@@ -71,6 +71,8 @@ TEST(SecondStart, AStartOnAnotherDisplayIsNotTakenByTheRunningApplication)
     for (QProcess* process : { &other, &first }) {
         if (process->state() == QProcess::NotRunning)
             continue;
+        // On a busy machine a start may not yet have set up its clean quit three seconds on.
+        ASSERT_TRUE(waitUntilItHandlesTermination(*process));
         ::kill(pid_t(process->processId()), SIGTERM);
         ASSERT_TRUE(process->waitForFinished(20000));
         EXPECT_EQ(process->exitCode(), 0);
