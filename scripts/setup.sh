@@ -111,7 +111,9 @@ case "$mode" in
         install_missing
         build
         cd "$build"
-        ctest --output-on-failure -j"$(nproc)" --timeout 900
+        # Twice the cores: many tests wait on helper processes, a local server or an event loop, so
+        # one per core leaves the cores idle for a third of the run.
+        ctest --output-on-failure -j"$((2 * $(nproc)))" --timeout 900
         ;;
     *)
         echo "usage: $0 run|test" >&2
