@@ -92,6 +92,22 @@ function(tallwick_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "${env}")
+  tallwick_set_expected_cost(${name})
+endfunction()
+
+# A fresh checkout keeps no record of how long each test program ran, so ctest would start them in
+# the order they were added and a long one could start last, the other cores idle meanwhile. The
+# test folder lists the longest (TALLWICK_TEST_COSTS, name:seconds); they start first. Once a run
+# has recorded its own times, ctest goes by those.
+function(tallwick_set_expected_cost name)
+  foreach(entry IN LISTS TALLWICK_TEST_COSTS)
+    string(REPLACE ":" ";" pair ${entry})
+    list(GET pair 0 listed)
+    if(listed STREQUAL name)
+      list(GET pair 1 seconds)
+      set_tests_properties(${name} PROPERTIES COST ${seconds})
+    endif()
+  endforeach()
 endfunction()
 
 # moc costs a scan per target and a compile of its collected output with the target's precompiled
@@ -154,5 +170,6 @@ function(tallwick_add_locale_runs name)
     add_test(NAME ${name}_${locale} COMMAND ${name} --gtest_filter=-*.Pictures*:*PicturesTest.*)
     set_tests_properties(${name}_${locale} PROPERTIES LABELS ${labels} TIMEOUT ${timeout}
       ENVIRONMENT "${locale_env}")
+    tallwick_set_expected_cost(${name}_${locale})
   endforeach()
 endfunction()
