@@ -307,13 +307,7 @@ void InvoiceListView::startNewInvoice(const std::optional<QUuid> &clientID)
 
 QMessageBox *InvoiceListView::presentAlert(QMessageBox *box)
 {
-    if (m_alert)
-        m_alert->close();
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    m_alert = box;
-    box->open();
-    return box;
+    return HouseAlert::openInPlaceOf(m_alert, box);
 }
 
 void InvoiceListView::showError(const QString &message)
