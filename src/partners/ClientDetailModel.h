@@ -6,6 +6,7 @@
 
 #include "lists/RowTint.h"
 #include "model/Client.h"
+#include "partners/PartnerInfoRow.h"
 #include "store/ObjectID.h"
 
 #include <QList>
@@ -26,13 +27,7 @@ class ClientDetailModel : public QObject
     Q_OBJECT
 
 public:
-    struct InfoRow
-    {
-        QString label;
-        QString value;
-        bool isMono = false;
-        bool operator==(const InfoRow&) const = default;
-    };
+    using InfoRow = PartnerInfoRow;
     struct ContactEntry
     {
         // The contact's name, or "Weiterer Kontakt" shown in the secondary colour.

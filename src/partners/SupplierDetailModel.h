@@ -3,6 +3,7 @@
 // move to the trash. Recomputed whenever the supplier or one of its expenses changes.
 #pragma once
 
+#include "partners/PartnerInfoRow.h"
 #include "partners/SupplierExpenseFigures.h"
 #include "partners/SupplierTrashing.h"
 
@@ -23,13 +24,7 @@ class SupplierDetailModel : public QObject
     Q_OBJECT
 
 public:
-    struct InfoRow
-    {
-        QString label;
-        QString value;
-        bool isMono = false;
-        bool operator==(const InfoRow&) const = default;
-    };
+    using InfoRow = PartnerInfoRow;
     struct ExpenseRow
     {
         Expense* expense = nullptr;

@@ -55,21 +55,17 @@ CatalogListView::CatalogListView(
     , m_activeCompany(activeCompany)
     , m_model(new CatalogListModel(context, scope, this))
 {
-    const CardListParts::Page page = CardListParts::page(this);
-    m_pages = page.pages;
-    m_listPage = page.listPage;
-    addHeader(page.column);
-    addCards(page.column);
-
-    m_selectionBar = SelectionDeleteBar::over(context, m_model, [this] { setSelecting(false); });
-    page.column->addWidget(m_selectionBar);
-    m_pages->addWidget(m_listPage);
+    m_page = CardListParts::page(this);
+    addHeader();
+    addCards();
+    m_selectionBar = SelectionDeleteBar::over(context, m_model, m_page.column, [this] { setSelecting(false); });
+    m_page.pages->addWidget(m_page.listPage);
 
     connectSignals();
     refresh();
 }
 
-void CatalogListView::addHeader(QVBoxLayout* column)
+void CatalogListView::addHeader()
 {
     QHBoxLayout* header = CardListParts::header(text("Katalog"), 12, 10);
     m_search = CardListParts::addSearch(header, text("Positionen durchsuchen"));
@@ -102,27 +98,21 @@ void CatalogListView::addHeader(QVBoxLayout* column)
         ModernActionButton::ActionStyle::Primary);
     m_newItem->setObjectName(QStringLiteral("newItem"));
     header->addWidget(m_newItem);
-    column->addLayout(header);
+    m_page.column->addLayout(header);
 }
 
-void CatalogListView::addCards(QVBoxLayout* column)
+void CatalogListView::addCards()
 {
-    m_content = CardListParts::contentStack(column, 22, 0);
+    m_content = CardListParts::contentStack(m_page.column, 22, 0);
     m_delegate = new CatalogRowDelegate(CatalogRowDelegate::Style::list);
     m_list = CardListParts::cardList(m_model, m_delegate);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
     m_content->addWidget(m_list);
 
-    const CardListParts::EmptyState empty
-        = CardListParts::emptyState(QStringLiteral("list.bullet.rectangle.portrait"), QString(), QString());
-    m_empty = empty.widget;
-    m_emptySymbol = empty.symbol;
-    m_emptyTitle = empty.title;
-    m_emptyMessage = empty.message;
-    m_emptyAction = empty.action;
-    m_emptyAction->setObjectName(QStringLiteral("emptyAction"));
-    m_content->addWidget(m_empty);
+    m_empty = CardListParts::emptyState(QStringLiteral("list.bullet.rectangle.portrait"), QString(), QString());
+    m_empty.action->setObjectName(QStringLiteral("emptyAction"));
+    m_content->addWidget(m_empty.widget);
 }
 
 void CatalogListView::connectSignals()
@@ -130,7 +120,7 @@ void CatalogListView::connectSignals()
     connect(m_search, &LegacySheetSearchField::textChanged, m_model, &CatalogListModel::setSearchText);
     connect(m_newItem, &ModernActionButton::clicked, this, &CatalogListView::showNewItem);
     connect(m_selectButton, &QPushButton::clicked, this, [this] { setSelecting(!m_model->isSelecting()); });
-    connect(m_emptyAction, &ModernActionButton::clicked, this, [this] {
+    connect(m_empty.action, &ModernActionButton::clicked, this, [this] {
         if (m_model->emptyState() == CatalogListModel::EmptyState::noItems) {
             showNewItem();
         } else {
@@ -152,7 +142,7 @@ void CatalogListView::connectSignals()
         rowClicked(index, m_list->viewport()->mapFromGlobal(QCursor::pos()));
     });
     connect(m_model, &CatalogListModel::contentChanged, this, &CatalogListView::refresh);
-    connect(m_model, &CatalogListModel::selectionChanged, this, &CatalogListView::updateSelectionBar);
+    connect(m_model, &CatalogListModel::selectionChanged, this, [this] { m_selectionBar->follow(*m_model); });
 }
 
 void CatalogListView::rowClicked(const QModelIndex& index, const QPoint& position)
@@ -257,9 +247,8 @@ void CatalogListView::refresh()
                                                       : QStringLiteral("line.3.horizontal.decrease.circle"),
         filtered ? DesignTokens::accent() : DesignTokens::secondary()));
     const bool selecting = m_model->isSelecting();
-    m_selectButton->setText(text(selecting ? "Abbrechen" : "Auswählen"));
-    m_selectButton->setToolTip(text(selecting ? "Auswahl beenden" : "Mehrere Positionen auswählen"));
-    m_selectButton->setEnabled(selecting || !m_model->liveItems().isEmpty());
+    SelectionDeleteBar::showSelecting(
+        m_selectButton, selecting, !m_model->liveItems().isEmpty(), text("Mehrere Positionen auswählen"));
     m_exportButton->setVisible(!selecting);
     m_newItem->setVisible(!selecting);
 
@@ -282,25 +271,19 @@ void CatalogListView::refresh()
             ? Texts{ "magnifyingglass", "Keine Treffer", "Kein Katalog-Eintrag passt zur Suche.", nullptr, nullptr }
             : Texts{ "line.3.horizontal.decrease.circle", "Keine passenden Positionen",
                   "Passen Sie die Filter oder die Suche an.", "Filter zurücksetzen", "arrow.counterclockwise" };
-        m_emptySymbol->setSymbol(QString::fromUtf8(texts.symbol));
-        m_emptyTitle->setText(text(texts.title));
-        m_emptyMessage->setText(text(texts.message));
-        m_emptyAction->setVisible(texts.action != nullptr);
+        m_empty.symbol->setSymbol(QString::fromUtf8(texts.symbol));
+        m_empty.title->setText(text(texts.title));
+        m_empty.message->setText(text(texts.message));
+        m_empty.action->setVisible(texts.action != nullptr);
         if (texts.action) {
-            m_emptyAction->setText(text(texts.action));
-            m_emptyAction->updateGeometry();
+            m_empty.action->setText(text(texts.action));
+            m_empty.action->updateGeometry();
         }
-        m_content->setCurrentWidget(m_empty);
+        m_content->setCurrentWidget(m_empty.widget);
     }
     if (m_search->text() != m_model->searchText())
         m_search->setText(m_model->searchText());
-    updateSelectionBar();
-}
-
-void CatalogListView::updateSelectionBar()
-{
-    m_selectionBar->setVisible(m_model->isSelecting());
-    m_selectionBar->setState({ m_model->selectedCount(), m_model->allVisibleSelected(), m_model->hasVisibleItems() });
+    m_selectionBar->follow(*m_model);
 }
 
 void CatalogListView::setSelecting(bool selecting)
@@ -325,12 +308,12 @@ void CatalogListView::resizeEvent(QResizeEvent* event)
 void CatalogListView::push(QWidget* screen)
 {
     popToList();
-    m_pushedPage = PushedPage::push(*m_pages, screen, text("Katalog"), [this] { popToList(); });
+    m_pushedPage = PushedPage::push(*m_page.pages, screen, text("Katalog"), [this] { popToList(); });
 }
 
 void CatalogListView::popToList()
 {
-    PushedPage::pop(*m_pages, m_listPage, m_pushedPage);
+    PushedPage::pop(*m_page.pages, m_page.listPage, m_pushedPage);
 }
 
 void CatalogListView::showNewItem()

@@ -5,6 +5,7 @@
 
 #include "catalog/CatalogExport.h"
 #include "company/scope/CompanyScope.h"
+#include "ui/views/CardListParts.h"
 #include "ui/views/CardListView.h"
 
 #include <QInputDialog>
@@ -21,19 +22,13 @@ class CatalogItemEditorView;
 class CatalogListModel;
 class CatalogRowDelegate;
 class CompanyProfile;
-class LegacySheetSearchField;
-class ModernActionButton;
 class ObjectContext;
 class QInputDialog;
 class QMenu;
 class QMessageBox;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 class SelectionDeleteBar;
-class StyledLabel;
-class SymbolView;
 
 class CatalogListView : public QWidget
 {
@@ -68,10 +63,10 @@ public:
     QPushButton* selectButton() const { return m_selectButton; }
     QToolButton* exportButton() const { return m_exportButton; }
     ModernActionButton* newItemButton() const { return m_newItem; }
-    QWidget* emptyState() const { return m_empty; }
-    StyledLabel* emptyTitle() const { return m_emptyTitle; }
-    StyledLabel* emptyMessage() const { return m_emptyMessage; }
-    ModernActionButton* emptyAction() const { return m_emptyAction; }
+    QWidget* emptyState() const { return m_empty.widget; }
+    StyledLabel* emptyTitle() const { return m_empty.title; }
+    StyledLabel* emptyMessage() const { return m_empty.message; }
+    ModernActionButton* emptyAction() const { return m_empty.action; }
     SelectionDeleteBar* selectionBar() const { return m_selectionBar; }
     CatalogItemEditorView* editor() const { return m_editor; }
     QMessageBox* deleteConfirmation() const { return m_deleteConfirmation; }
@@ -100,11 +95,10 @@ protected:
 
 private:
     // The construction steps, in the order the list page shows them.
-    void addHeader(QVBoxLayout* column);
-    void addCards(QVBoxLayout* column);
+    void addHeader();
+    void addCards();
     void connectSignals();
     void refresh();
-    void updateSelectionBar();
     void push(QWidget* screen);
     void rowClicked(const QModelIndex& index, const QPoint& position);
     void defaultCSVSaver(const CatalogExport::File& file);
@@ -114,8 +108,7 @@ private:
     CompanyProfile* m_profile;
     ActiveCompany* m_activeCompany;
     CatalogListModel* m_model;
-    QStackedWidget* m_pages;
-    QWidget* m_listPage;
+    CardListParts::Page m_page;
     QStackedWidget* m_content;
     LegacySheetSearchField* m_search;
     QToolButton* m_filterButton;
@@ -124,11 +117,7 @@ private:
     ModernActionButton* m_newItem;
     CardListView* m_list;
     CatalogRowDelegate* m_delegate;
-    QWidget* m_empty;
-    SymbolView* m_emptySymbol;
-    StyledLabel* m_emptyTitle;
-    StyledLabel* m_emptyMessage;
-    ModernActionButton* m_emptyAction;
+    CardListParts::EmptyState m_empty;
     SelectionDeleteBar* m_selectionBar;
     QWidget* m_pushedPage = nullptr;
     QPointer<CatalogItemEditorView> m_editor;

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 SelectionDeleteBar::SelectionDeleteBar(ObjectContext& context, std::function<void()> toggleAll,
     std::function<BulkDeletionPlan()> makePlan, std::function<void()> onDeleted, QWidget* parent)
@@ -52,6 +53,20 @@ QPushButton* SelectionDeleteBar::selectButton()
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+void SelectionDeleteBar::showSelecting(QPushButton* button, bool selecting, bool canSelect, const QString& startToolTip)
+{
+    button->setText(LocalizedStrings::text(selecting ? QStringLiteral("Abbrechen") : QStringLiteral("Auswählen")));
+    button->setToolTip(selecting ? LocalizedStrings::text(QStringLiteral("Auswahl beenden")) : startToolTip);
+    button->setEnabled(selecting || canSelect);
+}
+
+SelectionDeleteBar* SelectionDeleteBar::below(QVBoxLayout* column, SelectionDeleteBar* bar)
+{
+    bar->setVisible(false);
+    column->addWidget(bar);
+    return bar;
 }
 
 void SelectionDeleteBar::setState(const State& state)

@@ -16,6 +16,7 @@ class ModernActionButton;
 class ObjectContext;
 class QMessageBox;
 class QPushButton;
+class QVBoxLayout;
 class StyledLabel;
 
 class SelectionDeleteBar : public QWidget
@@ -35,21 +36,30 @@ public:
     SelectionDeleteBar(ObjectContext& context, std::function<void()> toggleAll, std::function<BulkDeletionPlan()> makePlan,
         std::function<void()> onDeleted, QWidget* parent = nullptr);
 
-    // The bar, hidden until selection starts, over a list model that offers toggleAllVisible and
-    // makeDeletionPlan.
+    // The bar, hidden until selection starts, at the foot of the list page's `column`, over a list
+    // model that offers toggleAllVisible and makeDeletionPlan.
     template <typename Model>
-    static SelectionDeleteBar* over(ObjectContext& context, Model* model, std::function<void()> onDeleted)
+    static SelectionDeleteBar* over(
+        ObjectContext& context, Model* model, QVBoxLayout* column, std::function<void()> onDeleted)
     {
-        auto* bar = new SelectionDeleteBar(
-            context, [model] { model->toggleAllVisible(); }, [model] { return model->makeDeletionPlan(); },
-            std::move(onDeleted));
-        bar->setVisible(false);
-        return bar;
+        return below(column,
+            new SelectionDeleteBar(
+                context, [model] { model->toggleAllVisible(); }, [model] { return model->makeDeletionPlan(); },
+                std::move(onDeleted)));
     }
     // The flat "Auswählen" button of a list's header that starts and ends selection mode.
     static QPushButton* selectButton();
+    // The select button as selection mode stands: "Abbrechen" while selecting, else "Auswählen" with
+    // `startToolTip`, which is enabled only while the list has something to select.
+    static void showSelecting(QPushButton* button, bool selecting, bool canSelect, const QString& startToolTip);
 
     void setState(const State& state);
+    // Shown while the model selects, with its count and its visible rows' state.
+    template <typename Model> void follow(const Model& model)
+    {
+        setVisible(model.isSelecting());
+        setState({ model.selectedCount(), model.allVisibleSelected(), model.hasVisibleItems() });
+    }
 
     QPushButton* selectAllButton() const { return m_selectAll; }
     StyledLabel* countLabel() const { return m_count; }
@@ -67,6 +77,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Hidden, at the foot of the column.
+    static SelectionDeleteBar* below(QVBoxLayout* column, SelectionDeleteBar* bar);
+
     ObjectContext& m_context;
     std::function<void()> m_toggleAll;
     std::function<BulkDeletionPlan()> m_makePlan;

@@ -260,13 +260,7 @@ void InvoiceDetailView::showEInvoiceWarning(const QString& message)
 
 QMessageBox* InvoiceDetailView::presentAlert(QMessageBox* box)
 {
-    if (m_alert)
-        m_alert->close();
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    m_alert = box;
-    box->open();
-    return box;
+    return HouseAlert::openInPlaceOf(m_alert, box);
 }
 
 void InvoiceDetailView::presentSheet(QDialog* sheet, std::function<void()> closed)

@@ -17,6 +17,7 @@
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
 
 #include <QFrame>
@@ -36,14 +37,10 @@ DocumentListFrame::DocumentListFrame(ObjectContext &context, const CompanyScope 
     , m_title(title)
     , m_rows(new DocumentRowsModel(this))
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
-    outer->addWidget(m_pages);
-    m_listPage = new QWidget;
-    m_column = new QVBoxLayout(m_listPage);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    const CardListParts::Page page = CardListParts::page(this);
+    m_pages = page.pages;
+    m_listPage = page.listPage;
+    m_column = page.column;
 }
 
 DocumentListFrame::~DocumentListFrame() = default;
@@ -209,6 +206,11 @@ void DocumentListFrame::pushNotFound(const QString &objectName, const QString &s
                       Qt::AlignHCenter);
     column->addStretch(2);
     push(placeholder);
+}
+
+QAction *DocumentListFrame::addMenuAction(QMenu *menu, const QString &symbol, const QString &title, bool destructive)
+{
+    return menu->addAction(SymbolIcon::icon(symbol, destructive ? DesignTokens::red() : DesignTokens::primary()), title);
 }
 
 Client *DocumentListFrame::companyClient(const std::optional<QUuid> &clientID) const

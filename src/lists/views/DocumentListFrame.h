@@ -10,6 +10,7 @@
 #include "ui/views/CardListView.h"
 
 #include <QMap>
+#include <QMenu>
 #include <QWidget>
 
 #include <functional>
@@ -26,7 +27,6 @@ class ObjectContext;
 class PeriodChip;
 class QHBoxLayout;
 class QLayout;
-class QMenu;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -89,6 +89,11 @@ protected:
     // The rows, or the empty state that fits: none at all, or none through the filters.
     void showRowsOrEmpty(bool hasRows, bool anyDocuments, const EmptyTexts &texts);
 
+    // A row menu of `entries` in their order: a divider's separator, else the entry's action with its
+    // symbol and title (red where it destroys), which `wire(entry, action)` names and connects.
+    template <typename Entry, typename Wire>
+    static void addMenuEntries(QMenu *menu, const QList<Entry> &entries, Wire wire);
+
     FilterChip *statusChip(const QString &rawValue) const { return m_statusChips.value(rawValue); }
     void push(QWidget *screen);
     // The placeholder pushed for a document the store no longer has.
@@ -117,6 +122,7 @@ private:
     void showChips(int allCount, bool noStatus);
     void showPeriodAndSearch(ExpensePeriod period, const QString &searchText);
     void setRows(QList<ManagedObject *> rows);
+    static QAction *addMenuAction(QMenu *menu, const QString &symbol, const QString &title, bool destructive);
 
     QString m_title;
     DocumentRowsModel *m_rows;
@@ -150,6 +156,17 @@ QLayout *DocumentListFrame::addFilterBar(Controller &controller, int bottomMargi
     setFilterHandlers([&controller](ExpensePeriod period) { controller.setPeriod(period); },
                       [&controller](const QString &text) { controller.setSearchText(text); });
     return chips;
+}
+
+template <typename Entry, typename Wire>
+void DocumentListFrame::addMenuEntries(QMenu *menu, const QList<Entry> &entries, Wire wire)
+{
+    for (const Entry &entry : entries) {
+        if (entry.kind == Entry::Kind::divider)
+            menu->addSeparator();
+        else
+            wire(entry, addMenuAction(menu, entry.symbol, entry.title, entry.destructive));
+    }
 }
 
 template <typename Controller>

@@ -224,14 +224,8 @@ QMenu *InvoiceListView::contextMenu(int row)
             }
         };
     };
-    for (const InvoiceRowMenuEntry &entry : InvoiceRowMenu::entries(*invoice, m_canMail)) {
+    const auto wire = [this, &withInvoice](const InvoiceRowMenuEntry &entry, QAction *action) {
         using Kind = InvoiceRowMenuEntry::Kind;
-        if (entry.kind == Kind::divider) {
-            menu->addSeparator();
-            continue;
-        }
-        const QColor color = entry.destructive ? DesignTokens::red() : DesignTokens::primary();
-        QAction *action = menu->addAction(SymbolIcon::icon(entry.symbol, color), entry.title);
         switch (entry.kind) {
         case Kind::markPaid:
             action->setObjectName(QStringLiteral("markPaid"));
@@ -262,7 +256,8 @@ QMenu *InvoiceListView::contextMenu(int row)
             break;
         case Kind::divider: break;
         }
-    }
+    };
+    addMenuEntries(menu, InvoiceRowMenu::entries(*invoice, m_canMail), wire);
     return menu;
 }
 
@@ -307,13 +302,7 @@ void InvoiceListView::startNewInvoice(const std::optional<QUuid> &clientID)
 
 QMessageBox *InvoiceListView::presentAlert(QMessageBox *box)
 {
-    if (m_alert)
-        m_alert->close();
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    m_alert = box;
-    box->open();
-    return box;
+    return HouseAlert::openInPlaceOf(m_alert, box);
 }
 
 void InvoiceListView::showError(const QString &message)

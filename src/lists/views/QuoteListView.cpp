@@ -90,14 +90,8 @@ QMenu *QuoteListView::contextMenu(int row)
                 action(*target);
         };
     };
-    for (const QuoteRowMenuEntry &entry : QuoteRowMenu::entries(*quote, m_context, m_canMail)) {
+    const auto wire = [this, &withQuote](const QuoteRowMenuEntry &entry, QAction *action) {
         using Kind = QuoteRowMenuEntry::Kind;
-        if (entry.kind == Kind::divider) {
-            menu->addSeparator();
-            continue;
-        }
-        const QColor color = entry.destructive ? DesignTokens::red() : DesignTokens::primary();
-        QAction *action = menu->addAction(SymbolIcon::icon(entry.symbol, color), entry.title);
         switch (entry.kind) {
         case Kind::status: {
             const QuoteStatus target = *entry.target;
@@ -125,7 +119,8 @@ QMenu *QuoteListView::contextMenu(int row)
             break;
         case Kind::divider: break;
         }
-    }
+    };
+    addMenuEntries(menu, QuoteRowMenu::entries(*quote, m_context, m_canMail), wire);
     return menu;
 }
 

@@ -53,22 +53,18 @@ ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope
     , m_activeCompany(activeCompany)
     , m_model(new ClientListModel(context, scope, defaults, this))
 {
-    const CardListParts::Page page = CardListParts::page(this);
-    m_pages = page.pages;
-    m_listPage = page.listPage;
-    addHeader(page.column);
-    addSortRow(page.column);
-    addCards(page.column);
-
-    m_selectionBar = SelectionDeleteBar::over(context, m_model, [this] { setSelecting(false); });
-    page.column->addWidget(m_selectionBar);
-    m_pages->addWidget(m_listPage);
+    m_page = CardListParts::page(this);
+    addHeader();
+    addSortRow();
+    addCards();
+    m_selectionBar = SelectionDeleteBar::over(context, m_model, m_page.column, [this] { setSelecting(false); });
+    m_page.pages->addWidget(m_page.listPage);
 
     connectSignals();
     refresh();
 }
 
-void ClientListView::addHeader(QVBoxLayout* column)
+void ClientListView::addHeader()
 {
     QHBoxLayout* header = CardListParts::header(text("Kunden"), 8, 10);
     m_search = CardListParts::addSearch(header, text("Kunden durchsuchen"));
@@ -92,10 +88,10 @@ void ClientListView::addHeader(QVBoxLayout* column)
         ModernActionButton::ActionStyle::Primary);
     m_newClient->setObjectName(QStringLiteral("newClient"));
     header->addWidget(m_newClient);
-    column->addLayout(header);
+    m_page.column->addLayout(header);
 }
 
-void ClientListView::addSortRow(QVBoxLayout* column)
+void ClientListView::addSortRow()
 {
     auto* sortRow = new QHBoxLayout;
     sortRow->setContentsMargins(24, 4, 24, 4);
@@ -112,12 +108,12 @@ void ClientListView::addSortRow(QVBoxLayout* column)
     connect(m_sortButton->menu(), &QMenu::aboutToShow, this, &ClientListView::sortMenu);
     sortRow->addWidget(m_sortButton);
     sortRow->addStretch(1);
-    column->addLayout(sortRow);
+    m_page.column->addLayout(sortRow);
 }
 
-void ClientListView::addCards(QVBoxLayout* column)
+void ClientListView::addCards()
 {
-    m_content = CardListParts::contentStack(column, 14, 20);
+    m_content = CardListParts::contentStack(m_page.column, 14, 20);
     m_delegate = new ClientRowCardDelegate;
     m_delegate->setSortedByNumber(m_model->sortOrder() == ClientSortOrder::customerNumber);
     m_list = CardListParts::cardList(m_model, m_delegate);
@@ -129,22 +125,17 @@ void ClientListView::addCards(QVBoxLayout* column)
     // The cards about to be drawn read their figures together, before the first of them asks.
     m_list->viewport()->installEventFilter(this);
 
-    const CardListParts::EmptyState empty
+    m_empty
         = CardListParts::emptyState(QStringLiteral("person.2"), QStringLiteral("Neuer Kunde"), QStringLiteral("plus"));
-    m_empty = empty.widget;
-    m_emptySymbol = empty.symbol;
-    m_emptyTitle = empty.title;
-    m_emptyMessage = empty.message;
-    m_emptyAction = empty.action;
-    m_emptyAction->setObjectName(QStringLiteral("emptyAction"));
-    m_content->addWidget(m_empty);
+    m_empty.action->setObjectName(QStringLiteral("emptyAction"));
+    m_content->addWidget(m_empty.widget);
 }
 
 void ClientListView::connectSignals()
 {
     connect(m_search, &LegacySheetSearchField::textChanged, m_model, &ClientListModel::setSearchText);
     connect(m_newClient, &ModernActionButton::clicked, this, &ClientListView::showNewClient);
-    connect(m_emptyAction, &ModernActionButton::clicked, this, &ClientListView::showNewClient);
+    connect(m_empty.action, &ModernActionButton::clicked, this, &ClientListView::showNewClient);
     connect(m_importButton, &QToolButton::clicked, this, [this] {
         if (m_import)
             m_import();
@@ -158,7 +149,7 @@ void ClientListView::connectSignals()
         return contextMenu(index.row());
     });
     connect(m_model, &ClientListModel::contentChanged, this, &ClientListView::refresh);
-    connect(m_model, &ClientListModel::selectionChanged, this, &ClientListView::updateSelectionBar);
+    connect(m_model, &ClientListModel::selectionChanged, this, [this] { m_selectionBar->follow(*m_model); });
 }
 
 void ClientListView::setDocumentHandlers(ClientDocumentHandlers handlers)
@@ -235,9 +226,8 @@ void ClientListView::requestDeletion(int row)
 void ClientListView::refresh()
 {
     const bool selecting = m_model->isSelecting();
-    m_selectButton->setText(text(selecting ? "Abbrechen" : "Auswählen"));
-    m_selectButton->setToolTip(text(selecting ? "Auswahl beenden" : "Mehrere Kunden auswählen"));
-    m_selectButton->setEnabled(selecting || !m_model->liveClients().isEmpty());
+    SelectionDeleteBar::showSelecting(
+        m_selectButton, selecting, !m_model->liveClients().isEmpty(), text("Mehrere Kunden auswählen"));
     m_importButton->setVisible(!selecting);
     m_newClient->setVisible(!selecting);
     m_sortButton->setVisible(m_model->showsSortMenu());
@@ -251,19 +241,14 @@ void ClientListView::refresh()
         m_content->setCurrentWidget(m_list);
     } else {
         const bool noResults = state == ClientListModel::EmptyState::noResults;
-        m_emptySymbol->setSymbol(noResults ? QStringLiteral("magnifyingglass") : QStringLiteral("person.2"));
-        m_emptyTitle->setText(text(noResults ? "Keine Kunden gefunden" : "Keine Kunden"));
-        m_emptyMessage->setText(text(noResults ? "Versuchen Sie einen anderen Suchbegriff." : "Legen Sie Ihren ersten Kunden an"));
-        m_emptyAction->setVisible(!noResults);
-        m_content->setCurrentWidget(m_empty);
+        m_empty.symbol->setSymbol(noResults ? QStringLiteral("magnifyingglass") : QStringLiteral("person.2"));
+        m_empty.title->setText(text(noResults ? "Keine Kunden gefunden" : "Keine Kunden"));
+        m_empty.message->setText(
+            text(noResults ? "Versuchen Sie einen anderen Suchbegriff." : "Legen Sie Ihren ersten Kunden an"));
+        m_empty.action->setVisible(!noResults);
+        m_content->setCurrentWidget(m_empty.widget);
     }
-    updateSelectionBar();
-}
-
-void ClientListView::updateSelectionBar()
-{
-    m_selectionBar->setVisible(m_model->isSelecting());
-    m_selectionBar->setState({ m_model->selectedCount(), m_model->allVisibleSelected(), m_model->hasVisibleItems() });
+    m_selectionBar->follow(*m_model);
 }
 
 void ClientListView::setSelecting(bool selecting)
@@ -308,28 +293,28 @@ void ClientListView::push(QWidget* screen, std::function<void()> back)
     popToList();
     if (!back)
         back = [this] { popToList(); };
-    m_pushedPage = PushedPage::push(*m_pages, screen, text("Kunden"), std::move(back));
+    m_pushedPage = PushedPage::push(*m_page.pages, screen, text("Kunden"), std::move(back));
 }
 
 void ClientListView::pushOverDetail(QWidget* screen)
 {
     popOverDetail();
     const QString back = m_detail ? m_detail->model().title() : text("Kunden");
-    m_nestedPage = PushedPage::push(*m_pages, screen, back, [this] { popOverDetail(); });
+    m_nestedPage = PushedPage::push(*m_page.pages, screen, back, [this] { popOverDetail(); });
 }
 
 void ClientListView::popOverDetail()
 {
     if (!m_nestedPage)
         return;
-    QWidget* below = m_pushedPage ? m_pushedPage : m_listPage;
-    PushedPage::pop(*m_pages, below, m_nestedPage);
+    QWidget* below = m_pushedPage ? m_pushedPage : m_page.listPage;
+    PushedPage::pop(*m_page.pages, below, m_nestedPage);
 }
 
 void ClientListView::popToList()
 {
     popOverDetail();
-    PushedPage::pop(*m_pages, m_listPage, m_pushedPage);
+    PushedPage::pop(*m_page.pages, m_page.listPage, m_pushedPage);
 }
 
 void ClientListView::openClient(Client* client)

@@ -5,6 +5,7 @@
 
 #include "company/scope/CompanyScope.h"
 #include "partners/views/ClientDetailView.h"
+#include "ui/views/CardListParts.h"
 #include "ui/views/CardListView.h"
 
 #include <QMessageBox>
@@ -20,17 +21,11 @@ class ClientEditorView;
 class ClientListModel;
 class ClientRowCardDelegate;
 class CompanyProfile;
-class LegacySheetSearchField;
-class ModernActionButton;
 class ObjectContext;
 class QMenu;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 class SelectionDeleteBar;
-class StyledLabel;
-class SymbolView;
 class UserDefaults;
 
 class ClientListView : public QWidget
@@ -65,10 +60,10 @@ public:
     QPushButton* selectButton() const { return m_selectButton; }
     QToolButton* importButton() const { return m_importButton; }
     ModernActionButton* newClientButton() const { return m_newClient; }
-    QWidget* emptyState() const { return m_empty; }
-    StyledLabel* emptyTitle() const { return m_emptyTitle; }
-    StyledLabel* emptyMessage() const { return m_emptyMessage; }
-    ModernActionButton* emptyAction() const { return m_emptyAction; }
+    QWidget* emptyState() const { return m_empty.widget; }
+    StyledLabel* emptyTitle() const { return m_empty.title; }
+    StyledLabel* emptyMessage() const { return m_empty.message; }
+    ModernActionButton* emptyAction() const { return m_empty.action; }
     SelectionDeleteBar* selectionBar() const { return m_selectionBar; }
     ClientDetailView* detail() const { return m_detail; }
     ClientEditorView* editor() const;
@@ -93,12 +88,11 @@ protected:
 
 private:
     // The construction steps, in the order the list page shows them.
-    void addHeader(QVBoxLayout* column);
-    void addSortRow(QVBoxLayout* column);
-    void addCards(QVBoxLayout* column);
+    void addHeader();
+    void addSortRow();
+    void addCards();
     void connectSignals();
     void refresh();
-    void updateSelectionBar();
     void rowClicked(const QModelIndex& index);
     void push(QWidget* screen, std::function<void()> back = {});
     void readFiguresInView();
@@ -110,8 +104,7 @@ private:
     ClientListModel* m_model;
     ClientDocumentHandlers m_handlers;
     std::function<void()> m_import;
-    QStackedWidget* m_pages;
-    QWidget* m_listPage;
+    CardListParts::Page m_page;
     QStackedWidget* m_content;
     LegacySheetSearchField* m_search;
     QToolButton* m_sortButton;
@@ -120,11 +113,7 @@ private:
     ModernActionButton* m_newClient;
     CardListView* m_list;
     ClientRowCardDelegate* m_delegate;
-    QWidget* m_empty;
-    SymbolView* m_emptySymbol;
-    StyledLabel* m_emptyTitle;
-    StyledLabel* m_emptyMessage;
-    ModernActionButton* m_emptyAction;
+    CardListParts::EmptyState m_empty;
     SelectionDeleteBar* m_selectionBar;
     QWidget* m_pushedPage = nullptr;
     QWidget* m_nestedPage = nullptr;

@@ -224,12 +224,7 @@ QWidget* InvoicePaymentsCard::buildRow(const InvoicePaymentLedger::Entry& entry)
 
 void InvoicePaymentsCard::showAlert(QMessageBox* alert)
 {
-    if (m_alert)
-        m_alert->close();
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    m_alert = alert;
-    alert->open();
+    HouseAlert::openInPlaceOf(m_alert, alert);
 }
 
 void InvoicePaymentsCard::askToRemove(const InvoicePaymentLedger::Entry& entry)

@@ -56,6 +56,17 @@ HouseAlert* HouseAlert::headed(Icon icon, const QString& headline, const QString
     return alert;
 }
 
+QMessageBox* HouseAlert::openInPlaceOf(QPointer<QMessageBox>& shown, QMessageBox* box)
+{
+    if (shown)
+        shown->close();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    shown = box;
+    box->open();
+    return box;
+}
+
 QString HouseAlert::buttonStyleSheet(ButtonRole role, bool lone)
 {
     using Style = ModernActionButton::ActionStyle;

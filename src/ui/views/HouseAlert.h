@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
 
 class HouseAlert : public QMessageBox
 {
@@ -18,6 +19,9 @@ public:
     // An alert whose semibold headline says what happened and whose quieter text below explains it;
     // the headline is the window's title as well. Without buttons it shows an "OK".
     static HouseAlert* headed(Icon icon, const QString& headline, const QString& explanation, QWidget* parent);
+    // Opens `box` window-modal in place of the alert `shown` holds, which closes first; `shown` then
+    // holds the box, which deletes itself once closed.
+    static QMessageBox* openInPlaceOf(QPointer<QMessageBox>& shown, QMessageBox* box);
 
     // The house style of a button of the given role; a box's lone button is its confirming one. One
     // button is filled: a default that is not destructive, also a safe one beside confirming ones,
