@@ -19,9 +19,7 @@
 #include "catalog/views/CatalogItemPickerView.h"
 #include "company/ActiveCompany.h"
 #include "einvoice/archive/IssuingArchive.h"
-#include "invoices/views/InvoiceEditorView.h"
-#include "quotes/views/QuoteEditorView.h"
-#include "recurring/views/RecurringInvoiceEditorView.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
 
 #include "company/onboarding/DeviceToken.h"
 #include "model/DocumentSequence.h"
@@ -211,9 +209,7 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
                 picked(QList<const CatalogItem*>(items.cbegin(), items.cend()));
             });
         };
-        InvoiceEditorView::setCatalogPicker(catalogPicker);
-        QuoteEditorView::setCatalogPicker(catalogPicker);
-        RecurringInvoiceEditorView::setCatalogPicker(catalogPicker);
+        DocumentEditorFrame::setCatalogPicker(catalogPicker);
     });
     trace.run(QStringLiteral("updateChecker"), [&] {
         // Checks only when asked from the menu; the package manager installs what it finds.
@@ -290,9 +286,7 @@ TallwickApp::~TallwickApp()
     DraftTemplateHook::install({});
     RecurringInvoiceScheduler::setClaimsProvider({});
     RecurringInvoiceScheduler::setClaimsPreparer({});
-    InvoiceEditorView::setCatalogPicker({});
-    QuoteEditorView::setCatalogPicker({});
-    RecurringInvoiceEditorView::setCatalogPicker({});
+    DocumentEditorFrame::setCatalogPicker({});
     delete m_windows;
     m_windows = nullptr;
 }

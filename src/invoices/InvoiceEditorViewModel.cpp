@@ -2,6 +2,7 @@
 #include "invoices/InvoiceEditorViewModel.h"
 
 #include "invoices/LineItemRules.h"
+#include "invoices/SeededDefaults.h"
 
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
@@ -174,14 +175,9 @@ void InvoiceEditorViewModel::refreshClientTexts()
 {
     if (!m_profile || !isOrdinaryInvoiceType())
         return;
-    const QString header = m_profile->invoiceHeaderNote(m_documentType, m_selectedClient).value_or(QString());
-    const QString footer = m_profile->invoiceFooterNote(m_documentType, m_selectedClient).value_or(QString());
-    if (m_headerNote == m_seededHeaderNote)
-        setHeaderNote(header);
-    if (m_footerNote == m_seededFooterNote)
-        setFooterNote(footer);
-    setSeededHeaderNote(header);
-    setSeededFooterNote(footer);
+    SeededDefaults::followTexts(*this,
+        m_profile->invoiceHeaderNote(m_documentType, m_selectedClient).value_or(QString()),
+        m_profile->invoiceFooterNote(m_documentType, m_selectedClient).value_or(QString()));
 }
 
 void InvoiceEditorViewModel::refreshClientPaymentTerm()
@@ -198,12 +194,7 @@ void InvoiceEditorViewModel::refreshClientTaxSetting()
 {
     if (!isOrdinaryInvoiceType())
         return;
-    const TaxSetting setting = Client::taxSettingForNewDocument(m_selectedClient, m_profile);
-    if (TaxSetting { m_taxMode, m_flatRateScheme } == m_seededTaxSetting) {
-        setTaxMode(setting.taxMode);
-        setFlatRateScheme(setting.flatRateScheme);
-    }
-    setSeededTaxSetting(setting);
+    SeededDefaults::followTaxSetting(*this, Client::taxSettingForNewDocument(m_selectedClient, m_profile));
 }
 
 void InvoiceEditorViewModel::refreshPreviewNumber()

@@ -2,6 +2,7 @@
 #include "quotes/QuoteEditorViewModel.h"
 
 #include "invoices/LineItemRules.h"
+#include "invoices/SeededDefaults.h"
 
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
@@ -53,21 +54,10 @@ void QuoteEditorViewModel::setSelectedClient(Client* client)
 {
     assign(m_selectedClient, client, Field::selectedClient);
     if (m_profile) {
-        const QString header = m_profile->quoteHeaderNote(client).value_or(QString());
-        const QString footer = m_profile->quoteFooterNote(client).value_or(QString());
-        if (m_headerNote == m_seededHeaderNote)
-            setHeaderNote(header);
-        if (m_footerNote == m_seededFooterNote)
-            setFooterNote(footer);
-        setSeededHeaderNote(header);
-        setSeededFooterNote(footer);
+        SeededDefaults::followTexts(*this, m_profile->quoteHeaderNote(client).value_or(QString()),
+            m_profile->quoteFooterNote(client).value_or(QString()));
     }
-    const TaxSetting setting = Client::taxSettingForNewDocument(client, m_profile);
-    if (TaxSetting { m_taxMode, m_flatRateScheme } == m_seededTaxSetting) {
-        setTaxMode(setting.taxMode);
-        setFlatRateScheme(setting.flatRateScheme);
-    }
-    setSeededTaxSetting(setting);
+    SeededDefaults::followTaxSetting(*this, Client::taxSettingForNewDocument(client, m_profile));
 }
 
 void QuoteEditorViewModel::setTaxMode(TaxMode mode)

@@ -11,7 +11,7 @@
 // The unit sheet holds the unit editor, which it only declares.
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
-#include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/LineItemEditing.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "model/CompanyProfile.h"
 #include "tax/CompanyCountry.h"
@@ -29,6 +29,7 @@
 #include "ui/views/FocusRing.h"
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QApplication>
@@ -72,6 +73,12 @@ public:
 private:
     std::function<void(QEvent::Type)> m_handle;
 };
+
+DocumentEditorFrame::CatalogPicker& installedCatalogPicker()
+{
+    static DocumentEditorFrame::CatalogPicker picker;
+    return picker;
+}
 
 } // namespace
 
@@ -179,6 +186,42 @@ DocumentEditorFrame::~DocumentEditorFrame()
     delete m_screenEvents;
 }
 
+StoredRecordNotice* DocumentEditorFrame::addStoredRecordNotice(StoredRecordWatch& watch, const QString& kind,
+    std::function<void()> saveAsNew, std::function<void()> forgetInput)
+{
+    auto* notice = new StoredRecordNotice(watch, kind,
+        { .saveAsNew = std::move(saveAsNew),
+            .forgetInput = [this, forgetInput = std::move(forgetInput)] {
+                forgetInput();
+                updateHasChanges();
+            },
+            .leave = [this] { leave(); } });
+    m_noticeBand->add(notice);
+    return notice;
+}
+
+void DocumentEditorFrame::showMissing(const QStringList& missing, bool saveWaits)
+{
+    m_save->setDisabledState(!missing.isEmpty() || saveWaits);
+    m_missingBanner->setMissingFields(missing);
+    m_missingBanner->setVisible(!missing.isEmpty());
+}
+
+void DocumentEditorFrame::updateHasChanges()
+{
+    const bool changes = m_setup.hasChanges && m_setup.hasChanges();
+    if (changes == m_toldHasChanges)
+        return;
+    m_toldHasChanges = changes;
+    if (m_setup.hasChangesChanged)
+        m_setup.hasChangesChanged(changes);
+}
+
+void DocumentEditorFrame::leave() const
+{
+    leave(m_screen, m_setup.dismiss);
+}
+
 CardContainer* DocumentEditorFrame::addCard(QVBoxLayout* column, const QString& title, const QString& icon)
 {
     auto* card = new CardContainer(title, icon);
@@ -284,8 +327,18 @@ void DocumentEditorFrame::leave(QWidget& screen, const std::function<void()>& di
         screen.close();
 }
 
-void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, const CompanyScope& scope,
-    CompanyProfile* profile, UserDefaults& defaults, Client* selected, std::function<void(Client*)> chosen)
+QStringList DocumentEditorFrame::missingDocumentFields(bool hasClient, bool hasPositions)
+{
+    QStringList missing;
+    if (!hasClient)
+        missing.append(QStringLiteral("Kunde"));
+    if (!hasPositions)
+        missing.append(QStringLiteral("Positionen"));
+    return missing;
+}
+
+void DocumentEditorFrame::pickClient(
+    QWidget& screen, const Services& services, Client* selected, std::function<void(Client*)> chosen)
 {
     auto* sheet = new SheetDialog(&screen);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -293,7 +346,8 @@ void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, co
     sheet->resize(520, 560);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new ClientPickerView(context, scope, profile, defaults, selected, sheet);
+    auto* picker = new ClientPickerView(
+        services.context, services.scope, services.profile, services.defaults, selected, sheet);
     layout->addWidget(picker);
     auto picked = std::make_shared<bool>(false);
     QObject::connect(picker, &ClientPickerView::selectionChanged, &screen, [chosen = std::move(chosen), picked](Client* client) {
@@ -329,6 +383,17 @@ void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, co
     sheet->open();
 }
 
+void DocumentEditorFrame::setCatalogPicker(CatalogPicker picker)
+{
+    installedCatalogPicker() = std::move(picker);
+}
+
+void DocumentEditorFrame::pickCatalogItems(
+    QWidget& screen, const CompanyScope& scope, std::function<void(const QList<const CatalogItem*>&)> add)
+{
+    pickCatalogItems(installedCatalogPicker(), screen, scope, std::move(add));
+}
+
 void DocumentEditorFrame::pickCatalogItems(
     const CatalogPicker& picker, QWidget& screen, const CompanyScope& scope,
     std::function<void(const QList<const CatalogItem*>&)> add)
@@ -357,15 +422,15 @@ UnitCreationSheet* DocumentEditorFrame::unitCreation(QWidget& screen, ObjectCont
 }
 
 void DocumentEditorFrame::applyCreatedUnit(
-    InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit)
+    LineItemEditing& editor, const UnitCreationRequest& request, const QString& unit)
 {
     if (!request.target)
         return;
-    std::optional<LineItemFormData> line = model.lineItem(*request.target);
+    std::optional<LineItemFormData> line = editor.lineItem(*request.target);
     if (!line)
         return;
     line->unit = unit;
-    model.updateLineItem(*line);
+    editor.updateLineItem(*line);
 }
 
 bool DocumentEditorFrame::isProfileIncomplete(const CompanyProfile* profile)

@@ -1,7 +1,9 @@
 // The frame the invoice, quote and recurring-template editors share: the toolbar with the title,
 // "Abbrechen" and the save button, the scrolling form whose two card columns stand one above the
-// other in a narrow window, the one alert a screen shows at a time, and the pickers its cards open.
-// The frame follows the screen's width and tells each showing of the screen to the editor.
+// other in a narrow window, the banners of what is missing and of the record changed elsewhere, the
+// one alert a screen shows at a time, and the pickers its cards open. The frame follows the
+// screen's width, tells each showing of the screen to the editor and each change of its answer
+// about unsaved input to the guard, and leaves the screen the host's way.
 #pragma once
 
 #include "catalog/UnitCreationRequest.h"
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,7 +25,7 @@ class LineItemListView;
 class CompanyProfile;
 class CompanyScope;
 class FormNoticeBand;
-class InvoiceEditorViewModel;
+class LineItemEditing;
 class MissingFieldsBanner;
 class ModernTextArea;
 class ObjectContext;
@@ -33,6 +36,8 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 class SaveToolbarButton;
+class StoredRecordNotice;
+class StoredRecordWatch;
 class StyledLabel;
 class UnitCreationSheet;
 class UserDefaults;
@@ -46,6 +51,16 @@ public:
     using CatalogPicker = std::function<void(
         QWidget* anchor, const CompanyScope& scope, std::function<void(QList<const CatalogItem*>)> picked)>;
 
+    // What the window hands each editor it opens: its store context, the company it shows (the
+    // profile may be null) and the user's defaults.
+    struct Services
+    {
+        ObjectContext& context;
+        CompanyScope scope;
+        CompanyProfile* profile;
+        UserDefaults& defaults;
+    };
+
     struct Setup
     {
         // The save button and its Ctrl+S.
@@ -57,6 +72,12 @@ public:
         std::function<QWidget*(QWidget* content)> header {};
         // Runs at every showing of the screen: the editor fills its form on the first.
         std::function<void()> appear {};
+        // The editor's answer whether its input is unsaved, and the screen's signal that tells a
+        // new answer to the guard (see updateHasChanges).
+        std::function<bool()> hasChanges {};
+        std::function<void(bool)> hasChangesChanged {};
+        // How the host takes the screen away; without it, leaving closes the screen's window.
+        std::function<void()> dismiss {};
     };
 
     // Builds the frame into `screen`, which has no layout yet.
@@ -74,6 +95,17 @@ public:
     FormNoticeBand* noticeBand() const { return m_noticeBand; }
     // Only with `Setup::openProfile`; the editor shows it while the profile lacks what it asks for.
     ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
+    // The banner for the edited record deleted or changed elsewhere, in the notice band: once
+    // `forgetInput` has taken the input as loaded the guard hears of it, and the editor is left.
+    StoredRecordNotice* addStoredRecordNotice(StoredRecordWatch& watch, const QString& kind,
+        std::function<void()> saveAsNew, std::function<void()> forgetInput);
+    // The banner lists what is missing, and the save waits until nothing is, and while `saveWaits`.
+    void showMissing(const QStringList& missing, bool saveWaits = false);
+    // Tells `Setup::hasChangesChanged` the editor's answer when it differs from the one told last
+    // (at first: no changes).
+    void updateHasChanges();
+    // Leaves the screen without saving, by `Setup::dismiss` when given.
+    void leave() const;
     QVBoxLayout* leftColumn() const { return m_left; }
     QVBoxLayout* rightColumn() const { return m_right; }
 
@@ -109,20 +141,28 @@ public:
     static QFrame* divider(QWidget* parent);
     // Leaves the screen without saving: `dismiss` when given, otherwise its window closes.
     static void leave(QWidget& screen, const std::function<void()>& dismiss);
+    // "Kunde", then "Positionen", for what a document lacks before it can be saved.
+    static QStringList missingDocumentFields(bool hasClient, bool hasPositions);
     // The client picker as a sheet on the screen; every selection goes to `chosen` at once.
-    static void pickClient(QWidget& screen, ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
-        UserDefaults& defaults, Client* selected, std::function<void(Client*)> chosen);
-    // Runs the installed catalog picker, if any; the picked items reach `add` only while the screen lives.
+    static void pickClient(
+        QWidget& screen, const Services& services, Client* selected, std::function<void(Client*)> chosen);
+    // The catalog's picker, which the application installs for every document editor; none: the
+    // positions' catalog button opens nothing.
+    static void setCatalogPicker(CatalogPicker picker);
+    // Runs the picker, if any; the picked items reach `add` only while the screen lives.
     static void pickCatalogItems(
         const CatalogPicker& picker, QWidget& screen, const CompanyScope& scope,
         std::function<void(const QList<const CatalogItem*>&)> add);
+    // The same with the installed picker.
+    static void pickCatalogItems(
+        QWidget& screen, const CompanyScope& scope, std::function<void(const QList<const CatalogItem*>&)> add);
     // The sheet on the screen that creates an own unit when a row of `list` asks for one: `apply`
     // gives the unit to that row, and the list offers it from then on.
     static UnitCreationSheet* unitCreation(QWidget& screen, ObjectContext& context, LineItemListView* list,
         CompanyProfile* profile, std::function<void(const UnitCreationRequest&, const QString& unit)> apply);
     // A unit created for a position's request: that position takes it; no target, or an unknown
     // one, changes nothing.
-    static void applyCreatedUnit(InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit);
+    static void applyCreatedUnit(LineItemEditing& editor, const UnitCreationRequest& request, const QString& unit);
     // No profile, or a non-Swiss profile with neither tax number nor VAT ID.
     static bool isProfileIncomplete(const CompanyProfile* profile);
 
@@ -146,4 +186,6 @@ private:
     QObject* m_screenEvents = nullptr;
     // Whether the screen was shown before: its first showing puts the focus in the first field.
     bool m_shown = false;
+    // The answer about unsaved input told last.
+    bool m_toldHasChanges = false;
 };

@@ -25,7 +25,6 @@
 #include "tax/TextTrimming.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/FileDialogPlacement.h"
-#include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -38,9 +37,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
-#include "ui/views/FormNoticeBand.h"
-#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/TypedInputCheck.h"
 
 #include <QSet>
@@ -51,12 +49,6 @@
 
 namespace {
 
-InvoiceEditorView::CatalogPicker& catalogPicker()
-{
-    static InvoiceEditorView::CatalogPicker picker;
-    return picker;
-}
-
 QString bullet(const QString& message)
 {
     return QStringLiteral("\u2022 ") + message;
@@ -64,18 +56,10 @@ QString bullet(const QString& message)
 
 } // namespace
 
-void InvoiceEditorView::setCatalogPicker(CatalogPicker picker)
-{
-    catalogPicker() = std::move(picker);
-}
-
 InvoiceEditorView::InvoiceEditorView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
     UserDefaults& defaults, Inputs inputs, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
-    , m_scope(scope)
-    , m_profile(profile)
-    , m_defaults(defaults)
+    , m_services { context, scope, profile, defaults }
     , m_inputs(std::move(inputs))
     , m_model(new InvoiceEditorViewModel(this))
 {
@@ -129,24 +113,25 @@ bool InvoiceEditorView::hasChanges() const
 
 CompanyProfile* InvoiceEditorView::documentCompany() const
 {
-    return m_setup.loadedSnapshot ? m_setup.documentCompany : m_profile;
+    return m_setup.loadedSnapshot ? m_setup.documentCompany : m_services.profile;
+}
+
+CompanyScope InvoiceEditorView::documentScope() const
+{
+    const CompanyProfile* company = documentCompany();
+    return company ? CompanyDirectory::scope(*company) : m_services.scope;
 }
 
 void InvoiceEditorView::requestProfile()
 {
     // The profile that lacks what the document asks for is that of the document's own company.
-    const CompanyProfile* company = documentCompany();
-    Q_EMIT profileRequested(company ? CompanyDirectory::scope(*company) : m_scope);
+    Q_EMIT profileRequested(documentScope());
 }
 
 QStringList InvoiceEditorView::missingRequiredFields() const
 {
-    QStringList missing;
-    if (!m_model->selectedClient())
-        missing.append(QStringLiteral("Kunde"));
-    if (m_model->lineItems().isEmpty())
-        missing.append(QStringLiteral("Positionen"));
-    return missing;
+    return DocumentEditorFrame::missingDocumentFields(
+        m_model->selectedClient() != nullptr, !m_model->lineItems().isEmpty());
 }
 
 QString InvoiceEditorView::errorList(const QList<ValidationIssue>& issues)
@@ -186,35 +171,31 @@ void InvoiceEditorView::buildForm()
             .openProfile = [this] { requestProfile(); },
             .header = [this](QWidget* content) -> QWidget* {
                 // A document of another company than the window's says whose it is.
-                const CompanyProfile* company = documentCompany();
-                return DocumentEditorFrame::companyHeader(
-                    content, m_inputs.activeCompany, company ? CompanyDirectory::scope(*company) : m_scope);
+                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, documentScope());
             },
-            .appear = [this] { prefillOnAppear(); } });
-    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("invoice"),
-        { .saveAsNew = [this] {
-             // Through the usual validation.
-             m_model->detachFromStoredInvoice();
-             attemptSave();
-         },
-            .forgetInput = [this] {
-                m_setup.loadedSnapshot = m_model->changeSnapshot();
-                updateHasChanges();
-            },
-            .leave = [this] { cancel(); } });
-    m_frame->noticeBand()->add(m_storedNotice);
+            .appear = [this] { prefillOnAppear(); },
+            .hasChanges = [this] { return hasChanges(); },
+            .hasChangesChanged = [this](bool changes) { Q_EMIT hasChangesChanged(changes); },
+            .dismiss = m_inputs.onDismiss });
+    m_storedNotice = m_frame->addStoredRecordNotice(m_model->storedRecord(), QStringLiteral("invoice"),
+        [this] {
+            // Through the usual validation.
+            m_model->detachFromStoredInvoice();
+            attemptSave();
+        },
+        [this] { m_setup.loadedSnapshot = m_model->changeSnapshot(); });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
     // Client.
     CardContainer* client = m_frame->addCard(left, QStringLiteral("Kunde"), QStringLiteral("person.fill"));
-    m_clientCard = new InvoiceClientCard(*m_model, m_profile, client);
+    m_clientCard = new InvoiceClientCard(*m_model, m_services.profile, client);
     client->contentLayout()->addWidget(m_clientCard);
     connect(m_clientCard, &InvoiceClientCard::pickRequested, this, &InvoiceEditorView::showClientPicker);
 
     // Document data, with the service-period ordering rule.
     CardContainer* documentData = m_frame->addCard(left, QStringLiteral("Rechnungsdaten"), QStringLiteral("calendar"));
-    m_documentData = new InvoiceDocumentDataCard(*m_model, m_profile, documentData);
+    m_documentData = new InvoiceDocumentDataCard(*m_model, m_services.profile, documentData);
     documentData->contentLayout()->addWidget(m_documentData);
     connect(m_documentData, &InvoiceDocumentDataCard::attachmentSourceChosen, this, &InvoiceEditorView::openAttachmentSource);
 
@@ -225,7 +206,7 @@ void InvoiceEditorView::buildForm()
 
     // Taxation.
     CardContainer* taxation = m_frame->addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
-    m_taxCard = new InvoiceTaxCard(*m_model, m_profile, taxation);
+    m_taxCard = new InvoiceTaxCard(*m_model, m_services.profile, taxation);
     taxation->contentLayout()->addWidget(m_taxCard);
 
     // Notes.
@@ -250,10 +231,10 @@ void InvoiceEditorView::buildForm()
 
     // Positions.
     CardContainer* positions = m_frame->addCard(right, QStringLiteral("Positionen"), QStringLiteral("list.number"));
-    m_lineItems = new LineItemListView(*m_model, m_profile, positions);
+    m_lineItems = new LineItemListView(*m_model, m_services.profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &InvoiceEditorView::showCatalogPicker);
-    m_unitCreation = DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
+    m_unitCreation = DocumentEditorFrame::unitCreation(*this, m_services.context, m_lineItems, m_services.profile,
         [this](const UnitCreationRequest& request, const QString& unit) { DocumentEditorFrame::applyCreatedUnit(*m_model, request, unit); });
 
     // Deposit deductions of a final invoice.
@@ -264,7 +245,7 @@ void InvoiceEditorView::buildForm()
     // Summary.
     CardContainer* summary
         = m_frame->addCard(right, QStringLiteral("Zusammenfassung"), QStringLiteral("eurosign.circle"));
-    m_summary = new InvoiceTotalsSummary(*m_model, m_profile, summary);
+    m_summary = new InvoiceTotalsSummary(*m_model, m_services.profile, summary);
     summary->contentLayout()->addWidget(m_summary);
     right->addStretch(1);
 }
@@ -272,11 +253,8 @@ void InvoiceEditorView::buildForm()
 void InvoiceEditorView::refresh()
 {
     m_frame->titleLabel()->setText(title());
-    m_frame->saveButton()->setDisabledState(!m_model->selectedClient() || m_model->lineItems().isEmpty());
+    m_frame->showMissing(missingRequiredFields());
     profileBanner()->setVisible(DocumentEditorFrame::isProfileIncomplete(documentCompany()));
-    const QStringList missing = missingRequiredFields();
-    missingFieldsBanner()->setMissingFields(missing);
-    missingFieldsBanner()->setVisible(!missing.isEmpty());
     const bool correction = m_model->documentType() == DocumentType::correction;
     card(QStringLiteral("Zahlung"))->setVisible(!correction);
     card(QStringLiteral("Besteuerung"))->setVisible(!correction);
@@ -293,7 +271,7 @@ void InvoiceEditorView::refresh()
     m_summary->refresh();
     m_drop->setEnabled(m_model->attachmentsAreEditable());
     refreshHints();
-    updateHasChanges();
+    m_frame->updateHasChanges();
 }
 
 void InvoiceEditorView::refreshHints()
@@ -309,15 +287,6 @@ void InvoiceEditorView::refreshHints()
     m_hintsCard->setVisible(!hints.isEmpty());
 }
 
-void InvoiceEditorView::updateHasChanges()
-{
-    const bool changes = hasChanges();
-    if (changes == m_lastHasChanges)
-        return;
-    m_lastHasChanges = changes;
-    Q_EMIT hasChangesChanged(changes);
-}
-
 // ---- Flow ----------------------------------------------------------------------------------------
 
 void InvoiceEditorView::prefillOnAppear()
@@ -331,8 +300,8 @@ void InvoiceEditorView::prefillOnAppear()
     m_setup.duplicateSource = m_inputs.duplicateSource;
     m_setup.newDocumentType = m_inputs.newDocumentType;
     m_setup.prefilledClient = m_inputs.prefilledClient;
-    m_setup.run(*m_model, &m_context, m_profile);
-    if (m_setup.documentCompany != m_profile) {
+    m_setup.run(*m_model, &m_services.context, m_services.profile);
+    if (m_setup.documentCompany != m_services.profile) {
         m_lineItems->setProfile(m_setup.documentCompany);
         m_unitCreation->setProfile(m_setup.documentCompany);
         m_clientCard->setCompany(m_setup.documentCompany);
@@ -389,10 +358,10 @@ void InvoiceEditorView::performSave()
             Invoice* invoice = saved.value();
             // The saved state is the new starting point: nothing is left to lose.
             m_setup.loadedSnapshot = m_model->changeSnapshot();
-            updateHasChanges();
+            m_frame->updateHasChanges();
             if (m_inputs.onSave && invoice)
                 m_inputs.onSave(invoice->id());
-            DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
+            m_frame->leave();
             return;
         }
         failure = InvoiceEditorViewModel::saveFailureMessage(saved.error());
@@ -402,7 +371,7 @@ void InvoiceEditorView::performSave()
 
 void InvoiceEditorView::cancel()
 {
-    DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
+    m_frame->leave();
 }
 
 void InvoiceEditorView::showAlert(
@@ -425,14 +394,13 @@ void InvoiceEditorView::showAlert(
 
 void InvoiceEditorView::showClientPicker()
 {
-    DocumentEditorFrame::pickClient(*this, m_context, m_scope, m_profile, m_defaults, m_model->selectedClient(),
-        [this](Client* client) { m_model->setSelectedClient(client); });
+    DocumentEditorFrame::pickClient(
+        *this, m_services, m_model->selectedClient(), [this](Client* client) { m_model->setSelectedClient(client); });
 }
 
 void InvoiceEditorView::showCatalogPicker()
 {
-    const CompanyProfile* company = documentCompany();
-    DocumentEditorFrame::pickCatalogItems(catalogPicker(), *this, company ? CompanyDirectory::scope(*company) : m_scope,
+    DocumentEditorFrame::pickCatalogItems(*this, documentScope(),
         [this](const QList<const CatalogItem*>& items) { m_model->addCatalogItems(items); });
 }
 

@@ -15,7 +15,6 @@
 #include "ui/views/GuardedEditor.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -74,11 +73,6 @@ public:
         // Names the document's company above the form while the user keeps several; none: no line.
         ActiveCompany* activeCompany = nullptr;
     };
-
-    // Picks catalog items for the positions; the application installs the catalog's picker here.
-    // Returns at once; the picked items arrive through the callback (none when cancelled).
-    using CatalogPicker = DocumentEditorFrame::CatalogPicker;
-    static void setCatalogPicker(CatalogPicker picker);
 
     // `profile`: the window's company profile, may be null.
     InvoiceEditorView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
@@ -166,6 +160,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The scope of `documentCompany()`; the window's without a company.
+    CompanyScope documentScope() const;
     void requestProfile();
     void buildForm();
     void refresh();
@@ -174,16 +170,12 @@ private:
     void showClientPicker();
     void showCatalogPicker();
     void showAlert(const QString& title, const QString& message, const QList<QPair<QString, std::function<void()>>>& buttons);
-    void updateHasChanges();
 
-    ObjectContext& m_context;
-    CompanyScope m_scope;
-    CompanyProfile* m_profile;
-    UserDefaults& m_defaults;
+    // What the window handed the screen: its company need not be the document's.
+    DocumentEditorFrame::Services m_services;
     Inputs m_inputs;
     InvoiceEditorViewModel* m_model;
     InvoiceEditorSetup m_setup;
-    bool m_lastHasChanges = false;
 
     std::unique_ptr<DocumentEditorFrame> m_frame;
     InvoiceClientCard* m_clientCard = nullptr;

@@ -22,7 +22,6 @@
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DiscountFieldRow.h"
-#include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRow.h"
 #include "ui/views/ModernInfoRow.h"
@@ -35,8 +34,6 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
-#include "ui/views/FormNoticeBand.h"
-#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/TypedInputCheck.h"
 
 #include <QTimer>
@@ -45,12 +42,6 @@
 #include <algorithm>
 
 namespace {
-
-QuoteEditorView::CatalogPicker& catalogPicker()
-{
-    static QuoteEditorView::CatalogPicker picker;
-    return picker;
-}
 
 void clear(QVBoxLayout* layout)
 {
@@ -62,18 +53,10 @@ void clear(QVBoxLayout* layout)
 
 } // namespace
 
-void QuoteEditorView::setCatalogPicker(CatalogPicker picker)
-{
-    catalogPicker() = std::move(picker);
-}
-
 QuoteEditorView::QuoteEditorView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
     UserDefaults& defaults, Inputs inputs, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
-    , m_scope(scope)
-    , m_profile(profile)
-    , m_defaults(defaults)
+    , m_services { context, scope, profile, defaults }
     , m_inputs(std::move(inputs))
     , m_model(new QuoteEditorViewModel(this))
     , m_lineSource(std::make_unique<QuoteEditorLineItems>(*m_model))
@@ -106,12 +89,8 @@ bool QuoteEditorView::hasChanges() const
 
 QStringList QuoteEditorView::missingRequiredFields() const
 {
-    QStringList missing;
-    if (!m_model->selectedClient())
-        missing.append(QStringLiteral("Kunde"));
-    if (m_model->lineItems().isEmpty())
-        missing.append(QStringLiteral("Positionen"));
-    return missing;
+    return DocumentEditorFrame::missingDocumentFields(
+        m_model->selectedClient() != nullptr, !m_model->lineItems().isEmpty());
 }
 
 QList<int> QuoteEditorView::validityShortcutDays(const CompanyProfile* profile)
@@ -126,7 +105,8 @@ QList<int> QuoteEditorView::validityShortcutDays(const CompanyProfile* profile)
 
 CompanyCountry QuoteEditorView::companyCountry() const
 {
-    return m_profile ? CompanyCountry::fromStored(m_profile->country()) : CompanyCountry(CompanyCountry::germany);
+    return m_services.profile ? CompanyCountry::fromStored(m_services.profile->country())
+                              : CompanyCountry(CompanyCountry::germany);
 }
 
 // ---- Form ----------------------------------------------------------------------------------------
@@ -141,20 +121,18 @@ void QuoteEditorView::buildForm()
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
         DocumentEditorFrame::Setup { .save = [this] { save(); },
             .header = [this](QWidget* content) -> QWidget* {
-                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_scope);
+                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_services.scope);
             },
-            .appear = [this] { setUpOnAppear(); } });
-    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("quote"),
-        { .saveAsNew = [this] {
-             m_model->detachFromStoredQuote();
-             save();
-         },
-            .forgetInput = [this] {
-                m_loadedSnapshot = m_model->changeSnapshot();
-                updateHasChanges();
-            },
-            .leave = [this] { cancel(); } });
-    m_frame->noticeBand()->add(m_storedNotice);
+            .appear = [this] { setUpOnAppear(); },
+            .hasChanges = [this] { return hasChanges(); },
+            .hasChangesChanged = [this](bool changes) { Q_EMIT hasChangesChanged(changes); },
+            .dismiss = m_inputs.onDismiss });
+    m_storedNotice = m_frame->addStoredRecordNotice(m_model->storedRecord(), QStringLiteral("quote"),
+        [this] {
+            m_model->detachFromStoredQuote();
+            save();
+        },
+        [this] { m_loadedSnapshot = m_model->changeSnapshot(); });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
@@ -257,17 +235,12 @@ void QuoteEditorView::buildPositionsCard(QVBoxLayout* right)
 {
     // Positions.
     CardContainer* positions = m_frame->addCard(right, QStringLiteral("Positionen"), QStringLiteral("list.number"));
-    m_lineItems = new LineItemListView(*m_lineSource, m_profile, positions);
+    m_lineItems = new LineItemListView(*m_lineSource, m_services.profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &QuoteEditorView::showCatalogPicker);
-    DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
+    DocumentEditorFrame::unitCreation(*this, m_services.context, m_lineItems, m_services.profile,
         [this](const UnitCreationRequest& request, const QString& unit) {
-            if (!request.target)
-                return;
-            if (std::optional<LineItemFormData> line = m_model->lineItem(*request.target)) {
-                line->unit = unit;
-                m_model->updateLineItem(*line);
-            }
+            DocumentEditorFrame::applyCreatedUnit(*m_model, request, unit);
         });
 }
 
@@ -322,10 +295,7 @@ void QuoteEditorView::setDiscountFieldShown(bool shown)
 void QuoteEditorView::refresh()
 {
     m_frame->titleLabel()->setText(title());
-    const QStringList missing = missingRequiredFields();
-    m_frame->saveButton()->setDisabledState(!missing.isEmpty());
-    missingFieldsBanner()->setMissingFields(missing);
-    missingFieldsBanner()->setVisible(!missing.isEmpty());
+    m_frame->showMissing(missingRequiredFields());
     refreshClientCard();
     refreshDates();
     m_taxModePicker->setValues(m_model->taxMode(), m_model->flatRateScheme());
@@ -336,7 +306,7 @@ void QuoteEditorView::refresh()
         m_grossPrices->setOn(m_model->pricesIncludeVat());
     m_notes.show(m_model->headerNote(), m_model->footerNote());
     refreshSummary();
-    updateHasChanges();
+    m_frame->updateHasChanges();
 }
 
 void QuoteEditorView::refreshClientCard()
@@ -368,7 +338,7 @@ void QuoteEditorView::refreshDates()
         return;
     m_validityShortcutBase = m_model->quoteDate();
     DateShortcuts shortcuts;
-    for (int days : validityShortcutDays(m_profile))
+    for (int days : validityShortcutDays(m_services.profile))
         shortcuts.append(DateShortcut::daysAfter(days, m_model->quoteDate()));
     auto* row = new ModernDateRow(QStringLiteral("Gültig bis"), m_validUntil, QStringLiteral("calendar.badge.clock"),
         m_model->quoteDate(), shortcuts, m_numberRow->parentWidget());
@@ -383,7 +353,7 @@ void QuoteEditorView::refreshDates()
 
 void QuoteEditorView::refreshSummary()
 {
-    const QuoteEditorSummary summary = QuoteEditorSummary::of(*m_model, m_profile);
+    const QuoteEditorSummary summary = QuoteEditorSummary::of(*m_model, m_services.profile);
     // While the same rows stand, only their amounts change: the widgets stay, so a keystroke does not
     // rebuild the card.
     QList<QuoteEditorSummary::Row> shape = summary.rows;
@@ -435,22 +405,13 @@ QString QuoteEditorView::taxNoteText() const
     return m_taxNote->isVisibleTo(const_cast<QuoteEditorView*>(this)) ? m_taxNote->text() : QString();
 }
 
-void QuoteEditorView::updateHasChanges()
-{
-    const bool changes = hasChanges();
-    if (changes == m_lastHasChanges)
-        return;
-    m_lastHasChanges = changes;
-    Q_EMIT hasChangesChanged(changes);
-}
-
 // ---- Flow ----------------------------------------------------------------------------------------
 
 void QuoteEditorView::setUpOnAppear()
 {
     if (m_loadedSnapshot)
         return;
-    m_model->configure(&m_context, m_profile);
+    m_model->configure(&m_services.context, m_services.profile);
     if (m_inputs.existingQuote)
         m_model->load(*m_inputs.existingQuote);
     else if (m_inputs.duplicateSource)
@@ -466,12 +427,12 @@ void QuoteEditorView::save()
 {
     if (m_frame->saveButton()->isDisabled() || TypedInputCheck::refuse(this))
         return;
-    if (!m_profile) {
+    if (!m_services.profile) {
         showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),
             LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
         return;
     }
-    const Result<Quote*> saved = m_model->save(m_profile);
+    const Result<Quote*> saved = m_model->save(m_services.profile);
     if (!saved.ok()) {
         showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),
             InvoiceEditorViewModel::saveFailureMessage(saved.error()));
@@ -480,7 +441,7 @@ void QuoteEditorView::save()
     const QUuid id = saved.value()->id();
     // The saved state is the new starting point: nothing is left to lose.
     m_loadedSnapshot = m_model->changeSnapshot();
-    updateHasChanges();
+    m_frame->updateHasChanges();
     if (m_inputs.onDismiss) {
         if (m_inputs.onSave)
             m_inputs.onSave(id);
@@ -495,7 +456,7 @@ void QuoteEditorView::save()
 
 void QuoteEditorView::cancel()
 {
-    DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
+    m_frame->leave();
 }
 
 void QuoteEditorView::showAlert(const QString& title, const QString& message)
@@ -508,14 +469,14 @@ void QuoteEditorView::showAlert(const QString& title, const QString& message)
 
 void QuoteEditorView::showClientPicker()
 {
-    DocumentEditorFrame::pickClient(*this, m_context, m_scope, m_profile, m_defaults, m_model->selectedClient(),
-        [this](Client* client) { m_model->setSelectedClient(client); });
+    DocumentEditorFrame::pickClient(
+        *this, m_services, m_model->selectedClient(), [this](Client* client) { m_model->setSelectedClient(client); });
 }
 
 void QuoteEditorView::showCatalogPicker()
 {
-    DocumentEditorFrame::pickCatalogItems(
-        catalogPicker(), *this, m_scope, [this](const QList<const CatalogItem*>& items) { m_model->addCatalogItems(items); });
+    DocumentEditorFrame::pickCatalogItems(*this, m_services.scope,
+        [this](const QList<const CatalogItem*>& items) { m_model->addCatalogItems(items); });
 }
 
 ModernActionButton* QuoteEditorView::clientButton() const

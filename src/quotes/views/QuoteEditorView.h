@@ -10,7 +10,6 @@
 #include "ui/views/GuardedEditor.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -63,10 +62,6 @@ public:
         // Names the company above the form while several companies exist; may be null.
         ActiveCompany* activeCompany = nullptr;
     };
-
-    // Picks catalog items for the positions; the application installs the catalog's picker here.
-    using CatalogPicker = DocumentEditorFrame::CatalogPicker;
-    static void setCatalogPicker(CatalogPicker picker);
 
     // `profile`: the window's company profile, may be null.
     QuoteEditorView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile, UserDefaults& defaults,
@@ -143,18 +138,14 @@ private:
     void showClientPicker();
     void showCatalogPicker();
     void showAlert(const QString& title, const QString& message);
-    void updateHasChanges();
     CompanyCountry companyCountry() const;
 
-    ObjectContext& m_context;
-    CompanyScope m_scope;
-    CompanyProfile* m_profile;
-    UserDefaults& m_defaults;
+    // What the window handed the screen: its company is the quote's.
+    DocumentEditorFrame::Services m_services;
     Inputs m_inputs;
     QuoteEditorViewModel* m_model;
     std::unique_ptr<QuoteEditorLineItems> m_lineSource;
     std::optional<QuoteEditorViewModel::Snapshot> m_loadedSnapshot;
-    bool m_lastHasChanges = false;
 
     std::unique_ptr<DocumentEditorFrame> m_frame;
     StoredRecordNotice* m_storedNotice = nullptr;

@@ -31,7 +31,6 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/FieldFrame.h"
-#include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRow.h"
 #include "ui/views/ModernDropdown.h"
@@ -43,8 +42,6 @@
 #include "ui/views/PercentFieldRow.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
-#include "ui/views/FormNoticeBand.h"
-#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
@@ -62,12 +59,6 @@
 #include <cstdio>
 
 namespace {
-
-RecurringInvoiceEditorView::CatalogPicker& catalogPicker()
-{
-    static RecurringInvoiceEditorView::CatalogPicker picker;
-    return picker;
-}
 
 RecurringInvoiceEditorView::SchedulerFactory& schedulerFactory()
 {
@@ -142,11 +133,6 @@ void setTextKeepingCursor(QLineEdit* edit, const QString& value)
 
 } // namespace
 
-void RecurringInvoiceEditorView::setCatalogPicker(CatalogPicker picker)
-{
-    catalogPicker() = std::move(picker);
-}
-
 void RecurringInvoiceEditorView::setSchedulerFactory(SchedulerFactory factory)
 {
     schedulerFactory() = std::move(factory);
@@ -155,10 +141,7 @@ void RecurringInvoiceEditorView::setSchedulerFactory(SchedulerFactory factory)
 RecurringInvoiceEditorView::RecurringInvoiceEditorView(ObjectContext& context, const CompanyScope& scope,
     CompanyProfile* profile, UserDefaults& defaults, Inputs inputs, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
-    , m_scope(scope)
-    , m_profile(profile)
-    , m_defaults(defaults)
+    , m_services { context, scope, profile, defaults }
     , m_inputs(std::move(inputs))
     , m_form(new RecurringEditorForm(context, scope, profile,
           { .existingItem = m_inputs.existingItem, .prefilledClient = m_inputs.prefilledClient }, this))
@@ -237,23 +220,21 @@ void RecurringInvoiceEditorView::buildForm()
 {
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
         DocumentEditorFrame::Setup { .save = [this] { requestSave(); },
-            .openProfile = [this] { Q_EMIT profileRequested(m_scope); },
+            .openProfile = [this] { Q_EMIT profileRequested(m_services.scope); },
             .header = [this](QWidget* content) -> QWidget* {
                 // A template of another company than the window's says whose it is.
-                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_scope);
+                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_services.scope);
             },
-            .appear = [this] { prepareOnAppear(); } });
-    m_storedNotice = new StoredRecordNotice(m_form->storedRecord(), QStringLiteral("recurring"),
-        { .saveAsNew = [this] {
-             m_form->detachFromStoredTemplate();
-             requestSave();
-         },
-            .forgetInput = [this] {
-                m_form->acceptInputAsLoaded();
-                updateHasChanges();
-            },
-            .leave = [this] { cancel(); } });
-    m_frame->noticeBand()->add(m_storedNotice);
+            .appear = [this] { prepareOnAppear(); },
+            .hasChanges = [this] { return hasChanges(); },
+            .hasChangesChanged = [this](bool changes) { Q_EMIT hasChangesChanged(changes); },
+            .dismiss = m_inputs.onDismiss });
+    m_storedNotice = m_frame->addStoredRecordNotice(m_form->storedRecord(), QStringLiteral("recurring"),
+        [this] {
+            m_form->detachFromStoredTemplate();
+            requestSave();
+        },
+        [this] { m_form->acceptInputAsLoaded(); });
     m_frame->titleLabel()->setText(title());
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
@@ -297,10 +278,10 @@ void RecurringInvoiceEditorView::buildForm()
     CardContainer* positions
         = addCard(right, QStringLiteral("Positionen (Vorlage)"), QStringLiteral("list.number"));
     positions->contentLayout()->setSpacing(0);
-    m_lineItems = new LineItemListView(m_form->document(), m_profile, positions);
+    m_lineItems = new LineItemListView(m_form->document(), m_services.profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &RecurringInvoiceEditorView::showCatalogPicker);
-    DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
+    DocumentEditorFrame::unitCreation(*this, m_services.context, m_lineItems, m_services.profile,
         [this](const UnitCreationRequest& request, const QString& unit) {
             DocumentEditorFrame::applyCreatedUnit(m_form->document(), request, unit);
         });
@@ -401,7 +382,8 @@ void RecurringInvoiceEditorView::buildScheduleCard(QVBoxLayout* column)
 
 void RecurringInvoiceEditorView::placeTaxModePicker()
 {
-    const CompanyCountry country = m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    const CompanyCountry country
+        = m_services.profile ? m_services.profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
     // The margin schemes are not offered in templates.
     auto* picker = new TaxModePicker(m_form->document().taxMode(), m_form->document().flatRateScheme(), country, false,
         m_form->document().companyUsesFlatRate(), m_taxationLayout->parentWidget());
@@ -419,11 +401,9 @@ void RecurringInvoiceEditorView::refresh()
     if (m_refreshing)
         return;
     m_refreshing = true;
-    const QStringList missing = m_form->missingFields();
-    m_frame->saveButton()->setDisabledState(!missing.isEmpty() || m_running);
-    profileBanner()->setVisible(DocumentEditorFrame::isProfileIncomplete(m_profile));
-    missingFieldsBanner()->setMissingFields(missing);
-    missingFieldsBanner()->setVisible(!missing.isEmpty());
+    // The save also waits while the schedule runs after the last one.
+    m_frame->showMissing(m_form->missingFields(), m_running);
+    profileBanner()->setVisible(DocumentEditorFrame::isProfileIncomplete(m_services.profile));
     if (m_nameField->text() != m_form->name())
         m_nameField->setText(m_form->name());
     m_activeToggle->setOn(m_form->isActive());
@@ -435,7 +415,7 @@ void RecurringInvoiceEditorView::refresh()
     m_notes.show(m_form->document().headerNote(), m_form->document().footerNote());
     refreshSummary();
     m_refreshing = false;
-    updateHasChanges();
+    m_frame->updateHasChanges();
 }
 
 void RecurringInvoiceEditorView::refreshClientCard()
@@ -544,8 +524,8 @@ void RecurringInvoiceEditorView::refreshInvoiceData()
     if (auto* autoSend = control<ModernToggle>(QStringLiteral("autoSend")))
         autoSend->setOn(m_form->autoSend());
     const bool french = m_form->isFrenchCompany();
-    const bool notice = french && m_profile && m_profile->vatOnDebits() && document.taxMode() == TaxMode::regular
-        && document.operationNature() != OperationNature::goods;
+    const bool notice = french && m_services.profile && m_services.profile->vatOnDebits()
+        && document.taxMode() == TaxMode::regular && document.operationNature() != OperationNature::goods;
     const QString shape = QStringLiteral("%1%2%3%4%5|%6")
                               .arg(french)
                               .arg(notice)
@@ -804,7 +784,8 @@ void RecurringInvoiceEditorView::refreshSummary()
     const double net = lineNet - allowance;
     layout->addWidget(new SummaryRow(QStringLiteral("Netto"), CurrencyStore::format(net), {}, body));
     if (document.taxMode() == TaxMode::regular) {
-        const std::optional<TaxRegion> region = m_profile ? std::optional(m_profile->taxRegion()) : std::nullopt;
+        const std::optional<TaxRegion> region
+            = m_services.profile ? std::optional(m_services.profile->taxRegion()) : std::nullopt;
         for (const VATBreakdownRow& row : VATBreakdownRow::rows(amounts.categories)) {
             const VATChoice choice { row.rate, row.isExempt };
             layout->addWidget(new SummaryRow(choice.summaryText(region), CurrencyStore::format(row.vat), { .secondary = true }, body));
@@ -826,15 +807,6 @@ void RecurringInvoiceEditorView::refreshSummary()
         label->setContentsMargins(0, 4, 0, 0);
         layout->addWidget(label);
     }
-}
-
-void RecurringInvoiceEditorView::updateHasChanges()
-{
-    const bool changes = hasChanges();
-    if (changes == m_lastHasChanges)
-        return;
-    m_lastHasChanges = changes;
-    Q_EMIT hasChangesChanged(changes);
 }
 
 // ---- Flow ----------------------------------------------------------------------------------------
@@ -901,7 +873,7 @@ void RecurringInvoiceEditorView::save()
         alert->open();
         return;
     }
-    updateHasChanges();
+    m_frame->updateHasChanges();
     if (saved.value().runsSchedule) {
         runScheduleAfterSave(saved.value().recurring, saved.value().company);
         return;
@@ -917,12 +889,13 @@ void RecurringInvoiceEditorView::runScheduleAfterSave(RecurringInvoice* recurrin
     const ObjectID id = recurring->objectID();
     const ObjectID companyID = company->objectID();
     QTimer::singleShot(0, this, [this, id, companyID] {
-        auto* target = ManagedObject::as<RecurringInvoice>(m_context.registeredObject(id));
-        auto* profile = ManagedObject::as<CompanyProfile>(m_context.registeredObject(companyID));
+        ObjectContext& context = m_services.context;
+        auto* target = ManagedObject::as<RecurringInvoice>(context.registeredObject(id));
+        auto* profile = ManagedObject::as<CompanyProfile>(context.registeredObject(companyID));
         std::optional<QString> problem;
         if (profile) {
-            RecurringInvoiceScheduler scheduler = schedulerFactory() ? schedulerFactory()(m_context)
-                                                                     : RecurringInvoiceScheduler::forApplication(m_context);
+            RecurringInvoiceScheduler scheduler = schedulerFactory() ? schedulerFactory()(context)
+                                                                     : RecurringInvoiceScheduler::forApplication(context);
             const RecurringInvoiceScheduler::RunResult result = scheduler.run(*profile, m_form->now());
             if (!result.generated.isEmpty()) {
                 std::printf("[Recurring] Generated %d invoice(s) from new recurring template\n", int(result.generated.size()));
@@ -947,7 +920,7 @@ void RecurringInvoiceEditorView::runScheduleAfterSave(RecurringInvoice* recurrin
             LocalizedStrings::format(QStringLiteral("recurring.editor.runFailed.message %@"), { *problem }));
         alert->addButton(QMessageBox::Ok);
         connect(alert, &QMessageBox::finished, this, [this, id] {
-            finish(ManagedObject::as<RecurringInvoice>(m_context.registeredObject(id)));
+            finish(ManagedObject::as<RecurringInvoice>(m_services.context.registeredObject(id)));
         });
         alert->open();
     });
@@ -964,7 +937,7 @@ void RecurringInvoiceEditorView::finish(RecurringInvoice* recurring)
 
 void RecurringInvoiceEditorView::cancel()
 {
-    DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
+    m_frame->leave();
 }
 
 QMessageBox* RecurringInvoiceEditorView::showAlert(QMessageBox::Icon icon, const QString& title, const QString& message)
@@ -976,13 +949,13 @@ QMessageBox* RecurringInvoiceEditorView::showAlert(QMessageBox::Icon icon, const
 
 void RecurringInvoiceEditorView::showClientPicker()
 {
-    DocumentEditorFrame::pickClient(*this, m_context, m_scope, m_profile, m_defaults, m_form->selectedClient(),
-        [this](Client* client) { m_form->setSelectedClient(client); });
+    DocumentEditorFrame::pickClient(
+        *this, m_services, m_form->selectedClient(), [this](Client* client) { m_form->setSelectedClient(client); });
 }
 
 void RecurringInvoiceEditorView::showCatalogPicker()
 {
-    DocumentEditorFrame::pickCatalogItems(catalogPicker(), *this, m_scope,
+    DocumentEditorFrame::pickCatalogItems(*this, m_services.scope,
         [this](const QList<const CatalogItem*>& items) { m_form->document().addCatalogItems(items); });
 }
 

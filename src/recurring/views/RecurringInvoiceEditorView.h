@@ -13,7 +13,6 @@
 #include "invoices/editor_views/DocumentEditorFrame.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -53,9 +52,6 @@ public:
         ActiveCompany* activeCompany = nullptr;
     };
 
-    // Picks catalog items for the lines; the application installs the catalog's picker.
-    using CatalogPicker = DocumentEditorFrame::CatalogPicker;
-    static void setCatalogPicker(CatalogPicker picker);
     // The scheduler of the run after a save; the application's scheduler by default.
     using SchedulerFactory = std::function<RecurringInvoiceScheduler(ObjectContext&)>;
     static void setSchedulerFactory(SchedulerFactory factory);
@@ -132,15 +128,11 @@ private:
     void runScheduleAfterSave(RecurringInvoice* recurring, CompanyProfile* company);
     void finish(RecurringInvoice* recurring);
     QMessageBox* showAlert(QMessageBox::Icon icon, const QString& title, const QString& message);
-    void updateHasChanges();
 
-    ObjectContext& m_context;
-    CompanyScope m_scope;
-    CompanyProfile* m_profile;
-    UserDefaults& m_defaults;
+    // What the window handed the screen: its company is the template's.
+    DocumentEditorFrame::Services m_services;
     Inputs m_inputs;
     RecurringEditorForm* m_form;
-    bool m_lastHasChanges = false;
     bool m_running = false;
     bool m_refreshing = false;
 

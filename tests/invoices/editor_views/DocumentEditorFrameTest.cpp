@@ -1,6 +1,7 @@
 // The frame the document editors share: its width classes, the order of what stands above the
-// columns, "Abbrechen" with a guard installed after the screen, the one alert at a time, leaving,
-// and catalog picks that arrive after the screen has gone.
+// columns, "Abbrechen" with a guard installed after the screen, what is missing, the answers told to
+// the guard, the notice of a record changed elsewhere, the one alert at a time, leaving, and
+// catalog picks that arrive after the screen has gone.
 #include "invoices/editor_views/DocumentEditorFrame.h"
 #include "GuardedTestEditor.h"
 
@@ -8,6 +9,9 @@
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StoredRecordNotice.h"
+
+#include "store/StoredRecordWatch.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -135,6 +139,72 @@ TEST(DocumentEditorFrameTest, CancelLeavesAnUnchangedEditorAndAsksWhileInputIsUn
     frame.saveButton()->setDisabledState(false);
     frame.saveButton()->click();
     EXPECT_EQ(saves, 1);
+}
+
+TEST(DocumentEditorFrameTest, SaveWaitsWhileSomethingIsMissingOrTheEditorSaysSo)
+{
+    QWidget screen;
+    DocumentEditorFrame frame(screen, {});
+    screen.show();
+    struct Case
+    {
+        bool hasClient;
+        bool hasPositions;
+        bool saveWaits;
+        QStringList missing;
+    };
+    // Each case undoes the one before, so that a state left standing shows.
+    const Case cases[] = {
+        { false, false, false, { QStringLiteral("Kunde"), QStringLiteral("Positionen") } },
+        { true, true, false, {} },
+        { true, false, false, { QStringLiteral("Positionen") } },
+        { true, true, true, {} },
+        { false, true, false, { QStringLiteral("Kunde") } },
+        { true, true, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hasClient << c.hasPositions << c.saveWaits);
+        const QStringList missing = DocumentEditorFrame::missingDocumentFields(c.hasClient, c.hasPositions);
+        EXPECT_EQ(missing, c.missing);
+        frame.showMissing(missing, c.saveWaits);
+        EXPECT_EQ(frame.saveButton()->isDisabled(), !c.missing.isEmpty() || c.saveWaits);
+        EXPECT_EQ(frame.missingFieldsBanner()->isVisible(), !c.missing.isEmpty());
+    }
+}
+
+TEST(DocumentEditorFrameTest, TheGuardHearsEachNewAnswerAndDiscardingElsewhereChangedInputLeaves)
+{
+    QWidget screen;
+    bool input = false;
+    QList<bool> told;
+    int dismissals = 0;
+    DocumentEditorFrame frame(screen,
+        { .hasChanges = [&] { return input; },
+            .hasChangesChanged = [&](bool changes) { told.append(changes); },
+            .dismiss = [&] { ++dismissals; } });
+    frame.updateHasChanges();
+    EXPECT_TRUE(told.isEmpty()) << "an editor starts without changes: nothing new to tell";
+    input = true;
+    frame.updateHasChanges();
+    frame.updateHasChanges();
+    EXPECT_EQ(told, QList<bool> { true });
+
+    StoredRecordWatch watch;
+    int savesAsNew = 0;
+    StoredRecordNotice* notice = frame.addStoredRecordNotice(
+        watch, QStringLiteral("invoice"), [&] { ++savesAsNew; }, [&] { input = false; });
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(screen.isAncestorOf(notice));
+    notice->saveAsNewButton()->click();
+    EXPECT_EQ(savesAsNew, 1);
+    EXPECT_EQ(dismissals, 0);
+    // Discarding takes the input as loaded, which the guard hears before the editor is left.
+    notice->discardButton()->click();
+    EXPECT_EQ(told, (QList<bool> { true, false }));
+    EXPECT_EQ(dismissals, 1);
+
+    frame.leave();
+    EXPECT_EQ(dismissals, 2);
 }
 
 TEST(DocumentEditorFrameTest, ANewAlertTakesThePlaceOfTheOneShown)

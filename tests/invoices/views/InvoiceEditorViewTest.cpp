@@ -285,7 +285,7 @@ TEST_F(InvoiceEditorViewTest, CatalogButtonHandsPickedItemsToThePositions)
     CatalogItem* item = addCatalogItem(QStringLiteral("Wartung"), 80, 0.19);
     int asked = 0;
     std::optional<CompanyScope> scope;
-    InvoiceEditorView::setCatalogPicker(
+    DocumentEditorFrame::setCatalogPicker(
         [&](QWidget*, const CompanyScope& company, std::function<void(QList<const CatalogItem*>)> picked) {
             ++asked;
             scope = company;
@@ -293,7 +293,7 @@ TEST_F(InvoiceEditorViewTest, CatalogButtonHandsPickedItemsToThePositions)
         });
     InvoiceEditorView& screen = open();
     screen.lineItems()->addButton(1)->click();
-    InvoiceEditorView::setCatalogPicker({});
+    DocumentEditorFrame::setCatalogPicker({});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(scope, CompanyScope::main()) << "the catalog of the document's company";
     ASSERT_EQ(screen.model().lineItems().size(), 1);
