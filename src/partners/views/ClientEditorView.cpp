@@ -97,14 +97,14 @@ QWidget* symbolLine(const QString& symbol, const QColor& color, QLabel** text)
     return line;
 }
 
-// The label, the picker box and the hint of the salutation, tax-mode and language choices.
-QWidget* pickerBlock(const QString& label, const QString& icon, QComboBox* picker, const QString& hintKey)
+// The label, the picker box and the line below of the salutation, tax-mode and language choices.
+QWidget* pickerBlock(const QString& label, const QString& icon, QComboBox* picker, QWidget* below)
 {
     // The picker fills its box, the chevron at the box's end as in the other forms.
     picker->setMinimumContentsLength(0);
     QWidget* block = column(5);
     columnLayout(block)->addWidget(new ModernMenuField(label, icon, picker));
-    columnLayout(block)->addWidget(hint(hintKey));
+    columnLayout(block)->addWidget(below);
     return block;
 }
 
@@ -150,10 +150,10 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
     columns.right->addStretch(1);
 
     m_fields.typedAsTheyAre({&ClientForm::email, &ClientForm::vatID, &ClientForm::debtorIBAN, &ClientForm::leitwegID});
-    m_fields.checkedAs({ { &ClientForm::email, IdentifierChecks::Kind::email },
-        { &ClientForm::phone, IdentifierChecks::Kind::phone },
+    m_fields.checkedAs({ { &ClientForm::phone, IdentifierChecks::Kind::phone },
         { &ClientForm::postalCode, IdentifierChecks::Kind::postalCode },
         { &ClientForm::leitwegID, IdentifierChecks::Kind::leitwegID } });
+    // The e-mail line says also what becomes of further addresses.
     field(&ClientForm::email)->keepHintRoomFor(IdentifierChecks::hintTexts(IdentifierChecks::Kind::email)
         + QStringList { LocalizedStrings::text(QStringLiteral("client.email.multipleHint")) });
     connect(m_model, &ClientEditorModel::formChanged, this, &ClientEditorView::refresh);
@@ -196,7 +196,7 @@ QWidget* ClientEditorView::buildNameCard()
         m_model->setText(&ClientForm::salutation, m_salutation->itemData(index).toString());
     });
     fields->addWidget(pickerBlock(QStringLiteral("Anrede"), QStringLiteral("person.text.rectangle"), m_salutation,
-        QStringLiteral("client.salutation.hint")));
+        hint(QStringLiteral("client.salutation.hint"))));
 
     ModernTextField* title = m_fields.add(&ClientForm::academicTitle, QStringLiteral("Titel"), QStringLiteral("Dr."), {});
     title->setMaximumWidth(110);
@@ -334,9 +334,6 @@ QWidget* ClientEditorView::buildTaxCard()
     connect(m_taxMode, &QComboBox::activated, this, [this](int index) {
         m_model->setText(&ClientForm::defaultTaxModeRaw, m_taxMode->itemData(index).toString());
     });
-    m_taxMode->setMinimumContentsLength(0);
-    QWidget* taxBlock = column(5);
-    columnLayout(taxBlock)->addWidget(new ModernMenuField(QStringLiteral("Besteuerung"), QStringLiteral("percent"), m_taxMode));
     // The warnings a choice brings take the place of the hint, whose line keeps the room of the
     // tallest of them: typing the VAT ID or choosing another mode moves nothing below.
     QLabel* note = nullptr;
@@ -348,8 +345,7 @@ QWidget* ClientEditorView::buildTaxCard()
     for (const QStringList& warnings : ClientForm::possibleTaxModeWarnings(m_model->company()))
         notes.append(warnings.join(QLatin1Char('\n')));
     keepRoom(m_taxModeNote, notes);
-    columnLayout(taxBlock)->addWidget(m_taxModeNote);
-    fields->addWidget(taxBlock);
+    fields->addWidget(pickerBlock(QStringLiteral("Besteuerung"), QStringLiteral("percent"), m_taxMode, m_taxModeNote));
 
     m_language = menuPicker();
     m_language->addItem(LocalizedStrings::text(QStringLiteral("client.language.default")), QString());
@@ -363,7 +359,7 @@ QWidget* ClientEditorView::buildTaxCard()
         m_model->setText(&ClientForm::languageCode, m_language->itemData(index).toString());
     });
     fields->addWidget(pickerBlock(QStringLiteral("Dokumentsprache"), QStringLiteral("globe"), m_language,
-        QStringLiteral("client.language.hint")));
+        hint(QStringLiteral("client.language.hint"))));
 
     m_siretField = m_fields.add(&ClientForm::siret, QStringLiteral("SIRET (Frankreich)"), QStringLiteral("12345678901234"),
         QStringLiteral("number"));
