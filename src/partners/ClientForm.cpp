@@ -182,6 +182,35 @@ QStringList ClientForm::taxModeWarnings(const ClientCompanyFacts& company) const
     return warnings;
 }
 
+QList<QStringList> ClientForm::possibleTaxModeWarnings(const ClientCompanyFacts& company)
+{
+    // The rules themselves tell: each choice for a client at home, in another member state, outside
+    // the EU and of no known country, without a VAT identifier and with one of each kind.
+    const QString home = company.companyCountry().rawValue();
+    const QString otherMember = home == QLatin1String("DE") ? QStringLiteral("FR") : QStringLiteral("DE");
+    const QStringList countries { home, otherMember, QStringLiteral("US"), QString() };
+    const QStringList vatIDs { QString(), QStringLiteral("GB123456789"), home + QStringLiteral("123456789"),
+        otherMember + QStringLiteral("123456789") };
+    QList<QStringList> found;
+    for (const TaxModeChoice choice : company.offeredTaxModeChoices()) {
+        for (const QString& country : countries) {
+            for (const QString& vatID : vatIDs) {
+                for (const bool isCompany : { false, true }) {
+                    ClientForm form;
+                    form.defaultTaxModeRaw = choice.rawValue();
+                    form.country = country;
+                    form.vatID = vatID;
+                    form.isCompany = isCompany;
+                    const QStringList warnings = form.taxModeWarnings(company);
+                    if (!warnings.isEmpty() && !found.contains(warnings))
+                        found.append(warnings);
+                }
+            }
+        }
+    }
+    return found;
+}
+
 std::optional<QString> ClientForm::vatIDHint() const
 {
     if (std::optional<QString> prefix = Client::vatIDPrefixWarning(vatID, country))

@@ -68,6 +68,9 @@ struct ClientForm
     std::optional<TaxModeChoice> selectedTaxModeChoice(const ClientCompanyFacts& company) const;
     // The warnings of the chosen tax mode about the client's VAT identifier and the mode itself.
     QStringList taxModeWarnings(const ClientCompanyFacts& company) const;
+    // Every list of warnings the tax-mode choices may bring for the company, whatever the client's
+    // country and VAT identifier: the room the editor keeps for them.
+    static QList<QStringList> possibleTaxModeWarnings(const ClientCompanyFacts& company);
     // The hint under the VAT identifier: no country prefix, one of another country, or a number that
     // fails its country's pattern or check digit.
     std::optional<QString> vatIDHint() const;

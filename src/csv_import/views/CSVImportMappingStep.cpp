@@ -9,6 +9,7 @@
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/StyledLabel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -119,9 +120,16 @@ CSVImportMappingStep::CSVImportMappingStep(CSVImportViewModel& model, QWidget* p
             m_model.setColumn(index == 0 ? std::nullopt : std::optional<int>(index - 1), key);
         });
     }
-    // What is missing shows above the columns, where it is seen without scrolling.
+    // What is missing shows above the columns, where it is seen without scrolling. Its message keeps
+    // the room of the one naming every required field, so that the columns stay where they are
+    // while the user maps them one by one.
     m_banner = new MissingFieldsBanner;
     m_banner->setObjectName(QStringLiteral("missingFields"));
+    QStringList required;
+    for (const ImportFieldSpec& field : model.importer().fields())
+        if (field.required)
+            required.append(field.title);
+    m_banner->messageLabel()->keepRoomFor({ MissingFieldsBanner::message(required) });
     column->addWidget(m_banner);
     column->addWidget(mappingCard);
 
@@ -141,6 +149,20 @@ CSVImportMappingStep::CSVImportMappingStep(CSVImportViewModel& model, QWidget* p
         m_delimiter->setCurrentIndex(used == u"," ? 1 : used == u"\t" ? 2 : 0);
     });
     updateMapping();
+}
+
+CSVImportMappingStep::~CSVImportMappingStep()
+{
+    // A banner the screen took above the step goes with the step.
+    if (m_banner && !isAncestorOf(m_banner)) {
+        m_banner->hide();
+        delete m_banner;
+    }
+}
+
+MissingFieldsBanner* CSVImportMappingStep::banner() const
+{
+    return m_banner;
 }
 
 QString CSVImportMappingStep::columnTitle(const QString& header, int column)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -18,6 +19,8 @@ class CSVImportMappingStep : public QWidget
 
 public:
     explicit CSVImportMappingStep(CSVImportViewModel& model, QWidget* parent = nullptr);
+    // Takes the banner along from wherever the screen showed it.
+    ~CSVImportMappingStep() override;
 
     QComboBox* delimiterPicker() const { return m_delimiter; }
     QLabel* encodingLabel() const { return m_encoding; }
@@ -26,7 +29,7 @@ public:
     QComboBox* columnPicker(const QString& key) const { return m_pickers.value(key); }
     // The title in front of a field's picker; a required field without a column shows it in orange.
     QLabel* fieldTitle(const QString& key) const { return m_titles.value(key); }
-    MissingFieldsBanner* banner() const { return m_banner; }
+    MissingFieldsBanner* banner() const;
     ModernActionButton* continueButton() const { return m_continue; }
 
     // "Spalte 3" for the third column when its header is empty.
@@ -43,6 +46,6 @@ private:
     QHash<QString, QComboBox*> m_pickers;
     QHash<QString, QLabel*> m_titles;
     QSet<QString> m_requiredKeys;
-    MissingFieldsBanner* m_banner = nullptr;
+    QPointer<MissingFieldsBanner> m_banner;
     ModernActionButton* m_continue = nullptr;
 };

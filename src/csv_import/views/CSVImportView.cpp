@@ -8,6 +8,7 @@
 #include "csv_import/views/CSVImportResultStep.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/HouseAlert.h"
@@ -27,6 +28,9 @@
 namespace {
 
 QString wizardText(const char* key) { return LocalizedStrings::text(QString::fromUtf8(key)); }
+
+constexpr int stepPadding = 24;
+constexpr int stepMaximumWidth = 760;
 
 } // namespace
 
@@ -67,6 +71,9 @@ CSVImportView::CSVImportView(ImportKind kind, const CompanyProfile* profile, Per
     m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // A banner that comes up while the user maps the columns shows above the step, which stays put.
+    m_band = new FormNoticeBand(*m_scroll, stepPadding, stepMaximumWidth, this);
+    column->addWidget(m_band);
     column->addWidget(m_scroll, 1);
 
     connect(m_cancel, &QPushButton::clicked, this, [this] {
@@ -104,7 +111,12 @@ void CSVImportView::showStep()
         view = file;
         break;
     }
-    case CSVImportViewModel::Step::mapColumns: view = new CSVImportMappingStep(*m_model); break;
+    case CSVImportViewModel::Step::mapColumns: {
+        auto* mapping = new CSVImportMappingStep(*m_model);
+        m_band->addWhenLate(mapping->banner());
+        view = mapping;
+        break;
+    }
     case CSVImportViewModel::Step::preview: view = new CSVImportPreviewStep(*m_model); break;
     case CSVImportViewModel::Step::done: {
         auto* result = new CSVImportResultStep(m_model->summary());
@@ -117,9 +129,9 @@ void CSVImportView::showStep()
     // One centred column, at most 760 points wide, padded 24 points.
     auto* page = new QWidget;
     auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(24, 24, 24, 24);
+    outer->setContentsMargins(stepPadding, stepPadding, stepPadding, stepPadding);
     outer->addStretch(1);
-    view->setMaximumWidth(760);
+    view->setMaximumWidth(stepMaximumWidth);
     outer->addWidget(view, 100);
     outer->addStretch(1);
     if (QWidget* old = m_scroll->takeWidget())

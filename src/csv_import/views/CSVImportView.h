@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class FormNoticeBand;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -55,6 +56,7 @@ private:
     QLabel* m_title;
     QPushButton* m_cancel;
     QScrollArea* m_scroll;
+    FormNoticeBand* m_band;
     QWidget* m_step = nullptr;
     QPointer<QMessageBox> m_alert;
 };

@@ -30,6 +30,7 @@
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernDateRangeFields.h"
 #include "ui/views/ModernActionButton.h"
@@ -248,8 +249,10 @@ void ExpenseEditorView::buildFileNotices(QVBoxLayout* column)
         });
     addBlock(column, QStringLiteral("recognitionNotice"), [this] { return recognitionKey(); },
         [this](QVBoxLayout* block) { buildRecognitionCard(block); });
-    addBlock(column, QStringLiteral("duplicateNotices"), [this] { return duplicatesKey(); },
-        [this](QVBoxLayout* block) { buildDuplicateNotices(block); });
+    // They come up a moment after the number is typed or the supplier chosen: in the band, which
+    // moves no field.
+    m_noticeBand->add(addBlock(column, QStringLiteral("duplicateNotices"), [this] { return duplicatesKey(); },
+        [this](QVBoxLayout* block) { buildDuplicateNotices(block); }));
 }
 
 void ExpenseEditorView::buildLockedNotice(QVBoxLayout* column)

@@ -26,6 +26,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ReadingOrder.h"
@@ -311,7 +312,14 @@ void ExpenseEditorView::buildScreen()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
     scroll->setWidget(content);
-    panes->addWidget(scroll, 1);
+    // Above the form only: the original beside it stays where it is when the band opens.
+    auto* formSide = new QVBoxLayout;
+    formSide->setContentsMargins(0, 0, 0, 0);
+    formSide->setSpacing(0);
+    m_noticeBand = new FormNoticeBand(*scroll, 24, formMaximumWidth, this);
+    formSide->addWidget(m_noticeBand);
+    formSide->addWidget(scroll, 1);
+    panes->addLayout(formSide, 1);
     outer->addLayout(panes, 1);
 
     buildReviewHeader(column);
@@ -319,6 +327,7 @@ void ExpenseEditorView::buildScreen()
     m_banner = new MissingFieldsBanner({}, m_formColumn);
     m_banner->setObjectName(QStringLiteral("missingFields"));
     column->addWidget(m_banner);
+    m_noticeBand->addWhenLate(m_banner);
     buildFileNotices(column);
     buildLockedNotice(column);
     buildDocumentSection(column);

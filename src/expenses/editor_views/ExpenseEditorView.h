@@ -35,6 +35,7 @@ class ExpenseFormModel;
 class ExpenseEInvoiceCard;
 class ExpenseNoticeCard;
 class ExpenseOriginalPreview;
+class FormNoticeBand;
 class QMimeData;
 class MissingFieldsBanner;
 class ObjectContext;
@@ -360,6 +361,9 @@ private:
     SaveToolbarButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
     MissingFieldsBanner* m_banner = nullptr;
+    // Between the toolbar and the form: what comes up while the user types there (a duplicate found
+    // for the number, a required field emptied in an expense that opened complete).
+    FormNoticeBand* m_noticeBand = nullptr;
     QWidget* m_pane = nullptr;
     QWidget* m_formColumn = nullptr;
     QList<CardContainer*> m_cards;

@@ -265,6 +265,12 @@ CardContainer* DocumentEditorFrame::card(const QString& title) const
     return nullptr;
 }
 
+void DocumentEditorFrame::keepLastWhenStacked(CardContainer* card)
+{
+    m_lastWhenStacked.append(card);
+    fitToWidth(m_screen.width());
+}
+
 void DocumentEditorFrame::fitToWidth(int width)
 {
     const bool compact = width < editorFrameCompactWidth;
@@ -275,6 +281,16 @@ void DocumentEditorFrame::fitToWidth(int width)
     // that no field of the narrow column is squeezed below the size its text needs.
     const bool stacked = width < int(editorFrameStackedWidth * AppFontScale::shared().factor());
     columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    for (CardContainer* card : std::as_const(m_lastWhenStacked)) {
+        QVBoxLayout* from = stacked ? m_left : m_right;
+        QVBoxLayout* to = stacked ? m_right : m_left;
+        if (from->indexOf(card) < 0)
+            continue;
+        from->removeWidget(card);
+        // In front of the column's closing stretch.
+        const int last = to->count() - 1;
+        to->insertWidget(last >= 0 && to->itemAt(last)->spacerItem() ? last : to->count(), card);
+    }
     m_leftWidget->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : editorFrameLeftMaximum);
     columns->setSpacing(stacked ? 20 : 24);
     const int inset = compact ? 16 : 24;

@@ -122,6 +122,10 @@ public:
     };
     Notes addNotesCard(QVBoxLayout* column);
     CardContainer* card(const QString& title) const;
+    // A card at the end of the left column that comes and goes with what the user types: where the
+    // columns stand one above the other it stands at the end of the right one, below which nothing
+    // moves when it appears.
+    void keepLastWhenStacked(CardContainer* card);
     // Tab and Shift+Tab on the screen: every control in reading order, toolbar first, then the left
     // column and the right one. The screen's own focusNextPrevChild hands over to this.
     bool focusNextPrevChild(bool next);
@@ -177,6 +181,7 @@ private:
     FormNoticeBand* m_noticeBand = nullptr;
     QWidget* m_columns = nullptr;
     QWidget* m_leftWidget = nullptr;
+    QList<CardContainer*> m_lastWhenStacked;
     QVBoxLayout* m_left = nullptr;
     QVBoxLayout* m_right = nullptr;
     QVBoxLayout* m_form = nullptr;

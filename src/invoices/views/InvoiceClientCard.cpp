@@ -95,10 +95,18 @@ void InvoiceClientCard::refresh()
     const QString address = client->addressLines(home, language);
     if (!address.trimmed().isEmpty())
         m_layout->addWidget(wrappingLabel(address, FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), this));
-    if (client->vatID() && !client->vatID()->isEmpty())
-        m_layout->addWidget(wrappingLabel(CurrencyStore::companyCountry().vatIDLabel() + QStringLiteral(": ")
-                + *client->vatID(),
-            FontSpec(TextStyle::Caption), DesignTokens::secondary(), this));
+    const QString vatIDLabel = CurrencyStore::companyCountry().vatIDLabel() + QStringLiteral(": ");
+    const bool hasVATID = client->vatID() && !client->vatID()->isEmpty();
+    StyledLabel* vatID = wrappingLabel(hasVATID ? vatIDLabel + *client->vatID() : QString(), FontSpec(TextStyle::Caption),
+        DesignTokens::secondary(), this);
+    vatID->setObjectName(QStringLiteral("clientVATID"));
+    // A client without one keeps the line's room: choosing one with a VAT ID after one without, or
+    // back, leaves the cards below where they are.
+    if (!hasVATID) {
+        vatID->keepRoomFor({ vatIDLabel + QStringLiteral("DE123456789") });
+        vatID->hide();
+    }
+    m_layout->addWidget(vatID);
     for (const QString& hint : client->dataHints())
         m_layout->addWidget(new SymbolCaption(QStringLiteral("info.circle"), DesignTokens::secondary(), hint,
             FontSpec(TextStyle::Caption), DesignTokens::secondary(), this));
@@ -137,7 +145,8 @@ QStringList InvoiceClientCard::shownTexts() const
         QWidget* widget = m_layout->itemAt(i)->widget();
         if (!widget)
             continue;
-        if (auto* label = qobject_cast<QLabel*>(widget))
+        // The empty line that keeps the VAT ID's room says nothing.
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
             texts.append(label->text());
         else if (auto* caption = qobject_cast<SymbolCaption*>(widget))
             texts.append(caption->text());

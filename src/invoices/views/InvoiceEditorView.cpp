@@ -248,6 +248,8 @@ void InvoiceEditorView::buildForm()
     m_summary = new InvoiceTotalsSummary(*m_model, m_services.profile, summary);
     summary->contentLayout()->addWidget(m_summary);
     right->addStretch(1);
+    // The hints come and go as the user types.
+    m_frame->keepLastWhenStacked(m_hintsCard);
 }
 
 void InvoiceEditorView::refresh()

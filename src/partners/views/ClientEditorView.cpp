@@ -97,14 +97,14 @@ QWidget* symbolLine(const QString& symbol, const QColor& color, QLabel** text)
     return line;
 }
 
-// The label, the picker box and the hint of the salutation, tax-mode and language choices.
-QWidget* pickerBlock(const QString& label, const QString& icon, QComboBox* picker, const QString& hintKey)
+// The label, the picker box and the line below of the salutation, tax-mode and language choices.
+QWidget* pickerBlock(const QString& label, const QString& icon, QComboBox* picker, QWidget* below)
 {
     // The picker fills its box, the chevron at the box's end as in the other forms.
     picker->setMinimumContentsLength(0);
     QWidget* block = column(5);
     columnLayout(block)->addWidget(new ModernMenuField(label, icon, picker));
-    columnLayout(block)->addWidget(hint(hintKey));
+    columnLayout(block)->addWidget(below);
     return block;
 }
 
@@ -150,10 +150,12 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
     columns.right->addStretch(1);
 
     m_fields.typedAsTheyAre({&ClientForm::email, &ClientForm::vatID, &ClientForm::debtorIBAN, &ClientForm::leitwegID});
-    m_fields.checkedAs({ { &ClientForm::email, IdentifierChecks::Kind::email },
-        { &ClientForm::phone, IdentifierChecks::Kind::phone },
+    m_fields.checkedAs({ { &ClientForm::phone, IdentifierChecks::Kind::phone },
         { &ClientForm::postalCode, IdentifierChecks::Kind::postalCode },
         { &ClientForm::leitwegID, IdentifierChecks::Kind::leitwegID } });
+    // The e-mail line says also what becomes of further addresses.
+    field(&ClientForm::email)->keepHintRoomFor(IdentifierChecks::hintTexts(IdentifierChecks::Kind::email)
+        + QStringList { LocalizedStrings::text(QStringLiteral("client.email.multipleHint")) });
     connect(m_model, &ClientEditorModel::formChanged, this, &ClientEditorView::refresh);
     refresh();
 }
@@ -194,7 +196,7 @@ QWidget* ClientEditorView::buildNameCard()
         m_model->setText(&ClientForm::salutation, m_salutation->itemData(index).toString());
     });
     fields->addWidget(pickerBlock(QStringLiteral("Anrede"), QStringLiteral("person.text.rectangle"), m_salutation,
-        QStringLiteral("client.salutation.hint")));
+        hint(QStringLiteral("client.salutation.hint"))));
 
     ModernTextField* title = m_fields.add(&ClientForm::academicTitle, QStringLiteral("Titel"), QStringLiteral("Dr."), {});
     title->setMaximumWidth(110);
@@ -232,10 +234,6 @@ QWidget* ClientEditorView::buildContactCard()
     QVBoxLayout* fields = contact->contentLayout();
     fields->addWidget(m_fields.add(&ClientForm::email, QStringLiteral("E-Mail"), placeholder(QStringLiteral("placeholder.clientEmail")),
         QStringLiteral("envelope")));
-    QLabel* multiple = nullptr;
-    m_multipleHint = symbolLine(QStringLiteral("info.circle"), DesignTokens::secondary(), &multiple);
-    multiple->setText(LocalizedStrings::text(QStringLiteral("client.email.multipleHint")));
-    fields->addWidget(m_multipleHint);
     fields->addWidget(
         m_fields.add(&ClientForm::phone, QStringLiteral("Telefon"), placeholder(QStringLiteral("placeholder.phone")), QStringLiteral("phone")));
 
@@ -336,12 +334,18 @@ QWidget* ClientEditorView::buildTaxCard()
     connect(m_taxMode, &QComboBox::activated, this, [this](int index) {
         m_model->setText(&ClientForm::defaultTaxModeRaw, m_taxMode->itemData(index).toString());
     });
-    QWidget* taxBlock = pickerBlock(QStringLiteral("Besteuerung"), QStringLiteral("percent"), m_taxMode,
-        QStringLiteral("client.taxMode.hint"));
-    m_taxWarnings = column(4);
-    m_taxWarningLines = columnLayout(m_taxWarnings);
-    columnLayout(taxBlock)->addWidget(m_taxWarnings);
-    fields->addWidget(taxBlock);
+    // The warnings a choice brings take the place of the hint, whose line keeps the room of the
+    // tallest of them: typing the VAT ID or choosing another mode moves nothing below.
+    QLabel* note = nullptr;
+    m_taxModeNote = symbolLine(QStringLiteral("info.circle"), DesignTokens::secondary(), &note);
+    m_taxModeNote->layout()->setContentsMargins(0, 0, 0, 0);
+    m_taxModeNoteText = static_cast<StyledLabel*>(note);
+    m_taxModeNoteSymbol = m_taxModeNote->findChild<SymbolView*>();
+    QStringList notes { LocalizedStrings::text(QStringLiteral("client.taxMode.hint")) };
+    for (const QStringList& warnings : ClientForm::possibleTaxModeWarnings(m_model->company()))
+        notes.append(warnings.join(QLatin1Char('\n')));
+    keepRoom(m_taxModeNote, notes);
+    fields->addWidget(pickerBlock(QStringLiteral("Besteuerung"), QStringLiteral("percent"), m_taxMode, m_taxModeNote));
 
     m_language = menuPicker();
     m_language->addItem(LocalizedStrings::text(QStringLiteral("client.language.default")), QString());
@@ -355,7 +359,7 @@ QWidget* ClientEditorView::buildTaxCard()
         m_model->setText(&ClientForm::languageCode, m_language->itemData(index).toString());
     });
     fields->addWidget(pickerBlock(QStringLiteral("Dokumentsprache"), QStringLiteral("globe"), m_language,
-        QStringLiteral("client.language.hint")));
+        hint(QStringLiteral("client.language.hint"))));
 
     m_siretField = m_fields.add(&ClientForm::siret, QStringLiteral("SIRET (Frankreich)"), QStringLiteral("12345678901234"),
         QStringLiteral("number"));
@@ -518,24 +522,16 @@ void ClientEditorView::rebuildContacts()
     }
 }
 
-void ClientEditorView::rebuildTaxWarnings()
+void ClientEditorView::showTaxModeNote()
 {
     const QStringList warnings = m_model->taxModeWarnings();
-    m_taxWarnings->setVisible(!warnings.isEmpty());
-    if (warnings == m_shownWarnings)
-        return;
-    m_shownWarnings = warnings;
-    while (QLayoutItem* item = m_taxWarningLines->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const QString& warning : warnings) {
-        QLabel* text = nullptr;
-        QWidget* line = symbolLine(QStringLiteral("exclamationmark.triangle.fill"), DesignTokens::orange(), &text);
-        line->layout()->setContentsMargins(0, 0, 0, 0);
-        text->setText(warning);
-        m_taxWarningLines->addWidget(line);
-    }
+    const bool warns = !warnings.isEmpty();
+    const QColor color = warns ? DesignTokens::orange() : DesignTokens::secondary();
+    m_taxModeNoteSymbol->setSymbol(warns ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("info.circle"));
+    m_taxModeNoteSymbol->setColor(color);
+    m_taxModeNoteText->setColor(color);
+    m_taxModeNoteText->setText(
+        warns ? warnings.join(QLatin1Char('\n')) : LocalizedStrings::text(QStringLiteral("client.taxMode.hint")));
 }
 
 void ClientEditorView::refresh()
@@ -554,8 +550,12 @@ void ClientEditorView::refresh()
     const std::optional<QString> vatHint = form.vatIDHint();
     m_vatHintText->setText(vatHint.value_or(QString()));
     m_vatHint->setVisible(vatHint.has_value());
-    m_multipleHint->setVisible(form.hasSeveralEmailAddresses());
-    field(&ClientForm::email)->setHint(form.emailHint());
+    // What becomes of further addresses is said in the field's own line, unless an address is faulty.
+    if (const std::optional<QString> emailHint = form.emailHint(); emailHint || !form.hasSeveralEmailAddresses())
+        field(&ClientForm::email)->setHint(emailHint);
+    else
+        field(&ClientForm::email)->setHint(LocalizedStrings::text(QStringLiteral("client.email.multipleHint")),
+            CaptionedField::HintKind::note);
     field(&ClientForm::phone)->setHint(form.phoneHint());
     field(&ClientForm::postalCode)->setHint(form.postalCodeHint());
     field(&ClientForm::leitwegID)->setHint(form.leitwegIDHint());
@@ -581,7 +581,7 @@ void ClientEditorView::refresh()
     m_emailTemplate->setVisible(form.showEmailTemplate);
     m_documentTextsChip->setVisible(!form.showDocumentTexts);
     m_documentTexts->setVisible(form.showDocumentTexts);
-    rebuildTaxWarnings();
+    showTaxModeNote();
 
     reportChanges(m_model->hasChanges());
 }

@@ -27,6 +27,8 @@ class QPushButton;
 class QVBoxLayout;
 class AddFieldChip;
 class StoredRecordNotice;
+class StyledLabel;
+class SymbolView;
 
 class ClientEditorView : public PartnerEditorFrame
 {
@@ -59,14 +61,14 @@ public:
     QComboBox* salutationPicker() const { return m_salutation; }
     QComboBox* taxModePicker() const { return m_taxMode; }
     QComboBox* languagePicker() const { return m_language; }
-    QWidget* taxWarnings() const { return m_taxWarnings; }
+    // The hint under the tax-mode picker, or the warnings of the choice in its place, one per line.
+    StyledLabel* taxModeNote() const { return m_taxModeNoteText; }
     QLabel* vatHint() const { return m_vatHintText; }
     QWidget* datevBlock() const { return m_datevBlock; }
     QPushButton* datevSuggestionButton() const { return m_datevButton; }
     CardContainer* directDebitCard() const { return m_directDebitCard; }
     ModernToggle* directDebitToggle() const { return m_directDebitToggle; }
     QWidget* creditorWarning() const { return m_creditorWarning; }
-    QWidget* multipleAddressHint() const { return m_multipleHint; }
     QWidget* contactsNote() const { return m_contactsNote; }
     AddFieldChip* addContactChip() const { return m_addContact; }
     AddFieldChip* emailTemplateChip() const { return m_emailTemplateChip; }
@@ -96,7 +98,7 @@ private:
         const QString& tokensTitleKey, const QString& tokensHintKey, const std::function<void()>& remove);
     void showForm();
     void rebuildContacts();
-    void rebuildTaxWarnings();
+    void showTaxModeNote();
     void refresh();
 
     ClientEditorModel* m_model;
@@ -113,9 +115,9 @@ private:
     QComboBox* m_salutation = nullptr;
     QComboBox* m_taxMode = nullptr;
     QComboBox* m_language = nullptr;
-    QWidget* m_taxWarnings = nullptr;
-    QVBoxLayout* m_taxWarningLines = nullptr;
-    QStringList m_shownWarnings;
+    QWidget* m_taxModeNote = nullptr;
+    StyledLabel* m_taxModeNoteText = nullptr;
+    SymbolView* m_taxModeNoteSymbol = nullptr;
     QWidget* m_vatHint = nullptr;
     QLabel* m_vatHintText = nullptr;
     QWidget* m_siretField = nullptr;
@@ -125,7 +127,6 @@ private:
     ModernToggle* m_directDebitToggle = nullptr;
     QWidget* m_directDebitFields = nullptr;
     QWidget* m_creditorWarning = nullptr;
-    QWidget* m_multipleHint = nullptr;
     QWidget* m_contactsNote = nullptr;
     QVBoxLayout* m_contactsColumn = nullptr;
     QList<QPair<QUuid, QWidget*>> m_contactBlocks;

@@ -34,11 +34,12 @@ QString CaptionedField::captionText() const
     return m_caption ? m_caption->text() : QString();
 }
 
-void CaptionedField::setHint(const std::optional<QString>& hint)
+void CaptionedField::setHint(const std::optional<QString>& hint, HintKind kind)
 {
     if (!hint && !m_hint)
         return;
     makeHint();
+    m_hint->setColor(kind == HintKind::refusal ? DesignTokens::orange() : DesignTokens::secondary());
     m_hint->setText(hint.value_or(QString()));
     m_hint->setVisible(hint.has_value());
 }

@@ -36,8 +36,12 @@ public:
     // The row inside the box that holds the control's own content.
     QHBoxLayout* boxRow() const { return m_boxRow; }
 
-    // A hint beneath the box, in orange (a check of the typed text); none hides it.
-    void setHint(const std::optional<QString>& hint);
+    // What the line beneath the box says: a refusal of the typed text, or a note on what will be done
+    // with it.
+    enum class HintKind { refusal, note };
+    // A hint beneath the box, in orange for a refusal (a check of the typed text) and in the
+    // secondary colour for a note; none hides it.
+    void setHint(const std::optional<QString>& hint, HintKind kind = HintKind::refusal);
     // The line beneath the box keeps the room of the tallest of the hints the field may show, so that
     // nothing below the field moves when one comes or goes.
     void keepHintRoomFor(const QStringList& hints);

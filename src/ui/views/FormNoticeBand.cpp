@@ -32,6 +32,7 @@ FormNoticeBand::FormNoticeBand(QScrollArea& form, int sideMargin, int columnWidt
     m_row->addStretch(0);
     setSideMargin(sideMargin);
     m_form.verticalScrollBar()->installEventFilter(this);
+    m_form.installEventFilter(this);
     // Nothing to say yet: the band takes no room.
     QWidget::setVisible(false);
 }
@@ -57,7 +58,6 @@ void FormNoticeBand::addWhenLate(MissingFieldsBanner* banner)
 {
     m_late.append(banner);
     banner->installEventFilter(this);
-    m_form.installEventFilter(this);
     connect(banner, &MissingFieldsBanner::appearing, this, [this, banner] {
         if (!m_formShown || !m_late.contains(banner))
             return;
@@ -88,7 +88,11 @@ bool FormNoticeBand::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
         // The form is filled as it first shows; what appears after that has come late.
         if (watched == &m_form && !m_formShown)
-            QTimer::singleShot(0, this, [this] { m_formShown = true; });
+            QTimer::singleShot(0, this, [this] {
+                m_formShown = true;
+                // What the band holds as the form opens is no late arrival: the form opens at its top.
+                m_height = isVisible() ? height() : 0;
+            });
         break;
     case QEvent::Paint:
         // Drawn in its own place: it stays there, and keeps its room there by its own rule.
@@ -153,6 +157,11 @@ void FormNoticeBand::keepFormInPlace()
         const auto* widget = qobject_cast<const QWidget*>(child);
         return widget && !widget->isHidden();
     });
+    if (!m_formShown) {
+        QWidget::setVisible(wanted);
+        m_fitting = false;
+        return;
+    }
     QScrollBar* bar = m_form.verticalScrollBar();
     // A form that fits its view would shrink with it; held at its height it scrolls by the band's.
     if (wanted && bar->maximum() == 0)

@@ -1,7 +1,8 @@
 // The band between an editor's toolbar and its scrolling form for what comes up while the user works
 // there (a record changed elsewhere, a required field emptied in a form that opened complete). It
 // opens and closes without moving the form: the form is scrolled by the band's height, so that every
-// field stays where the user aims, and the form's top can still be scrolled into view below it.
+// field stays where the user aims, and the form's top can still be scrolled into view below it. What
+// the band holds as the form first shows moves nothing yet: the form opens at its top.
 #pragma once
 
 #include <QList>

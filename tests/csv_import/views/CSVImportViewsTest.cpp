@@ -190,7 +190,8 @@ TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequired
     EXPECT_EQ(mapping->fieldTitle(QStringLiteral("postalCode"))->palette().color(QPalette::WindowText), DesignTokens::primary());
     auto* mappingCard = mapping->findChild<QWidget*>(QStringLiteral("mappingCard"));
     ASSERT_NE(mappingCard, nullptr);
-    EXPECT_LT(mapping->banner()->y(), mappingCard->y()) << "the message is seen before the long list of columns";
+    EXPECT_LT(mapping->banner()->mapTo(screen.get(), QPoint()).y(), mappingCard->mapTo(screen.get(), QPoint()).y())
+        << "the message is seen before the long list of columns";
     renderSizes(screen.get(), QStringLiteral("csv-import-mapping-missing.png"));
     // Choosing for the last name the column of the company name takes it from that field.
     QComboBox* last = mapping->columnPicker(QStringLiteral("lastName"));
@@ -206,6 +207,64 @@ TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequired
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->delimiterPicker()->currentText(), QStringLiteral("Komma ,"));
     EXPECT_FALSE(reloaded->continueButton()->isEnabled());
+}
+
+// The banner of required fields without a column comes, changes and goes as the user maps the
+// columns, in a mapping that opened complete and in one that opened lacking three: no picker moves,
+// at each size of the sheet.
+TEST_F(CSVImportViewsTest, NoPickerMovesWhenTheMissingFieldsBannerComesChangesOrGoes)
+{
+    const QByteArray withoutAddress = "Kundentyp;Firmenname;Nachname;Angabe 1;Angabe 2;Angabe 3\n"
+                                      "Unternehmen;Probstein GmbH;;Hauptstr. 1;10115;Berlin\n";
+    const struct
+    {
+        const char* name;
+        QByteArray file;
+    } cases[] = { { "opened complete", clientFile }, { "opened lacking the address", withoutAddress } };
+    const QList<QSize> sizes { CSVImportView::smallestSize(), QSize(600, 680), QSize(600, 2600) };
+    for (const auto& [name, file] : cases) {
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromLatin1(name)).arg(size.height()).toStdString());
+            auto screen = wizard();
+            screen->openFile(writeFile(file));
+            auto* mapping = qobject_cast<CSVImportMappingStep*>(screen->stepView());
+            ASSERT_TRUE(mapping);
+            screen->resize(size);
+            LayoutCheck::settle(screen.get());
+            // The street, postal code and city columns as the file names them.
+            const int street = 4, postalCode = 5, city = 6;
+            const auto choose = [mapping](const char* key, int entry) {
+                return [mapping, key, entry] {
+                    QComboBox* picker = mapping->columnPicker(QString::fromLatin1(key));
+                    picker->setCurrentIndex(entry);
+                    Q_EMIT picker->activated(entry);
+                };
+            };
+            const auto missing = [mapping](int count) {
+                return [mapping, count] {
+                    return mapping->banner()->missingFields().size() == count
+                        && mapping->banner()->isVisible() == (count > 0);
+                };
+            };
+            const QList<LayoutCheck::Step> steps = mapping->banner()->missingFields().isEmpty()
+                ? QList<LayoutCheck::Step> {
+                      { QStringLiteral("the street left out"), choose("street", 0), missing(1) },
+                      { QStringLiteral("the postal code left out too"), choose("postalCode", 0), missing(2) },
+                      { QStringLiteral("the street mapped again"), choose("street", street), missing(1) },
+                      { QStringLiteral("the postal code mapped again"), choose("postalCode", postalCode), missing(0) },
+                  }
+                : QList<LayoutCheck::Step> {
+                      { QStringLiteral("the street mapped"), choose("street", street), missing(2) },
+                      { QStringLiteral("the postal code mapped"), choose("postalCode", postalCode), missing(1) },
+                      { QStringLiteral("the city mapped"), choose("city", city), missing(0) },
+                      { QStringLiteral("the city left out again"), choose("city", 0), missing(1) },
+                  };
+            EXPECT_THAT(LayoutCheck::movedThrough(screen.get(), steps, QStringLiteral(RENDER_DIR),
+                            QStringLiteral("csv-import-mapping-banner-%1-%2").arg(file == clientFile ? 1 : 2).arg(size.height())),
+                testing::IsEmpty());
+            EXPECT_THAT(LayoutCheck::problems(screen.get()), testing::IsEmpty());
+        }
+    }
 }
 
 TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)

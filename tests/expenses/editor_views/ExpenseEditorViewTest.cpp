@@ -176,6 +176,8 @@ protected:
     {
         ASSERT_TRUE(ControlWindow::focus(edit));
         edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
         // Key events for what a keyboard types plainly; umlauts go in as a typed insertion.
         for (const QChar c : text) {
             if (c.unicode() < 128)
@@ -1012,4 +1014,52 @@ TEST_F(ExpenseEditorViewTest, AnEmptyNewExpenseCanBeLeftWithCancel)
     EXPECT_EQ(screen->cancelButton()->text(), QStringLiteral("Abbrechen"));
     QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(dismissals, 1) << "nothing typed: no question, the editor closes";
+}
+
+// ---- Nothing moves ----------------------------------------------------------------------------------
+
+// The notice of a number another expense of the supplier has, the notice of an invoice of the user's
+// own company and the banner of a seller emptied in an expense that opened complete come and go while
+// the user types: no control moves, at each window size.
+TEST_F(ExpenseEditorViewTest, NoControlMovesWhenADuplicateNoticeOrALateBannerComesOrGoes)
+{
+    Expense* edited = storedExpense();
+    Expense* other = storedExpense();
+    other->setSupplierInvoiceNumber(QStringLiteral("R-0815"));
+    ASSERT_SAVED(view());
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        ExpenseEditorView::Inputs inputs;
+        inputs.existingExpense = edited;
+        ExpenseEditorView* screen = editor(std::move(inputs));
+        QWidget* window = screen->window();
+        window->resize(size);
+        LayoutCheck::settle(window);
+        ASSERT_TRUE(screen->missingFieldsBanner()->isHidden());
+        const auto shown = [screen](const char* name) {
+            QWidget* part = screen->part(QString::fromLatin1(name));
+            return part && part->isVisible();
+        };
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("a number another expense has"),
+                [&] { type(textField(screen, QStringLiteral("supplierInvoiceNumber")), QStringLiteral("R-0815")); },
+                [&] { return shown("numberDuplicateNotice"); } },
+            { QStringLiteral("the number typed back"),
+                [&] { type(textField(screen, QStringLiteral("supplierInvoiceNumber")), QStringLiteral("R-4711")); },
+                [&] { return !shown("numberDuplicateNotice"); } },
+            { QStringLiteral("the seller emptied"), [&] { type(textField(screen, QStringLiteral("sellerName")), QString()); },
+                [&] { return screen->missingFieldsBanner()->isVisible(); } },
+            { QStringLiteral("the own company as seller"),
+                [&] { type(textField(screen, QStringLiteral("sellerName")), QStringLiteral("Muster Design")); },
+                [&] { return shown("ownCompanyNotice") && screen->missingFieldsBanner()->isHidden(); } },
+            { QStringLiteral("another seller"),
+                [&] { type(textField(screen, QStringLiteral("sellerName")), QStringLiteral("Copyshop Mitte")); },
+                [&] { return !shown("ownCompanyNotice"); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(window, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("expense-editor-notices-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(window), testing::IsEmpty());
+        windows.clear();
+    }
 }

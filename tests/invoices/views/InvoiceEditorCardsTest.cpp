@@ -142,6 +142,33 @@ protected:
 
 // ---- Client --------------------------------------------------------------------------------------
 
+// Choosing a client with a VAT ID after one without, and back, moves none of the controls below the
+// client card's text, at each window size.
+TEST_F(InvoiceEditorCardsTest, NoControlMovesWhenTheChosenClientHasAVATIDOrNone)
+{
+    Client* without = client();
+    Client* with = client();
+    with->setVatID(QStringLiteral("DE123456789"));
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        InvoiceEditorView& screen = open({}, size);
+        screen.model().setSelectedClient(without);
+        LayoutCheck::settle(&screen);
+        const auto showsVATID = [&screen](bool shown) {
+            return [&screen, shown] {
+                return screen.clientCard()->shownTexts().join(QLatin1Char('|')).contains(QStringLiteral(": DE123456789")) == shown;
+            };
+        };
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("a client with a VAT ID"), [&] { screen.model().setSelectedClient(with); }, showsVATID(true) },
+            { QStringLiteral("one without"), [&] { screen.model().setSelectedClient(without); }, showsVATID(false) },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("invoice-editor-client-vatid-%1").arg(size.height())),
+            testing::IsEmpty());
+    }
+}
+
 TEST_F(InvoiceEditorCardsTest, ClientCardInvitesToChooseAndShowsTheChosenClient)
 {
     InvoiceEditorView& screen = open();

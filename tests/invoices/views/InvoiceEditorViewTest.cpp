@@ -590,3 +590,40 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoe
 }
 
 } // namespace
+
+namespace {
+
+// The card of hints that comes with a position of no quantity, and goes with it, moves no control,
+// whether the columns stand side by side or, in the smallest window, one above the other.
+TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheHintsComeOrGoWhereverTheColumnsStand)
+{
+    Client* client = namedClient();
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        InvoiceEditorView& screen = open({}, size);
+        screen.model().setSelectedClient(client);
+        fillPositions(screen.model());
+        LayoutCheck::settle(&screen);
+        CardContainer* hints = screen.card(QStringLiteral("Hinweise"));
+        ASSERT_NE(hints, nullptr);
+        ASSERT_TRUE(hints->isHidden()) << "a complete invoice gives no hint";
+        const auto quantity = [&screen](double value) {
+            return [&screen, value] {
+                LineItemFormData line = screen.model().lineItems().first();
+                line.quantity = value;
+                screen.model().updateLineItem(line);
+            };
+        };
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("a position of no quantity"), quantity(0), [hints] { return hints->isVisible(); } },
+            { QStringLiteral("its quantity again"), quantity(1), [hints] { return hints->isHidden(); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("invoice-editor-hints-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
+        m_screen.reset();
+    }
+}
+
+} // namespace

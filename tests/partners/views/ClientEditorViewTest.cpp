@@ -183,7 +183,7 @@ TEST_F(ClientEditorViewTest, PersonIsCheckedThenSavedWithTheProposedNumber)
     type(editor, &ClientForm::postalCode, QStringLiteral("10115"));
     type(editor, &ClientForm::city, QStringLiteral("Berlin"));
     type(editor, &ClientForm::email, QStringLiteral("julia@hoffmann.example; buero@hoffmann.example"));
-    EXPECT_TRUE(editor->multipleAddressHint()->isVisible());
+    EXPECT_EQ(editor->field(&ClientForm::email)->hintText(), LocalizedStrings::text(QStringLiteral("client.email.multipleHint")));
     // A term that is no whole number of days says why beneath the box and keeps the client from being saved.
     for (const auto& [typed, why] : { std::pair { "abc", "Bitte eine Anzahl Tage wie 14 eingeben" },
              std::pair { "12,5,3", "Bitte eine Anzahl Tage wie 14 eingeben" },
@@ -249,7 +249,8 @@ TEST_F(ClientEditorViewTest, CompanyWithDirectDebitAndTheCreditorWarning)
     EXPECT_FALSE(editor->datevSuggestionButton()->isVisible());
 
     choose(editor->taxModePicker(), QStringLiteral("reverseCharge"));
-    EXPECT_FALSE(editor->taxWarnings()->isVisible()) << "domestic client of a German company";
+    EXPECT_EQ(editor->taxModeNote()->text(), LocalizedStrings::text(QStringLiteral("client.taxMode.hint")))
+        << "domestic client of a German company: no warning";
 
     ASSERT_TRUE(editor->directDebitCard()->isVisible());
     EXPECT_FALSE(editor->creditorWarning()->isVisible());
@@ -283,15 +284,9 @@ TEST_F(ClientEditorViewTest, SectionsFollowTheCompanyAndTheCountry)
     // Reverse charge to a client abroad outside the EU needs nothing; at home a Swiss company needs
     // the client's VAT identifier.
     choose(editor->taxModePicker(), QStringLiteral("reverseCharge"));
-    EXPECT_FALSE(editor->taxWarnings()->isVisible());
+    EXPECT_EQ(editor->taxModeNote()->text(), LocalizedStrings::text(QStringLiteral("client.taxMode.hint")));
     editor->model().setText(&ClientForm::country, QStringLiteral("CH"));
-    EXPECT_TRUE(editor->taxWarnings()->isVisible());
-    QStringList shown;
-    for (const QLabel* label : editor->taxWarnings()->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty())
-            shown.append(label->text());
-    }
-    EXPECT_EQ(shown, QStringList{QStringLiteral("MWST-Nr. des Kunden fehlt (Pflicht bei Reverse Charge)")});
+    EXPECT_EQ(editor->taxModeNote()->text(), QStringLiteral("MWST-Nr. des Kunden fehlt (Pflicht bei Reverse Charge)"));
 }
 
 // The examples in the empty fields and the number's caption come from the company's country.
@@ -483,6 +478,51 @@ TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes
         };
         EXPECT_THAT(LayoutCheck::movedThrough(m_window.get(), steps, QStringLiteral(TALLWICK_PNG_DIR),
                         QStringLiteral("client-editor-notice-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty());
+        m_window.reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A second e-mail address, and tax-mode choices that bring warnings about the client's VAT ID or the
+// mode itself, come and go without moving a control, at each window size.
+TEST_F(ClientEditorViewTest, NoControlMovesWhenATaxModeWarningOrTheSeveralAddressesNoteComesOrGoes)
+{
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        ClientEditorView::Inputs inputs;
+        inputs.existingClient = storedClient();
+        ClientEditorView* editor = show(std::move(inputs));
+        m_window->resize(size);
+        LayoutCheck::settle(m_window.get());
+        const auto warns = [editor](bool expected) {
+            return [editor, expected] { return editor->model().taxModeWarnings().isEmpty() != expected; };
+        };
+        const auto several = [editor](bool expected) {
+            return [editor, expected] { return editor->model().form().hasSeveralEmailAddresses() == expected; };
+        };
+        const auto chosen = [editor](const char* mode) {
+            return [editor, mode] { choose(editor->taxModePicker(), QString::fromLatin1(mode)); };
+        };
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("a second e-mail address"),
+                [&] { type(editor, &ClientForm::email, QStringLiteral("abel@example.de, buero@example.de")); }, several(true) },
+            { QStringLiteral("one address again"), [&] { type(editor, &ClientForm::email, QStringLiteral("abel@example.de")); },
+                several(false) },
+            { QStringLiteral("intra-community supply without a VAT ID"), chosen("intraCommunitySupply"), warns(true) },
+            { QStringLiteral("a VAT ID of the company's own country"),
+                [&] { type(editor, &ClientForm::vatID, QStringLiteral("DE136695976")); }, warns(true) },
+            { QStringLiteral("a VAT ID of another member state"),
+                [&] { type(editor, &ClientForm::vatID, QStringLiteral("FR40303265045")); }, warns(false) },
+            { QStringLiteral("not taxable for a client at home"), chosen("notTaxable"), warns(true) },
+            { QStringLiteral("the company's taxation again"), chosen(""), warns(false) },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(m_window.get(), steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("client-editor-tax-notes-%1").arg(size.height())),
             testing::IsEmpty());
         EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty());
         m_window.reset();
