@@ -142,14 +142,10 @@ ExpenseDetailView::ExpenseDetailView(ObjectContext& context, Expense& expense, S
     , m_expense(&expense)
     , m_services(std::move(services))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
-    outer->addWidget(m_pages);
-    m_main = new QWidget(m_pages);
-    auto* mainColumn = new QVBoxLayout(m_main);
-    mainColumn->setContentsMargins(0, 0, 0, 0);
-    mainColumn->setSpacing(0);
+    m_pages = PushedPage::fill(*this);
+    const PushedPage::Page main = PushedPage::page(m_pages);
+    m_main = main.widget;
+    QVBoxLayout* mainColumn = main.column;
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(20, 10, 20, 10);

@@ -32,6 +32,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRangeFields.h"
+#include "ui/views/PushedPage.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
@@ -148,16 +149,10 @@ ReportView::ReportView(Services services, ReportGranularity granularity, QWidget
         setPeriod(next);
     });
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_pages = new QStackedWidget(this);
-    outer->addWidget(m_pages);
-
-    m_reportPage = new QWidget(m_pages);
-    auto* pageLayout = new QVBoxLayout(m_reportPage);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->setSpacing(0);
+    m_pages = PushedPage::fill(*this);
+    const PushedPage::Page reportPage = PushedPage::page(m_pages);
+    m_reportPage = reportPage.widget;
+    QVBoxLayout* pageLayout = reportPage.column;
     auto* toolbar = new QHBoxLayout;
     toolbar->setContentsMargins(16, 8, 16, 0);
     toolbar->addStretch(1);
