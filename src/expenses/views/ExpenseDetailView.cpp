@@ -32,6 +32,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/Motion.h"
+#include "ui/views/PaintedGround.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
@@ -72,35 +73,19 @@ QFrame* detailDivider()
 }
 
 // The header's rounded ground: a faint accent fill and outline.
-class HeaderCard : public QWidget
+void paintHeaderCard(QPainter& painter, const QWidget& card)
 {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::accent(), 0.1), 1));
-        painter.setBrush(DesignTokens::withOpacity(DesignTokens::accent(), 0.03));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::accent(), 0.1), 1));
+    painter.setBrush(DesignTokens::withOpacity(DesignTokens::accent(), 0.03));
+    painter.drawRoundedRect(QRectF(card.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
 
 // The pane's faint ground.
-class PaneGround : public QWidget
+void paintPaneGround(QPainter& painter, const QWidget& pane)
 {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), DesignTokens::withOpacity(DesignTokens::secondary(), 0.03));
-    }
-};
+    painter.fillRect(pane.rect(), DesignTokens::withOpacity(DesignTokens::secondary(), 0.03));
+}
 
 void addRows(QVBoxLayout* column, const QList<Content::Row>& rows)
 {
@@ -340,7 +325,7 @@ QWidget* ExpenseDetailView::buildOriginalPane()
     Expense& expense = *m_expense;
     ExpenseDocument* original = expense.originalDocument();
     const ExpenseOriginalSource source = ExpenseOriginalSource::stored(*original);
-    auto* pane = new PaneGround(m_body);
+    auto* pane = new PaintedGround(paintPaneGround, m_body);
     pane->setObjectName(QStringLiteral("originalPane"));
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
@@ -391,7 +376,7 @@ QWidget* ExpenseDetailView::buildHeader()
     const ExpensePaymentState state = ExpenseDisplay::paymentState(expense, Date::now());
     const Content::Header content = Content::header(expense, state, base);
     const bool compact = width() > 0 && width() < compactWidth;
-    auto* card = new HeaderCard;
+    auto* card = new PaintedGround(paintHeaderCard);
     card->setObjectName(QStringLiteral("header"));
     auto* column = new QVBoxLayout(card);
     const int padding = compact ? 16 : 20;

@@ -32,6 +32,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRangeFields.h"
+#include "ui/views/PaintedGround.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -70,23 +71,15 @@ QString countOfReceipts(qsizetype count)
 }
 
 // A white card with a soft outline, for the controls at the top.
-class ControlsCard : public QWidget
+void paintControlsCard(QPainter& painter, const QWidget& card)
 {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -3), 10, 10);
-        painter.fillPath(path, palette().base());
-        painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12), 1));
-        painter.drawPath(path);
-    }
-};
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(card.rect()).adjusted(1, 1, -1, -3), 10, 10);
+    painter.fillPath(path, card.palette().base());
+    painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12), 1));
+    painter.drawPath(path);
+}
 
 } // namespace
 
@@ -347,7 +340,7 @@ void ReportView::showReport()
 
 QWidget* ReportView::makeControls()
 {
-    auto* card = new ControlsCard(m_body);
+    auto* card = new PaintedGround(paintControlsCard, m_body);
     card->setObjectName(QStringLiteral("reportControls"));
     auto* column = new QVBoxLayout(card);
     const int inner = m_compact ? 14 : 18;
