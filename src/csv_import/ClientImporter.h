@@ -11,21 +11,13 @@ class ClientImporter : public RowImporter
 public:
     using RowImporter::RowImporter;
 
-    QList<ImportFieldSpec> fields() const override;
-    // A country no ISO code is found for is an error: it would be stored as typed and break the
-    // country rules of every document written for the client.
-    QStringList validate(const ImportValues& values) const override;
-    QStringList warnings(const ImportValues& values) const override;
-    // The name and " · " with the city.
-    QString previewTitle(const ImportValues& values) const override;
-    // "num:", "mail:" (first address) and "addr:" (name|postal code|street), lower case.
-    QStringList duplicateKeys(const ImportValues& values) const override;
-    QStringList duplicateKeys(const ManagedObject& record) const override;
-    QHash<QString, ManagedObject*> existingItemsByKey(ObjectContext& context) const override;
-    // An update writes only what the row supplies; a row that names neither type nor company name
-    // keeps a stored company a company, with its name.
-    ManagedObject* apply(const ImportValues& values, ManagedObject* existing, ObjectContext& context) const override;
-    void insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) const override;
+    // validate: a country no ISO code is found for is an error: it would be stored as typed and
+    // break the country rules of every document written for the client.
+    // previewTitle: the name and " · " with the city.
+    // duplicateKeys: "num:", "mail:" (first address) and "addr:" (name|postal code|street), lower case.
+    // apply: an update writes only what the row supplies; a row that names neither type nor company
+    // name keeps a stored company a company, with its name.
+    TALLWICK_ROW_IMPORTER_ANSWERS
 
     // By the type word when there is one, else by the presence of a company name.
     static bool isCompanyRow(const ImportValues& values);

@@ -66,3 +66,17 @@ public:
 private:
     ImportProfileInfo m_info;
 };
+
+// Declares in an import kind's class the answers every kind gives, the pure functions above.
+#define TALLWICK_ROW_IMPORTER_ANSWERS                                                                     \
+    QList<ImportFieldSpec> fields() const override;                                                      \
+    QStringList validate(const ImportValues& values) const override;                                     \
+    QStringList warnings(const ImportValues& values) const override;                                     \
+    QString previewTitle(const ImportValues& values) const override;                                     \
+    QStringList duplicateKeys(const ImportValues& values) const override;                                \
+    QStringList duplicateKeys(const ManagedObject& record) const override;                               \
+    QHash<QString, ManagedObject*> existingItemsByKey(ObjectContext& context) const override;            \
+    ManagedObject* apply(const ImportValues& values, ManagedObject* existing, ObjectContext& context)    \
+        const override;                                                                                  \
+    void insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) \
+        const override;

@@ -10,16 +10,11 @@
 #include "tax/TextTrimming.h"
 
 SupplierListModel::SupplierListModel(ObjectContext& context, const CompanyScope& scope, QObject* parent)
-    : QAbstractListModel(parent)
-    , m_context(context)
-    , m_fetch(Supplier::entityDescription(),
+    : CompanyListModel(context, Supplier::entityDescription(),
           {SortDescriptor{QStringLiteral("name"), true, SortDescriptor::Comparison::Localized}},
-          Predicate::equal(QStringLiteral("trashedAt"), QVariant()))
+          Predicate::equal(QStringLiteral("trashedAt"), QVariant()), parent)
 {
-    connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &SupplierListModel::rebuild);
-    connect(&m_context, &ObjectContext::objectsDidChange, this, &SupplierListModel::contextChanged);
-    m_fetch.update(scope, m_context);
-    rebuild();
+    start(scope);
 }
 
 int SupplierListModel::rowCount(const QModelIndex& parent) const

@@ -2,19 +2,16 @@
 // narrowed by the search, each with the count and total of its expenses kept current while shown.
 #pragma once
 
-#include "company/CompanyFetchRequest.h"
+#include "company/CompanyListModel.h"
 #include "company/scope/CompanyScope.h"
 #include "partners/SupplierExpenseFigures.h"
 #include "partners/SupplierTrashing.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 
-class ObjectContext;
-struct ObjectChanges;
 class Supplier;
 
-class SupplierListModel : public QAbstractListModel
+class SupplierListModel : public CompanyListModel
 {
     Q_OBJECT
 
@@ -56,16 +53,10 @@ public:
     static QString countText(int count);
     static QString badgeText(const QString& name);
 
-Q_SIGNALS:
-    // The rows or the empty state changed.
-    void contentChanged();
-
 private:
-    void rebuild();
-    void contextChanged(const ObjectChanges& changes);
+    void rebuild() override;
+    void contextChanged(const ObjectChanges& changes) override;
 
-    ObjectContext& m_context;
-    CompanyFetchRequest m_fetch;
     QString m_searchText;
     QList<Supplier*> m_shown;
     // Figures computed while painting, dropped whenever an expense changes.

@@ -52,15 +52,11 @@ std::optional<QByteArray> nameSortKey(const QString& name, const QString& locale
 
 RecurringListModel::RecurringListModel(
     ObjectContext& context, const CompanyScope& scope, std::function<Date()> now, QObject* parent)
-    : QAbstractListModel(parent)
-    , m_context(context)
-    , m_fetch(RecurringInvoice::entityDescription(), { SortDescriptor { QStringLiteral("name"), true } })
+    : CompanyListModel(
+          context, RecurringInvoice::entityDescription(), { SortDescriptor { QStringLiteral("name"), true } }, {}, parent)
     , m_now(std::move(now))
 {
-    connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &RecurringListModel::rebuild);
-    connect(&m_context, &ObjectContext::objectsDidChange, this, &RecurringListModel::contextChanged);
-    m_fetch.update(scope, m_context);
-    rebuild();
+    start(scope);
 }
 
 int RecurringListModel::rowCount(const QModelIndex& parent) const

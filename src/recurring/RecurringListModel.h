@@ -5,19 +5,15 @@
 
 #include "recurring/RecurrenceCalendar.h"
 
-#include "company/CompanyFetchRequest.h"
+#include "company/CompanyListModel.h"
 #include "company/scope/CompanyScope.h"
 #include "store/Result.h"
 
-#include <QAbstractListModel>
-
 #include <functional>
 
-class ObjectContext;
-struct ObjectChanges;
 class RecurringInvoice;
 
-class RecurringListModel : public QAbstractListModel
+class RecurringListModel : public CompanyListModel
 {
     Q_OBJECT
 
@@ -62,15 +58,10 @@ public:
 
     std::function<Date()> clock() const { return m_now; }
 
-Q_SIGNALS:
-    void contentChanged();
-
 private:
-    void rebuild();
-    void contextChanged(const ObjectChanges& changes);
+    void rebuild() override;
+    void contextChanged(const ObjectChanges& changes) override;
 
-    ObjectContext& m_context;
-    CompanyFetchRequest m_fetch;
     std::function<Date()> m_now;
     QList<RecurringInvoice*> m_shown;
 };

@@ -59,6 +59,22 @@ QList<CIINote> EInvoiceDocumentTexts::notes(const Invoice& invoice, const EInvoi
     return notes;
 }
 
+std::optional<QString> EInvoiceDocumentTexts::sharedTypeCode(const Invoice& invoice)
+{
+    const std::optional<DocumentType> type = invoice.storedDocumentType();
+    if (!type)
+        return QStringLiteral("380");
+    switch (*type) {
+    case DocumentType::standard:
+    case DocumentType::finalInvoice: return QStringLiteral("380");
+    case DocumentType::creditNote: return QStringLiteral("381");
+    case DocumentType::deposit:
+    case DocumentType::cancellation:
+    case DocumentType::correction: return std::nullopt;
+    }
+    return QStringLiteral("380");
+}
+
 QList<std::pair<int, const InvoiceLineItem*>> EInvoiceDocumentTexts::numberedStandardLines(const Invoice& invoice)
 {
     QList<std::pair<int, const InvoiceLineItem*>> lines;

@@ -1,5 +1,5 @@
-// What the CII and the UBL writer state alike about an invoice: its notes, the seller's country
-// code, the numbered lines and the line's VAT category.
+// What the CII and the UBL writer state alike about an invoice: its notes, the type codes they
+// share, the seller's country code, the numbered lines and the line's VAT category.
 #pragma once
 
 #include "einvoice/cii/EInvoiceParty.h"
@@ -24,6 +24,10 @@ namespace EInvoiceDocumentTexts {
 // when asked for), footer, deposits, labour cost, service days. Header and footer have their
 // placeholders filled and are trimmed.
 QList<CIINote> notes(const Invoice& invoice, const EInvoiceSellerValues& seller, bool withFrenchNotes);
+// The document type code (UNTDID 1001) where both syntaxes give the same: 380 for a standard or a
+// final invoice and for one without a stored type, 381 for a credit note. None for a deposit, a
+// cancellation and a correction, whose code each writer decides.
+std::optional<QString> sharedTypeCode(const Invoice& invoice);
 // The standard lines in position order with their numbers 1, 2, 3 …; other items are left out.
 QList<std::pair<int, const InvoiceLineItem*>> numberedStandardLines(const Invoice& invoice);
 // The VAT category and rate of a line: the tax mode's own code at rate 0, else "E" for an exempt

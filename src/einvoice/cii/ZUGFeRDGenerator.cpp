@@ -43,19 +43,12 @@ std::optional<QString> frenchBusinessProcess(const Invoice& invoice, const EInvo
 
 QString typeCode(const Invoice& invoice, ZUGFeRDProfile profile)
 {
-    const std::optional<DocumentType> type = invoice.storedDocumentType();
-    if (!type)
-        return QStringLiteral("380");
-    switch (*type) {
-    case DocumentType::standard:
-    case DocumentType::finalInvoice: return QStringLiteral("380");
-    case DocumentType::cancellation:
-    case DocumentType::correction: return QStringLiteral("384");
-    case DocumentType::creditNote: return QStringLiteral("381");
-    case DocumentType::deposit:
+    if (const std::optional<QString> shared = EInvoiceDocumentTexts::sharedTypeCode(invoice))
+        return *shared;
+    if (invoice.storedDocumentType() == DocumentType::deposit)
         return profile == ZUGFeRDProfile::xrechnung ? QStringLiteral("326") : QStringLiteral("386");
-    }
-    return QStringLiteral("380");
+    // A cancellation or a correction.
+    return QStringLiteral("384");
 }
 
 void writeLines(CIIDocument& document, const Invoice& invoice, const EInvoiceAmounts& amounts,

@@ -68,29 +68,21 @@ QString PeppolBISGenerator::dateText(const Date& date)
 
 QString PeppolBISGenerator::typeCode(const Invoice& invoice, bool isCreditNote, bool isDomesticGerman)
 {
-    const std::optional<DocumentType> type = invoice.storedDocumentType();
-    if (!type)
-        return QStringLiteral("380");
-    switch (*type) {
-    case DocumentType::standard:
-    case DocumentType::finalInvoice: return QStringLiteral("380");
-    case DocumentType::creditNote: return QStringLiteral("381");
-    case DocumentType::deposit: return QStringLiteral("386");
-    case DocumentType::cancellation:
-    case DocumentType::correction: {
-        if (isDomesticGerman)
-            return QStringLiteral("384");
-        if (isCreditNote)
-            return QStringLiteral("381");
-        const std::optional<QUuid> originalID = invoice.originalInvoiceID();
-        ObjectContext* context = invoice.managedObjectContext();
-        if (originalID && context)
-            if (const Invoice* original = Invoice::fetch(*originalID, *context);
-                original && original->storedDocumentType() == DocumentType::deposit)
-                return QStringLiteral("386");
-        return QStringLiteral("380");
-    }
-    }
+    if (const std::optional<QString> shared = EInvoiceDocumentTexts::sharedTypeCode(invoice))
+        return *shared;
+    if (invoice.storedDocumentType() == DocumentType::deposit)
+        return QStringLiteral("386");
+    // A cancellation or a correction.
+    if (isDomesticGerman)
+        return QStringLiteral("384");
+    if (isCreditNote)
+        return QStringLiteral("381");
+    const std::optional<QUuid> originalID = invoice.originalInvoiceID();
+    ObjectContext* context = invoice.managedObjectContext();
+    if (originalID && context)
+        if (const Invoice* original = Invoice::fetch(*originalID, *context);
+            original && original->storedDocumentType() == DocumentType::deposit)
+            return QStringLiteral("386");
     return QStringLiteral("380");
 }
 

@@ -32,6 +32,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/Motion.h"
+#include "ui/views/PaintedGround.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
@@ -72,35 +73,19 @@ QFrame* detailDivider()
 }
 
 // The header's rounded ground: a faint accent fill and outline.
-class HeaderCard : public QWidget
+void paintHeaderCard(QPainter& painter, const QWidget& card)
 {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::accent(), 0.1), 1));
-        painter.setBrush(DesignTokens::withOpacity(DesignTokens::accent(), 0.03));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::accent(), 0.1), 1));
+    painter.setBrush(DesignTokens::withOpacity(DesignTokens::accent(), 0.03));
+    painter.drawRoundedRect(QRectF(card.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
 
 // The pane's faint ground.
-class PaneGround : public QWidget
+void paintPaneGround(QPainter& painter, const QWidget& pane)
 {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), DesignTokens::withOpacity(DesignTokens::secondary(), 0.03));
-    }
-};
+    painter.fillRect(pane.rect(), DesignTokens::withOpacity(DesignTokens::secondary(), 0.03));
+}
 
 void addRows(QVBoxLayout* column, const QList<Content::Row>& rows)
 {
@@ -142,14 +127,10 @@ ExpenseDetailView::ExpenseDetailView(ObjectContext& context, Expense& expense, S
     , m_expense(&expense)
     , m_services(std::move(services))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
-    outer->addWidget(m_pages);
-    m_main = new QWidget(m_pages);
-    auto* mainColumn = new QVBoxLayout(m_main);
-    mainColumn->setContentsMargins(0, 0, 0, 0);
-    mainColumn->setSpacing(0);
+    m_pages = PushedPage::fill(*this);
+    const PushedPage::Page main = PushedPage::page(m_pages);
+    m_main = main.widget;
+    QVBoxLayout* mainColumn = main.column;
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(20, 10, 20, 10);
@@ -344,7 +325,7 @@ QWidget* ExpenseDetailView::buildOriginalPane()
     Expense& expense = *m_expense;
     ExpenseDocument* original = expense.originalDocument();
     const ExpenseOriginalSource source = ExpenseOriginalSource::stored(*original);
-    auto* pane = new PaneGround(m_body);
+    auto* pane = new PaintedGround(paintPaneGround, m_body);
     pane->setObjectName(QStringLiteral("originalPane"));
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
@@ -395,7 +376,7 @@ QWidget* ExpenseDetailView::buildHeader()
     const ExpensePaymentState state = ExpenseDisplay::paymentState(expense, Date::now());
     const Content::Header content = Content::header(expense, state, base);
     const bool compact = width() > 0 && width() < compactWidth;
-    auto* card = new HeaderCard;
+    auto* card = new PaintedGround(paintHeaderCard);
     card->setObjectName(QStringLiteral("header"));
     auto* column = new QVBoxLayout(card);
     const int padding = compact ? 16 : 20;

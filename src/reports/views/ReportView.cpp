@@ -32,6 +32,8 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRangeFields.h"
+#include "ui/views/PaintedGround.h"
+#include "ui/views/PushedPage.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
@@ -69,23 +71,15 @@ QString countOfReceipts(qsizetype count)
 }
 
 // A white card with a soft outline, for the controls at the top.
-class ControlsCard : public QWidget
+void paintControlsCard(QPainter& painter, const QWidget& card)
 {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -3), 10, 10);
-        painter.fillPath(path, palette().base());
-        painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12), 1));
-        painter.drawPath(path);
-    }
-};
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(card.rect()).adjusted(1, 1, -1, -3), 10, 10);
+    painter.fillPath(path, card.palette().base());
+    painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12), 1));
+    painter.drawPath(path);
+}
 
 } // namespace
 
@@ -148,16 +142,10 @@ ReportView::ReportView(Services services, ReportGranularity granularity, QWidget
         setPeriod(next);
     });
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_pages = new QStackedWidget(this);
-    outer->addWidget(m_pages);
-
-    m_reportPage = new QWidget(m_pages);
-    auto* pageLayout = new QVBoxLayout(m_reportPage);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->setSpacing(0);
+    m_pages = PushedPage::fill(*this);
+    const PushedPage::Page reportPage = PushedPage::page(m_pages);
+    m_reportPage = reportPage.widget;
+    QVBoxLayout* pageLayout = reportPage.column;
     auto* toolbar = new QHBoxLayout;
     toolbar->setContentsMargins(16, 8, 16, 0);
     toolbar->addStretch(1);
@@ -352,7 +340,7 @@ void ReportView::showReport()
 
 QWidget* ReportView::makeControls()
 {
-    auto* card = new ControlsCard(m_body);
+    auto* card = new PaintedGround(paintControlsCard, m_body);
     card->setObjectName(QStringLiteral("reportControls"));
     auto* column = new QVBoxLayout(card);
     const int inner = m_compact ? 14 : 18;

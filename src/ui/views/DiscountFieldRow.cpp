@@ -11,7 +11,6 @@
 #include "ui/views/SymbolButton.h"
 
 #include "format/AmountInput.h"
-#include "tax/CurrencyStore.h"
 #include "format/CurrencySymbol.h"
 #include "store/LocalizedStrings.h"
 #include "ui/TextLimits.h"
@@ -19,11 +18,9 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -36,18 +33,11 @@ QString discountWord()
 
 DiscountFieldRow::DiscountFieldRow(
     double value, bool isPercentage, std::optional<QString> label, bool removable, QWidget* parent)
-    : QWidget(parent)
-    , m_value(value)
+    : TypedNumberRow(value, parent)
     , m_isPercentage(isPercentage)
     , m_label(std::move(label))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    column->addLayout(row);
+    QHBoxLayout* row = line();
 
     m_labelView = new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::secondary());
     m_labelView->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -77,23 +67,9 @@ DiscountFieldRow::DiscountFieldRow(
     connect(m_picker, &SegmentedPicker::segmentChosen, this, [this](int index) { setPercentage(index == 0); });
     row->addWidget(m_picker);
 
-    m_box = new AmountBox(
-        QStringLiteral("0"), [this] { return m_isPercentage ? QStringLiteral("%") : CurrencySymbol::current(); });
-    m_box->setFixedWidth(boxWidth);
-    row->addWidget(m_box);
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-        if (m_box->isFocused()) {
-            if (!m_beforeTyping)
-                m_beforeTyping = m_value;
-            if (isTextReadable())
-                commit();
-            else
-                // "1" on the way to "1o0" wrote 1: no number read from part of a text stays.
-                writeValue(*m_beforeTyping);
-        }
-        showReadability();
-    });
-    connect(lineEdit(), &QLineEdit::editingFinished, this, &DiscountFieldRow::editingFinished);
+    // The row may switch between an amount and a percentage while a message shows.
+    addBox([this] { return m_isPercentage ? QStringLiteral("%") : CurrencySymbol::current(); },
+        { TypedInputCheck::Expected::amount, TypedInputCheck::Expected::percent });
 
     if (removable) {
         m_removeButton = new SymbolButton(QStringLiteral("xmark.circle.fill"), { TextStyle::Body });
@@ -102,20 +78,8 @@ DiscountFieldRow::DiscountFieldRow(
         connect(m_removeButton, &SymbolButton::clicked, this, &DiscountFieldRow::removeRequested);
         row->addWidget(m_removeButton);
     }
-    m_hint = new StyledLabel(TypedInputCheck::message(TypedInputCheck::Expected::amount), { TextStyle::Caption },
-        DesignTokens::red());
-    m_hint->setAlignment(Qt::AlignRight);
-    // The row may switch between an amount and a percentage while a message shows.
-    TypedInputCheck::keepRoomFor(m_hint, { TypedInputCheck::Expected::amount, TypedInputCheck::Expected::percent });
-    m_hint->hide();
-    column->addWidget(m_hint);
     showLabelState();
-    setTextValue(displayText(m_value));
-}
-
-QLineEdit* DiscountFieldRow::lineEdit() const
-{
-    return m_box->lineEdit();
+    showValue();
 }
 
 QString DiscountFieldRow::displayText(double value)
@@ -123,83 +87,14 @@ QString DiscountFieldRow::displayText(double value)
     return value == 0 ? QString() : AmountInput::amountText(value, fieldNotation());
 }
 
-QString DiscountFieldRow::textValue() const
+double DiscountFieldRow::limited(double typed) const
 {
-    return lineEdit()->text();
+    return std::max(typed, 0.0);
 }
 
-void DiscountFieldRow::setTextValue(const QString& text)
+TypedInputCheck::Expected DiscountFieldRow::expected() const
 {
-    if (text != lineEdit()->text())
-        lineEdit()->setText(text);
-}
-
-void DiscountFieldRow::setValue(double value)
-{
-    writeValue(value);
-}
-
-void DiscountFieldRow::writeValue(double value)
-{
-    if (value == m_value)
-        return;
-    m_value = value;
-    valueDidChange();
-    Q_EMIT valueChanged(m_value);
-}
-
-void DiscountFieldRow::commit()
-{
-    // The raw text goes to the parser, so an emptied box writes 0. No upper bound, for
-    // percentages neither.
-    const std::optional<double> parsed = AmountInput::parse(textValue(), CurrencyStore::notation());
-    if (!parsed)
-        return;
-    writeValue(std::max(*parsed, 0.0));
-}
-
-bool DiscountFieldRow::isTextReadable() const
-{
-    return AmountInput::parse(textValue(), CurrencyStore::notation()).has_value();
-}
-
-void DiscountFieldRow::showReadability()
-{
-    if (!m_hint)
-        return;
-    const AmountInput::Problem problem = AmountInput::read(textValue(), {}, CurrencyStore::notation()).problem;
-    const bool readable = problem == AmountInput::Problem::none;
-    const TypedInputCheck::Expected expected
-        = m_isPercentage ? TypedInputCheck::Expected::percent : TypedInputCheck::Expected::amount;
-    m_box->setInvalid(!readable);
-    if (!readable)
-        m_hint->setText(TypedInputCheck::message(expected, problem));
-    m_hint->setVisible(!readable);
-    TypedInputCheck::mark(lineEdit(), expected, problem);
-}
-
-void DiscountFieldRow::editingFinished()
-{
-    // An unreadable text stays as typed, so that nobody takes the last good discount for it.
-    if (!isTextReadable())
-        return;
-    m_beforeTyping.reset();
-    if (textValue() != displayText(m_value))
-        commit();
-    setTextValue(displayText(m_value));
-}
-
-void DiscountFieldRow::valueDidChange()
-{
-    if (m_box->isFocused()) {
-        // A text that is no number stays as the user typed it, to be mended in place.
-        if (!isTextReadable())
-            return;
-        const std::optional<double> typed = AmountInput::parse(textValue(), CurrencyStore::notation());
-        if (typed && std::max(*typed, 0.0) == m_value)
-            return;
-    }
-    setTextValue(displayText(m_value));
+    return m_isPercentage ? TypedInputCheck::Expected::percent : TypedInputCheck::Expected::amount;
 }
 
 void DiscountFieldRow::setPercentage(bool isPercentage)
@@ -209,9 +104,9 @@ void DiscountFieldRow::setPercentage(bool isPercentage)
         return;
     // Only the unit changes; the number stays.
     m_isPercentage = isPercentage;
-    setTextValue(displayText(m_value));
+    showValue();
     showReadability();
-    m_box->update();
+    box()->update();
     Q_EMIT percentageChanged(m_isPercentage);
 }
 
@@ -314,7 +209,6 @@ bool DiscountFieldRow::eventFilter(QObject* watched, QEvent* event)
 
 void DiscountFieldRow::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
     m_picker->setSegmentText(1, CurrencySymbol::current());
-    setTextValue(displayText(m_value));
+    TypedNumberRow::showEvent(event);
 }

@@ -11,13 +11,30 @@
 
 namespace PushedPage {
 
+QStackedWidget* fill(QWidget& host)
+{
+    auto* outer = new QVBoxLayout(&host);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* pages = new QStackedWidget(&host);
+    outer->addWidget(pages);
+    return pages;
+}
+
+Page page(QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return { widget, column };
+}
+
 QWidget* push(QStackedWidget& pages, QWidget* screen, const QString& backTitle, std::function<void()> back, int barMargin)
 {
     UnsavedChangesGuard::watchEditors();
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    const Page pushed = PushedPage::page();
+    QWidget* page = pushed.widget;
+    QVBoxLayout* column = pushed.column;
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(barMargin, 8, barMargin, 0);
     auto* button = new QPushButton(SymbolIcon::icon(QStringLiteral("chevron.left")), backTitle);

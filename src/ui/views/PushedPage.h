@@ -7,9 +7,20 @@
 #include <functional>
 
 class QStackedWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace PushedPage {
+
+// A page stack filling `host` edge to edge, for the host's own page and the screens pushed over it.
+QStackedWidget* fill(QWidget& host);
+
+// A page of the stack: a column running edge to edge, without spacing.
+struct Page {
+    QWidget* widget;
+    QVBoxLayout* column;
+};
+Page page(QWidget* parent = nullptr);
 
 // Adds a page holding `screen` to `pages`, shows it and returns it. The back button (object name
 // "back") runs `back`, after asking while an editor on the page holds unsaved input; `barMargin` is the bar's left and right margin.
