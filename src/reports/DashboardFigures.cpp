@@ -48,16 +48,14 @@ FetchRequest allInvoices(const CompanyScope& scope)
 FetchRequest pendingQuotes(const CompanyScope& scope)
 {
     FetchRequest request(Quote::entityDescription());
-    request.where(scope.predicate(QStringLiteral("companyID"),
-        Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent")) && notTrashed()));
+    request.where(scope.predicate(QStringLiteral("companyID"), DashboardMetrics::openQuotesPredicate()));
     return request;
 }
 
 FetchRequest expenses(const CompanyScope& scope)
 {
     FetchRequest request(Expense::entityDescription());
-    request.where(scope.predicate(
-        QStringLiteral("companyID"), notTrashed() || Predicate::notEqual(QStringLiteral("lockedAt"), QVariant())));
+    request.where(scope.predicate(QStringLiteral("companyID"), DashboardMetrics::expensesPredicate()));
     request.sortedBy(QStringLiteral("invoiceDate"), false);
     return request;
 }
@@ -110,9 +108,11 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     inputs.now = request.now;
     inputs.chartMonths = 6;
     inputs.cancelled = cancelled;
-    figures.metrics = DashboardMetrics::compute(inputs);
+    figures.ledger = std::make_shared<DashboardLedger>(inputs);
     if (cancelled && cancelled->load())
         return figures;
+    figures.ledger->setOpenQuotes(quotes.value());
+    figures.metrics = figures.ledger->metrics();
     figures.recordCount = invoices.value().size() + expenseList.value().size();
 
     figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(expenseList.value()));

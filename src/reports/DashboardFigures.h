@@ -4,6 +4,7 @@
 // with the objects of the window's context.
 #pragma once
 
+#include "reports/DashboardLedger.h"
 #include "reports/DashboardMetrics.h"
 
 #include "company/scope/CompanyScope.h"
@@ -17,6 +18,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <memory>
 
 class ObjectContext;
 
@@ -37,6 +39,8 @@ struct DashboardFigures
     };
 
     DashboardMetrics metrics;
+    // The figures with what each record adds to them, to follow the changes of the records from here on.
+    std::shared_ptr<DashboardLedger> ledger;
     // The expenses waiting for their review, in queue order.
     QList<ObjectID> reviewQueue;
     // The open expenses in their order, and the first few of them.
