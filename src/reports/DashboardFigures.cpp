@@ -80,39 +80,43 @@ Result<QList<T*>> live(ObjectContext& context, const FetchRequest& request)
 
 Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
 {
-    const auto paid = live<Invoice>(context, paidInvoices(request.scope));
-    if (!paid)
-        return paid.error();
-    const auto outstanding = live<Invoice>(context, outstandingInvoices(request.scope));
-    if (!outstanding)
-        return outstanding.error();
     const auto invoices = live<Invoice>(context, allInvoices(request.scope));
     if (!invoices)
         return invoices.error();
-    const auto quotes = context.fetch(pendingQuotes(request.scope));
-    if (!quotes)
-        return quotes.error();
     const auto expenseList = live<Expense>(context, expenses(request.scope));
     if (!expenseList)
         return expenseList.error();
 
     DashboardFigures figures;
-    DashboardMetrics::Inputs inputs;
-    inputs.paidInvoices = paid.value();
-    inputs.outstandingInvoices = outstanding.value();
-    inputs.openQuoteCount = int(quotes.value().size());
-    inputs.expenses = expenseList.value();
-    inputs.net = request.net;
-    inputs.currencyCode = request.currencyCode;
-    inputs.country = request.country;
-    inputs.now = request.now;
-    inputs.chartMonths = 6;
-    inputs.cancelled = cancelled;
-    figures.ledger = std::make_shared<DashboardLedger>(inputs);
+    if (request.figures) {
+        const auto paid = live<Invoice>(context, paidInvoices(request.scope));
+        if (!paid)
+            return paid.error();
+        const auto outstanding = live<Invoice>(context, outstandingInvoices(request.scope));
+        if (!outstanding)
+            return outstanding.error();
+        const auto quotes = context.fetch(pendingQuotes(request.scope));
+        if (!quotes)
+            return quotes.error();
+        DashboardMetrics::Inputs inputs;
+        inputs.paidInvoices = paid.value();
+        inputs.outstandingInvoices = outstanding.value();
+        inputs.openQuoteCount = int(quotes.value().size());
+        inputs.expenses = expenseList.value();
+        inputs.net = request.net;
+        inputs.currencyCode = request.currencyCode;
+        inputs.country = request.country;
+        inputs.now = request.now;
+        inputs.chartMonths = chartMonths;
+        inputs.cancelled = cancelled;
+        figures.ledger = std::make_shared<DashboardLedger>(inputs);
+        if (cancelled && cancelled->load())
+            return figures;
+        figures.ledger->setOpenQuotes(quotes.value());
+        figures.metrics = figures.ledger->metrics();
+    }
     if (cancelled && cancelled->load())
         return figures;
-    figures.ledger->setOpenQuotes(quotes.value());
-    figures.metrics = figures.ledger->metrics();
     figures.recordCount = invoices.value().size() + expenseList.value().size();
 
     figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(expenseList.value()));
@@ -133,6 +137,17 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     for (const RecurringDuplicate& report : reports)
         figures.duplicates.append(BackgroundReading::idsOf(report.invoices()));
     return figures;
+}
+
+bool DashboardFigures::follows(const DashboardLedger& ledger, const Request& request)
+{
+    DashboardMetrics::Inputs inputs;
+    inputs.net = request.net;
+    inputs.currencyCode = request.currencyCode;
+    inputs.country = request.country;
+    inputs.now = request.now;
+    inputs.chartMonths = chartMonths;
+    return ledger.follows(inputs);
 }
 
 Result<int> DashboardFigures::countRecords(ObjectContext& context, const CompanyScope& scope, int limit)

@@ -36,6 +36,9 @@ struct DashboardFigures
         // Recurring duplicates are reported from here on; dismissed ones are left out.
         Date duplicatesSince;
         QSet<QString> dismissedDuplicates;
+        // Without the figures only the lists are read: the figures then come from a ledger that
+        // follows the changes.
+        bool figures = true;
     };
 
     DashboardMetrics metrics;
@@ -55,12 +58,16 @@ struct DashboardFigures
     qsizetype recordCount = 0;
 
     static constexpr int openExpensesShown = 5;
+    static constexpr int chartMonths = 6;
     static constexpr int recentInvoicesShown = 10;
 
     // Reads in the context, on its thread; the fetches see the context's unsaved changes. A reading
     // cancelled from another thread stops early, and what it gives means nothing.
     static Result<DashboardFigures> read(
         ObjectContext& context, const Request& request, const std::atomic_bool* cancelled = nullptr);
+    // Whether the ledger of an earlier reading can follow changes for this request; else the
+    // figures are read in full again.
+    static bool follows(const DashboardLedger& ledger, const Request& request);
     // How many invoices and expenses of the company a reading would go through, each counted up to
     // the limit at most (none: all).
     static Result<int> countRecords(ObjectContext& context, const CompanyScope& scope, int limit = 0);

@@ -137,6 +137,8 @@ private:
     static const QList<const EntityDescription*>& readEntities();
 
     void scheduleRefresh();
+    // Moves the figures by a change; a change the ledger cannot follow has them read in full next time.
+    void follow(const std::function<bool(DashboardLedger&, ObjectContext&, const CompanyScope&)>& change);
     void rebuild();
     DashboardFigures::Request figuresRequest() const;
     void readInBackground(const DashboardFigures::Request& request);
@@ -155,6 +157,9 @@ private:
     // The readings off the interface thread; dropping one under way never waits for it.
     std::unique_ptr<BackgroundReading> m_reading;
     std::shared_ptr<std::atomic_bool> m_cancelReading;
+    // The figures with each record's share, following the changes since the last full reading; none
+    // until then, and after a change of company, currency, amount mode or day.
+    std::shared_ptr<DashboardLedger> m_ledger;
     bool m_readAgain = false;
     QElapsedTimer m_readClock;
     // Invoices and expenses of the last reading; none before the first.
