@@ -3,16 +3,22 @@
 // expenses, and recurring drafts produced twice. With every object loaded, as on a dashboard that is
 // already showing, it prints the median and worst time of one computation: the metrics of month,
 // year and six chart months, the open expenses, the recent invoices without hidden cancelled cases
-// with the rows of the first ten, and the recurring-duplicate reports.
+// with the rows of the first ten, and the recurring-duplicate reports. Then it saves a series of
+// single changes (payments booked and taken back, amounts and dates edited, invoices and expenses
+// added and deleted) and prints how long the ledger takes to follow each one beside the full
+// computation of the figures, in one run; after the series both must agree to the cent.
 //   dashboard_benchmark [invoices] [expenses]
+#include "BenchFigures.h"
 #include "BenchSupport.h"
 
+#include "reports/DashboardLedger.h"
 #include "reports/DashboardMetrics.h"
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/RecurringDuplicateReports.h"
 
 #include "lists/CancelledDocuments.h"
 #include "model/Entities.h"
+#include "store/PersistentHistory.h"
 #include "tax/Money.h"
 
 #include <QCoreApplication>
@@ -26,7 +32,8 @@ namespace {
 
 using BenchSupport::ms;
 
-constexpr double budgetMs = 100;
+constexpr double budgetMs = 50;
+constexpr int changeCount = 60;
 constexpr double day = 86400;
 
 void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date& now)
@@ -183,21 +190,99 @@ int main(int argc, char** argv)
     const auto first = computeOnce();
     std::printf("first computation (line items and payments read on the way): %.1f ms\n", ms(clock));
     std::vector<double> times;
+    std::vector<double> metricTimes;
     for (int round = 0; round < 15; ++round) {
         clock.restart();
         const auto result = computeOnce();
         times.push_back(ms(clock));
         if (std::get<0>(result) != std::get<0>(first))
             qFatal("the figures changed between computations");
+        clock.restart();
+        DashboardMetrics::Inputs inputs;
+        inputs.paidInvoices = paid;
+        inputs.outstandingInvoices = outstanding;
+        inputs.openQuoteCount = 3;
+        inputs.expenses = expenses;
+        inputs.now = now;
+        const DashboardLedger ledger(inputs);
+        metricTimes.push_back(ms(clock));
     }
-    std::sort(times.begin(), times.end());
     const DashboardMetrics& metrics = std::get<0>(first);
     std::printf("revenue this year %.2f, outstanding %.2f, expenses this year %.2f, open payables %.2f, %d unconverted;"
                 " %lld open expenses, %lld recent invoices, %lld duplicate reports\n",
         metrics.revenueThisYear, metrics.outstandingReceivables, metrics.expensesThisYear, metrics.openPayables,
         metrics.unconvertedExpenseCount, qlonglong(std::get<1>(first)), qlonglong(std::get<2>(first)),
         qlonglong(std::get<3>(first)));
-    std::printf("%zu computations with the objects loaded: median %.1f ms, worst %.1f ms (budget %.0f ms)\n", times.size(),
-        times[times.size() / 2], times.back(), budgetMs);
-    return times[times.size() / 2] < budgetMs ? 0 : 2;
+    const BenchFigures::Figures whole = BenchFigures::of(times);
+    const BenchFigures::Figures figuresOnly = BenchFigures::of(metricTimes);
+    std::printf("%zu computations with the objects loaded (load %.1f):\n", times.size(), BenchFigures::loadAverage());
+    std::printf("  figures and lists, in full   median %7.2f / p95 %7.2f / worst %7.2f ms (budget %.0f ms)\n", whole.median,
+        whole.p95, whole.worst, budgetMs);
+    std::printf("  the figures alone, in full   median %7.2f / p95 %7.2f / worst %7.2f ms\n", figuresOnly.median,
+        figuresOnly.p95, figuresOnly.worst);
+
+    // One change after the other, each saved; the ledger follows the save as the dashboard does.
+    DashboardMetrics::Inputs inputs;
+    inputs.paidInvoices = paid;
+    inputs.outstandingInvoices = outstanding;
+    inputs.expenses = expenses;
+    inputs.now = now;
+    DashboardLedger ledger(inputs);
+    std::vector<double> followTimes;
+    bool followed = true;
+    QObject::connect(&context, &ObjectContext::didSave, &context, [&](const SavedChanges& changes) {
+        QElapsedTimer follow;
+        follow.start();
+        followed = ledger.follow(context, CompanyScope::main(), changes) && followed;
+        followTimes.push_back(ms(follow));
+    });
+    const QList<Invoice*> awaiting = outstanding.mid(0, changeCount);
+    for (int i = 0; i < changeCount; ++i) {
+        Invoice* invoice = awaiting.value(i % awaiting.size());
+        Expense* expense = expenses.value(i * 7);
+        switch (i % 6) {
+        case 0:
+            BenchSupport::addPayment(context, invoice, 10, now.addingSeconds(-day));
+            break;
+        case 1:
+            // The payment booked just before is taken back.
+            if (InvoicePayment* booked = awaiting.value((i - 1) % awaiting.size())->payments().value(0))
+                context.deleteObject(booked);
+            break;
+        case 2:
+            invoice->setInvoiceDate(now.addingSeconds(-3 * day));
+            break;
+        case 3:
+            if (!expense->applyVATLines({ ExpenseVATLine(0.19, 100 + i, Money::roundedToCents((100 + i) * 0.19)) }).ok())
+                qFatal("edited VAT lines were refused");
+            break;
+        case 4:
+            expense->markPaid(now.addingSeconds(-day), std::nullopt);
+            break;
+        case 5: {
+            auto* added = context.insert<Invoice>();
+            added->setInvoiceDate(now.addingSeconds(-2 * day));
+            added->setInvoiceNumber(QStringLiteral("NEU-%1").arg(i));
+            added->setDocumentTypeRaw(QStringLiteral("standard"));
+            added->setStatusRaw(QStringLiteral("paid"));
+            BenchSupport::addPayment(context, added, BenchSupport::addSingleLine(context, added, 50, 0.19), now);
+            context.deleteObject(expenses.value(i * 11 + 1));
+            break;
+        }
+        }
+        if (!context.saveIfChanged().ok())
+            qFatal("a change was not saved");
+    }
+    const BenchFigures::Figures follow = BenchFigures::of(followTimes);
+    std::printf("  %zu saved changes followed   median %7.2f / p95 %7.2f / worst %7.2f ms%s\n", followTimes.size(),
+        follow.median, follow.p95, follow.worst, followed ? "" : " (some could not be followed)");
+    DashboardMetrics::Inputs again;
+    again.paidInvoices = fetchAll<Invoice>(context, DashboardMetrics::paidInvoicesPredicate());
+    again.outstandingInvoices = fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate());
+    again.expenses = fetchAll<Expense>(context);
+    again.now = now;
+    if (DashboardMetrics::compute(again) != ledger.metrics())
+        qFatal("the followed figures differ from a full computation");
+    std::printf("  the followed figures equal a full computation after the changes\n");
+    return whole.median < budgetMs && followed ? 0 : 2;
 }

@@ -205,29 +205,27 @@ DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
             InvoiceShare share;
             share.family = familyOf(*invoice);
             share.refund = true;
-            setInvoice(invoice->id(), std::move(share));
-            remember(*invoice, invoice->id());
+            setInvoice(invoice->objectID(), std::move(share));
         }
     }
     steps = 0;
     if (stopped())
         return;
     prefetch(counted, { "lineItems", "payments" });
-    QHash<QUuid, bool> outstanding;
+    QSet<const Invoice*> outstanding;
     for (const Invoice* invoice : inputs.outstandingInvoices) {
         if (isLiveObject(invoice) && !invoice->trashedAt() && invoice->isAwaitingPayment())
-            outstanding.insert(invoice->id(), true);
+            outstanding.insert(invoice);
     }
     for (const Invoice* invoice : std::as_const(counted)) {
         if (stopped())
             return;
-        setInvoice(invoice->id(), invoiceShare(*invoice, true, outstanding.remove(invoice->id()), lookup));
-        remember(*invoice, invoice->id());
+        setInvoice(invoice->objectID(), invoiceShare(*invoice, true, outstanding.remove(invoice), lookup));
     }
 
     QList<const Invoice*> awaiting;
     for (const Invoice* invoice : inputs.outstandingInvoices) {
-        if (invoice && outstanding.contains(invoice->id()))
+        if (outstanding.contains(invoice))
             awaiting.append(invoice);
     }
     steps = 0;
@@ -237,19 +235,15 @@ DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
     for (const Invoice* invoice : std::as_const(awaiting)) {
         if (stopped())
             return;
-        setInvoice(invoice->id(), invoiceShare(*invoice, false, true, lookup));
-        remember(*invoice, invoice->id());
+        setInvoice(invoice->objectID(), invoiceShare(*invoice, false, true, lookup));
     }
 
     steps = 0;
-    m_expenses.reserve(inputs.expenses.size());
     for (const Expense* expense : inputs.expenses) {
         if (stopped())
             return;
-        if (isLiveObject(expense) && !expense->isTrashed()) {
-            setExpense(expense->id(), expenseShare(*expense));
-            remember(*expense, expense->id());
-        }
+        if (isLiveObject(expense) && !expense->isTrashed())
+            setExpense(expense->objectID(), expenseShare(*expense));
     }
     m_complete = true;
 }
@@ -258,10 +252,8 @@ void DashboardLedger::setOpenQuotes(const QList<ManagedObject*>& quotes)
 {
     m_openQuotes.emplace();
     for (ManagedObject* record : quotes) {
-        if (const Quote* quote = ManagedObject::as<Quote>(record)) {
-            m_openQuotes->insert(quote->id());
-            remember(*quote, quote->id());
-        }
+        if (const Quote* quote = ManagedObject::as<Quote>(record))
+            m_openQuotes->insert(quote->objectID());
     }
 }
 
@@ -365,10 +357,9 @@ void DashboardLedger::add(const ExpenseShare& share, int sign)
     addAt<qint64>(m_totals.expenses, share.chartMonth, sign * share.chart);
     m_totals.overduePayables += sign * int(share.overdue);
     m_totals.unconverted += sign * int(share.unconverted);
-    m_totals.liveExpenses += sign;
 }
 
-void DashboardLedger::setInvoice(const QUuid& id, InvoiceShare share)
+void DashboardLedger::setInvoice(const ObjectID& id, InvoiceShare share)
 {
     if (const auto old = m_invoices.constFind(id); old != m_invoices.cend()) {
         add(*old, -1);
@@ -384,23 +375,47 @@ void DashboardLedger::setInvoice(const QUuid& id, InvoiceShare share)
     m_invoices.insert(id, std::move(share));
 }
 
-void DashboardLedger::setExpense(const QUuid& id, std::optional<ExpenseShare> share)
+void DashboardLedger::setExpense(const ObjectID& id, std::optional<ExpenseShare> share)
 {
+    bool wasLive = false;
     if (const auto old = m_expenses.constFind(id); old != m_expenses.cend()) {
         add(*old, -1);
         m_expenses.erase(old);
+        wasLive = true;
     }
-    if (!share)
+    const bool saved = !id.isTemporary() && id.primaryKey() > 0;
+    const size_t row = saved ? size_t(id.primaryKey()) : 0;
+    if (saved) {
+        wasLive = wasLive || (row < m_liveExpenseRows.size() && m_liveExpenseRows[row]);
+        if (share && row >= m_liveExpenseRows.size())
+            m_liveExpenseRows.resize(std::max(row + 1, m_liveExpenseRows.size() * 2), false);
+        if (row < m_liveExpenseRows.size())
+            m_liveExpenseRows[row] = share.has_value();
+    }
+    m_totals.liveExpenses += int(share.has_value()) - int(wasLive);
+    if (!share || (saved && share->isEmpty()))
         return;
     add(*share, 1);
     m_expenses.insert(id, *share);
 }
 
-void DashboardLedger::remember(const ManagedObject& record, const QUuid& id)
+ObjectID DashboardLedger::keyOf(const ManagedObject& record)
 {
-    const ObjectID objectID = record.objectID();
-    if (!objectID.isTemporary() && !objectID.isNull())
-        m_ids.insert(objectID, id);
+    const ObjectID id = record.objectID();
+    if (id.isTemporary()) {
+        m_temporary.insert(&record, id);
+        return id;
+    }
+    // Saved since it was last followed: what it added under its temporary ID is taken back.
+    if (const auto temporary = m_temporary.constFind(&record); temporary != m_temporary.cend()) {
+        const ObjectID old = *temporary;
+        m_temporary.erase(temporary);
+        setInvoice(old, {});
+        setExpense(old, std::nullopt);
+        if (m_openQuotes)
+            m_openQuotes->remove(old);
+    }
+    return id;
 }
 
 bool DashboardLedger::follow(ObjectContext& context, const CompanyScope& scope, const QList<ManagedObject*>& records,
@@ -411,22 +426,24 @@ bool DashboardLedger::follow(ObjectContext& context, const CompanyScope& scope, 
     if (!m_month)
         return true;
     bool followed = true;
-    QHash<QUuid, Invoice*> invoices;
-    QSet<QUuid> goneInvoices;
-    QHash<QUuid, Expense*> expenses;
-    QSet<QUuid> goneExpenses;
+    QHash<ObjectID, Invoice*> invoices;
+    QSet<ObjectID> goneInvoices;
+    QHash<ObjectID, Expense*> expenses;
+    QSet<ObjectID> goneExpenses;
     bool invoiceNamed = false;
-    QList<const EntityDescription*> lostParts;
+    bool partLost = false;
 
     auto takeInvoice = [&](Invoice* invoice) {
         invoiceNamed = true;
         if (!invoice)
             return;
+        const ObjectID key = keyOf(*invoice);
         if (isLiveObject(invoice))
-            invoices.insert(invoice->id(), invoice);
+            invoices.insert(key, invoice);
         else
-            goneInvoices.insert(invoice->id());
+            goneInvoices.insert(key);
     };
+    const Predicate open = scope.predicate(QStringLiteral("companyID"), DashboardMetrics::openQuotesPredicate());
     for (ManagedObject* record : records) {
         if (!record)
             continue;
@@ -436,52 +453,42 @@ bool DashboardLedger::follow(ObjectContext& context, const CompanyScope& scope, 
             if (Invoice* owner = payment->invoice())
                 takeInvoice(owner);
             else if (payment->isDeleted())
-                lostParts.append(&record->entity());
+                partLost = true;
         } else if (InvoiceLineItem* line = ManagedObject::as<InvoiceLineItem>(record)) {
             if (Invoice* owner = line->invoice())
                 takeInvoice(owner);
             else if (line->isDeleted())
-                lostParts.append(&record->entity());
+                partLost = true;
         } else if (Expense* expense = ManagedObject::as<Expense>(record)) {
+            const ObjectID key = keyOf(*expense);
             if (isLiveObject(expense))
-                expenses.insert(expense->id(), expense);
+                expenses.insert(key, expense);
             else
-                goneExpenses.insert(expense->id());
-        } else if (Quote* quote = ManagedObject::as<Quote>(record)) {
-            if (!m_openQuotes)
-                continue;
-            static const Predicate& open = DashboardMetrics::openQuotesPredicate();
-            if (isLiveObject(quote) && holds(scope.predicate(QStringLiteral("companyID"), open), quote)) {
-                m_openQuotes->insert(quote->id());
-                remember(*quote, quote->id());
-            } else {
-                m_openQuotes->remove(quote->id());
-            }
+                goneExpenses.insert(key);
+        } else if (Quote* quote = ManagedObject::as<Quote>(record); quote && m_openQuotes) {
+            const ObjectID key = keyOf(*quote);
+            if (isLiveObject(quote) && holds(open, quote))
+                m_openQuotes->insert(key);
+            else
+                m_openQuotes->remove(key);
         }
     }
     for (const ObjectID& id : deleted) {
         const EntityDescription* entity = id.entity();
         if (!entity)
             continue;
-        if (entity->isKindOf(InvoicePayment::entityDescription()) || entity->isKindOf(InvoiceLineItem::entityDescription())) {
-            lostParts.append(entity);
-            continue;
-        }
-        if (entity->isKindOf(Invoice::entityDescription()))
+        if (entity->isKindOf(InvoicePayment::entityDescription()) || entity->isKindOf(InvoiceLineItem::entityDescription()))
+            partLost = true;
+        else if (entity->isKindOf(Invoice::entityDescription())) {
             invoiceNamed = true;
-        const auto known = m_ids.constFind(id);
-        if (known == m_ids.cend())
-            continue;
-        if (entity->isKindOf(Invoice::entityDescription()))
-            goneInvoices.insert(*known);
-        else if (entity->isKindOf(Expense::entityDescription()))
-            goneExpenses.insert(*known);
+            goneInvoices.insert(id);
+        } else if (entity->isKindOf(Expense::entityDescription()))
+            goneExpenses.insert(id);
         else if (entity->isKindOf(Quote::entityDescription()) && m_openQuotes)
-            m_openQuotes->remove(*known);
-        m_ids.erase(known);
+            m_openQuotes->remove(id);
     }
     // A payment or line taken away leaves its invoice changed too; only without it is its invoice unknown.
-    if (!lostParts.isEmpty() && !invoiceNamed)
+    if (partLost && !invoiceNamed)
         followed = false;
 
     // An invoice's refunds are counted from its receipts: a change of any of them counts them all again.
@@ -491,56 +498,54 @@ bool DashboardLedger::follow(ObjectContext& context, const CompanyScope& scope, 
         if (const auto old = m_invoices.constFind(it.key()); old != m_invoices.cend())
             families.insert(old->family);
     }
-    for (const QUuid& id : std::as_const(goneInvoices)) {
+    for (const ObjectID& id : std::as_const(goneInvoices)) {
         if (const auto old = m_invoices.constFind(id); old != m_invoices.cend())
             families.insert(old->family);
     }
-    QSet<QUuid> again(goneInvoices.cbegin(), goneInvoices.cend());
+    QSet<ObjectID> again = goneInvoices;
     for (auto it = invoices.cbegin(); it != invoices.cend(); ++it)
         again.insert(it.key());
     for (const QUuid& family : std::as_const(families)) {
-        const QSet<QUuid> refunds = m_refunds.value(family);
+        const QSet<ObjectID> refunds = m_refunds.value(family);
         bool refundChanged = !refunds.isEmpty();
-        for (const QUuid& id : again) {
-            if (const Invoice* invoice = invoices.value(id); invoice && isRefund(*invoice) && familyOf(*invoice) == family)
-                refundChanged = true;
-        }
+        for (auto it = invoices.cbegin(); it != invoices.cend() && !refundChanged; ++it)
+            refundChanged = isRefund(**it) && familyOf(**it) == family;
         if (!refundChanged)
             continue;
-        again.insert(family);
         again.unite(refunds);
+        if (Invoice* original = Invoice::fetch(family, context)) {
+            const ObjectID key = keyOf(*original);
+            invoices.insert(key, original);
+            again.insert(key);
+        }
     }
 
     const Predicate paid = scope.predicate(QStringLiteral("companyID"), DashboardMetrics::paidInvoicesPredicate());
     const Predicate outstanding = scope.predicate(QStringLiteral("companyID"), DashboardMetrics::outstandingInvoicesPredicate());
     PaymentAllocationLookup lookup;
-    for (const QUuid& id : std::as_const(again)) {
+    for (const ObjectID& id : std::as_const(again)) {
         Invoice* invoice = nullptr;
         if (!goneInvoices.contains(id)) {
             invoice = invoices.value(id);
             if (!invoice)
-                invoice = Invoice::fetch(id, context);
+                invoice = ManagedObject::as<Invoice>(context.objectWithID(id));
         }
         if (!isLiveObject(invoice)) {
             setInvoice(id, {});
             continue;
         }
         setInvoice(id, invoiceShare(*invoice, holds(paid, invoice), holds(outstanding, invoice), lookup));
-        if (m_invoices.contains(id))
-            remember(*invoice, id);
     }
 
     const Predicate listed = scope.predicate(QStringLiteral("companyID"), DashboardMetrics::expensesPredicate());
-    for (const QUuid& id : std::as_const(goneExpenses))
+    for (const ObjectID& id : std::as_const(goneExpenses))
         setExpense(id, std::nullopt);
     for (auto it = expenses.cbegin(); it != expenses.cend(); ++it) {
         Expense* expense = *it;
-        if (!expense->isTrashed() && holds(listed, expense)) {
+        if (!expense->isTrashed() && holds(listed, expense))
             setExpense(it.key(), expenseShare(*expense));
-            remember(*expense, it.key());
-        } else {
+        else
             setExpense(it.key(), std::nullopt);
-        }
     }
     return followed;
 }

@@ -58,7 +58,6 @@ public:
     // ---- What it shows --------------------------------------------------------------------------
     DashboardMetrics metrics() const;
     qsizetype invoiceEntryCount() const { return m_invoices.size(); }
-    qsizetype expenseEntryCount() const { return m_expenses.size(); }
 
 private:
     // What one invoice adds to the figures, in millionths of a cent.
@@ -75,7 +74,7 @@ private:
 
         bool isEmpty() const { return !refund && !revenueMonth && !revenueYear && !receivables && income.isEmpty(); }
     };
-    // What one live expense adds; every live expense has one, for the dashboard tells whether there are any.
+    // What one live expense adds.
     struct ExpenseShare
     {
         qint64 month = 0;
@@ -85,6 +84,8 @@ private:
         qint32 chartMonth = -1;
         bool overdue = false;
         bool unconverted = false;
+
+        bool isEmpty() const { return !month && !year && !chart && !payables && !overdue && !unconverted; }
     };
     struct Totals
     {
@@ -105,9 +106,10 @@ private:
     ExpenseShare expenseShare(const Expense& expense) const;
     void add(const InvoiceShare& share, int sign);
     void add(const ExpenseShare& share, int sign);
-    void setInvoice(const QUuid& id, InvoiceShare share);
-    void setExpense(const QUuid& id, std::optional<ExpenseShare> share);
-    void remember(const ManagedObject& record, const QUuid& id);
+    void setInvoice(const ObjectID& id, InvoiceShare share);
+    void setExpense(const ObjectID& id, std::optional<ExpenseShare> share);
+    // The key of a record: its object ID, whose temporary form gives way to the permanent one once saved.
+    ObjectID keyOf(const ManagedObject& record);
     std::optional<qsizetype> chartMonth(const Date& date) const;
 
     bool m_complete = false;
@@ -123,13 +125,16 @@ private:
     QList<Date> m_starts;
 
     Totals m_totals;
-    QHash<QUuid, InvoiceShare> m_invoices;
-    QHash<QUuid, ExpenseShare> m_expenses;
-    // The refunding documents of each original, for its refunds are counted from its receipts.
-    QHash<QUuid, QSet<QUuid>> m_refunds;
-    // The waiting quotes, once they are known by id; until then the count handed in.
-    std::optional<QSet<QUuid>> m_openQuotes;
+    QHash<ObjectID, InvoiceShare> m_invoices;
+    // The shares of the expenses that add something, and of those not saved yet.
+    QHash<ObjectID, ExpenseShare> m_expenses;
+    // The live saved expenses by row: most of a long history add nothing, and need no share kept.
+    std::vector<bool> m_liveExpenseRows;
+    // The refunding documents of each original, by its id, for its refunds are counted from its receipts.
+    QHash<QUuid, QSet<ObjectID>> m_refunds;
+    // The waiting quotes, once they are known; until then the count handed in.
+    std::optional<QSet<ObjectID>> m_openQuotes;
     int m_openQuoteCount = 0;
-    // The stored records' IDs, by which a deletion saved elsewhere names them.
-    QHash<ObjectID, QUuid> m_ids;
+    // Records kept under a temporary ID until their first save.
+    QHash<const ManagedObject*, ObjectID> m_temporary;
 };
