@@ -374,6 +374,8 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     m_recordCount = int(figures.recordCount);
     if (figures.ledger && figures.ledger->isComplete())
         m_ledger = figures.ledger;
+    if (figures.ledger)
+        ++m_fullComputations;
     m_metrics = m_ledger && !figures.ledger ? m_ledger->metrics() : figures.metrics;
     ObjectContext& context = m_services.viewContext;
     replaceBody();

@@ -95,6 +95,8 @@ public:
     // How often the figures were computed: once per change of the data or settings (changes during
     // a reading off the interface thread give one more).
     int computations() const { return m_computations; }
+    // How often the figures were computed over all records; in between they follow the changes.
+    int fullComputations() const { return m_fullComputations; }
     // A reading off the interface thread is under way.
     bool isReading() const;
     int kpiColumns() const { return m_columns; }
@@ -191,5 +193,6 @@ private:
     bool m_gridArranged = false;
     int m_gridBottom = 28;
     int m_computations = 0;
+    int m_fullComputations = 0;
     bool m_refreshScheduled = false;
 };
