@@ -143,14 +143,18 @@ int main(int argc, char** argv)
         qlonglong(outstanding.size()), qlonglong(all.size()), qlonglong(expenses.size()), ms(clock));
 
     const Date since = now.addingSeconds(-20 * 365 * day);
-    auto computeOnce = [&] {
+    auto inputsOf = [&now](const QList<Invoice*>& paidList, const QList<Invoice*>& outstandingList,
+                        const QList<Expense*>& expenseList) {
         DashboardMetrics::Inputs inputs;
-        inputs.paidInvoices = paid;
-        inputs.outstandingInvoices = outstanding;
+        inputs.paidInvoices = paidList;
+        inputs.outstandingInvoices = outstandingList;
         inputs.openQuoteCount = 3;
-        inputs.expenses = expenses;
+        inputs.expenses = expenseList;
         inputs.now = now;
-        const DashboardMetrics metrics = DashboardMetrics::compute(inputs);
+        return inputs;
+    };
+    auto computeOnce = [&] {
+        const DashboardMetrics metrics = DashboardMetrics::compute(inputsOf(paid, outstanding, expenses));
         const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
         QList<Invoice*> recent = all;
         const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(recent).ids;
@@ -168,12 +172,7 @@ int main(int argc, char** argv)
     {
         QElapsedTimer part;
         part.start();
-        DashboardMetrics::Inputs inputs;
-        inputs.paidInvoices = paid;
-        inputs.outstandingInvoices = outstanding;
-        inputs.expenses = expenses;
-        inputs.now = now;
-        DashboardMetrics::compute(inputs);
+        DashboardMetrics::compute(inputsOf(paid, outstanding, expenses));
         std::printf("  metrics %.1f ms", ms(part));
         part.restart();
         DashboardMetrics::openExpenses(expenses);
@@ -198,13 +197,7 @@ int main(int argc, char** argv)
         if (std::get<0>(result) != std::get<0>(first))
             qFatal("the figures changed between computations");
         clock.restart();
-        DashboardMetrics::Inputs inputs;
-        inputs.paidInvoices = paid;
-        inputs.outstandingInvoices = outstanding;
-        inputs.openQuoteCount = 3;
-        inputs.expenses = expenses;
-        inputs.now = now;
-        const DashboardLedger ledger(inputs);
+        const DashboardLedger ledger(inputsOf(paid, outstanding, expenses));
         metricTimes.push_back(ms(clock));
     }
     const DashboardMetrics& metrics = std::get<0>(first);
@@ -222,12 +215,7 @@ int main(int argc, char** argv)
         figuresOnly.p95, figuresOnly.worst);
 
     // One change after the other, each saved; the ledger follows the save as the dashboard does.
-    DashboardMetrics::Inputs inputs;
-    inputs.paidInvoices = paid;
-    inputs.outstandingInvoices = outstanding;
-    inputs.expenses = expenses;
-    inputs.now = now;
-    DashboardLedger ledger(inputs);
+    DashboardLedger ledger(inputsOf(paid, outstanding, expenses));
     std::vector<double> followTimes;
     bool followed = true;
     QObject::connect(&context, &ObjectContext::didSave, &context, [&](const SavedChanges& changes) {
@@ -276,11 +264,8 @@ int main(int argc, char** argv)
     const BenchFigures::Figures follow = BenchFigures::of(followTimes);
     std::printf("  %zu saved changes followed   median %7.2f / p95 %7.2f / worst %7.2f ms%s\n", followTimes.size(),
         follow.median, follow.p95, follow.worst, followed ? "" : " (some could not be followed)");
-    DashboardMetrics::Inputs again;
-    again.paidInvoices = fetchAll<Invoice>(context, DashboardMetrics::paidInvoicesPredicate());
-    again.outstandingInvoices = fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate());
-    again.expenses = fetchAll<Expense>(context);
-    again.now = now;
+    const DashboardMetrics::Inputs again = inputsOf(fetchAll<Invoice>(context, DashboardMetrics::paidInvoicesPredicate()),
+        fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate()), fetchAll<Expense>(context));
     if (DashboardMetrics::compute(again) != ledger.metrics())
         qFatal("the followed figures differ from a full computation");
     std::printf("  the followed figures equal a full computation after the changes\n");

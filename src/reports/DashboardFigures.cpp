@@ -60,6 +60,18 @@ FetchRequest expenses(const CompanyScope& scope)
     return request;
 }
 
+// The settings of the figures, without the records yet.
+DashboardMetrics::Inputs inputsOf(const DashboardFigures::Request& request)
+{
+    DashboardMetrics::Inputs inputs;
+    inputs.net = request.net;
+    inputs.currencyCode = request.currencyCode;
+    inputs.country = request.country;
+    inputs.now = request.now;
+    inputs.chartMonths = DashboardFigures::chartMonths;
+    return inputs;
+}
+
 bool isLive(const ManagedObject* object)
 {
     return object && !object->isDeleted() && object->managedObjectContext() && object->isValid();
@@ -98,16 +110,11 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
         const auto quotes = context.fetch(pendingQuotes(request.scope));
         if (!quotes)
             return quotes.error();
-        DashboardMetrics::Inputs inputs;
+        DashboardMetrics::Inputs inputs = inputsOf(request);
         inputs.paidInvoices = paid.value();
         inputs.outstandingInvoices = outstanding.value();
         inputs.openQuoteCount = int(quotes.value().size());
         inputs.expenses = expenseList.value();
-        inputs.net = request.net;
-        inputs.currencyCode = request.currencyCode;
-        inputs.country = request.country;
-        inputs.now = request.now;
-        inputs.chartMonths = chartMonths;
         inputs.cancelled = cancelled;
         figures.ledger = std::make_shared<DashboardLedger>(inputs);
         if (cancelled && cancelled->load())
@@ -141,13 +148,7 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
 
 bool DashboardFigures::follows(const DashboardLedger& ledger, const Request& request)
 {
-    DashboardMetrics::Inputs inputs;
-    inputs.net = request.net;
-    inputs.currencyCode = request.currencyCode;
-    inputs.country = request.country;
-    inputs.now = request.now;
-    inputs.chartMonths = chartMonths;
-    return ledger.follows(inputs);
+    return ledger.follows(inputsOf(request));
 }
 
 Result<int> DashboardFigures::countRecords(ObjectContext& context, const CompanyScope& scope, int limit)
