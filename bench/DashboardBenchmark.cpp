@@ -6,11 +6,14 @@
 // with the rows of the first ten, and the recurring-duplicate reports. Then it saves a series of
 // single changes (payments booked and taken back, amounts and dates edited, invoices and expenses
 // added and deleted) and prints how long the ledger takes to follow each one beside the full
-// computation of the figures, in one run; after the series both must agree to the cent.
+// computation of the figures, in one run; after the series both must agree to the cent. Last, what
+// the dashboard reads off the interface thread: everything at its first reading, its lists alone
+// after a followed change.
 //   dashboard_benchmark [invoices] [expenses]
 #include "BenchFigures.h"
 #include "BenchSupport.h"
 
+#include "reports/DashboardFigures.h"
 #include "reports/DashboardLedger.h"
 #include "reports/DashboardMetrics.h"
 #include "reports/RecentInvoiceRowContent.h"
@@ -186,7 +189,7 @@ int main(int argc, char** argv)
     }
     // The first computation reads the line items and payments of every invoice from the store.
     clock.restart();
-    const auto first = computeOnce();
+    const auto firstFigures = computeOnce();
     std::printf("first computation (line items and payments read on the way): %.1f ms\n", ms(clock));
     std::vector<double> times;
     std::vector<double> metricTimes;
@@ -194,23 +197,23 @@ int main(int argc, char** argv)
         clock.restart();
         const auto result = computeOnce();
         times.push_back(ms(clock));
-        if (std::get<0>(result) != std::get<0>(first))
+        if (std::get<0>(result) != std::get<0>(firstFigures))
             qFatal("the figures changed between computations");
         clock.restart();
         const DashboardLedger ledger(inputsOf(paid, outstanding, expenses));
         metricTimes.push_back(ms(clock));
     }
-    const DashboardMetrics& metrics = std::get<0>(first);
+    const DashboardMetrics& metrics = std::get<0>(firstFigures);
     std::printf("revenue this year %.2f, outstanding %.2f, expenses this year %.2f, open payables %.2f, %d unconverted;"
                 " %lld open expenses, %lld recent invoices, %lld duplicate reports\n",
         metrics.revenueThisYear, metrics.outstandingReceivables, metrics.expensesThisYear, metrics.openPayables,
-        metrics.unconvertedExpenseCount, qlonglong(std::get<1>(first)), qlonglong(std::get<2>(first)),
-        qlonglong(std::get<3>(first)));
+        metrics.unconvertedExpenseCount, qlonglong(std::get<1>(firstFigures)), qlonglong(std::get<2>(firstFigures)),
+        qlonglong(std::get<3>(firstFigures)));
     const BenchFigures::Figures whole = BenchFigures::of(times);
     const BenchFigures::Figures figuresOnly = BenchFigures::of(metricTimes);
     std::printf("%zu computations with the objects loaded (load %.1f):\n", times.size(), BenchFigures::loadAverage());
-    std::printf("  figures and lists, in full   median %7.2f / p95 %7.2f / worst %7.2f ms (budget %.0f ms)\n", whole.median,
-        whole.p95, whole.worst, budgetMs);
+    std::printf("  figures and lists, in full   median %7.2f / p95 %7.2f / worst %7.2f ms\n", whole.median, whole.p95,
+        whole.worst);
     std::printf("  the figures alone, in full   median %7.2f / p95 %7.2f / worst %7.2f ms\n", figuresOnly.median,
         figuresOnly.p95, figuresOnly.worst);
 
@@ -262,12 +265,35 @@ int main(int argc, char** argv)
             qFatal("a change was not saved");
     }
     const BenchFigures::Figures follow = BenchFigures::of(followTimes);
-    std::printf("  %zu saved changes followed   median %7.2f / p95 %7.2f / worst %7.2f ms%s\n", followTimes.size(),
-        follow.median, follow.p95, follow.worst, followed ? "" : " (some could not be followed)");
+    std::printf("  %zu saved changes followed   median %7.2f / p95 %7.2f / worst %7.2f ms (budget %.0f ms)%s\n",
+        followTimes.size(), follow.median, follow.p95, follow.worst, budgetMs, followed ? "" : " (some could not be followed)");
     const DashboardMetrics::Inputs again = inputsOf(fetchAll<Invoice>(context, DashboardMetrics::paidInvoicesPredicate()),
         fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate()), fetchAll<Expense>(context));
     if (DashboardMetrics::compute(again) != ledger.metrics())
         qFatal("the followed figures differ from a full computation");
     std::printf("  the followed figures equal a full computation after the changes\n");
-    return whole.median < budgetMs && followed ? 0 : 2;
+
+    // What the dashboard reads off the interface thread: everything at the first reading, the lists
+    // alone after a followed change; the records are in memory already, as on a showing dashboard.
+    DashboardFigures::Request request;
+    request.now = now;
+    std::vector<double> firstReadings;
+    std::vector<double> listReadings;
+    for (int round = 0; round < 15; ++round) {
+        request.figures = true;
+        clock.restart();
+        if (!DashboardFigures::read(context, request))
+            qFatal("the dashboard's reading failed");
+        firstReadings.push_back(ms(clock));
+        request.figures = false;
+        clock.restart();
+        if (!DashboardFigures::read(context, request))
+            qFatal("the dashboard's reading failed");
+        listReadings.push_back(ms(clock));
+    }
+    const BenchFigures::Figures first = BenchFigures::of(firstReadings);
+    const BenchFigures::Figures lists = BenchFigures::of(listReadings);
+    std::printf("  first reading, in the store  median %7.2f / p95 %7.2f / worst %7.2f ms\n", first.median, first.p95, first.worst);
+    std::printf("  lists read after a change    median %7.2f / p95 %7.2f / worst %7.2f ms\n", lists.median, lists.p95, lists.worst);
+    return follow.worst < budgetMs && followed ? 0 : 2;
 }
