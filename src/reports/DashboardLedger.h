@@ -52,12 +52,11 @@ public:
     bool follow(ObjectContext& context, const CompanyScope& scope, const SavedChanges& changes);
     bool follow(ObjectContext& context, const CompanyScope& scope, const ObjectChanges& changes);
 
-    // The waiting quotes by id, so that a change of one of them can be followed.
+    // The waiting quotes, so that a change of one of them can be followed.
     void setOpenQuotes(const QList<ManagedObject*>& quotes);
 
     // ---- What it shows --------------------------------------------------------------------------
     DashboardMetrics metrics() const;
-    qsizetype invoiceEntryCount() const { return m_invoices.size(); }
 
 private:
     // What one invoice adds to the figures, in millionths of a cent.

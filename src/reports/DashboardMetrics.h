@@ -54,7 +54,7 @@ struct DashboardMetrics
         const std::atomic_bool* cancelled = nullptr;
     };
 
-    // Reads only; sums are kept unrounded and rounded to cents once at the end.
+    // Reads only; sums are kept in millionths of a cent and rounded to cents once at the end.
     static DashboardMetrics compute(const Inputs& inputs);
 
     // Not a draft, not in the trash, and with payment information (a paid date, the status paid,
