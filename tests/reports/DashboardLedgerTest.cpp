@@ -123,6 +123,8 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
                 cancelledOriginal->setCancelledByInvoiceID(cancellation->id());
             } },
         { "receipt of the cancelled original moved into this month", [&] { originalPayment->setDate(at(2026, 3, 1)); } },
+        // Only the original changes: its cancellation has no receipt left to give back.
+        { "receipt of the cancelled original taken back", [&] { view().deleteObject(originalPayment); } },
         { "credit note on an invoice paid last year",
             [&] {
                 Invoice* credit = invoice(-100, 0.19, QStringLiteral("sent"), at(2026, 3, 9), QStringLiteral("creditNote"));
