@@ -3,16 +3,25 @@
 // expenses, and recurring drafts produced twice. With every object loaded, as on a dashboard that is
 // already showing, it prints the median and worst time of one computation: the metrics of month,
 // year and six chart months, the open expenses, the recent invoices without hidden cancelled cases
-// with the rows of the first ten, and the recurring-duplicate reports.
+// with the rows of the first ten, and the recurring-duplicate reports. Then it saves a series of
+// single changes (payments booked and taken back, amounts and dates edited, invoices and expenses
+// added and deleted) and prints how long the ledger takes to follow each one beside the full
+// computation of the figures, in one run; after the series both must agree to the cent. Last, what
+// the dashboard reads off the interface thread: everything at its first reading, its lists alone
+// after a followed change.
 //   dashboard_benchmark [invoices] [expenses]
+#include "BenchFigures.h"
 #include "BenchSupport.h"
 
+#include "reports/DashboardFigures.h"
+#include "reports/DashboardLedger.h"
 #include "reports/DashboardMetrics.h"
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/RecurringDuplicateReports.h"
 
 #include "lists/CancelledDocuments.h"
 #include "model/Entities.h"
+#include "store/PersistentHistory.h"
 #include "tax/Money.h"
 
 #include <QCoreApplication>
@@ -26,7 +35,8 @@ namespace {
 
 using BenchSupport::ms;
 
-constexpr double budgetMs = 100;
+constexpr double budgetMs = 50;
+constexpr int changeCount = 60;
 constexpr double day = 86400;
 
 void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date& now)
@@ -136,14 +146,18 @@ int main(int argc, char** argv)
         qlonglong(outstanding.size()), qlonglong(all.size()), qlonglong(expenses.size()), ms(clock));
 
     const Date since = now.addingSeconds(-20 * 365 * day);
-    auto computeOnce = [&] {
+    auto inputsOf = [&now](const QList<Invoice*>& paidList, const QList<Invoice*>& outstandingList,
+                        const QList<Expense*>& expenseList) {
         DashboardMetrics::Inputs inputs;
-        inputs.paidInvoices = paid;
-        inputs.outstandingInvoices = outstanding;
+        inputs.paidInvoices = paidList;
+        inputs.outstandingInvoices = outstandingList;
         inputs.openQuoteCount = 3;
-        inputs.expenses = expenses;
+        inputs.expenses = expenseList;
         inputs.now = now;
-        const DashboardMetrics metrics = DashboardMetrics::compute(inputs);
+        return inputs;
+    };
+    auto computeOnce = [&] {
+        const DashboardMetrics metrics = DashboardMetrics::compute(inputsOf(paid, outstanding, expenses));
         const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
         QList<Invoice*> recent = all;
         const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(recent).ids;
@@ -161,12 +175,7 @@ int main(int argc, char** argv)
     {
         QElapsedTimer part;
         part.start();
-        DashboardMetrics::Inputs inputs;
-        inputs.paidInvoices = paid;
-        inputs.outstandingInvoices = outstanding;
-        inputs.expenses = expenses;
-        inputs.now = now;
-        DashboardMetrics::compute(inputs);
+        DashboardMetrics::compute(inputsOf(paid, outstanding, expenses));
         std::printf("  metrics %.1f ms", ms(part));
         part.restart();
         DashboardMetrics::openExpenses(expenses);
@@ -180,24 +189,111 @@ int main(int argc, char** argv)
     }
     // The first computation reads the line items and payments of every invoice from the store.
     clock.restart();
-    const auto first = computeOnce();
+    const auto firstFigures = computeOnce();
     std::printf("first computation (line items and payments read on the way): %.1f ms\n", ms(clock));
     std::vector<double> times;
+    std::vector<double> metricTimes;
     for (int round = 0; round < 15; ++round) {
         clock.restart();
         const auto result = computeOnce();
         times.push_back(ms(clock));
-        if (std::get<0>(result) != std::get<0>(first))
+        if (std::get<0>(result) != std::get<0>(firstFigures))
             qFatal("the figures changed between computations");
+        clock.restart();
+        const DashboardLedger ledger(inputsOf(paid, outstanding, expenses));
+        metricTimes.push_back(ms(clock));
     }
-    std::sort(times.begin(), times.end());
-    const DashboardMetrics& metrics = std::get<0>(first);
+    const DashboardMetrics& metrics = std::get<0>(firstFigures);
     std::printf("revenue this year %.2f, outstanding %.2f, expenses this year %.2f, open payables %.2f, %d unconverted;"
                 " %lld open expenses, %lld recent invoices, %lld duplicate reports\n",
         metrics.revenueThisYear, metrics.outstandingReceivables, metrics.expensesThisYear, metrics.openPayables,
-        metrics.unconvertedExpenseCount, qlonglong(std::get<1>(first)), qlonglong(std::get<2>(first)),
-        qlonglong(std::get<3>(first)));
-    std::printf("%zu computations with the objects loaded: median %.1f ms, worst %.1f ms (budget %.0f ms)\n", times.size(),
-        times[times.size() / 2], times.back(), budgetMs);
-    return times[times.size() / 2] < budgetMs ? 0 : 2;
+        metrics.unconvertedExpenseCount, qlonglong(std::get<1>(firstFigures)), qlonglong(std::get<2>(firstFigures)),
+        qlonglong(std::get<3>(firstFigures)));
+    const BenchFigures::Figures whole = BenchFigures::of(times);
+    const BenchFigures::Figures figuresOnly = BenchFigures::of(metricTimes);
+    std::printf("%zu computations with the objects loaded (load %.1f):\n", times.size(), BenchFigures::loadAverage());
+    std::printf("  figures and lists, in full   median %7.2f / p95 %7.2f / worst %7.2f ms\n", whole.median, whole.p95,
+        whole.worst);
+    std::printf("  the figures alone, in full   median %7.2f / p95 %7.2f / worst %7.2f ms\n", figuresOnly.median,
+        figuresOnly.p95, figuresOnly.worst);
+
+    // One change after the other, each saved; the ledger follows the save as the dashboard does.
+    DashboardLedger ledger(inputsOf(paid, outstanding, expenses));
+    std::vector<double> followTimes;
+    bool followed = true;
+    QObject::connect(&context, &ObjectContext::didSave, &context, [&](const SavedChanges& changes) {
+        QElapsedTimer follow;
+        follow.start();
+        followed = ledger.follow(context, CompanyScope::main(), changes) && followed;
+        followTimes.push_back(ms(follow));
+    });
+    const QList<Invoice*> awaiting = outstanding.mid(0, changeCount);
+    for (int i = 0; i < changeCount; ++i) {
+        Invoice* invoice = awaiting.value(i % awaiting.size());
+        Expense* expense = expenses.value(i * 7);
+        switch (i % 6) {
+        case 0:
+            BenchSupport::addPayment(context, invoice, 10, now.addingSeconds(-day));
+            break;
+        case 1:
+            // The payment booked just before is taken back.
+            if (InvoicePayment* booked = awaiting.value((i - 1) % awaiting.size())->payments().value(0))
+                context.deleteObject(booked);
+            break;
+        case 2:
+            invoice->setInvoiceDate(now.addingSeconds(-3 * day));
+            break;
+        case 3:
+            if (!expense->applyVATLines({ ExpenseVATLine(0.19, 100 + i, Money::roundedToCents((100 + i) * 0.19)) }).ok())
+                qFatal("edited VAT lines were refused");
+            break;
+        case 4:
+            expense->markPaid(now.addingSeconds(-day), std::nullopt);
+            break;
+        case 5: {
+            auto* added = context.insert<Invoice>();
+            added->setInvoiceDate(now.addingSeconds(-2 * day));
+            added->setInvoiceNumber(QStringLiteral("NEU-%1").arg(i));
+            added->setDocumentTypeRaw(QStringLiteral("standard"));
+            added->setStatusRaw(QStringLiteral("paid"));
+            BenchSupport::addPayment(context, added, BenchSupport::addSingleLine(context, added, 50, 0.19), now);
+            context.deleteObject(expenses.value(i * 11 + 1));
+            break;
+        }
+        }
+        if (!context.saveIfChanged().ok())
+            qFatal("a change was not saved");
+    }
+    const BenchFigures::Figures follow = BenchFigures::of(followTimes);
+    std::printf("  %zu saved changes followed   median %7.2f / p95 %7.2f / worst %7.2f ms (budget %.0f ms)%s\n",
+        followTimes.size(), follow.median, follow.p95, follow.worst, budgetMs, followed ? "" : " (some could not be followed)");
+    const DashboardMetrics::Inputs again = inputsOf(fetchAll<Invoice>(context, DashboardMetrics::paidInvoicesPredicate()),
+        fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate()), fetchAll<Expense>(context));
+    if (DashboardMetrics::compute(again) != ledger.metrics())
+        qFatal("the followed figures differ from a full computation");
+    std::printf("  the followed figures equal a full computation after the changes\n");
+
+    // What the dashboard reads off the interface thread: everything at the first reading, the lists
+    // alone after a followed change; the records are in memory already, as on a showing dashboard.
+    DashboardFigures::Request request;
+    request.now = now;
+    std::vector<double> firstReadings;
+    std::vector<double> listReadings;
+    for (int round = 0; round < 15; ++round) {
+        request.figures = true;
+        clock.restart();
+        if (!DashboardFigures::read(context, request))
+            qFatal("the dashboard's reading failed");
+        firstReadings.push_back(ms(clock));
+        request.figures = false;
+        clock.restart();
+        if (!DashboardFigures::read(context, request))
+            qFatal("the dashboard's reading failed");
+        listReadings.push_back(ms(clock));
+    }
+    const BenchFigures::Figures first = BenchFigures::of(firstReadings);
+    const BenchFigures::Figures lists = BenchFigures::of(listReadings);
+    std::printf("  first reading, in the store  median %7.2f / p95 %7.2f / worst %7.2f ms\n", first.median, first.p95, first.worst);
+    std::printf("  lists read after a change    median %7.2f / p95 %7.2f / worst %7.2f ms\n", lists.median, lists.p95, lists.worst);
+    return follow.worst < budgetMs && followed ? 0 : 2;
 }

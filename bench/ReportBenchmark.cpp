@@ -1,9 +1,11 @@
 // Measures the reports screen and the accountant export's preview for one year out of ten busy years
 // of a generated company (50,000 invoices, each paid once or in two parts, 100,000 expenses, a few
 // hundred recurring templates). With every object loaded, as on a screen that is already showing,
-// it prints the median and worst time of the report on both bases, the recurring forecast and the
-// export preview; each should stay under 100 ms.
+// it prints the median, 95th percentile and worst time of the report on both bases, the recurring
+// forecast and the export preview, with the processor time beside the wall time; each should stay
+// under 100 ms at its worst.
 //   report_benchmark [invoices] [expenses]
+#include "BenchFigures.h"
 #include "BenchSupport.h"
 
 #include "export/accountant/AccountingExporter.h"
@@ -107,10 +109,10 @@ void measure(const char* name, const std::function<void()>& work)
         times.push_back(ms(clock));
         cpu.push_back(cpuMs() - cpuStart);
     }
-    std::sort(times.begin(), times.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("%-28s median %7.1f ms, worst %7.1f ms, CPU median %7.1f ms%s\n", name, times[times.size() / 2],
-        times.back(), cpu[cpu.size() / 2], times[times.size() / 2] < 100 ? "" : "  (over 100 ms)");
+    const BenchFigures::Figures wall = BenchFigures::of(times);
+    const BenchFigures::Figures processor = BenchFigures::of(cpu);
+    std::printf("%-28s median %7.1f / p95 %7.1f / worst %7.1f ms; CPU median %7.1f / worst %7.1f ms%s\n", name, wall.median,
+        wall.p95, wall.worst, processor.median, processor.worst, wall.worst < 100 ? "" : "  (worst over 100 ms)");
 }
 
 } // namespace
@@ -129,7 +131,8 @@ int main(int argc, char** argv)
     fill(context, invoiceCount, expenseCount, now);
     if (!BenchSupport::saveGenerated(context))
         return 1;
-    std::printf("generated %d invoices and %d expenses in %.0f ms\n", invoiceCount, expenseCount, ms(clock));
+    std::printf("generated %d invoices and %d expenses in %.0f ms; load %.1f\n", invoiceCount, expenseCount, ms(clock),
+        BenchFigures::loadAverage());
     context.reset();
     const QList<Invoice*> invoices = fetchAll<Invoice>(context);
     const QList<Expense*> expenses = fetchAll<Expense>(context);

@@ -40,6 +40,7 @@
 
 #include <malloc.h>
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -87,6 +88,7 @@ public:
     void startHeartbeat()
     {
         m_last = now();
+        m_lastCpu = threadCpuMs();
         m_heartbeat.start();
     }
 
@@ -188,19 +190,31 @@ private:
         const double t = now();
         const double gap = t - m_last;
         m_last = t;
+        const double cpu = threadCpuMs();
+        const double busy = cpu - m_lastCpu;
+        m_lastCpu = cpu;
         m_gaps.push_back(gap);
         m_stepWorst = std::max(m_stepWorst, gap);
         if (gap > 100) {
             ++m_stepStalls;
-            std::printf("    stall %.1f ms, ending at %.1f ms\n", gap, t);
+            std::printf("    stall %.1f ms (%.1f ms of it working on the interface thread), ending at %.1f ms\n", gap, busy, t);
         }
         if (m_watch)
             m_watch();
     }
 
+    // The processor time of the interface thread: a stall with little of it was the machine's, not ours.
+    static double threadCpuMs()
+    {
+        timespec spent {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+        return double(spent.tv_sec) * 1e3 + double(spent.tv_nsec) / 1e6;
+    }
+
     QElapsedTimer& m_clock;
     QTimer m_heartbeat;
     double m_last = 0;
+    double m_lastCpu = 0;
     std::vector<double> m_gaps;
     std::function<void()> m_watch;
     std::string m_stepName;

@@ -4,6 +4,7 @@
 // with the objects of the window's context.
 #pragma once
 
+#include "reports/DashboardLedger.h"
 #include "reports/DashboardMetrics.h"
 
 #include "company/scope/CompanyScope.h"
@@ -17,6 +18,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <memory>
 
 class ObjectContext;
 
@@ -34,9 +36,14 @@ struct DashboardFigures
         // Recurring duplicates are reported from here on; dismissed ones are left out.
         Date duplicatesSince;
         QSet<QString> dismissedDuplicates;
+        // Without the figures only the lists are read: the figures then come from a ledger that
+        // follows the changes.
+        bool figures = true;
     };
 
     DashboardMetrics metrics;
+    // The figures with what each record adds to them, to follow the changes of the records from here on.
+    std::shared_ptr<DashboardLedger> ledger;
     // The expenses waiting for their review, in queue order.
     QList<ObjectID> reviewQueue;
     // The open expenses in their order, and the first few of them.
@@ -51,12 +58,16 @@ struct DashboardFigures
     qsizetype recordCount = 0;
 
     static constexpr int openExpensesShown = 5;
+    static constexpr int chartMonths = 6;
     static constexpr int recentInvoicesShown = 10;
 
     // Reads in the context, on its thread; the fetches see the context's unsaved changes. A reading
     // cancelled from another thread stops early, and what it gives means nothing.
     static Result<DashboardFigures> read(
         ObjectContext& context, const Request& request, const std::atomic_bool* cancelled = nullptr);
+    // Whether the ledger of an earlier reading can follow changes for this request; else the
+    // figures are read in full again.
+    static bool follows(const DashboardLedger& ledger, const Request& request);
     // How many invoices and expenses of the company a reading would go through, each counted up to
     // the limit at most (none: all).
     static Result<int> countRecords(ObjectContext& context, const CompanyScope& scope, int limit = 0);

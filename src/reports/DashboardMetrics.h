@@ -1,5 +1,5 @@
 // The dashboard's key figures of the active company, counted on the payment basis in one pass over
-// the fetched invoices and expenses: income of the month and year, what customers and suppliers
+// the fetched invoices and expenses (by `DashboardLedger`, which then follows changes): income of the month and year, what customers and suppliers
 // still owe, the waiting quotes, expenses, and six months of income and expenses for the chart.
 #pragma once
 
@@ -54,7 +54,7 @@ struct DashboardMetrics
         const std::atomic_bool* cancelled = nullptr;
     };
 
-    // Reads only; sums are kept unrounded and rounded to cents once at the end.
+    // Reads only; sums are kept in millionths of a cent and rounded to cents once at the end.
     static DashboardMetrics compute(const Inputs& inputs);
 
     // Not a draft, not in the trash, and with payment information (a paid date, the status paid,
@@ -62,6 +62,10 @@ struct DashboardMetrics
     static const Predicate& paidInvoicesPredicate();
     // Sent or overdue, not in the trash.
     static const Predicate& outstandingInvoicesPredicate();
+    // The expenses the dashboard reads: outside the trash, or locked.
+    static const Predicate& expensesPredicate();
+    // The waiting quotes: sent, not in the trash.
+    static const Predicate& openQuotesPredicate();
 
     // The live unpaid expenses outside the trash, credit notes left out: those with a due date first,
     // the earlier due date first, then the earlier invoice date, then the id text.

@@ -58,7 +58,9 @@ QList<const PropertyDescription *> relationshipsRead(const FetchRequest &request
     return relationships;
 }
 
-Result<FetchPlan> planFetch(const FetchRequest &request, const QString &selectList, bool applyLimits)
+// Without `ordered` the rows come in the order SQLite finds them: a count never needs more, and
+// sorting first would make a limited count read every matching row.
+Result<FetchPlan> planFetch(const FetchRequest &request, const QString &selectList, bool applyLimits, bool ordered = true)
 {
     const EntityDescription &entity = request.entity();
     FetchPlan plan;
@@ -72,7 +74,8 @@ Result<FetchPlan> planFetch(const FetchRequest &request, const QString &selectLi
     plan.sql = QStringLiteral("SELECT %1 FROM %2 AS t0").arg(selectList, PersistentStore::tableName(entity));
     if (!request.predicate.isTrue())
         plan.sql += QStringLiteral(" WHERE ") + where.value();
-    plan.sql += QStringLiteral(" ORDER BY ") + order.value();
+    if (ordered)
+        plan.sql += QStringLiteral(" ORDER BY ") + order.value();
     if (applyLimits && (request.fetchLimit > 0 || request.fetchOffset > 0)) {
         plan.sql += QStringLiteral(" LIMIT %1 OFFSET %2")
                         .arg(request.fetchLimit > 0 ? request.fetchLimit : -1)
@@ -250,7 +253,7 @@ Result<int> ObjectContext::count(const FetchRequest &request)
         return noStoreError();
     FetchRequest unordered = request;
     unordered.sortDescriptors.clear();
-    auto plan = planFetch(unordered, QStringLiteral("t0.Z_PK"), true);
+    auto plan = planFetch(unordered, QStringLiteral("t0.Z_PK"), true, false);
     if (!plan)
         return plan.error();
     auto value = connection->queryValue(QStringLiteral("SELECT count(*) FROM (%1)").arg(plan.value().sql),

@@ -58,6 +58,29 @@ TEST_F(StoreTest, FetchesSeePendingInsertsChangesAndDeletions)
     EXPECT_EQ(lastNames(view().fetch<Client>(inBerlin)), (QStringList{"Adler"}));
 }
 
+// A limited count stops at its limit and skips its offset, whatever order the rows are found in.
+TEST_F(StoreTest, CountsHonourLimitAndOffset)
+{
+    for (int i = 0; i < 7; ++i)
+        client(view(), QStringLiteral("Kunde %1").arg(i), i % 2 ? QStringLiteral("Berlin") : QStringLiteral("Bonn"));
+    ASSERT_SAVED(view());
+    struct Case
+    {
+        int limit;
+        int offset;
+        int count;
+    };
+    for (const Case& c : { Case { 0, 0, 7 }, Case { 5, 0, 5 }, Case { 10, 0, 7 }, Case { 5, 4, 3 }, Case { 0, 6, 1 }, Case { 3, 9, 0 } }) {
+        FetchRequest request = Client::fetchRequest().sortedBy(QStringLiteral("lastName"), false);
+        request.fetchLimit = c.limit;
+        request.fetchOffset = c.offset;
+        EXPECT_EQ(view().count(request).value(), c.count) << c.limit << " from " << c.offset;
+    }
+    FetchRequest inBerlin = Client::fetchRequest().where(Predicate::equal(QStringLiteral("city"), QStringLiteral("Berlin")));
+    inBerlin.fetchLimit = 2;
+    EXPECT_EQ(view().count(inBerlin).value(), 2);
+}
+
 TEST_F(StoreTest, OneObjectPerRowInAContext)
 {
     client(view(), QStringLiteral("Adler"));

@@ -21,6 +21,7 @@
 #include "lists/views/RowTintColor.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
+#include "model/InvoiceLineItem.h"
 #include "model/InvoicePayment.h"
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
@@ -113,15 +114,23 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     // Any change of the records the screen reads: made here, saved here, or merged from elsewhere.
     connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, this, [this] {
         m_recordCount = -1;
+        m_ledger.reset();
         scheduleRefresh();
     });
     // Screens are built before the window's first reading of the active company: figures read in
     // the currency of the start are read again in the company's own.
-    connect(&m_services.activeCompany, &ActiveCompany::currencyChanged, this, &DashboardView::scheduleRefresh);
+    connect(&m_services.activeCompany, &ActiveCompany::currencyChanged, this, [this] {
+        m_ledger.reset();
+        scheduleRefresh();
+    });
     connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &DashboardView::applySizeClass);
+    // The figures follow each change by what it adds and takes; the lists are read again.
     connect(&m_services.viewContext, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
         for (const EntityDescription* entity : readEntities()) {
             if (changes.touches(*entity)) {
+                follow([&](DashboardLedger& ledger, ObjectContext& context, const CompanyScope& scope) {
+                    return ledger.follow(context, scope, changes);
+                });
                 scheduleRefresh();
                 return;
             }
@@ -131,6 +140,9 @@ DashboardView::DashboardView(Services services, QWidget* parent)
         for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
             for (const ObjectID& id : *ids) {
                 if (readEntities().contains(id.entity())) {
+                    follow([&](DashboardLedger& ledger, ObjectContext& context, const CompanyScope& scope) {
+                        return ledger.follow(context, scope, changes);
+                    });
                     scheduleRefresh();
                     return;
                 }
@@ -257,8 +269,8 @@ void DashboardView::refresh()
 const QList<const EntityDescription*>& DashboardView::readEntities()
 {
     static const QList<const EntityDescription*> entities { &Invoice::entityDescription(),
-        &InvoicePayment::entityDescription(), &Expense::entityDescription(), &Quote::entityDescription(),
-        &RecurringInvoice::entityDescription() };
+        &InvoicePayment::entityDescription(), &InvoiceLineItem::entityDescription(), &Expense::entityDescription(),
+        &Quote::entityDescription(), &RecurringInvoice::entityDescription() };
     return entities;
 }
 
@@ -276,10 +288,22 @@ DashboardFigures::Request DashboardView::figuresRequest() const
     return request;
 }
 
+void DashboardView::follow(const std::function<bool(DashboardLedger&, ObjectContext&, const CompanyScope&)>& change)
+{
+    // Without a ledger the next reading reads the figures in full anyway.
+    if (!m_ledger)
+        return;
+    if (!change(*m_ledger, m_services.viewContext, m_services.activeCompany.scope()))
+        m_ledger.reset();
+}
+
 void DashboardView::rebuild()
 {
     m_refreshScheduled = false;
-    const DashboardFigures::Request request = figuresRequest();
+    DashboardFigures::Request request = figuresRequest();
+    if (m_ledger && !DashboardFigures::follows(*m_ledger, request))
+        m_ledger.reset();
+    request.figures = !m_ledger;
     ObjectContext& context = m_services.viewContext;
     // A company with many records is read on a context of its own, off the interface thread, unless
     // this window holds unsaved changes that only its own context sees.
@@ -328,6 +352,9 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
             return figures;
         },
         [this, request](std::optional<DashboardFigures> figures) {
+            // Figures read while records changed are read again, for the changes were not followed meanwhile.
+            if (figures && m_readAgain && figures->ledger)
+                figures->ledger.reset();
             if (figures)
                 showFigures(*figures, request);
             if (m_readAgain) {
@@ -345,7 +372,11 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
 {
     ++m_computations;
     m_recordCount = int(figures.recordCount);
-    m_metrics = figures.metrics;
+    if (figures.ledger && figures.ledger->isComplete())
+        m_ledger = figures.ledger;
+    if (figures.ledger)
+        ++m_fullComputations;
+    m_metrics = m_ledger && !figures.ledger ? m_ledger->metrics() : figures.metrics;
     ObjectContext& context = m_services.viewContext;
     replaceBody();
     QVBoxLayout* body = qobject_cast<QVBoxLayout*>(m_body->layout());

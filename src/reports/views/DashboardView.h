@@ -95,6 +95,8 @@ public:
     // How often the figures were computed: once per change of the data or settings (changes during
     // a reading off the interface thread give one more).
     int computations() const { return m_computations; }
+    // How often the figures were computed over all records; in between they follow the changes.
+    int fullComputations() const { return m_fullComputations; }
     // A reading off the interface thread is under way.
     bool isReading() const;
     int kpiColumns() const { return m_columns; }
@@ -137,6 +139,8 @@ private:
     static const QList<const EntityDescription*>& readEntities();
 
     void scheduleRefresh();
+    // Moves the figures by a change; a change the ledger cannot follow has them read in full next time.
+    void follow(const std::function<bool(DashboardLedger&, ObjectContext&, const CompanyScope&)>& change);
     void rebuild();
     DashboardFigures::Request figuresRequest() const;
     void readInBackground(const DashboardFigures::Request& request);
@@ -155,6 +159,9 @@ private:
     // The readings off the interface thread; dropping one under way never waits for it.
     std::unique_ptr<BackgroundReading> m_reading;
     std::shared_ptr<std::atomic_bool> m_cancelReading;
+    // The figures with each record's share, following the changes since the last full reading; none
+    // until then, and after a change of company, currency, amount mode or day.
+    std::shared_ptr<DashboardLedger> m_ledger;
     bool m_readAgain = false;
     QElapsedTimer m_readClock;
     // Invoices and expenses of the last reading; none before the first.
@@ -186,5 +193,6 @@ private:
     bool m_gridArranged = false;
     int m_gridBottom = 28;
     int m_computations = 0;
+    int m_fullComputations = 0;
     bool m_refreshScheduled = false;
 };

@@ -90,7 +90,6 @@ ReportView::ReportView(Services services, ReportGranularity granularity, QWidget
 {
     setObjectName(QStringLiteral("report"));
     const SortDescriptor newestFirst { QStringLiteral("invoiceDate"), false };
-    const Predicate notTrashed = Predicate::equal(QStringLiteral("trashedAt"), QVariant());
     // A large company's documents are not held here: its report is counted on a context of its own.
     if (m_services.build
         && BackgroundReport::hasAtLeast(m_services.viewContext, m_services.activeCompany.scope(), m_services.backgroundFrom)) {
@@ -99,13 +98,10 @@ ReportView::ReportView(Services services, ReportGranularity granularity, QWidget
     } else {
         m_invoices = new CompanyFetchRequest(Invoice::entityDescription(), { newestFirst }, BackgroundReport::invoicePredicate(), this);
         m_expenses = new CompanyFetchRequest(Expense::entityDescription(), { newestFirst }, BackgroundReport::expensePredicate(), this);
+        m_templates = new CompanyFetchRequest(RecurringInvoice::entityDescription(), BackgroundReport::templateOrder(), std::nullopt, this);
+        m_drafts = new CompanyFetchRequest(
+            Invoice::entityDescription(), BackgroundReport::draftOrder(), BackgroundReport::draftPredicate(), this);
     }
-    m_templates = new CompanyFetchRequest(RecurringInvoice::entityDescription(), { SortDescriptor { QStringLiteral("name"), true } },
-        std::nullopt, this);
-    m_drafts = new CompanyFetchRequest(Invoice::entityDescription(), { SortDescriptor { QStringLiteral("invoiceDate"), true } },
-        notTrashed && Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("draft"))
-            && Predicate::notEqual(QStringLiteral("recurringInvoice"), QVariant()),
-        this);
     for (CompanyFetchRequest* request : { m_invoices, m_expenses, m_templates, m_drafts }) {
         if (!request)
             continue;
@@ -225,13 +221,14 @@ void ReportView::scheduleRender()
 
 void ReportView::followChangesInBackground()
 {
+    // The forecast is counted with the report: its templates count too.
     const auto counted = [](const EntityDescription* entity) {
         return entity == &Invoice::entityDescription() || entity == &InvoicePayment::entityDescription()
-            || entity == &Expense::entityDescription();
+            || entity == &Expense::entityDescription() || entity == &RecurringInvoice::entityDescription();
     };
     connect(&m_services.viewContext, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
-        for (const EntityDescription* entity :
-            { &Invoice::entityDescription(), &InvoicePayment::entityDescription(), &Expense::entityDescription() }) {
+        for (const EntityDescription* entity : { &Invoice::entityDescription(), &InvoicePayment::entityDescription(),
+                 &Expense::entityDescription(), &RecurringInvoice::entityDescription() }) {
             if (changes.touches(*entity, false)) {
                 scheduleRender();
                 return;
@@ -265,11 +262,14 @@ void ReportView::render()
             return;
         }
         m_background->start(m_services.activeCompany.scope(), current, currencyCode(), country, m_services.build,
-            [this, asked = std::pair(m_period, basis()), company = m_services.activeCompany.scope()](FinancialReport report) {
+            m_services.forecast,
+            [this, asked = std::pair(m_period, basis()), company = m_services.activeCompany.scope()](
+                FinancialReport report, PlannedRecurringInvoice::Forecast forecast) {
                 // A count of another period, basis or company is not shown; the one asked for follows.
                 const bool current = asked == std::pair(m_period, basis()) && company == m_services.activeCompany.scope();
                 if (current) {
                     m_report = std::move(report);
+                    m_forecast = std::move(forecast);
                     showReport();
                 }
                 if (std::exchange(m_countAgain, false) || !current)
@@ -288,9 +288,11 @@ void ReportView::showReport()
     const bool net = m_services.defaults.boolValue(QLatin1String(showNetAmountsKey));
     const AccountingScope current = scope();
     const CompanyCountry country = CurrencyStore::companyCountry();
-    m_forecast = m_services.forecast
-        ? m_services.forecast(liveResults<RecurringInvoice>(*m_templates), liveResults<Invoice>(*m_drafts), current, country)
-        : PlannedRecurringInvoice::Forecast {};
+    if (!m_background) {
+        m_forecast = m_services.forecast
+            ? m_services.forecast(liveResults<RecurringInvoice>(*m_templates), liveResults<Invoice>(*m_drafts), current, country)
+            : PlannedRecurringInvoice::Forecast {};
+    }
 
     if (m_body) {
         m_pageRow->removeWidget(m_body);

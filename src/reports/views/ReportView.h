@@ -50,8 +50,7 @@ public:
     static constexpr char showNetAmountsKey[] = "dashboard.showNetAmounts";
 
     using Builder = BackgroundReport::Builder;
-    using Forecaster = std::function<PlannedRecurringInvoice::Forecast(const QList<RecurringInvoice*>& templates,
-        const QList<Invoice*>& drafts, const AccountingScope& scope, CompanyCountry country)>;
+    using Forecaster = BackgroundReport::Forecaster;
 
     struct Services
     {
@@ -145,8 +144,10 @@ private:
     std::unique_ptr<BackgroundReport> m_background;
     // Something the report counts changed while it was being counted.
     bool m_countAgain = false;
-    CompanyFetchRequest* m_templates;
-    CompanyFetchRequest* m_drafts;
+    // The forecast's templates and drafts; none while the report is counted in the background, which
+    // counts the forecast with it.
+    CompanyFetchRequest* m_templates = nullptr;
+    CompanyFetchRequest* m_drafts = nullptr;
     ReportPeriod m_period;
     FinancialReport m_report;
     PlannedRecurringInvoice::Forecast m_forecast;

@@ -473,6 +473,43 @@ TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameCont
     view().rollback();
 }
 
+// After the first reading the figures follow each saved change, here or in another window, and only
+// a new amount mode or company has them computed over all records again.
+TEST_F(DashboardViewTest, FiguresFollowSavedChangesWithoutAFullComputation)
+{
+    fillBusyCompany();
+    DashboardView::Services services { view(), *m_active, defaults(), [this] { return m_now; } };
+    services.backgroundFromRecords = 1;
+    m_view = std::make_unique<DashboardView>(services);
+    m_view->resize(1100, 800);
+    m_view->show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
+    ASSERT_EQ(m_view->fullComputations(), 1);
+    const DashboardMetrics before = m_view->metrics();
+
+    Invoice* open = view().fetchFirst<Invoice>(
+        Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent"))));
+    ASSERT_NE(open, nullptr);
+    pay(open, 20, at(2026, 3, 15));
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return cents(m_view->metrics().revenueThisMonth) == cents(before.revenueThisMonth + 20); }));
+    EXPECT_EQ(cents(m_view->metrics().outstandingReceivables), cents(before.outstandingReceivables - 20));
+    Expense* cost = view().fetchFirst<Expense>(
+        Expense::fetchRequest().where(Predicate::equal(QStringLiteral("sellerName"), QStringLiteral("Lieferant 1"))));
+    ASSERT_NE(cost, nullptr);
+    saveInAnotherContext(controller(), *cost, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !m_view->isReading() && cents(m_view->metrics().openPayables) == cents(before.openPayables - 50); }));
+    EXPECT_EQ(m_view->fullComputations(), 1);
+    // What the screen shows equals the figures read in full.
+    DashboardFigures::Request request;
+    request.now = m_now;
+    EXPECT_EQ(m_view->metrics(), DashboardFigures::read(view(), request).value().metrics);
+
+    defaults().setValue(QLatin1String(DashboardView::showNetAmountsKey), true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->fullComputations() == 2; }));
+}
+
 TEST_F(DashboardViewTest, TheStorageAndReviewBannersAreTheExpenseListsOwn)
 {
     expense(120, at(2026, 3, 2));

@@ -80,10 +80,7 @@ protected:
     std::unique_ptr<ReportView> counted(ReportGranularity granularity, int backgroundFrom)
     {
         ReportView::Services services { view(), *m_active, defaults(), &FinancialReport::build,
-            [](const QList<RecurringInvoice*>&, const QList<Invoice*>&, const AccountingScope&, CompanyCountry) {
-                return PlannedRecurringInvoice::Forecast {};
-            },
-            [this] { return m_now; }, backgroundFrom };
+            &PlannedRecurringInvoice::forecast, [this] { return m_now; }, backgroundFrom };
         auto screen = std::make_unique<ReportView>(services, granularity);
         screen->resize(1100, 900);
         screen->show();
@@ -354,6 +351,24 @@ TEST_F(ReportViewTest, ALargeCompanysReportIsCountedInTheBackgroundAndShowsWhatA
         expense(119 * month, at(2026, month, 5), at(2026, month, 6))->setCategoryKey(QStringLiteral("software"));
     }
     expense(59.5, at(2026, 2, 8));
+    // A monthly template still to generate in the quarter, and a draft it generated.
+    auto* recurring = view().insert<RecurringInvoice>();
+    recurring->setName(QStringLiteral("Wartung"));
+    recurring->setClient(view().insert<Client>());
+    recurring->setIntervalRaw(QStringLiteral("monthly"));
+    recurring->setStartDate(at(2025, 10, 1));
+    recurring->setNextGenerationDate(at(2026, 3, 25));
+    recurring->setIsActive(true);
+    RecurringLineItemTemplate line;
+    line.id = QUuid::createUuid();
+    line.position = 1;
+    line.name = QStringLiteral("Wartung");
+    line.quantity = 1;
+    line.unitPrice = 100;
+    line.vatRate = 0.19;
+    recurring->setLineItemTemplates({ line });
+    Invoice* generated = invoice(100, 0.19, QStringLiteral("draft"), at(2026, 3, 1));
+    generated->setRecurringInvoice(recurring);
     ASSERT_SAVED(view());
     std::unique_ptr<ReportView> atOnce = counted(ReportGranularity::quarter, 1'000'000);
     std::unique_ptr<ReportView> inBackground = counted(ReportGranularity::quarter, 1);
@@ -366,6 +381,14 @@ TEST_F(ReportViewTest, ALargeCompanysReportIsCountedInTheBackgroundAndShowsWhatA
         EXPECT_EQ(document->managedObjectContext(), &view());
     EXPECT_EQ(inBackground->incomeRow()->amount(), atOnce->incomeRow()->amount());
     EXPECT_EQ(inBackground->expenseRow()->amount(), atOnce->expenseRow()->amount());
+    // The forecast is counted with it, its template and draft those of the window's context.
+    ASSERT_FALSE(atOnce->forecast().items.isEmpty());
+    EXPECT_EQ(inBackground->forecast().items, atOnce->forecast().items);
+    EXPECT_EQ(inBackground->forecast().grossTotal, atOnce->forecast().grossTotal);
+    for (const PlannedRecurringInvoice& planned : inBackground->forecast().items)
+        EXPECT_TRUE(planned.draft() == generated || planned.recurringTemplate() == recurring);
+    ASSERT_NE(inBackground->plannedRow(), nullptr);
+    EXPECT_EQ(inBackground->plannedRow()->amount(), atOnce->plannedRow()->amount());
 
     // A payment booked elsewhere and a period stepped back are counted again, and only the count of
     // the period shown is shown.

@@ -1,0 +1,226 @@
+// The dashboard's figures followed change by change: after every saved change of a table (new,
+// edited, paid, cancelled, trashed and deleted invoices, payments added and removed, documents of
+// another year, expenses and quotes) the followed figures equal a full computation to the cent, in
+// gross and in net amounts.
+#include "ReportsTestSupport.h"
+
+#include "reports/DashboardFigures.h"
+#include "reports/DashboardLedger.h"
+
+#include "store/PersistentHistory.h"
+
+#include <functional>
+
+namespace {
+
+class DashboardLedgerTest : public ReportsTest
+{
+protected:
+    DashboardFigures::Request request(bool net) const
+    {
+        DashboardFigures::Request request;
+        request.net = net;
+        request.now = m_now;
+        return request;
+    }
+
+    DashboardFigures full(bool net)
+    {
+        Result<DashboardFigures> figures = DashboardFigures::read(view(), request(net));
+        EXPECT_TRUE(figures.ok());
+        return figures ? std::move(figures).value() : DashboardFigures();
+    }
+
+    InvoiceLineItem* firstLine(Invoice* document) { return document->lineItems().value(0); }
+
+    void setNet(Invoice* document, double net, double rate = 0.19)
+    {
+        firstLine(document)->setUnitPrice(net);
+        document->setNetTotal(net);
+        document->setVatTotal(Money::roundedToCents(net * rate));
+        document->setGrossTotal(Money::roundedToCents(net * (1 + rate)));
+    }
+
+    Date m_now = at(2026, 3, 18, 10);
+};
+
+TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange)
+{
+    // A small company of two years: paid, part-paid and open invoices, a cancelled case, expenses
+    // paid and open, one of them in dollars without a euro amount, and two waiting quotes.
+    Invoice* paidThisMonth = invoice(100, 0.19, QStringLiteral("paid"), at(2026, 3, 2));
+    pay(paidThisMonth, 119, at(2026, 3, 4));
+    Invoice* partPaid = invoice(200, 0.19, QStringLiteral("sent"), at(2026, 2, 10));
+    pay(partPaid, 100, at(2026, 2, 20));
+    Invoice* open = invoice(50, 0.07, QStringLiteral("sent"), at(2026, 3, 10));
+    Invoice* lastYear = invoice(300, 0.19, QStringLiteral("paid"), at(2025, 11, 3));
+    pay(lastYear, 357, at(2025, 12, 1));
+    Invoice* cancelledOriginal = invoice(80, 0.19, QStringLiteral("paid"), at(2026, 1, 5));
+    InvoicePayment* originalPayment = pay(cancelledOriginal, 95.2, at(2026, 1, 20));
+    Expense* paidExpense = expense(59.5, at(2026, 3, 1), at(2026, 3, 3));
+    Expense* openExpense = expense(119, at(2026, 2, 1));
+    openExpense->setDueDate(at(2026, 3, 1));
+    Expense* dollars = expense(40, at(2026, 3, 5));
+    dollars->setCurrencyCode(QStringLiteral("USD"));
+    for (int i = 0; i < 2; ++i) {
+        auto* quote = view().insert<Quote>();
+        quote->setStatusRaw(QStringLiteral("sent"));
+    }
+    ASSERT_SAVED(view());
+
+    DashboardFigures gross = full(false);
+    DashboardFigures net = full(true);
+    ASSERT_TRUE(gross.ledger && net.ledger);
+    ASSERT_EQ(cents(gross.metrics.revenueThisMonth), 11900);
+    int fallbacks = 0;
+    auto follow = [&](const SavedChanges& changes) {
+        for (DashboardFigures* figures : { &gross, &net }) {
+            if (!figures->ledger->follow(view(), CompanyScope::main(), changes))
+                ++fallbacks;
+        }
+    };
+    QObject::connect(&view(), &ObjectContext::didSave, &view(), follow);
+
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    Invoice* added = nullptr;
+    InvoicePayment* addedPayment = nullptr;
+    Expense* newExpense = nullptr;
+    const QList<Change> changes = {
+        { "new invoice paid this month",
+            [&] {
+                added = invoice(40, 0.19, QStringLiteral("paid"), at(2026, 3, 12));
+                addedPayment = pay(added, 47.6, at(2026, 3, 14));
+            } },
+        { "amount of an open invoice edited", [&] { setNet(open, 75, 0.07); } },
+        { "amount of a paid invoice edited", [&] { setNet(added, 60); } },
+        { "payment moved to last month", [&] { addedPayment->setDate(at(2026, 2, 27)); } },
+        { "payment moved to last year", [&] { addedPayment->setDate(at(2025, 12, 30)); } },
+        { "invoice date moved into another year", [&] { open->setInvoiceDate(at(2025, 12, 20)); } },
+        { "payment added to a part-paid invoice", [&] { pay(partPaid, 50, at(2026, 3, 16)); } },
+        { "rest paid, status paid",
+            [&] {
+                pay(partPaid, 88, at(2026, 3, 17));
+                partPaid->setStatusRaw(QStringLiteral("paid"));
+            } },
+        { "payment removed", [&] { view().deleteObject(partPaid->payments().value(0)); } },
+        { "status back to sent", [&] { partPaid->setStatusRaw(QStringLiteral("sent")); } },
+        { "document of another year, paid then",
+            [&] {
+                Invoice* old = invoice(500, 0.19, QStringLiteral("paid"), at(2024, 4, 1));
+                pay(old, 595, at(2024, 4, 20));
+            } },
+        { "invoice made a draft", [&] { open->setStatusRaw(QStringLiteral("draft")); } },
+        { "draft issued again", [&] { open->setStatusRaw(QStringLiteral("sent")); } },
+        { "cancellation of a paid invoice",
+            [&] {
+                Invoice* cancellation = invoice(-80, 0.19, QStringLiteral("sent"), at(2026, 3, 6), QStringLiteral("cancellation"));
+                cancellation->setOriginalInvoiceID(cancelledOriginal->id());
+                cancelledOriginal->setStatusRaw(QStringLiteral("cancelled"));
+                cancelledOriginal->setCancelledByInvoiceID(cancellation->id());
+            } },
+        { "receipt of the cancelled original moved into this month", [&] { originalPayment->setDate(at(2026, 3, 1)); } },
+        // Only the original changes: its cancellation has no receipt left to give back.
+        { "receipt of the cancelled original taken back", [&] { view().deleteObject(originalPayment); } },
+        { "credit note on an invoice paid last year",
+            [&] {
+                Invoice* credit = invoice(-100, 0.19, QStringLiteral("sent"), at(2026, 3, 9), QStringLiteral("creditNote"));
+                credit->setOriginalInvoiceID(lastYear->id());
+            } },
+        { "invoice trashed", [&] { paidThisMonth->setTrashedAt(m_now); } },
+        { "invoice taken back out of the trash", [&] { paidThisMonth->setTrashedAt(std::nullopt); } },
+        { "invoice deleted", [&] { view().deleteObject(added); } },
+        { "new expense paid this month", [&] { newExpense = expense(23.8, at(2026, 3, 8), at(2026, 3, 9)); } },
+        { "expense amount edited",
+            [&] {
+                ASSERT_TRUE(newExpense->applyVATLines({ ExpenseVATLine { 0.19, 30, 5.7 } }).ok());
+            } },
+        { "paid expense moved into last year", [&] { newExpense->setPaidDate(at(2025, 12, 2)); } },
+        { "open expense paid", [&] { openExpense->markPaid(at(2026, 3, 15), std::nullopt); } },
+        { "expense paid tomorrow", [&] { paidExpense->setPaidDate(m_now.addingDays(1)); } },
+        { "dollar expense paid", [&] { dollars->markPaid(at(2026, 3, 10), std::nullopt); } },
+        { "dollar expense paid last year", [&] { dollars->setPaidDate(at(2025, 6, 1)); } },
+        { "expense trashed", [&] { paidExpense->setTrashedAt(m_now); } },
+        { "expense deleted", [&] { view().deleteObject(newExpense); } },
+        { "quote sent", [&] { view().insert<Quote>()->setStatusRaw(QStringLiteral("sent")); } },
+        { "quote deleted",
+            [&] {
+                FetchRequest quotes(Quote::entityDescription());
+                view().deleteObject(view().fetch(quotes).value().value(0));
+            } },
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        ASSERT_SAVED(view());
+        const DashboardMetrics grossAgain = full(false).metrics;
+        const DashboardMetrics netAgain = full(true).metrics;
+        EXPECT_EQ(gross.ledger->metrics(), grossAgain) << change.name;
+        EXPECT_EQ(net.ledger->metrics(), netAgain) << change.name;
+        EXPECT_EQ(fallbacks, 0) << change.name;
+    }
+    // The table moved every figure at least once.
+    const DashboardMetrics last = gross.ledger->metrics();
+    EXPECT_NE(last.revenueThisMonth, gross.metrics.revenueThisMonth);
+    EXPECT_NE(last.outstandingReceivables, gross.metrics.outstandingReceivables);
+    EXPECT_NE(last.expensesThisMonth, gross.metrics.expensesThisMonth);
+    EXPECT_NE(last.openPayables, gross.metrics.openPayables);
+    EXPECT_NE(last.unconvertedExpenseCount, gross.metrics.unconvertedExpenseCount);
+}
+
+// A save of another window reaches the view context as a merge: the figures follow it as well.
+TEST_F(DashboardLedgerTest, FollowsASaveMergedFromAnotherContext)
+{
+    Invoice* document = invoice(100, 0.19, QStringLiteral("sent"), at(2026, 3, 2));
+    Expense* cost = expense(59.5, at(2026, 3, 1));
+    ASSERT_SAVED(view());
+    DashboardFigures figures = full(false);
+    ASSERT_TRUE(figures.ledger);
+    bool followed = true;
+    int merges = 0;
+    QObject::connect(&view(), &ObjectContext::didMergeChanges, &view(), [&](const SavedChanges& changes) {
+        followed = figures.ledger->follow(view(), CompanyScope::main(), changes) && followed;
+        ++merges;
+    });
+    saveInAnotherContext(controller(), *document, [](ObjectContext& other, ManagedObject& record) {
+        auto* invoice = ManagedObject::as<Invoice>(&record);
+        auto* payment = other.insert<InvoicePayment>();
+        payment->setKindRaw(QStringLiteral("payment"));
+        payment->setAmount(119);
+        payment->setDate(at(2026, 3, 10));
+        payment->setMethodRaw(QStringLiteral("bankTransfer"));
+        payment->setInvoice(invoice);
+        invoice->setStatusRaw(QStringLiteral("paid"));
+    });
+    saveInAnotherContext(controller(), *cost, [](ObjectContext& other, ManagedObject& record) { other.deleteObject(&record); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return merges >= 2; }));
+    EXPECT_TRUE(followed);
+    const DashboardMetrics again = full(false).metrics;
+    EXPECT_EQ(figures.ledger->metrics(), again);
+    EXPECT_EQ(cents(again.revenueThisMonth), 11900);
+    EXPECT_FALSE(again.hasExpenses);
+}
+
+// Changes not yet saved are seen by the dashboard's fetches; the ledger follows them, and follows
+// them back when they are given up.
+TEST_F(DashboardLedgerTest, FollowsUnsavedChangesAndTheirRollback)
+{
+    Invoice* document = invoice(100, 0.19, QStringLiteral("sent"), at(2026, 3, 2));
+    ASSERT_SAVED(view());
+    DashboardFigures figures = full(false);
+    ASSERT_TRUE(figures.ledger);
+    QObject::connect(&view(), &ObjectContext::objectsDidChange, &view(),
+        [&](const ObjectChanges& changes) { EXPECT_TRUE(figures.ledger->follow(view(), CompanyScope::main(), changes)); });
+    pay(document, 119, at(2026, 3, 5));
+    document->setStatusRaw(QStringLiteral("paid"));
+    view().processPendingChanges();
+    EXPECT_EQ(figures.ledger->metrics(), full(false).metrics);
+    EXPECT_EQ(cents(figures.ledger->metrics().revenueThisMonth), 11900);
+    view().rollback();
+    EXPECT_EQ(figures.ledger->metrics(), full(false).metrics);
+    EXPECT_EQ(cents(figures.ledger->metrics().outstandingReceivables), 11900);
+}
+
+} // namespace
