@@ -173,7 +173,7 @@ TEST_F(AppLockWindowsTest, CancelledUnlockKeepsTheCover)
     lock->unlock();
     ASSERT_EQ(script.open.size(), 1u);
     script.answer(false);
-    QTest::qWait(50);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(coordinator->isCovering());
     EXPECT_FALSE(a->isVisible());
     EXPECT_TRUE(coordinator->lockPanel()->isVisible());
@@ -289,7 +289,7 @@ TEST_F(AppLockSettingsCardTest, SwitchFollowsTheLockNotTheClick)
     EXPECT_TRUE(toggle->isOn());
     EXPECT_TRUE(lock->isEnabled());
     EXPECT_FALSE(lock->isLocked());
-    QTest::qWait(400);
+    QTest::qWait(400); // the toggle slides to its place, for the picture only
     const QImage picture = card.grab().toImage();
     picture.save(QStringLiteral("app_lock_settings_card.png"));
     // The symbol's tile warns of nothing: neither red nor orange, and drawn in its colour.
