@@ -50,13 +50,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace InvoiceEditorTestSupport;
 
@@ -385,23 +385,12 @@ TEST_F(InvoiceDetailViewTest, TakingAPaymentBackRedrawsTheStatusAndEveryCardAsBo
 
 // ---- Attachments --------------------------------------------------------------------------------------------
 
-// Another window's work: a context of its own saves, the view context merges.
+// Another window's work: a context of its own saves; returns once the view context has merged it.
 template <typename Change>
 void changeInvoiceElsewhere(PersistenceController& controller, Invoice& invoice, Change change)
 {
-    auto background = controller.container().newBackgroundContext();
-    const ObjectID id = invoice.objectID();
-    bool merged = false;
-    const QMetaObject::Connection watch = QObject::connect(&controller.viewContext(), &ObjectContext::didMergeChanges,
-        [&merged, id](const SavedChanges& changes) { merged = merged || changes.updated.contains(id); });
-    background->performAndWait([&] {
-        auto* theirs = static_cast<Invoice*>(background->objectWithID(id));
-        change(*theirs);
-        ASSERT_TRUE(background->saveIfChanged().ok());
-    });
-    // Returns once the screen's context has taken the save in, as the other window's save reaches it.
-    EXPECT_TRUE(TestSupport::waitUntil([&merged] { return merged; })) << "the save was not merged";
-    QObject::disconnect(watch);
+    saveInAnotherContextAndMerge(
+        controller, invoice, [&change](ObjectContext&, ManagedObject& theirs) { change(static_cast<Invoice&>(theirs)); });
 }
 
 void setDetailAttachments(Invoice& invoice, const QList<InvoiceAttachment>& items)
