@@ -160,7 +160,9 @@ TEST_F(FeedbackStoreTest, AStoreClosedDuringAVoteHearsNothingMoreOfIt)
     // The window closes while the vote is on its way: the store goes, and its answer must not reach it.
     store.reset();
     EXPECT_FALSE(answered);
-    TestSupport::spin(500);
+    // The late answer is sent, or the vote given up with its connection.
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return server.settledCount() == server.requests().size(); }));
+    TestSupport::deliverQueued();
     EXPECT_FALSE(answered);
 }
 
@@ -172,8 +174,10 @@ TEST_F(FeedbackStoreTest, VotesOnBugsOrUnknownIdsSendNothing)
     const qsizetype before = server.requests().size();
     store->vote(store->items(FeedbackKind::bug).front());
     store->vote(item("missing"));
-    TestSupport::spin(100);
-    EXPECT_EQ(server.requests().size(), before);
+    // A list read after them has come and gone: a vote sent before it would have reached the server.
+    load(FeedbackKind::bug, false);
+    ASSERT_EQ(server.requests().size(), before + 1);
+    EXPECT_EQ(server.requests().last().method, "GET");
     EXPECT_EQ(store->items(FeedbackKind::wish).front().voteCount, 5);
 }
 

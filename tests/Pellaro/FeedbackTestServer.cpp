@@ -110,7 +110,15 @@ void FeedbackTestServer::serve(QTcpSocket* socket)
     if (response.held) {
         m_held.append({ QPointer<QTcpSocket>(socket), response });
     } else if (response.delayMilliseconds > 0) {
-        QTimer::singleShot(response.delayMilliseconds, socket, [this, socket, response] { answer(socket, response); });
+        auto settled = std::make_shared<bool>(false);
+        QTimer::singleShot(response.delayMilliseconds, socket, [this, socket, response, settled] {
+            *settled = true;
+            answer(socket, response);
+        });
+        connect(socket, &QTcpSocket::disconnected, this, [this, settled] {
+            if (!std::exchange(*settled, true))
+                ++m_givenUp;
+        });
     } else {
         answer(socket, response);
     }
@@ -131,6 +139,7 @@ qsizetype FeedbackTestServer::releaseHeld()
 
 void FeedbackTestServer::answer(QTcpSocket* socket, const CannedResponse& response)
 {
+    ++m_answered;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     for (const auto& header : response.headers)
         head += header.first + ": " + header.second + "\r\n";

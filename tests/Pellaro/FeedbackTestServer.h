@@ -50,6 +50,9 @@ public:
     QUrl baseURL() const;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     const QList<RecordedRequest>& requests() const { return m_requests; }
+    // How many requests have had their answer written, late ones included, or were given up by the
+    // client before their late answer was due.
+    qsizetype settledCount() const { return m_answered + m_givenUp; }
     // Answers every held request now, in the order they came; the number answered.
     qsizetype releaseHeld();
 
@@ -65,4 +68,6 @@ private:
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<QPair<QPointer<QTcpSocket>, CannedResponse>> m_held;
+    qsizetype m_answered = 0;
+    qsizetype m_givenUp = 0;
 };

@@ -12,6 +12,27 @@
 
 namespace {
 
+// The desktop keyring, telling the test when a write it was given has finished.
+class WatchedKeyring : public KeychainIdentifierKeyring
+{
+public:
+    explicit WatchedKeyring(int& writesDone)
+        : m_writesDone(writesDone)
+    {
+    }
+    void write(const QString& account, const QString& value, WriteDone done) override
+    {
+        KeychainIdentifierKeyring::write(account, value, [this, done = std::move(done)](bool saved) {
+            ++m_writesDone;
+            if (done)
+                done(saved);
+        });
+    }
+
+private:
+    int& m_writesDone;
+};
+
 class KeyringTest : public ::testing::Test
 {
 protected:
@@ -131,11 +152,13 @@ TEST_F(KeyringTest, AKeyStoredAsTheReadmeSaysIsReadBack)
 TEST_F(KeyringTest, TheIdentifierOutlivesTheProcessCacheAndLeavesNoClearFile)
 {
     const QString key = QStringLiteral("k3y-keyring-test");
-    UserIdentifier first(std::make_unique<KeychainIdentifierKeyring>());
+    int writesDone = 0;
+    UserIdentifier first(std::make_unique<WatchedKeyring>(writesDone));
     const QString id = fetch(first, key);
     ASSERT_EQ(id.size(), 36);
     EXPECT_EQ(id, id.toUpper());
-    TestSupport::spin(300); // the save runs after the answer
+    // The save runs after the answer.
+    ASSERT_TRUE(TestSupport::waitUntil([&writesDone] { return writesDone == 1; }));
 
     UserIdentifier nextStart(std::make_unique<KeychainIdentifierKeyring>());
     EXPECT_EQ(fetch(nextStart, key), id);

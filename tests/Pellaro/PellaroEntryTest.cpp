@@ -70,7 +70,7 @@ TEST_F(PellaroEntryTest, NothingIsSentBeforeConfiguration)
     const auto id = await<std::optional<QString>>([&](auto done) { Pellaro::userId(&context, done); });
     ASSERT_TRUE(id.has_value());
     EXPECT_FALSE(id->has_value());
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

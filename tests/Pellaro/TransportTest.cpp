@@ -105,8 +105,17 @@ TEST(Transport, ARedirectWithinTheServerKeepsTheKey)
     });
     const APIClient client(configuration(server.baseURL(), QStringLiteral("K")));
     EXPECT_TRUE(listWith(client, context).ok());
-    ASSERT_EQ(server.requests().size(), 2);
-    EXPECT_EQ(server.requests()[1].headers.value("authorization"), "Bearer K");
+    // Qt's HTTP layer may write a GET a second time on the connection the redirect came over (a
+    // read is safe to repeat, and it never does so with a POST): the first target may come twice,
+    // the redirected one comes once.
+    QByteArrayList targets;
+    for (const RecordedRequest& request : server.requests())
+        targets.append(request.target);
+    const QByteArray first = "/api/v1/feedback?kind=wish&userId=U";
+    ASSERT_EQ(targets.count("/new" + first), 1) << targets.join(", ").toStdString();
+    EXPECT_EQ(targets.count(first) + 1, targets.size()) << targets.join(", ").toStdString();
+    for (const RecordedRequest& request : server.requests())
+        EXPECT_EQ(request.headers.value("authorization"), "Bearer K") << request.target.constData();
 }
 
 TEST(Transport, AStalledServerFailsWithNetworkAfterTheStallLimit)

@@ -41,7 +41,7 @@ TEST_F(BackupOpenHost, TheActiveWindowTakesTheRequestOnceAndABusyOneLetsTheNextW
 
     // The second window is busy with its restore: a further backup waits for it, not for the other.
     m_app->openFiles({ file("Zwei.twbackup") });
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     ASSERT_TRUE(BackupOpenRequests::shared().pending().has_value());
     EXPECT_EQ(one->restoreSheet(), nullptr);
 

@@ -153,7 +153,7 @@ TEST_F(ClientDocuments, ANewQuoteStartsWithTheClientInItsCompanyAndAsksBeforeInp
     QMessageBox* question = waitForQuestion(window);
     ASSERT_NE(question, nullptr);
     question->reject();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_EQ(window->findChild<QuoteEditorView*>(), editor);
     EXPECT_TRUE(editor->isVisible()) << "kept editing";
     editor->cancelButton()->click();

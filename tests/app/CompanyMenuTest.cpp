@@ -130,7 +130,7 @@ TEST_F(CompanyMenu, SwitchAsksWhileAnotherWindowHoldsUnsavedInput)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return (alert = openAlert()) != nullptr; }));
     EXPECT_EQ(alert->informativeText(), LocalizedStrings::text(QStringLiteral("company.switch.unsavedMessage")));
     buttonTitled(alert, "unsavedChanges.keepEditing")->click();
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(m_company->scope(), CompanyScope::main());
     EXPECT_FALSE(m_defaults->contains(QString::fromLatin1(ActiveCompany::storedChoiceKey)));
 

@@ -144,7 +144,7 @@ std::function<QString()> typeInto(QWidget* editor)
     for (QWidget* field : fields) {
         field->setFocus();
         QTest::keyClicks(field, QStringLiteral("7"));
-        TestSupport::spin(0);
+        TestSupport::deliverQueued();
         const std::function<QString()> read = [field = QPointer<QWidget>(field)]() -> QString {
             if (auto* line = qobject_cast<QLineEdit*>(field.data()))
                 return line->text();
@@ -202,7 +202,7 @@ protected:
     {
         Editor* editor = nullptr;
         TestSupport::waitUntil([&] { return (editor = shownWidget<Editor>()) != nullptr; });
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
         return editor;
     }
 
@@ -258,7 +258,7 @@ protected:
         if (!box)
             return false;
         answer(box, "unsavedChanges.keepEditing");
-        TestSupport::spin(20);
+        TestSupport::deliverQueued();
         return true;
     }
 
@@ -324,7 +324,7 @@ protected:
         EXPECT_EQ(view().count(Client::fetchRequest()).valueOr(-1), clients);
 
         // Untouched, Escape leaves without a question.
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
         // The menu commands act on the active window, as after a click into it.
         ASSERT_TRUE(activateAfterAlert(m_window));
         editor = open();
@@ -333,7 +333,7 @@ protected:
         QTest::keyClick(focus && editor->isAncestorOf(focus) ? focus : editor.data(), Qt::Key_Escape);
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !editor || !editor->isVisible(); }));
         EXPECT_EQ(shownAlert(), nullptr);
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
     }
 
     AdditionalCompany* m_other = nullptr;

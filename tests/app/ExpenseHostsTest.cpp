@@ -73,7 +73,7 @@ protected:
             if (auto* sheet = qobject_cast<SheetDialog*>(widget); sheet && sheet->isVisible())
                 sheet->done(QDialog::Rejected);
         }
-        TestSupport::spin(20);
+        TestSupport::deliverQueued();
         AppShellTest::TearDown();
     }
     SupplierDetailView* openSupplier(AppWindow* window)
@@ -120,7 +120,7 @@ TEST_F(ExpenseHosts, ASuppliersNewExpenseOpensTheCaptureFlowInASheetWithThatSupp
     QTest::mouseClick(shown.second->doneButton(), Qt::LeftButton);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return sheetWith<ExpenseCaptureFlow>().first == nullptr; }));
     window->close();
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
 }
 
 TEST_F(ExpenseHosts, AnExpensesDetailEditsInPlaceAndWritesADuplicateInASheet)
@@ -165,7 +165,7 @@ TEST_F(ExpenseHosts, AnExpensesDetailEditsInPlaceAndWritesADuplicateInASheet)
     EXPECT_EQ(copyDetail->expense()->supplierInvoiceNumber(), QStringLiteral("BD-78"));
     EXPECT_TRUE(TestSupport::waitUntil([] { return sheetWith<ExpenseEditorView>().first == nullptr; }));
     window->close();
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
 }
 
 TEST_F(ExpenseHosts, TheListCapturesByHandAndDuplicatesInTheCaptureFlowsSheet)
@@ -206,5 +206,5 @@ TEST_F(ExpenseHosts, TheListCapturesByHandAndDuplicatesInTheCaptureFlowsSheet)
     EXPECT_NE(shown.second->savedExpense(), m_expense);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return list->rows().rowCount() == 2; }));
     window->close();
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
 }

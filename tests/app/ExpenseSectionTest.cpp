@@ -188,7 +188,7 @@ TEST_F(ExpenseSection, ThePickedFileComesBackToItsWindowAndTheBannerOpensTheRevi
     EXPECT_TRUE(entries[2]->isSeparator());
     EXPECT_EQ(entries[3]->text(), QStringLiteral("Ohne Datei erfassen"));
     menu->popup(list->captureButton()->mapToGlobal(QPoint(0, list->captureButton()->height())));
-    TestSupport::spin(200);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(menu->grab().save(QStringLiteral("receipt-capture-menu.png")));
     menu->close();
     QAction* files = menu->findChild<QAction*>(QStringLiteral("files"));

@@ -60,11 +60,11 @@ TEST_F(FeedbackShell, TheSidebarOpensTheFeedbackScreenAndItsRowCountsUnreadAnswe
     ASSERT_NE(screen, nullptr);
     // No server is set up here: the screen says so and asks nobody.
     EXPECT_FALSE(screen->isConfiguredState());
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     // The dashboard it replaced goes with the next turn of the application's loop; the picture is
     // taken after it, as the user sees the section.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("feedback-in-shell.png")));
 }
 
@@ -73,7 +73,7 @@ TEST_F(FeedbackShell, OnlyAnHttpsAddressInTheSettingsLetsTheKeyringBeAsked)
     for (const char* address : { "", "http://feedback.example/", "kein-url" }) {
         m_defaults->setValue(QString::fromLatin1(TallwickApp::feedbackBaseURLKey), QString::fromLatin1(address));
         TallwickApp::configureFeedback(*m_defaults);
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
         EXPECT_FALSE(Pellaro::configuration().has_value()) << address;
     }
 }

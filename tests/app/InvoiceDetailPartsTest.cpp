@@ -137,7 +137,7 @@ protected:
             m_sidebar->show();
         }
         m_state->select(tab);
-        TestSupport::spin(10);
+        TestSupport::deliverQueued();
         return *m_sidebar;
     }
     InvoiceListView& invoiceList() { return *qobject_cast<InvoiceListView*>(showSection(AppTab::invoices).screen()); }
@@ -279,7 +279,7 @@ TEST_F(InvoiceDetailPartsTest, AnExportKeepsTheFurtherFormatsOpenAndTheScreenWhe
     ASSERT_TRUE(menuOf(screen)->shownRowIds().contains(u"plainPDF"_qs));
     auto* scroll = screen.findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     const int scrolled = scroll->verticalScrollBar()->maximum() / 2;
     ASSERT_GT(scrolled, 0) << "the content is taller than the window";
     scroll->verticalScrollBar()->setValue(scrolled);
@@ -294,7 +294,7 @@ TEST_F(InvoiceDetailPartsTest, AnExportKeepsTheFurtherFormatsOpenAndTheScreenWhe
     // Closed by the user, they stay closed across the next export too.
     qobject_cast<QAbstractButton*>(menuOf(screen)->rowWidget(u"more"_qs))->click();
     qobject_cast<QAbstractButton*>(menuOf(screen)->rowWidget(u"save"_qs))->click();
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_FALSE(menuOf(screen)->shownRowIds().contains(u"plainPDF"_qs));
 }
 
@@ -317,14 +317,17 @@ TEST_F(InvoiceDetailPartsTest, TheListsReminderOpensTheSheetOnceForARemindableIn
 
     list.openInvoice(draft->id(), DocumentMenuAction::reminder);
     ASSERT_NE(qobject_cast<InvoiceDetailView*>(list.pushedPage()), nullptr);
-    TestSupport::spin(700);
+    // Past the 0.45 s the detail waits before its initial action.
+    TestSupport::waitPastTimersOf(450);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(shownReminderSheets().isEmpty()) << "a draft is not remindable";
 
     list.openInvoice(overdue->id(), DocumentMenuAction::reminder);
     auto* detail = qobject_cast<InvoiceDetailView*>(list.pushedPage());
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(TestSupport::waitUntil([] { return !shownReminderSheets().isEmpty(); }, 15000));
-    TestSupport::spin(600);
+    TestSupport::waitPastTimersOf(450);
+    TestSupport::deliverQueued();
     ASSERT_EQ(shownReminderSheets().size(), 1) << "once";
     ReminderSheet* sheet = shownReminderSheets().first();
     EXPECT_EQ(detail->sheet(), sheet) << "the screen's own sheet, bound to it";
@@ -452,7 +455,7 @@ TEST_F(InvoiceDetailPartsTest, AGeneratedInvoiceOpensOverTheRecurringScreenAndGo
     templates->openDetail(0);
     RecurringInvoiceDetailView* templateDetail = templates->detail();
     ASSERT_NE(templateDetail, nullptr);
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
 
     // The row of the generated invoice in the template's detail.
     const auto invoiceRow = [&]() -> QAbstractButton* {

@@ -114,7 +114,7 @@ TEST_P(ListKeyboard, ArrowsPagesHomeAndEndMoveTheShownRowAndReturnOpensIt)
 
     // Tab brings the focus: the first card is current and drawn with its ring, the others are not.
     // A screen may give its search field the focus once it has opened; the list takes it after that.
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     QApplication::setActiveWindow(window);
     list->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return list->hasFocus(); }));

@@ -237,14 +237,14 @@ TEST_P(OnboardingFlow, FromAnEmptyStoreToAWorkingCompany)
         // In the smallest window the wrong field and its problem line are scrolled into view.
         const QSize before = window->size();
         window->resize(window->minimumSize());
-        TestSupport::spin(100);
         auto* problemLine = wizard->findChild<QWidget*>(QStringLiteral("vatIDProblem"));
+        TestSupport::waitUntil([&] { return problemLine && problemLine->isVisible() && !problemLine->visibleRegion().isEmpty(); });
         ASSERT_NE(problemLine, nullptr);
         EXPECT_TRUE(problemLine->isVisible());
         EXPECT_FALSE(problemLine->visibleRegion().isEmpty());
         EXPECT_FALSE(wizard->textField(QStringLiteral("vatID"))->visibleRegion().isEmpty());
         window->resize(before);
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
     }
     render(window, prefix + QStringLiteral("3-tax-wrong-vatid"));
     // A number of the country's form whose check digit is off is named and asked about once.

@@ -104,7 +104,7 @@ TEST_F(QuoteDetailApp, EditingInPlaceStillWorksAfterAnotherWindowWithQuotesClose
     ASSERT_NE(first, second);
     ASSERT_TRUE(second->close());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_app->windows().windows().size() == 1; }));
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
 
     // The screens the closed window's quotes tab set up for every window must not lead into it.
     first->findChild<QuoteListView*>()->openQuote(quote->id());

@@ -57,7 +57,7 @@ TEST_F(ReportSections, TheReportsExportButtonOpensTheTaxAdviserExportOverItsPeri
     EXPECT_EQ(exportView->exportInterval(), std::make_pair(start, end));
     // A second click while it shows opens no second sheet.
     report->exportButton()->click();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(window->findChildren<AccountingExportView*>().size(), 1);
     exportView->closeButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window->findChildren<AccountingExportView*>().isEmpty(); }));

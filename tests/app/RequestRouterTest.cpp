@@ -114,7 +114,7 @@ TEST_F(RequestRouter, HandsTheRouteToTheScreenThatTakesIt)
     EXPECT_EQ(dashboardOf(window)->filePicker()->objectName(), QStringLiteral("receiptFilePicker"));
     EXPECT_FALSE(window->appState()->pendingRoute());
     dashboardOf(window)->filePicker()->reject();
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     EXPECT_EQ(shownBox(QStringLiteral("routeNotice")), nullptr);
 }
 
@@ -123,7 +123,7 @@ TEST_F(RequestRouter, WaitsWhileTheOnboardingShowsAndOpensNoFurtherWindow)
     AppWindow* window = openWindow();
     window->appState()->setShowOnboarding(true);
     AppRouter::shared().open(AppRoute::newInvoice());
-    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
+    TestSupport::waitPastTimersOf(AppRouter::windowWatchdogMs);
     EXPECT_TRUE(AppRouter::shared().pending());
     EXPECT_EQ(m_app->windows().contentWindows().size(), 1);
 
@@ -140,7 +140,7 @@ TEST_F(RequestRouter, ARequestWithNoWindowOpenOpensOneThatTakesIt)
     AppWindow* window = m_app->windows().contentWindows().first();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !AppRouter::shared().pending(); }));
     EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::invoices));
-    TestSupport::spin(AppRouter::windowWatchdogMs);
+    TestSupport::waitPastTimersOf(AppRouter::windowWatchdogMs);
     EXPECT_EQ(m_app->windows().contentWindows().size(), 1);
 }
 
@@ -174,7 +174,7 @@ TEST_F(RequestRouter, AsksAboutUnsavedInputInAnyWindowBeforeSwitchingTheCompany)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return (question = shownBox(QStringLiteral("unsavedChangesConfirmation"))); }));
     EXPECT_TRUE(m_company->scope().isMain());
     clickRole(question, QMessageBox::RejectRole);
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(m_company->scope().isMain());
     EXPECT_FALSE(AppRouter::shared().pending());
     EXPECT_FALSE(second->appState()->unsavedChanges().isEmpty());
@@ -221,6 +221,6 @@ TEST_F(RequestRouter, SaysSoWhenTheCompanyIsArchivedOrGone)
         ASSERT_TRUE(TestSupport::waitUntil([&] { return (notice = shownBox(QStringLiteral("routeNotice"))); }));
         EXPECT_EQ(notice->text(), AppRouteReceiver::companyUnavailableText());
         notice->accept();
-        TestSupport::spin(10);
+        TestSupport::deliverQueued();
     }
 }

@@ -89,7 +89,7 @@ void closeSheets()
         if (auto* sheet = qobject_cast<SheetDialog*>(widget); sheet && sheet->isVisible())
             sheet->done(QDialog::Rejected);
     }
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
 }
 
 class ScreenHosts : public AppShellTest
@@ -249,7 +249,7 @@ TEST_F(ScreenHosts, AQuoteOffersEditDuplicateAndItsInvoicesFromEveryHost)
         EXPECT_EQ(view().fetch<Quote>(Quote::fetchRequest()).value().size(), quotesBefore + 1);
         closeSheets();
         window->close();
-        TestSupport::spin(20);
+        TestSupport::deliverQueued();
     }
 }
 
@@ -314,7 +314,7 @@ TEST_F(ScreenHosts, ATemplateOffersEditAndItsInvoicesFromEveryHost)
             return false;
         }));
         editor->window()->close();
-        TestSupport::spin(20);
+        TestSupport::deliverQueued();
 
         // The generated invoice's row opens its detail.
         QAbstractButton* invoiceRow = nullptr;
@@ -331,7 +331,7 @@ TEST_F(ScreenHosts, ATemplateOffersEditAndItsInvoicesFromEveryHost)
         EXPECT_EQ(&invoiceDetail->invoice(), m_generated);
         closeSheets();
         window->close();
-        TestSupport::spin(20);
+        TestSupport::deliverQueued();
     }
 }
 
@@ -375,7 +375,7 @@ TEST_F(ScreenHosts, EditorsForAClientOfAnotherCompanyOpenThatCompanysProfile)
         closeSheets();
         closeSheets();
         window->close();
-        TestSupport::spin(20);
+        TestSupport::deliverQueued();
     }
 
     // The editor that opens inside the invoice's detail names the invoice's company too.
@@ -395,7 +395,7 @@ TEST_F(ScreenHosts, EditorsForAClientOfAnotherCompanyOpenThatCompanysProfile)
     EXPECT_EQ(companyLine->namedScope(), otherScope);
     EXPECT_TRUE(companyLine->isShown());
     window->close();
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
 }
 
 TEST_F(ScreenHosts, TheSidebarHeaderShowsWithSeveralCompaniesAndSwitches)
@@ -410,7 +410,7 @@ TEST_F(ScreenHosts, TheSidebarHeaderShowsWithSeveralCompaniesAndSwitches)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sidebar->companyHeader()->isVisible(); }));
     EXPECT_EQ(sidebar->companyHeader()->nameText(), QStringLiteral("Muster GmbH"));
     window->resize(1100, 700);
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sidebar-company-header.png"))));
 
     QMenu* companies = sidebar->companyHeader()->companyMenu();

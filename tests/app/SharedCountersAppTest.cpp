@@ -96,8 +96,7 @@ TEST_F(SharedCountersApp, AttachedDatabaseIsUsedFromTheStartAndConfirmsNothingWh
     EXPECT_EQ(refused, NumberAuthorityError::couldNotClaim) << "no number is taken silently";
 
     // The start's reconciliation has run (and runs again once the keyring has answered).
-    TestSupport::spin(300);
-    EXPECT_TRUE(invoice->numberNeedsConfirmation());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return invoice->numberNeedsConfirmation(); }));
 }
 
 } // namespace

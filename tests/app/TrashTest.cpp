@@ -179,7 +179,7 @@ TEST_F(Trash, EmptyingOneCompanyDeletesNothingOfAnother)
     EXPECT_EQ(trash->dialog()->text(), QStringLiteral("Papierkorb leeren?"));
     // Cancelling changes nothing.
     trash->dialog()->reject();
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(exists(mine));
     trash->confirmEmptyTrash();
     for (QAbstractButton* button : trash->dialog()->buttons()) {

@@ -23,7 +23,7 @@ protected:
     {
         // The notices are windows of their own.
         deleteOpenWindows();
-        TestSupport::spin(0);
+        TestSupport::deliverQueued();
     }
 };
 

@@ -61,7 +61,7 @@ protected:
     AppWindow* openSettings()
     {
         AppWindow* settings = m_app->windows().showSettingsWindow();
-        TestSupport::spin(10);
+        TestSupport::deliverQueued();
         return settings;
     }
 
@@ -92,12 +92,12 @@ TEST_F(WindowFrameRestore, AReopenedWindowTakesTheLastClosedFrame)
 TEST_F(WindowFrameRestore, FurtherWindowsOpenOffsetAndOnlyTheLastClosedOneCounts)
 {
     AppWindow* first = m_app->windows().openMainWindow();
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     AppWindow* further = m_app->windows().openAdditionalWindow();
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_EQ(further->geometry().top(), first->geometry().top() + WindowFrames::cascadeOffset);
     further->close();
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     EXPECT_FALSE(m_app->windows().frames().closedFrame(QStringLiteral("MainWindowRoot"))) << "one of two closed";
     const QRect last = first->geometry();
     first->close();
@@ -134,7 +134,7 @@ TEST_F(WindowFrameRestore, AWindowClosedMaximisedOpensMaximisedOverItsFrame)
     AppWindow* window = openSettings();
     const QRect frame = someFrame(10);
     window->setGeometry(frame);
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     window->showMaximized();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isMaximized(); }));
     window->close();

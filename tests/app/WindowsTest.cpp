@@ -104,7 +104,7 @@ protected:
         // The alert is titled with the name a user knows the program by.
         EXPECT_EQ(alert->windowTitle(), QGuiApplication::applicationDisplayName());
         alert->reject();
-        TestSupport::spin(10);
+        TestSupport::deliverQueued();
         return true;
     }
 };
@@ -155,7 +155,7 @@ TEST_F(Windows, TheSidebarDrawsItsRowsInsetWithARoundedSelectionAndRoomBetweenGr
     SidebarView& sidebar = contentOf(window)->sidebar();
     QListWidget& list = sidebar.list();
     ASSERT_NE(qobject_cast<SidebarRowDelegate*>(list.itemDelegate()), nullptr);
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
 
     // A group without a header keeps the room a header would take; rows of one group sit close.
     const QRect customers = list.visualItemRect(sidebar.row(AppTab::clients));
@@ -210,7 +210,7 @@ TEST_F(Windows, EveryWindowKeepsItsOwnStateAndTheLastClosedEndsTheProcess)
     // A hidden window is still open.
     second->hide();
     first->hide();
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_EQ(lastClosed, 0);
     EXPECT_EQ(m_app->windows().windows().size(), 2);
 
@@ -328,7 +328,7 @@ TEST_F(Windows, NewInvoiceOpensTheInvoiceEditorInASheetWithTheGuard)
         return question && question->isVisible();
     }));
     question->reject();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_NE(window->findChild<InvoiceEditorView*>(), nullptr);
     editor->model().setLineItems({});
     editor->cancelButton()->click();
@@ -364,7 +364,7 @@ TEST_F(Windows, NewQuoteOpensTheQuoteEditorOverTheQuoteListWithTheGuard)
         return question && question->isVisible();
     }));
     question->reject();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_NE(window->findChild<QuoteEditorView*>(), nullptr);
     question = nullptr;
     editor->cancelButton()->click();
@@ -373,7 +373,7 @@ TEST_F(Windows, NewQuoteOpensTheQuoteEditorOverTheQuoteListWithTheGuard)
         return question && question->isVisible();
     }));
     question->reject();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_NE(window->findChild<QuoteEditorView*>(), nullptr);
 
     // Untouched again, "Abbrechen" leaves at once and stores nothing.
@@ -603,7 +603,7 @@ TEST_F(Windows, GuardedSectionChangeWaitsForTheDecision)
 
     // The same by a click, which selects its row after the change was asked for: after "Weiter
     // bearbeiten" the list shows the section still on screen, not the one clicked.
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     const QRect clients = sidebar.list().visualItemRect(sidebar.row(AppTab::clients));
     QTest::mouseClick(sidebar.list().viewport(), Qt::LeftButton, {}, clients.center());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sidebar.sectionAlert() != nullptr; }));
@@ -613,13 +613,13 @@ TEST_F(Windows, GuardedSectionChangeWaitsForTheDecision)
             break;
         }
     }
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_EQ(state.selectedTab(), AppTab(AppTab::dashboard));
     EXPECT_EQ(sidebar.list().currentItem(), sidebar.row(AppTab::dashboard));
     EXPECT_EQ(sidebar.list().selectedItems(), QList<QListWidgetItem*> { sidebar.row(AppTab::dashboard) });
 
     // The shown section chosen again still asks; discarding starts the section over.
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     sidebar.requestSection(AppTab::dashboard);
     ASSERT_NE(sidebar.sectionAlert(), nullptr);
     for (QAbstractButton* button : sidebar.sectionAlert()->buttons()) {
@@ -645,7 +645,7 @@ TEST_F(Windows, OnboardingCannotBeDismissed)
 
     press(sheet, Qt::Key_Escape, Qt::NoModifier);
     sheet->close();
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(content->appState().showOnboarding());
     EXPECT_TRUE(m_app->focus().keyWindowShowsSheet());
@@ -831,9 +831,9 @@ TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
     EXPECT_TRUE(units->visibleTexts().contains(
         LocalizedStrings::format(QStringLiteral("company.context %@"), { QStringLiteral("Tochter KG") })));
 
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     settings->resize(1200, 780);
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("settings-window.png"));
     ASSERT_TRUE(settings->grab().save(file));
 }
@@ -913,7 +913,7 @@ TEST_F(Windows, EverySheetAndSecondaryWindowOpensInsideTheScreen)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     AppWindow* window = openWindow();
     window->move(screen.right() - window->width() / 3, screen.bottom() - window->height() / 3);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     AppMenus& menus = m_app->menus();
     const QList<std::pair<const char*, QAction*>> commands = {
         { "Neue Rechnung", menus.newItems().newInvoice() },
@@ -932,7 +932,7 @@ TEST_F(Windows, EverySheetAndSecondaryWindowOpensInsideTheScreen)
         };
         command->trigger();
         ASSERT_TRUE(TestSupport::waitUntil(anyOpen)) << "the command opened no window";
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         for (const QPointer<QWidget>& opened : shown.windows) {
             if (!opened || opened == window || !opened->isVisible())
                 continue;

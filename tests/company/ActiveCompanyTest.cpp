@@ -221,7 +221,7 @@ TEST_F(ActiveCompanyTest, RefreshesOnlyWhenCompanyProfilesChange)
     CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
     view().insert<Invoice>()->setHeaderNote(QStringLiteral("Rechnung"));
     ASSERT_SAVED(view());
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(CurrencyStore::current(), Currency::chf);
     EXPECT_EQ(seen.total(), 0);
 

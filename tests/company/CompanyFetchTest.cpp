@@ -73,7 +73,7 @@ TEST_F(CompanyFetchTest, LiveQueryFollowsSavesAndTheActiveCompany)
     EXPECT_EQ(supplierNames(request->results()), QStringList({ "Apotheke", "Bäckerei" }));
     insertSupplier(view(), QStringLiteral("Fremd"), second);
     ASSERT_SAVED(view());
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(supplierNames(request->results()), QStringList({ "Apotheke", "Bäckerei" }));
 
     // The switch fetches the other company's records, and back again.
@@ -205,7 +205,7 @@ TEST_F(CompanyFetchTest, CurrentProfileBeforeAndAfterOnboarding)
     // An additional company is never the main company's profile.
     insertCompany(view(), QStringLiteral("Zweit"));
     ASSERT_SAVED(view());
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(current.profile(), profile);
 }
 

@@ -342,7 +342,7 @@ TEST_F(DatevSettingsFormTest, AFailedSaveRollsTheProfileBackKeepsTheInputAndTell
     CatalogTestSupport::failWritesTo(storePath(), QStringLiteral("CompanyProfile"));
     form.beraterNumber = QStringLiteral("12345");
     EXPECT_FALSE(form.save(view()));
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(profile->datevBeraterNumber(), QStringLiteral("29098"));
     EXPECT_FALSE(view().hasPendingChanges());
     EXPECT_TRUE(form.hasChanges());
@@ -382,7 +382,7 @@ TEST_F(DatevSettingsFormTest, AFailedAssignmentTakesEveryNumberBackAndKeepsTheCo
     DatevSettingsForm form = loaded(profile);
     CatalogTestSupport::failWritesTo(storePath(), QStringLiteral("Client"));
     EXPECT_FALSE(form.assignDebtorNumbers(view()).has_value());
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(customer->datevDebitorNumber(), std::nullopt);
     EXPECT_EQ(form.missingDebitorCount, 1);
     EXPECT_FALSE(form.lastAssignedCount.has_value());

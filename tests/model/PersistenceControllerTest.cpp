@@ -32,6 +32,21 @@ struct MergeLog
     }
 };
 
+// The merges that came before a later save of another context had been merged: the history is read
+// in order on one queue, so whatever an earlier look at it found is merged before that save is.
+QStringList mergedBefore(PersistenceController &controller, const MergeLog &log)
+{
+    auto background = controller.container().newBackgroundContext();
+    background->performAndWait([&] {
+        background->insert<Client>();
+        EXPECT_TRUE(background->saveIfChanged().ok());
+    });
+    const qint64 later = controller.container().store().newestTransaction().value();
+    const QString marker = QStringLiteral("merge %1").arg(later);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(marker); })) << "the later save was not merged";
+    return log.events.mid(0, log.events.indexOf(marker));
+}
+
 // The lines the process writes on standard output while the catch lives.
 class CaughtOutput
 {
@@ -115,8 +130,8 @@ TEST(PersistenceControllerKinds, DefaultControllerPersistsTokenAcrossRestarts)
         MergeLog log;
         log.attach(restarted);
         restarted.processRemoteChanges();
-        TestSupport::spin(200);
-        EXPECT_TRUE(log.events.isEmpty()) << qPrintable(log.events.join(QLatin1Char(',')));
+        const QStringList before = mergedBefore(restarted, log);
+        EXPECT_TRUE(before.isEmpty()) << qPrintable(before.join(QLatin1Char(',')));
     }
     // An unreadable stored token counts as none: reading starts at the newest transaction, whose
     // changes the freshly loaded store shows already.
@@ -129,8 +144,8 @@ TEST(PersistenceControllerKinds, DefaultControllerPersistsTokenAcrossRestarts)
         MergeLog log;
         log.attach(restarted);
         restarted.processRemoteChanges();
-        TestSupport::spin(200);
-        EXPECT_TRUE(log.events.isEmpty()) << qPrintable(log.events.join(QLatin1Char(',')));
+        const QStringList before = mergedBefore(restarted, log);
+        EXPECT_TRUE(before.isEmpty()) << qPrintable(before.join(QLatin1Char(',')));
     }
     QFile::remove(path);
 }
@@ -165,9 +180,9 @@ TEST(PersistenceControllerKinds, ManyTokenUpdatesWriteTheSettingsFileSeldomAndTh
                 controller.setLastHistoryToken(HistoryToken(store, number));
             else
                 reader->performAndWait([&] { controller.setLastHistoryToken(HistoryToken(store, number)); });
-            TestSupport::spin();
+            TestSupport::deliverQueued();
         }
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
         EXPECT_EQ(controller.lastHistoryToken(), HistoryToken(store, 200));
         EXPECT_EQ(tokenWrites, 0);
         EXPECT_NE(onDisk(), HistoryToken(store, 200));
@@ -217,7 +232,7 @@ TEST_F(StoreTest, BackgroundSavesReachTheViewContextInOrder)
         }
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("reconcile")); }));
-    TestSupport::spin(100);
+    TestSupport::deliverQueued();
     ASSERT_EQ(log.events.size(), saves + 2) << qPrintable(log.events.join(QLatin1Char(',')));
     qint64 previous = 0;
     for (int i = 0; i < saves; ++i) {
@@ -346,9 +361,11 @@ TEST_F(StoreTest, EmptyHistoryMergesNothing)
     log.attach(controller());
     const std::optional<HistoryToken> before = controller().lastHistoryToken();
     controller().processRemoteChanges();
-    TestSupport::spin(200);
-    EXPECT_TRUE(log.events.isEmpty());
-    EXPECT_EQ(controller().lastHistoryToken(), before);
+    const QStringList merged = mergedBefore(controller(), log);
+    EXPECT_TRUE(merged.isEmpty()) << qPrintable(merged.join(QLatin1Char(',')));
+    // The empty look left the token where it was: the later save's is the next one after it.
+    ASSERT_TRUE(before.has_value() && controller().lastHistoryToken().has_value());
+    EXPECT_EQ(controller().lastHistoryToken()->transaction(), before->transaction() + 1);
 }
 
 TEST_F(StoreTest, ControllerWithoutTokenStartsAtTheNewestTransaction)
@@ -367,9 +384,9 @@ TEST_F(StoreTest, ControllerWithoutTokenStartsAtTheNewestTransaction)
     MergeLog log;
     log.attach(controller());
     controller().processRemoteChanges();
-    TestSupport::spin(200);
-    EXPECT_TRUE(log.events.isEmpty()) << qPrintable(log.events.join(QLatin1Char(',')));
-    EXPECT_EQ(view().count(Client::fetchRequest()).value(), 40);
+    const QStringList merged = mergedBefore(controller(), log);
+    EXPECT_TRUE(merged.isEmpty()) << qPrintable(merged.join(QLatin1Char(',')));
+    EXPECT_EQ(view().count(Client::fetchRequest()).value(), 41) << "the 40 and the later one";
 }
 
 namespace {

@@ -207,7 +207,7 @@ TEST_F(StoreTest, RollbackWithinTheTurnRestoresEarlierUnsavedValues)
     auto *invoice = view().insert<Invoice>();
     invoice->setHeaderNote(QStringLiteral("gespeichert"));
     ASSERT_SAVED(view());
-    TestSupport::spin();
+    TestSupport::deliverQueued();
 
     // An editor's unsaved change, then an action that changes the same object and fails.
     invoice->setHeaderNote(QStringLiteral("Eingabe des Editors"));
@@ -231,7 +231,7 @@ TEST_F(StoreTest, RollbackAfterTheTurnOnlyResetsObjectsFirstTouchedSince)
     ASSERT_SAVED(view());
     first->setHeaderNote(QStringLiteral("Eingabe"));
     const ChangeSnapshot snapshot = view().changeSnapshot();
-    TestSupport::spin(); // the turn that took the snapshot ends
+    TestSupport::deliverQueued(); // the turn that took the snapshot ends
     ASSERT_TRUE(snapshot.turn->hasEnded);
     first->setHeaderNote(QStringLiteral("später"));
     second->setHeaderNote(QStringLiteral("neu"));
@@ -269,7 +269,7 @@ TEST_F(StoreTest, ChangeNotificationsListWhatChanged)
     EXPECT_FALSE(notices.last().touches(CompanyProfile::entityDescription(), false));
     ASSERT_SAVED(view());
     client->setCity(QStringLiteral("Ulm"));
-    TestSupport::spin(); // sent when the turn ends, without an explicit call
+    TestSupport::deliverQueued(); // sent when the turn ends, without an explicit call
     ASSERT_EQ(notices.size(), 2);
     EXPECT_EQ(notices.last().updated, QList<ManagedObject *>{client});
     view().deleteObject(company);

@@ -80,7 +80,7 @@ TEST_F(ClientDeletionRequestTest, DeletesForGoodOnlyWhatIsStillFreeAtConfirmatio
     EXPECT_TRUE(view().fetch<Client>(Client::fetchRequest().where(Predicate::equal(QStringLiteral("id"), id))).value().isEmpty());
     // A second confirmation of the same request finds nothing and says nothing.
     EXPECT_EQ(ClientDeletionRequest::execute(view(), request.objectID), ClientDeletionRequest::Outcome::skipped);
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(m_alerts.isEmpty());
 }
 

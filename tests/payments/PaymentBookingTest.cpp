@@ -99,7 +99,7 @@ TEST_F(PaymentBookingTest, BooksAndSavesTheEntry)
         EXPECT_FALSE(view().hasChanges()) << "saved";
         EXPECT_EQ(sent->statusRaw(), entry.booked == 100 ? QStringLiteral("paid") : QStringLiteral("sent"));
     }
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(m_alerts.isEmpty());
 }
 
@@ -114,7 +114,7 @@ TEST_F(PaymentBookingTest, ARefusedBookingChangesNothingAndReportsNoSaveFailure)
         EXPECT_EQ(cancelled->statusRaw(), QStringLiteral("cancelled"));
         EXPECT_FALSE(view().hasChanges());
     }
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(m_alerts.isEmpty());
     EXPECT_TRUE(m_log.isEmpty());
 }
@@ -133,7 +133,7 @@ TEST_F(PaymentBookingTest, AFailedSaveRollsBackAndReportsOnceUnderThePaymentLabe
         EXPECT_TRUE(sent->paymentRows().isEmpty()) << "rolled back";
         EXPECT_EQ(sent->statusRaw(), QStringLiteral("sent"));
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_alerts.isEmpty(); }));
-        TestSupport::spin(10);
+        TestSupport::deliverQueued();
         EXPECT_EQ(m_alerts.size(), 1);
         ASSERT_EQ(m_log.size(), 1);
         EXPECT_TRUE(m_log.first().startsWith(QStringLiteral("Zahlung nicht gespeichert"))) << qPrintable(m_log.first());

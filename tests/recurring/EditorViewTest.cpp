@@ -543,7 +543,7 @@ TEST_F(EditorViewTest, ATemplateChangedOrDeletedElsewhereIsNamedAndItsInputSaved
             EXPECT_FALSE(editor.hasChanges()) << "nothing is left for a guard to ask about";
             EXPECT_EQ(templates().size(), before - 1);
         }
-        TestSupport::spin(20);
+        TestSupport::deliverQueued();
         for (RecurringInvoice* left : templates())
             view().deleteObject(left);
         for (Invoice* generated : view().fetch<Invoice>(Invoice::fetchRequest()).value())

@@ -16,6 +16,9 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
 
+#include "TestSupport.h"
+#include "TogglesAtRest.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -333,8 +336,7 @@ protected:
         settle(widget, width);
         if (widget.height() < minimumHeight)
             widget.resize(width, minimumHeight);
-        // The switches finish their animation.
-        QTest::qWait(350);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::togglesAtRest(widget); })) << "the switches finish moving";
         const QString path = QStringLiteral(SETTINGS_TEST_OUTPUT_DIR "/letterhead/") + name + QStringLiteral(".png");
         QDir().mkpath(QFileInfo(path).absolutePath());
         EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();

@@ -56,6 +56,17 @@ void keep(QWidget& widget, const QString& name)
     EXPECT_THAT(LayoutCheck::problems(&widget), testing::IsEmpty()) << qPrintable(name);
 }
 
+// The pages in sight are drawn, or given up, so that the picture shows what a user sees.
+void waitForPagesInSight(const PDFPagesView& pages)
+{
+    const QRectF sight(0, pages.verticalScrollBar()->value(), pages.viewport()->width(), pages.viewport()->height());
+    for (int page = 0; pages.pageRect(page).isValid() && pages.pageRect(page).top() < sight.bottom(); ++page) {
+        if (pages.pageRect(page).intersects(sight))
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return !pages.renderedPage(page).isNull() || pages.pageNotDrawnInTime(page); }))
+                << "page " << page + 1 << " is not drawn";
+    }
+}
+
 bool shown(QWidget* widget)
 {
     return widget && widget->isVisibleTo(widget->window());
@@ -93,7 +104,7 @@ TEST_F(PDFPreviewSheetTest, ADocumentWithFileNameOffersExportMailPrintAndClose)
     EXPECT_EQ(sheet.titleLabel()->text(), QStringLiteral("Katalog"));
     // The close button stands at the right edge, after the others.
     EXPECT_GT(sheet.closeButton()->x(), sheet.printButton()->x() + sheet.printButton()->width());
-    QTest::qWait(50);
+    waitForPagesInSight(*sheet.preview()->pagesView());
     keep(sheet, QStringLiteral("pdf-preview-sheet"));
 }
 
@@ -353,6 +364,6 @@ TEST_F(PDFPreviewSheetTest, AHighlightIsDrawnOverItsPage)
     EXPECT_GE(third.top() + 0.04 * third.height(), top);
     EXPECT_LE(third.top(), top + preview.pagesView()->viewport()->height());
     ASSERT_EQ(preview.pagesView()->coordinator().annotations().size(), 1);
-    QTest::qWait(50);
+    waitForPagesInSight(*preview.pagesView());
     keep(preview, QStringLiteral("pdf-preview-highlight"));
 }

@@ -139,7 +139,7 @@ protected:
         screen = std::make_unique<PDFTemplateSettingsView>(view(), *active);
         screen->resize(size);
         screen->show();
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         return *screen;
     }
 
@@ -431,7 +431,7 @@ TEST_F(DesignScreenTest, ColumnWarningsStandInOrderAndResetFollowsTheStandardDes
     EXPECT_TRUE(design.design().tableColumns.showQuantity);
 
     typeColour(QStringLiteral("#FF3B30"));
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     QTest::mouseClick(design.resetButton(), Qt::LeftButton);
     EXPECT_EQ(design.design(), DesignSettings::standard());
     EXPECT_EQ(design.accentColorHex(), QStringLiteral("#FF3B30"));
@@ -476,7 +476,9 @@ TEST_F(DesignScreenTest, TypingAColourStartsOneRefreshAfterTheLastKey)
     const int renders = design.renderCount();
     typeColour(QStringLiteral("#5856D6"));
     ASSERT_TRUE(refreshed(2));
-    TestSupport::spin(2 * PDFTemplateSettingsView::previewDebounceMilliseconds);
+    // A wait the last key started again would have ended by now.
+    TestSupport::waitPastTimersOf(PDFTemplateSettingsView::previewDebounceMilliseconds, Qt::CoarseTimer);
+    TestSupport::deliverQueued();
     EXPECT_EQ(design.finishedRefreshCount(), 2);
     EXPECT_EQ(design.renderCount(), renders + 5);
 }
@@ -484,7 +486,8 @@ TEST_F(DesignScreenTest, TypingAColourStartsOneRefreshAfterTheLastKey)
 TEST_F(DesignScreenTest, WithoutACompanyNothingIsDrawnOrSaved)
 {
     PDFTemplateSettingsView& design = open();
-    TestSupport::spin(3 * PDFTemplateSettingsView::previewDebounceMilliseconds);
+    TestSupport::waitPastTimersOf(PDFTemplateSettingsView::previewDebounceMilliseconds, Qt::CoarseTimer);
+    TestSupport::deliverQueued();
     EXPECT_EQ(design.renderCount(), 0);
     EXPECT_FALSE(design.previewImage().has_value());
     EXPECT_TRUE(design.galleryImages().isEmpty());
@@ -554,7 +557,7 @@ TEST_F(DesignScreenTest, TheZoneEditorKeepsItsRulesOnTheDraft)
     profile->setLetterheadPDFData(letterheadPDF(1));
     PDFTemplateSettingsView& single = open();
     single.letterheadSection()->setLetterheadEnabled(true);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_TRUE(single.letterheadSection()->zoneEditor()->pagePicker()->isHidden());
 }
 

@@ -29,11 +29,13 @@ TEST(UserDefaultsTest, ChangesReachTheFileWithoutSyncAndTheLastOneWins)
     for (int n = 1; n <= 50; ++n) {
         defaults.setValue(QStringLiteral("counter"), n);
         if (n % 10 == 0)
-            TestSupport::spin();
+            TestSupport::deliverQueued();
     }
     defaults.setValue(QStringLiteral("name"), QStringLiteral("Müller & Söhne"));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return onDisk(dir, QStringLiteral("counter")) == QVariant(50); }));
-    EXPECT_EQ(onDisk(dir, QStringLiteral("name")).toString(), QStringLiteral("Müller & Söhne"));
+    // The last change is the one to wait for: the counter may have reached the file before it.
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return onDisk(dir, QStringLiteral("name")).toString() == QStringLiteral("Müller & Söhne"); }));
+    EXPECT_EQ(onDisk(dir, QStringLiteral("counter")), QVariant(50));
 
     defaults.remove(QStringLiteral("name"));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !onDisk(dir, QStringLiteral("name")).isValid(); }));
@@ -50,7 +52,7 @@ TEST(UserDefaultsTest, SyncWritesAtOnceAndDefaultsThatGoWriteWhatIsLeft)
         // No turn of the event loop in between.
         EXPECT_EQ(onDisk(dir, QStringLiteral("a")), QVariant(1));
         defaults.setValue(QStringLiteral("b"), 2);
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         defaults.setValue(QStringLiteral("c"), 3);
     }
     EXPECT_EQ(onDisk(dir, QStringLiteral("b")), QVariant(2));

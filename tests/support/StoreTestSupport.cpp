@@ -4,6 +4,10 @@
 #include "store/PersistentContainer.h"
 #include "store/SqliteConnection.h"
 
+#include "TestSupport.h"
+
+#include <algorithm>
+
 void StoreTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
@@ -49,6 +53,19 @@ int orphanRowCount(const QString &storePath)
         }
     }
     return orphans;
+}
+
+void saveInAnotherContextAndMerge(PersistenceController &controller, const ManagedObject &record,
+                                  const std::function<void(ObjectContext &, ManagedObject &)> &work)
+{
+    qint64 merged = 0;
+    const QMetaObject::Connection watch = QObject::connect(&controller, &PersistenceController::transactionMerged,
+        [&merged](qint64 number) { merged = std::max(merged, number); });
+    saveInAnotherContext(controller, record, work);
+    // Merged in the order they were saved: once this save's number or a later one is in, so is it.
+    const qint64 saved = controller.container().store().newestTransaction().valueOr(0);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return merged >= saved; })) << "the save was not merged";
+    QObject::disconnect(watch);
 }
 
 void saveInAnotherContext(PersistenceController &controller, const ManagedObject &record,

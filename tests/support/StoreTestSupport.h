@@ -39,6 +39,10 @@ int orphanRowCount(const QString &storePath);
 // view context merges that save soon after, as it merges every other context's save.
 void saveInAnotherContext(PersistenceController &controller, const ManagedObject &record,
                           const std::function<void(ObjectContext &, ManagedObject &)> &work);
+// The same, returning once the view context has merged that save, so that what the screens do with
+// it (or leave undone) can be checked.
+void saveInAnotherContextAndMerge(PersistenceController &controller, const ManagedObject &record,
+                                  const std::function<void(ObjectContext &, ManagedObject &)> &work);
 
 // Saves the context and fails the test with the error when the save fails.
 #define ASSERT_SAVED(context)                                                          \

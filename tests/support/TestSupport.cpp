@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -51,6 +52,32 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+void deliverQueued(int turns)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        // Posted after everything queued so far, so delivered after it.
+        bool reached = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
+        waitUntil([&reached] { return reached; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void waitPastTimersOf(int milliseconds)
+{
+    bool fired = false;
+    // The timer kind QTimer::singleShot takes for this length, as the code's single shots do.
+    QTimer::singleShot(milliseconds, QCoreApplication::instance(), [&fired] { fired = true; });
+    waitUntil([&fired] { return fired; }, milliseconds);
+}
+
+void waitPastTimersOf(int milliseconds, Qt::TimerType type)
+{
+    bool fired = false;
+    QTimer::singleShot(milliseconds, type, QCoreApplication::instance(), [&fired] { fired = true; });
+    waitUntil([&fired] { return fired; }, milliseconds);
 }
 
 void spin(int milliseconds)

@@ -15,6 +15,16 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv);
 
 // Turns the event loop until the condition holds or the time is up; true when it holds.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+// Delivers what the event loop already holds (posted events, zero-time timers, deferred deletions)
+// and what those hand on, `turns` deep, without reading the clock: after it, a reaction queued
+// before the call has run, so that a check that something did not happen holds for the right reason.
+void deliverQueued(int turns = 3);
+// Waits until a single shot of `milliseconds` started now has fired: a single shot of the code as
+// long that was started before it has fired by then, as timers of one length fire in the order they
+// were started, so that a check that its step did nothing follows the step.
+void waitPastTimersOf(int milliseconds);
+// The same for a QTimer of the code of that kind (a QTimer object is coarse unless set otherwise).
+void waitPastTimersOf(int milliseconds, Qt::TimerType type);
 // Turns the event loop for the given time.
 void spin(int milliseconds = 0);
 

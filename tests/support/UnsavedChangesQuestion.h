@@ -136,7 +136,7 @@ inline void expectGuarded(const SheetCase& sheetCase)
         ASSERT_NE(question, nullptr) << "typed input is not thrown away unasked";
         EXPECT_EQ(question->text(), UnsavedChangesGuard::alertTitle());
         answer(question, QMessageBox::RejectRole);
-        TestSupport::spin(0);
+        TestSupport::deliverQueued();
         ASSERT_FALSE(gone(sheet)) << "keep editing stays";
         EXPECT_TRUE(sheetCase.keepsInput(sheet));
 

@@ -271,7 +271,9 @@ TEST_F(DesktopSearchIndexerTest, ThreeSavesWithinASecondGiveOneUpdateAboutTwoSec
     EXPECT_GE(appliedAfter, 1950);
     // The gone record is deleted from the index, the other two indexed.
     EXPECT_EQ(writer.calls, (QStringList { "delete 1", "index 2" }));
-    turnUntil([] { return false; }, 300);
+    // A wait started again by a later save would have ended by now.
+    TestSupport::waitPastTimersOf(DesktopSearchIndexer::updateDelayMs, Qt::PreciseTimer);
+    TestSupport::deliverQueued();
     EXPECT_EQ(updates, 1);
 }
 
@@ -292,7 +294,9 @@ TEST_F(DesktopSearchIndexerTest, UnderTheLockChangesAreDropped)
     indexer->start(&writer, &source);
     indexer->handleChanges({ { "Invoice", item(1).identifier } });
     EXPECT_FALSE(indexer->hasPendingUpdate());
-    turnUntil([] { return false; }, 50);
+    // An update the change had started would have run by now.
+    TestSupport::waitPastTimersOf(10, Qt::PreciseTimer);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(writer.calls.isEmpty());
 }
 

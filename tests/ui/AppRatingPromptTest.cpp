@@ -86,18 +86,22 @@ TEST_F(AppRatingPromptTest, TheFirstWindowThatIsNotBusyTakesTheRequestAndTheOthe
     EXPECT_EQ(shownB, 0);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return shownB == 1; }, 3000));
     busyA = false;
-    TestSupport::spin(RatingPromptWatcher::busyRetryMs + 200);
+    // A retry of A's that was still waiting has looked by now, and a prompt it would have started shown.
+    TestSupport::waitPastTimersOf(RatingPromptWatcher::busyRetryMs, Qt::CoarseTimer);
+    TestSupport::waitPastTimersOf(RatingPromptWatcher::promptDelayMs);
     EXPECT_EQ(shownA, 0);
 }
 
 TEST_F(AppRatingPromptTest, ABusyWindowTakesItsRequestOnceItIsFree)
 {
     bool busy = true;
+    int asked = 0;
     int shown = 0;
     RatingPromptWatcher watcher(
-        windowA, [&] { return busy; }, [&] { ++shown; }, prompt);
+        windowA, [&] { ++asked; return busy; }, [&] { ++shown; }, prompt);
     prompt.setRequest(AppRatingPrompt::Request { QUuid::createUuid(), windowA });
-    TestSupport::spin(RatingPromptWatcher::busyRetryMs + 100);
+    // Asked again after the retry time, and still busy: the request waits.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return asked >= 2; }, 3000));
     EXPECT_TRUE(prompt.request().has_value());
     busy = false;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return shown == 1; }, 3000));

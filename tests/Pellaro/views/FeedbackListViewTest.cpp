@@ -191,7 +191,7 @@ TEST_F(FeedbackListViewTest, EveryWishRowVotesAndBugRowsHaveNoVoteButton)
     EXPECT_EQ(store->items(FeedbackKind::wish).front().voteCount, 6);
     EXPECT_TRUE(store->items(FeedbackKind::wish).front().votedByMe);
     EXPECT_EQ(wishList->detailSheet(), nullptr) << "the vote button keeps its own clicks";
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     render(wishList.get(), QStringLiteral("feedback-wishes-voted.png"));
 
     auto bugList = show(FeedbackKind::bug);

@@ -34,7 +34,7 @@ protected:
 TEST_F(PellaroViewTest, WithoutConfigurationItStaysOnThePlaceholderAndSendsNothing)
 {
     auto view = show();
-    TestSupport::spin(100);
+    TestSupport::deliverQueued();
     EXPECT_FALSE(view->isConfiguredState());
     EXPECT_TRUE(server.requests().isEmpty());
     render(view.get(), QStringLiteral("feedback-not-configured.png"));
@@ -174,7 +174,7 @@ TEST_F(PellaroViewTest, TypedTextIsThrownAwayOnlyWhenTheUserSaysSo)
                 keep = button;
         ASSERT_TRUE(keep) << way;
         keep->click();
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
         ASSERT_TRUE(sheet && sheet->isVisible()) << way;
         EXPECT_EQ(form->descriptionField()->toPlainText(), QStringLiteral("Beim Drucken fehlt die zweite Seite.")) << way;
 
@@ -204,7 +204,7 @@ class FeedbackReportFormTest : public PellaroViewFixture
 TEST_F(FeedbackReportFormTest, OffersTheBugFormWhenConfiguredAndLeavesTheConfirmation)
 {
     FeedbackReportForm unconfigured;
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(unconfigured.form(), nullptr);
     EXPECT_FALSE(unconfigured.note()->isHidden());
 

@@ -242,7 +242,7 @@ TEST_F(SubmitFeedbackViewTest, AbbrechenAsksOnlyWhenTypedTextWouldBeLost)
     // Escape in the question keeps editing.
     QTest::keyClick(view->discardQuestion(), Qt::Key_Escape);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return view->discardQuestion() == nullptr; }));
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(view->titleField()->text(), QStringLiteral("Absturz beim Export"));
 }

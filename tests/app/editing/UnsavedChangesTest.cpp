@@ -267,7 +267,7 @@ TEST_F(UnsavedChangesTest, WindowCloseAsksAndClosesOnlyAfterTheDiscard)
     EXPECT_EQ(window.window.findChildren<QMessageBox*>().size(), 1);
 
     buttonTitled(window.guard->confirmation(), text("unsavedChanges.keepEditing"))->click();
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(window.window.isVisible());
     EXPECT_TRUE(window.guard->isGuarded());
 
@@ -294,7 +294,7 @@ TEST_F(UnsavedChangesTest, SectionChangeRunsAtOnceWhenCleanAndAfterTheDiscardOth
     window.guard->requestSectionChange(switchSection);
     EXPECT_EQ(switched, 1);
     buttonTitled(window.guard->confirmation(), text("unsavedChanges.keepEditing"))->click();
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_EQ(switched, 1);
     EXPECT_TRUE(window.guard->isGuarded());
 

@@ -16,6 +16,20 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// Waits for the action of a second modifier the view gets now: its wait is as long and starts
+// later, so a wait of the first that was still running would have ended before it.
+void waitForALaterWait(QWidget& view)
+{
+    bool later = false;
+    auto* marker = new InitialActionModifier(&view, [&later] { later = true; });
+    EXPECT_TRUE(TestSupport::waitUntil([&later] { return later; }, 3000));
+    delete marker;
+}
+
+} // namespace
+
 TEST(InitialActionModifierTest, RunsOnceAboutHalfASecondAfterTheFirstShow)
 {
     QWidget view;
@@ -34,7 +48,7 @@ TEST(InitialActionModifierTest, RunsOnceAboutHalfASecondAfterTheFirstShow)
     EXPECT_GE(ranAfter, InitialActionModifier::delayMs - 5);
     view.hide();
     view.show();
-    TestSupport::spin(InitialActionModifier::delayMs + 150);
+    waitForALaterWait(view);
     EXPECT_EQ(runs, 1);
 }
 
@@ -44,10 +58,10 @@ TEST(InitialActionModifierTest, AViewGoneWithinTheWaitNeverRunsTheAction)
     int runs = 0;
     new InitialActionModifier(&view, [&] { ++runs; });
     view.show();
-    TestSupport::spin(100);
+    // Hidden before the event loop turns, so within the wait whatever the machine's speed.
     view.hide();
     view.show();
-    TestSupport::spin(InitialActionModifier::delayMs + 200);
+    waitForALaterWait(view);
     EXPECT_EQ(runs, 0);
 }
 

@@ -13,6 +13,7 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +88,19 @@ protected:
         const QDBusMessage reply = mocked.call(QStringLiteral("EmitSignal"), interface, name, signature, args);
         ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
     }
+    // Sends a signal of the test's own and waits for it: the connection hands on signals in the order
+    // the bus brought them, so the ones sent before it have been handled by then.
+    void waitForTheSignalsBefore()
+    {
+        // The marker goes once the signal reaches it.
+        QPointer<QObject> marker = new QObject;
+        const QString path = QStringLiteral("/com/vorlix/Tallwick/Test");
+        const QString interface = QStringLiteral("com.vorlix.Tallwick.Test");
+        ASSERT_TRUE(connection->connect(QString(), path, interface, QStringLiteral("Marker"), marker, SLOT(deleteLater())));
+        emitSignal(path, interface, QStringLiteral("Marker"), {});
+        ASSERT_TRUE(TestSupport::waitUntil([&marker] { return marker.isNull(); }));
+        TestSupport::deliverQueued();
+    }
     bool coveredSoon() { return TestSupport::waitUntil([&] { return coordinator->isCovering() && lock->isLocked(); }, 5000); }
 
     QProcess bus;
@@ -106,7 +120,7 @@ TEST_F(AppLockSystemSignalsTest, SleepCoversTheApplication)
 {
     emitFromMock(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
                  QStringLiteral("PrepareForSleep"), QStringLiteral("b"), {false});
-    QTest::qWait(200);
+    waitForTheSignalsBefore();
     EXPECT_FALSE(coordinator->isCovering());
     emitFromMock(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
                  QStringLiteral("PrepareForSleep"), QStringLiteral("b"), {true});
@@ -144,7 +158,7 @@ TEST_F(AppLockSystemSignalsTest, SwitchedOffLockIgnoresTheSignals)
     emitFromMock(sessionPath, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), QString(), {});
     emitSignal(QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver"),
                QStringLiteral("ActiveChanged"), {true});
-    QTest::qWait(500);
+    waitForTheSignalsBefore();
     EXPECT_FALSE(coordinator->isCovering());
     EXPECT_FALSE(lock->isLocked());
     EXPECT_TRUE(window->isVisible());

@@ -14,6 +14,7 @@
 #include "LayoutCheck.h"
 #include "ScriptedAuthenticator.h"
 #include "TestSupport.h"
+#include "TogglesAtRest.h"
 
 #include <QApplication>
 #include <QImage>
@@ -173,7 +174,7 @@ TEST_F(AppLockWindowsTest, CancelledUnlockKeepsTheCover)
     lock->unlock();
     ASSERT_EQ(script.open.size(), 1u);
     script.answer(false);
-    QTest::qWait(50);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(coordinator->isCovering());
     EXPECT_FALSE(a->isVisible());
     EXPECT_TRUE(coordinator->lockPanel()->isVisible());
@@ -289,7 +290,7 @@ TEST_F(AppLockSettingsCardTest, SwitchFollowsTheLockNotTheClick)
     EXPECT_TRUE(toggle->isOn());
     EXPECT_TRUE(lock->isEnabled());
     EXPECT_FALSE(lock->isLocked());
-    QTest::qWait(400);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::togglesAtRest(card); })) << "the switch slides to its place";
     const QImage picture = card.grab().toImage();
     picture.save(QStringLiteral("app_lock_settings_card.png"));
     // The symbol's tile warns of nothing: neither red nor orange, and drawn in its colour.

@@ -66,7 +66,7 @@ TEST(AppRouterAlone, OpensOneWindowOnlyForAnUntakenRequestWhenNoneIsOpen)
     router.open(AppRoute::newInvoice());
     // A second request replaces the first: the first one's watchdog opens nothing.
     router.open(AppRoute::newQuote());
-    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
+    TestSupport::waitPastTimersOf(AppRouter::windowWatchdogMs);
     EXPECT_EQ(opened, 1);
     ASSERT_TRUE(router.pending());
     EXPECT_EQ(router.pending()->route, AppRoute::newQuote());
@@ -75,13 +75,13 @@ TEST(AppRouterAlone, OpensOneWindowOnlyForAnUntakenRequestWhenNoneIsOpen)
     StandInWindow window;
     router.registerWindow(&window);
     router.open(AppRoute::captureReceipt());
-    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
+    TestSupport::waitPastTimersOf(AppRouter::windowWatchdogMs);
     EXPECT_EQ(opened, 1);
 
     // A request taken before the watchdog runs needs no window either.
     router.unregisterWindow(&window);
     router.open(AppRoute::newInvoice());
     router.consume(*router.pending());
-    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
+    TestSupport::waitPastTimersOf(AppRouter::windowWatchdogMs);
     EXPECT_EQ(opened, 1);
 }

@@ -31,7 +31,7 @@ protected:
 
     void TearDown() override
     {
-        TestSupport::spin(0);
+        TestSupport::deliverQueued();
         m_company.reset();
         m_controller.reset();
         m_defaults.reset();

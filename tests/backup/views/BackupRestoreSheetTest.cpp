@@ -369,7 +369,7 @@ TEST_F(BackupRestoreSheetTest, ARestoreRefusedWhileAnotherRunsShowsItAndStays)
     ASSERT_TRUE(second->session().result()->failure.has_value());
     EXPECT_NE(second->findChild<QWidget*>(QStringLiteral("restorePartial")), nullptr);
     EXPECT_EQ(second->confirmButton()->text(), LocalizedStrings::text(QStringLiteral("Fertig")));
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     EXPECT_EQ(secondClosed, 0);
     EXPECT_FALSE(second.isNull());
 

@@ -167,7 +167,7 @@ TEST_F(BackupSettingsViewTest, CancellingOrClosingThePanelLeavesNoFileNoFolderAn
     child<QPushButton>("backupCancel")->click();
     EXPECT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::idle);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QDir(temporary()).isEmpty(); }, 20000)) << "the Backup- folder stays";
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::idle);
     EXPECT_EQ(child<QStackedWidget>("backupCreateStack")->currentIndex(), 0) << "late progress brought the bar back";
     EXPECT_TRUE(statusText("backupCreateStatus").isEmpty());

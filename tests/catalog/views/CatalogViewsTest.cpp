@@ -138,7 +138,7 @@ protected:
         auto screen = std::make_unique<CatalogListView>(view(), CompanyScope::main(), profile);
         screen->resize(width, height);
         screen->show();
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         return screen;
     }
 
@@ -173,7 +173,7 @@ TEST_F(CatalogViewsTest, ListShowsSectionsAndRendersRegularAndCompactCards)
     screen->setParent(&host);
     screen->setGeometry(0, 0, 520, 700);
     host.show();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_LT(screen->width(), CatalogListView::compactWidth);
     EXPECT_TRUE(screen->delegate()->isCompact());
     render(screen.get(), QStringLiteral("catalog-list-compact.png"));
@@ -189,7 +189,7 @@ TEST_F(CatalogViewsTest, ClickingARowOpensTheEditorAndSavingReturnsToTheList)
     EXPECT_EQ(screen->editor()->titleLabel()->text(), QStringLiteral("Position bearbeiten"));
     CatalogItem* opened = screen->editor()->model().existingItem();
     ASSERT_NE(opened, nullptr);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_NE(screen->editor()->deleteButton(), nullptr);
     EXPECT_EQ(screen->editor()->window()->focusWidget(), screen->editor()->nameField()->lineEdit())
         << "the editor opens ready for typing, not on the toolbar's Löschen";
@@ -225,7 +225,7 @@ TEST_F(CatalogViewsTest, TypedInputOffersAbbrechenThatAsksBeforeLeaving)
     QMessageBox* question = UnsavedChangesQuestion::shown(editor);
     ASSERT_NE(question, nullptr);
     UnsavedChangesQuestion::answer(question, QMessageBox::RejectRole);
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(editor->isVisible()) << "keeping the input stays in the editor";
 
     editor->cancelButton()->click();
@@ -357,7 +357,7 @@ TEST_F(CatalogViewsTest, ExportsHoldExactlyTheShownItems)
     auto screen = listView();
     screen->model().setGroupFilter(CatalogGroupFilter::group(QStringLiteral("material")));
     screen->searchField()->setText(QStringLiteral("folie"));
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_EQ(screen->model().shownItems().size(), 1);
 
     std::optional<CatalogExport::File> saved;
@@ -399,7 +399,7 @@ TEST_F(CatalogViewsTest, EditorCreatesAnItemWithTheProposedNumberAndRenders)
     CatalogItemEditorView editor(view(), CompanyScope::main(), profile, nullptr, nullptr, [&] { dismissed = true; });
     editor.resize(980, 900);
     editor.show();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(editor.titleLabel()->text(), QStringLiteral("Neue Position"));
     EXPECT_EQ(editor.articleNumberField()->text(), QStringLiteral("ART-008"));
     EXPECT_FALSE(editor.saveButton()->isEnabled());
@@ -495,7 +495,7 @@ TEST_F(CatalogViewsTest, PickerHandsOverOneRowOrTheMarkedRowsAndRendersBothModes
         [&](const QList<CatalogItem*>& items) { handedOver.append(items); });
     auto* single = again->findChild<CatalogItemPickerView*>();
     single->searchField()->setText(QStringLiteral("Anfahrt"));
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     clickRow(single->list(), 1);
     ASSERT_EQ(handedOver.size(), 1);
     ASSERT_EQ(handedOver[0].size(), 1);
@@ -505,7 +505,7 @@ TEST_F(CatalogViewsTest, PickerHandsOverOneRowOrTheMarkedRowsAndRendersBothModes
     QDialog* third = CatalogItemPickerView::present(&host, view(), CompanyScope::main(), [](const QList<CatalogItem*>&) {});
     auto* empty = third->findChild<CatalogItemPickerView*>();
     empty->searchField()->setText(QStringLiteral("Zzz"));
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(empty->emptyTitle()->text(), QStringLiteral("Keine Treffer"));
     EXPECT_TRUE(empty->selectToggle()->isEnabled());
     third->reject();

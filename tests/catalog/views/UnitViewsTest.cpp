@@ -110,7 +110,7 @@ protected:
         auto screen = std::make_unique<UnitSettingsView>(view(), *active);
         screen->resize(760, 820);
         screen->show();
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         return screen;
     }
     // Another window changes the company's list of units and saves it.
@@ -204,7 +204,7 @@ TEST_F(UnitViewsTest, EditSheetKeepsAStoredCodeOutsideTheListAndConfirmsDeletion
     handlers.onCancel = [&] { calls.append(QStringLiteral("cancel")); };
     CustomUnitEditorSheet sheet(aw, CustomUnitList { { aw } }, handlers);
     sheet.show();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(sheet.title(), QStringLiteral("Einheit bearbeiten"));
     EXPECT_FALSE(sheet.nameField()->lineEdit()->hasFocus());
     ASSERT_EQ(sheet.codeChoices().size(), 21);
@@ -337,7 +337,7 @@ TEST_F(UnitViewsTest, AFailedCreationKeepsTheSheetWithItsInput)
     creation.sheet()->setName(QStringLiteral("AW"));
     creation.sheet()->setUnitCode(EInvoiceUnitCode::entry(QStringLiteral("HUR")));
     QTest::mouseClick(creation.sheet()->saveButton(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(createdCount, 0);
     ASSERT_TRUE(creation.request().has_value());
     ASSERT_NE(creation.sheet(), nullptr);
@@ -450,7 +450,7 @@ TEST_F(UnitViewsTest, AFailedSaveKeepsTheSheetAndTheListAsBefore)
     screen->sheet()->setName(QStringLiteral("Arbeitswert"));
     screen->sheet()->setUnitCode(EInvoiceUnitCode::entry(QStringLiteral("MIN")));
     QTest::mouseClick(screen->sheet()->saveButton(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_TRUE(screen->editing().has_value());
     ASSERT_NE(screen->sheet(), nullptr);
     EXPECT_EQ(screen->sheet()->name(), QStringLiteral("Arbeitswert"));
@@ -549,7 +549,7 @@ TEST_F(UnitViewsTest, AUnitChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNew
 
         // Saving into the deleted unit would store a name no list offers: refused, the input kept.
         QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         ASSERT_EQ(screen->sheet(), sheet);
         EXPECT_EQ(sheet->name(), QStringLiteral("Arbeitswert"));
         ASSERT_EQ(alerts.size(), 1);
@@ -566,7 +566,7 @@ TEST_F(UnitViewsTest, AUnitChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNew
             EXPECT_NE(active.last().id, edited) << "a new unit, not the deleted one brought back";
         } else {
             notice->discardButton()->click();
-            TestSupport::spin();
+            TestSupport::deliverQueued();
             EXPECT_FALSE(screen->editing().has_value());
             EXPECT_EQ(CustomUnitList::of(*profile).activeUnits().size(), 1);
         }

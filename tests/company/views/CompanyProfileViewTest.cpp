@@ -439,7 +439,7 @@ TEST_F(CompanyProfileViewTest, OwnRatesAreAddedAndRemovedInTheCard)
     EXPECT_EQ(form->customRateRows(), (QStringList { QStringLiteral("10,5 %"), QStringLiteral("0 % (steuerfrei)") }));
     EXPECT_TRUE(form->findChild<ModernTextField*>(QStringLiteral("newCustomRate"))->text().isEmpty());
     // Only the rows above zero can be deleted.
-    TestSupport::spin(0);
+    TestSupport::deliverQueued();
     QList<SymbolButton*> removers = form->findChildren<SymbolButton*>(QStringLiteral("removeRate"));
     removers.removeIf([](SymbolButton* button) { return button->isHidden() || !button->isVisible(); });
     ASSERT_EQ(removers.size(), 1);
@@ -518,7 +518,7 @@ TEST_F(CompanyProfileViewTest, NarrowWindowStacksThePairedFields)
     germanCompany();
     ASSERT_SAVED(view());
     CompanyProfileView* form = show(1100);
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     const auto top = [form](const char* name) {
         QWidget* field = form->textField(QString::fromLatin1(name));
         return field->mapTo(form->widget(), QPoint()).y();

@@ -39,7 +39,7 @@ namespace {
 
 void render(QWidget* widget, const QString& name)
 {
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
 }
 

@@ -63,7 +63,7 @@ void closeAlerts()
 {
     for (QMessageBox* box : openAlerts())
         box->close();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
 }
 
 struct Alert
@@ -120,7 +120,7 @@ protected:
         auto screen = std::make_unique<DatevExportView>(exportServices());
         screen->resize(standardSize);
         screen->show();
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         return screen;
     }
     std::unique_ptr<DatevSettingsView> settingsView()
@@ -131,7 +131,7 @@ protected:
             DatevSettingsView::Services { &view(), active.get(), [] { return datevDay(2025, 3, 10); } });
         screen->resize(standardSize);
         screen->show();
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         return screen;
     }
     // February 2025: two issued invoices of 19 % for a client with a debtor number.
@@ -217,7 +217,7 @@ TEST_F(DatevViewsTest, SwitchedOffOrWithoutAProfileOnlyThePointerShows)
     // Switching it on in the settings brings the cards at once.
     profile->setDatevEnabled(true);
     ASSERT_SAVED(view());
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_FALSE(screen->pointerCard()->isVisible());
     EXPECT_TRUE(screen->checkCard()->isVisible());
 }
@@ -269,7 +269,7 @@ TEST_F(DatevViewsTest, AFailedWriteIsToldInAnAlert)
     auto screen = exportView();
     screen->applyLastMonth();
     QTest::mouseClick(screen->csvButton(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(savedFiles.size(), 1);
     EXPECT_FALSE(QFile::exists(*chosenPath));
     ASSERT_EQ(openAlerts().size(), 1);
@@ -309,7 +309,7 @@ TEST_F(DatevViewsTest, WithoutAMailProgramTheUserIsToldAndNothingIsComposed)
     auto screen = exportView();
     screen->applyLastMonth();
     QTest::mouseClick(screen->mailButton(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_TRUE(mails.isEmpty());
     ASSERT_EQ(openAlerts().size(), 1);
     EXPECT_EQ(openAlerts()[0]->text().left(7), QStringLiteral("Quorvel"));
@@ -337,7 +337,7 @@ TEST_F(DatevViewsTest, BlockingFindingsDisableTheBatchAndAClickThatFindsThemWrit
     // A click (here: the action the buttons run) whose fresh preparation blocks shows the alert.
     screen->shareCSV();
     screen->mailToTaxAdviser();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_TRUE(savedFiles.isEmpty());
     EXPECT_TRUE(mails.isEmpty());
     ASSERT_FALSE(openAlerts().isEmpty());
@@ -384,10 +384,10 @@ TEST_F(DatevViewsTest, ADebtorFileThatCannotBeMadeIsToldAndWithoutNumberedClient
     client(QStringLiteral("Baumschule Linde GmbH"), QStringLiteral("10001"));
     profile->setDatevMandantNumber(QStringLiteral("x"));
     ASSERT_SAVED(view());
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_TRUE(screen->masterDataButton()->isEnabled());
     QTest::mouseClick(screen->masterDataButton(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_TRUE(savedFiles.isEmpty());
     ASSERT_EQ(openAlerts().size(), 1);
     EXPECT_EQ(openAlerts()[0]->windowTitle(), QStringLiteral("Debitoren-Stammdaten nicht erstellt"));
@@ -404,13 +404,13 @@ TEST_F(DatevViewsTest, IssuingOrPayingElsewhereRecomputesWhileAnExpenseDoesNot)
     EXPECT_EQ(screen->preparation()->invoiceCount, 0);
 
     const int revision = screen->sourceRevision();
-    saveInAnotherContext(controller(), *expense, [](ObjectContext&, ManagedObject& record) {
+    saveInAnotherContextAndMerge(controller(), *expense, [](ObjectContext&, ManagedObject& record) {
         static_cast<Expense&>(record).setUpdatedAt(datevDay(2025, 3, 9));
     });
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     expense->setUpdatedAt(datevDay(2025, 3, 10));
     ASSERT_SAVED(view());
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen->sourceRevision(), revision);
 
     saveInAnotherContext(controller(), *draft, [](ObjectContext&, ManagedObject& record) {
@@ -445,7 +445,7 @@ TEST_F(DatevViewsTest, SavingAnAdditionalCompanysDatevSettingsRecomputes)
     const int revision = screen->sourceRevision();
     other->setDatevBeraterNumber(QStringLiteral("29099"));
     ASSERT_SAVED(view());
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_GT(screen->sourceRevision(), revision);
 }
 
@@ -608,14 +608,13 @@ TEST_F(DatevViewsTest, SaveWithTheShortcutShowsTheLabelForTwoSecondsAndAFailureK
     EXPECT_TRUE(screen->savedLabel()->isVisible());
     EXPECT_EQ(profile->datevBeraterNumber(), QStringLiteral("29099"));
     EXPECT_EQ(adviser->text(), QStringLiteral(" 29099 "));
-    TestSupport::spin(2200);
-    EXPECT_FALSE(screen->savedLabel()->isVisible());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen->savedLabel()->isVisible(); }, 2200)) << "the note goes after two seconds";
 
     CatalogTestSupport::failWritesTo(storePath(), QStringLiteral("CompanyProfile"));
     QTest::keyClick(adviser, Qt::Key_Backspace);
     QTest::keyClicks(adviser, QStringLiteral("1"));
     QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_EQ(saveAlerts.size(), 1);
     EXPECT_EQ(saveAlerts[0].title, QStringLiteral("Speichern fehlgeschlagen"));
     EXPECT_TRUE(screen->hasChanges());

@@ -47,7 +47,7 @@ protected:
         auto made = std::make_unique<EInvoiceSettingsView>(defaults(), *active, view());
         made->resize(width, 900);
         made->show();
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
         return made;
     }
     static void render(QWidget* widget, const QString& name)

@@ -347,7 +347,7 @@ TEST_F(ReadableViewTest, rowValueWrapsOnlyWhenItsRoomIsUsedUp)
         QStringLiteral("Rechnung 2025-0042 vom 31. März für Wartung und Pflege"), { .copyValue = QStringLiteral("x") });
     row.resize(900, 40);
     row.show();
-    QTest::qWait(10);
+    TestSupport::deliverQueued();
     EXPECT_FALSE(row.value()->wordWrap());
     const int oneLine = row.value()->height();
     row.resize(220, row.heightForWidth(220));
@@ -371,7 +371,7 @@ TEST_F(ReadableViewTest, capitalUmlautsAtTheTopOfARowKeepTheirDots)
             EInvoiceRow row(QStringLiteral("Übertrag"), QStringLiteral("Überweisung"), options);
             row.resize(600, row.sizeHint().height());
             row.show();
-            QTest::qWait(10);
+            TestSupport::deliverQueued();
             SCOPED_TRACE(factor);
             EXPECT_GE(glyphTop(row.label()), 0);
             EXPECT_GE(glyphTop(row.value()), 0);
@@ -505,7 +505,7 @@ TEST_F(ReadableViewTest, paymentRowsInTheirOrder)
     // Values with and without a copy button end on one edge, so the BIC stands under the IBAN.
     overview.resize(900, 800);
     overview.show();
-    QTest::qWait(20);
+    TestSupport::deliverQueued();
     QWidget* card = overview.sections().at(1);
     const auto valueEnd = [card](const EInvoiceRow* row) {
         return row->value()->mapTo(card, QPoint(row->value()->width(), 0)).x();
@@ -740,7 +740,7 @@ TEST_F(ReadableViewTest, quantityRowPutsTheVATUnderThePriceWhenNarrow)
     EInvoiceLines lines(document);
     lines.resize(900, 400);
     lines.show();
-    QTest::qWait(20);
+    TestSupport::deliverQueued();
     auto* row = lines.findChild<EInvoiceAdaptiveRow*>(QStringLiteral("quantityRow"));
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->isWide());

@@ -150,7 +150,7 @@ TEST_F(LineItemListViewTest, DeletingRenumbersAndLeavesTheEditSelectionDangling)
     EXPECT_EQ(list.editingLineItemID(), start[0]);
     EXPECT_FALSE(list.positionRow(start[2])->inputs().isEditing);
     EXPECT_EQ(list.positionRow(start[2])->inputs().number, 1);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(list.rowWidget(start[0]), nullptr);
 }
 
@@ -195,7 +195,7 @@ TEST_F(LineItemListViewTest, RowsBelowMakeRoomWhenARowOpensAndCloses)
     for (int i = 0; i < 3; ++i)
         list.addPosition();
     list.setEditingLineItemID(std::nullopt);
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     const QList<QUuid> rows = ids();
     const auto top = [&](const QUuid& id) { return list.rowWidget(id)->mapTo(&list, QPoint(0, 0)).y(); };
     const int closedHeight = list.rowWidget(rows[1])->height();
@@ -261,7 +261,7 @@ TEST_F(LineItemListViewTest, RowsThatKeepTheirPlaceAreNotDrawnAgainWhenRowsComeA
     scroll.setWidget(list);
     scroll.resize(820, 400);
     scroll.show();
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     const QList<QUuid> rows = ids();
     QList<QWidget*> watched { list->header() };
     for (const QUuid& id : rows)
@@ -277,7 +277,7 @@ TEST_F(LineItemListViewTest, RowsThatKeepTheirPlaceAreNotDrawnAgainWhenRowsComeA
 
     // A row in view goes: the rows above it and the header stay as they are, those below move up.
     list->remove(rows[3]);
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(paints.of(list->header()), 0);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(paints.of(list->rowWidget(rows[i])), 0) << "row " << i;
@@ -287,9 +287,9 @@ TEST_F(LineItemListViewTest, RowsThatKeepTheirPlaceAreNotDrawnAgainWhenRowsComeA
     // A row below the view goes, and one is added at the end: nothing in view is drawn again.
     paints.clear();
     list->remove(rows[11]);
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     m_editor->addLineItem();
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(paints.of(list->header()), 0);
     for (int i = 0; i < 11; ++i) {
         if (i != 3) {

@@ -71,6 +71,15 @@ public:
     void composeMail(const MailDraft& mail) override { mails.append(mail); }
     bool canComposeMail() const override { return mailAvailable; }
     void previewPDF(PDFPreviewItem item) override { previews.append(std::move(item)); }
+    // Counted, so that a test knows when every step the screen put off has run.
+    void runLater(int milliseconds, std::function<void()> step) override
+    {
+        ++waitingSteps;
+        InvoiceActionsHost::runLater(milliseconds, [this, step = std::move(step)] {
+            --waitingSteps;
+            step();
+        });
+    }
     QWidget* makeDocumentsContent() override
     {
         // Two entries as the export menu shows them; the menu itself is the screen's.
@@ -97,6 +106,7 @@ public:
     QList<MailDraft> mails;
     bool mailAvailable = true;
     QList<PDFPreviewItem> previews;
+    int waitingSteps = 0;
 };
 
 class InvoiceActionsColumnTest : public InvoiceDocumentTest
@@ -160,7 +170,7 @@ protected:
     }
 
     // Lets the deferred rebuild run.
-    static void settle() { QTest::qWait(20); }
+    static void settle() { TestSupport::deliverQueued(); }
 
     void render(InvoiceActionsColumn* column, const QString& name)
     {
@@ -392,14 +402,16 @@ TEST_F(InvoiceActionsColumnTest, TheReminderSheetCreatesOneReminderAndExportsItA
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("1. Mahnung"));
     EXPECT_TRUE(sheet->interestBlock()->isVisible());
     sheet->resize(540, 900);
-    QTest::qWait(400); // the option cards animate their selection
+    LayoutCheck::settle(sheet); // the option cards animate their selection
     EXPECT_TRUE(sheet->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/ReminderSheet-mahnung.png")));
     EXPECT_THAT(LayoutCheck::problems(sheet), testing::IsEmpty());
 
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     EXPECT_TRUE(m_host->exports.isEmpty()) << "the export waits until the sheet has closed";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_host->exports.isEmpty(); }));
-    QTest::qWait(400);
+    // Every step put off has run: a second export would have come by now.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_host->waitingSteps == 0; }));
+    TestSupport::deliverQueued();
     ASSERT_EQ(m_host->exports.size(), 1);
     ASSERT_EQ(invoice->reminders().size(), 1);
     Reminder* reminder = invoice->sortedReminders().first();

@@ -56,6 +56,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace InvoiceEditorTestSupport;
 
@@ -126,6 +127,13 @@ protected:
         InvoiceDetailDocuments::addTo(m_services);
         InvoiceDetailActionsHost::addTo(m_services);
         m_services.numberAuthority = [this] { return m_authority; };
+        // While held, a step the screen puts off waits for runHeldSteps(); otherwise it runs after its time.
+        m_services.delay = [this](int milliseconds, std::function<void()> step) {
+            if (m_holdSteps)
+                m_heldSteps.append(std::move(step));
+            else
+                QTimer::singleShot(milliseconds, qApp, std::move(step));
+        };
     }
     void TearDown() override
     {
@@ -180,6 +188,19 @@ protected:
         return *m_screen;
     }
 
+    // Runs the held steps and what they hand on in turn, so that a check of what a step did not
+    // do follows the step rather than a time.
+    void runHeldSteps()
+    {
+        for (int round = 0; round < 5; ++round) {
+            TestSupport::deliverQueued();
+            if (m_heldSteps.isEmpty())
+                return;
+            for (const std::function<void()>& step : std::exchange(m_heldSteps, {}))
+                step();
+        }
+    }
+
     QMessageBox* waitForAlert(const QString& name, int timeoutMs = 2000)
     {
         TestSupport::waitUntil([&] { return m_screen->alert() && m_screen->alert()->objectName() == name; }, timeoutMs);
@@ -203,6 +224,8 @@ protected:
     std::shared_ptr<NumberAuthority> m_authority;
     InvoiceDetailView::Services m_services;
     QStringList m_saveAlerts;
+    bool m_holdSteps = false;
+    QList<std::function<void()>> m_heldSteps;
     std::unique_ptr<InvoiceDetailView> m_screen;
     std::unique_ptr<InvoiceCaptureFlow> m_flow;
 };
@@ -301,7 +324,7 @@ TEST_F(InvoiceDetailViewTest, OnlyRelatedChangesRaiseTheRevisionAndRedraw)
     QSignalSpy redrawn(&screen, &InvoiceDetailView::redrawn);
     other->setHeaderNote(QStringLiteral("anders"));
     ASSERT_SAVED(view());
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.invoiceRevision(), 0);
     EXPECT_EQ(redrawn.count(), 0);
 
@@ -362,17 +385,12 @@ TEST_F(InvoiceDetailViewTest, TakingAPaymentBackRedrawsTheStatusAndEveryCardAsBo
 
 // ---- Attachments --------------------------------------------------------------------------------------------
 
-// Another window's work: a context of its own saves, the view context merges.
+// Another window's work: a context of its own saves; returns once the view context has merged it.
 template <typename Change>
 void changeInvoiceElsewhere(PersistenceController& controller, Invoice& invoice, Change change)
 {
-    auto background = controller.container().newBackgroundContext();
-    const ObjectID id = invoice.objectID();
-    background->performAndWait([&] {
-        auto* theirs = static_cast<Invoice*>(background->objectWithID(id));
-        change(*theirs);
-        ASSERT_TRUE(background->saveIfChanged().ok());
-    });
+    saveInAnotherContextAndMerge(
+        controller, invoice, [&change](ObjectContext&, ManagedObject& theirs) { change(static_cast<Invoice&>(theirs)); });
 }
 
 void setDetailAttachments(Invoice& invoice, const QList<InvoiceAttachment>& items)
@@ -402,7 +420,7 @@ TEST_F(InvoiceDetailViewTest, AttachmentsEditedInAnotherWindowAppearInTheirCardB
     ASSERT_NE(card->captionLabel(), nullptr);
     EXPECT_EQ(card->captionLabel()->text(), LocalizedStrings::text(QStringLiteral("attachment.caption")));
     EXPECT_EQ(screen.invoiceRevision(), 0) << "a change of the invoice itself is not a related change";
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     // Below the document's details, in the same column as the client card.
     QWidget* content = screen.content();
     QWidget* client = content->findChild<QWidget*>(QStringLiteral("clientCard"));
@@ -417,7 +435,7 @@ TEST_F(InvoiceDetailViewTest, AttachmentsEditedInAnotherWindowAppearInTheirCardB
     changeInvoiceElsewhere(controller(), *other, [](Invoice& theirs) {
         setDetailAttachments(theirs, { attachment(QStringLiteral("X"), QString(64, QLatin1Char('c'))) });
     });
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.attachmentsCard(), kept.data());
 
     changeInvoiceElsewhere(controller(), *draft, [](Invoice& theirs) { setDetailAttachments(theirs, {}); });
@@ -511,13 +529,13 @@ TEST_F(InvoiceDetailViewTest, APaymentFromAnotherWindowReloadsTheAttachmentsWith
         });
     };
     payElsewhere(*other);
-    TestSupport::spin(100);
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.invoiceRevision(), 0) << "another invoice's payment";
     EXPECT_EQ(screen.attachmentsCard(), before.data());
 
     payElsewhere(*sent);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.invoiceRevision() >= 1; }));
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.invoiceRevision(), 1) << "one save, one revision";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return before.isNull(); })) << "loaded anew, not kept";
     ASSERT_NE(screen.attachmentsCard(), nullptr);
@@ -587,9 +605,11 @@ TEST_F(InvoiceDetailViewTest, ABlockedDeleteOffersTheCancellationOnlyAfterTheAle
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->informativeText(), LocalizedStrings::text(QStringLiteral("invoice.delete.blocked.cancellable")));
     EXPECT_EQ(buttonTexts(box), (QStringList { QStringLiteral("Stornorechnung erstellen"), QStringLiteral("OK") }));
+    m_holdSteps = true;
     button(box, QStringLiteral("ok"))->click();
-    TestSupport::spin(450);
+    runHeldSteps();
     EXPECT_EQ(screen.alert(), nullptr) << "OK leads nowhere";
+    m_holdSteps = false;
 
     screen.requestDelete();
     box = waitForAlert(QStringLiteral("deleteNotAllowed"));
@@ -632,7 +652,7 @@ TEST_F(InvoiceDetailViewTest, RestoringTakesTheInvoiceOutOfTheTrashAndAFailedSav
     }
     screen.requestEdit();
     screen.requestDelete();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.findChild<QMessageBox*>(), nullptr) << "neither editing nor deleting starts";
     EXPECT_EQ(screen.editor(), nullptr);
     render(&screen, QStringLiteral("invoice-detail-trashed"));
@@ -696,7 +716,7 @@ TEST_F(InvoiceDetailViewTest, IssuingWithTodaysDateMovesTheDateAndAFailedSaveKee
     QMessageBox* box = waitForAlert(QStringLiteral("issueConfirmation"));
     ASSERT_NE(box, nullptr);
     button(box, QStringLiteral("issueToday"))->click();
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     EXPECT_EQ(draft->invoiceDate(), stored) << "rolled back";
     EXPECT_EQ(draft->statusRaw(), QStringLiteral("draft"));
     EXPECT_EQ(followUps, 0);
@@ -728,7 +748,7 @@ TEST_F(InvoiceDetailViewTest, AnUnconfirmedNumberAsksAndKeepingTheDraftDropsTheF
     EXPECT_EQ(screen.warningFeedback(), 1);
     render(uncertainty, QStringLiteral("invoice-detail-issue-uncertainty"));
     button(uncertainty, QStringLiteral("keepDraft"))->click();
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     EXPECT_EQ(draft->statusRaw(), QStringLiteral("draft"));
     EXPECT_TRUE(draft->invoiceNumber().isEmpty());
     EXPECT_EQ(followUps, 0);
@@ -852,7 +872,7 @@ TEST_F(InvoiceDetailViewTest, AFullNumberStoreIsNamedWhenIssuingAndCancelling)
     EXPECT_TRUE(CounterStoreMonitor::shared().isStorageFull());
     EXPECT_EQ(uncertainty->informativeText(), full);
     button(uncertainty, QStringLiteral("keepDraft"))->click();
-    TestSupport::spin(20);
+    TestSupport::deliverQueued();
     m_screen.reset();
 
     Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-012"));
@@ -892,7 +912,7 @@ TEST_F(InvoiceDetailViewTest, AConfirmedPaymentIsBookedOnceAfterTheSheetClosedAC
     auto* sheet = qobject_cast<PaymentEntrySheet*>(screen.sheet());
     ASSERT_NE(sheet, nullptr);
     sheet->cancelButton()->click();
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(sent->paymentRows().isEmpty());
 
     screen.presentPaymentSheet(state);
@@ -933,9 +953,10 @@ TEST_F(InvoiceDetailViewTest, ARefusedPaymentShowsTheLockedMessageLaterAndNothin
     EXPECT_EQ(box->text(), LocalizedStrings::text(QStringLiteral("payments.locked.message")));
 
     // Closed within the delay: the step never runs and touches nothing freed.
+    m_holdSteps = true;
     open(*cancelled).recordPayment(PaymentEntryState::forRecording(*cancelled, Date::now()));
     m_screen.reset();
-    TestSupport::spin(450);
+    runHeldSteps();
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->isVisible() && widget->objectName() == QStringLiteral("paymentRefused"));
 }
@@ -966,7 +987,7 @@ TEST_F(InvoiceDetailViewTest, TheInitialReminderRunsOnceForARemindableInvoiceAnd
             const QList<DelayedStep> due = std::exchange(delayed, {});
             for (const DelayedStep& waiting : due)
                 waiting.step();
-            TestSupport::spin(20);
+            TestSupport::deliverQueued();
         }
     };
     int sheets = 0;
@@ -981,20 +1002,20 @@ TEST_F(InvoiceDetailViewTest, TheInitialReminderRunsOnceForARemindableInvoiceAnd
 
     Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-030"));
     InvoiceDetailView& screen = open(*sent, std::nullopt, DocumentMenuAction::reminder);
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(initialActionDelays(), QList<int> { 450 }) << "not before 0.45 s";
     EXPECT_EQ(sheets, 0) << "not before 0.45 s";
     runDelayed();
     EXPECT_EQ(sheets, 1);
     screen.hide();
     screen.show();
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_THAT(initialActionDelays(), testing::IsEmpty()) << "once";
     runDelayed();
     EXPECT_EQ(sheets, 1) << "once";
 
     open(*sent, std::nullopt, DocumentMenuAction::reminder);
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(initialActionDelays(), QList<int> { 450 });
     m_screen.reset();
     runDelayed();
@@ -1028,10 +1049,11 @@ TEST_F(InvoiceDetailViewTest, AClosedReminderSheetHandsOnItsExportAndItsErrorLat
     EXPECT_EQ(exported.first(), QStringLiteral("MA-1"));
 
     // Closing the screen right after the sheet: neither hand-over runs.
+    m_holdSteps = true;
     screen.openReminderSheet();
     screen.sheet()->reject();
     m_screen.reset();
-    TestSupport::spin(450);
+    runHeldSteps();
     EXPECT_EQ(exported.size(), 1);
 }
 
@@ -1162,7 +1184,7 @@ TEST_F(InvoiceDetailViewTest, RendersDraftOverdueAndPaidInvoices)
     render(&paidScreen, QStringLiteral("invoice-detail-paid"));
 
     paidScreen.resize(560, 900);
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     render(&paidScreen, QStringLiteral("invoice-detail-paid-narrow"));
 }
 
@@ -1190,18 +1212,20 @@ TEST_F(InvoiceDetailViewTest, ACreatedDeliveryNoteIsPreviewedOnceItsSheetHasClos
     InvoiceDetailView& screen = open(*sent);
 
     // Created, but the archive holds nothing: no preview.
+    m_holdSteps = true;
     screen.openDeliveryNoteSheet();
     ASSERT_NE(screen.sheet(), nullptr);
     screen.sheet()->findChild<QPushButton*>(QStringLiteral("make"))->click();
-    TestSupport::spin(20);
+    runHeldSteps();
     EXPECT_EQ(screen.sheet(), nullptr) << "the sheet closed itself";
     EXPECT_EQ(screen.findChild<PDFPreviewSheet*>(), nullptr);
 
     // Closed without creating: no preview either.
     screen.openDeliveryNoteSheet();
     screen.sheet()->reject();
-    TestSupport::spin(20);
+    runHeldSteps();
     EXPECT_EQ(screen.findChild<PDFPreviewSheet*>(), nullptr);
+    m_holdSteps = false;
 
     appendNote = true;
     screen.openDeliveryNoteSheet();

@@ -94,7 +94,7 @@ protected:
         m_screen = std::make_unique<InvoiceEditorView>(view(), CompanyScope::main(), m_company, defaults(), std::move(inputs));
         m_screen->resize(size);
         m_screen->show();
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         return *m_screen;
     }
     static InvoiceEditorView::Inputs typed(DocumentType type)
@@ -641,7 +641,7 @@ TEST_F(InvoiceEditorCardsTest, PreviewOffersRenameAndRemoveOnlyWhileEditable)
     EXPECT_THAT(LayoutCheck::problems(sheet->renameDialog()), testing::IsEmpty());
     sheet->renameDialog()->setTextValue(QStringLiteral("Baustelle Nord"));
     sheet->renameDialog()->accept();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.model().attachmentList().items.first().name, QStringLiteral("Baustelle Nord"));
     // Renaming closes the sheet.
     EXPECT_TRUE(TestSupport::waitUntil([&] { return sheet.isNull(); }));
@@ -762,7 +762,7 @@ TEST_F(InvoiceEditorCardsTest, PicturesOfTheEditorWithEverySectionOpen)
     ASSERT_EQ(rows.size(), 2);
     for (AttachmentRow* row : rows)
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !row->isDrawingThumbnail(); }));
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     const auto thumbnails = [](AttachmentRow* row) {
         int count = 0;
         for (QLabel* label : row->findChildren<QLabel*>())
@@ -782,7 +782,7 @@ TEST_F(InvoiceEditorCardsTest, PicturesOfTheEditorWithEverySectionOpen)
     AttachmentPreviewSheet* sheet = screen.attachmentsCard()->preview(model.attachmentList().items.first().id);
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet->isLoading(); }));
-    TestSupport::spin(100);
+    LayoutCheck::settle(sheet);
     EXPECT_THAT(LayoutCheck::picture(sheet, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("invoice-attachment-preview.png")),
         testing::IsEmpty());
     sheet->close();

@@ -61,7 +61,7 @@ protected:
         m_screen->resize(1100, 800);
         m_screen->show();
         QApplication::setActiveWindow(m_screen.get());
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         m_screen->model().setSelectedClient(addClient());
         m_screen->model().addLineItem();
         return *m_screen;
@@ -141,14 +141,14 @@ TEST_F(InvoiceEditorSaveFlowTest, WarningsAskOnceAndBackSavesNothing)
     EXPECT_EQ(alert->text(), QStringLiteral("\u2022 Kein Leistungsdatum\n\u2022 Betrag ist 0"));
     EXPECT_EQ(buttonTexts(alert), (QStringList { QStringLiteral("Trotzdem speichern"), QStringLiteral("Zurück") }));
     button(alert, QStringLiteral("Zurück"))->click();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.alert(), nullptr) << "no save was tried";
     EXPECT_TRUE(screen.isVisible());
 
     // "Trotzdem speichern" saves: the issued invoice refuses, which shows the save's own failure.
     screen.presentValidation(warnings);
     button(screen.alert(), QStringLiteral("Trotzdem speichern"))->click();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_NE(screen.alert(), nullptr);
     EXPECT_EQ(screen.alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
 }
@@ -164,7 +164,7 @@ TEST_F(InvoiceEditorSaveFlowTest, FailedSaveKeepsEveryFieldAndTheScreen)
     const auto before = screen.model().changeSnapshot();
 
     screen.performSave();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     QMessageBox* alert = screen.alert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
@@ -181,7 +181,7 @@ TEST_F(InvoiceEditorSaveFlowTest, MissingProfileIsReportedWithoutSaving)
 {
     m_screen = std::make_unique<InvoiceEditorView>(view(), CompanyScope::main(), nullptr, defaults(), InvoiceEditorView::Inputs {});
     m_screen->show();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     m_screen->performSave();
     ASSERT_NE(m_screen->alert(), nullptr);
     EXPECT_EQ(m_screen->alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
@@ -193,15 +193,15 @@ TEST_F(InvoiceEditorSaveFlowTest, CtrlSRunsTheFlowOnlyWhileSavingIsPossible)
 {
     InvoiceEditorView& screen = openIssued();
     screen.saveButton()->shortcutAction()->trigger();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_NE(screen.alert(), nullptr) << "validation or the save answered";
 
     screen.alert()->close();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     screen.model().setLineItems({});
     EXPECT_TRUE(screen.saveButton()->isDisabled());
     screen.saveButton()->shortcutAction()->trigger();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.alert(), nullptr);
 }
 

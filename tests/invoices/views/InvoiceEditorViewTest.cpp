@@ -54,7 +54,7 @@ protected:
         m_screen->resize(size);
         m_screen->show();
         QApplication::setActiveWindow(m_screen.get());
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         return *m_screen;
     }
     void savePicture(const QString& name)
@@ -195,7 +195,7 @@ TEST_F(InvoiceEditorViewTest, ChangesFollowTheSnapshotAndRevertingClearsThem)
     const auto snapshot = screen.loadedSnapshot();
     screen.hide();
     screen.show();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.loadedSnapshot(), snapshot);
     EXPECT_EQ(screen.model().headerNote(), QStringLiteral("Geändert"));
     EXPECT_TRUE(screen.hasChanges());
@@ -327,7 +327,7 @@ TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNo
     fillPositions(screen.model());
     const QUuid line = screen.model().lineItems().at(1).id;
     screen.lineItems()->setEditingLineItemID(line);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     auto* form = screen.lineItems()->findChild<LineItemEditForm*>();
     ASSERT_NE(form, nullptr);
     const QList<QPair<QString, QString>> totalsBefore = screen.summary()->shownAmounts();
@@ -365,7 +365,7 @@ TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNo
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, typed);
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         const LineItemFormData& held = screen.model().lineItems().at(1);
         EXPECT_EQ(held.unitPrice, 95) << c.typed;
         EXPECT_EQ(held.quantity, 12.5) << c.typed;
@@ -392,7 +392,7 @@ TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNo
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, c.quantity ? QStringLiteral("12,5") : QStringLiteral("95"));
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         EXPECT_EQ(form->sumLabel()->text(), CurrencyStore::format(screen.model().lineItems().at(1).discountedTotal()))
             << c.typed;
         EXPECT_FALSE(shownTotals().contains(TypedInputCheck::withheldFigure())) << c.typed;

@@ -97,7 +97,7 @@ protected:
         auto* row = qobject_cast<QAbstractButton*>(menu.rowWidget(id));
         ASSERT_NE(row, nullptr) << qPrintable(id);
         QTest::mouseClick(row, Qt::LeftButton);
-        TestSupport::spin(10);
+        TestSupport::deliverQueued();
     }
 
     QTemporaryDir folder;
@@ -330,7 +330,7 @@ TEST_F(ExportMenu, RendersTheDocumentWithItsMenu)
         screen.show();
         if (country == u"DE"_qs)
             click(*menu, u"more"_qs);
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
         EXPECT_EQ(menu->shownRowIds().contains(u"more"_qs), country == u"DE"_qs);
         QStringList amounts;
         for (const QLabel* label : body->findChildren<QLabel*>())

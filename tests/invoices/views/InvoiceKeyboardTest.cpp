@@ -76,7 +76,7 @@ protected:
             if (focused() && wanted(focused()))
                 return true;
             QTest::keyClick(focused(), Qt::Key_Tab);
-            TestSupport::spin();
+            TestSupport::deliverQueued();
         }
         return focused() && wanted(focused());
     }
@@ -150,7 +150,7 @@ TEST_F(InvoiceKeyboardTest, AWholeInvoiceIsTypedAndSavedWithoutTheMouse)
     // Ctrl+S saves; a question on the way is answered with the keyboard too.
     press(Qt::Key_S, Qt::ControlModifier);
     for (int round = 0; round < 3 && saved.isEmpty(); ++round) {
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
         if (QMessageBox* alert = screen.alert(); alert && alert->isVisible()) {
             QApplication::setActiveWindow(alert);
             press(Qt::Key_Return);

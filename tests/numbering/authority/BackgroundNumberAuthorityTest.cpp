@@ -138,7 +138,7 @@ TEST_F(BackgroundNumberAuthorityTest, GivingUpAnswersAtOnceAndTheServersLateAnsw
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !third->values.isEmpty(); }, 5000));
     // The claim the server was working on took 1 and stays a gap; the second was never sent.
     EXPECT_EQ(third->values, QList<ClaimAnswer> { qint64(2) });
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(first->values.size(), 1) << "no second answer after giving up";
     EXPECT_EQ(second->values.size(), 1);
 }

@@ -429,7 +429,7 @@ TEST_F(ClientEditorViewTest, ReturnInAOneLineFieldNeverCancelsTheSheet)
         QTest::keyClicks(edit, QStringLiteral("Hoffmann"));
         QTest::keyClick(edit, Qt::Key_Return);
         QTest::keyClick(edit, Qt::Key_Enter);
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_EQ(m_dismissed, 0);
         EXPECT_TRUE(edit->hasFocus());

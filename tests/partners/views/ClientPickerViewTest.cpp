@@ -265,7 +265,7 @@ TEST_F(ClientPickerKeyboardTest, TypingFiltersAndReturnChoosesTheOnlyOrTheHighli
         QTest::keyClicks(QApplication::focusWidget(), c.typed);
         for (Qt::Key key : c.keys)
             press(key);
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         if (c.chosen) {
             ASSERT_EQ(chosen.size(), 1);
             EXPECT_EQ(chosen.first(), c.chosen);
@@ -276,7 +276,7 @@ TEST_F(ClientPickerKeyboardTest, TypingFiltersAndReturnChoosesTheOnlyOrTheHighli
             EXPECT_TRUE(m_keyboardSheet->isVisible()) << "Return must not press \"Abbrechen\"";
             // Escape leaves without a choice.
             press(Qt::Key_Escape);
-            TestSupport::spin();
+            TestSupport::deliverQueued();
             EXPECT_FALSE(m_keyboardSheet && m_keyboardSheet->isVisible());
             EXPECT_TRUE(chosen.isEmpty());
         }

@@ -488,7 +488,7 @@ TEST_F(ClientScreensTest, DetailClosesAfterItsDeletionAndWhenDeletedElsewhere)
     ASSERT_TRUE(detail->openAlert());
     EXPECT_EQ(buttonWithText(detail->openAlert(), QStringLiteral("Löschen")), nullptr) << "a trashed invoice blocks";
     detail->openAlert()->buttons().constFirst()->click();
-    TestSupport::spin(10);
+    TestSupport::deliverQueued();
     EXPECT_EQ(closing.count(), 0);
 
     detail = showDetail(free);

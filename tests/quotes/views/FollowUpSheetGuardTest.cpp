@@ -142,7 +142,7 @@ TEST_F(FollowUpSheetGuardTest, MakingTheDocumentFromAChangedSheetAsksNothing)
         making.create(sheet.get());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return handed == 1; }));
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !sheet->isVisible(); }));
-        TestSupport::spin(0);
+        TestSupport::deliverQueued();
         EXPECT_FALSE(UnsavedChangesQuestion::isOpen());
     }
 }

@@ -467,10 +467,10 @@ TEST_F(QuoteDetailViewTest, InitialActionRunsOnceAfterShowingAndOnlyWhereItAppli
     screen.hide();
     screen.redraw();
     screen.show();
-    QTest::qWait(100);
+    TestSupport::deliverQueued();
     EXPECT_EQ(delays.size(), 1) << "never again";
     endWaits();
-    QTest::qWait(100);
+    TestSupport::deliverQueued();
     EXPECT_EQ(confirmation(screen), nullptr) << "never again";
     EXPECT_FALSE(q->isConverted());
 
@@ -479,7 +479,7 @@ TEST_F(QuoteDetailViewTest, InitialActionRunsOnceAfterShowingAndOnlyWhereItAppli
     refused.show();
     QApplication::processEvents();
     endWaits();
-    QTest::qWait(100);
+    TestSupport::deliverQueued();
     EXPECT_EQ(confirmation(refused), nullptr);
 }
 

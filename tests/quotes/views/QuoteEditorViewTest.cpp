@@ -75,7 +75,7 @@ protected:
         m_screen->resize(size);
         m_screen->show();
         QApplication::setActiveWindow(m_screen.get());
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         return *m_screen;
     }
     QuoteCaptureFlow& openFlow(Client* client = nullptr)
@@ -83,7 +83,7 @@ protected:
         m_flow = std::make_unique<QuoteCaptureFlow>(view(), CompanyScope::main(), m_company, defaults(), client);
         m_flow->resize(1180, 900);
         m_flow->show();
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         return *m_flow;
     }
     void savePicture(QWidget& widget, const QString& name)
@@ -135,7 +135,7 @@ TEST_F(QuoteEditorViewTest, NewQuoteForAClientAsksOnlyForPositionsUntilOneIsAdde
     EXPECT_FALSE(screen.numberRow()->value()->text().isEmpty());
 
     QTest::mouseClick(addButton(screen, 0), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_FALSE(screen.saveButton()->isDisabled());
     EXPECT_FALSE(screen.missingFieldsBanner()->isVisible());
     EXPECT_TRUE(screen.hasChanges());
@@ -147,7 +147,7 @@ TEST_F(QuoteEditorViewTest, NewQuoteForAClientAsksOnlyForPositionsUntilOneIsAdde
     // Showing the screen again does not fill the model again.
     screen.hide();
     screen.show();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.model().lineItems().size(), 1);
     EXPECT_TRUE(screen.hasChanges());
 }
@@ -168,7 +168,7 @@ TEST_F(QuoteEditorViewTest, EmptyQuoteNamesBothMissingFieldsAndShowsTheClientCho
     Client* client = namedClient();
     client->setHeaderNoteTemplate(QStringLiteral("Vielen Dank für Ihre Anfrage."));
     screen.model().setSelectedClient(client);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.model().headerNote(), QStringLiteral("Vielen Dank für Ihre Anfrage."));
     EXPECT_EQ(screen.clientButton()->text(), QStringLiteral("Kunde ändern"));
     EXPECT_EQ(screen.missingFieldsBanner()->missingFields(), QStringList { QStringLiteral("Positionen") });
@@ -231,7 +231,7 @@ TEST_F(QuoteEditorViewTest, EditAndDuplicateModesLoadTheQuoteAndTitleItByTheSave
     EXPECT_EQ(copy.titleLabel()->text(), QStringLiteral("Neues Angebot"));
     EXPECT_NE(copy.model().lineItems()[0].id, quote->sortedLineItems()[0]->id());
     QTest::mouseClick(copy.saveButton(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_TRUE(saved);
     EXPECT_TRUE(dismissed);
     EXPECT_EQ(order, (QList<QString> { QStringLiteral("save"), QStringLiteral("dismiss") }));
@@ -255,7 +255,7 @@ TEST_F(QuoteEditorViewTest, CtrlSSavesTheEditedQuote)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
 
     QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(quote->headerNote(), QStringLiteral("Lieferung frei Haus"));
     EXPECT_FALSE(editor.hasChanges());
@@ -343,11 +343,11 @@ TEST_F(QuoteEditorViewTest, GrossPriceSwitchOnlyUnderRegularTaxation)
     QuoteEditorView& screen = open();
     EXPECT_TRUE(screen.grossPricesToggle()->isVisible());
     screen.model().setTaxMode(TaxMode::kleinunternehmer);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_FALSE(screen.grossPricesToggle()->isVisible());
     screen.model().setPricesIncludeVat(true);
     screen.model().setTaxMode(TaxMode::regular);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_TRUE(screen.grossPricesToggle()->isVisible());
     EXPECT_TRUE(screen.grossPricesToggle()->isOn());
 }
@@ -361,7 +361,7 @@ TEST_F(QuoteEditorViewTest, PositionNumbersCountStandardRowsAndRowActionsFindThe
     addPosition(model, QStringLiteral("Zwei"), 1, QStringLiteral("Stück"), 10);
     model.addPageBreak();
     addPosition(model, QStringLiteral("Drei"), 1, QStringLiteral("Stück"), 10);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     const QList<LineItemFormData> rows = model.lineItems();
     auto numberOf = [&](const QUuid& id) { return screen.lineItems()->positionRow(id)->inputs().number; };
     EXPECT_EQ(numberOf(rows[0].id), 1);
@@ -376,7 +376,7 @@ TEST_F(QuoteEditorViewTest, PositionNumbersCountStandardRowsAndRowActionsFindThe
     EXPECT_EQ(numberOf(rows[0].id), 1);
     screen.lineItems()->moveUp(rows[2].id);
     screen.lineItems()->moveUp(rows[2].id);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(numberOf(rows[2].id), 1);
     EXPECT_EQ(numberOf(rows[0].id), 2);
     for (qsizetype i = 0; i < model.lineItems().size(); ++i)
@@ -406,16 +406,16 @@ TEST_F(QuoteEditorViewTest, SummaryShowsTheDiscountFromTheChipAndRemovesItWithTh
 {
     QuoteEditorView& screen = open();
     addPosition(screen.model(), QStringLiteral("Beratung"), 4, QStringLiteral("Stunden"), 100);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.discountField(), nullptr);
     QTest::mouseClick(screen.discountChip(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_NE(screen.discountField(), nullptr);
     // The field alone changes nothing in the totals.
     EXPECT_EQ(screen.summaryTexts().first().first, QStringLiteral("Netto"));
     screen.model().setDiscountIsPercentage(true);
     screen.model().setDiscountValue(10);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     const auto texts = screen.summaryTexts();
     ASSERT_GE(texts.size(), 2);
     EXPECT_EQ(texts[0].first, QStringLiteral("Zwischensumme"));
@@ -423,7 +423,7 @@ TEST_F(QuoteEditorViewTest, SummaryShowsTheDiscountFromTheChipAndRemovesItWithTh
     EXPECT_EQ(texts[1].second, CurrencyStore::format(-40));
 
     Q_EMIT screen.discountField()->removeRequested();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(screen.model().discountValue(), 0);
     EXPECT_EQ(screen.discountField(), nullptr);
     EXPECT_TRUE(screen.discountChip()->isVisible());
@@ -436,7 +436,7 @@ TEST_F(QuoteEditorViewTest, APositionTextThatIsNoNumberLeavesNoTotalAndIsNotSave
     screen.model().setSelectedClient(namedClient());
     addPosition(screen.model(), QStringLiteral("Beratung"), 2, QStringLiteral("Stunden"), 90);
     screen.lineItems()->setEditingLineItemID(screen.model().lineItems().first().id);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     auto* form = screen.lineItems()->findChild<LineItemEditForm*>();
     ASSERT_NE(form, nullptr);
     const QList<std::pair<QString, QString>> totals = screen.summaryTexts();
@@ -460,7 +460,7 @@ TEST_F(QuoteEditorViewTest, APositionTextThatIsNoNumberLeavesNoTotalAndIsNotSave
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         EXPECT_EQ(screen.model().lineItems().first().unitPrice, 90);
         EXPECT_EQ(screen.model().lineItems().first().quantity, 2);
         for (const auto& [title, value] : screen.summaryTexts())
@@ -477,11 +477,11 @@ TEST_F(QuoteEditorViewTest, APositionTextThatIsNoNumberLeavesNoTotalAndIsNotSave
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, c.quantity ? QStringLiteral("2") : QStringLiteral("90"));
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         EXPECT_EQ(screen.summaryTexts(), totals) << "mended, the figures are back";
     }
     screen.saveButton()->click();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(count(Quote::fetchRequest()), 1);
 }
 
@@ -495,7 +495,7 @@ TEST_F(QuoteEditorViewTest, FailedSaveKeepsEveryInputAndAlertsWithTheKeptInputTe
     makeSavesFail();
 
     QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_NE(screen.alert(), nullptr);
     EXPECT_EQ(screen.alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
     EXPECT_TRUE(screen.alert()->text().endsWith(LocalizedStrings::text(QStringLiteral("saveFailure.inputKept"))));
@@ -506,7 +506,7 @@ TEST_F(QuoteEditorViewTest, FailedSaveKeepsEveryInputAndAlertsWithTheKeptInputTe
 
     m_failSaves = false;
     QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_EQ(count(Quote::fetchRequest()), 1);
 }
 
@@ -517,7 +517,7 @@ TEST_F(QuoteEditorViewTest, WithoutAProfileNothingIsWritten)
     ASSERT_SAVED(view());
     m_screen = std::make_unique<QuoteEditorView>(view(), CompanyScope::main(), nullptr, defaults(), std::move(inputs));
     m_screen->show();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     m_screen->model().addLineItem();
     m_screen->save();
     ASSERT_NE(m_screen->alert(), nullptr);
@@ -581,7 +581,7 @@ TEST_F(QuoteEditorViewTest, FlowReplacesTheEditorByTheDetailScreenAfterTheFirstS
     QObject::connect(&flow, &QuoteCaptureFlow::closeRequested, [&closes] { ++closes; });
     addPosition(flow.editor()->model(), QStringLiteral("Torte"), 1, QStringLiteral("Stück"), 45);
     flow.editor()->save();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(flow.savedQuote(), shown);
     EXPECT_EQ(flow.editor(), nullptr);
@@ -647,7 +647,7 @@ TEST_F(QuoteEditorViewTest, FilledEditorPicture)
     model.setDiscountValue(5);
     model.setDiscountLabel(QStringLiteral("Treuerabatt"));
     QTest::mouseClick(screen.discountChip(), Qt::LeftButton);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     ASSERT_TRUE(model.flatRateApplies());
     ASSERT_NE(screen.lineItems()->flatRateHint(), nullptr);
     EXPECT_TRUE(screen.lineItems()->flatRateHint()->isVisible());
@@ -658,7 +658,7 @@ TEST_F(QuoteEditorViewTest, FilledEditorPicture)
 
     // The hint's adjustment takes every taxable row to a flat rate of the quote date.
     model.adjustFlatRatesToQuoteDate();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     EXPECT_TRUE(model.flatRateMismatches().isEmpty());
     EXPECT_EQ(screen.lineItems()->flatRateHint(), nullptr);
 }

@@ -341,7 +341,7 @@ TEST_F(DashboardViewTest, PaymentBookedInAnotherWindowChangesTheFiguresButARepai
     const int computed = dashboard.computations();
     dashboard.update();
     dashboard.repaint();
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(dashboard.computations(), computed);
 
     saveInAnotherContext(controller(), *document, [](ObjectContext& context, ManagedObject& record) {
@@ -370,7 +370,7 @@ TEST_F(DashboardViewTest, CaptureRouteOpensTheFilePickerAfterTheDelay)
 {
     DashboardView& dashboard = show();
     EXPECT_TRUE(dashboard.requestCapture());
-    TestSupport::spin(300);
+    TestSupport::deliverQueued();
     EXPECT_EQ(dashboard.filePicker(), nullptr);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return dashboard.filePicker() != nullptr; }, 2000));
     EXPECT_TRUE(dashboard.filePicker()->isVisible());

@@ -128,11 +128,14 @@ TEST(IssuingProgressOverlayTest, ShowsOnlyForAnIssuingThatLastsLongerThanAQuarte
     EXPECT_EQ(overlay->geometry(), screen.rect());
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
 
+    // An issuing of a tenth of a second.
     state.begin(document(0));
     TestSupport::spin(100);
     state.end(document(0));
-    TestSupport::spin(IssuingProgressOverlay::showDelayMs + 100);
+    TestSupport::deliverQueued();
     EXPECT_FALSE(overlay->isNoticeVisible());
+    // A wait the end had not cancelled would show the notice sooner than a quarter second after the
+    // next beginning, which the check of the elapsed time below sees.
 
     QElapsedTimer clock;
     clock.start();
@@ -164,7 +167,12 @@ TEST(IssuingProgressOverlayTest, OffersToCancelOnlyAWaitItCanGiveUpAndTakesClick
     state.cancellable = true;
     state.begin(document(0));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return overlay->isNoticeVisible(); }, 2000));
-    TestSupport::spin(600);
+    // The notice has moved in to its place above the bottom edge (its holder's 8-point shadow margin
+    // counting towards the padding).
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const QWidget* holder = overlay->notice()->parentWidget();
+        return holder->geometry().bottom() + 1 == overlay->height() - (IssuingProgressOverlay::bottomPadding - 8);
+    }));
     QPushButton* cancel = overlay->cancelButton();
     ASSERT_TRUE(cancel->isVisible());
     EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen"));

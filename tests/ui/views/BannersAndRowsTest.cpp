@@ -51,7 +51,7 @@ TEST(MissingFieldsBannerTest, ComingAndGoingAboveTheVisiblePartLeavesTheFormInPl
 
     banner->setMissingFields({ QStringLiteral("Kunde"), QStringLiteral("Datum") });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return banner->isVisible() && banner->height() > 20; }, 2000));
-    TestSupport::spin(5);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return fieldTop() == before; }, 2000))
         << "appearing: the field moved from " << before << " to " << fieldTop();
     banner->setMissingFields({});

@@ -37,7 +37,7 @@ TEST(BridgeTest, ThePlatformReviewRequestShowsNothing)
     host.show();
     const int windowsBefore = int(QApplication::topLevelWidgets().size());
     bridge->setTrigger(true);
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windowsBefore);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

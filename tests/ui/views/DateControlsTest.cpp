@@ -424,7 +424,7 @@ TEST_F(DateWidgetTest, TheDateFieldLinesUpWithTheTextFieldsOfItsForm)
     column->addLayout(row);
     form.resize(480, form.sizeHint().height());
     form.show();
-    TestSupport::spin();
+    TestSupport::deliverQueued();
 
     const auto drawn = [&form](const QWidget* widget, const QRectF& inside) {
         return inside.translated(widget->mapTo(&form, QPoint())).toAlignedRect();

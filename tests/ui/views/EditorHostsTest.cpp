@@ -197,7 +197,7 @@ TEST_F(EditorHostsTest, LeavingAHostAsksOnceForAllItsEditorsAndOnlyForThoseHoldi
     // The editors stay on screen here; cleared, they report afresh.
     first->field()->clear();
     second->field()->clear();
-    TestSupport::spin(0);
+    TestSupport::deliverQueued();
 }
 
 namespace {

@@ -162,7 +162,7 @@ TEST(FocusRingTest, AFieldFocusedAsItsWindowOpensShowsTheRingOnlyOnceUsed)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         // The window puts the caret into its first field on its own: a list opens without a ring.
         ASSERT_TRUE(TestSupport::waitUntil([&] { return search->hasFocus(); }));
-        TestSupport::spin(20);
+        TestSupport::deliverQueued();
         EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
         EXPECT_FALSE(isAccent(leftOf(window.grab().toImage(), &window, search)));
         // The first key or click into it brings the ring.

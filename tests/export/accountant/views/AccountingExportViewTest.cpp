@@ -90,7 +90,7 @@ protected:
             if (auto* box = qobject_cast<QMessageBox*>(widget))
                 box->close();
         }
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         ExportService::overrideSavePanel({});
         CurrencyStore::setActiveCompanyCountry(std::nullopt);
         active.reset();
@@ -140,7 +140,7 @@ protected:
         auto shown = std::make_unique<AccountingExportView>(std::move(services), interval, std::move(onClose));
         shown->resize(standardSize);
         shown->show();
-        TestSupport::spin();
+        TestSupport::deliverQueued();
         return shown;
     }
 
@@ -165,9 +165,10 @@ protected:
             .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
+    // The question is asked at once; reading it turns no event loop, so that a run started without
+    // it is still seen working.
     QMessageBox* confirmation(const AccountingExportView& shown)
     {
-        TestSupport::spin();
         return shown.lockConfirmation();
     }
 
@@ -177,7 +178,7 @@ protected:
         auto* target = box->findChild<QPushButton*>(button);
         ASSERT_NE(target, nullptr);
         target->click();
-        TestSupport::spin();
+        TestSupport::deliverQueued();
     }
 
     bool waitForEnd(const AccountingExportView& shown)
@@ -503,7 +504,7 @@ TEST_F(AccountingExportViewTest, TheSheetClosesWithSchliessenAndCancelsItsRun)
     AccountingExportView::Services services { view(), *active, [] { return at(2025, 5, 15); }, privateFolder };
     QPointer<SheetDialog> sheet = AccountingExportView::presentSheet(
         services, std::make_pair(at(2025, 2, 1, 0), at(2025, 3, 1, 0)), [&closed] { closed = true; }, &window);
-    TestSupport::spin();
+    TestSupport::deliverQueued();
     auto* shown = sheet->findChild<AccountingExportView*>();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(day(shown->endDate()), QStringLiteral("2025-02-28"));

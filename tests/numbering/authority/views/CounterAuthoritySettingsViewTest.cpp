@@ -43,7 +43,7 @@ protected:
         auto made = std::make_unique<CounterAuthoritySettingsView>(m_attached);
         made->resize(760, 720);
         made->show();
-        TestSupport::spin(50);
+        TestSupport::deliverQueued();
         return made;
     }
     static void type(ModernTextField* field, const QString& text)
@@ -196,7 +196,7 @@ TEST_F(CounterAuthoritySettingsViewTest, DetachingAsksFirstAndThenForgetsTheData
     render(question(), QStringLiteral("counter-authority-detach-question.png"));
     // Cancelling keeps everything.
     question()->reject();
-    TestSupport::spin(50);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(m_settings.isAttached());
 
     QTest::mouseClick(button(view.get(), "counterAuthorityDetach"), Qt::LeftButton);
