@@ -10,11 +10,13 @@
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "recurring/views/RecurringInvoiceEditorView.h"
 
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "model/ExpenseDocument.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "tax/AgriculturalFlatRates.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DayCountPicker.h"
 #include "ui/views/MissingFieldsBanner.h"
@@ -549,5 +551,42 @@ TEST_F(EditorViewTest, ATemplateChangedOrDeletedElsewhereIsNamedAndItsInputSaved
         for (Invoice* generated : view().fetch<Invoice>(Invoice::fetchRequest()).value())
             view().deleteObject(generated);
         ASSERT_SAVED(view());
+    }
+}
+
+TEST_F(EditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes)
+{
+    m_company->setFlatRateSchemeRaw(QStringLiteral("de.24"));
+    m_company->setTaxModeRaw(QStringLiteral("regular"));
+    m_company->setDefaultVATRate(0.19);
+    ASSERT_SAVED(view());
+    // The hint below the fold of the standard window, and in view in a tall one.
+    for (const QSize size : { LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(), {});
+        prepare(editor, editor);
+        editor.resize(size);
+        InvoiceEditorViewModel& document = editor.form().document();
+        document.setFlatRateScheme(std::nullopt);
+        fill(editor);
+        // Closed, so that the row's own rate button, wider for "7,8 %", moves nothing beside it.
+        editor.lineItems()->setEditingLineItemID(std::nullopt);
+        LayoutCheck::settle(&editor);
+        QWidget* hint = editor.flatRateSuggestion();
+        ASSERT_TRUE(hint->isHidden());
+        const auto rate = [&document](double vatRate) {
+            LineItemFormData line = document.lineItems().first();
+            line.vatRate = vatRate;
+            document.updateLineItem(line);
+        };
+        const double flatRate = AgriculturalFlatRates::rates(editor.form().referenceDate()).general;
+        QDir().mkpath(QStringLiteral("recurring-screens"));
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("flat rate typed"), [&] { rate(flatRate); }, [hint] { return hint->isVisible(); } },
+            { QStringLiteral("rate corrected"), [&] { rate(0.19); }, [hint] { return hint->isHidden(); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(&editor, steps, QStringLiteral("recurring-screens"),
+                        QStringLiteral("editor-flat-rate-suggestion-%1").arg(size.height())),
+            testing::IsEmpty());
     }
 }

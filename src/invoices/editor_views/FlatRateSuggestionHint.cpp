@@ -1,6 +1,7 @@
 // The flat-rate suggestion of the tax card.
 #include "invoices/editor_views/FlatRateSuggestionHint.h"
 
+#include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/editor_views/SymbolCaption.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
@@ -28,4 +29,9 @@ void FlatRateSuggestionHint::setShown(bool shown, bool mayShow)
     policy.setRetainSizeWhenHidden(mayShow);
     setSizePolicy(policy);
     setVisible(shown);
+}
+
+void FlatRateSuggestionHint::follow(const InvoiceEditorViewModel& document)
+{
+    setShown(document.hasFlatRateMismatch(), document.mayHaveFlatRateMismatch());
 }

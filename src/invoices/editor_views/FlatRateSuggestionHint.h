@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class InvoiceEditorViewModel;
 class QPushButton;
 class SymbolCaption;
 
@@ -22,6 +23,9 @@ public:
     // without a scheme), its room stays, so that a position typed with a rate off the scheme's does
     // not push the toggle and the cards below it down, nor pull them up once corrected.
     void setShown(bool shown, bool mayShow);
+    // Shown while the document holds a flat rate its company does not offer, its room kept while
+    // it may come to.
+    void follow(const InvoiceEditorViewModel& document);
 
 private:
     SymbolCaption* m_caption;

@@ -299,8 +299,7 @@ void QuoteEditorView::refresh()
     refreshClientCard();
     refreshDates();
     m_taxModePicker->setValues(m_model->taxMode(), m_model->flatRateScheme());
-    m_flatRateSuggestion->setShown(m_model->showsFlatRateLeftoverHint(),
-        m_model->companyOffersFlatRate() && m_model->taxMode() == TaxMode::regular && !m_model->flatRateScheme());
+    m_flatRateSuggestion->setShown(m_model->showsFlatRateLeftoverHint(), m_model->mayShowFlatRateLeftoverHint());
     m_grossPrices->setVisible(m_model->taxMode() == TaxMode::regular);
     if (m_grossPrices->isOn() != m_model->pricesIncludeVat())
         m_grossPrices->setOn(m_model->pricesIncludeVat());

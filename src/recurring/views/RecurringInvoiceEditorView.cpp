@@ -723,7 +723,7 @@ void RecurringInvoiceEditorView::refreshTaxation()
 {
     const InvoiceEditorViewModel& document = m_form->document();
     m_taxModePicker->setValues(document.taxMode(), document.flatRateScheme());
-    m_flatRateSuggestion->setVisible(m_form->showsFlatRateSuggestion());
+    m_flatRateSuggestion->follow(document);
     m_grossToggle->setVisible(document.taxMode() == TaxMode::regular);
     m_grossToggle->setOn(document.pricesIncludeVat());
     const QStringList warnings = m_form->taxModeWarnings();
