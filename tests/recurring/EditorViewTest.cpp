@@ -2,6 +2,7 @@
 // generated and followed by its detail; an unchanged edit; Skonto under direct debit; the lead
 // days; switching on with past periods; a failed run told; PNGs of a new and an edited template.
 #include "ElsewhereSteps.h"
+#include "FlatRateSteps.h"
 #include "LayoutCheck.h"
 #include "RecurringTestSupport.h"
 #include "TestSupport.h"
@@ -556,12 +557,10 @@ TEST_F(EditorViewTest, ATemplateChangedOrDeletedElsewhereIsNamedAndItsInputSaved
 
 TEST_F(EditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes)
 {
-    m_company->setFlatRateSchemeRaw(QStringLiteral("de.24"));
-    m_company->setTaxModeRaw(QStringLiteral("regular"));
-    m_company->setDefaultVATRate(0.19);
+    FlatRateSteps::useScheme(*m_company);
     ASSERT_SAVED(view());
-    // The hint below the fold of the standard window, and in view in a tall one.
-    for (const QSize size : { LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+    // The hint below the fold of the smaller windows, and in view in a tall one.
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
         SCOPED_TRACE(size.height());
         RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(), {});
         prepare(editor, editor);
@@ -574,18 +573,10 @@ TEST_F(EditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes)
         LayoutCheck::settle(&editor);
         QWidget* hint = editor.flatRateSuggestion();
         ASSERT_TRUE(hint->isHidden());
-        const auto rate = [&document](double vatRate) {
-            LineItemFormData line = document.lineItems().first();
-            line.vatRate = vatRate;
-            document.updateLineItem(line);
-        };
         const double flatRate = AgriculturalFlatRates::rates(editor.form().referenceDate()).general;
         QDir().mkpath(QStringLiteral("recurring-screens"));
-        const QList<LayoutCheck::Step> steps {
-            { QStringLiteral("flat rate typed"), [&] { rate(flatRate); }, [hint] { return hint->isVisible(); } },
-            { QStringLiteral("rate corrected"), [&] { rate(0.19); }, [hint] { return hint->isHidden(); } },
-        };
-        EXPECT_THAT(LayoutCheck::movedThrough(&editor, steps, QStringLiteral("recurring-screens"),
+        EXPECT_THAT(LayoutCheck::movedThrough(&editor, FlatRateSteps::typedAndCorrected(document, flatRate, hint),
+                        QStringLiteral("recurring-screens"),
                         QStringLiteral("editor-flat-rate-suggestion-%1").arg(size.height())),
             testing::IsEmpty());
     }

@@ -26,9 +26,18 @@ FlatRateSuggestionHint::FlatRateSuggestionHint(std::function<void()> select, QWi
 void FlatRateSuggestionHint::setShown(bool shown, bool mayShow)
 {
     QSizePolicy policy = sizePolicy();
-    policy.setRetainSizeWhenHidden(mayShow);
+    policy.setRetainSizeWhenHidden(mayShow && m_drawnIn && m_drawnIn == parentWidget());
     setSizePolicy(policy);
+    if (shown && isHidden())
+        Q_EMIT appearing();
     setVisible(shown);
+}
+
+void FlatRateSuggestionHint::paintEvent(QPaintEvent* event)
+{
+    if (!m_drawnIn)
+        m_drawnIn = parentWidget();
+    QWidget::paintEvent(event);
 }
 
 void FlatRateSuggestionHint::follow(const InvoiceEditorViewModel& document)

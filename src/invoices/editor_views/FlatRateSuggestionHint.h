@@ -19,15 +19,25 @@ public:
 
     SymbolCaption* caption() const { return m_caption; }
     QPushButton* selectButton() const { return m_button; }
-    // Shows the hint or hides it. While the document may come to need it (it is taxed regularly
-    // without a scheme), its room stays, so that a position typed with a rate off the scheme's does
-    // not push the toggle and the cards below it down, nor pull them up once corrected.
+    // Shows the hint or hides it. Before it shows it tells `appearing`, so that a host may give one
+    // that comes after the form was drawn a place where it moves nothing (the editor's notice band):
+    // no room waits for it in its card. Once drawn in the card, its room stays there while the
+    // document may need it (it is taxed regularly without a scheme), so that correcting the
+    // position's rate does not pull the toggle and the cards below it up.
     void setShown(bool shown, bool mayShow);
     // Shown while the document holds a flat rate its company does not offer, its room kept while
     // it may come to.
     void follow(const InvoiceEditorViewModel& document);
 
+Q_SIGNALS:
+    void appearing();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     SymbolCaption* m_caption;
     QPushButton* m_button;
+    // Where it was first drawn.
+    QWidget* m_drawnIn = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "company/CompanyDirectory.h"
 #include "invoices/attachments/InvoiceAttachmentLoader.h"
 #include "invoices/editor_views/DocumentEditorFrame.h"
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/TaxModePicker.h"
 #include "invoices/views/AttachmentDropTarget.h"
@@ -24,6 +25,7 @@
 #include "tax/CompanyCountry.h"
 #include "tax/TextTrimming.h"
 #include "ui/views/CardContainer.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
@@ -208,6 +210,7 @@ void InvoiceEditorView::buildForm()
     CardContainer* taxation = m_frame->addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
     m_taxCard = new InvoiceTaxCard(*m_model, m_services.profile, taxation);
     taxation->contentLayout()->addWidget(m_taxCard);
+    m_frame->noticeBand()->addWhenLate(m_taxCard->flatRateSuggestion(), &FlatRateSuggestionHint::appearing);
 
     // Notes.
     const DocumentEditorFrame::Notes notes = m_frame->addNotesCard(left);

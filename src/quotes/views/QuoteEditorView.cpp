@@ -19,6 +19,7 @@
 #include "tax/CurrencyStore.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DiscountFieldRow.h"
@@ -215,6 +216,7 @@ void QuoteEditorView::buildTaxationCard(QVBoxLayout* left)
     m_flatRateSuggestion = new FlatRateSuggestionHint(
         [this] { m_model->setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
     taxation->contentLayout()->addWidget(m_flatRateSuggestion);
+    m_frame->noticeBand()->addWhenLate(m_flatRateSuggestion, &FlatRateSuggestionHint::appearing);
     m_grossPrices = new ModernToggle(LocalizedStrings::format(QStringLiteral("prices.gross.title %@"), { VATRate::screenTaxWord() }),
         LocalizedStrings::format(QStringLiteral("prices.gross.subtitle %@"), { VATRate::screenTaxWord() }), QString(),
         m_model->pricesIncludeVat(), taxation);

@@ -25,6 +25,7 @@
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CardContainer.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DayCountPicker.h"
@@ -260,6 +261,7 @@ void RecurringInvoiceEditorView::buildForm()
     m_flatRateSuggestion = new FlatRateSuggestionHint(
         [this] { m_form->document().setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
     m_taxationLayout->addWidget(m_flatRateSuggestion);
+    m_frame->noticeBand()->addWhenLate(m_flatRateSuggestion, &FlatRateSuggestionHint::appearing);
     auto* gross = named(new ModernToggle(LocalizedStrings::format(QStringLiteral("prices.gross.title %@"), { VATRate::screenTaxWord() }),
                             LocalizedStrings::format(QStringLiteral("prices.gross.subtitle %@"), { VATRate::screenTaxWord() }),
                             QString(), false, taxation),

@@ -5,8 +5,10 @@
 #include "InvoiceEditorScreenFixture.h"
 #include "InvoiceEditorTestSupport.h"
 #include "ElsewhereSteps.h"
+#include "FlatRateSteps.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/LineItemRow.h"
@@ -19,6 +21,7 @@
 #include "model/Invoice.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "tax/AgriculturalFlatRates.h"
 #include "tax/CurrencyStore.h"
 #include "ui/AppFontScale.h"
 #include "ui/views/CardContainer.h"
@@ -507,6 +510,34 @@ TEST_F(InvoiceEditorViewTest, AtTheLargestTextSizeTheEditorIsReadableAtTheStanda
 } // namespace
 
 namespace {
+
+// The invoice of a company under the flat-rate scheme, taxed regularly without it: the suggestion
+// to use the scheme waits in no empty room and, coming late, shows in the band above the form.
+TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes)
+{
+    FlatRateSteps::useScheme(*m_company);
+    ASSERT_SAVED(view());
+    Client* client = namedClient();
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        InvoiceEditorView::Inputs inputs;
+        inputs.prefilledClient = client;
+        InvoiceEditorView& screen = open(std::move(inputs), size);
+        screen.prefillOnAppear();
+        InvoiceEditorViewModel& model = screen.model();
+        model.setFlatRateScheme(std::nullopt);
+        fillPositions(model);
+        LayoutCheck::settle(&screen);
+        QWidget* hint = screen.taxCard()->flatRateSuggestion();
+        ASSERT_TRUE(hint->isHidden());
+        const double flatRate = AgriculturalFlatRates::rates(model.taxReferenceDate()).general;
+        EXPECT_THAT(LayoutCheck::movedThrough(&screen, FlatRateSteps::typedAndCorrected(model, flatRate, hint),
+                        QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("invoice-editor-flat-rate-suggestion-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_TRUE(screen.findChild<FormNoticeBand*>()->isAncestorOf(hint));
+    }
+}
 
 // What comes up while the user works in a stored invoice (the notice of a change or deletion
 // elsewhere, the banner of a required field emptied in an invoice that opened complete) moves no
