@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 FlatRateSuggestionHint::FlatRateSuggestionHint(std::function<void()> select, QWidget* parent)
-    : QWidget(parent)
+    : HeldHint(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -21,23 +21,6 @@ FlatRateSuggestionHint::FlatRateSuggestionHint(std::function<void()> select, QWi
     column->addWidget(m_caption);
     m_button = SymbolCaption::makeActionButton(QStringLiteral("flatRate.de24.select"), std::move(select), this);
     column->addWidget(m_button, 0, Qt::AlignLeft);
-}
-
-void FlatRateSuggestionHint::setShown(bool shown, bool mayShow)
-{
-    QSizePolicy policy = sizePolicy();
-    policy.setRetainSizeWhenHidden(mayShow && m_drawnIn && m_drawnIn == parentWidget());
-    setSizePolicy(policy);
-    if (shown && isHidden())
-        Q_EMIT appearing();
-    setVisible(shown);
-}
-
-void FlatRateSuggestionHint::paintEvent(QPaintEvent* event)
-{
-    if (!m_drawnIn)
-        m_drawnIn = parentWidget();
-    QWidget::paintEvent(event);
 }
 
 void FlatRateSuggestionHint::follow(const InvoiceEditorViewModel& document)

@@ -2,7 +2,7 @@
 // not, with the button that selects the scheme.
 #pragma once
 
-#include <QWidget>
+#include "ui/views/HeldHint.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ class InvoiceEditorViewModel;
 class QPushButton;
 class SymbolCaption;
 
-class FlatRateSuggestionHint : public QWidget
+class FlatRateSuggestionHint : public HeldHint
 {
     Q_OBJECT
 
@@ -19,25 +19,12 @@ public:
 
     SymbolCaption* caption() const { return m_caption; }
     QPushButton* selectButton() const { return m_button; }
-    // Shows the hint or hides it. Before it shows it tells `appearing`, so that a host may give one
-    // that comes after the form was drawn a place where it moves nothing (the editor's notice band):
-    // no room waits for it in its card. Once drawn in the card, its room stays there while the
-    // document may need it (it is taxed regularly without a scheme), so that correcting the
-    // position's rate does not pull the toggle and the cards below it up.
-    void setShown(bool shown, bool mayShow);
-    // Shown while the document holds a flat rate its company does not offer, its room kept while
-    // it may come to.
+    // Shown while the document holds a flat rate its company does not offer; once drawn in its card,
+    // its room stays there while the document may need it (it is taxed regularly without a scheme),
+    // so that correcting the position's rate does not pull the toggle and the cards below it up.
     void follow(const InvoiceEditorViewModel& document);
-
-Q_SIGNALS:
-    void appearing();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     SymbolCaption* m_caption;
     QPushButton* m_button;
-    // Where it was first drawn.
-    QWidget* m_drawnIn = nullptr;
 };

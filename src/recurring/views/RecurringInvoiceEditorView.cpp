@@ -9,6 +9,7 @@
 #include "invoices/editor_views/FlatRateSuggestionHint.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/TaxModePicker.h"
+#include "invoices/editor_views/VATChoiceHint.h"
 #include "model/Client.h"
 #include "model/ClientAddressBlock.h"
 #include "model/CompanyProfile.h"
@@ -25,13 +26,13 @@
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CardContainer.h"
-#include "ui/views/FormNoticeBand.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DayCountPicker.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/FieldFrame.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRow.h"
 #include "ui/views/ModernDropdown.h"
@@ -261,7 +262,7 @@ void RecurringInvoiceEditorView::buildForm()
     m_flatRateSuggestion = new FlatRateSuggestionHint(
         [this] { m_form->document().setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
     m_taxationLayout->addWidget(m_flatRateSuggestion);
-    m_frame->noticeBand()->addWhenLate(m_flatRateSuggestion, &FlatRateSuggestionHint::appearing);
+    m_frame->noticeBand()->addWhenLate(m_flatRateSuggestion, &HeldHint::appearing);
     auto* gross = named(new ModernToggle(LocalizedStrings::format(QStringLiteral("prices.gross.title %@"), { VATRate::screenTaxWord() }),
                             LocalizedStrings::format(QStringLiteral("prices.gross.subtitle %@"), { VATRate::screenTaxWord() }),
                             QString(), false, taxation),
@@ -281,6 +282,7 @@ void RecurringInvoiceEditorView::buildForm()
         = addCard(right, QStringLiteral("Positionen (Vorlage)"), QStringLiteral("list.number"));
     positions->contentLayout()->setSpacing(0);
     m_lineItems = new LineItemListView(m_form->document(), m_services.profile, positions);
+    m_frame->noticeBand()->addWhenLate(m_lineItems->vatChoiceHint(), &HeldHint::appearing);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &RecurringInvoiceEditorView::showCatalogPicker);
     DocumentEditorFrame::unitCreation(*this, m_services.context, m_lineItems, m_services.profile,

@@ -26,7 +26,7 @@ public:
     // A banner or hint of the form itself that the band takes over when it first appears after the
     // form was drawn without it (a form that opened complete); one drawn in the form stays there.
     // Its signal `appearing` comes just before it shows.
-    template <typename Banner> void addWhenLate(Banner* banner, void (Banner::*appearing)())
+    template <typename Banner, typename Teller> void addWhenLate(Banner* banner, void (Teller::*appearing)())
     {
         watchLate(banner);
         connect(banner, appearing, this, [this, banner] { takeWhenLate(banner); });

@@ -14,6 +14,7 @@
 #include "invoices/editor_views/LineItemRow.h"
 #include "ui/views/QuantityField.h"
 #include "invoices/editor_views/TaxModePicker.h"
+#include "invoices/editor_views/VATChoiceHint.h"
 #include "invoices/views/InvoiceTaxCard.h"
 #include "invoices/views/InvoiceTotalsSummary.h"
 #include "model/Client.h"
@@ -59,6 +60,15 @@ protected:
         QApplication::setActiveWindow(m_screen.get());
         TestSupport::spin();
         return *m_screen;
+    }
+    // A new invoice for `client`, filled as it first appears.
+    InvoiceEditorView& openNew(Client* client, QSize size)
+    {
+        InvoiceEditorView::Inputs inputs;
+        inputs.prefilledClient = client;
+        InvoiceEditorView& screen = open(std::move(inputs), size);
+        screen.prefillOnAppear();
+        return screen;
     }
     void savePicture(const QString& name)
     {
@@ -511,6 +521,36 @@ TEST_F(InvoiceEditorViewTest, AtTheLargestTextSizeTheEditorIsReadableAtTheStanda
 
 namespace {
 
+// The note on choosing between 0 % and tax-exempt comes with a position at 0 % without its kind and
+// goes once the kind is chosen; coming late it shows in the band above the form.
+TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheVATChoiceHintComesOrGoes)
+{
+    Client* client = namedClient();
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        InvoiceEditorView& screen = openNew(client, size);
+        InvoiceEditorViewModel& model = screen.model();
+        fillPositions(model);
+        LayoutCheck::settle(&screen);
+        QWidget* hint = screen.lineItems()->vatChoiceHint();
+        ASSERT_TRUE(hint->isHidden());
+        const auto zeroRated = [&model](std::optional<QString> category) {
+            LineItemFormData line = model.lineItems().last();
+            line.vatRate = 0;
+            line.vatCategoryRaw = std::move(category);
+            model.updateLineItem(line);
+        };
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("0 % without its kind"), [&] { zeroRated(std::nullopt); }, [hint] { return hint->isVisible(); } },
+            { QStringLiteral("kind chosen"), [&] { zeroRated(QStringLiteral("Z")); }, [hint] { return hint->isHidden(); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("invoice-editor-vat-choice-hint-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_TRUE(screen.findChild<FormNoticeBand*>()->isAncestorOf(hint));
+    }
+}
+
 // The invoice of a company under the flat-rate scheme, taxed regularly without it: the suggestion
 // to use the scheme waits in no empty room and, coming late, shows in the band above the form.
 TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes)
@@ -520,10 +560,7 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes
     Client* client = namedClient();
     for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
         SCOPED_TRACE(size.height());
-        InvoiceEditorView::Inputs inputs;
-        inputs.prefilledClient = client;
-        InvoiceEditorView& screen = open(std::move(inputs), size);
-        screen.prefillOnAppear();
+        InvoiceEditorView& screen = openNew(client, size);
         InvoiceEditorViewModel& model = screen.model();
         model.setFlatRateScheme(std::nullopt);
         fillPositions(model);
