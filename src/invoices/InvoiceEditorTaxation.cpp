@@ -38,11 +38,14 @@ bool InvoiceEditorViewModel::appliesFlatRate() const
     return !FlatRateScheme::isExcluded(schemeRaw, m_taxMode, country);
 }
 
+bool InvoiceEditorViewModel::mayHaveFlatRateMismatch() const
+{
+    return LineItemRules::mayNeedFlatRateSuggestion(m_profile, m_taxMode, m_flatRateScheme);
+}
+
 bool InvoiceEditorViewModel::hasFlatRateMismatch() const
 {
-    if (!companyUsesFlatRate() || m_taxMode != TaxMode::regular || m_flatRateScheme)
-        return false;
-    return LineItemRules::hasUnofferedFlatRate(m_profile, m_lineItems);
+    return mayHaveFlatRateMismatch() && LineItemRules::hasUnofferedFlatRate(m_profile, m_lineItems);
 }
 
 QList<double> InvoiceEditorViewModel::nonFlatRatesInUse() const

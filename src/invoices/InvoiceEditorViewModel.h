@@ -236,6 +236,8 @@ public:
     // The company works under the scheme, this document does not, and a row holds a flat rate the
     // company does not offer.
     bool hasFlatRateMismatch() const;
+    // The company works under the scheme and this document does not: a row may come to hold one.
+    bool mayHaveFlatRateMismatch() const;
     // Rates of taxable rows that are no flat rate of the reference date, each once, ascending;
     // empty when the scheme does not apply and for cancellations and credit notes.
     QList<double> nonFlatRatesInUse() const;

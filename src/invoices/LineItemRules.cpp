@@ -50,6 +50,12 @@ bool hasUnofferedFlatRate(const CompanyProfile* company, const QList<LineItemFor
     return false;
 }
 
+bool mayNeedFlatRateSuggestion(
+    const CompanyProfile* company, TaxMode taxMode, const std::optional<FlatRateScheme>& scheme)
+{
+    return company && company->flatRateScheme().has_value() && taxMode == TaxMode::regular && !scheme;
+}
+
 int defaultPaymentTermDays(const Client* client, const CompanyProfile* company)
 {
     int days = 14;

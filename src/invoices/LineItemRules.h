@@ -24,6 +24,10 @@ QList<double> taxableLineItems(const QList<LineItemFormData>& rows);
 // Whether a taxable row holds one of the known agricultural flat rates that the company does not
 // offer. Without a company nothing is offered.
 bool hasUnofferedFlatRate(const CompanyProfile* company, const QList<LineItemFormData>& rows);
+// Whether a document may come to need the note that the company works under the flat-rate scheme:
+// the company uses the scheme, the document is taxed regularly without it.
+bool mayNeedFlatRateSuggestion(
+    const CompanyProfile* company, TaxMode taxMode, const std::optional<FlatRateScheme>& scheme);
 // The client's own term, else the company's, else 14 days, clamped to 0…365.
 int defaultPaymentTermDays(const Client* client, const CompanyProfile* company);
 // Exchanges the rows at the two list indices; equal indices change nothing. The move buttons offer

@@ -241,11 +241,14 @@ bool QuoteEditorViewModel::companyOffersFlatRate() const
     return m_profile && m_profile->flatRateScheme().has_value();
 }
 
+bool QuoteEditorViewModel::mayShowFlatRateLeftoverHint() const
+{
+    return LineItemRules::mayNeedFlatRateSuggestion(m_profile, m_taxMode, m_flatRateScheme);
+}
+
 bool QuoteEditorViewModel::showsFlatRateLeftoverHint() const
 {
-    if (!companyOffersFlatRate() || m_taxMode != TaxMode::regular || m_flatRateScheme)
-        return false;
-    return LineItemRules::hasUnofferedFlatRate(m_profile, m_lineItems);
+    return mayShowFlatRateLeftoverHint() && LineItemRules::hasUnofferedFlatRate(m_profile, m_lineItems);
 }
 
 QList<double> QuoteEditorViewModel::flatRateMismatches() const

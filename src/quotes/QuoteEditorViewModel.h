@@ -137,6 +137,8 @@ public:
     // The company works under the scheme, this quote does not, and a row holds a flat rate the
     // company does not offer.
     bool showsFlatRateLeftoverHint() const;
+    // The company works under the scheme and this quote does not: a row may come to hold one.
+    bool mayShowFlatRateLeftoverHint() const;
     // While the scheme applies: the rates of taxable standard rows (neither "E" nor "Z") that are no
     // flat rate of the quote date, each once.
     QList<double> flatRateMismatches() const;

@@ -127,9 +127,6 @@ public:
     Date referenceDate() const;
     // Entries in their fixed order; the save stays disabled while any is listed.
     QStringList missingFields() const;
-    // The company works under the flat-rate scheme, the template does not, and a taxable line holds
-    // a flat rate the company does not offer.
-    bool showsFlatRateSuggestion() const { return m_document->hasFlatRateMismatch(); }
     // The tax mode's findings for the template and its client, in their order.
     QStringList taxModeWarnings() const;
     // The tax mode's note, else the exemption's legal text while lines are exempt; none otherwise.

@@ -2,6 +2,7 @@
 // generated and followed by its detail; an unchanged edit; Skonto under direct debit; the lead
 // days; switching on with past periods; a failed run told; PNGs of a new and an edited template.
 #include "ElsewhereSteps.h"
+#include "FlatRateSteps.h"
 #include "LayoutCheck.h"
 #include "RecurringTestSupport.h"
 #include "TestSupport.h"
@@ -10,11 +11,13 @@
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "recurring/views/RecurringInvoiceEditorView.h"
 
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "model/ExpenseDocument.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "tax/AgriculturalFlatRates.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DayCountPicker.h"
 #include "ui/views/MissingFieldsBanner.h"
@@ -549,5 +552,32 @@ TEST_F(EditorViewTest, ATemplateChangedOrDeletedElsewhereIsNamedAndItsInputSaved
         for (Invoice* generated : view().fetch<Invoice>(Invoice::fetchRequest()).value())
             view().deleteObject(generated);
         ASSERT_SAVED(view());
+    }
+}
+
+TEST_F(EditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes)
+{
+    FlatRateSteps::useScheme(*m_company);
+    ASSERT_SAVED(view());
+    // The hint below the fold of the smaller windows, and in view in a tall one.
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(), {});
+        prepare(editor, editor);
+        editor.resize(size);
+        InvoiceEditorViewModel& document = editor.form().document();
+        document.setFlatRateScheme(std::nullopt);
+        fill(editor);
+        // Closed, so that the row's own rate button, wider for "7,8 %", moves nothing beside it.
+        editor.lineItems()->setEditingLineItemID(std::nullopt);
+        LayoutCheck::settle(&editor);
+        QWidget* hint = editor.flatRateSuggestion();
+        ASSERT_TRUE(hint->isHidden());
+        const double flatRate = AgriculturalFlatRates::rates(editor.form().referenceDate()).general;
+        QDir().mkpath(QStringLiteral("recurring-screens"));
+        EXPECT_THAT(LayoutCheck::movedThrough(&editor, FlatRateSteps::typedAndCorrected(document, flatRate, hint),
+                        QStringLiteral("recurring-screens"),
+                        QStringLiteral("editor-flat-rate-suggestion-%1").arg(size.height())),
+            testing::IsEmpty());
     }
 }

@@ -122,7 +122,7 @@ CatalogItemEditorView::CatalogItemEditorView(ObjectContext& context, const Compa
     band->add(m_storedNotice);
     m_banner = new MissingFieldsBanner;
     column->addWidget(m_banner);
-    band->addWhenLate(m_banner);
+    band->addWhenLate(m_banner, &MissingFieldsBanner::appearing);
     column->addWidget(buildTypeCard());
 
     auto* columns = new QHBoxLayout;

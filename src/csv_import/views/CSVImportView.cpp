@@ -12,6 +12,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/HouseAlert.h"
+#include "ui/views/MissingFieldsBanner.h"
 
 #include <QDialog>
 #include <QFile>
@@ -113,7 +114,7 @@ void CSVImportView::showStep()
     }
     case CSVImportViewModel::Step::mapColumns: {
         auto* mapping = new CSVImportMappingStep(*m_model);
-        m_band->addWhenLate(mapping->banner());
+        m_band->addWhenLate(mapping->banner(), &MissingFieldsBanner::appearing);
         view = mapping;
         break;
     }

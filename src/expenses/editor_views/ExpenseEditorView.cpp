@@ -327,7 +327,7 @@ void ExpenseEditorView::buildScreen()
     m_banner = new MissingFieldsBanner({}, m_formColumn);
     m_banner->setObjectName(QStringLiteral("missingFields"));
     column->addWidget(m_banner);
-    m_noticeBand->addWhenLate(m_banner);
+    m_noticeBand->addWhenLate(m_banner, &MissingFieldsBanner::appearing);
     buildFileNotices(column);
     buildLockedNotice(column);
     buildDocumentSection(column);

@@ -131,7 +131,7 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
     }
     m_missingBanner = new MissingFieldsBanner({}, content);
     m_form->addWidget(m_missingBanner);
-    m_noticeBand->addWhenLate(m_missingBanner);
+    m_noticeBand->addWhenLate(m_missingBanner, &MissingFieldsBanner::appearing);
 
     m_columns = new QWidget(content);
     auto* columns = new QHBoxLayout(m_columns);

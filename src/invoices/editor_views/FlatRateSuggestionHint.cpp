@@ -1,6 +1,7 @@
 // The flat-rate suggestion of the tax card.
 #include "invoices/editor_views/FlatRateSuggestionHint.h"
 
+#include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/editor_views/SymbolCaption.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
@@ -9,7 +10,7 @@
 #include <QVBoxLayout>
 
 FlatRateSuggestionHint::FlatRateSuggestionHint(std::function<void()> select, QWidget* parent)
-    : QWidget(parent)
+    : HeldHint(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -22,10 +23,7 @@ FlatRateSuggestionHint::FlatRateSuggestionHint(std::function<void()> select, QWi
     column->addWidget(m_button, 0, Qt::AlignLeft);
 }
 
-void FlatRateSuggestionHint::setShown(bool shown, bool mayShow)
+void FlatRateSuggestionHint::follow(const InvoiceEditorViewModel& document)
 {
-    QSizePolicy policy = sizePolicy();
-    policy.setRetainSizeWhenHidden(mayShow);
-    setSizePolicy(policy);
-    setVisible(shown);
+    setShown(document.hasFlatRateMismatch(), document.mayHaveFlatRateMismatch());
 }

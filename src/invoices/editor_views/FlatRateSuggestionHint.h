@@ -2,14 +2,15 @@
 // not, with the button that selects the scheme.
 #pragma once
 
-#include <QWidget>
+#include "ui/views/HeldHint.h"
 
 #include <functional>
 
+class InvoiceEditorViewModel;
 class QPushButton;
 class SymbolCaption;
 
-class FlatRateSuggestionHint : public QWidget
+class FlatRateSuggestionHint : public HeldHint
 {
     Q_OBJECT
 
@@ -18,10 +19,10 @@ public:
 
     SymbolCaption* caption() const { return m_caption; }
     QPushButton* selectButton() const { return m_button; }
-    // Shows the hint or hides it. While the document may come to need it (it is taxed regularly
-    // without a scheme), its room stays, so that a position typed with a rate off the scheme's does
-    // not push the toggle and the cards below it down, nor pull them up once corrected.
-    void setShown(bool shown, bool mayShow);
+    // Shown while the document holds a flat rate its company does not offer; once drawn in its card,
+    // its room stays there while the document may need it (it is taxed regularly without a scheme),
+    // so that correcting the position's rate does not pull the toggle and the cards below it up.
+    void follow(const InvoiceEditorViewModel& document);
 
 private:
     SymbolCaption* m_caption;

@@ -530,7 +530,8 @@ void LineItemListView::refreshHints()
     const bool hasLines = !m_model.lineItems().isEmpty();
     m_header->setVisible(hasLines && m_showsColumns);
     m_empty->setVisible(!hasLines);
-    m_vatChoiceHint->setVisible(hasLines && m_model.hasZeroRateLineWithoutCategory());
+    // Any line may come to need it.
+    m_vatChoiceHint->setShown(hasLines && m_model.hasZeroRateLineWithoutCategory(), hasLines);
 
     const std::optional<Date> date = hasLines ? m_model.flatRateMismatchDate() : std::nullopt;
     if (date != m_flatRateHintDate) {

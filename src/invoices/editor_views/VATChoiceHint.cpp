@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 VATChoiceHint::VATChoiceHint(QWidget* parent)
-    : QWidget(parent)
+    : HeldHint(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 8);

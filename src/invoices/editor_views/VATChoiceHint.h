@@ -1,11 +1,11 @@
 // The note beside the positions on how to choose between 0 % and tax-exempt.
 #pragma once
 
-#include <QWidget>
+#include "ui/views/HeldHint.h"
 
 class SymbolCaption;
 
-class VATChoiceHint : public QWidget
+class VATChoiceHint : public HeldHint
 {
     Q_OBJECT
 

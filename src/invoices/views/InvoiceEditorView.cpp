@@ -6,8 +6,10 @@
 #include "company/CompanyDirectory.h"
 #include "invoices/attachments/InvoiceAttachmentLoader.h"
 #include "invoices/editor_views/DocumentEditorFrame.h"
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/TaxModePicker.h"
+#include "invoices/editor_views/VATChoiceHint.h"
 #include "invoices/views/AttachmentDropTarget.h"
 #include "invoices/views/InvoiceAttachmentsEditorCard.h"
 #include "invoices/views/InvoiceClientCard.h"
@@ -25,6 +27,7 @@
 #include "tax/TextTrimming.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -208,6 +211,7 @@ void InvoiceEditorView::buildForm()
     CardContainer* taxation = m_frame->addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
     m_taxCard = new InvoiceTaxCard(*m_model, m_services.profile, taxation);
     taxation->contentLayout()->addWidget(m_taxCard);
+    m_frame->noticeBand()->addWhenLate(m_taxCard->flatRateSuggestion(), &HeldHint::appearing);
 
     // Notes.
     const DocumentEditorFrame::Notes notes = m_frame->addNotesCard(left);
@@ -232,6 +236,7 @@ void InvoiceEditorView::buildForm()
     // Positions.
     CardContainer* positions = m_frame->addCard(right, QStringLiteral("Positionen"), QStringLiteral("list.number"));
     m_lineItems = new LineItemListView(*m_model, m_services.profile, positions);
+    m_frame->noticeBand()->addWhenLate(m_lineItems->vatChoiceHint(), &HeldHint::appearing);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &InvoiceEditorView::showCatalogPicker);
     m_unitCreation = DocumentEditorFrame::unitCreation(*this, m_services.context, m_lineItems, m_services.profile,

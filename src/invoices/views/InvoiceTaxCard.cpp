@@ -70,8 +70,7 @@ void InvoiceTaxCard::placePicker()
 void InvoiceTaxCard::refresh()
 {
     m_picker->setValues(m_model.taxMode(), m_model.flatRateScheme());
-    m_suggestion->setShown(m_model.hasFlatRateMismatch(),
-        m_model.companyUsesFlatRate() && m_model.taxMode() == TaxMode::regular && !m_model.flatRateScheme());
+    m_suggestion->follow(m_model);
     // Under reverse charge the hint comes and goes with the client's VAT ID; its room stays, so that
     // the cards below it do not jump with it.
     QSizePolicy policy = m_reverseChargeHint->sizePolicy();

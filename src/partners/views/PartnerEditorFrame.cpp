@@ -37,7 +37,7 @@ QVBoxLayout* PartnerEditorFrame::buildPage(const QString& title, std::initialize
     m_banner = new MissingFieldsBanner;
     page.column->addWidget(m_banner);
     m_noticeBand = page.band;
-    m_noticeBand->addWhenLate(m_banner);
+    m_noticeBand->addWhenLate(m_banner, &MissingFieldsBanner::appearing);
     return page.column;
 }
 

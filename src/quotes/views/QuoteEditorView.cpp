@@ -4,24 +4,26 @@
 #include "quotes/QuoteEditorSummary.h"
 #include "quotes/views/QuoteEditorLineItems.h"
 
-#include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/editor_views/DocumentEditorFrame.h"
 #include "invoices/editor_views/FlatRateSuggestionHint.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/TaxModePicker.h"
+#include "invoices/editor_views/VATChoiceHint.h"
+#include "invoices/InvoiceEditorViewModel.h"
 #include "model/Client.h"
 #include "model/ClientAddressBlock.h"
 #include "model/CompanyProfile.h"
 #include "model/Quote.h"
 #include "store/LocalizedStrings.h"
-#include "tax/VATRate.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CurrencyStore.h"
+#include "tax/VATRate.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DiscountFieldRow.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRow.h"
 #include "ui/views/ModernInfoRow.h"
@@ -215,6 +217,7 @@ void QuoteEditorView::buildTaxationCard(QVBoxLayout* left)
     m_flatRateSuggestion = new FlatRateSuggestionHint(
         [this] { m_model->setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
     taxation->contentLayout()->addWidget(m_flatRateSuggestion);
+    m_frame->noticeBand()->addWhenLate(m_flatRateSuggestion, &HeldHint::appearing);
     m_grossPrices = new ModernToggle(LocalizedStrings::format(QStringLiteral("prices.gross.title %@"), { VATRate::screenTaxWord() }),
         LocalizedStrings::format(QStringLiteral("prices.gross.subtitle %@"), { VATRate::screenTaxWord() }), QString(),
         m_model->pricesIncludeVat(), taxation);
@@ -236,6 +239,7 @@ void QuoteEditorView::buildPositionsCard(QVBoxLayout* right)
     // Positions.
     CardContainer* positions = m_frame->addCard(right, QStringLiteral("Positionen"), QStringLiteral("list.number"));
     m_lineItems = new LineItemListView(*m_lineSource, m_services.profile, positions);
+    m_frame->noticeBand()->addWhenLate(m_lineItems->vatChoiceHint(), &HeldHint::appearing);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &QuoteEditorView::showCatalogPicker);
     DocumentEditorFrame::unitCreation(*this, m_services.context, m_lineItems, m_services.profile,
@@ -299,8 +303,7 @@ void QuoteEditorView::refresh()
     refreshClientCard();
     refreshDates();
     m_taxModePicker->setValues(m_model->taxMode(), m_model->flatRateScheme());
-    m_flatRateSuggestion->setShown(m_model->showsFlatRateLeftoverHint(),
-        m_model->companyOffersFlatRate() && m_model->taxMode() == TaxMode::regular && !m_model->flatRateScheme());
+    m_flatRateSuggestion->setShown(m_model->showsFlatRateLeftoverHint(), m_model->mayShowFlatRateLeftoverHint());
     m_grossPrices->setVisible(m_model->taxMode() == TaxMode::regular);
     if (m_grossPrices->isOn() != m_model->pricesIncludeVat())
         m_grossPrices->setOn(m_model->pricesIncludeVat());

@@ -9,6 +9,7 @@
 #include "invoices/editor_views/FlatRateSuggestionHint.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/TaxModePicker.h"
+#include "invoices/editor_views/VATChoiceHint.h"
 #include "model/Client.h"
 #include "model/ClientAddressBlock.h"
 #include "model/CompanyProfile.h"
@@ -31,6 +32,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/FieldFrame.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRow.h"
 #include "ui/views/ModernDropdown.h"
@@ -260,6 +262,7 @@ void RecurringInvoiceEditorView::buildForm()
     m_flatRateSuggestion = new FlatRateSuggestionHint(
         [this] { m_form->document().setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
     m_taxationLayout->addWidget(m_flatRateSuggestion);
+    m_frame->noticeBand()->addWhenLate(m_flatRateSuggestion, &HeldHint::appearing);
     auto* gross = named(new ModernToggle(LocalizedStrings::format(QStringLiteral("prices.gross.title %@"), { VATRate::screenTaxWord() }),
                             LocalizedStrings::format(QStringLiteral("prices.gross.subtitle %@"), { VATRate::screenTaxWord() }),
                             QString(), false, taxation),
@@ -279,6 +282,7 @@ void RecurringInvoiceEditorView::buildForm()
         = addCard(right, QStringLiteral("Positionen (Vorlage)"), QStringLiteral("list.number"));
     positions->contentLayout()->setSpacing(0);
     m_lineItems = new LineItemListView(m_form->document(), m_services.profile, positions);
+    m_frame->noticeBand()->addWhenLate(m_lineItems->vatChoiceHint(), &HeldHint::appearing);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &RecurringInvoiceEditorView::showCatalogPicker);
     DocumentEditorFrame::unitCreation(*this, m_services.context, m_lineItems, m_services.profile,
@@ -723,7 +727,7 @@ void RecurringInvoiceEditorView::refreshTaxation()
 {
     const InvoiceEditorViewModel& document = m_form->document();
     m_taxModePicker->setValues(document.taxMode(), document.flatRateScheme());
-    m_flatRateSuggestion->setVisible(m_form->showsFlatRateSuggestion());
+    m_flatRateSuggestion->follow(document);
     m_grossToggle->setVisible(document.taxMode() == TaxMode::regular);
     m_grossToggle->setOn(document.pricesIncludeVat());
     const QStringList warnings = m_form->taxModeWarnings();

@@ -23,6 +23,7 @@ class CardContainer;
 class CatalogItem;
 class Client;
 class CompanyProfile;
+class FlatRateSuggestionHint;
 class LineItemListView;
 class MissingFieldsBanner;
 class ObjectContext;
@@ -86,6 +87,7 @@ public:
     StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
     ProfileIncompleteBanner* profileBanner() const { return m_frame->profileBanner(); }
     LineItemListView* lineItems() const { return m_lineItems; }
+    FlatRateSuggestionHint* flatRateSuggestion() const { return m_flatRateSuggestion; }
     CardContainer* card(const QString& title) const;
     QMessageBox* alert() const { return m_frame->alert(); }
     // A control by its object name, anywhere on the screen.
@@ -167,7 +169,7 @@ private:
     StyledLabel* m_explanation = nullptr;
     class TaxModePicker* m_taxModePicker = nullptr;
     QVBoxLayout* m_taxationLayout = nullptr;
-    QWidget* m_flatRateSuggestion = nullptr;
+    FlatRateSuggestionHint* m_flatRateSuggestion = nullptr;
     class ModernToggle* m_grossToggle = nullptr;
     LineItemListView* m_lineItems = nullptr;
     StoredRecordNotice* m_storedNotice = nullptr;

@@ -1,8 +1,6 @@
 // The band above a scrolling form that opens without moving the form.
 #include "ui/views/FormNoticeBand.h"
 
-#include "ui/views/MissingFieldsBanner.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -54,17 +52,19 @@ void FormNoticeBand::add(QWidget* banner)
     keepFormInPlace();
 }
 
-void FormNoticeBand::addWhenLate(MissingFieldsBanner* banner)
+void FormNoticeBand::watchLate(QWidget* banner)
 {
     m_late.append(banner);
     banner->installEventFilter(this);
-    connect(banner, &MissingFieldsBanner::appearing, this, [this, banner] {
-        if (!m_formShown || !m_late.contains(banner))
-            return;
-        // It would push the form down from where the user sees it: the band shows it instead.
-        m_late.removeAll(banner);
-        m_column->addWidget(banner);
-    });
+}
+
+void FormNoticeBand::takeWhenLate(QWidget* banner)
+{
+    if (!m_formShown || !m_late.contains(banner))
+        return;
+    // It would push the form down from where the user sees it: the band shows it instead.
+    m_late.removeAll(banner);
+    m_column->addWidget(banner);
 }
 
 bool FormNoticeBand::event(QEvent* event)

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class MissingFieldsBanner;
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
@@ -25,9 +24,14 @@ public:
 
     // Shows `banner` in the band while the banner is visible.
     void add(QWidget* banner);
-    // A banner of the form itself that the band takes over when it first appears after the form was
-    // drawn without it (a form that opened complete); one drawn in the form stays there.
-    void addWhenLate(MissingFieldsBanner* banner);
+    // A banner or hint of the form itself that the band takes over when it first appears after the
+    // form was drawn without it (a form that opened complete); one drawn in the form stays there.
+    // Its signal `appearing` comes just before it shows.
+    template <typename Banner, typename Teller> void addWhenLate(Banner* banner, void (Teller::*appearing)())
+    {
+        watchLate(banner);
+        connect(banner, appearing, this, [this, banner] { takeWhenLate(banner); });
+    }
     // As the form's margins at its width.
     void setSideMargin(int sideMargin);
 
@@ -36,6 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watchLate(QWidget* banner);
+    void takeWhenLate(QWidget* banner);
     void holdForm(bool hold);
     void keepFormInPlace();
 

@@ -5,13 +5,16 @@
 #include "InvoiceEditorScreenFixture.h"
 #include "InvoiceEditorTestSupport.h"
 #include "ElsewhereSteps.h"
+#include "FlatRateSteps.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/LineItemRow.h"
 #include "ui/views/QuantityField.h"
 #include "invoices/editor_views/TaxModePicker.h"
+#include "invoices/editor_views/VATChoiceHint.h"
 #include "invoices/views/InvoiceTaxCard.h"
 #include "invoices/views/InvoiceTotalsSummary.h"
 #include "model/Client.h"
@@ -19,6 +22,7 @@
 #include "model/Invoice.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "tax/AgriculturalFlatRates.h"
 #include "tax/CurrencyStore.h"
 #include "ui/AppFontScale.h"
 #include "ui/views/CardContainer.h"
@@ -56,6 +60,15 @@ protected:
         QApplication::setActiveWindow(m_screen.get());
         TestSupport::deliverQueued();
         return *m_screen;
+    }
+    // A new invoice for `client`, filled as it first appears.
+    InvoiceEditorView& openNew(Client* client, QSize size)
+    {
+        InvoiceEditorView::Inputs inputs;
+        inputs.prefilledClient = client;
+        InvoiceEditorView& screen = open(std::move(inputs), size);
+        screen.prefillOnAppear();
+        return screen;
     }
     void savePicture(const QString& name)
     {
@@ -507,6 +520,61 @@ TEST_F(InvoiceEditorViewTest, AtTheLargestTextSizeTheEditorIsReadableAtTheStanda
 } // namespace
 
 namespace {
+
+// The note on choosing between 0 % and tax-exempt comes with a position at 0 % without its kind and
+// goes once the kind is chosen; coming late it shows in the band above the form.
+TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheVATChoiceHintComesOrGoes)
+{
+    Client* client = namedClient();
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        InvoiceEditorView& screen = openNew(client, size);
+        InvoiceEditorViewModel& model = screen.model();
+        fillPositions(model);
+        LayoutCheck::settle(&screen);
+        QWidget* hint = screen.lineItems()->vatChoiceHint();
+        ASSERT_TRUE(hint->isHidden());
+        const auto zeroRated = [&model](std::optional<QString> category) {
+            LineItemFormData line = model.lineItems().last();
+            line.vatRate = 0;
+            line.vatCategoryRaw = std::move(category);
+            model.updateLineItem(line);
+        };
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("0 % without its kind"), [&] { zeroRated(std::nullopt); }, [hint] { return hint->isVisible(); } },
+            { QStringLiteral("kind chosen"), [&] { zeroRated(QStringLiteral("Z")); }, [hint] { return hint->isHidden(); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("invoice-editor-vat-choice-hint-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_TRUE(screen.findChild<FormNoticeBand*>()->isAncestorOf(hint));
+    }
+}
+
+// The invoice of a company under the flat-rate scheme, taxed regularly without it: the suggestion
+// to use the scheme waits in no empty room and, coming late, shows in the band above the form.
+TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes)
+{
+    FlatRateSteps::useScheme(*m_company);
+    ASSERT_SAVED(view());
+    Client* client = namedClient();
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        InvoiceEditorView& screen = openNew(client, size);
+        InvoiceEditorViewModel& model = screen.model();
+        model.setFlatRateScheme(std::nullopt);
+        fillPositions(model);
+        LayoutCheck::settle(&screen);
+        QWidget* hint = screen.taxCard()->flatRateSuggestion();
+        ASSERT_TRUE(hint->isHidden());
+        const double flatRate = AgriculturalFlatRates::rates(model.taxReferenceDate()).general;
+        EXPECT_THAT(LayoutCheck::movedThrough(&screen, FlatRateSteps::typedAndCorrected(model, flatRate, hint),
+                        QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("invoice-editor-flat-rate-suggestion-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_TRUE(screen.findChild<FormNoticeBand*>()->isAncestorOf(hint));
+    }
+}
 
 // What comes up while the user works in a stored invoice (the notice of a change or deletion
 // elsewhere, the banner of a required field emptied in an invoice that opened complete) moves no

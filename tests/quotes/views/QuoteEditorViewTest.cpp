@@ -2,6 +2,7 @@
 // the banner and save button, validity shortcuts, client change, positions and their numbers, the
 // save with its failure alert, cancel, the flow's hand-over to the detail screen, and pictures.
 #include "ElsewhereSteps.h"
+#include "FlatRateSteps.h"
 #include "LayoutCheck.h"
 #include "quotes/views/QuoteEditorView.h"
 
@@ -13,6 +14,7 @@
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "invoices/editor_views/LineItemRow.h"
+#include "invoices/editor_views/TaxModePicker.h"
 #include "invoices/editor_views/VATExemptionPicker.h"
 // The picker hands out its client editor, which it only declares.
 #include "partners/views/ClientEditorView.h"
@@ -24,6 +26,7 @@
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DiscountFieldRow.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
@@ -305,13 +308,11 @@ TEST_F(QuoteEditorViewTest, AQuoteChangedThenDeletedElsewhereIsNamedAndItsInputS
 // the scheme, and correcting the rate takes it away; neither moves the toggle or the cards below.
 TEST_F(QuoteEditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes)
 {
-    m_company->setFlatRateSchemeRaw(QStringLiteral("de.24"));
-    m_company->setTaxModeRaw(QStringLiteral("regular"));
-    m_company->setDefaultVATRate(0.19);
+    FlatRateSteps::useScheme(*m_company);
     ASSERT_SAVED(view());
     Client* client = namedClient();
-    // The hint below the fold of the standard window, and in view in a tall one.
-    for (const QSize size : { LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+    // The hint below the fold of the smaller windows, and in view in a tall one.
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
         SCOPED_TRACE(size.height());
         QuoteEditorView::Inputs inputs;
         inputs.prefilledClient = client;
@@ -322,20 +323,58 @@ TEST_F(QuoteEditorViewTest, NoControlMovesWhenTheFlatRateSuggestionComesOrGoes)
         LayoutCheck::settle(&screen);
         QWidget* hint = screen.flatRateSuggestion();
         ASSERT_TRUE(hint->isHidden());
-        const auto rate = [&model](double vatRate) {
-            LineItemFormData line = model.lineItems().first();
-            line.vatRate = vatRate;
-            model.updateLineItem(line);
-        };
-        const QList<LayoutCheck::Step> steps {
-            { QStringLiteral("flat rate typed"), [&] { rate(AgriculturalFlatRates::rates(model.quoteDate()).general); },
-                [hint] { return hint->isVisible(); } },
-            { QStringLiteral("rate corrected"), [&] { rate(0.19); }, [hint] { return hint->isHidden(); } },
-        };
+        const double flatRate = AgriculturalFlatRates::rates(model.quoteDate()).general;
+        QList<LayoutCheck::Step> steps = FlatRateSteps::typedAndCorrected(model, flatRate, hint);
+        // Once in the band, it comes back there.
+        steps.append(steps.first());
         EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps, QStringLiteral(TALLWICK_PNG_DIR),
                         QStringLiteral("quote-editor-flat-rate-suggestion-%1").arg(size.height())),
             testing::IsEmpty());
+        // It came after the form was drawn: the band above the form shows it.
+        EXPECT_TRUE(screen.findChild<FormNoticeBand*>()->isAncestorOf(hint));
     }
+}
+
+TEST_F(QuoteEditorViewTest, AQuoteOpenedWithTheFlatRateSuggestionKeepsItsRoomOnceTheRateIsCorrected)
+{
+    FlatRateSteps::useScheme(*m_company);
+    Quote* quote = addQuote(namedClient(),
+        { row(QStringLiteral("Heu"), 10, 40, AgriculturalFlatRates::rates(Date::now()).general) });
+    ASSERT_SAVED(view());
+    QuoteEditorView::Inputs inputs;
+    inputs.existingQuote = quote;
+    QuoteEditorView& screen = open(std::move(inputs), nullptr, LayoutCheck::tallWindow);
+    QuoteEditorViewModel& model = screen.model();
+    LayoutCheck::settle(&screen);
+    QWidget* hint = screen.flatRateSuggestion();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_FALSE(screen.findChild<FormNoticeBand*>()->isAncestorOf(hint)) << "drawn in its card, it stays there";
+    QList<LayoutCheck::Step> steps = FlatRateSteps::typedAndCorrected(model, model.lineItems().first().vatRate, hint);
+    // Corrected first, then typed again.
+    std::swap(steps[0], steps[1]);
+    EXPECT_THAT(LayoutCheck::movedThrough(&screen, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                    QStringLiteral("quote-editor-opened-with-flat-rate-suggestion")),
+        testing::IsEmpty());
+}
+
+TEST_F(QuoteEditorViewTest, NoEmptyRoomWaitsUnderTheTaxModeForTheFlatRateSuggestion)
+{
+    // Where the gross-price switch stands below the tax mode, with and without the scheme.
+    const auto gap = [this] {
+        QuoteEditorView& screen = open({}, nullptr, LayoutCheck::tallWindow);
+        screen.model().setFlatRateScheme(std::nullopt);
+        addPosition(screen.model(), QStringLiteral("Heu"), 10, QStringLiteral("Ballen"), 40);
+        LayoutCheck::settle(&screen);
+        EXPECT_TRUE(screen.flatRateSuggestion()->isHidden());
+        const QWidget* picker = screen.taxModePicker();
+        return screen.grossPricesToggle()->mapTo(&screen, QPoint()).y() - picker->mapTo(&screen, QPoint(0, picker->height())).y();
+    };
+    m_company->setTaxModeRaw(QStringLiteral("regular"));
+    ASSERT_SAVED(view());
+    const int withoutScheme = gap();
+    m_company->setFlatRateSchemeRaw(QStringLiteral("de.24"));
+    ASSERT_SAVED(view());
+    EXPECT_EQ(gap(), withoutScheme);
 }
 
 TEST_F(QuoteEditorViewTest, GrossPriceSwitchOnlyUnderRegularTaxation)
