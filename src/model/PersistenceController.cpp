@@ -157,7 +157,7 @@ void PersistenceController::loadStores()
     std::optional<Error> failure;
     m_container->loadPersistentStores([&failure](const std::optional<Error> &error) {
         if (error) {
-            printLine(QStringLiteral("Core Data store failed to load: ") + error->description() + QStringLiteral(", ")
+            printLine(QStringLiteral("The SQLite store failed to load: ") + error->description() + QStringLiteral(", ")
                       + error->fullDescription());
             failure = error;
         }
