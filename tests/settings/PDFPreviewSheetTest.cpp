@@ -61,9 +61,10 @@ void waitForPagesInSight(const PDFPagesView& pages)
 {
     const QRectF sight(0, pages.verticalScrollBar()->value(), pages.viewport()->width(), pages.viewport()->height());
     for (int page = 0; pages.pageRect(page).isValid() && pages.pageRect(page).top() < sight.bottom(); ++page) {
-        if (pages.pageRect(page).intersects(sight))
+        if (pages.pageRect(page).intersects(sight)) {
             EXPECT_TRUE(TestSupport::waitUntil([&] { return !pages.renderedPage(page).isNull() || pages.pageNotDrawnInTime(page); }))
                 << "page " << page + 1 << " is not drawn";
+        }
     }
 }
 
