@@ -21,6 +21,7 @@
 #include "tax/CompanyCountry.h"
 #include "ui/AppFontScale.h"
 #include "ui/ChipFlowLayout.h"
+#include "ui/views/CardListParts.h"
 #include "ui/views/CardListView.h"
 #include "ui/views/VisibilityWatch.h"
 #include "ui/views/CustomLayout.h"
@@ -227,20 +228,12 @@ void ExpenseListView::addContent(QVBoxLayout* column)
     connect(m_summary, &ExpenseSummaryCard::rateToggleClicked, this, &ExpenseListView::flipTaxByRate);
 
     // The rows are painted by the delegate: only the visible cards cost anything.
-    m_list = new CardListView;
+    m_list = CardListParts::cardList(m_rows, m_delegate);
     m_list->setObjectName(QStringLiteral("expenseRows"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setModel(m_rows);
-    m_list->setItemDelegate(m_delegate);
     m_list->setUniformItemSizes(true);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setMouseTracking(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->verticalScrollBar()->setSingleStep(24);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     auto* listRow = new QHBoxLayout;
     listRow->setContentsMargins(14, 0, 14, 0);
     listRow->addWidget(m_list);
