@@ -266,7 +266,7 @@ TEST_F(ExpenseDetailViewTest, PreviewShowsEachKindOfOriginal)
             picture(&preview, QStringLiteral("expense-preview-pdf-too-slow"));
         }
         EXPECT_EQ(preview.picker() != nullptr, c.picker) << c.name;
-        if (c.picker) {
+        if (c.picker && preview.picker()) {
             EXPECT_EQ(preview.picker()->currentIndex(), 0) << "PDF first";
             preview.picker()->segment(1)->click();
             EXPECT_TRUE(preview.showsReading());
