@@ -1,8 +1,8 @@
 // At the larger and the largest text size, every screen a user works in is readable in the window a
 // new user starts with: each section's list, the dashboard, the quote, recurring and expense editors,
-// the expense detail, every settings screen (at the largest size) and the sheets for a payment, a
-// reminder, a deposit invoice and a delivery note show nothing cut, squashed or overlapping, and the
-// rows they paint cut no text.
+// the expense detail, every settings screen and the sheets for a payment, a reminder, a deposit
+// invoice and a delivery note show nothing cut, squashed or overlapping, and the rows they paint cut
+// no text.
 #include "LayoutCheck.h"
 #include "SectionLists.h"
 #include "ShellFixture.h"
@@ -326,16 +326,7 @@ TEST_P(LargestText, TheExpenseEditorAndDetailAreReadableAtTheStandardSize)
 
 // ---- Settings ---------------------------------------------------------------------------------------
 
-// At the larger size the company profile's option for the agricultural flat rate comes out a line
-// short: the settings run at the largest size until that is mended.
-class LargestTextSettings : public LargestText
-{
-};
-
-INSTANTIATE_TEST_SUITE_P(TextSizes, LargestTextSettings, ::testing::Values(AppTextSize::Large),
-    [](const ::testing::TestParamInfo<AppTextSize::Case>& info) { return textSizeName(info.param); });
-
-TEST_P(LargestTextSettings, EverySettingsScreenIsReadableAtTheStandardSize)
+TEST_P(LargestText, EverySettingsScreenIsReadableAtTheStandardSize)
 {
     AppWindow* window = standardWindow();
     ASSERT_TRUE(activate(window));

@@ -4,6 +4,14 @@
 #include <QLayout>
 #include <QResizeEvent>
 
+WrappingButton::WrappingButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    // A layout squeezed below the least width of what it holds works out its height for that least
+    // width but lays it out narrower, where the texts wrap to more lines than it made room for.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
 QSize WrappingButton::sizeHint() const
 {
     const QLayout* row = layout();

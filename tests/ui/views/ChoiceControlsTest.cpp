@@ -1,5 +1,7 @@
 // Option cards, toggles, check boxes, steppers, the day-count picker and quick-pick chips.
+#include "LayoutCheck.h"
 #include "WidgetTestSupport.h"
+#include "ui/views/CardColumns.h"
 #include "ui/views/DayCountPicker.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernCheckBox.h"
@@ -14,7 +16,10 @@
 #include "ui/views/SymbolView.h"
 
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QTest>
+
+#include <gmock/gmock.h>
 
 TEST(OptionCardTest, CardsOfAGroupFollowOneSelectionAndCannotBeDeselected)
 {
@@ -68,6 +73,46 @@ TEST(OptionCardTest, TextsGrowWithTheTextSizeButTheRadioMarkAndSwitchKeepTheirSi
         EXPECT_EQ(card.icon()->sizeHint().width(), ModernOptionCard::iconColumnWidth);
     }
     EXPECT_NEAR(card.title()->font().pointSizeF(), titleSize, 0.01);
+}
+
+// A settings page sets its cards in two columns of a holder no wider than a line reads well. A card
+// whose subtitle's own hint is wider than its column must still take the column's width and the
+// height its wrapped lines need there: had it kept that hint as its least width, the columns would
+// ask more than the holder has, and the page would work out its height for the wider columns it
+// cannot give and cut a line off the card.
+TEST(OptionCardTest, ACardInAColumnNarrowerThanItsHintGetsTheHeightOfItsWrappedLines)
+{
+    TextSizeFactor larger(1.15);
+    SelectionBinding selection(1);
+    const QString description = QStringLiteral(
+        "Umsätze eines land- und forstwirtschaftlichen Betriebs werden mit Durchschnittssätzen versteuert: "
+        "9,0 % allgemein, 5,5 % für forstwirtschaftliche Erzeugnisse, 19 % für Getränke und alkoholische "
+        "Flüssigkeiten. Die Vorsteuer gilt in gleicher Höhe als abgegolten.");
+    auto* page = new QWidget;
+    auto* centring = new QHBoxLayout(page);
+    auto* holder = new QWidget;
+    holder->setMaximumWidth(700);
+    centring->addWidget(holder, 1);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    const CardColumns columns = cardColumns();
+    column->addLayout(columns.row);
+    column->addStretch();
+    auto* wide = new ModernOptionCard(QStringLiteral("Durchschnittssätze"), description, QString(), 1, &selection);
+    auto* other = new ModernOptionCard(QStringLiteral("Regelbesteuerung"), description, QString(), 2, &selection);
+    columns.left->addWidget(wide);
+    columns.right->addWidget(other);
+    ControlWindow window(page, 900);
+    window.window.resize(900, 700);
+    LayoutCheck::settle(&window.window);
+
+    for (ModernOptionCard* card : { wide, other }) {
+        ASSERT_GT(card->sizeHint().width(), holder->width() / 2) << "the case needs a subtitle wider than a column";
+        EXPECT_LE(card->width(), (holder->width() - 20 + 1) / 2);
+        EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
+        EXPECT_GE(card->subtitle()->height(), card->subtitle()->heightForWidth(card->subtitle()->width()));
+    }
+    EXPECT_THAT(LayoutCheck::problems(page), testing::IsEmpty());
 }
 
 TEST(ToggleTest, ClickingTheRowFlipsTheSwitchAndTheKnobMovesToTheOtherEnd)
