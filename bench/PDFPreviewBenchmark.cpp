@@ -78,17 +78,17 @@ int main(int argc, char** argv)
         PDFPagesView* pages = preview.pagesView();
         // The first page stands in sight at both zoom steps.
         const auto drawn = [pages] { return !pages->renderedPage(0).isNull(); };
-        QElapsedTimer timer;
-        timer.start();
-        preview.setPdfData(pdf);
-        pages->viewport()->repaint();
-        longestStallUntil(drawn);
-        opening.push_back(timer.nsecsElapsed() / 1e6);
-        timer.restart();
-        pages->setZoom(2);
-        pages->viewport()->repaint();
-        longestStallUntil(drawn);
-        zooming.push_back(timer.nsecsElapsed() / 1e6);
+        // Milliseconds from the step to its first page drawn.
+        const auto untilDrawn = [&](const std::function<void()>& step) {
+            QElapsedTimer timer;
+            timer.start();
+            step();
+            pages->viewport()->repaint();
+            longestStallUntil(drawn);
+            return timer.nsecsElapsed() / 1e6;
+        };
+        opening.push_back(untilDrawn([&] { preview.setPdfData(pdf); }));
+        zooming.push_back(untilDrawn([&] { pages->setZoom(2); }));
     }
     std::printf("40-page PDF, %lld KiB, view 700 x 800, 20 runs, load %.1f\n", qint64(pdf.size() / 1024),
         BenchFigures::loadAverage());

@@ -56,7 +56,7 @@ DesktopSearchIndexer::DesktopSearchIndexer(Environment environment, QObject *par
     if (m_env.writesOffThread) {
         m_writes = std::make_unique<QThreadPool>();
         m_writes->setMaxThreadCount(1);
-        m_writes->setObjectName(QStringLiteral("spotlightWrites"));
+        m_writes->setObjectName(QStringLiteral("desktopSearchWrites"));
     }
 }
 

@@ -32,7 +32,7 @@ QString identifierOf(const ManagedObject &record)
 
 } // namespace
 
-SearchIndexItem spotlightInvoiceItem(const Invoice &invoice, const EntityCompanyLookup &lookup)
+SearchIndexItem desktopSearchInvoiceItem(const Invoice &invoice, const EntityCompanyLookup &lookup)
 {
     const CompanyScope scope = CompanyScope::fromCompanyID(invoice.companyID());
     const InvoiceEntityTexts texts
@@ -49,7 +49,7 @@ SearchIndexItem spotlightInvoiceItem(const Invoice &invoice, const EntityCompany
     return item;
 }
 
-SearchIndexItem spotlightClientItem(const Client &client, const EntityCompanyLookup &lookup)
+SearchIndexItem desktopSearchClientItem(const Client &client, const EntityCompanyLookup &lookup)
 {
     const CompanyScope scope = CompanyScope::fromCompanyID(client.companyID());
     SearchIndexItem item;
@@ -125,9 +125,9 @@ struct RecordWalk
                     continue;
                 if (const auto *invoice = dynamic_cast<const Invoice *>(record)) {
                     if (!invoice->isTrashed())
-                        page.append(spotlightInvoiceItem(*invoice, lookup));
+                        page.append(desktopSearchInvoiceItem(*invoice, lookup));
                 } else if (const auto *client = dynamic_cast<const Client *>(record)) {
-                    page.append(spotlightClientItem(*client, lookup));
+                    page.append(desktopSearchClientItem(*client, lookup));
                 }
             }
         }
@@ -150,7 +150,7 @@ public:
             return;
         }
         m_reader = std::make_unique<ObjectContext>(context.store(), ObjectContext::Concurrency::PrivateQueue);
-        m_reader->setName(QStringLiteral("spotlightRebuild"));
+        m_reader->setName(QStringLiteral("desktopSearchRebuild"));
         m_walk = std::make_shared<RecordWalk>();
         m_walk->showsCompanyName = entityCompanyLookup(context).showsCompanyName;
         ObjectContext *reader = m_reader.get();
@@ -254,9 +254,9 @@ QList<SearchIndexItem> DesktopSearchStoreSource::allItems()
     QList<SearchIndexItem> items;
     for (const Invoice *invoice : fetchInvoices(scopes, 0, m_context))
         if (!invoice->isTrashed())
-            items.append(spotlightInvoiceItem(*invoice, lookup));
+            items.append(desktopSearchInvoiceItem(*invoice, lookup));
     for (const Client *client : fetchClients(scopes, m_context))
-        items.append(spotlightClientItem(*client, lookup));
+        items.append(desktopSearchClientItem(*client, lookup));
     return items;
 }
 
@@ -273,9 +273,9 @@ std::optional<SearchIndexItem> DesktopSearchStoreSource::itemFor(const QString &
         return std::nullopt;
     const EntityCompanyLookup lookup = entityCompanyLookup(m_context);
     if (const auto *invoice = dynamic_cast<const Invoice *>(record))
-        return invoice->isTrashed() ? std::nullopt : std::optional(spotlightInvoiceItem(*invoice, lookup));
+        return invoice->isTrashed() ? std::nullopt : std::optional(desktopSearchInvoiceItem(*invoice, lookup));
     if (const auto *client = dynamic_cast<const Client *>(record))
-        return spotlightClientItem(*client, lookup);
+        return desktopSearchClientItem(*client, lookup);
     return std::nullopt;
 }
 

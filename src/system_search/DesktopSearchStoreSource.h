@@ -11,8 +11,8 @@ class Invoice;
 class ObjectContext;
 struct EntityCompanyLookup;
 
-SearchIndexItem spotlightInvoiceItem(const Invoice &invoice, const EntityCompanyLookup &lookup);
-SearchIndexItem spotlightClientItem(const Client &client, const EntityCompanyLookup &lookup);
+SearchIndexItem desktopSearchInvoiceItem(const Invoice &invoice, const EntityCompanyLookup &lookup);
+SearchIndexItem desktopSearchClientItem(const Client &client, const EntityCompanyLookup &lookup);
 
 class DesktopSearchStoreSource : public SearchIndexSource
 {

@@ -305,7 +305,7 @@ void UnsavedChangesGuard::editorShown()
     if (!m_editor)
         return;
     m_registry = UnsavedChangesRegistry::forWidget(m_editor);
-    if (auto* sheet = qobject_cast<QDialog*>(m_editor->window()); sheet && sheet != m_sheet) {
+    if (auto* sheet = qobject_cast<QDialog*>(m_editor->window()); sheet && sheet != m_sheet.data()) {
         if (m_sheet)
             m_sheet->removeEventFilter(this);
         m_sheet = sheet;

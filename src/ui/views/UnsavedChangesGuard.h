@@ -98,7 +98,8 @@ private:
     bool m_hasChanges = false;
     QUuid m_registrationID;
     QPointer<UnsavedChangesRegistry> m_registry;
-    QPointer<QDialog> m_sheet;
+    // Held as a plain object: its events still arrive while the dialog part is being destroyed.
+    QPointer<QObject> m_sheet;
     QPointer<QPushButton> m_cancelButton;
     QPointer<QMessageBox> m_confirmation;
     bool m_releasing = false;
