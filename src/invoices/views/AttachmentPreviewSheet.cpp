@@ -68,6 +68,7 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(const InvoiceAttachment& attachme
         0, Qt::AlignHCenter);
     auto* description = new StyledLabel(text("attachment.noPreview"), FontSpec(TextStyle::Subheadline),
         DesignTokens::secondary(), m_noPreview);
+    m_noPreviewText = description;
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignCenter);
     empty->addWidget(description);
@@ -85,8 +86,8 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(const InvoiceAttachment& attachme
         m_area->setCurrentWidget(m_noPreview);
     } else {
         // Opened beside the interface: the bytes came from outside, and the opener helper checks a PDF
-        // before poppler opens it. Data that cannot be opened keeps the progress indicator; saving and
-        // closing still work.
+        // before poppler opens it. Data that cannot be opened says so instead of loading for ever;
+        // saving and closing still work.
         m_area->setCurrentWidget(m_progress);
         auto* loading = new QFutureWatcher<std::shared_ptr<Poppler::Document>>(this);
         m_loading = loading;
@@ -98,6 +99,9 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(const InvoiceAttachment& attachme
                 m_pages->setDocument(document);
                 m_area->addWidget(m_pages);
                 m_area->setCurrentWidget(m_pages);
+            } else {
+                m_noPreviewText->setText(text("attachment.cannotOpen"));
+                m_area->setCurrentWidget(m_noPreview);
             }
         });
         loading->setFuture(QtConcurrent::run([attachment] { return previewDocument(attachment); }));

@@ -18,6 +18,7 @@ class QFutureWatcherBase;
 class QInputDialog;
 class QPushButton;
 class QStackedWidget;
+class StyledLabel;
 
 class AttachmentPreviewSheet : public QDialog
 {
@@ -65,6 +66,7 @@ private:
     QStackedWidget* m_area;
     PDFPagesView* m_pages = nullptr;
     QWidget* m_noPreview = nullptr;
+    StyledLabel* m_noPreviewText = nullptr;
     QWidget* m_progress = nullptr;
     QPushButton* m_save;
     QPushButton* m_rename = nullptr;

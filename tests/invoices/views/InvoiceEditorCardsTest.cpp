@@ -671,14 +671,19 @@ TEST_F(InvoiceEditorCardsTest, PreviewSavesACopyUnderACleanName)
     QFile copy(path);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), photo.data);
-    // A damaged PDF keeps the progress indicator, and saving still works.
+    // A damaged PDF says it cannot be shown instead of loading for ever, and saving still works.
     InvoiceAttachment broken = loaded(pngBytes(10, 10), QStringLiteral("x.png"));
     broken.mimeCode = QStringLiteral("application/pdf");
     broken.data = QByteArray("%PDF-1.4 kaputt");
     AttachmentPreviewSheet damaged(broken, {}, {});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !damaged.isLoading(); }));
     EXPECT_FALSE(damaged.showsPreview());
-    EXPECT_FALSE(damaged.showsNoPreview());
+    EXPECT_TRUE(damaged.showsNoPreview());
+    for (const QSize size : { QSize(480, 420), QSize(720, 640), QSize(720, 1000) }) {
+        damaged.resize(size);
+        damaged.show();
+        savePicture(&damaged, QStringLiteral("AttachmentPreview-damaged-%1x%2.png").arg(size.width()).arg(size.height()));
+    }
     EXPECT_TRUE(damaged.writeCopy(dir.filePath(QStringLiteral("kaputt.pdf"))));
 }
 
