@@ -25,8 +25,14 @@ namespace Murello {
 
 namespace {
 
-// Paper at least this many times as long as wide is taken for a till receipt.
+// Paper at least this many times as long as wide is taken for a till receipt, and so is paper found on a
+// background that is no wider than a till roll.
 constexpr double receiptStripRatio = 1.6;
+constexpr double widestTillRollMillimetres = 90;
+// The resolution of scans that state none, and the least one believed when stated (Qt gives an image whose
+// file states none the screen's 96 dpi; photos state 72).
+constexpr double assumedDotsPerInch = 300;
+constexpr double leastStatedDotsPerInch = 100;
 
 const QStringList &nonLatinLanguages()
 {
@@ -133,10 +139,11 @@ QList<ReadWord> readResults(tesseract::TessBaseAPI &api, QPointF origin, double 
     return words;
 }
 
-bool recognizeImage(tesseract::TessBaseAPI &api, const QImage &gray, const Deadline &deadline)
+bool recognizeImage(
+    tesseract::TessBaseAPI &api, const QImage &gray, const Deadline &deadline, double dotsPerInch = assumedDotsPerInch)
 {
     api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
-    api.SetSourceResolution(300);
+    api.SetSourceResolution(int(std::lround(dotsPerInch)));
     tesseract::ETEXT_DESC monitor;
     monitor.cancel = deadlineCancels;
     monitor.cancel_this = const_cast<Deadline *>(&deadline);
@@ -367,8 +374,8 @@ void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<Read
     api.SetVariable("tessedit_char_whitelist", "");
 }
 
-QList<TextWord> recognizeWords(
-    const PreparedPage &page, const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
+QList<TextWord> recognizeWords(const PreparedPage &page, double dotsPerInch, const QStringList &languages,
+    bool usesLanguageCorrection, const Deadline &deadline)
 {
     const QImage &gray = page.image;
     QList<TextWord> words;
@@ -382,9 +389,11 @@ QList<TextWord> recognizeWords(
     tesseract::TessBaseAPI &api = engine->api;
     // A till receipt is one column of lines from top to bottom; read as one block, its prices stay in
     // their item's line instead of becoming a column of their own. Wider pages keep the page analysis.
-    const bool isStrip = gray.height() >= receiptStripRatio * gray.width();
+    const bool onBackground = page.paper != QRect(QPoint(0, 0), page.sourceSize);
+    const bool isStrip = gray.height() >= receiptStripRatio * gray.width()
+        || (onBackground && gray.width() <= widestTillRollMillimetres / 25.4 * dotsPerInch);
     api.SetPageSegMode(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
-    if (!recognizeImage(api, gray, deadline)) {
+    if (!recognizeImage(api, gray, deadline, dotsPerInch)) {
         api.Clear();
         return words;
     }
@@ -485,8 +494,10 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
     if (image.isNull() || deadline.hasPassed())
         return result;
     const PreparedPage page = preparePage(image.convertToFormat(QImage::Format_Grayscale8));
+    const double statedDotsPerInch = image.dotsPerMeterX() * 0.0254;
+    const double dotsPerInch = statedDotsPerInch >= leastStatedDotsPerInch ? statedDotsPerInch : assumedDotsPerInch;
     if (recognizeText)
-        result.words = recognizeWords(page, languages, usesLanguageCorrection, deadline);
+        result.words = recognizeWords(page, dotsPerInch, languages, usesLanguageCorrection, deadline);
     if (!deadline.hasPassed())
         result.codes = readQRCodes(page);
     return result;
