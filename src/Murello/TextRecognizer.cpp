@@ -253,7 +253,8 @@ struct DateLine
     bool timed;
 };
 
-// The lines of digits of a page reading, those with a time of day first, or none when the reading holds a day.
+// The lines of digits of a page reading, those with a time of day first; when the reading holds a day, the
+// line of digits it stands in alone, whose day the readings confirm or mend; none when it stands in words.
 QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
 {
     std::map<int64_t, QList<qsizetype>> lines;
@@ -272,7 +273,8 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
             if (!time && DateLines::isTime(words[i].text))
                 time = words[i].box;
         }
-        if (DateLines::holdsDate(texts.join(u' ')))
+        const bool holdsDay = DateLines::holdsDate(texts.join(u' '));
+        if (holdsDay && !DateLines::isDigitLine(texts))
             return {};
         if (!DateLines::isDigitLine(texts))
             continue;
@@ -282,6 +284,8 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
         std::nth_element(bottoms.begin(), bottoms.begin() + qsizetype(bottoms.size() / 2), bottoms.end());
         const double top = tops[tops.size() / 2];
         const QRectF box = time.value_or(QRectF(0, top, 1, std::max(1.0, bottoms[bottoms.size() / 2] - top)));
+        if (holdsDay)
+            return { { line, box, time.has_value() } };
         candidates.append({ line, box, time.has_value() });
     }
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -355,7 +359,8 @@ void placeDay(QList<ReadWord> &words, const ReadWord &day)
 }
 
 // A page reading without any day has its lines of digits read again across the page's width, digits and
-// their separators only, until one gives a day its readings agree on.
+// their separators only, until one gives a day its readings agree on; a day read in a line of digits is read
+// again alike, since the page reading misreads one of its digits now and then ("02.06.2020" for "02.05.2020").
 void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, const Deadline &deadline)
 {
     if (gray.isNull() || words.isEmpty())

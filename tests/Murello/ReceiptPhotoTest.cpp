@@ -2,8 +2,8 @@
 // read from the image file through recognition and analysis: one lying uncropped on the scanner's background,
 // one with print showing through from its back, opening hours under its logo and a two-rate tax table, and
 // one that names its shop only in its logo and whose total line is barely legible, a pharmacy that prints its
-// owner under its logo, an electronics shop that prints its operating company's legal name under its own and a
-// bookshop's receipt printed to the paper's very edge.
+// owner under its logo, an electronics shop that prints its operating company's legal name under its own, a
+// bookshop's receipt printed to the paper's very edge and a hardware store's whose day a digit misread changed.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 
@@ -127,4 +127,14 @@ TEST(ReceiptPhotoTest, PrintAtThePapersEdgeKeepsItsFirstLetters)
     for (const QString &word : { u"Terminalnummer"_qs, u"Datum"_qs, u"Uhrzeit"_qs, u"Transaktions-Nr."_qs,
              u"Betrag"_qs, u"Karte"_qs, u"Vertragsnummer"_qs, u"EC-Karte"_qs })
         EXPECT_TRUE(read.contains(word)) << qPrintable(word);
+}
+
+TEST(ReceiptPhotoTest, ADayReadInALineOfDigitsIsConfirmedByReadingTheLineAgain)
+{
+    // The page reading gave "02.06.2020" for the printed "02.05.2020", a valid day, so it was taken as read.
+    const ReceiptReading reading = readPhoto("toom_02052020_01_01999.jpg");
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 2 }));
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("19.99"));
 }
