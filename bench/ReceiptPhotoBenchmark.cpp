@@ -3,7 +3,9 @@
 // rate net and VAT where the receipt prints them. Also the words read against the reference reading that
 // lies beside each image (`*_blocks.json`: lines and words with geometry), how far the orange doubt marker
 // can be trusted, and the time per photo beside the tesseract command line with the same languages and
-// one thread, with the words that command line reads.
+// one thread, with the words that command line reads. Recall counts words read alike, and apart from them the
+// words read right but split or joined differently from the reference, which splits words itself where a
+// letter prints faint ("Doppe lbrotchen").
 //
 //   receipt_photo_benchmark [--jobs N] [--no-command-line] [--verbose] [--keep-readings DIR] [--show NAME] [FOLDER]
 //
@@ -77,10 +79,11 @@ QString folded(const QString &text)
 // The reference reading: its words (for recall) and a page of them with line groups (for the analysis).
 struct Reference
 {
-    QStringList words;
+    // In reading order, grouped by their lines.
+    QList<Murello::TextWord> words;
     // The words it reads with at least 90 % confidence: its mirrored readings of print showing through from
     // the back and of logos fall below, and a reading that drops those is not worse for it.
-    QStringList sureWords;
+    QList<Murello::TextWord> sureWords;
     Murello::TextPage page;
 };
 
@@ -110,9 +113,6 @@ Reference referenceOf(const QString &jsonPath, double aspectRatio)
         if (block.value(QStringLiteral("BlockType")).toString() != QStringLiteral("WORD"))
             continue;
         const QString text = block.value(QStringLiteral("Text")).toString();
-        reference.words.append(text);
-        if (block.value(QStringLiteral("Confidence")).toDouble() >= 90)
-            reference.sureWords.append(text);
         const QJsonObject box
             = block.value(QStringLiteral("Geometry")).toObject().value(QStringLiteral("BoundingBox")).toObject();
         reference.page.words.append(Murello::TextWord { text,
@@ -120,34 +120,101 @@ Reference referenceOf(const QString &jsonPath, double aspectRatio)
                 box.value(QStringLiteral("Width")).toDouble(), box.value(QStringLiteral("Height")).toDouble() },
             float(block.value(QStringLiteral("Confidence")).toDouble() / 100.0),
             lineOfWord.value(block.value(QStringLiteral("Id")).toString(), -1) });
+        reference.words.append(reference.page.words.last());
+        if (block.value(QStringLiteral("Confidence")).toDouble() >= 90)
+            reference.sureWords.append(reference.page.words.last());
     }
     return reference;
 }
 
-// How many of the reference words were read too (as a multiset, compared case-folded without punctuation).
-int recalled(const QStringList &reference, const QList<Murello::TextWord> &read)
+struct Recalled
 {
-    QHash<QString, int> available;
-    for (const Murello::TextWord &word : read)
-        ++available[folded(word.text)];
-    int count = 0;
-    for (const QString &word : reference) {
-        const QString key = folded(word);
-        if (key.isEmpty())
-            continue;
-        auto it = available.find(key);
-        if (it != available.end() && it.value() > 0) {
-            --it.value();
-            ++count;
+    // Words read alike, as a multiset, compared case-folded without punctuation.
+    int alike = 0;
+    // Besides those, words read with their letters and digits right but split or joined differently: a
+    // reference word read as two words of one line ("Kartenzahl ung"), or two or more consecutive words of a
+    // reference line read as one ("Doppe lbrotchen" for "Doppelbrötchen", which the paper prints as one word).
+    int spacedApart = 0;
+};
+
+// How many of the reference words (grouped by their lines) were read too.
+Recalled recalled(const QList<Murello::TextWord> &reference, const QList<Murello::TextWord> &read)
+{
+    constexpr qsizetype longestRun = 4;
+    QHash<QString, QList<qsizetype>> unused;
+    QStringList readKeys;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        readKeys.append(folded(read[i].text));
+        unused[readKeys.last()].append(i);
+    }
+    std::vector<bool> readUsed(size_t(read.size()), false);
+    const auto take = [&](const QString &key) {
+        auto it = unused.find(key);
+        if (it == unused.end() || it->isEmpty())
+            return false;
+        readUsed[size_t(it->takeLast())] = true;
+        return true;
+    };
+    Recalled result;
+    std::vector<bool> found(size_t(reference.size()), false);
+    for (qsizetype i = 0; i < reference.size(); ++i) {
+        const QString key = folded(reference[i].text);
+        if (!key.isEmpty() && take(key)) {
+            found[size_t(i)] = true;
+            ++result.alike;
         }
     }
-    return count;
+    // Runs of consecutive reference words of one line that were not found, read as one word.
+    for (qsizetype i = 0; i < reference.size(); ++i) {
+        if (found[size_t(i)] || folded(reference[i].text).isEmpty())
+            continue;
+        QString joined = folded(reference[i].text);
+        for (qsizetype j = i + 1; j < reference.size() && j - i < longestRun; ++j) {
+            if (found[size_t(j)] || reference[j].group != reference[i].group)
+                break;
+            joined += folded(reference[j].text);
+            if (take(joined)) {
+                for (qsizetype k = i; k <= j; ++k)
+                    found[size_t(k)] = true;
+                result.spacedApart += int(j - i + 1);
+                break;
+            }
+        }
+    }
+    // A reference word not found, read as consecutive words of one line not used otherwise.
+    for (qsizetype i = 0; i < reference.size(); ++i) {
+        const QString key = folded(reference[i].text);
+        if (found[size_t(i)] || key.isEmpty())
+            continue;
+        for (qsizetype start = 0; start < read.size() && !found[size_t(i)]; ++start) {
+            if (readUsed[size_t(start)] || readKeys[start].isEmpty() || !key.startsWith(readKeys[start]))
+                continue;
+            QString joined = readKeys[start];
+            for (qsizetype end = start + 1; end < read.size() && end - start < longestRun; ++end) {
+                if (readUsed[size_t(end)] || read[end].group != read[start].group)
+                    break;
+                joined += readKeys[end];
+                if (!key.startsWith(joined))
+                    break;
+                if (joined == key) {
+                    for (qsizetype k = start; k <= end; ++k) {
+                        readUsed[size_t(k)] = true;
+                        unused[readKeys[k]].removeOne(k);
+                    }
+                    found[size_t(i)] = true;
+                    ++result.spacedApart;
+                    break;
+                }
+            }
+        }
+    }
+    return result;
 }
 
-int countableWords(const QStringList &reference)
+int countableWords(const QList<Murello::TextWord> &reference)
 {
-    return int(std::count_if(
-        reference.cbegin(), reference.cend(), [](const QString &word) { return !folded(word).isEmpty(); }));
+    return int(std::count_if(reference.cbegin(), reference.cend(),
+        [](const Murello::TextWord &word) { return !folded(word.text).isEmpty(); }));
 }
 
 bool sameCents(double a, double b)
@@ -187,12 +254,12 @@ struct Outcome
     bool referenceDateRight = false;
     bool referenceSellerRight = false;
     int words = 0;
-    int wordsRecalled = 0;
+    Recalled wordsRecalled;
     int sureWords = 0;
-    int sureWordsRecalled = 0;
+    Recalled sureWordsRecalled;
     double milliseconds = 0;
     double commandMilliseconds = 0;
-    int commandWordsRecalled = 0;
+    Recalled commandWordsRecalled;
     QString seller;
     QString rates;
     QString gross;
@@ -242,9 +309,12 @@ CommandLineReading commandLineReading(const QString &path)
     process.waitForFinished(-1);
     CommandLineReading reading;
     reading.milliseconds = double(timer.nsecsElapsed()) / 1e6;
-    for (const QString &word :
-        QString::fromUtf8(process.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        reading.words.append(Murello::TextWord { word, {}, 1, std::nullopt });
+    int64_t line = 0;
+    for (const QString &text : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            reading.words.append(Murello::TextWord { word, {}, 1, line });
+        ++line;
+    }
     return reading;
 }
 
@@ -380,8 +450,12 @@ double percentile(std::vector<double> values, double share)
 
 void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withCommandLine)
 {
-    int files = 0, drafted = 0, gross = 0, date = 0, seller = 0, printed = 0, rates = 0, words = 0, recalledWords = 0;
-    int sureWords = 0, recalledSureWords = 0, commandRecalledWords = 0;
+    int files = 0, drafted = 0, gross = 0, date = 0, seller = 0, printed = 0, rates = 0, words = 0, sureWords = 0;
+    Recalled recalledWords, recalledSureWords, commandRecalledWords;
+    const auto add = [](Recalled &sum, const Recalled &more) {
+        sum.alike += more.alike;
+        sum.spacedApart += more.spacedApart;
+    };
     int consistent = 0, consistentRight = 0, referenceGross = 0, referenceDate = 0, referenceSeller = 0;
     std::vector<double> ours, command, ratios;
     for (const Outcome &outcome : outcomes) {
@@ -395,10 +469,10 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
         printed += outcome.ratesPrinted;
         rates += outcome.ratesRight;
         words += outcome.words;
-        recalledWords += outcome.wordsRecalled;
+        add(recalledWords, outcome.wordsRecalled);
         sureWords += outcome.sureWords;
-        recalledSureWords += outcome.sureWordsRecalled;
-        commandRecalledWords += outcome.commandWordsRecalled;
+        add(recalledSureWords, outcome.sureWordsRecalled);
+        add(commandRecalledWords, outcome.commandWordsRecalled);
         consistent += outcome.consistent;
         consistentRight += outcome.consistent && outcome.grossRight;
         referenceGross += outcome.referenceGrossRight;
@@ -417,10 +491,14 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
     std::printf("  seller right           %2d / %d\n", seller, files);
     std::printf("  per-rate net/VAT right %2d / %d (receipts printing a tax table the reference reading resolves)\n",
         rates, printed);
-    std::printf("  word recall            %.1f %% (%d of %d reference words)\n",
-        words ? 100.0 * recalledWords / words : 0.0, recalledWords, words);
-    std::printf("  of its sure words      %.1f %% (%d of %d words it reads with at least 90 %% confidence)\n",
-        sureWords ? 100.0 * recalledSureWords / sureWords : 0.0, recalledSureWords, sureWords);
+    const auto recall = [](const char *title, const Recalled &recalled, int of, const char *what) {
+        const auto share = [of](int count) { return of ? 100.0 * count / of : 0.0; };
+        std::printf("  %-23s%.1f %% alike, %.1f %% also split or joined differently (%d and %d more of %d %s)\n", title,
+            share(recalled.alike), share(recalled.alike + recalled.spacedApart), recalled.alike, recalled.spacedApart,
+            of, what);
+    };
+    recall("word recall", recalledWords, words, "reference words");
+    recall("of its sure words", recalledSureWords, sureWords, "words it reads with at least 90 % confidence");
     std::printf("  shown consistent       %2d, of them right %d (%.0f %%)\n", consistent, consistentRight,
         consistent ? 100.0 * consistentRight / consistent : 0.0);
     std::printf("  right totals           %2d, of them shown consistent %d (%.0f %%)\n", gross, consistentRight,
@@ -443,8 +521,7 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
     if (withCommandLine) {
         std::printf("  time per photo, tesseract command line:  %s\n", qPrintable(spread(commandSeconds, "s")));
         std::printf("  intake / command line, photo by photo:  %s (aim: at most 1.20)\n", qPrintable(spread(ratios, "")));
-        std::printf("  word recall of the command line        %.1f %% (%d of %d reference words)\n",
-            words ? 100.0 * commandRecalledWords / words : 0.0, commandRecalledWords, words);
+        recall("command line's recall", commandRecalledWords, words, "reference words");
     }
 }
 
@@ -508,7 +585,7 @@ int main(int argc, char *argv[])
             const QMutexLocker locker(&printing);
             std::printf("%s/%-36s %s%s%s%s %3d%% %6.0f ms %6.0f ms  %s | %s | %s\n", qPrintable(folder),
                 qPrintable(o.name), o.grossRight ? "G" : "-", o.dateRight ? "D" : "-", o.sellerRight ? "S" : "-",
-                o.consistent ? "c" : " ", o.words ? 100 * o.wordsRecalled / o.words : 0, o.milliseconds,
+                o.consistent ? "c" : " ", o.words ? 100 * (o.wordsRecalled.alike + o.wordsRecalled.spacedApart) / o.words : 0, o.milliseconds,
                 o.commandMilliseconds, qPrintable(o.gross), qPrintable(o.date), qPrintable(o.seller.left(40)));
             if (verbose)
                 std::printf("    rates %s\n", qPrintable(o.rates));

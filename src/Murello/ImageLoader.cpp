@@ -23,6 +23,17 @@ QSize boundedSize(QSize size, int maximumSide)
         std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
 }
 
+// The resolution of original, an image whose longer side was originalSide pixels long, in scaled, another size
+// of the same picture (QImage::scaled keeps the pixels per metre as they were).
+void keepResolution(QImage &scaled, const QImage &original, int originalSide)
+{
+    if (originalSide <= 0)
+        return;
+    const double scale = double(std::max(scaled.width(), scaled.height())) / originalSide;
+    scaled.setDotsPerMeterX(int(std::lround(original.dotsPerMeterX() * scale)));
+    scaled.setDotsPerMeterY(int(std::lround(original.dotsPerMeterY() * scale)));
+}
+
 bool withinPixelLimit(int64_t width, int64_t height)
 {
     return width > 0 && height > 0 && width <= ImageLoader::maximumPixels / height;
@@ -120,11 +131,17 @@ std::optional<QImage> ImageLoader::load(const QByteArray &data, int maximumSide)
     const QSize stated = reader.size();
     if (!stated.isValid() || !withinPixelLimit(stated.width(), stated.height()))
         return std::nullopt;
+    const QByteArray format = reader.format();
     // JPEG decodes straight at the reduced size; the other formats are scaled as they are read.
     reader.setScaledSize(boundedSize(stated, maximumSide));
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    // The recogniser judges a receipt's width in millimetres by the image's resolution. Qt's JPEG reader,
+    // decoding straight at the reduced size, leaves the resolution the file states for the whole image (the
+    // other readers scale it with the image).
+    if (image.size() != stated && format == "jpeg")
+        keepResolution(image, image, std::max(stated.width(), stated.height()));
     return scaledToLongerSide(image, maximumSide);
 }
 
@@ -133,7 +150,9 @@ QImage ImageLoader::scaledToLongerSide(const QImage &image, int longerSide)
     const QSize target = boundedSize(image.size(), longerSide);
     if (target == image.size())
         return image;
-    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    keepResolution(scaled, image, std::max(image.width(), image.height()));
+    return scaled;
 }
 
 } // namespace Murello

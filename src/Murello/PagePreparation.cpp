@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Murello {
 
@@ -70,6 +71,55 @@ QImage toImage(PIX *pix)
             target[x] = uchar(GET_DATA_BYTE(line, x));
     }
     return image;
+}
+
+// The middle grey of every fourth pixel of a column (or row) between from and to.
+int middleGrey(PIX *gray, bool column, int at, int from, int to)
+{
+    std::vector<int> values;
+    const l_uint32 *data = pixGetData(gray);
+    const int wordsPerLine = pixGetWpl(gray);
+    for (int i = from; i < to; i += 4) {
+        const int x = column ? at : i;
+        const int y = column ? i : at;
+        values.push_back(int(GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x)));
+    }
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The paper's edges near those of the coarse box, reach pixels in either direction: on each side, the first
+// column or row from the outside inwards whose middle grey, and that of the two after it, is paper.
+QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, int paperGrey)
+{
+    const int width = int(pixGetWidth(gray));
+    const int height = int(pixGetHeight(gray));
+    // The middle of each line is taken over the paper's inner part, away from its corners.
+    const auto inner = [](int start, int length) { return std::pair { start + length / 10, start + length - length / 10 }; };
+    const auto [rowFrom, rowTo] = inner(coarse.top(), coarse.height());
+    const auto edge = [&](bool column, int coarseEdge, int inward, int limit, int from, int to) {
+        const int start = std::clamp(coarseEdge - inward * reach, 0, limit - 1);
+        const int stop = std::clamp(coarseEdge + inward * reach, 0, limit - 1);
+        int run = 0;
+        for (int at = start; at != stop + inward; at += inward) {
+            run = middleGrey(gray, column, at, from, to) >= paperGrey ? run + 1 : 0;
+            if (run == 3)
+                return at - 2 * inward;
+        }
+        return coarseEdge;
+    };
+    const int left = edge(true, coarse.left(), 1, width, rowFrom, rowTo);
+    const int right = edge(true, coarse.right(), -1, width, rowFrom, rowTo);
+    if (right <= left)
+        return coarse;
+    const auto [columnFrom, columnTo] = inner(left, right - left + 1);
+    const int top = edge(false, coarse.top(), 1, height, columnFrom, columnTo);
+    const int bottom = edge(false, coarse.bottom(), -1, height, columnFrom, columnTo);
+    if (bottom <= top)
+        return coarse;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 QRect findPaperIn(PIX *gray)
@@ -144,11 +194,14 @@ QRect findPaperIn(PIX *gray)
     boxDestroy(&region);
     if (count < 0.6 * bestWidth * bestHeight)
         return whole;
-    // The reduced edge may reach a little into the background, whose border the recogniser would read as
-    // bars and dashes before every line; the crop keeps inside the paper, where print leaves a margin anyway.
-    const int inset = int(std::ceil(1 / scale + 0.003 * std::max(width, height)));
-    const QRect paper(int(std::floor(bestX / scale)), int(std::floor(bestY / scale)), int(std::ceil(bestWidth / scale)),
+    const QRect coarse(int(std::floor(bestX / scale)), int(std::floor(bestY / scale)), int(std::ceil(bestWidth / scale)),
         int(std::ceil(bestHeight / scale)));
+    // A pixel of the reduction spans several of the image, and till print runs to within a millimetre of the
+    // paper's edge: the edges are found again in full resolution, where the paper's white begins.
+    const QRect paper = refinedEdges(gray, coarse.intersected(whole), int(std::ceil(2 / scale)), int(white) - paperContrast);
+    // The background's shadowed border would be read as bars and dashes before every line; the crop keeps
+    // just inside the paper.
+    const int inset = std::max(3, int(std::ceil(0.001 * std::max(width, height))));
     const QRect inside = paper.adjusted(inset, inset, -inset, -inset).intersected(whole);
     return inside.isEmpty() ? whole : inside;
 }

@@ -217,13 +217,15 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
     return entries;
 }
 
-// The head of the first page: its tallest line, and its top-left line above an address or in large type.
+// The head of the first page: its tallest line, and its top-left line above an address or in large type, each
+// read with confidence: a logo's strokes read as letters stand large at the top too, but the engine is unsure of
+// them.
 template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &analyzer, const Accept &accept)
 {
     QList<const TextSegment *> head;
     for (const TextSegment &segment : analyzer.layout().segments) {
         if (analyzer.isOnFirstPage(segment) && segment.box.minY() < 0.2 && isReadable(segment)
-            && !analyzer.recipientSegments().contains(segment.id))
+            && segment.confidence >= sureNameConfidence && !analyzer.recipientSegments().contains(segment.id))
             head.append(&segment);
     }
     if (head.isEmpty())

@@ -25,8 +25,14 @@ namespace Murello {
 
 namespace {
 
-// Paper at least this many times as long as wide is taken for a till receipt.
+// Paper at least this many times as long as wide is taken for a till receipt, and so is paper found on a
+// background that is no wider than a till roll.
 constexpr double receiptStripRatio = 1.6;
+constexpr double widestTillRollMillimetres = 90;
+// The resolution of scans that state none, and the least one believed when stated (Qt gives an image whose
+// file states none the screen's 96 dpi; photos state 72).
+constexpr double assumedDotsPerInch = 300;
+constexpr double leastStatedDotsPerInch = 100;
 
 const QStringList &nonLatinLanguages()
 {
@@ -133,10 +139,11 @@ QList<ReadWord> readResults(tesseract::TessBaseAPI &api, QPointF origin, double 
     return words;
 }
 
-bool recognizeImage(tesseract::TessBaseAPI &api, const QImage &gray, const Deadline &deadline)
+bool recognizeImage(
+    tesseract::TessBaseAPI &api, const QImage &gray, const Deadline &deadline, double dotsPerInch = assumedDotsPerInch)
 {
     api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
-    api.SetSourceResolution(300);
+    api.SetSourceResolution(int(std::lround(dotsPerInch)));
     tesseract::ETEXT_DESC monitor;
     monitor.cancel = deadlineCancels;
     monitor.cancel_this = const_cast<Deadline *>(&deadline);
@@ -246,7 +253,8 @@ struct DateLine
     bool timed;
 };
 
-// The lines of digits of a page reading, those with a time of day first, or none when the reading holds a day.
+// The lines of digits of a page reading, those with a time of day first; when the reading holds a day, the
+// line of digits it stands in alone, whose day the readings confirm or mend; none when it stands in words.
 QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
 {
     std::map<int64_t, QList<qsizetype>> lines;
@@ -265,7 +273,8 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
             if (!time && DateLines::isTime(words[i].text))
                 time = words[i].box;
         }
-        if (DateLines::holdsDate(texts.join(u' ')))
+        const bool holdsDay = DateLines::holdsDate(texts.join(u' '));
+        if (holdsDay && !DateLines::isDigitLine(texts))
             return {};
         if (!DateLines::isDigitLine(texts))
             continue;
@@ -275,6 +284,8 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
         std::nth_element(bottoms.begin(), bottoms.begin() + qsizetype(bottoms.size() / 2), bottoms.end());
         const double top = tops[tops.size() / 2];
         const QRectF box = time.value_or(QRectF(0, top, 1, std::max(1.0, bottoms[bottoms.size() / 2] - top)));
+        if (holdsDay)
+            return { { line, box, time.has_value() } };
         candidates.append({ line, box, time.has_value() });
     }
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -348,7 +359,8 @@ void placeDay(QList<ReadWord> &words, const ReadWord &day)
 }
 
 // A page reading without any day has its lines of digits read again across the page's width, digits and
-// their separators only, until one gives a day its readings agree on.
+// their separators only, until one gives a day its readings agree on; a day read in a line of digits is read
+// again alike, since the page reading misreads one of its digits now and then ("02.06.2020" for "02.05.2020").
 void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, const Deadline &deadline)
 {
     if (gray.isNull() || words.isEmpty())
@@ -367,8 +379,8 @@ void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<Read
     api.SetVariable("tessedit_char_whitelist", "");
 }
 
-QList<TextWord> recognizeWords(
-    const PreparedPage &page, const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
+QList<TextWord> recognizeWords(const PreparedPage &page, double dotsPerInch, const QStringList &languages,
+    bool usesLanguageCorrection, const Deadline &deadline)
 {
     const QImage &gray = page.image;
     QList<TextWord> words;
@@ -382,9 +394,11 @@ QList<TextWord> recognizeWords(
     tesseract::TessBaseAPI &api = engine->api;
     // A till receipt is one column of lines from top to bottom; read as one block, its prices stay in
     // their item's line instead of becoming a column of their own. Wider pages keep the page analysis.
-    const bool isStrip = gray.height() >= receiptStripRatio * gray.width();
+    const bool onBackground = page.paper != QRect(QPoint(0, 0), page.sourceSize);
+    const bool isStrip = gray.height() >= receiptStripRatio * gray.width()
+        || (onBackground && gray.width() <= widestTillRollMillimetres / 25.4 * dotsPerInch);
     api.SetPageSegMode(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
-    if (!recognizeImage(api, gray, deadline)) {
+    if (!recognizeImage(api, gray, deadline, dotsPerInch)) {
         api.Clear();
         return words;
     }
@@ -485,8 +499,10 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
     if (image.isNull() || deadline.hasPassed())
         return result;
     const PreparedPage page = preparePage(image.convertToFormat(QImage::Format_Grayscale8));
+    const double statedDotsPerInch = image.dotsPerMeterX() * 0.0254;
+    const double dotsPerInch = statedDotsPerInch >= leastStatedDotsPerInch ? statedDotsPerInch : assumedDotsPerInch;
     if (recognizeText)
-        result.words = recognizeWords(page, languages, usesLanguageCorrection, deadline);
+        result.words = recognizeWords(page, dotsPerInch, languages, usesLanguageCorrection, deadline);
     if (!deadline.hasPassed())
         result.codes = readQRCodes(page);
     return result;

@@ -80,6 +80,35 @@ TEST(PagePreparationTest, FindsThePaperOnTheScannerBackground)
     EXPECT_GE(paper.bottom(), 1625);
 }
 
+TEST(PagePreparationTest, PrintRunningCloseToThePapersEdgesStaysInTheCrop)
+{
+    // Till print runs to within a millimetre of the paper's edge; a crop that keeps a safe distance from the edge
+    // as the reduced search found it cut the first letter off every line.
+    QImage gray(1800, 2400, QImage::Format_Grayscale8);
+    gray.fill(30);
+    for (int y = 150; y < 1650; ++y) {
+        uchar *line = gray.scanLine(y);
+        std::fill(line + 1150, line + 1770, uchar(222));
+        if (y >= 300 && y < 1500 && y % 40 < 25) {
+            std::fill(line + 1156, line + 1161, uchar(50));
+            std::fill(line + 1760, line + 1765, uchar(50));
+        }
+    }
+    for (int x = 1300; x < 1600; ++x) {
+        gray.scanLine(156)[x] = 50;
+        gray.scanLine(1644)[x] = 50;
+    }
+    const QRect paper = findPaper(gray);
+    EXPECT_GE(paper.left(), 1150);
+    EXPECT_LE(paper.left(), 1156);
+    EXPECT_GE(paper.right(), 1764);
+    EXPECT_LE(paper.right(), 1769);
+    EXPECT_GE(paper.top(), 150);
+    EXPECT_LE(paper.top(), 156);
+    EXPECT_GE(paper.bottom(), 1644);
+    EXPECT_LE(paper.bottom(), 1649);
+}
+
 TEST(PagePreparationTest, AnImageThatIsAllPaperStaysWhole)
 {
     QImage page(800, 1000, QImage::Format_Grayscale8);

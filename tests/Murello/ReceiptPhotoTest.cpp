@@ -2,7 +2,8 @@
 // read from the image file through recognition and analysis: one lying uncropped on the scanner's background,
 // one with print showing through from its back, opening hours under its logo and a two-rate tax table, and
 // one that names its shop only in its logo and whose total line is barely legible, a pharmacy that prints its
-// owner under its logo, and an electronics shop that prints its operating company's legal name under its own.
+// owner under its logo, an electronics shop that prints its operating company's legal name under its own, a
+// bookshop's receipt printed to the paper's very edge and a hardware store's whose day a digit misread changed.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 
@@ -20,10 +21,15 @@ QByteArray fixture(const char *name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+MurelloContext photoContext()
+{
+    return MurelloContext({}, {}, {}, {}, QDateTime(QDate(2020, 6, 1), QTime(12, 0)), QCalendar(), u"DE"_qs,
+        { u"de-DE"_qs, u"en-US"_qs, u"fr-FR"_qs }, true, 4, false);
+}
+
 ReceiptReading readPhoto(const char *name)
 {
-    const MurelloContext context({}, {}, {}, {}, QDateTime(QDate(2020, 6, 1), QTime(12, 0)), QCalendar(), u"DE"_qs,
-        { u"de-DE"_qs, u"en-US"_qs, u"fr-FR"_qs }, true, 4, false);
+    const MurelloContext context = photoContext();
     const std::optional<ExtractedText> text = readImage(fixture(name), context);
     if (!text)
         return ReceiptReading(ReceiptTextSource::ocr, 1);
@@ -106,4 +112,29 @@ TEST(ReceiptPhotoTest, TheShopsOwnNameThatItRepeatsOutweighsTheLegalNameUnderIt)
     EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 14 }));
     ASSERT_TRUE(reading.amounts.has_value());
     EXPECT_EQ(reading.amounts->gross, dec("39.00"));
+}
+
+TEST(ReceiptPhotoTest, PrintAtThePapersEdgeKeepsItsFirstLetters)
+{
+    // Uncropped on the scanner's lid, the paper was cropped a safe distance inside its edge as the reduced search
+    // found it, and the first letter of every line printed at the edge was lost ("3etrag", "Jatum", "fermina").
+    const std::optional<ExtractedText> text = readImage(fixture("thalia_06052020_01_04990.jpg"), photoContext());
+    ASSERT_TRUE(text.has_value());
+    ASSERT_EQ(text->pages.size(), 1);
+    QStringList read;
+    for (const TextWord &word : text->pages.first().words)
+        read.append(word.text.trimmed());
+    for (const QString &word : { u"Terminalnummer"_qs, u"Datum"_qs, u"Uhrzeit"_qs, u"Transaktions-Nr."_qs,
+             u"Betrag"_qs, u"Karte"_qs, u"Vertragsnummer"_qs, u"EC-Karte"_qs })
+        EXPECT_TRUE(read.contains(word)) << qPrintable(word);
+}
+
+TEST(ReceiptPhotoTest, ADayReadInALineOfDigitsIsConfirmedByReadingTheLineAgain)
+{
+    // The page reading gave "02.06.2020" for the printed "02.05.2020", a valid day, so it was taken as read.
+    const ReceiptReading reading = readPhoto("toom_02052020_01_01999.jpg");
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 2 }));
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("19.99"));
 }

@@ -308,6 +308,27 @@ TEST(ImageLoadingTest, ExifOrientedJpegComesOutUpright)
     EXPECT_EQ(small->size(), QSize(150, 200));
 }
 
+TEST(ImageLoadingTest, AReducedImageStatesTheResolutionOfItsPixels)
+{
+    // The recogniser takes a receipt's width in millimetres from the resolution: a scan reduced to half its
+    // length covers the same paper with half the pixels per inch.
+    QImage scan = orientationProbe();
+    const int dotsPerMeter = int(std::lround(300 / 0.0254));
+    scan.setDotsPerMeterX(dotsPerMeter);
+    scan.setDotsPerMeterY(dotsPerMeter);
+    for (const char *format : { "JPEG", "PNG" }) {
+        const auto whole = ImageLoader::load(encoded(scan, format), 4096);
+        ASSERT_TRUE(whole.has_value()) << format;
+        EXPECT_NEAR(whole->dotsPerMeterX(), dotsPerMeter, 40) << format;
+        const auto half = ImageLoader::load(encoded(scan, format), 200);
+        ASSERT_TRUE(half.has_value()) << format;
+        EXPECT_NEAR(half->dotsPerMeterX(), dotsPerMeter / 2, 40) << format;
+        EXPECT_NEAR(half->dotsPerMeterY(), dotsPerMeter / 2, 40) << format;
+        const QImage quarter = ImageLoader::scaledToLongerSide(*half, 100);
+        EXPECT_NEAR(quarter.dotsPerMeterX(), dotsPerMeter / 4, 40) << format;
+    }
+}
+
 TEST(ImageLoadingTest, HeicAndAvifPhotosComeOutUpright)
 {
     for (const heif_compression_format format : { heif_compression_HEVC, heif_compression_AV1 }) {

@@ -394,3 +394,82 @@ TEST(SellerPartyTest, TheShopIsNamedOverItsOwnerAndByTheNameItRepeatsOverALegalN
         EXPECT_EQ(party.sellerName->value, c.seller) << c.what;
     }
 }
+
+TEST(SellerPartyTest, ALogoReadWithoutConfidenceAtTheHeadIsNoNameForItsSizeAlone)
+{
+    // The head of a receipt lying uncropped on the scanner's lid as the recogniser read it (softmatic/vision-data,
+    // 2D/Receipts, CC-BY-4.0): a script logo read as large letters, a slogan beside it, a feedback note, then the
+    // shop's name above its address. The logo's letters, top left and tallest, were the seller.
+    struct Word
+    {
+        QString text;
+        double x, y, width, height;
+        float confidence;
+        int64_t line;
+    };
+    const QList<Word> read {
+        { u"IT"_qs, 0.7159, 0.0818, 0.0447, 0.0251, 0.36f, 0 },
+        { u"Eee"_qs, 0.7700, 0.0892, 0.1708, 0.0145, 0.36f, 0 },
+        { u"Birkınsur"_qs, 0.7163, 0.1072, 0.0443, 0.0026, 0.35f, 1 },
+        { u"FRISCHE"_qs, 0.7719, 0.1049, 0.0321, 0.0051, 0.35f, 1 },
+        { u"KINKAUFER"_qs, 0.8100, 0.1046, 0.0458, 0.0054, 0.35f, 1 },
+        { u"/"_qs, 0.8585, 0.1035, 0.0031, 0.0086, 0.35f, 1 },
+        { u"CENUSS"_qs, 0.8652, 0.1052, 0.0313, 0.0046, 0.35f, 1 },
+        { u"ERLEHEN"_qs, 0.9020, 0.1049, 0.0361, 0.0048, 0.35f, 1 },
+        { u"Gus"_qs, 0.7159, 0.1106, 0.0196, 0.0040, 0.53f, 2 },
+        { u"sae"_qs, 0.7414, 0.1103, 0.0196, 0.0040, 0.53f, 2 },
+        { u"—"_qs, 0.8476, 0.1160, 0.0212, 0.0029, 0.53f, 2 },
+        { u"DID"_qs, 0.8417, 0.1149, 0.1023, 0.0294, 0.16f, 3 },
+        { u"WUNSCHLOS"_qs, 0.7147, 0.1383, 0.1156, 0.0140, 0.48f, 4 },
+        { u"7"_qs, 0.8417, 0.1383, 0.0443, 0.0091, 0.48f, 4 },
+        { u"Hi"_qs, 0.9032, 0.1383, 0.0396, 0.0237, 0.48f, 4 },
+        { u"GLÜCKLICH?"_qs, 0.7175, 0.1517, 0.1125, 0.0097, 0.51f, 5 },
+        { u"EFT"_qs, 0.8417, 0.1448, 0.0858, 0.0202, 0.51f, 5 },
+        { u"URL"_qs, 0.7531, 0.1659, 0.0125, 0.0040, 0.56f, 6 },
+        { u"in"_qs, 0.7692, 0.1673, 0.0055, 0.0023, 0.56f, 6 },
+        { u"ihr"_qs, 0.7778, 0.1670, 0.0078, 0.0029, 0.56f, 6 },
+        { u"Zmanphone"_qs, 0.7892, 0.1662, 0.0419, 0.0046, 0.56f, 6 },
+        { u"+."_qs, 0.8636, 0.1688, 0.0059, 0.0054, 0.56f, 6 },
+        { u"aa"_qs, 0.8911, 0.1679, 0.0118, 0.0031, 0.56f, 6 },
+        { u"rater"_qs, 0.7265, 0.1722, 0.1042, 0.0117, 0.44f, 7 },
+        { u"Pi)"_qs, 0.8417, 0.1676, 0.0408, 0.0208, 0.44f, 7 },
+        { u"Pea"_qs, 0.8895, 0.1767, 0.0168, 0.0117, 0.44f, 7 },
+        { u"www"_qs, 0.7143, 0.2044, 0.0200, 0.0034, 0.56f, 8 },
+        { u"lehr"_qs, 0.7386, 0.2030, 0.0176, 0.0048, 0.56f, 8 },
+        { u"honestly"_qs, 0.7567, 0.2030, 0.0404, 0.0060, 0.56f, 8 },
+        { u"de"_qs, 0.8005, 0.2030, 0.0098, 0.0048, 0.56f, 8 },
+        { u"@"_qs, 0.8860, 0.2010, 0.0074, 0.0086, 0.56f, 8 },
+        { u"Honestly"_qs, 0.9044, 0.2021, 0.0384, 0.0074, 0.56f, 8 },
+        { u"Marktkauf"_qs, 0.7618, 0.2215, 0.0654, 0.0080, 0.91f, 9 },
+        { u"Lehr"_qs, 0.8366, 0.2215, 0.0286, 0.0080, 0.91f, 9 },
+        { u"Detmolder"_qs, 0.7539, 0.2320, 0.0662, 0.0080, 0.93f, 10 },
+        { u"Str."_qs, 0.8292, 0.2320, 0.0263, 0.0080, 0.93f, 10 },
+        { u"4"_qs, 0.8664, 0.2318, 0.0063, 0.0086, 0.93f, 10 },
+        { u"33102"_qs, 0.7543, 0.2426, 0.0361, 0.0083, 0.92f, 11 },
+        { u"Paderborn"_qs, 0.7994, 0.2426, 0.0658, 0.0080, 0.92f, 11 },
+        { u"Tel."_qs, 0.7394, 0.2537, 0.0263, 0.0077, 0.93f, 12 },
+        { u"05251"_qs, 0.7766, 0.2534, 0.0357, 0.0080, 0.93f, 12 },
+        { u"/"_qs, 0.8217, 0.2537, 0.0063, 0.0077, 0.93f, 12 },
+        { u"180420"_qs, 0.8370, 0.2534, 0.0435, 0.0080, 0.93f, 12 },
+        { u"www."_qs, 0.7316, 0.2665, 0.0266, 0.0060, 0.55f, 13 },
+        { u"mark"_qs, 0.7618, 0.2643, 0.0282, 0.0080, 0.55f, 13 },
+        { u"tkauf-lehr.de"_qs, 0.7919, 0.2643, 0.0960, 0.0080, 0.55f, 13 },
+        { u"EUR"_qs, 0.9118, 0.2862, 0.0212, 0.0077, 0.97f, 14 },
+        { u"SUPER"_qs, 0.6646, 0.2970, 0.0361, 0.0080, 0.92f, 15 },
+        { u"SANDWICH"_qs, 0.7096, 0.2970, 0.0584, 0.0080, 0.92f, 15 },
+        { u"VK"_qs, 0.7770, 0.2970, 0.0133, 0.0080, 0.92f, 15 },
+        { u"1,79"_qs, 0.9056, 0.2968, 0.0274, 0.0088, 0.92f, 15 },
+        { u"B"_qs, 0.9416, 0.2968, 0.0063, 0.0080, 0.92f, 15 },
+    };
+    TextPage page;
+    page.source = ReceiptTextSource::ocr;
+    page.aspectRatio = 3508.0 / 2552.0;
+    for (const Word &word : read)
+        page.words.append(
+            TextWord { word.text, Rect { word.x, word.y, word.width, word.height }, word.confidence, word.line });
+    ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
+    analyzer.prepare();
+    const PartyAnalysis party = analyzer.analyzeParty();
+    ASSERT_TRUE(party.sellerName.has_value());
+    EXPECT_EQ(party.sellerName->value.toStdString(), "Marktkauf Lehr");
+}
