@@ -26,15 +26,16 @@ QString sharedName(const QString& name)
     return name;
 }
 
-// The same for a name read from the file without escapes, looked up by its bytes.
-QString sharedName(QByteArrayView utf8, const QString& decoded)
+// The same for a name of plain ASCII, looked up by its bytes.
+QString sharedName(QByteArrayView ascii)
 {
     thread_local QHash<QByteArray, QString> names;
-    const auto known = names.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+    const auto known = names.constFind(QByteArray::fromRawData(ascii.data(), ascii.size()));
     if (known != names.cend())
         return *known;
+    const QString decoded = QString::fromLatin1(ascii.data(), ascii.size());
     if (names.size() < 4096)
-        names.insert(utf8.toByteArray(), decoded);
+        names.insert(ascii.toByteArray(), decoded);
     return decoded;
 }
 
@@ -209,6 +210,8 @@ private:
             return Read::malformed;
         switch (*m_p) {
         case '"': {
+            if (!kept)
+                return skipString() ? Read::value : Read::malformed;
             std::optional<QString> text = string();
             if (!text)
                 return Read::malformed;
@@ -355,63 +358,82 @@ private:
         }
     }
 
-    bool skipString() { return string().has_value(); }
+    bool skipString() { return readString(nullptr); }
 
-    // A member's name, shared with the records before when it has no escapes.
+    // A member's name, shared with the records before; one of plain ASCII is looked up by its bytes
+    // before it is decoded.
     std::optional<QString> name()
     {
-        const char* start = m_p + 1;
+        if (m_p < m_end && *m_p == '"') {
+            const char* start = m_p + 1;
+            const char* q = start;
+            while (q < m_end && *q != '"' && *q != '\\' && quint8(*q) >= 0x20 && quint8(*q) < 0x80)
+                ++q;
+            if (q < m_end && *q == '"') {
+                m_p = q + 1;
+                return sharedName(QByteArrayView(start, q - start));
+            }
+        }
         std::optional<QString> text = string();
         if (!text)
             return std::nullopt;
-        const QByteArrayView raw(start, m_p - 1 - start);
-        if (m_escaped)
-            return sharedName(*text);
-        return sharedName(raw, *text);
+        return sharedName(*text);
     }
 
     // A string, from its quote on.
     std::optional<QString> string()
     {
-        m_escaped = false;
-        if (!take('"'))
+        QString text;
+        if (!readString(&text))
             return std::nullopt;
+        return text;
+    }
+
+    // Reads a string into `text`, or only checks it without one.
+    bool readString(QString* text)
+    {
+        if (!take('"'))
+            return false;
         // Plain ASCII up to the closing quote is the common case.
         const char* q = m_p;
         while (q < m_end && *q != '"' && *q != '\\' && quint8(*q) >= 0x20 && quint8(*q) < 0x80)
             ++q;
         if (q < m_end && *q == '"') {
-            QString text = QString::fromLatin1(m_p, q - m_p);
+            if (text)
+                *text = QString::fromLatin1(m_p, q - m_p);
             m_p = q + 1;
-            return text;
+            return true;
         }
-        QString text;
-        text.reserve(q - m_p + 16);
-        text.append(QLatin1String(m_p, q - m_p));
+        QString scratch;
+        QString& out = text ? *text : scratch;
+        if (text) {
+            out.reserve(q - m_p + 16);
+            out.append(QLatin1String(m_p, q - m_p));
+        }
         m_p = q;
         while (m_p < m_end) {
             const quint8 c = quint8(*m_p);
             if (c == '"') {
                 ++m_p;
-                return text;
+                return true;
             }
             if (c < 0x20)
-                return std::nullopt;
+                return false;
             if (c == '\\') {
-                m_escaped = true;
-                if (!escape(text))
-                    return std::nullopt;
+                if (!escape(out))
+                    return false;
                 continue;
             }
             if (c < 0x80) {
-                text.append(QChar(c));
+                if (text)
+                    out.append(QChar(c));
                 ++m_p;
                 continue;
             }
-            if (!utf8(text))
-                return std::nullopt;
+            if (!utf8(out))
+                return false;
         }
-        return std::nullopt;
+        return false;
     }
 
     bool escape(QString& text)
@@ -501,8 +523,6 @@ private:
     // Names whose last value so far is of a kind a record cannot hold.
     QSet<QString> m_wrongAttributes;
     QSet<QString> m_wrongRelationships;
-    // Whether the last string read had an escape.
-    bool m_escaped = false;
 };
 
 } // namespace

@@ -25,11 +25,26 @@ bool stopRequested(const std::atomic<bool>* cancelled)
     return cancelled && cancelled->load();
 }
 
-// The values of one record as the store takes them, by slot of the entity: every attribute the
-// manifest lists, absent ones empty, large values from their entries; to-one relationships are set
-// by the caller.
+// The attributes an entity's records are written with: every attribute the manifest lists, absent
+// ones empty; newerVersion for one the model lacks.
+using Columns = QList<std::pair<QString, const PropertyDescription*>>;
+Result<Columns> columnsOf(const QStringList& attributes, const EntityDescription& entity, const BackupManifest& manifest)
+{
+    Columns columns;
+    columns.reserve(attributes.size());
+    for (const QString& name : attributes) {
+        const PropertyDescription* attribute = entity.property(name);
+        if (!attribute || !attribute->isAttribute())
+            return BackupError::newerVersion(manifest.appVersion);
+        columns.append({ name, attribute });
+    }
+    return columns;
+}
+
+// The values of one record as the store takes them, by slot of the entity, for the given
+// attributes; large values from their entries. The to-one relationships are the caller's.
 Status fillValues(std::vector<QVariant>& values, const BackupRecord& record, const EntityDescription& entity,
-    const BackupManifest::EntityInfo* info, BackupArchive& archive)
+    const Columns& columns, BackupArchive& archive)
 {
     values.assign(size_t(entity.slotCount()), QVariant());
     const QUuid id = QUuid::fromString(record.id);
@@ -37,11 +52,7 @@ Status fillValues(std::vector<QVariant>& values, const BackupRecord& record, con
         return BackupError::damaged(Error(QString::fromLatin1(BackupError::domain), 0, QStringLiteral("record id")));
     if (const PropertyDescription* idAttribute = entity.property(u"id"))
         values[size_t(idAttribute->slot)] = QVariant(id);
-    const QStringList attributes = info ? info->attributes : record.attributes.keys();
-    for (const QString& name : attributes) {
-        const PropertyDescription* attribute = entity.property(name);
-        if (!attribute || !attribute->isAttribute())
-            return BackupError::newerVersion(archive.manifest().appVersion);
+    for (const auto& [name, attribute] : columns) {
         const auto found = record.attributes.constFind(name);
         if (found == record.attributes.cend())
             continue;
@@ -75,6 +86,21 @@ std::optional<Error> changedSincePlan(const BackupRestorePlan& plan, const Resto
         if (!fresh || !fresh->skippedNumbers.isEmpty() || !fresh->renumbered.isEmpty() || !fresh->renumberedDebitors.isEmpty())
             return BackupError::storeChanged();
         const QSet<QString> present = store.identities.value(entityPlan.name);
+        // Planning keeps the order of the records it is given: most often the fresh plan holds the
+        // same records in the same order, and the sets need not be made.
+        qsizetype at = 0;
+        bool same = true;
+        for (const BackupRecord& record : entityPlan.inserts) {
+            if (!present.isEmpty() && present.contains(record.id))
+                continue;
+            if (at >= fresh->inserts.size() || fresh->inserts[at].id != record.id) {
+                same = false;
+                break;
+            }
+            ++at;
+        }
+        if (same && at == fresh->inserts.size())
+            continue;
         QSet<QString> expected;
         for (const BackupRecord& record : entityPlan.inserts)
             if (!present.contains(record.id))
@@ -211,6 +237,27 @@ public:
         for (const PropertyDescription* attribute : BackupCoding::storedAttributes(entity))
             if (BackupRestorer::isPlanningAttribute(entity, attribute->name))
                 planning.append(attribute->name);
+        std::optional<Columns> listed;
+        if (info) {
+            Result<Columns> columns = columnsOf(info->attributes, entity, m_plan.manifest);
+            if (!columns)
+                return columns.error();
+            listed = std::move(columns).value();
+        }
+        m_links.clear();
+        for (const PropertyDescription* relationship : BackupCoding::storedRelationships(entity)) {
+            const auto targets = m_targets.constFind(relationship->destination->name());
+            m_links.insert(relationship->name, { relationship, targets == m_targets.cend() ? nullptr : &*targets });
+        }
+        const auto write = [&](const BackupRecord& record, qint64 key) -> std::optional<Error> {
+            if (listed)
+                return this->write(record, entity, *listed, key);
+            // Without a manifest entry the record's own attributes are written.
+            Result<Columns> own = columnsOf(record.attributes.keys(), entity, m_plan.manifest);
+            if (!own)
+                return own.error();
+            return this->write(record, entity, *own, key);
+        };
         std::optional<Error> failure;
         Status streamed = m_archive.streamRecords(entityPlan.name, [&](BackupRecord&& archived) -> Status {
             const auto place = planned.constFind(archived.id);
@@ -218,7 +265,7 @@ public:
                 return {};
             const qsizetype index = *place;
             planned.erase(place);
-            failure = write(withPlannedValues(std::move(archived), *records[index], planning), entity, info, firstKey + index);
+            failure = write(withPlannedValues(std::move(archived), *records[index], planning), firstKey + index);
             return failure ? Status(*failure) : Status();
         });
         if (failure)
@@ -227,7 +274,7 @@ public:
             return streamed.error();
         for (qsizetype i = 0; i < records.size(); ++i)
             if (planned.remove(records[i]->id))
-                if ((failure = write(*records[i], entity, info, firstKey + i)))
+                if ((failure = write(*records[i], firstKey + i)))
                     return failure;
         return std::nullopt;
     }
@@ -242,12 +289,29 @@ public:
         return std::nullopt;
     }
 
+    // After the last record.
+    std::optional<Error> finish()
+    {
+        if (stopRequested(m_cancelled))
+            return BackupError::cancelled();
+        if (Status written = m_rows.finish(); !written)
+            return written.error();
+        return std::nullopt;
+    }
+
 private:
     struct Target
     {
         qint64 key = 0;
         // In the store before the restore began.
         bool existing = false;
+    };
+
+    // A to-one relationship of the entity being written, with the targets it may name.
+    struct Link
+    {
+        const PropertyDescription* relationship = nullptr;
+        const QHash<QString, Target>* targets = nullptr;
     };
 
     // The planned records not in the store when the restore began, each id once, in the plan's order.
@@ -268,22 +332,22 @@ private:
         return records;
     }
 
-    std::optional<Error> write(const BackupRecord& record, const EntityDescription& entity, const BackupManifest::EntityInfo* info,
-        qint64 key)
+    std::optional<Error> write(const BackupRecord& record, const EntityDescription& entity, const Columns& columns, qint64 key)
     {
         if (stopRequested(m_cancelled))
             return BackupError::cancelled();
-        if (Status filled = fillValues(m_values, record, entity, info, m_archive); !filled)
+        if (Status filled = fillValues(m_values, record, entity, columns, m_archive); !filled)
             return filled.error();
         for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
-            const PropertyDescription* relationship = entity.property(it.key());
-            const QString& destination = relationship->destination->name();
-            const auto targets = m_targets.constFind(destination);
-            if (targets == m_targets.cend())
+            const auto link = m_links.constFind(it.key());
+            if (link == m_links.cend())
+                return BackupError::newerVersion(m_plan.manifest.appVersion);
+            const PropertyDescription* relationship = link->relationship;
+            if (!link->targets)
                 continue;
-            const auto target = targets->constFind(it.value());
+            const auto target = link->targets->constFind(it.value());
             // A target that is neither restored nor in the store leaves the relationship empty.
-            if (target == targets->cend())
+            if (target == link->targets->cend())
                 continue;
             m_values[size_t(relationship->slot)] = QVariant(qlonglong(target->key));
             if (target->existing && relationship->inverse)
@@ -318,6 +382,8 @@ private:
     // Entity → the key of its first restored record, and the records it writes, from the plan.
     QHash<QString, qint64> m_firstKeys;
     QHash<QString, QList<const BackupRecord*>> m_toWrite;
+    // The relationships of the entity being written by name.
+    QHash<QString, Link> m_links;
     // The values of the record being written, by slot; kept for the next record.
     std::vector<QVariant> m_values;
 };
@@ -380,7 +446,7 @@ BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archiv
         if (!failure)
             failure = writing.writeEntity(entityPlan);
     if (!failure)
-        failure = writing.flush();
+        failure = writing.finish();
     if (!failure && stopRequested(cancelled))
         failure = BackupError::cancelled();
     if (!failure)

@@ -38,17 +38,10 @@ Status RowInsertion::insert(const EntityDescription &entity, qint64 key, const s
         return insertionError(QStringLiteral("Zeilen ohne Objekte brauchen eine umschließende Transaktion."));
     if (values.size() != size_t(entity.slotCount()))
         return insertionError(QStringLiteral("Werte passen nicht zu %1").arg(entity.name()));
-    // The statements are looked up once per entity: their texts would cost more than the row.
-    Statements &statements = m_statements[&entity];
-    if (!statements.insert) {
-        Result<SqliteStatement *> prepared = ObjectContext::Private::insertStatement(*connection, entity);
-        if (!prepared)
-            return prepared.error();
-        statements.insert = *prepared;
-        for (const PropertyDescription *slot : entity.slots())
-            if (slot->isLazy)
-                statements.lazy.append(slot);
-    }
+    Result<Statements *> found = statementsOf(*connection, entity);
+    if (!found)
+        return found.error();
+    Statements &statements = **found;
     SqliteStatement &row = *statements.insert;
     row.bindInt64(1, key);
     int index = 2;
@@ -87,6 +80,43 @@ Status RowInsertion::insert(const EntityDescription &entity, qint64 key, const s
     return {};
 }
 
+Result<RowInsertion::Statements *> RowInsertion::statementsOf(SqliteConnection &connection, const EntityDescription &entity)
+{
+    // The statements are looked up once per entity: their texts would cost more than the row.
+    const auto known = m_statements.find(&entity);
+    if (known != m_statements.end())
+        return &*known;
+    const QString table = PersistentStore::tableName(entity);
+    auto occupied = connection.queryValue(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT 1)").arg(table));
+    if (!occupied)
+        return occupied.error();
+    if (occupied->toLongLong() == 0) {
+        auto indexes = connection.prepareUncached(
+            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"));
+        if (!indexes)
+            return indexes.error();
+        (*indexes)->bindText(1, entity.name());
+        QStringList names;
+        while ((*indexes)->step() == SQLITE_ROW) {
+            names.append((*indexes)->columnText(0));
+            m_droppedIndexes.append((*indexes)->columnText(1));
+        }
+        (*indexes)->reset();
+        for (const QString &name : std::as_const(names))
+            if (Status dropped = connection.exec(QStringLiteral("DROP INDEX %1").arg(PersistentStore::quoted(name))); !dropped)
+                return dropped.error();
+    }
+    Result<SqliteStatement *> prepared = ObjectContext::Private::insertStatement(connection, entity);
+    if (!prepared)
+        return prepared.error();
+    Statements statements;
+    statements.insert = *prepared;
+    for (const PropertyDescription *slot : entity.slots())
+        if (slot->isLazy)
+            statements.lazy.append(slot);
+    return &*m_statements.insert(&entity, statements);
+}
+
 void RowInsertion::noteLinkedTo(const ObjectID &target, const QString &relationship)
 {
     m_linked[target].insert(relationship);
@@ -121,5 +151,19 @@ Status RowInsertion::flush()
     if (!written)
         return written;
     d.noteUncommitted(std::exchange(m_transaction, HistoryTransaction()));
+    return {};
+}
+
+Status RowInsertion::finish()
+{
+    if (Status flushed = flush(); !flushed)
+        return flushed;
+    SqliteConnection *connection = m_context.d->db();
+    if (!connection)
+        return ObjectContextDetail::noStoreError();
+    for (const QString &sql : std::as_const(m_droppedIndexes))
+        if (Status made = connection->exec(sql); !made)
+            return made;
+    m_droppedIndexes.clear();
     return {};
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class ObjectContext;
+class SqliteConnection;
 class SqliteStatement;
 
 class RowInsertion
@@ -34,6 +35,9 @@ public:
     // One new row under a reserved key. `values` holds a value per slot of the entity: attributes
     // as their canonical values (AttributeKinds), to-one relationships as the key of their target
     // (qint64), an invalid value for none. Large attributes go to the entity's large-value table.
+    // The secondary indexes of a table that holds no row at its first insert are dropped until
+    // finish(): SQLite builds an index of many rows at once far faster than row by row, and the
+    // enclosing transaction takes the drop back with the rows if it is rolled back.
     Status insert(const EntityDescription &entity, qint64 key, const std::vector<QVariant> &values);
     // A row of the store before the enclosing transaction began that a new row links to; its
     // to-many relationship `relationship` changed.
@@ -43,6 +47,9 @@ public:
     qsizetype pendingRows() const { return m_transaction.changes.size(); }
     // Writes the history of the rows since the last flush as one transaction.
     Status flush();
+    // After the last row: the history of the rows since the last flush, and the indexes of the
+    // tables that were empty (see insert()) made again.
+    Status finish();
 
 private:
     // The connection's cached statements of an entity, which stay while the enclosing transaction
@@ -53,9 +60,12 @@ private:
         SqliteStatement *large = nullptr;
         QList<const PropertyDescription *> lazy;
     };
+    Result<Statements *> statementsOf(SqliteConnection &connection, const EntityDescription &entity);
 
     ObjectContext &m_context;
     QHash<const EntityDescription *, Statements> m_statements;
     HistoryTransaction m_transaction;
     QHash<ObjectID, QSet<QString>> m_linked;
+    // The statements that make the dropped indexes again.
+    QStringList m_droppedIndexes;
 };
