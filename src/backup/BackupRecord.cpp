@@ -39,9 +39,10 @@ QString sharedName(QByteArrayView ascii)
     return decoded;
 }
 
-// A strict reader of one record's JSON (RFC 8259), straight into its values: what QJsonDocument
-// accepts it accepts, with the same values, and everything else it refuses. Strings keep lone
-// surrogates written as escapes, as QJsonDocument does; a name given twice keeps its last value.
+// A reader of one record's JSON straight into its values: what QJsonDocument accepts it accepts,
+// with the same values, and everything else it refuses. Like QJsonDocument it takes control
+// characters inside texts and numbers without digits on one side of their point, strings keep
+// lone surrogates written as escapes, and a name given twice keeps its last value.
 // Nesting is bounded by the record splitter before any record gets here.
 class RecordParser
 {
@@ -273,27 +274,26 @@ private:
         return Read::value;
     }
 
-    // A number as the archive's values take it: an integral one within 64 bits is an integer.
+    // A number as Qt's JSON reader takes it (digits may be left out before or after the point, not
+    // both), and as the archive's values take it: an integral one within 64 bits is an integer.
     std::optional<BackupValue> number()
     {
         const char* start = m_p;
         take('-');
-        if (m_p >= m_end)
-            return std::nullopt;
-        if (*m_p == '0') {
+        const char* whole = m_p;
+        if (m_p < m_end && *m_p == '0')
             ++m_p;
-        } else if (*m_p >= '1' && *m_p <= '9') {
-            while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
-                ++m_p;
-        } else {
-            return std::nullopt;
-        }
+        else
+            digits();
+        const bool hasWhole = m_p > whole;
         bool integral = true;
+        bool hasFraction = false;
         if (take('.')) {
             integral = false;
-            if (!digits())
-                return std::nullopt;
+            hasFraction = digits();
         }
+        if (!hasWhole && !hasFraction)
+            return std::nullopt;
         if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
             integral = false;
             ++m_p;
@@ -312,7 +312,8 @@ private:
         const auto [end, error] = std::from_chars(start, m_p, real);
         if (error != std::errc() || end != m_p || !std::isfinite(real))
             return std::nullopt;
-        if (std::trunc(real) == real && std::abs(real) < 9.2e18)
+        // -2^63 up to, not including, 2^63.
+        if (std::trunc(real) == real && real >= -9223372036854775808.0 && real < 9223372036854775808.0)
             return BackupValue::ofInteger(qint64(real));
         return BackupValue::ofReal(real);
     }
@@ -367,7 +368,7 @@ private:
         if (m_p < m_end && *m_p == '"') {
             const char* start = m_p + 1;
             const char* q = start;
-            while (q < m_end && *q != '"' && *q != '\\' && quint8(*q) >= 0x20 && quint8(*q) < 0x80)
+            while (q < m_end && *q != '"' && *q != '\\' && quint8(*q) < 0x80)
                 ++q;
             if (q < m_end && *q == '"') {
                 m_p = q + 1;
@@ -396,7 +397,7 @@ private:
             return false;
         // Plain ASCII up to the closing quote is the common case.
         const char* q = m_p;
-        while (q < m_end && *q != '"' && *q != '\\' && quint8(*q) >= 0x20 && quint8(*q) < 0x80)
+        while (q < m_end && *q != '"' && *q != '\\' && quint8(*q) < 0x80)
             ++q;
         if (q < m_end && *q == '"') {
             if (text)
@@ -417,8 +418,6 @@ private:
                 ++m_p;
                 return true;
             }
-            if (c < 0x20)
-                return false;
             if (c == '\\') {
                 if (!escape(out))
                     return false;
@@ -471,7 +470,12 @@ private:
             text.append(QChar(unit));
             return true;
         }
-        default: return false;
+        default:
+            // Another character of ASCII stands for itself, as QJsonDocument reads it.
+            if (quint8(c) >= 0x80)
+                return false;
+            text.append(QChar(char16_t(c)));
+            return true;
         }
     }
 
