@@ -187,9 +187,15 @@ public:
                 }
         }
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            // Of the entities planned, the store's identities are known already: only those of
+            // them that restored records name are looked up.
+            const auto present = m_present.constFind(it.key());
             QVariantList uuids;
             for (const QString& id : *it)
-                uuids.append(QUuid::fromString(id));
+                if (present == m_present.cend() || present->contains(id))
+                    uuids.append(QUuid::fromString(id));
+            if (uuids.isEmpty())
+                continue;
             FetchRequest request(*m_model.entity(it.key()));
             request.storeOnly();
             request.where(Predicate::in(QStringLiteral("id"), uuids));
