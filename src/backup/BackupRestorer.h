@@ -42,7 +42,7 @@ inline constexpr char didRestoreNotification[] = "BackupDidRestore";
 using Progress = std::function<void(double)>;
 
 // The rows written are recorded in the history, as one transaction, after this many.
-inline constexpr qsizetype historyRecordLimit = 1000;
+inline constexpr qsizetype historyRecordLimit = 500;
 // What the entity refuses to take of a record's values by slot (as its validateForInsert does).
 std::optional<Error> insertRefusal(const EntityDescription& entity, const std::vector<QVariant>& values);
 
