@@ -17,7 +17,7 @@ RowInsertion::RowInsertion(ObjectContext &context)
 {
 }
 
-Result<qint64> RowInsertion::reserveKeys(const EntityDescription &entity, qint64 count)
+Result<SqliteConnection *> RowInsertion::connection()
 {
     ObjectContext::Private &d = *m_context.d;
     SqliteConnection *connection = d.db();
@@ -25,17 +25,23 @@ Result<qint64> RowInsertion::reserveKeys(const EntityDescription &entity, qint64
         return ObjectContextDetail::noStoreError();
     if (!d.inEnclosingTransaction || !connection->inTransaction())
         return insertionError(QStringLiteral("Zeilen ohne Objekte brauchen eine umschließende Transaktion."));
-    return d.reserveKeys(*connection, entity, count);
+    return connection;
+}
+
+Result<qint64> RowInsertion::reserveKeys(const EntityDescription &entity, qint64 count)
+{
+    Result<SqliteConnection *> connection = this->connection();
+    if (!connection)
+        return connection.error();
+    return m_context.d->reserveKeys(**connection, entity, count);
 }
 
 Status RowInsertion::insert(const EntityDescription &entity, qint64 key, const std::vector<QVariant> &values)
 {
-    ObjectContext::Private &d = *m_context.d;
-    SqliteConnection *connection = d.db();
-    if (!connection)
-        return ObjectContextDetail::noStoreError();
-    if (!d.inEnclosingTransaction || !connection->inTransaction())
-        return insertionError(QStringLiteral("Zeilen ohne Objekte brauchen eine umschließende Transaktion."));
+    Result<SqliteConnection *> opened = this->connection();
+    if (!opened)
+        return opened.error();
+    SqliteConnection *connection = *opened;
     if (values.size() != size_t(entity.slotCount()))
         return insertionError(QStringLiteral("Werte passen nicht zu %1").arg(entity.name()));
     Result<Statements *> found = statementsOf(*connection, entity);
@@ -126,12 +132,9 @@ Status RowInsertion::flush()
 {
     if (m_transaction.changes.isEmpty() && m_linked.isEmpty())
         return {};
-    ObjectContext::Private &d = *m_context.d;
-    SqliteConnection *connection = d.db();
+    Result<SqliteConnection *> connection = this->connection();
     if (!connection)
-        return ObjectContextDetail::noStoreError();
-    if (!d.inEnclosingTransaction || !connection->inTransaction())
-        return insertionError(QStringLiteral("Zeilen ohne Objekte brauchen eine umschließende Transaktion."));
+        return connection.error();
     for (auto it = m_linked.cbegin(); it != m_linked.cend(); ++it) {
         HistoryChange change;
         change.entityName = it.key().entity()->name();
@@ -147,10 +150,10 @@ Status RowInsertion::flush()
     m_transaction.contextName = m_context.m_name;
     m_transaction.processToken = m_context.m_store->processToken();
     m_transaction.contextToken = m_context.m_contextToken;
-    Status written = ObjectContext::Private::writeHistoryRows(*connection, m_transaction);
+    Status written = ObjectContext::Private::writeHistoryRows(**connection, m_transaction);
     if (!written)
         return written;
-    d.noteUncommitted(std::exchange(m_transaction, HistoryTransaction()));
+    m_context.d->noteUncommitted(std::exchange(m_transaction, HistoryTransaction()));
     return {};
 }
 
@@ -158,11 +161,11 @@ Status RowInsertion::finish()
 {
     if (Status flushed = flush(); !flushed)
         return flushed;
-    SqliteConnection *connection = m_context.d->db();
+    Result<SqliteConnection *> connection = this->connection();
     if (!connection)
-        return ObjectContextDetail::noStoreError();
+        return connection.error();
     for (const QString &sql : std::as_const(m_droppedIndexes))
-        if (Status made = connection->exec(sql); !made)
+        if (Status made = (*connection)->exec(sql); !made)
             return made;
     m_droppedIndexes.clear();
     return {};

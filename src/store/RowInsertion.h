@@ -61,6 +61,8 @@ private:
         QList<const PropertyDescription *> lazy;
     };
     Result<Statements *> statementsOf(SqliteConnection &connection, const EntityDescription &entity);
+    // The context's connection, inside its enclosing transaction.
+    Result<SqliteConnection *> connection();
 
     ObjectContext &m_context;
     QHash<const EntityDescription *, Statements> m_statements;
