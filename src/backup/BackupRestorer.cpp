@@ -52,10 +52,14 @@ Status fillValues(std::vector<QVariant>& values, const BackupRecord& record, con
         return BackupError::damaged(Error(QString::fromLatin1(BackupError::domain), 0, QStringLiteral("record id")));
     if (const PropertyDescription* idAttribute = entity.property(u"id"))
         values[size_t(idAttribute->slot)] = QVariant(id);
+    // The manifest lists the attributes in the order of their names, as the record holds them: most
+    // are found by walking both at once.
+    auto next = record.attributes.cbegin();
     for (const auto& [name, attribute] : columns) {
-        const auto found = record.attributes.constFind(name);
+        auto found = next != record.attributes.cend() && next.key() == name ? next : record.attributes.constFind(name);
         if (found == record.attributes.cend())
             continue;
+        next = std::next(found);
         Result<QVariant> decoded = [&]() -> Result<QVariant> {
             if (found->kind != BackupValue::Kind::file)
                 return BackupCoding::decodeValue(*found, attribute->type, entity.name(), name);
