@@ -43,13 +43,14 @@ using Progress = std::function<void(double)>;
 
 // The rows written are recorded in the history, as one transaction, after this many.
 inline constexpr qsizetype historyRecordLimit = 500;
-// What the entity refuses to take of a record's values by slot (as its validateForInsert does).
+// What the entity refuses to take of a record's values by slot, as its validateForInsert() refuses
+// the object when it is saved: the rows are written without objects.
 std::optional<Error> insertRefusal(const EntityDescription& entity, const std::vector<QVariant>& values);
 
-// Runs on `context`'s thread. The context is marked as the restore's (its author, dates kept as
-// archived) and left without changes. The batches are saved in one transaction of the store: a
+// Runs on `context`'s thread, which must hold no changes. The context is marked as the restore's
+// (its author, dates kept as archived). The rows are written in one transaction of the store: a
 // failure or a cancel leaves the store as it was. Only one restore runs at a time in a process; a
-// second one fails at once. `cancelled` is looked at before every record and every save.
+// second one fails at once. `cancelled` is looked at before every record and every history write.
 BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archive, ObjectContext& context,
     const ObjectModel& model, const Progress& progress = {}, const std::atomic<bool>* cancelled = nullptr);
 

@@ -512,8 +512,13 @@ TEST_F(BackupRestorerTest, BatchesReportProgressAndLinksToRecordsLaterInThePlanA
     EXPECT_EQ(restored.first()->client()->companyName(), QStringLiteral("Kunde 0"));
 }
 
-TEST_F(BackupRestorerTest, AValueThatDoesNotFitInTheThirdBatchLeavesTheStoreAsItWas)
+TEST_F(BackupRestorerTest, AValueThatDoesNotFitAfterHundredsOfRowsLeavesTheStoreAsItWas)
 {
+    // The target has an invoice of its own: its table keeps its indexes, the empty client table
+    // loses its until the end of the restore, and both must come back as they were.
+    auto* own = m_target->viewContext().insert<Invoice>();
+    own->setInvoiceNumber(QStringLiteral("RE-2025-017"));
+    ASSERT_TRUE(m_target->viewContext().save().ok());
     Planned planned = planFor(manyClients());
     const QByteArray untouched = storeDigest();
     for (BackupRestorePlan::EntityPlan& entity : planned.plan.entities)
