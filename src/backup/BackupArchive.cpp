@@ -145,16 +145,20 @@ Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, 
     return std::unique_ptr<BackupArchive>(new BackupArchive(path, std::move(*manifest), std::move(reader).value()));
 }
 
-Status BackupArchive::streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take)
+Status BackupArchive::streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take,
+    std::function<bool(const QString& attribute)> keep)
 {
     const qint64 entityDataMost = entityDataAllowance(QFileInfo(m_path).size());
     qint64 count = 0;
+    BackupRecordReader* decoding = nullptr;
     BackupRecordReader reader([&](BackupRecord&& record, qint64 jsonSize) -> Status {
         if (count >= info.count)
             return BackupError::damaged(reason(QStringLiteral("more records than listed in ") + info.name));
         ++count;
-        return take(std::move(record), jsonSize);
+        return take(std::move(record), jsonSize, decoding->lastValueCount());
     });
+    decoding = &reader;
+    reader.setAttributeFilter(std::move(keep));
     Status streamed = m_reader->stream(info.file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
     if (streamed.ok())
         streamed = reader.finish();
@@ -210,20 +214,20 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const Att
             continue;
         }
         QList<BackupRecord> records;
-        Status streamed = streamEntity(*info, [&](BackupRecord&& record, qint64 jsonSize) -> Status {
-            // The whole record counts, also where only some of its values are kept.
-            memory += recordMemory(record, jsonSize);
-            if (memory > recordMemoryMost)
-                return BackupError::tooLarge(recordMemoryMost);
-            if (keep) {
-                record.attributes.removeIf([&](const auto& value) { return !keep(info->name, value.key()); });
-                // Most records keep nothing: their map need not stay allocated.
-                if (record.attributes.isEmpty())
-                    record.attributes = {};
-            }
-            records.append(std::move(record));
-            return {};
-        });
+        std::function<bool(const QString&)> kept;
+        if (keep)
+            kept = [&keep, info](const QString& attribute) { return keep(info->name, attribute); };
+        Status streamed = streamEntity(
+            *info,
+            [&](BackupRecord&& record, qint64 jsonSize, qsizetype valueCount) -> Status {
+                // The whole record counts, also where only some of its values are kept.
+                memory += recordMemory(valueCount, jsonSize);
+                if (memory > recordMemoryMost)
+                    return BackupError::tooLarge(recordMemoryMost);
+                records.append(std::move(record));
+                return {};
+            },
+            std::move(kept));
         if (!streamed.ok())
             return streamed.error();
         result.insert(info->name, std::move(records));
@@ -236,7 +240,7 @@ Status BackupArchive::streamRecords(const QString& entity, const std::function<S
     const BackupManifest::EntityInfo* info = m_manifest.entityInfo(entity);
     if (!info)
         return {};
-    return streamEntity(*info, [&take](BackupRecord&& record, qint64) { return take(std::move(record)); });
+    return streamEntity(*info, [&take](BackupRecord&& record, qint64, qsizetype) { return take(std::move(record)); });
 }
 
 Result<QByteArray> BackupArchive::referencedFile(const QString& entryName)

@@ -29,8 +29,9 @@ public:
     // What a decoded record takes: its texts twice (UTF-16), a map node per value and the record itself.
     static qint64 recordMemory(const BackupRecord& record, qint64 jsonSize)
     {
-        return 2 * jsonSize + 160 * (record.attributes.size() + record.relationships.size()) + 256;
+        return recordMemory(record.attributes.size() + record.relationships.size(), jsonSize);
     }
+    static qint64 recordMemory(qsizetype valueCount, qint64 jsonSize) { return 2 * jsonSize + 160 * valueCount + 256; }
     // Records compress to about a tenth of their size; an archive whose entity files expand far
     // beyond the archive itself is a bomb. The two limits above are floors that grow with the archive,
     // so that a large store's backup restores while a small file cannot make a restore read or hold
@@ -83,8 +84,10 @@ public:
 
 private:
     BackupArchive(QString path, BackupManifest manifest, std::unique_ptr<ZipArchiveReader> reader);
-    using RecordTake = std::function<Status(BackupRecord&& record, qint64 jsonSize)>;
-    Status streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take);
+    // A record with the size of its JSON and the number of its values, those a filter left out included.
+    using RecordTake = std::function<Status(BackupRecord&& record, qint64 jsonSize, qsizetype valueCount)>;
+    Status streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take,
+        std::function<bool(const QString& attribute)> keep = {});
     Status splitEntitiesWithoutDecoding();
 
     QString m_path;

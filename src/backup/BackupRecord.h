@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 struct BackupRecord
@@ -22,6 +23,11 @@ struct BackupRecord
 
     // One record: a JSON object; none when it is malformed.
     static std::optional<BackupRecord> fromJson(QByteArrayView json);
+    // The same, holding only the attributes `keep` accepts (all when it is empty); the others are
+    // checked as JSON only. `valueCount`, when given, is set to the number of values the record
+    // has, those left out included.
+    static std::optional<BackupRecord> fromJson(QByteArrayView json, const std::function<bool(const QString& attribute)>& keep,
+        qsizetype* valueCount);
     // An entity file: a JSON array of records; none when any record is malformed or too large.
     static std::optional<QList<BackupRecord>> listFromJson(const QByteArray& json);
 };

@@ -45,7 +45,7 @@ Status BackupRecordReader::recordEnded()
         m_state = State::afterRecord;
         return {};
     }
-    std::optional<BackupRecord> record = BackupRecord::fromJson(m_record);
+    std::optional<BackupRecord> record = BackupRecord::fromJson(m_record, m_keep, &m_valueCount);
     if (!record)
         return malformed("malformed record");
     const qint64 size = m_record.size();

@@ -27,6 +27,11 @@ public:
     using Count = std::function<Status(qint64 jsonSize)>;
     explicit BackupRecordReader(Count count);
 
+    // Records keep only the attributes `keep` accepts; the others are checked all the same.
+    void setAttributeFilter(std::function<bool(const QString& attribute)> keep) { m_keep = std::move(keep); }
+    // The number of values of the record last handed to `take`, those the filter left out included.
+    qsizetype lastValueCount() const { return m_valueCount; }
+
     // The next bytes of the file. Fails with damaged for anything but an array of records, with
     // tooLarge for a record over recordLimit, or with the error `take` returned; after a failure
     // every further call fails too.
@@ -42,6 +47,8 @@ private:
 
     Take m_take;
     Count m_count;
+    std::function<bool(const QString&)> m_keep;
+    qsizetype m_valueCount = 0;
     State m_state = State::beforeArray;
     QByteArray m_record;
     qint64 m_recordSize = 0;

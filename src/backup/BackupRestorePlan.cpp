@@ -419,7 +419,13 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
     BackupRestorePlan plan;
     plan.manifest = manifest;
     const QDateTime cutOff = now.toLocalTime().addDays(-30);
+    // The planned identities of the entities that own others' records (lines their document): an
+    // owned record is planned only with its owner. The identities of other entities are not kept.
     QHash<QString, QSet<QString>> insertedByEntity;
+    QSet<QString> owningEntities;
+    for (const EntityDescription* entity : model.entities())
+        if (const PropertyDescription* owner = BackupCoding::owningRelationship(*entity); owner && owner->destination)
+            owningEntities.insert(owner->destination->name());
 
     for (const EntityDescription* entity : BackupCoding::orderedEntities(model)) {
         const QString name = entity->name();
@@ -449,7 +455,9 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
         const bool isProfile = name == QLatin1String("CompanyProfile");
         const PropertyDescription* owner = BackupCoding::owningRelationship(*entity);
 
+        const QSet<QString> ownersPlanned = owner && owner->destination ? insertedByEntity.value(owner->destination->name()) : QSet<QString>();
         QSet<QString> seen;
+        seen.reserve(list->size());
         QList<int> masterMarked;
         QList<int> debitorMarked;
         for (const BackupRecord& record : *list) {
@@ -462,8 +470,7 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
             }
             if (owner) {
                 const QString ownerID = record.relationships.value(owner->name);
-                if (!ownerID.isEmpty() && owner->destination
-                    && insertedByEntity.value(owner->destination->name()).contains(ownerID))
+                if (!ownerID.isEmpty() && ownersPlanned.contains(ownerID))
                     entityPlan.inserts.append(record);
                 continue;
             }
@@ -521,9 +528,12 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
                 renumberDebitors(entityPlan, groups.value(company), company, numbersInUse(debitorNumbers, company), length, collective);
             }
         }
-        QSet<QString>& inserted = insertedByEntity[name];
-        for (const BackupRecord& record : entityPlan.inserts)
-            inserted.insert(record.id);
+        if (owningEntities.contains(name)) {
+            QSet<QString>& inserted = insertedByEntity[name];
+            inserted.reserve(entityPlan.inserts.size());
+            for (const BackupRecord& record : entityPlan.inserts)
+                inserted.insert(record.id);
+        }
         entityPlan.inserts.squeeze();
         plan.entities.append(std::move(entityPlan));
     }

@@ -3,6 +3,8 @@
 
 #include "backup/BackupCoding.h"
 #include "backup/BackupError.h"
+#include "model/ExpenseDocument.h"
+#include "store/AttributeKinds.h"
 #include "store/CalendarDays.h"
 #include "store/EnclosingTransaction.h"
 #include "store/EntityDescription.h"
@@ -10,6 +12,7 @@
 #include "store/ManagedObject.h"
 #include "store/ObjectContext.h"
 #include "store/Predicate.h"
+#include "store/RowInsertion.h"
 
 #include <QScopeGuard>
 
@@ -22,39 +25,54 @@ bool stopRequested(const std::atomic<bool>* cancelled)
     return cancelled && cancelled->load();
 }
 
-// The values of one record as the store takes them: every attribute the manifest lists, absent
-// ones empty; large values from their entries.
-Result<QVariantMap> valuesOf(const BackupRecord& record, const EntityDescription& entity,
-    const BackupManifest::EntityInfo* info, BackupArchive& archive)
+// The attributes an entity's records are written with: every attribute the manifest lists, absent
+// ones empty; newerVersion for one the model lacks.
+using Columns = QList<std::pair<QString, const PropertyDescription*>>;
+Result<Columns> columnsOf(const QStringList& attributes, const EntityDescription& entity, const BackupManifest& manifest)
 {
-    QVariantMap values;
-    const QUuid id = QUuid::fromString(record.id);
-    if (id.isNull())
-        return BackupError::damaged(Error(QString::fromLatin1(BackupError::domain), 0, QStringLiteral("record id")));
-    values.insert(QStringLiteral("id"), id);
-    const QStringList attributes = info ? info->attributes : record.attributes.keys();
+    Columns columns;
+    columns.reserve(attributes.size());
     for (const QString& name : attributes) {
         const PropertyDescription* attribute = entity.property(name);
         if (!attribute || !attribute->isAttribute())
-            return BackupError::newerVersion(archive.manifest().appVersion);
-        const auto found = record.attributes.constFind(name);
-        if (found == record.attributes.cend()) {
-            values.insert(name, QVariant());
+            return BackupError::newerVersion(manifest.appVersion);
+        columns.append({ name, attribute });
+    }
+    return columns;
+}
+
+// The values of one record as the store takes them, by slot of the entity, for the given
+// attributes; large values from their entries. The to-one relationships are the caller's.
+Status fillValues(std::vector<QVariant>& values, const BackupRecord& record, const EntityDescription& entity,
+    const Columns& columns, BackupArchive& archive)
+{
+    values.assign(size_t(entity.slotCount()), QVariant());
+    const QUuid id = QUuid::fromString(record.id);
+    if (id.isNull())
+        return BackupError::damaged(Error(QString::fromLatin1(BackupError::domain), 0, QStringLiteral("record id")));
+    if (const PropertyDescription* idAttribute = entity.property(u"id"))
+        values[size_t(idAttribute->slot)] = QVariant(id);
+    // The manifest lists the attributes in the order of their names, as the record holds them: most
+    // are found by walking both at once.
+    auto next = record.attributes.cbegin();
+    for (const auto& [name, attribute] : columns) {
+        auto found = next != record.attributes.cend() && next.key() == name ? next : record.attributes.constFind(name);
+        if (found == record.attributes.cend())
             continue;
-        }
-        BackupValue value = *found;
-        if (value.kind == BackupValue::Kind::file) {
-            Result<QByteArray> bytes = archive.referencedFile(value.text);
+        next = std::next(found);
+        Result<QVariant> decoded = [&]() -> Result<QVariant> {
+            if (found->kind != BackupValue::Kind::file)
+                return BackupCoding::decodeValue(*found, attribute->type, entity.name(), name);
+            Result<QByteArray> bytes = archive.referencedFile(found->text);
             if (!bytes)
                 return bytes.error();
-            value = BackupValue::ofBytes(std::move(bytes).value());
-        }
-        Result<QVariant> decoded = BackupCoding::decodeValue(value, attribute->type, entity.name(), name);
+            return BackupCoding::decodeValue(BackupValue::ofBytes(std::move(bytes).value()), attribute->type, entity.name(), name);
+        }();
         if (!decoded)
             return decoded.error();
-        values.insert(name, *decoded);
+        values[size_t(attribute->slot)] = canonicalAttributeValue(attribute->type, *decoded);
     }
-    return values;
+    return {};
 }
 
 // Whether the store, as it is now, would make another plan of the planned records: one that leaves
@@ -72,6 +90,21 @@ std::optional<Error> changedSincePlan(const BackupRestorePlan& plan, const Resto
         if (!fresh || !fresh->skippedNumbers.isEmpty() || !fresh->renumbered.isEmpty() || !fresh->renumberedDebitors.isEmpty())
             return BackupError::storeChanged();
         const QSet<QString> present = store.identities.value(entityPlan.name);
+        // Planning keeps the order of the records it is given: most often the fresh plan holds the
+        // same records in the same order, and the sets need not be made.
+        qsizetype at = 0;
+        bool same = true;
+        for (const BackupRecord& record : entityPlan.inserts) {
+            if (!present.isEmpty() && present.contains(record.id))
+                continue;
+            if (at >= fresh->inserts.size() || fresh->inserts[at].id != record.id) {
+                same = false;
+                break;
+            }
+            ++at;
+        }
+        if (same && at == fresh->inserts.size())
+            continue;
         QSet<QString> expected;
         for (const BackupRecord& record : entityPlan.inserts)
             if (!present.contains(record.id))
@@ -101,7 +134,10 @@ BackupRecord withPlannedValues(BackupRecord archived, const BackupRecord& planne
     return archived;
 }
 
-// One run of the restore inside its transaction: the steps of restore() and what they share.
+// One run of the restore inside its transaction: the steps of restore() and what they share. The
+// rows are written without objects: every planned record gets its key before any is written, so
+// that a link names its target's key whether the target comes earlier or later, and no row is
+// written twice.
 class RestoreWriting
 {
 public:
@@ -114,6 +150,7 @@ public:
         , m_progress(progress)
         , m_cancelled(cancelled)
         , m_total(std::max<qsizetype>(plan.totalInserts(), 1))
+        , m_rows(context)
     {
     }
 
@@ -136,9 +173,9 @@ public:
         return std::nullopt;
     }
 
-    // Record id → object identifier of the targets of links that were in the store before, fetched
-    // once per destination.
-    std::optional<Error> findExistingTargets()
+    // The keys of the targets of links: those in the store before, fetched once per destination,
+    // and those of planned records, from the keys reserved for each entity's records.
+    std::optional<Error> findTargets()
     {
         QHash<QString, QSet<QString>> wanted;
         for (const BackupRestorePlan::EntityPlan& entityPlan : m_plan.entities) {
@@ -154,9 +191,15 @@ public:
                 }
         }
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            // Of the entities planned, the store's identities are known already: only those of
+            // them that restored records name are looked up.
+            const auto present = m_present.constFind(it.key());
             QVariantList uuids;
             for (const QString& id : *it)
-                uuids.append(QUuid::fromString(id));
+                if (present == m_present.cend() || present->contains(id))
+                    uuids.append(QUuid::fromString(id));
+            if (uuids.isEmpty())
+                continue;
             FetchRequest request(*m_model.entity(it.key()));
             request.storeOnly();
             request.where(Predicate::in(QStringLiteral("id"), uuids));
@@ -164,10 +207,24 @@ public:
             if (!existing)
                 return existing.error();
             for (ManagedObject* object : *existing)
-                m_saved[it.key()].insert(BackupCoding::uuidText(object->value(u"id").toUuid()), object->objectID());
+                m_targets[it.key()].insert(BackupCoding::uuidText(object->value(u"id").toUuid()), { object->objectID().primaryKey(), true });
         }
-        m_wanted = std::move(wanted);
         m_context.reset();
+        for (const BackupRestorePlan::EntityPlan& entityPlan : m_plan.entities) {
+            const EntityDescription& entity = *m_model.entity(entityPlan.name);
+            const QList<const BackupRecord*> records = recordsToWrite(entityPlan);
+            if (records.isEmpty())
+                continue;
+            m_toWrite.insert(entityPlan.name, records);
+            Result<qint64> first = m_rows.reserveKeys(entity, records.size());
+            if (!first)
+                return first.error();
+            m_firstKeys.insert(entityPlan.name, *first);
+            const QSet<QString> targets = wanted.value(entityPlan.name);
+            for (qsizetype i = 0; i < records.size(); ++i)
+                if (targets.contains(records[i]->id))
+                    m_targets[entityPlan.name].insert(records[i]->id, { *first + i, false });
+        }
         return std::nullopt;
     }
 
@@ -177,119 +234,143 @@ public:
     {
         const EntityDescription& entity = *m_model.entity(entityPlan.name);
         const BackupManifest::EntityInfo* info = m_plan.manifest.entityInfo(entityPlan.name);
-        const QSet<QString> present = m_present.value(entityPlan.name);
-        QHash<QString, const BackupRecord*> planned;
-        for (const BackupRecord& record : entityPlan.inserts)
-            if (!present.contains(record.id) && !planned.contains(record.id))
-                planned.insert(record.id, &record);
+        const QList<const BackupRecord*> records = m_toWrite.take(entityPlan.name);
+        if (records.isEmpty())
+            return std::nullopt;
+        const qint64 firstKey = m_firstKeys.value(entityPlan.name);
+        // Record id → its place among the records written, which gives its key.
+        QHash<QString, qsizetype> planned;
+        planned.reserve(records.size());
+        for (qsizetype i = 0; i < records.size(); ++i)
+            planned.insert(records[i]->id, i);
         QList<QString> planning;
         for (const PropertyDescription* attribute : BackupCoding::storedAttributes(entity))
             if (BackupRestorer::isPlanningAttribute(entity, attribute->name))
                 planning.append(attribute->name);
+        std::optional<Columns> listed;
+        if (info) {
+            Result<Columns> columns = columnsOf(info->attributes, entity, m_plan.manifest);
+            if (!columns)
+                return columns.error();
+            listed = std::move(columns).value();
+        }
+        m_links.clear();
+        for (const PropertyDescription* relationship : BackupCoding::storedRelationships(entity)) {
+            const auto targets = m_targets.constFind(relationship->destination->name());
+            m_links.insert(relationship->name, { relationship, targets == m_targets.cend() ? nullptr : &*targets });
+        }
+        const auto write = [&](const BackupRecord& record, qint64 key) -> std::optional<Error> {
+            if (listed)
+                return this->write(record, entity, *listed, key);
+            // Without a manifest entry the record's own attributes are written.
+            Result<Columns> own = columnsOf(record.attributes.keys(), entity, m_plan.manifest);
+            if (!own)
+                return own.error();
+            return this->write(record, entity, *own, key);
+        };
         std::optional<Error> failure;
         Status streamed = m_archive.streamRecords(entityPlan.name, [&](BackupRecord&& archived) -> Status {
-            const BackupRecord* record = planned.take(archived.id);
-            if (!record)
+            const auto place = planned.constFind(archived.id);
+            if (place == planned.cend())
                 return {};
-            failure = write(withPlannedValues(std::move(archived), *record, planning), entity, info);
+            const qsizetype index = *place;
+            planned.erase(place);
+            failure = write(withPlannedValues(std::move(archived), *records[index], planning), firstKey + index);
             return failure ? Status(*failure) : Status();
         });
         if (failure)
             return failure;
         if (!streamed)
             return streamed.error();
-        for (const BackupRecord& record : entityPlan.inserts)
-            if (planned.remove(record.id))
-                if ((failure = write(record, entity, info)))
+        for (qsizetype i = 0; i < records.size(); ++i)
+            if (planned.remove(records[i]->id))
+                if ((failure = write(*records[i], firstKey + i)))
                     return failure;
         return std::nullopt;
     }
 
-    // Saves the batch and lets its objects go.
+    // Writes the history of the rows since the last time.
     std::optional<Error> flush()
     {
-        if (m_batch.isEmpty())
-            return std::nullopt;
         if (stopRequested(m_cancelled))
             return BackupError::cancelled();
-        if (Status written = m_context.saveIfChanged(); !written)
+        if (Status written = m_rows.flush(); !written)
             return written.error();
-        for (const Pending& pending : std::as_const(m_batch)) {
-            // Only a link's target is looked up later: most records are none.
-            if (m_wanted.value(pending.entity).contains(pending.id))
-                m_saved[pending.entity].insert(pending.id, pending.object->objectID());
-            for (const auto& [relationship, target] : pending.unresolved)
-                m_laterLinks.append({ pending.object->objectID(), relationship, target });
-        }
-        m_batch.clear();
-        m_batchByID.clear();
-        m_batchSize = 0;
-        m_context.reset();
         return std::nullopt;
     }
 
-    // Links to records later in the plan; a target that is neither restored nor in the store
-    // leaves the relationship empty.
-    std::optional<Error> linkLaterTargets()
+    // After the last record.
+    std::optional<Error> finish()
     {
-        int linked = 0;
-        for (const Link& link : std::as_const(m_laterLinks)) {
-            const ObjectID target = m_saved.value(link.relationship->destination->name()).value(link.target);
-            if (target.isNull())
-                continue;
-            m_context.objectWithID(link.source)->setValue(*link.relationship, QVariant::fromValue(m_context.objectWithID(target)));
-            if (++linked % BackupRestorer::batchRecordLimit == 0) {
-                if (Status written = m_context.saveIfChanged(); !written)
-                    return written.error();
-                m_context.reset();
-            }
-        }
+        if (stopRequested(m_cancelled))
+            return BackupError::cancelled();
+        if (Status written = m_rows.finish(); !written)
+            return written.error();
         return std::nullopt;
     }
 
 private:
-    // A link to a record that comes later in the plan is made once that record is saved.
-    struct Link
+    struct Target
     {
-        ObjectID source;
-        const PropertyDescription* relationship;
-        QString target;
-    };
-    struct Pending
-    {
-        ManagedObject* object;
-        QString entity;
-        QString id;
-        QList<std::pair<const PropertyDescription*, QString>> unresolved;
+        qint64 key = 0;
+        // In the store before the restore began.
+        bool existing = false;
     };
 
-    std::optional<Error> write(const BackupRecord& record, const EntityDescription& entity, const BackupManifest::EntityInfo* info)
+    // A to-one relationship of the entity being written, with the targets it may name.
+    struct Link
+    {
+        const PropertyDescription* relationship = nullptr;
+        const QHash<QString, Target>* targets = nullptr;
+    };
+
+    // The planned records not in the store when the restore began, each id once, in the plan's order.
+    QList<const BackupRecord*> recordsToWrite(const BackupRestorePlan::EntityPlan& entityPlan) const
+    {
+        const QSet<QString> present = m_present.value(entityPlan.name);
+        QSet<QString> seen;
+        seen.reserve(entityPlan.inserts.size());
+        QList<const BackupRecord*> records;
+        records.reserve(entityPlan.inserts.size());
+        for (const BackupRecord& record : entityPlan.inserts) {
+            if (present.contains(record.id))
+                continue;
+            if (const qsizetype before = seen.size(); seen.insert(record.id), seen.size() == before)
+                continue;
+            records.append(&record);
+        }
+        return records;
+    }
+
+    std::optional<Error> write(const BackupRecord& record, const EntityDescription& entity, const Columns& columns, qint64 key)
     {
         if (stopRequested(m_cancelled))
             return BackupError::cancelled();
-        Result<QVariantMap> values = valuesOf(record, entity, info, m_archive);
-        if (!values)
-            return values.error();
-        ManagedObject* object = m_context.insertObject(entity, *values);
-        Pending pending { object, entity.name(), record.id, {} };
+        if (Status filled = fillValues(m_values, record, entity, columns, m_archive); !filled)
+            return filled.error();
         for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
-            const PropertyDescription* relationship = entity.property(it.key());
-            const QString destination = relationship->destination->name();
-            ManagedObject* target = m_batchByID.value(destination + QLatin1Char('/') + it.value());
-            if (!target && m_saved.value(destination).contains(it.value()))
-                target = m_context.objectWithID(m_saved.value(destination).value(it.value()));
-            if (target)
-                object->setValue(*relationship, QVariant::fromValue(target));
-            else
-                pending.unresolved.append({ relationship, it.value() });
+            const auto link = m_links.constFind(it.key());
+            if (link == m_links.cend())
+                return BackupError::newerVersion(m_plan.manifest.appVersion);
+            const PropertyDescription* relationship = link->relationship;
+            if (!link->targets)
+                continue;
+            const auto target = link->targets->constFind(it.value());
+            // A target that is neither restored nor in the store leaves the relationship empty.
+            if (target == link->targets->cend())
+                continue;
+            m_values[size_t(relationship->slot)] = QVariant(qlonglong(target->key));
+            if (target->existing && relationship->inverse)
+                m_rows.noteLinkedTo(ObjectID::permanent(*relationship->destination, target->key), relationship->inverse->name);
         }
-        m_batchByID.insert(entity.name() + QLatin1Char('/') + record.id, object);
-        m_batch.append(pending);
-        m_batchSize += BackupRestorer::estimatedSize(record, m_archive);
+        if (std::optional<Error> refusal = BackupRestorer::insertRefusal(entity, m_values))
+            return refusal;
+        if (Status inserted = m_rows.insert(entity, key, m_values); !inserted)
+            return inserted.error();
         m_inserted[entity.name()] += 1;
         if (m_progress)
             m_progress(double(++m_done) / double(m_total) * 0.9);
-        if (m_batch.size() >= BackupRestorer::batchRecordLimit || m_batchSize >= BackupRestorer::batchSizeLimit)
+        if (m_rows.pendingRows() >= BackupRestorer::historyRecordLimit)
             return flush();
         return std::nullopt;
     }
@@ -302,18 +383,19 @@ private:
     const std::atomic<bool>* m_cancelled;
     const qsizetype m_total;
     qsizetype m_done = 0;
+    RowInsertion m_rows;
     QHash<QString, int> m_inserted;
     // Entity → identities in the store when the restore began.
     QHash<QString, QSet<QString>> m_present;
-    // Entity → record id → object identifier: the targets of links, in the store before or saved.
-    QHash<QString, QHash<QString, ObjectID>> m_saved;
-    // Entity → the record ids some planned record links to.
-    QHash<QString, QSet<QString>> m_wanted;
-    QList<Link> m_laterLinks;
-    QList<Pending> m_batch;
-    // "Entity/record id" → the batch's unsaved object.
-    QHash<QString, ManagedObject*> m_batchByID;
-    qint64 m_batchSize = 0;
+    // Entity → record id → key: the targets of links, in the store before or restored.
+    QHash<QString, QHash<QString, Target>> m_targets;
+    // Entity → the key of its first restored record, and the records it writes, from the plan.
+    QHash<QString, qint64> m_firstKeys;
+    QHash<QString, QList<const BackupRecord*>> m_toWrite;
+    // The relationships of the entity being written by name.
+    QHash<QString, Link> m_links;
+    // The values of the record being written, by slot; kept for the next record.
+    std::vector<QVariant> m_values;
 };
 
 } // namespace
@@ -333,20 +415,19 @@ bool isRestoring()
     return restoreRunning.load();
 }
 
-qint64 estimatedSize(const BackupRecord& record, BackupArchive& archive)
+std::optional<Error> insertRefusal(const EntityDescription& entity, const std::vector<QVariant>& values)
 {
-    qint64 size = 0;
-    for (const BackupValue& value : record.attributes) {
-        if (value.kind == BackupValue::Kind::file) {
-            const ZipArchiveReader::Entry* entry = archive.reader().entry(value.text);
-            size += entry ? qint64(std::min<quint64>(entry->size, quint64(BackupArchive::fileReferenceLimit))) : 0;
-        } else if (value.kind == BackupValue::Kind::base64) {
-            size += value.bytes.size();
-        } else {
-            size += 16 + value.text.size() * 2;
-        }
-    }
-    return size;
+    // What the entities refuse to take when they are saved (ManagedObject::validateForInsert): an
+    // expense's original over the size limit.
+    if (entity.name() != QLatin1String("ExpenseDocument"))
+        return std::nullopt;
+    const PropertyDescription* fileData = entity.property(u"fileData");
+    if (!fileData)
+        return std::nullopt;
+    const QVariant& bytes = values[size_t(fileData->slot)];
+    if (const std::optional<ExpenseRuleError> refusal = ExpenseDocument::sizeRefusal(bytes.isValid() ? bytes.toByteArray().size() : 0))
+        return refusal->toError();
+    return std::nullopt;
 }
 
 BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archive, ObjectContext& context,
@@ -370,14 +451,12 @@ BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archiv
     RestoreWriting writing { plan, archive, context, model, progress, cancelled };
     std::optional<Error> failure = writing.checkPlanAgain();
     if (!failure)
-        failure = writing.findExistingTargets();
+        failure = writing.findTargets();
     for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities)
         if (!failure)
             failure = writing.writeEntity(entityPlan);
     if (!failure)
-        failure = writing.flush();
-    if (!failure)
-        failure = writing.linkLaterTargets();
+        failure = writing.finish();
     if (!failure && stopRequested(cancelled))
         failure = BackupError::cancelled();
     if (!failure)

@@ -1,9 +1,9 @@
-// Writes a confirmed restore plan into the store: every planned record becomes a new object with
-// its archived values, read from its entity file as the file streams by (large ones from their
+// Writes a confirmed restore plan into the store: every planned record becomes a new row with its
+// archived values, read from its entity file as the file streams by (large ones from their
 // entries), and the values the plan changed; its to-one relationships link to the restored or
-// existing objects they name, and everything is saved in one transaction, so that a damaged entry,
-// a refused save or a cancellation leaves the store as it was. No more than a batch of records is
-// held at once besides the plan.
+// existing records they name, and everything is written in one transaction, so that a damaged
+// entry, a refused record or a cancellation leaves the store as it was. The rows are written
+// without objects (RowInsertion): one record is held at a time besides the plan.
 #pragma once
 
 #include "backup/BackupArchive.h"
@@ -16,7 +16,9 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <vector>
 
+class EntityDescription;
 class ObjectContext;
 class ObjectModel;
 
@@ -39,17 +41,16 @@ inline constexpr char didRestoreNotification[] = "BackupDidRestore";
 // Called with 0 … 1 as records are written; 1 at the end.
 using Progress = std::function<void(double)>;
 
-// A batch is saved, and its objects let go, after this many records or once the sizes of its
-// values (files by their size in the archive) reach this many bytes.
-inline constexpr qsizetype batchRecordLimit = 100;
-inline constexpr qint64 batchSizeLimit = 64LL << 20;
-// The size a record's values take in memory when restored.
-qint64 estimatedSize(const BackupRecord& record, BackupArchive& archive);
+// The rows written are recorded in the history, as one transaction, after this many.
+inline constexpr qsizetype historyRecordLimit = 500;
+// What the entity refuses to take of a record's values by slot, as its validateForInsert() refuses
+// the object when it is saved: the rows are written without objects.
+std::optional<Error> insertRefusal(const EntityDescription& entity, const std::vector<QVariant>& values);
 
-// Runs on `context`'s thread. The context is marked as the restore's (its author, dates kept as
-// archived) and left without changes. The batches are saved in one transaction of the store: a
+// Runs on `context`'s thread, which must hold no changes. The context is marked as the restore's
+// (its author, dates kept as archived). The rows are written in one transaction of the store: a
 // failure or a cancel leaves the store as it was. Only one restore runs at a time in a process; a
-// second one fails at once. `cancelled` is looked at before every record and every save.
+// second one fails at once. `cancelled` is looked at before every record and every history write.
 BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archive, ObjectContext& context,
     const ObjectModel& model, const Progress& progress = {}, const std::atomic<bool>* cancelled = nullptr);
 

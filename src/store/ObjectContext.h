@@ -199,6 +199,7 @@ Q_SIGNALS:
 
 private:
     friend class ManagedObject;
+    friend class RowInsertion;
     struct Private;
     std::unique_ptr<Private> d;
 

@@ -443,4 +443,16 @@ struct ObjectContext::Private
     Status checkRowsStillConsistent(SaveBatch &batch);
     Status writeHistory(SaveBatch &batch);
     SavedChanges settleSavedObjects(const SaveBatch &batch);
+
+    // Shared with RowInsertion, which writes rows without objects. None of these rolls back.
+    // Keys for `count` new rows of the entity, counted on from the last one given; the first is returned.
+    Result<qint64> reserveKeys(SqliteConnection &connection, const EntityDescription &entity, qint64 count);
+    // The cached statement inserting a row of the entity: the key, then its columns in their order.
+    static Result<SqliteStatement *> insertStatement(SqliteConnection &connection, const EntityDescription &entity);
+    // The cached statement writing a large value: owner key, attribute name, value.
+    static Result<SqliteStatement *> largeValueStatement(SqliteConnection &connection, const EntityDescription &entity);
+    // A new transaction of the history with its changes; its number is set.
+    static Status writeHistoryRows(SqliteConnection &connection, HistoryTransaction &transaction);
+    // Saves inside an enclosing transaction are announced by the newest of them once it commits.
+    void noteUncommitted(HistoryTransaction transaction);
 };

@@ -125,12 +125,10 @@ struct ObjectContext::Private::SaveBatch
     Status writeLarge(ManagedObject *object, qint64 key, const PropertyDescription &property)
     {
         const QVariant value = object->m_values.get(property.slot);
-        const QString table = PersistentStore::largeDataTableName(object->entity());
         auto statement = value.isValid()
-            ? connection->prepare(QStringLiteral("INSERT INTO %1 (owner, attribute, value) VALUES (?, ?, ?) "
-                                                 "ON CONFLICT(owner, attribute) DO UPDATE SET value = excluded.value")
-                                      .arg(table))
-            : connection->prepare(QStringLiteral("DELETE FROM %1 WHERE owner = ? AND attribute = ?").arg(table));
+            ? ObjectContext::Private::largeValueStatement(*connection, object->entity())
+            : connection->prepare(QStringLiteral("DELETE FROM %1 WHERE owner = ? AND attribute = ?")
+                                      .arg(PersistentStore::largeDataTableName(object->entity())));
         if (!statement)
             return statement.error();
         statement.value()->bindInt64(1, key);
@@ -219,11 +217,7 @@ Status ObjectContext::save()
         const SavedChanges saved = d->settleSavedObjects(batch);
         batch.transaction.objectIDNotification = saved;
         Q_EMIT didSave(saved);
-        // Other contexts hear of it once the enclosing transaction commits.
-        HistoryTransaction header = std::move(batch.transaction);
-        header.changes.clear();
-        header.objectIDNotification = {};
-        d->newestUncommitted = std::move(header);
+        d->noteUncommitted(std::move(batch.transaction));
         return enclosing == QLatin1String("commit") ? d->commitEnclosingTransaction() : Status {};
     }
 
@@ -371,9 +365,49 @@ std::optional<Error> ObjectContext::Private::linkToGoneRecord(const QList<Manage
     return std::nullopt;
 }
 
+Result<qint64> ObjectContext::Private::reserveKeys(SqliteConnection &connection, const EntityDescription &entity, qint64 count)
+{
+    auto current = connection.queryValue(QStringLiteral("SELECT maxKey FROM Z_PRIMARYKEY WHERE entity = ?"), {entity.name()});
+    if (!current)
+        return current.error();
+    qint64 last = current.value().toLongLong();
+    if (last == 0) {
+        auto highest = connection.queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM %1").arg(PersistentStore::tableName(entity)));
+        if (!highest)
+            return highest.error();
+        last = highest.value().toLongLong();
+    }
+    if (inEnclosingTransaction && !enclosingFirstKeys.contains(&entity))
+        enclosingFirstKeys.insert(&entity, last + 1);
+    auto stored = connection.queryValue(QStringLiteral("INSERT INTO Z_PRIMARYKEY (entity, maxKey) VALUES (?, ?) "
+                                                       "ON CONFLICT(entity) DO UPDATE SET maxKey = excluded.maxKey"),
+                                        {entity.name(), qlonglong(last + count)});
+    if (!stored)
+        return stored.error();
+    return last + 1;
+}
+
+Result<SqliteStatement *> ObjectContext::Private::insertStatement(SqliteConnection &connection, const EntityDescription &entity)
+{
+    QStringList names = {QStringLiteral("Z_PK")};
+    QStringList marks = {QStringLiteral("?")};
+    for (const PropertyDescription *column : entitySql(entity).columns) {
+        names.append(PersistentStore::quoted(column->name));
+        marks.append(QStringLiteral("?"));
+    }
+    return connection.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(PersistentStore::tableName(entity), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+}
+
+Result<SqliteStatement *> ObjectContext::Private::largeValueStatement(SqliteConnection &connection, const EntityDescription &entity)
+{
+    return connection.prepare(QStringLiteral("INSERT INTO %1 (owner, attribute, value) VALUES (?, ?, ?) "
+                                             "ON CONFLICT(owner, attribute) DO UPDATE SET value = excluded.value")
+                                  .arg(PersistentStore::largeDataTableName(entity)));
+}
+
 Status ObjectContext::Private::assignPrimaryKeys(SaveBatch &batch)
 {
-    SqliteConnection *connection = batch.connection;
     QHash<const EntityDescription *, QList<ManagedObject *>> byEntity;
     QList<const EntityDescription *> order;
     for (ManagedObject *object : std::as_const(batch.inserted)) {
@@ -382,28 +416,13 @@ Status ObjectContext::Private::assignPrimaryKeys(SaveBatch &batch)
         byEntity[&object->entity()].append(object);
     }
     for (const EntityDescription *entity : std::as_const(order)) {
-        auto current = connection->queryValue(QStringLiteral("SELECT maxKey FROM Z_PRIMARYKEY WHERE entity = ?"),
-                                              {entity->name()});
-        if (!current)
-            return batch.fail(current.error());
-        qint64 next = current.value().toLongLong();
-        if (next == 0) {
-            auto highest = connection->queryValue(
-                QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM %1").arg(PersistentStore::tableName(*entity)));
-            if (!highest)
-                return batch.fail(highest.error());
-            next = highest.value().toLongLong();
-        }
-        if (inEnclosingTransaction && !enclosingFirstKeys.contains(entity))
-            enclosingFirstKeys.insert(entity, next + 1);
-        for (ManagedObject *object : byEntity.value(entity))
-            batch.assigned.insert(object, ++next);
-        auto stored = connection->queryValue(
-            QStringLiteral("INSERT INTO Z_PRIMARYKEY (entity, maxKey) VALUES (?, ?) "
-                           "ON CONFLICT(entity) DO UPDATE SET maxKey = excluded.maxKey"),
-            {entity->name(), qlonglong(next)});
-        if (!stored)
-            return batch.fail(stored.error());
+        const QList<ManagedObject *> objects = byEntity.value(entity);
+        Result<qint64> first = reserveKeys(*batch.connection, *entity, objects.size());
+        if (!first)
+            return batch.fail(first.error());
+        qint64 next = *first;
+        for (ManagedObject *object : objects)
+            batch.assigned.insert(object, next++);
     }
     return {};
 }
@@ -418,15 +437,7 @@ Status ObjectContext::Private::writeInserted(SaveBatch &batch)
         const EntitySql &sql = entitySql(entity);
         SqliteStatement *statement = insertStatements.value(&entity);
         if (!statement) {
-            QStringList names = {QStringLiteral("Z_PK")};
-            QStringList marks = {QStringLiteral("?")};
-            for (const PropertyDescription *column : sql.columns) {
-                names.append(PersistentStore::quoted(column->name));
-                marks.append(QStringLiteral("?"));
-            }
-            auto prepared = batch.connection->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                          .arg(PersistentStore::tableName(entity),
-                                                               names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            auto prepared = insertStatement(*batch.connection, entity);
             if (!prepared)
                 return batch.fail(prepared.error());
             statement = prepared.value();
@@ -610,26 +621,34 @@ Status ObjectContext::Private::checkRowsStillConsistent(SaveBatch &batch)
 
 Status ObjectContext::Private::writeHistory(SaveBatch &batch)
 {
-    SqliteConnection *connection = batch.connection;
-    HistoryTransaction &transaction = batch.transaction;
-    auto header = connection->prepare(QStringLiteral(
+    Status written = writeHistoryRows(*batch.connection, batch.transaction);
+    return written ? written : batch.fail(written.error());
+}
+
+Status ObjectContext::Private::writeHistoryRows(SqliteConnection &connection, HistoryTransaction &transaction)
+{
+    auto run = [&connection](SqliteStatement *statement) {
+        const int rc = statement->step();
+        statement->reset();
+        return rc == SQLITE_DONE ? Status() : Status(connection.error(rc));
+    };
+    auto header = connection.prepare(QStringLiteral(
         "INSERT INTO Z_HISTORY_TX (timestamp, author, contextName, processToken, contextToken) VALUES (?, ?, ?, ?, ?)"));
     if (!header)
-        return batch.fail(header.error());
+        return header.error();
     header.value()->bindDouble(1, transaction.timestamp.secondsSinceReference());
     header.value()->bind(2, transaction.author.isNull() ? QVariant() : QVariant(transaction.author));
     header.value()->bind(3, transaction.contextName.isNull() ? QVariant() : QVariant(transaction.contextName));
     header.value()->bindText(4, transaction.processToken);
     header.value()->bindText(5, transaction.contextToken);
-    Status status = batch.run(header.value());
-    if (!status)
-        return batch.fail(status.error());
-    transaction.number = connection->lastInsertRowId();
-    auto change = connection->prepare(QStringLiteral(
+    if (Status status = run(header.value()); !status)
+        return status;
+    transaction.number = connection.lastInsertRowId();
+    auto change = connection.prepare(QStringLiteral(
         "INSERT INTO Z_HISTORY_CHANGE (tx, entity, objectKey, changeType, updatedProperties, tombstone) "
         "VALUES (?, ?, ?, ?, ?, ?)"));
     if (!change)
-        return batch.fail(change.error());
+        return change.error();
     for (const HistoryChange &entry : std::as_const(transaction.changes)) {
         change.value()->bindInt64(1, transaction.number);
         change.value()->bindText(2, entry.entityName);
@@ -644,11 +663,18 @@ Status ObjectContext::Private::writeHistory(SaveBatch &batch)
         else
             change.value()->bindText(6, QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(entry.tombstone))
                                                               .toJson(QJsonDocument::Compact)));
-        Status written = batch.run(change.value());
-        if (!written)
-            return batch.fail(written.error());
+        if (Status written = run(change.value()); !written)
+            return written;
     }
     return {};
+}
+
+void ObjectContext::Private::noteUncommitted(HistoryTransaction header)
+{
+    // Other contexts hear of it once the enclosing transaction commits.
+    header.changes.clear();
+    header.objectIDNotification = {};
+    newestUncommitted = std::move(header);
 }
 
 // The store holds the changes now: objects take their permanent identities and become clean.

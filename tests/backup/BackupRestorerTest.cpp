@@ -13,8 +13,15 @@
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
 #include "model/InvoicePayment.h"
+#include "backup/BackupCoding.h"
+#include "store/CalendarDays.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentContainer.h"
+#include "store/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include <QEventLoop>
 
 #include <QCryptographicHash>
 #include <algorithm>
@@ -22,6 +29,117 @@
 #include <QFile>
 
 namespace {
+
+// Every row of every entity table of the store file, by its id, with its links as the ids they
+// name; the large values by their owner's id; the last key each entity was given; the indexes.
+// Independent of the keys the rows got, so that two stores that hold the same compare equal.
+QMap<QString, QStringList> storeContents(const QString& path)
+{
+    QMap<QString, QStringList> contents;
+    SqliteConnection::Options options;
+    options.readOnly = true;
+    options.create = false;
+    auto connection = SqliteConnection::open(path, options);
+    EXPECT_TRUE(connection.ok());
+    if (!connection.ok())
+        return contents;
+    const auto rows = [&](const QString& sql) {
+        QStringList result;
+        auto statement = (*connection)->prepareUncached(sql);
+        EXPECT_TRUE(statement.ok()) << qPrintable(sql);
+        if (!statement.ok())
+            return result;
+        while ((*statement)->step() == SQLITE_ROW) {
+            QStringList row;
+            for (int column = 0; column < (*statement)->columnCount(); ++column) {
+                const QVariant value = (*statement)->columnAny(column);
+                // Reals to the bit, each value with its kind.
+                row.append(QString::fromLatin1(value.typeName() ? value.typeName() : "null") + QLatin1Char(':')
+                    + (value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17)
+                                                           : value.typeId() == QMetaType::QByteArray ? QString::fromLatin1(value.toByteArray().toHex())
+                                                                                                     : value.toString()));
+            }
+            result.append(row.join(QLatin1Char('|')));
+        }
+        result.sort();
+        return result;
+    };
+    for (const EntityDescription* entity : TallwickModel::shared().entities()) {
+        QStringList columns;
+        for (const PropertyDescription* slot : entity->slots()) {
+            if (!slot->hasColumn())
+                continue;
+            const QString column = PersistentStore::quoted(slot->name);
+            if (slot->isToOne())
+                columns.append(QStringLiteral("(SELECT d.\"id\" FROM %1 d WHERE d.Z_PK = t.%2)")
+                                   .arg(PersistentStore::tableName(*slot->destination), column));
+            else
+                columns.append(QStringLiteral("t.") + column);
+        }
+        contents.insert(entity->name(), rows(QStringLiteral("SELECT %1 FROM %2 t").arg(columns.join(QLatin1Char(',')), PersistentStore::tableName(*entity))));
+        if (!entity->lazyAttributes().isEmpty())
+            contents.insert(entity->name() + QStringLiteral(" large values"),
+                rows(QStringLiteral("SELECT o.\"id\", e.attribute, e.value FROM %1 e JOIN %2 o ON o.Z_PK = e.owner")
+                         .arg(PersistentStore::largeDataTableName(*entity), PersistentStore::tableName(*entity))));
+    }
+    contents.insert(QStringLiteral("last keys"), rows(QStringLiteral("SELECT entity, maxKey FROM Z_PRIMARYKEY")));
+    contents.insert(QStringLiteral("indexes"), rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'")));
+    return contents;
+}
+
+// A plan written as objects are saved: every planned record an object with its archived values and
+// the values the plan changed, linked to the restored or existing objects it names, in one save.
+// What the restore's rows must come to.
+void saveAsObjects(const BackupRestorePlan& plan, BackupArchive& archive, ObjectContext& context)
+{
+    const ObjectModel& model = TallwickModel::shared();
+    QHash<QString, ManagedObject*> restored;
+    QList<std::pair<ManagedObject*, const BackupRecord*>> linking;
+    for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities) {
+        const EntityDescription& entity = *model.entity(entityPlan.name);
+        const BackupManifest::EntityInfo* info = plan.manifest.entityInfo(entityPlan.name);
+        ASSERT_NE(info, nullptr);
+        for (const BackupRecord& record : entityPlan.inserts) {
+            FetchRequest existing(entity);
+            existing.where(Predicate::equal(QStringLiteral("id"), QUuid::fromString(record.id)));
+            if (context.count(existing).valueOr(-1) > 0)
+                continue;
+            QVariantMap values { { QStringLiteral("id"), QUuid::fromString(record.id) } };
+            for (const QString& name : info->attributes) {
+                const PropertyDescription* attribute = entity.property(name);
+                ASSERT_NE(attribute, nullptr);
+                BackupValue value = record.attributes.value(name);
+                if (!record.attributes.contains(name)) {
+                    values.insert(name, QVariant());
+                    continue;
+                }
+                if (value.kind == BackupValue::Kind::file)
+                    value = BackupValue::ofBytes(archive.referencedFile(value.text).valueOr({}));
+                Result<QVariant> decoded = BackupCoding::decodeValue(value, attribute->type, entity.name(), name);
+                ASSERT_TRUE(decoded.ok()) << qPrintable(name);
+                values.insert(name, *decoded);
+            }
+            ManagedObject* object = context.insertObject(entity, values);
+            restored.insert(entity.name() + QLatin1Char('/') + record.id, object);
+            linking.append({ object, &record });
+        }
+    }
+    for (const auto& [object, record] : linking)
+        for (auto it = record->relationships.cbegin(); it != record->relationships.cend(); ++it) {
+            const PropertyDescription* relationship = object->entity().property(it.key());
+            ManagedObject* target = restored.value(relationship->destination->name() + QLatin1Char('/') + it.value());
+            if (!target) {
+                FetchRequest existing(*relationship->destination);
+                existing.where(Predicate::equal(QStringLiteral("id"), QUuid::fromString(it.value())));
+                const QList<ManagedObject*> found = context.fetch(existing).valueOr({});
+                target = found.isEmpty() ? nullptr : found.first();
+            }
+            if (target)
+                object->setValue(*relationship, QVariant::fromValue(target));
+        }
+    context.userInfo().insert(QString::fromLatin1(CalendarDays::preservesStoredValues), true);
+    ASSERT_TRUE(context.save().ok());
+}
 
 class BackupRestorerTest : public StoreTest
 {
@@ -394,8 +512,13 @@ TEST_F(BackupRestorerTest, BatchesReportProgressAndLinksToRecordsLaterInThePlanA
     EXPECT_EQ(restored.first()->client()->companyName(), QStringLiteral("Kunde 0"));
 }
 
-TEST_F(BackupRestorerTest, AValueThatDoesNotFitInTheThirdBatchLeavesTheStoreAsItWas)
+TEST_F(BackupRestorerTest, AValueThatDoesNotFitAfterHundredsOfRowsLeavesTheStoreAsItWas)
 {
+    // The target has an invoice of its own: its table keeps its indexes, the empty client table
+    // loses its until the end of the restore, and both must come back as they were.
+    auto* own = m_target->viewContext().insert<Invoice>();
+    own->setInvoiceNumber(QStringLiteral("RE-2025-017"));
+    ASSERT_TRUE(m_target->viewContext().save().ok());
     Planned planned = planFor(manyClients());
     const QByteArray untouched = storeDigest();
     for (BackupRestorePlan::EntityPlan& entity : planned.plan.entities)
@@ -468,6 +591,129 @@ TEST_F(BackupRestorerTest, ADamagedEntryOrACancelLeavesTheStoreAsItWas)
     EXPECT_EQ(BackupError::kind(*damaged.failure), BackupError::Kind::damaged);
     EXPECT_EQ(damaged.totalInserted(), 0);
     EXPECT_EQ(storeDigest(), untouched);
+}
+
+
+TEST_F(BackupRestorerTest, TheRowsWrittenAreThoseASaveOfObjectsWrites)
+{
+    fillAll();
+    // A client and an invoice whose lines come before it in the plan.
+    const QUuid existingClient = view().fetch<Client>(Client::fetchRequest()).valueOr({}).first()->id();
+    const QString archive = exportOf(controller(), QStringLiteral("source.twbackup"));
+
+    // Two targets that hold the same: the source's first client (restored records link to it) and
+    // another one with the source's customer number (the restored one is renumbered).
+    const auto prepare = [&](ObjectContext& context) {
+        context.insertObject(Client::entityDescription(),
+            { { QStringLiteral("id"), existingClient }, { QStringLiteral("lastName"), QStringLiteral("Müller") } });
+        context.insertObject(Client::entityDescription(),
+            { { QStringLiteral("id"), QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-0000000000AA")) },
+                { QStringLiteral("lastName"), QStringLiteral("Schmidt") }, { QStringLiteral("customerNumber"), QStringLiteral("K001") } });
+        ASSERT_TRUE(context.save().ok());
+    };
+    prepare(m_target->viewContext());
+    UserDefaults referenceDefaults(m_dir.filePath(QStringLiteral("reference.ini")));
+    auto reference = std::make_unique<PersistenceController>(false, m_dir.filePath(QStringLiteral("Reference.sqlite")),
+        &referenceDefaults, PersistentStore::Options {});
+    prepare(reference->viewContext());
+
+    // The restore as the sheet plans it (the planning values only), with the lines first, so that
+    // their links to documents come before these are written.
+    auto opened = BackupArchive::open(archive);
+    ASSERT_TRUE(opened.ok());
+    auto records = (*opened)->readRecords(planningValues());
+    ASSERT_TRUE(records.ok());
+    Result<RestoreStoreState> state = BackupRestorer::readStoreState(m_target->viewContext(), TallwickModel::shared(), *records);
+    ASSERT_TRUE(state.ok());
+    Result<BackupRestorePlan> plan =
+        BackupRestorer::makePlan(QDateTime::currentDateTime(), *state, TallwickModel::shared(), *records, (*opened)->manifest());
+    ASSERT_TRUE(plan.ok());
+    std::reverse(plan->entities.begin(), plan->entities.end());
+    const BackupRestoreResult restored = BackupRestorer::restore(*plan, **opened, m_target->viewContext(), TallwickModel::shared());
+    ASSERT_FALSE(restored.failure.has_value()) << qPrintable(restored.failure->description());
+    EXPECT_EQ(restored.inserted.value(QStringLiteral("Client")), 1);
+
+    // The same plan of whole records saved as objects.
+    auto whole = BackupArchive::open(archive);
+    ASSERT_TRUE(whole.ok());
+    auto wholeRecords = (*whole)->readRecords();
+    ASSERT_TRUE(wholeRecords.ok());
+    Result<RestoreStoreState> referenceState = BackupRestorer::readStoreState(reference->viewContext(), TallwickModel::shared(), *wholeRecords);
+    ASSERT_TRUE(referenceState.ok());
+    Result<BackupRestorePlan> wholePlan = BackupRestorer::makePlan(
+        QDateTime::currentDateTime(), *referenceState, TallwickModel::shared(), *wholeRecords, (*whole)->manifest());
+    ASSERT_TRUE(wholePlan.ok());
+    saveAsObjects(*wholePlan, **whole, reference->viewContext());
+
+    m_target.reset();
+    reference.reset();
+    const QMap<QString, QStringList> written = storeContents(m_dir.filePath(QStringLiteral("Target.sqlite")));
+    const QMap<QString, QStringList> saved = storeContents(m_dir.filePath(QStringLiteral("Reference.sqlite")));
+    ASSERT_EQ(written.keys(), saved.keys());
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+        SCOPED_TRACE(qPrintable(it.key()));
+        EXPECT_EQ(written.value(it.key()).join(QLatin1Char('\n')).toStdString(), it.value().join(QLatin1Char('\n')).toStdString());
+    }
+    // The fixture reaches what matters: restored lines, files, and a renumbered client.
+    EXPECT_EQ(saved.value(QStringLiteral("InvoiceLineItem")).size(), 1);
+    EXPECT_EQ(saved.value(QStringLiteral("Client")).size(), 3);
+    EXPECT_FALSE(saved.value(QStringLiteral("Invoice large values")).isEmpty());
+    EXPECT_EQ(saved.value(QStringLiteral("Client")).filter(QStringLiteral("K001")).size(), 1);
+    EXPECT_EQ(orphanRowCount(m_dir.filePath(QStringLiteral("Target.sqlite"))), 0);
+}
+
+TEST_F(BackupRestorerTest, OtherContextsLearnOfTheRestoredRecordsAndOfTheLinksToTheirOwn)
+{
+    fill();
+    Client* sourceClient = view().fetch<Client>(Client::fetchRequest()).valueOr({}).first();
+    const QUuid clientID = sourceClient->id();
+    const QString archive = exportOf(controller(), QStringLiteral("source.twbackup"));
+    // The target's window shows the client, without invoices, when the restore begins.
+    auto* client = static_cast<Client*>(m_target->viewContext().insertObject(Client::entityDescription(),
+        { { QStringLiteral("id"), clientID }, { QStringLiteral("lastName"), QStringLiteral("Müller") } }));
+    ASSERT_TRUE(m_target->viewContext().save().ok());
+    ASSERT_TRUE(client->invoices().isEmpty());
+
+    // The restore runs in a context of its own, as the sheet's does.
+    ObjectContext restoring(&m_target->container().store(), ObjectContext::Concurrency::MainQueue);
+    auto opened = BackupArchive::open(archive);
+    ASSERT_TRUE(opened.ok());
+    auto records = (*opened)->readRecords(planningValues());
+    ASSERT_TRUE(records.ok());
+    Result<RestoreStoreState> state = BackupRestorer::readStoreState(restoring, TallwickModel::shared(), *records);
+    ASSERT_TRUE(state.ok());
+    Result<BackupRestorePlan> plan =
+        BackupRestorer::makePlan(QDateTime::currentDateTime(), *state, TallwickModel::shared(), *records, (*opened)->manifest());
+    ASSERT_TRUE(plan.ok());
+    const BackupRestoreResult restored = BackupRestorer::restore(*plan, **opened, restoring, TallwickModel::shared());
+    ASSERT_FALSE(restored.failure.has_value()) << qPrintable(restored.failure->description());
+
+    const qint64 newest = m_target->container().store().newestTransaction().valueOr(0);
+    QEventLoop merging;
+    QObject::connect(m_target.get(), &PersistenceController::transactionMerged, &merging, [&](qint64 number) {
+        if (number >= newest)
+            merging.quit();
+    });
+    if (!m_target->lastHistoryToken() || m_target->lastHistoryToken()->transaction() < newest)
+        merging.exec();
+    const QList<Invoice*> invoices = client->invoices();
+    ASSERT_EQ(invoices.size(), 1);
+    EXPECT_EQ(invoices.first()->invoiceNumber(), QStringLiteral("RE-2026-001"));
+    EXPECT_EQ(invoices.first()->lineItems().size(), 1);
+    // The history says what was inserted, and the client among the records changed.
+    auto history = m_target->viewContext().fetchHistory(std::nullopt);
+    ASSERT_TRUE(history.ok());
+    qsizetype inserts = 0;
+    QStringList updated;
+    for (const HistoryTransaction& transaction : *history)
+        if (transaction.author == QLatin1String(BackupRestorer::transactionAuthor))
+            for (const HistoryChange& change : transaction.changes) {
+                inserts += change.type == HistoryChange::Type::Insert;
+                if (change.type == HistoryChange::Type::Update)
+                    updated.append(change.entityName + QLatin1Char('.') + change.updatedProperties.join(QLatin1Char(',')));
+            }
+    EXPECT_EQ(inserts, restored.totalInserted());
+    EXPECT_EQ(updated, QStringList { QStringLiteral("Client.invoices") });
 }
 
 } // namespace

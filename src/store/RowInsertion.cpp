@@ -1,0 +1,172 @@
+// Rows written without objects.
+#include "store/RowInsertion.h"
+
+#include "store/ObjectContextPrivate.h"
+
+namespace {
+
+Error insertionError(const QString &reason)
+{
+    return Error::store(StoreErrorCode::StoreSave, reason);
+}
+
+} // namespace
+
+RowInsertion::RowInsertion(ObjectContext &context)
+    : m_context(context)
+{
+}
+
+Result<SqliteConnection *> RowInsertion::connection()
+{
+    ObjectContext::Private &d = *m_context.d;
+    SqliteConnection *connection = d.db();
+    if (!connection)
+        return ObjectContextDetail::noStoreError();
+    if (!d.inEnclosingTransaction || !connection->inTransaction())
+        return insertionError(QStringLiteral("Zeilen ohne Objekte brauchen eine umschließende Transaktion."));
+    return connection;
+}
+
+Result<qint64> RowInsertion::reserveKeys(const EntityDescription &entity, qint64 count)
+{
+    Result<SqliteConnection *> connection = this->connection();
+    if (!connection)
+        return connection.error();
+    return m_context.d->reserveKeys(**connection, entity, count);
+}
+
+Status RowInsertion::insert(const EntityDescription &entity, qint64 key, const std::vector<QVariant> &values)
+{
+    Result<SqliteConnection *> opened = this->connection();
+    if (!opened)
+        return opened.error();
+    SqliteConnection *connection = *opened;
+    if (values.size() != size_t(entity.slotCount()))
+        return insertionError(QStringLiteral("Werte passen nicht zu %1").arg(entity.name()));
+    Result<Statements *> found = statementsOf(*connection, entity);
+    if (!found)
+        return found.error();
+    Statements &statements = **found;
+    SqliteStatement &row = *statements.insert;
+    row.bindInt64(1, key);
+    int index = 2;
+    for (const PropertyDescription *column : ObjectContextDetail::entitySql(entity).columns) {
+        const QVariant &value = values[size_t(column->slot)];
+        if (value.isValid())
+            row.bind(index, value);
+        ++index;
+    }
+    int rc = row.step();
+    row.reset();
+    if (rc != SQLITE_DONE)
+        return connection->error(rc);
+    for (const PropertyDescription *slot : std::as_const(statements.lazy)) {
+        if (!values[size_t(slot->slot)].isValid())
+            continue;
+        if (!statements.large) {
+            Result<SqliteStatement *> prepared = ObjectContext::Private::largeValueStatement(*connection, entity);
+            if (!prepared)
+                return prepared.error();
+            statements.large = *prepared;
+        }
+        statements.large->bindInt64(1, key);
+        statements.large->bindText(2, slot->name);
+        statements.large->bindBlob(3, values[size_t(slot->slot)].toByteArray());
+        rc = statements.large->step();
+        statements.large->reset();
+        if (rc != SQLITE_DONE)
+            return connection->error(rc);
+    }
+    HistoryChange change;
+    change.entityName = entity.name();
+    change.primaryKey = key;
+    change.type = HistoryChange::Type::Insert;
+    m_transaction.changes.append(std::move(change));
+    return {};
+}
+
+Result<RowInsertion::Statements *> RowInsertion::statementsOf(SqliteConnection &connection, const EntityDescription &entity)
+{
+    // The statements are looked up once per entity: their texts would cost more than the row.
+    const auto known = m_statements.find(&entity);
+    if (known != m_statements.end())
+        return &*known;
+    const QString table = PersistentStore::tableName(entity);
+    auto occupied = connection.queryValue(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT 1)").arg(table));
+    if (!occupied)
+        return occupied.error();
+    if (occupied->toLongLong() == 0) {
+        auto indexes = connection.prepareUncached(
+            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"));
+        if (!indexes)
+            return indexes.error();
+        (*indexes)->bindText(1, entity.name());
+        QStringList names;
+        while ((*indexes)->step() == SQLITE_ROW) {
+            names.append((*indexes)->columnText(0));
+            m_droppedIndexes.append((*indexes)->columnText(1));
+        }
+        (*indexes)->reset();
+        for (const QString &name : std::as_const(names))
+            if (Status dropped = connection.exec(QStringLiteral("DROP INDEX %1").arg(PersistentStore::quoted(name))); !dropped)
+                return dropped.error();
+    }
+    Result<SqliteStatement *> prepared = ObjectContext::Private::insertStatement(connection, entity);
+    if (!prepared)
+        return prepared.error();
+    Statements statements;
+    statements.insert = *prepared;
+    for (const PropertyDescription *slot : entity.slots())
+        if (slot->isLazy)
+            statements.lazy.append(slot);
+    return &*m_statements.insert(&entity, statements);
+}
+
+void RowInsertion::noteLinkedTo(const ObjectID &target, const QString &relationship)
+{
+    m_linked[target].insert(relationship);
+}
+
+Status RowInsertion::flush()
+{
+    if (m_transaction.changes.isEmpty() && m_linked.isEmpty())
+        return {};
+    Result<SqliteConnection *> connection = this->connection();
+    if (!connection)
+        return connection.error();
+    for (auto it = m_linked.cbegin(); it != m_linked.cend(); ++it) {
+        HistoryChange change;
+        change.entityName = it.key().entity()->name();
+        change.primaryKey = it.key().primaryKey();
+        change.type = HistoryChange::Type::Update;
+        change.updatedProperties = QStringList(it->cbegin(), it->cend());
+        change.updatedProperties.sort();
+        m_transaction.changes.append(std::move(change));
+    }
+    m_linked.clear();
+    m_transaction.timestamp = Date::now();
+    m_transaction.author = m_context.m_author;
+    m_transaction.contextName = m_context.m_name;
+    m_transaction.processToken = m_context.m_store->processToken();
+    m_transaction.contextToken = m_context.m_contextToken;
+    Status written = ObjectContext::Private::writeHistoryRows(**connection, m_transaction);
+    if (!written)
+        return written;
+    m_context.d->noteUncommitted(std::exchange(m_transaction, HistoryTransaction()));
+    return {};
+}
+
+Status RowInsertion::finish()
+{
+    if (Status flushed = flush(); !flushed)
+        return flushed;
+    Result<SqliteConnection *> connection = this->connection();
+    if (!connection)
+        return connection.error();
+    for (const QString &sql : std::as_const(m_droppedIndexes))
+        if (Status made = (*connection)->exec(sql); !made)
+            return made;
+    m_droppedIndexes.clear();
+    return {};
+}
