@@ -25,6 +25,10 @@ TALLWICK_DEFINE_ENTITY(Expense, TALLWICK_EXPENSE_PROPERTIES,
     .index({QStringLiteral("companyID"), QStringLiteral("internalNumber")})
     .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
     .index({QStringLiteral("companyID"), QStringLiteral("supplierInvoiceNumber")})
+    // The dashboard reads the expenses paid since the start of its periods, and the unpaid ones,
+    // without reading every expense of a long history.
+    .index({QStringLiteral("companyID"), QStringLiteral("paidDate")})
+    .index({QStringLiteral("companyID"), QStringLiteral("paymentStatusRaw")})
     .recordName(QStringLiteral("Die Ausgabe"))
     .dateOnly({QStringLiteral("invoiceDate"), QStringLiteral("receivedDate"), QStringLiteral("serviceDate"),
                QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"),

@@ -444,6 +444,30 @@ Status ObjectContext::fetchValues(const FetchRequest &request, const std::functi
     return {};
 }
 
+Result<QList<ObjectID>> ObjectContext::fetchStoredIDs(const FetchRequest &request)
+{
+    Q_ASSERT(isOnOwnThread());
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    auto plan = planFetch(request, QStringLiteral("t0.Z_PK"), true, !request.sortDescriptors.isEmpty());
+    if (!plan)
+        return plan.error();
+    auto statement = connection->prepare(plan.value().sql);
+    if (!statement)
+        return statement.error();
+    for (int i = 0; i < plan.value().bindings.size(); ++i)
+        statement.value()->bind(i + 1, plan.value().bindings.at(i));
+    QList<ObjectID> ids;
+    int rc;
+    while ((rc = statement.value()->step()) == SQLITE_ROW)
+        ids.append(ObjectID::permanent(request.entity(), statement.value()->columnInt64(0)));
+    statement.value()->reset();
+    if (rc != SQLITE_DONE)
+        return connection->error(rc);
+    return ids;
+}
+
 Status ObjectContext::beginReadTransaction()
 {
     SqliteConnection *connection = d->db();
