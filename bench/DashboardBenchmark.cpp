@@ -296,6 +296,22 @@ int main(int argc, char** argv)
     std::printf("  first reading, in the store  median %7.2f / p95 %7.2f / worst %7.2f ms\n", first.median, first.p95, first.worst);
     std::printf("  lists read after a change    median %7.2f / p95 %7.2f / worst %7.2f ms\n", lists.median, lists.p95, lists.worst);
 
+    // The lists while the window holds unsaved changes of an invoice and an expense: they are read
+    // on the interface thread then, for only its own context sees the changes.
+    fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate()).value(0)->setClientNameSnapshot(QStringLiteral("Kunde geändert"));
+    fetchAll<Expense>(context).value(0)->setNotes(QStringLiteral("Notiz, nicht gespeichert"));
+    std::vector<double> unsavedReadings;
+    for (int round = 0; round < 15; ++round) {
+        clock.restart();
+        if (!DashboardFigures::read(context, request))
+            qFatal("the dashboard's reading failed");
+        unsavedReadings.push_back(ms(clock));
+    }
+    context.rollback();
+    const BenchFigures::Figures unsaved = BenchFigures::of(unsavedReadings);
+    std::printf("  lists with unsaved changes   median %7.2f / p95 %7.2f / worst %7.2f ms\n", unsaved.median, unsaved.p95,
+        unsaved.worst);
+
     // The figures as the dashboard reads them first: on a context of its own that holds no record yet,
     // in one read transaction. Beside them, the same ledger over every paid and outstanding invoice and
     // every expense read in the same way; both must agree to the cent.

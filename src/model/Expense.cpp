@@ -29,6 +29,8 @@ TALLWICK_DEFINE_ENTITY(Expense, TALLWICK_EXPENSE_PROPERTIES,
     // without reading every expense of a long history.
     .index({QStringLiteral("companyID"), QStringLiteral("paidDate")})
     .index({QStringLiteral("companyID"), QStringLiteral("paymentStatusRaw")})
+    // The review queue of a long history holds few expenses.
+    .index({QStringLiteral("companyID"), QStringLiteral("reviewedAt")})
     .recordName(QStringLiteral("Die Ausgabe"))
     .dateOnly({QStringLiteral("invoiceDate"), QStringLiteral("receivedDate"), QStringLiteral("serviceDate"),
                QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"),

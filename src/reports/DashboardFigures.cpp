@@ -133,6 +133,24 @@ Status gather(ObjectContext& context, const FetchRequest& base, const QList<Pred
     return {};
 }
 
+// The records of the company outside the trash: all of them less the trashed ones, each count read
+// from an index alone where a test for an absent trash date would read every row.
+Result<int> countOutsideTrash(
+    ObjectContext& context, const EntityDescription& entity, const CompanyScope& scope, const Predicate& trashed)
+{
+    FetchRequest all(entity);
+    all.where(scope.predicate(QStringLiteral("companyID")));
+    const Result<int> total = context.count(all);
+    if (!total)
+        return total;
+    FetchRequest inTrash(entity);
+    inTrash.where(scope.predicate(QStringLiteral("companyID"), trashed));
+    const Result<int> gone = context.count(inTrash);
+    if (!gone)
+        return gone;
+    return total.value() - gone.value();
+}
+
 // The paid invoices among those with these ids. Found by their ids alone, in parts within the bound
 // parameters a statement takes, so that the store looks them up by id rather than go through all of
 // the company's; the rest of the condition is then judged on the few found.
@@ -354,10 +372,12 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
 
     // Each list is read by its own condition rather than picked out of all records: after a change
     // only the lists are read again, and a long history holds few of their entries.
-    const Result<int> invoiceCount = context.count(allInvoices(request.scope));
+    const Result<int> invoiceCount = countOutsideTrash(
+        context, Invoice::entityDescription(), request.scope, Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()));
     if (!invoiceCount)
         return invoiceCount.error();
-    const Result<int> expenseCount = context.count(expenses(request.scope));
+    const Result<int> expenseCount = countOutsideTrash(context, Expense::entityDescription(), request.scope,
+        Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()) && Predicate::equal(QStringLiteral("lockedAt"), QVariant()));
     if (!expenseCount)
         return expenseCount.error();
     figures.recordCount = invoiceCount.value() + expenseCount.value();
@@ -366,13 +386,17 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     if (!waiting)
         return waiting.error();
     figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(waiting.value()));
-    const auto unpaid = live<Expense>(context,
-        expenses(request.scope,
-            Predicate::notEqual(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid"))
-                && Predicate::notEqual(QStringLiteral("documentKindRaw"), QStringLiteral("creditNote"))));
-    if (!unpaid)
-        return unpaid.error();
-    const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid.value());
+    // Every other status than paid, in two ranges that an index serves; the order is the list's own.
+    QList<Expense*> unpaid;
+    QSet<const Expense*> taken;
+    const Predicate noCreditNote = Predicate::notEqual(QStringLiteral("documentKindRaw"), QStringLiteral("creditNote"));
+    const Status unpaidRead = gather(context, expenses(request.scope),
+        { Predicate::less(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid")) && noCreditNote,
+            Predicate::greater(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid")) && noCreditNote },
+        unpaid, taken);
+    if (!unpaidRead)
+        return unpaidRead.error();
+    const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
     figures.openExpenseCount = open.size();
     figures.firstOpenExpenses = BackgroundReading::idsOf(open.mid(0, openExpensesShown));
 
