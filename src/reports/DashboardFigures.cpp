@@ -9,7 +9,6 @@
 #include "model/Invoice.h"
 #include "model/InvoicePayment.h"
 #include "model/Quote.h"
-#include "numbering/vocabulary/DocumentType.h"
 #include "store/BackgroundReading.h"
 #include "store/FetchCompiler.h"
 #include "store/ObjectContext.h"
@@ -201,8 +200,9 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     if (!read)
         return read.error();
 
-    // Older invoices with a payment from then on, found by their payments (the stored ones and the
-    // unsaved ones of this context), and older refunding documents.
+    // Older invoices with a payment from then on, found by their stored payments, older refunding
+    // documents, and every invoice or payment this context changed: the store knows neither their
+    // dates nor their originals as they are here.
     QVariantList candidates;
     FetchRequest payments(InvoicePayment::entityDescription());
     payments.where(Predicate::greaterOrEqual(QStringLiteral("date"), from)
@@ -211,11 +211,6 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     read = context.fetchValues(payments, [&candidates](const QVariantList& row) { candidates.append(row.first()); });
     if (!read)
         return read.error();
-    const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
-    for (const ManagedObject* object : changed) {
-        if (const InvoicePayment* payment = ManagedObject::as<InvoicePayment>(object); payment && payment->invoice())
-            candidates.append(payment->invoice()->id());
-    }
     FetchRequest refunds(Invoice::entityDescription());
     // Every id but the null one lies from the first after it on: a range that the index of originals
     // serves, where a test for a set value would be judged row by row.
@@ -225,9 +220,12 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     read = context.fetchValues(refunds, [&candidates](const QVariantList& row) { candidates.append(row.first()); });
     if (!read)
         return read.error();
+    const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
     for (const ManagedObject* object : changed) {
-        if (const Invoice* invoice = ManagedObject::as<Invoice>(object); invoice && invoice->originalInvoiceID())
+        if (const Invoice* invoice = ManagedObject::as<Invoice>(object))
             candidates.append(invoice->id());
+        else if (const InvoicePayment* payment = ManagedObject::as<InvoicePayment>(object); payment && payment->invoice())
+            candidates.append(payment->invoice()->id());
     }
     read = gatherByID(context, paid, candidates, invoices, taken);
     if (!read)

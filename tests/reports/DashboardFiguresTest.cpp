@@ -145,7 +145,7 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     invoice(70, 0.19, QStringLiteral("draft"), at(2026, 3, 1));
     paidIn(90, at(2026, 2, 1), at(2026, 2, 2))->setTrashedAt(m_now);
     paidIn(40, at(2025, 11, 3), at(2025, 12, 1));
-    paidIn(25, at(2026, 3, 2), at(2026, 3, 4));
+    Invoice* paidThisMonth = paidIn(25, at(2026, 3, 2), at(2026, 3, 4));
 
     expense(35, at(2023, 5, 1), at(2023, 5, 10));
     Expense* oldUnpaid = expense(119, at(2022, 7, 1));
@@ -197,9 +197,11 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     EXPECT_EQ(gross.unconvertedExpenseCount, 1);
     EXPECT_EQ(gross.overduePayableCount, 1);
 
-    // Unsaved: an old invoice paid today, an old expense paid today, an old paid one open again,
-    // an old open one trashed, and an old one inserted that is still owed.
+    // Unsaved: an old invoice paid today, an invoice of this month dated back into an older year
+    // (its payment still counts), an old expense paid today, an old paid one open again, an old open
+    // one trashed, and an old one inserted that is still owed.
     pay(oldOpen, 33.55, m_now);
+    paidThisMonth->setInvoiceDate(at(2024, 1, 5));
     paidLater->setPaymentStatusRaw(QStringLiteral("open"));
     paidLater->setPaidDate(std::nullopt);
     expense(35, at(2023, 5, 1), at(2026, 3, 17));
