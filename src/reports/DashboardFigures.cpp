@@ -380,7 +380,11 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
         return expenseCount.error();
     figures.recordCount = invoiceCount.value() + expenseCount.value();
 
-    const auto waiting = live<Expense>(context, expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant())));
+    // Unordered, so that the store reads the few waiting ones by their index rather than go through
+    // all expenses in the order of their dates; the queue has its own order.
+    FetchRequest waitingRequest = expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant()));
+    waitingRequest.sortDescriptors.clear();
+    const auto waiting = live<Expense>(context, waitingRequest);
     if (!waiting)
         return waiting.error();
     figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(waiting.value()));
