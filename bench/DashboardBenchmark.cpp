@@ -295,5 +295,67 @@ int main(int argc, char** argv)
     const BenchFigures::Figures lists = BenchFigures::of(listReadings);
     std::printf("  first reading, in the store  median %7.2f / p95 %7.2f / worst %7.2f ms\n", first.median, first.p95, first.worst);
     std::printf("  lists read after a change    median %7.2f / p95 %7.2f / worst %7.2f ms\n", lists.median, lists.p95, lists.worst);
+
+    // The lists while the window holds unsaved changes of an invoice and an expense: they are read
+    // on the interface thread then, for only its own context sees the changes.
+    fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate()).value(0)->setClientNameSnapshot(QStringLiteral("Kunde geändert"));
+    fetchAll<Expense>(context).value(0)->setNotes(QStringLiteral("Notiz, nicht gespeichert"));
+    std::vector<double> unsavedReadings;
+    for (int round = 0; round < 15; ++round) {
+        clock.restart();
+        if (!DashboardFigures::read(context, request))
+            qFatal("the dashboard's reading failed");
+        unsavedReadings.push_back(ms(clock));
+    }
+    context.rollback();
+    const BenchFigures::Figures unsaved = BenchFigures::of(unsavedReadings);
+    std::printf("  lists with unsaved changes   median %7.2f / p95 %7.2f / worst %7.2f ms\n", unsaved.median, unsaved.p95,
+        unsaved.worst);
+
+    // The figures as the dashboard reads them first: on a context of its own that holds no record yet,
+    // in one read transaction. Beside them, the same ledger over every paid and outstanding invoice and
+    // every expense read in the same way; both must agree to the cent.
+    ObjectContext reader(context.store(), ObjectContext::Concurrency::PrivateQueue);
+    std::vector<double> readFigures;
+    std::vector<double> allRecords;
+    bool agree = true;
+    for (int round = 0; round < 15; ++round) {
+        reader.performAndWait([&] {
+            DashboardMetrics narrowed;
+            if (!reader.beginReadTransaction().ok())
+                qFatal("no read transaction");
+            QElapsedTimer cold;
+            cold.start();
+            const Result<std::shared_ptr<DashboardLedger>> ledgerRead = DashboardFigures::readFigures(reader, request);
+            if (!ledgerRead || !ledgerRead.value()->isComplete())
+                qFatal("the dashboard's figures were not read");
+            narrowed = ledgerRead.value()->metrics();
+            readFigures.push_back(ms(cold));
+            reader.endReadTransaction();
+            reader.reset();
+
+            if (!reader.beginReadTransaction().ok())
+                qFatal("no read transaction");
+            cold.restart();
+            DashboardMetrics::Inputs every = inputsOf(fetchAll<Invoice>(reader, DashboardMetrics::paidInvoicesPredicate()),
+                fetchAll<Invoice>(reader, DashboardMetrics::outstandingInvoicesPredicate()),
+                fetchAll<Expense>(reader, DashboardMetrics::expensesPredicate()));
+            every.openQuoteCount = narrowed.openQuoteCount;
+            const DashboardMetrics fromAll = DashboardMetrics::compute(every);
+            allRecords.push_back(ms(cold));
+            reader.endReadTransaction();
+            reader.reset();
+            agree = agree && fromAll == narrowed;
+        });
+    }
+    if (!agree)
+        qFatal("the figures read from the records that may count differ from those of all records");
+    const BenchFigures::Figures cold = BenchFigures::of(readFigures);
+    const BenchFigures::Figures coldAll = BenchFigures::of(allRecords);
+    std::printf("first reading of the figures on a context of its own (load %.1f), equal to the cent:\n", BenchFigures::loadAverage());
+    std::printf("  the records that may count   median %7.2f / p95 %7.2f / worst %7.2f ms (budget %.0f ms)\n", cold.median,
+        cold.p95, cold.worst, budgetMs);
+    std::printf("  every record, as before      median %7.2f / p95 %7.2f / worst %7.2f ms\n", coldAll.median, coldAll.p95,
+        coldAll.worst);
     return follow.worst < budgetMs && followed ? 0 : 2;
 }

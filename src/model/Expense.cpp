@@ -25,6 +25,12 @@ TALLWICK_DEFINE_ENTITY(Expense, TALLWICK_EXPENSE_PROPERTIES,
     .index({QStringLiteral("companyID"), QStringLiteral("internalNumber")})
     .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
     .index({QStringLiteral("companyID"), QStringLiteral("supplierInvoiceNumber")})
+    // The dashboard reads the expenses paid since the start of its periods, and the unpaid ones,
+    // without reading every expense of a long history.
+    .index({QStringLiteral("companyID"), QStringLiteral("paidDate")})
+    .index({QStringLiteral("companyID"), QStringLiteral("paymentStatusRaw")})
+    // The review queue of a long history holds few expenses.
+    .index({QStringLiteral("companyID"), QStringLiteral("reviewedAt")})
     .recordName(QStringLiteral("Die Ausgabe"))
     .dateOnly({QStringLiteral("invoiceDate"), QStringLiteral("receivedDate"), QStringLiteral("serviceDate"),
                QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"),

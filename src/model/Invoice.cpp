@@ -38,6 +38,10 @@ TALLWICK_DEFINE_ENTITY(Invoice, TALLWICK_INVOICE_PROPERTIES,
     .index({ QStringLiteral("deliveryNotesNeedConfirmation") })
     // The cancellations and credit notes of an original are looked up for every refund.
     .index({ QStringLiteral("originalInvoiceID") })
+    // The dashboard reads the invoices paid since the start of its periods, and those still owed,
+    // without reading every invoice of a long history.
+    .index({ QStringLiteral("companyID"), QStringLiteral("paidDate") })
+    .index({ QStringLiteral("companyID"), QStringLiteral("statusRaw") })
     .recordName(QStringLiteral("Die Rechnung"))
     .dateOnly({QStringLiteral("invoiceDate"), QStringLiteral("dueDate"), QStringLiteral("deliveryDate"),
                QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"),

@@ -7,6 +7,8 @@
 
 #define TW_CLASS InvoicePayment
 TALLWICK_DEFINE_ENTITY(InvoicePayment, TALLWICK_INVOICE_PAYMENT_PROPERTIES,
+    // The dashboard finds the older invoices paid since the start of its periods by their payments.
+    .index({QStringLiteral("date")})
     .recordName(QStringLiteral("Eine Zahlung"))
     .dateOnly({QStringLiteral("date")}))
 #undef TW_CLASS

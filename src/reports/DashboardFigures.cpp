@@ -7,8 +7,10 @@
 #include "lists/CancelledDocuments.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
+#include "model/InvoicePayment.h"
 #include "model/Quote.h"
 #include "store/BackgroundReading.h"
+#include "store/FetchCompiler.h"
 #include "store/ObjectContext.h"
 
 #include <algorithm>
@@ -90,18 +92,6 @@ FetchRequest expenses(const CompanyScope& scope, const Predicate& condition)
     return request;
 }
 
-// The settings of the figures, without the records yet.
-DashboardMetrics::Inputs inputsOf(const DashboardFigures::Request& request)
-{
-    DashboardMetrics::Inputs inputs;
-    inputs.net = request.net;
-    inputs.currencyCode = request.currencyCode;
-    inputs.country = request.country;
-    inputs.now = request.now;
-    inputs.chartMonths = DashboardFigures::chartMonths;
-    return inputs;
-}
-
 bool isLive(const ManagedObject* object)
 {
     return object && !object->isDeleted() && object->managedObjectContext() && object->isValid();
@@ -118,34 +108,261 @@ Result<QList<T*>> live(ObjectContext& context, const FetchRequest& request)
     return records;
 }
 
+// Reads each of the conditions in a fetch of its own, which an index of the store serves, with the
+// records' values at once; a record found by several is taken once.
+template <typename T>
+Status gather(ObjectContext& context, const FetchRequest& base, const QList<Predicate>& conditions, QList<T*>& records,
+    QSet<const T*>& taken)
+{
+    for (const Predicate& condition : conditions) {
+        FetchRequest request = base;
+        request.sortDescriptors.clear();
+        request.predicate = request.predicate && condition;
+        request.returnsObjectsAsFaults = false;
+        const Result<QList<T*>> found = live<T>(context, request);
+        if (!found)
+            return found.error();
+        for (T* record : found.value()) {
+            if (!taken.contains(record)) {
+                taken.insert(record);
+                records.append(record);
+            }
+        }
+    }
+    return {};
+}
+
+// The records of the company outside the trash: all of them less the trashed ones, each count read
+// from an index alone where a test for an absent trash date would read every row.
+Result<int> countOutsideTrash(
+    ObjectContext& context, const EntityDescription& entity, const CompanyScope& scope, const Predicate& trashed)
+{
+    FetchRequest all(entity);
+    all.where(scope.predicate(QStringLiteral("companyID")));
+    const Result<int> total = context.count(all);
+    if (!total)
+        return total;
+    FetchRequest inTrash(entity);
+    inTrash.where(scope.predicate(QStringLiteral("companyID"), trashed));
+    const Result<int> gone = context.count(inTrash);
+    if (!gone)
+        return gone;
+    return total.value() - gone.value();
+}
+
+// The paid invoices among those with these ids. Found by their ids alone, in parts within the bound
+// parameters a statement takes, so that the store looks them up by id rather than go through all of
+// the company's; the rest of the condition is then judged on the few found.
+Status gatherByID(ObjectContext& context, const Predicate& paid, const QVariantList& ids, QList<Invoice*>& invoices,
+    QSet<const Invoice*>& taken)
+{
+    constexpr qsizetype part = 500;
+    for (qsizetype first = 0; first < ids.size(); first += part) {
+        FetchRequest request(Invoice::entityDescription());
+        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, part)));
+        request.returnsObjectsAsFaults = false;
+        Result<QList<Invoice*>> found = live<Invoice>(context, request);
+        if (!found)
+            return found.error();
+        QList<Invoice*> candidates = std::move(found).value();
+        candidates.removeIf([&taken](const Invoice* invoice) { return taken.contains(invoice); });
+        // Whether an invoice has payments is read for all of them at once.
+        if (const Status read = context.prefetchRelationship(candidates, QStringLiteral("payments")); !read)
+            return read;
+        for (Invoice* invoice : std::as_const(candidates)) {
+            if (FetchCompiler::evaluate(paid, invoice)) {
+                taken.insert(invoice);
+                invoices.append(invoice);
+            }
+        }
+    }
+    return {};
+}
+
+// Of the paid invoices, those that may add to a figure counted from `since` on (see
+// `DashboardLedger::countedSince`): dated, paid or given a payment from then on, every refunding
+// document (its refunds are dated by the original's receipts) and the originals those point at.
+// The ledger decides on them as on all paid invoices; the others add nothing.
+Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyScope& scope, const Date& since)
+{
+    const QVariant from = QVariant::fromValue(since);
+    // Not a range the store would look up by its index of invoice dates, but one judged on the rows
+    // that the condition beside it finds by its own index.
+    const Predicate older = !Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
+    const FetchRequest paidRequest = paidInvoices(scope);
+    const Predicate& paid = paidRequest.predicate;
+    QList<Invoice*> invoices;
+    QSet<const Invoice*> taken;
+    Status read = gather(context, paidRequest,
+        { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from),
+            older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) },
+        invoices, taken);
+    if (!read)
+        return read.error();
+
+    // Older invoices with a payment from then on, found by their stored payments, older refunding
+    // documents, and every invoice or payment this context changed: the store knows neither their
+    // dates nor their originals as they are here.
+    QVariantList candidates;
+    FetchRequest payments(InvoicePayment::entityDescription());
+    payments.where(Predicate::greaterOrEqual(QStringLiteral("date"), from)
+        && Predicate::less(QStringLiteral("invoice.invoiceDate"), from));
+    payments.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice.id")) };
+    read = context.fetchValues(payments, [&candidates](const QVariantList& row) { candidates.append(row.first()); });
+    if (!read)
+        return read.error();
+    FetchRequest refunds(Invoice::entityDescription());
+    // Every id but the null one lies from the first after it on: a range that the index of originals
+    // serves, where a test for a set value would be judged row by row.
+    static const QUuid firstID(QStringLiteral("00000000-0000-0000-0000-000000000001"));
+    refunds.where(Predicate::greaterOrEqual(QStringLiteral("originalInvoiceID"), QVariant::fromValue(firstID)) && older);
+    refunds.propertiesToFetch = { FetchExpression::property(QStringLiteral("id")) };
+    read = context.fetchValues(refunds, [&candidates](const QVariantList& row) { candidates.append(row.first()); });
+    if (!read)
+        return read.error();
+    const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
+    for (const ManagedObject* object : changed) {
+        if (const Invoice* invoice = ManagedObject::as<Invoice>(object))
+            candidates.append(invoice->id());
+        else if (const InvoicePayment* payment = ManagedObject::as<InvoicePayment>(object); payment && payment->invoice())
+            candidates.append(payment->invoice()->id());
+    }
+    read = gatherByID(context, paid, candidates, invoices, taken);
+    if (!read)
+        return read.error();
+
+    QSet<QUuid> listed;
+    for (const Invoice* invoice : std::as_const(invoices))
+        listed.insert(invoice->id());
+    QVariantList originals;
+    for (const Invoice* invoice : std::as_const(invoices)) {
+        if (const std::optional<QUuid> original = invoice->originalInvoiceID(); original && !listed.contains(*original)) {
+            listed.insert(*original);
+            originals.append(*original);
+        }
+    }
+    read = gatherByID(context, paid, originals, invoices, taken);
+    if (!read)
+        return read.error();
+    return invoices;
+}
+
+// Of the live expenses, those that may add to a figure counted from `since` on: unpaid ones, and
+// paid ones dated or paid from then on.
+Result<QList<Expense*>> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since)
+{
+    const QVariant from = QVariant::fromValue(since);
+    // As with the invoices: judged on the rows the condition beside it finds by its own index.
+    const Predicate older = !Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
+    const QString paid = QStringLiteral("paid");
+    QList<Expense*> found;
+    QSet<const Expense*> taken;
+    const Status read = gather(context, expenses(scope),
+        { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from),
+            older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from),
+            // Every other status than paid, in two ranges that an index serves.
+            older && Predicate::less(QStringLiteral("paymentStatusRaw"), paid),
+            older && Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) },
+        found, taken);
+    if (!read)
+        return read.error();
+    return found;
+}
+
+// The IDs of all live expenses, without reading them as records: the stored ones the context holds
+// no change of, and those it changed or inserted that are live as they are now.
+Result<QList<ObjectID>> liveExpenseIDs(ObjectContext& context, const CompanyScope& scope)
+{
+    // All of the company's and the trashed ones are both read from an index alone.
+    FetchRequest all(Expense::entityDescription());
+    all.where(scope.predicate(QStringLiteral("companyID")));
+    Result<QList<ObjectID>> stored = context.fetchStoredIDs(all);
+    if (!stored)
+        return stored;
+    FetchRequest trashed(Expense::entityDescription());
+    trashed.where(scope.predicate(QStringLiteral("companyID"),
+        Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()) && Predicate::equal(QStringLiteral("lockedAt"), QVariant())));
+    const Result<QList<ObjectID>> gone = context.fetchStoredIDs(trashed);
+    if (!gone)
+        return gone.error();
+    QSet<ObjectID> left(gone.value().cbegin(), gone.value().cend());
+    const QList<ManagedObject*> pending = context.updatedObjects() + context.deletedObjects();
+    for (const ManagedObject* object : pending) {
+        if (ManagedObject::as<Expense>(object))
+            left.insert(object->objectID());
+    }
+    QList<ObjectID> ids = std::move(stored).value();
+    if (!left.isEmpty())
+        ids.removeIf([&left](const ObjectID& id) { return left.contains(id); });
+    const FetchRequest listed = expenses(scope);
+    const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
+    for (ManagedObject* object : changed) {
+        const Expense* expense = ManagedObject::as<Expense>(object);
+        if (expense && isLive(expense) && !expense->isTrashed() && FetchCompiler::evaluate(listed.predicate, object))
+            ids.append(expense->objectID());
+    }
+    return ids;
+}
+
+// The settings of the figures, without the records yet.
+DashboardMetrics::Inputs inputsOf(const DashboardFigures::Request& request)
+{
+    DashboardMetrics::Inputs inputs;
+    inputs.net = request.net;
+    inputs.currencyCode = request.currencyCode;
+    inputs.country = request.country;
+    inputs.now = request.now;
+    inputs.chartMonths = DashboardFigures::chartMonths;
+    return inputs;
+}
+
 } // namespace
+
+Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
+    ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
+{
+    DashboardMetrics::Inputs inputs = inputsOf(request);
+    // Of a long history only the records that may add to a figure are read.
+    const std::optional<Date> since = DashboardLedger::countedSince(inputs);
+    const auto paid = since ? paidInvoicesSince(context, request.scope, *since) : live<Invoice>(context, paidInvoices(request.scope));
+    if (!paid)
+        return paid.error();
+    const auto outstanding = live<Invoice>(context, outstandingInvoices(request.scope));
+    if (!outstanding)
+        return outstanding.error();
+    const auto quotes = context.fetch(pendingQuotes(request.scope));
+    if (!quotes)
+        return quotes.error();
+    const auto expenseList = since ? expensesSince(context, request.scope, *since) : live<Expense>(context, expenses(request.scope));
+    if (!expenseList)
+        return expenseList.error();
+    if (since) {
+        Result<QList<ObjectID>> liveIDs = liveExpenseIDs(context, request.scope);
+        if (!liveIDs)
+            return liveIDs.error();
+        inputs.liveExpenses = std::move(liveIDs).value();
+    }
+    inputs.paidInvoices = paid.value();
+    inputs.outstandingInvoices = outstanding.value();
+    inputs.openQuoteCount = int(quotes.value().size());
+    inputs.expenses = expenseList.value();
+    inputs.cancelled = cancelled;
+    auto ledger = std::make_shared<DashboardLedger>(inputs);
+    if (ledger->isComplete())
+        ledger->setOpenQuotes(quotes.value());
+    return ledger;
+}
 
 Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
 {
     DashboardFigures figures;
     if (request.figures) {
-        const auto paid = live<Invoice>(context, paidInvoices(request.scope));
-        if (!paid)
-            return paid.error();
-        const auto outstanding = live<Invoice>(context, outstandingInvoices(request.scope));
-        if (!outstanding)
-            return outstanding.error();
-        const auto quotes = context.fetch(pendingQuotes(request.scope));
-        if (!quotes)
-            return quotes.error();
-        const auto expenseList = live<Expense>(context, expenses(request.scope));
-        if (!expenseList)
-            return expenseList.error();
-        DashboardMetrics::Inputs inputs = inputsOf(request);
-        inputs.paidInvoices = paid.value();
-        inputs.outstandingInvoices = outstanding.value();
-        inputs.openQuoteCount = int(quotes.value().size());
-        inputs.expenses = expenseList.value();
-        inputs.cancelled = cancelled;
-        figures.ledger = std::make_shared<DashboardLedger>(inputs);
+        Result<std::shared_ptr<DashboardLedger>> ledger = readFigures(context, request, cancelled);
+        if (!ledger)
+            return ledger.error();
+        figures.ledger = std::move(ledger).value();
         if (cancelled && cancelled->load())
             return figures;
-        figures.ledger->setOpenQuotes(quotes.value());
         figures.metrics = figures.ledger->metrics();
     }
     if (cancelled && cancelled->load())
@@ -153,25 +370,35 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
 
     // Each list is read by its own condition rather than picked out of all records: after a change
     // only the lists are read again, and a long history holds few of their entries.
-    const Result<int> invoiceCount = context.count(allInvoices(request.scope));
+    const Result<int> invoiceCount = countOutsideTrash(
+        context, Invoice::entityDescription(), request.scope, Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()));
     if (!invoiceCount)
         return invoiceCount.error();
-    const Result<int> expenseCount = context.count(expenses(request.scope));
+    const Result<int> expenseCount = countOutsideTrash(context, Expense::entityDescription(), request.scope,
+        Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()) && Predicate::equal(QStringLiteral("lockedAt"), QVariant()));
     if (!expenseCount)
         return expenseCount.error();
     figures.recordCount = invoiceCount.value() + expenseCount.value();
 
-    const auto waiting = live<Expense>(context, expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant())));
+    // Unordered, so that the store reads the few waiting ones by their index rather than go through
+    // all expenses in the order of their dates; the queue has its own order.
+    FetchRequest waitingRequest = expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant()));
+    waitingRequest.sortDescriptors.clear();
+    const auto waiting = live<Expense>(context, waitingRequest);
     if (!waiting)
         return waiting.error();
     figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(waiting.value()));
-    const auto unpaid = live<Expense>(context,
-        expenses(request.scope,
-            Predicate::notEqual(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid"))
-                && Predicate::notEqual(QStringLiteral("documentKindRaw"), QStringLiteral("creditNote"))));
-    if (!unpaid)
-        return unpaid.error();
-    const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid.value());
+    // Every other status than paid, in two ranges that an index serves; the order is the list's own.
+    QList<Expense*> unpaid;
+    QSet<const Expense*> taken;
+    const Predicate noCreditNote = Predicate::notEqual(QStringLiteral("documentKindRaw"), QStringLiteral("creditNote"));
+    const Status unpaidRead = gather(context, expenses(request.scope),
+        { Predicate::less(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid")) && noCreditNote,
+            Predicate::greater(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid")) && noCreditNote },
+        unpaid, taken);
+    if (!unpaidRead)
+        return unpaidRead.error();
+    const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
     figures.openExpenseCount = open.size();
     figures.firstOpenExpenses = BackgroundReading::idsOf(open.mid(0, openExpensesShown));
 

@@ -65,6 +65,10 @@ struct DashboardFigures
     // cancelled from another thread stops early, and what it gives means nothing.
     static Result<DashboardFigures> read(
         ObjectContext& context, const Request& request, const std::atomic_bool* cancelled = nullptr);
+    // The figures alone, with what each record adds to them; of a long history only the records
+    // that may add something are read. Cancelled, the ledger is not complete.
+    static Result<std::shared_ptr<DashboardLedger>> readFigures(
+        ObjectContext& context, const Request& request, const std::atomic_bool* cancelled = nullptr);
     // Whether the ledger of an earlier reading can follow changes for this request; else the
     // figures are read in full again.
     static bool follows(const DashboardLedger& ledger, const Request& request);

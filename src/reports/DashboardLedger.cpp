@@ -140,7 +140,38 @@ bool holds(const Predicate& predicate, ManagedObject* record)
     return FetchCompiler::evaluate(predicate, record);
 }
 
+// The month, the year and the chart of the day of `now`, each from its start to its end.
+struct Periods
+{
+    Date monthStart;
+    Date monthEnd;
+    Date yearStart;
+    Date yearEnd;
+    Date chartStart;
+};
+
+std::optional<Periods> periodsOf(const DashboardMetrics::Inputs& inputs)
+{
+    const std::optional<Date> monthStart = ReportCalendar::startOfMonth(inputs.now);
+    const std::optional<Date> monthEnd = monthStart ? ReportCalendar::addingMonths(*monthStart, 1) : std::nullopt;
+    const std::optional<Date> yearStart = ReportCalendar::startOfYear(inputs.now);
+    const std::optional<Date> yearEnd = yearStart ? ReportCalendar::addingYears(*yearStart, 1) : std::nullopt;
+    const std::optional<Date> chartStart
+        = monthStart ? ReportCalendar::addingMonths(*monthStart, 1 - std::max(1, inputs.chartMonths)) : std::nullopt;
+    if (!monthEnd || !yearEnd || !chartStart)
+        return std::nullopt;
+    return Periods { *monthStart, *monthEnd, *yearStart, *yearEnd, *chartStart };
+}
+
 } // namespace
+
+std::optional<Date> DashboardLedger::countedSince(const DashboardMetrics::Inputs& inputs)
+{
+    const std::optional<Periods> periods = periodsOf(inputs);
+    if (!periods)
+        return std::nullopt;
+    return std::min({ periods->monthStart, periods->yearStart, periods->chartStart });
+}
 
 DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
     : m_net(inputs.net)
@@ -156,13 +187,8 @@ DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
         return inputs.cancelled && (++steps & 1023) == 1 && inputs.cancelled->load(std::memory_order_relaxed);
     };
 
-    const std::optional<Date> monthStart = ReportCalendar::startOfMonth(inputs.now);
-    const std::optional<Date> monthEnd = monthStart ? ReportCalendar::addingMonths(*monthStart, 1) : std::nullopt;
-    const std::optional<Date> yearStart = ReportCalendar::startOfYear(inputs.now);
-    const std::optional<Date> yearEnd = yearStart ? ReportCalendar::addingYears(*yearStart, 1) : std::nullopt;
-    const std::optional<Date> chartStart
-        = monthStart ? ReportCalendar::addingMonths(*monthStart, 1 - std::max(1, inputs.chartMonths)) : std::nullopt;
-    if (!monthEnd || !yearEnd || !chartStart) {
+    const std::optional<Periods> periods = periodsOf(inputs);
+    if (!periods) {
         // Without the periods every figure stays zero; nothing can be followed either.
         m_complete = true;
         return;
@@ -170,15 +196,15 @@ DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
 
     // The three scopes only read the events, so they share one lookup: each invoice's events are
     // computed once for all of them.
-    m_month = AccountingScope::make(*monthStart, *monthEnd, ReportDateBasis::payment, inputs.now);
-    m_year = AccountingScope::make(*yearStart, *yearEnd, ReportDateBasis::payment, inputs.now);
-    m_chart = AccountingScope::make(*chartStart, *monthEnd, ReportDateBasis::payment, inputs.now);
+    m_month = AccountingScope::make(periods->monthStart, periods->monthEnd, ReportDateBasis::payment, inputs.now);
+    m_year = AccountingScope::make(periods->yearStart, periods->yearEnd, ReportDateBasis::payment, inputs.now);
+    m_chart = AccountingScope::make(periods->chartStart, periods->monthEnd, ReportDateBasis::payment, inputs.now);
     m_starts = m_chart->monthStarts();
     m_totals.income.assign(size_t(m_starts.size()), 0);
     m_totals.expenses.assign(size_t(m_starts.size()), 0);
     PaymentAllocationLookup lookup;
 
-    const Date earliest = std::min(m_year->start, m_chart->start);
+    const Date earliest = *countedSince(inputs);
     QHash<QUuid, const Invoice*> listed;
     listed.reserve(inputs.paidInvoices.size());
     for (const Invoice* invoice : inputs.paidInvoices) {
@@ -239,6 +265,12 @@ DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
     }
 
     steps = 0;
+    // The live expenses not read as records add nothing, yet are there: given first, those read
+    // replace their empty shares.
+    if (inputs.liveExpenses) {
+        for (const ObjectID& id : *inputs.liveExpenses)
+            setExpense(id, ExpenseShare());
+    }
     for (const Expense* expense : inputs.expenses) {
         if (stopped())
             return;

@@ -34,6 +34,11 @@ public:
     // takes them. A computation cancelled on the way is not complete and follows nothing.
     explicit DashboardLedger(const DashboardMetrics::Inputs& inputs);
 
+    // The first moment from which payments, refunds and paid expenses count in some figure: an
+    // invoice that is neither dated, paid nor given a payment from then on, and is not owed, adds
+    // nothing; nor does a paid expense dated and paid before. None when the periods cannot be formed.
+    static std::optional<Date> countedSince(const DashboardMetrics::Inputs& inputs);
+
     bool isComplete() const { return m_complete; }
     // Whether changes can be followed under these inputs: the same amount mode, currency, country,
     // chart length and day of now. Anything else asks for a full computation.

@@ -52,8 +52,9 @@ const Predicate& DashboardMetrics::openQuotesPredicate()
 
 const Predicate& DashboardMetrics::outstandingInvoicesPredicate()
 {
-    static const Predicate predicate = Predicate::either({ Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent")),
-                                           Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("overdue")) })
+    // One set of texts, which the store looks up in its index of statuses.
+    static const Predicate predicate
+        = Predicate::in(QStringLiteral("statusRaw"), { QStringLiteral("sent"), QStringLiteral("overdue") })
         && Predicate::equal(QStringLiteral("trashedAt"), QVariant());
     return predicate;
 }

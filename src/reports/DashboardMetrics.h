@@ -6,13 +6,16 @@
 #include "reports/AccountingScope.h"
 
 #include "store/Date.h"
+#include "store/ObjectID.h"
 #include "store/Predicate.h"
 #include "tax/CompanyCountry.h"
 
 #include <QList>
 
-#include <atomic>
 #include <QString>
+
+#include <atomic>
+#include <optional>
 
 class Expense;
 class Invoice;
@@ -43,6 +46,9 @@ struct DashboardMetrics
         QList<Invoice*> outstandingInvoices;
         int openQuoteCount = 0;
         QList<Expense*> expenses;
+        // When `expenses` holds only those that may add to a figure (see `DashboardLedger::countedSince`):
+        // the IDs of all live expenses, the others among them adding nothing but being there.
+        std::optional<QList<ObjectID>> liveExpenses;
         bool net = false;
         // "CHF" for a company in Switzerland, else "EUR".
         QString currencyCode = QStringLiteral("EUR");

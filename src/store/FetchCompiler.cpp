@@ -228,7 +228,8 @@ Result<QString> condition(const Predicate &predicate, const EntityDescription &e
         if (!predicate.value().isValid())
             return QStringLiteral("0");
         bindings.append(bindable(property, predicate.value()));
-        return QStringLiteral("coalesce(%1 %2 ?, 0)").arg(column, sqlOperator(predicate.op()));
+        // Never NULL, and a range SQLite can answer from an index on the column.
+        return QStringLiteral("(%1 %2 ? AND %1 IS NOT NULL)").arg(column, sqlOperator(predicate.op()));
     case Op::BeginsWith:
     case Op::Contains:
         if (!isText)

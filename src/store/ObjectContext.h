@@ -146,6 +146,9 @@ public:
     // properties, a to-one relationship as its target's object ID, in one list reused for every row.
     Status fetchValues(const FetchRequest &request, const std::function<void(const QVariantList &)> &row);
     Result<QList<ObjectID>> fetchObjectIDs(const FetchRequest &request);
+    // The IDs of the rows the request finds in the store, in its order and limit, read from the
+    // store alone: unsaved changes take no part, and no object is registered for the rows.
+    Result<QList<ObjectID>> fetchStoredIDs(const FetchRequest &request);
     // Rows of the request's properties or aggregates, read from the store.
     Result<QList<QVariantMap>> fetchDictionaries(const FetchRequest &request);
     // Reads the members of a to-many relationship of many owners at once, with their values, in a

@@ -6,6 +6,8 @@
 #include "store/ObjectContextPrivate.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 using ObjectContextDetail::entitySql;
 using ObjectContextDetail::noStoreError;
@@ -84,6 +86,17 @@ Result<FetchPlan> planFetch(const FetchRequest &request, const QString &selectLi
     return plan;
 }
 
+// The plan's statement from the connection's cache, with the plan's values bound.
+Result<SqliteStatement *> prepared(SqliteConnection &connection, const FetchPlan &plan)
+{
+    auto statement = connection.prepare(plan.sql);
+    if (!statement)
+        return statement.error();
+    for (int i = 0; i < plan.bindings.size(); ++i)
+        statement.value()->bind(i + 1, plan.bindings.at(i));
+    return statement.value();
+}
+
 } // namespace
 
 Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
@@ -110,14 +123,27 @@ Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
     QString selectList = QStringLiteral("t0.Z_PK");
     if (prefetch && !entitySql(entity).columnList.isEmpty())
         selectList += QStringLiteral(", ") + entitySql(entity).columnList;
-    auto plan = planFetch(request, selectList, !mergePending);
+    // A limited and sorted fetch with pending objects of the entity only: the stored rows that can
+    // still be among the first after the merge are the limit's and as many more as there are
+    // objects changed or deleted here, each of which can leave the stored order at most once.
+    std::optional<FetchRequest> widened;
+    if (mergePending && relatedChanged.isEmpty() && request.fetchLimit > 0 && !request.sortDescriptors.isEmpty()) {
+        qsizetype changed = 0;
+        for (const QSet<ManagedObject *> *pending : {&d->updated, &d->deleted}) {
+            for (ManagedObject *object : *pending)
+                changed += &object->entity() == &entity ? 1 : 0;
+        }
+        widened = request;
+        widened->fetchOffset = 0;
+        widened->fetchLimit = int(std::min<qint64>(std::numeric_limits<int>::max(),
+                                                   qint64(std::max(0, request.fetchOffset)) + request.fetchLimit + changed));
+    }
+    auto plan = widened ? planFetch(*widened, selectList, true) : planFetch(request, selectList, !mergePending);
     if (!plan)
         return plan.error();
-    auto statement = connection->prepare(plan.value().sql);
+    auto statement = prepared(*connection, plan.value());
     if (!statement)
         return statement.error();
-    for (int i = 0; i < plan.value().bindings.size(); ++i)
-        statement.value()->bind(i + 1, plan.value().bindings.at(i));
 
     // Gathered in a plain array and handed over as a list once: appending to a list row by row
     // costs more than the rest of making a fault.
@@ -242,7 +268,31 @@ Result<int> ObjectContext::count(const FetchRequest &request)
         for (const PropertyDescription *relationship : relationshipsRead(request))
             relatedChanged = relatedChanged || d->hasPendingObjectsOf(*relationship->destination);
     }
-    if (request.includesPendingChanges && (d->hasPendingObjectsOf(request.entity()) || relatedChanged)) {
+    // The rows the context changed or deleted are left out of the store's count and judged as
+    // they are here, with the inserted ones: a count in the store rather than an object for every
+    // row. While related objects changed, which rows match is only known object by object.
+    const EntityDescription &entity = request.entity();
+    QVariantList pendingKeys;
+    int pendingMatches = 0;
+    if (request.includesPendingChanges && d->hasPendingObjectsOf(entity)) {
+        for (ManagedObject *object : std::as_const(d->updated)) {
+            if (&object->entity() != &entity)
+                continue;
+            pendingKeys.append(object->objectID().primaryKey());
+            if (!object->isDeleted() && object->isValid() && FetchCompiler::evaluate(request.predicate, object))
+                ++pendingMatches;
+        }
+        for (ManagedObject *object : std::as_const(d->deleted)) {
+            if (&object->entity() == &entity && !object->objectID().isTemporary())
+                pendingKeys.append(object->objectID().primaryKey());
+        }
+        for (auto it = d->inserted.cbegin(); it != d->inserted.cend(); ++it) {
+            if (&it.key()->entity() == &entity && FetchCompiler::evaluate(request.predicate, it.key()))
+                ++pendingMatches;
+        }
+    }
+    constexpr qsizetype mostPendingKeys = 500;
+    if (relatedChanged || pendingKeys.size() > mostPendingKeys) {
         auto objects = fetch(request);
         if (!objects)
             return objects.error();
@@ -253,14 +303,27 @@ Result<int> ObjectContext::count(const FetchRequest &request)
         return noStoreError();
     FetchRequest unordered = request;
     unordered.sortDescriptors.clear();
-    auto plan = planFetch(unordered, QStringLiteral("t0.Z_PK"), true, false);
+    const bool pending = pendingMatches > 0 || !pendingKeys.isEmpty();
+    // With pending objects the limits apply to the whole count.
+    auto plan = planFetch(unordered, QStringLiteral("t0.Z_PK"), !pending, false);
     if (!plan)
         return plan.error();
-    auto value = connection->queryValue(QStringLiteral("SELECT count(*) FROM (%1)").arg(plan.value().sql),
-                                        plan.value().bindings);
+    QString sql = QStringLiteral("SELECT count(*) FROM (%1)").arg(plan.value().sql);
+    QVariantList bindings = plan.value().bindings;
+    if (!pendingKeys.isEmpty()) {
+        sql += QStringLiteral(" WHERE Z_PK NOT IN (%1)").arg(QStringList(pendingKeys.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        bindings += pendingKeys;
+    }
+    auto value = connection->queryValue(sql, bindings);
     if (!value)
         return value.error();
-    return value.value().toInt();
+    if (!pending)
+        return value.value().toInt();
+    qint64 total = value.value().toLongLong() + pendingMatches;
+    total = std::max<qint64>(0, total - std::max(0, request.fetchOffset));
+    if (request.fetchLimit > 0)
+        total = std::min<qint64>(total, request.fetchLimit);
+    return int(total);
 }
 
 Result<QList<ObjectID>> ObjectContext::fetchObjectIDs(const FetchRequest &request)
@@ -442,6 +505,28 @@ Status ObjectContext::fetchValues(const FetchRequest &request, const std::functi
     if (rc != SQLITE_DONE)
         return connection->error(rc);
     return {};
+}
+
+Result<QList<ObjectID>> ObjectContext::fetchStoredIDs(const FetchRequest &request)
+{
+    Q_ASSERT(isOnOwnThread());
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    auto plan = planFetch(request, QStringLiteral("t0.Z_PK"), true, !request.sortDescriptors.isEmpty());
+    if (!plan)
+        return plan.error();
+    auto statement = prepared(*connection, plan.value());
+    if (!statement)
+        return statement.error();
+    QList<ObjectID> ids;
+    int rc;
+    while ((rc = statement.value()->step()) == SQLITE_ROW)
+        ids.append(ObjectID::permanent(request.entity(), statement.value()->columnInt64(0)));
+    statement.value()->reset();
+    if (rc != SQLITE_DONE)
+        return connection->error(rc);
+    return ids;
 }
 
 Status ObjectContext::beginReadTransaction()

@@ -81,6 +81,71 @@ TEST_F(StoreTest, CountsHonourLimitAndOffset)
     EXPECT_EQ(view().count(inBerlin).value(), 2);
 }
 
+// With pending inserts, changes and deletions of the entity, a count and a limited, sorted fetch
+// read only part of the stored rows: both must agree with the whole merged result cut to the limit,
+// when changed objects move across the cut, into the result and out of it.
+TEST_F(StoreTest, CountsAndLimitedFetchesWithPendingChangesAgreeWithTheWholeResult)
+{
+    QList<Client *> clients;
+    for (int i = 0; i < 30; ++i)
+        clients.append(client(view(), QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')),
+                              i % 2 ? QStringLiteral("Köln") : QStringLiteral("Berlin")));
+    ASSERT_SAVED(view());
+    view().deleteObject(clients[2]);
+    view().deleteObject(clients[5]);
+    clients[3]->setLastName(QStringLiteral("Z03"));
+    clients[20]->setLastName(QStringLiteral("A20"));
+    clients[26]->setCity(QStringLiteral("Köln"));
+    clients[9]->setCity(QStringLiteral("Berlin"));
+    client(view(), QStringLiteral("B99"), QStringLiteral("Berlin"));
+    client(view(), QStringLiteral("K155"), QStringLiteral("Köln"));
+
+    struct Cut
+    {
+        int limit;
+        int offset;
+    };
+    for (const Predicate &condition : {Predicate(), Predicate::equal(QStringLiteral("city"), QStringLiteral("Berlin"))}) {
+        for (const bool ascending : {true, false}) {
+            FetchRequest whole = Client::fetchRequest().where(condition).sortedBy(QStringLiteral("lastName"), ascending);
+            const QStringList all = lastNames(view().fetch<Client>(whole));
+            ASSERT_GE(all.size(), 15);
+            for (const Cut cut : {Cut{3, 0}, Cut{5, 2}, Cut{0, 4}, Cut{2, 13}, Cut{40, 0}, Cut{4, 50}}) {
+                FetchRequest request = whole;
+                request.fetchLimit = cut.limit;
+                request.fetchOffset = cut.offset;
+                const QStringList expected = all.mid(cut.offset, cut.limit > 0 ? cut.limit : -1);
+                const QString label = QStringLiteral("%1 %2 %3 from %4")
+                                          .arg(condition.toString(), ascending ? QStringLiteral("up") : QStringLiteral("down"))
+                                          .arg(cut.limit)
+                                          .arg(cut.offset);
+                EXPECT_EQ(lastNames(view().fetch<Client>(request)), expected) << qPrintable(label);
+                EXPECT_EQ(view().count(request).value(), expected.size()) << qPrintable(label);
+            }
+        }
+    }
+}
+
+// Stored IDs come from the store alone, in the request's order, without objects for them.
+TEST_F(StoreTest, StoredIDsLeaveOutPendingChangesAndRegisterNothing)
+{
+    Client *adler = client(view(), QStringLiteral("Adler"), QStringLiteral("Berlin"));
+    Client *bauer = client(view(), QStringLiteral("Bauer"), QStringLiteral("Berlin"));
+    client(view(), QStringLiteral("Weber"), QStringLiteral("Köln"));
+    ASSERT_SAVED(view());
+    const QList<ObjectID> ids{adler->objectID(), bauer->objectID()};
+    view().reset();
+    FetchRequest inBerlin = Client::fetchRequest()
+                                .where(Predicate::equal(QStringLiteral("city"), QStringLiteral("Berlin")))
+                                .sortedBy(QStringLiteral("lastName"), false);
+    client(view(), QStringLiteral("Cramer"), QStringLiteral("Berlin"));
+    const qsizetype registered = view().registeredObjectCount();
+    const Result<QList<ObjectID>> stored = view().fetchStoredIDs(inBerlin);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(stored.value(), (QList<ObjectID>{ids[1], ids[0]}));
+    EXPECT_EQ(view().registeredObjectCount(), registered);
+}
+
 TEST_F(StoreTest, OneObjectPerRowInAContext)
 {
     client(view(), QStringLiteral("Adler"));

@@ -4,6 +4,7 @@
 #include "ReportsTestSupport.h"
 
 #include "reports/DashboardFigures.h"
+#include "reports/DashboardLedger.h"
 #include "reports/RecurringDuplicateReports.h"
 
 #include "expenses/ExpenseReviewQueue.h"
@@ -108,6 +109,119 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
         EXPECT_EQ(figures.recordCount, invoices.size() + expenses.size());
         EXPECT_FALSE(figures.ledger);
     }
+}
+
+// The figures read from only the records that may add to them equal those of the same ledger over
+// all paid and outstanding invoices and all expenses: with payments, paid marks and refunds of older
+// years, originals and their refunds on either side of the start, drafts, trashed and locked records,
+// foreign currency; before and after unsaved changes, and after a followed save.
+TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecords)
+{
+    auto paidIn = [this](double net, const Date& date, const Date& paidOn) {
+        Invoice* document = invoice(net, 0.19, QStringLiteral("paid"), date);
+        pay(document, document->grossTotal(), paidOn);
+        return document;
+    };
+    auto refund = [this](Invoice* original, const QString& type, const Date& date) {
+        Invoice* document = invoice(-original->netTotal(), 0.19, QStringLiteral("sent"), date, type);
+        document->setOriginalInvoiceID(original->id());
+        if (type == QLatin1String("cancellation")) {
+            original->setStatusRaw(QStringLiteral("cancelled"));
+            original->setCancelledByInvoiceID(document->id());
+        }
+        return document;
+    };
+    paidIn(100, at(2023, 4, 2), at(2023, 4, 20));
+    Invoice* paidLate = paidIn(210, at(2024, 5, 6), at(2026, 2, 3));
+    Invoice* markedPaid = invoice(330, 0.07, QStringLiteral("paid"), at(2024, 6, 1));
+    markedPaid->setPaidDate(at(2026, 1, 15));
+    refund(paidIn(80, at(2024, 3, 1), at(2024, 4, 1)), QStringLiteral("cancellation"), at(2024, 9, 1));
+    Invoice* lateOriginal = paidIn(150, at(2024, 10, 1), at(2026, 2, 10));
+    refund(lateOriginal, QStringLiteral("creditNote"), at(2024, 12, 1));
+    refund(paidIn(60, at(2023, 2, 1), at(2023, 2, 15)), QStringLiteral("creditNote"), at(2026, 2, 20));
+    Invoice* oldOpen = invoice(45, 0.19, QStringLiteral("sent"), at(2023, 8, 1));
+    pay(oldOpen, 20, at(2023, 9, 1));
+    invoice(500, 0.19, QStringLiteral("draft"), at(2024, 1, 1));
+    invoice(70, 0.19, QStringLiteral("draft"), at(2026, 3, 1));
+    paidIn(90, at(2026, 2, 1), at(2026, 2, 2))->setTrashedAt(m_now);
+    paidIn(40, at(2025, 11, 3), at(2025, 12, 1));
+    Invoice* paidThisMonth = paidIn(25, at(2026, 3, 2), at(2026, 3, 4));
+
+    expense(35, at(2023, 5, 1), at(2023, 5, 10));
+    Expense* oldUnpaid = expense(119, at(2022, 7, 1));
+    oldUnpaid->setDueDate(at(2022, 8, 1));
+    Expense* paidLater = expense(238, at(2024, 11, 1), at(2026, 2, 5));
+    Expense* dollarsOpen = expense(50, at(2024, 2, 1));
+    dollarsOpen->setCurrencyCode(QStringLiteral("USD"));
+    Expense* dollarsPaid = expense(60, at(2025, 9, 1), at(2026, 1, 20));
+    dollarsPaid->setCurrencyCode(QStringLiteral("USD"));
+    dollarsPaid->setGrossInBaseCurrencyValue(55.37);
+    expense(77, at(2026, 2, 14), at(2026, 2, 16))->setTrashedAt(m_now);
+    Expense* locked = expense(88, at(2024, 4, 4), at(2026, 3, 2));
+    locked->setTrashedAt(m_now);
+    locked->setLockedAt(m_now);
+    expense(12.5, at(2026, 3, 3), at(2026, 3, 5))->setDocumentKindRaw(QStringLiteral("creditNote"));
+    expense(19.99, at(2026, 3, 6), std::nullopt, true);
+    ASSERT_SAVED(view());
+
+    auto request = [this](bool net) {
+        DashboardFigures::Request request;
+        request.net = net;
+        request.now = m_now;
+        return request;
+    };
+    auto fromAll = [this](const DashboardFigures::Request& request) {
+        DashboardMetrics::Inputs inputs;
+        inputs.paidInvoices = all<Invoice>(DashboardMetrics::paidInvoicesPredicate(), {});
+        inputs.outstandingInvoices = all<Invoice>(DashboardMetrics::outstandingInvoicesPredicate(), {});
+        inputs.expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
+        inputs.net = request.net;
+        inputs.now = request.now;
+        return DashboardMetrics::compute(inputs);
+    };
+    auto expectEqual = [&](const char* state) {
+        for (const bool net : { false, true }) {
+            const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(view(), request(net));
+            ASSERT_TRUE(read.ok()) << state;
+            ASSERT_TRUE(read.value()->isComplete()) << state;
+            EXPECT_EQ(read.value()->metrics(), fromAll(request(net))) << state << (net ? " net" : " gross");
+        }
+    };
+    expectEqual("saved");
+    // The fixture reaches into older years: the late payment, the paid mark and the refund of an
+    // original paid late all count this year, and the old unpaid expenses are still owed.
+    const DashboardMetrics gross = fromAll(request(false));
+    EXPECT_GT(cents(gross.revenueThisYear), cents(paidLate->grossTotal()));
+    EXPECT_GT(cents(gross.revenueThisYear - gross.revenueThisMonth), cents(markedPaid->grossTotal()));
+    EXPECT_EQ(cents(gross.openPayables), 11900);
+    EXPECT_EQ(gross.unconvertedExpenseCount, 1);
+    EXPECT_EQ(gross.overduePayableCount, 1);
+
+    // Unsaved: an old invoice paid today, an invoice of this month dated back into an older year
+    // (its payment still counts), an old expense paid today, an old paid one open again, an old open
+    // one trashed, and an old one inserted that is still owed.
+    pay(oldOpen, 33.55, m_now);
+    paidThisMonth->setInvoiceDate(at(2024, 1, 5));
+    paidLater->setPaymentStatusRaw(QStringLiteral("open"));
+    paidLater->setPaidDate(std::nullopt);
+    expense(35, at(2023, 5, 1), at(2026, 3, 17));
+    oldUnpaid->setTrashedAt(m_now);
+    expense(64, at(2021, 1, 4));
+    expectEqual("unsaved");
+
+    // Saved, read, and changed again: the ledger of that reading follows the save.
+    ASSERT_SAVED(view());
+    const Result<std::shared_ptr<DashboardLedger>> before = DashboardFigures::readFigures(view(), request(false));
+    ASSERT_TRUE(before.ok());
+    DashboardLedger followed = *before.value();
+    view().deleteObject(dollarsOpen);
+    lateOriginal->payments().value(0)->setDate(at(2025, 12, 30));
+    paidIn(10, at(2022, 1, 1), m_now);
+    QObject::connect(&view(), &ObjectContext::didSave, &view(),
+        [&](const SavedChanges& changes) { EXPECT_TRUE(followed.follow(view(), CompanyScope::main(), changes)); });
+    ASSERT_SAVED(view());
+    EXPECT_EQ(followed.metrics(), fromAll(request(false)));
+    expectEqual("saved again");
 }
 
 } // namespace
