@@ -852,4 +852,121 @@ TEST_F(ExpenseEditorOriginalTest, APhotoFromWhichNothingCouldBeReadSaysSoOnTheCa
     picture(screen, QStringLiteral("expense-editor-recognition-nothing-read-tall.png"), { 1100, 1300 });
 }
 
+// ---- Nothing moves -----------------------------------------------------------------------------------
+
+// A dropped receipt or e-invoice is read a moment after the drop, and a receipt under review is
+// recognised after the editor opened: what the file told comes up with the original, and no field of
+// the form moves while the user may be aiming at one, at each window size. The values of an e-invoice
+// reveal rows of their own (a service period, a foreign currency, more VAT lines), which move what
+// follows them: of its steps the fields above those rows are compared.
+TEST_F(ExpenseEditorOriginalTest, NoFieldMovesWhenWhatAFileToldComesOrGoes)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QByteArray pdf = receipt({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
+        QStringLiteral("Rechnungsnummer: RE-2026-0315"), QStringLiteral("Rechnungsdatum: 05.03.2026"),
+        QStringLiteral("Netto 100,00 EUR"), QStringLiteral("MwSt. 19 % 19,00 EUR"), QStringLiteral("Gesamtbetrag 119,00 EUR") });
+    const QUrl receiptFile = write(QStringLiteral("Sommer.pdf"), pdf);
+    const QUrl eInvoiceFile = write(QStringLiteral("TOSL110.xml"), exampleInvoice(QStringLiteral("cii/CII_example5.xml")));
+    const auto shown = [](ExpenseEditorView* screen, const char* name) {
+        QWidget* part = screen->findChild<QWidget*>(QString::fromLatin1(name));
+        return part && part->isVisible();
+    };
+    const auto drop = [this](ExpenseEditorView* screen, const QUrl& url) {
+        QMimeData data;
+        data.setUrls({ url });
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen, &enter);
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen, &event);
+        ASSERT_EQ(background.loads.size(), 1);
+        background.loads.takeFirst().finish();
+    };
+    const auto headOfForm = [](ExpenseEditorView* screen) {
+        LayoutCheck::Places head;
+        for (const LayoutCheck::Place& place : LayoutCheck::places(screen->window())) {
+            for (const char* block : { "kindBlock", "numberBlock", "datesBlock" }) {
+                if (QWidget* host = screen->part(QString::fromLatin1(block)); host && host->isAncestorOf(place.widget))
+                    head.append(place);
+            }
+        }
+        return head;
+    };
+
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        background = {};
+        ExpenseEditorView* screen = editor({}, nullptr, size);
+        QWidget* window = screen->window();
+        LayoutCheck::settle(window);
+        const QList<LayoutCheck::Step> receiptSteps {
+            { QStringLiteral("a receipt dropped and read"), [&] { drop(screen, receiptFile); },
+                [&] { return shown(screen, "recognitionCard"); } },
+            { QStringLiteral("the receipt removed"), [&] { screen->removeOriginal(); },
+                [&] { return !shown(screen, "recognitionCard") && shown(screen, "originalEmpty"); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(window, receiptSteps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("expense-editor-receipt-read-%1").arg(size.height())),
+            testing::IsEmpty());
+
+        const QList<LayoutCheck::Step> eInvoiceSteps {
+            { QStringLiteral("an e-invoice dropped and read"), [&] { drop(screen, eInvoiceFile); },
+                [&] { return shown(screen, "eInvoiceCard"); } },
+            { QStringLiteral("the e-invoice checked in the background"),
+                [&] {
+                    ASSERT_EQ(background.reads.size(), 1);
+                    background.reads.takeFirst().finish();
+                },
+                [&] { return screen->eInvoice().has_value(); } },
+            { QStringLiteral("the e-invoice removed"), [&] { screen->removeOriginal(); },
+                [&] { return !shown(screen, "eInvoiceCard") && shown(screen, "originalEmpty"); } },
+        };
+        QStringList moved;
+        for (qsizetype i = 0; i < eInvoiceSteps.size(); ++i) {
+            const LayoutCheck::Step& step = eInvoiceSteps.at(i);
+            const LayoutCheck::Places before = headOfForm(screen);
+            ASSERT_FALSE(before.isEmpty());
+            step.apply();
+            ASSERT_TRUE(TestSupport::waitUntil(step.done)) << qPrintable(step.name);
+            for (const QString& move : LayoutCheck::moved(before, window))
+                moved << step.name + QStringLiteral(": ") + move;
+            EXPECT_TRUE(window->grab().save(
+                QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-einvoice-read-%1-%2.png").arg(size.height()).arg(i + 1)));
+        }
+        EXPECT_THAT(moved, testing::IsEmpty());
+        windows.clear();
+    }
+
+    // A receipt under review: its recognition comes once the editor shows the original.
+    Expense* imported = Expense::create(QStringLiteral("pdf"), main, view());
+    imported->setInvoiceDate(Date::now());
+    ASSERT_TRUE(ExpenseDocument::storeOriginal(*imported, pdf, QStringLiteral("Sommer.pdf"), QStringLiteral("com.adobe.pdf")).ok());
+    ASSERT_SAVED(view());
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        background = {};
+        ExpenseEditorView::Inputs inputs;
+        inputs.existingExpense = imported;
+        ExpenseEditorView* screen = editor(std::move(inputs), nullptr, size);
+        auto* preview = screen->findChild<ExpenseOriginalPreview*>(QStringLiteral("originalPreview"));
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return preview->pages() != nullptr; }, 10000));
+        ASSERT_EQ(background.recognitions.size(), 1);
+        const Background::Recognition run = background.recognitions.first();
+        const QList<LayoutCheck::Step> steps { { QStringLiteral("the receipt recognised"),
+            [&] { run.done(ReceiptRecognition::recognize(*run.bytes(), run.identity)); },
+            [&] { return shown(screen, "recognitionCard"); } } };
+        EXPECT_THAT(LayoutCheck::movedThrough(screen->window(), steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("expense-editor-recognised-late-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(screen->window()), testing::IsEmpty());
+        windows.clear();
+    }
+}
+
 } // namespace editor_original_test
