@@ -61,6 +61,7 @@
 #include <QVBoxLayout>
 
 #include "LayoutCheck.h"
+#include "ui/views/ReadingOrder.h"
 #include "MenuPicture.h"
 
 #include <gmock/gmock.h>
@@ -1062,4 +1063,57 @@ TEST_F(ExpenseEditorViewTest, NoControlMovesWhenADuplicateNoticeOrALateBannerCom
         EXPECT_THAT(LayoutCheck::problems(window), testing::IsEmpty());
         windows.clear();
     }
+}
+
+// The notice of a number another expense has comes up in the band above the form once the user has
+// typed it, its link built after every field: Tab still walks the editor in reading order, from the
+// original beside the form to the band's link and on to the form below it, and Shift+Tab back.
+TEST_F(ExpenseEditorViewTest, TabReachesALateNoticesLinkWhereItStands)
+{
+    Expense* edited = storedExpense();
+    Expense* other = storedExpense();
+    other->setSupplierInvoiceNumber(QStringLiteral("R-0815"));
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = edited;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    LayoutCheck::settle(screen->window());
+    type(textField(screen, QStringLiteral("supplierInvoiceNumber")), QStringLiteral("R-0815"));
+    QWidget* notice = screen->part(QStringLiteral("numberDuplicateNotice"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        notice = screen->part(QStringLiteral("numberDuplicateNotice"));
+        return notice && notice->isVisible();
+    }));
+    LayoutCheck::settle(screen->window());
+    auto* link = notice->findChild<QAbstractButton*>();
+    ASSERT_NE(link, nullptr);
+
+    const QList<QWidget*> order = ReadingOrder::controls(screen);
+    const qsizetype at = order.indexOf(link);
+    ASSERT_GT(at, 0);
+    ASSERT_LT(at, order.size() - 1);
+    const auto standing = [screen](const QWidget* control) { return control->mapTo(screen, QPoint(0, 0)); };
+    EXPECT_LT(standing(link).y(), standing(order.at(at + 1)).y()) << "the form's first control stands below the band";
+    const auto focused = [&order]() -> qsizetype {
+        for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+            if (order.contains(widget))
+                return order.indexOf(widget);
+        }
+        return -1;
+    };
+    order.first()->setFocus(Qt::TabFocusReason);
+    QList<qsizetype> walked { focused() };
+    for (qsizetype step = 1; step < order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.append(focused());
+    }
+    QList<qsizetype> expected;
+    for (qsizetype index = 0; index < order.size(); ++index)
+        expected.append(index);
+    EXPECT_EQ(walked, expected) << "Tab walks the controls as they stand";
+    order.at(at + 1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), link);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), at - 1);
 }
