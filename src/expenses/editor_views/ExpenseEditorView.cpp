@@ -252,6 +252,11 @@ bool ExpenseEditorView::showsBankDetails() const
 
 // ---- Loading and the change test -------------------------------------------------------------------
 
+bool ExpenseEditorView::focusNextPrevChild(bool next)
+{
+    return ReadingOrder::step(this, next) || QWidget::focusNextPrevChild(next);
+}
+
 void ExpenseEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

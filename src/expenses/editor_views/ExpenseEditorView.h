@@ -246,6 +246,9 @@ private Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab in reading order, wherever the editor is hosted: its blocks are rebuilt as the
+    // user works, and a notice that comes late into the band above the form is made after every field.
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
