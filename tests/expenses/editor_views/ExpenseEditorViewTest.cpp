@@ -61,7 +61,7 @@
 #include <QVBoxLayout>
 
 #include "LayoutCheck.h"
-#include "ui/views/ReadingOrder.h"
+#include "TabWalk.h"
 #include "MenuPicture.h"
 
 #include <gmock/gmock.h>
@@ -1092,28 +1092,7 @@ TEST_F(ExpenseEditorViewTest, TabReachesALateNoticesLinkWhereItStands)
     const qsizetype at = order.indexOf(link);
     ASSERT_GT(at, 0);
     ASSERT_LT(at, order.size() - 1);
-    const auto standing = [screen](const QWidget* control) { return control->mapTo(screen, QPoint(0, 0)); };
-    EXPECT_LT(standing(link).y(), standing(order.at(at + 1)).y()) << "the form's first control stands below the band";
-    const auto focused = [&order]() -> qsizetype {
-        for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-            if (order.contains(widget))
-                return order.indexOf(widget);
-        }
-        return -1;
-    };
-    order.first()->setFocus(Qt::TabFocusReason);
-    QList<qsizetype> walked { focused() };
-    for (qsizetype step = 1; step < order.size(); ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        walked.append(focused());
-    }
-    QList<qsizetype> expected;
-    for (qsizetype index = 0; index < order.size(); ++index)
-        expected.append(index);
-    EXPECT_EQ(walked, expected) << "Tab walks the controls as they stand";
-    order.at(at + 1)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), link);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), at - 1);
+    EXPECT_LT(link->mapTo(screen, QPoint(0, 0)).y(), order.at(at + 1)->mapTo(screen, QPoint(0, 0)).y())
+        << "the form's first control stands below the band";
+    EXPECT_THAT(TabWalk::strays(screen), testing::IsEmpty());
 }
