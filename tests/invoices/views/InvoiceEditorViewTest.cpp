@@ -516,6 +516,29 @@ TEST_F(InvoiceEditorViewTest, AtTheLargestTextSizeTheEditorIsReadableAtTheStanda
     EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
 }
 
+// The same at the smallest window and on a tall screen, where the form is not scrolled and the left
+// column is as tall as its cards ask.
+TEST_F(InvoiceEditorViewTest, AtTheLargestTextSizeTheEditorIsReadableAtEverySize)
+{
+    const struct Restore
+    {
+        ~Restore() { AppFontScale::shared().setFactor(1.0); }
+    } restore;
+    AppFontScale::shared().setFactor(1.3);
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        InvoiceEditorView& screen = open({}, size);
+        screen.model().setSelectedClient(namedClient());
+        fillPositions(screen.model());
+        screen.model().setHasDeliveryDate(true);
+        screen.lineItems()->setEditingLineItemID(screen.model().lineItems().at(0).id);
+        LayoutCheck::settle(&screen);
+        ASSERT_TRUE(screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/invoice-editor-largest-text-%1.png").arg(size.height())));
+        EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
+        m_screen.reset();
+    }
+}
+
 
 } // namespace
 
