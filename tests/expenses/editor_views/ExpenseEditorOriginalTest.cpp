@@ -33,6 +33,7 @@
 
 #include "LayoutCheck.h"
 #include "MenuPicture.h"
+#include "ReceiptPDF.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -45,8 +46,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -63,28 +62,6 @@ namespace editor_original_test {
 QString tr(const char* key)
 {
     return LocalizedStrings::text(QString::fromUtf8(key));
-}
-
-// A one-page receipt written as the PDF writer of the system writes one, text in real glyphs.
-QByteArray receipt(const QStringList& lines)
-{
-    QByteArray pdf;
-    QBuffer out(&pdf);
-    out.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&out);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSize(12);
-    painter.setFont(font);
-    int y = 80;
-    for (const QString& line : lines) {
-        painter.drawText(QPointF(60, y), line);
-        y += 24;
-    }
-    painter.end();
-    return pdf;
 }
 
 QByteArray exampleInvoice(const QString& relative)
@@ -279,7 +256,7 @@ TEST_F(ExpenseEditorOriginalTest, ThreeDroppedPDFsMakeTheFirstTheOriginalAndSend
     for (const QString& name : { QStringLiteral("Erster.pdf"), QStringLiteral("Zweiter.pdf"), QStringLiteral("Dritter.pdf") }) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(receipt({ name, QStringLiteral("Summe 10,00 EUR") }));
+        file.write(ReceiptPDF::lines({ name, QStringLiteral("Summe 10,00 EUR") }));
         urls << QUrl::fromLocalFile(file.fileName());
     }
     ExpenseEditorView* screen = editor({});
@@ -350,7 +327,7 @@ TEST_F(ExpenseEditorOriginalTest, AFileThatCannotBeTakenLeavesTheFormAsItWas)
 
 TEST_F(ExpenseEditorOriginalTest, ALockedOriginalStaysAndTheMenuOnlyShowsIt)
 {
-    Expense* locked = stored(QStringLiteral("Tankstelle Nord"), receipt({ QStringLiteral("Tankstelle Nord") }));
+    Expense* locked = stored(QStringLiteral("Tankstelle Nord"), ReceiptPDF::lines({ QStringLiteral("Tankstelle Nord") }));
     locked->setReviewedAt(Date::now());
     locked->setLockedAt(Date::now());
     ASSERT_SAVED(view());
@@ -366,7 +343,7 @@ TEST_F(ExpenseEditorOriginalTest, ALockedOriginalStaysAndTheMenuOnlyShowsIt)
     }
     EXPECT_EQ(entries, QStringList { tr("Original groß anzeigen") });
     QMimeData drop;
-    drop.setData(QStringLiteral("application/pdf"), receipt({ QStringLiteral("Neu") }));
+    drop.setData(QStringLiteral("application/pdf"), ReceiptPDF::lines({ QStringLiteral("Neu") }));
     EXPECT_FALSE(screen->acceptsDrop(drop));
     EXPECT_FALSE(screen->takeDrop(drop));
     EXPECT_TRUE(background.loads.isEmpty());
@@ -493,7 +470,7 @@ TEST_F(ExpenseEditorOriginalTest, AnEInvoiceForTwoOrNoCompaniesStaysAndOffersIts
 
 TEST_F(ExpenseEditorOriginalTest, AReviewedExpenseOnlyReplacesItsOriginalAndAnUntouchedOneStaysUntouched)
 {
-    Expense* reviewed = stored(QStringLiteral("Bürobedarf Sommer GmbH"), receipt({ QStringLiteral("Alt") }));
+    Expense* reviewed = stored(QStringLiteral("Bürobedarf Sommer GmbH"), ReceiptPDF::lines({ QStringLiteral("Alt") }));
     reviewed->setReviewedAt(Date::now());
     ASSERT_SAVED(view());
     ExpenseEditorView::Inputs inputs;
@@ -589,7 +566,7 @@ TEST_F(ExpenseEditorOriginalTest, TheAddButtonsPickOneFileThroughTheWindowsDialo
     EXPECT_EQ(picks.size(), 2) << "no second dialog while a file loads";
     picks[1].single.isLoading(false);
     picks[1].single.onResult(PendingOriginal::inMemory(
-        receipt({ QStringLiteral("Gewählt") }), QStringLiteral("Gewählt.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
+        ReceiptPDF::lines({ QStringLiteral("Gewählt") }), QStringLiteral("Gewählt.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
     EXPECT_FALSE(screen->isLoadingFile());
     ASSERT_TRUE(screen->form().pendingOriginal().has_value());
     EXPECT_EQ(screen->form().pendingOriginal()->fileName, QStringLiteral("Gewählt.pdf"));
@@ -639,7 +616,7 @@ TEST_F(ExpenseEditorOriginalTest, WithoutTheWindowsDialogsOnlyDropsAreOffered)
 
 TEST_F(ExpenseEditorOriginalTest, DuplicateNoticesAndTheQuestionBeforeSaving)
 {
-    const QByteArray bytes = receipt({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Rechnung R-4711") });
+    const QByteArray bytes = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Rechnung R-4711") });
     Expense* trashed = stored(QStringLiteral("Bürobedarf Sommer GmbH"), bytes);
     trashed->setTrashedAt(Date::now());
     Expense* earlier = stored(QStringLiteral("Bürobedarf Sommer GmbH"), bytes);
@@ -703,7 +680,7 @@ TEST_F(ExpenseEditorOriginalTest, DuplicateNoticesAndTheQuestionBeforeSaving)
 
 TEST_F(ExpenseEditorOriginalTest, ShowingADuplicateOpensItsDetailInASheet)
 {
-    const QByteArray bytes = receipt({ QStringLiteral("Copyshop Mitte") });
+    const QByteArray bytes = ReceiptPDF::lines({ QStringLiteral("Copyshop Mitte") });
     Expense* earlier = stored(QStringLiteral("Copyshop Mitte"), bytes);
     ASSERT_SAVED(view());
     ExpenseEditorView::Inputs inputs;
@@ -756,7 +733,7 @@ std::optional<QRectF> wordBox(const QByteArray& pdf, const QString& word)
 
 TEST_F(ExpenseEditorOriginalTest, RecognisedValuesAreMarkedOnTheOriginal)
 {
-    const QByteArray pdf = receipt({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
+    const QByteArray pdf = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
         QStringLiteral("USt-IdNr.: DE123456789"), QStringLiteral("Rechnung"), QStringLiteral("Rechnungsnummer: RE-2026-0315"),
         QStringLiteral("Rechnungsdatum: 05.03.2026"), QStringLiteral("Netto 100,00 EUR"), QStringLiteral("MwSt. 19 % 19,00 EUR"),
         QStringLiteral("Gesamtbetrag 119,00 EUR") });
@@ -868,7 +845,7 @@ TEST_F(ExpenseEditorOriginalTest, NoFieldMovesWhenWhatAFileToldComesOrGoes)
         file.write(bytes);
         return QUrl::fromLocalFile(file.fileName());
     };
-    const QByteArray pdf = receipt({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
+    const QByteArray pdf = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
         QStringLiteral("Rechnungsnummer: RE-2026-0315"), QStringLiteral("Rechnungsdatum: 05.03.2026"),
         QStringLiteral("Netto 100,00 EUR"), QStringLiteral("MwSt. 19 % 19,00 EUR"), QStringLiteral("Gesamtbetrag 119,00 EUR") });
     const QUrl receiptFile = write(QStringLiteral("Sommer.pdf"), pdf);
