@@ -78,9 +78,10 @@ TEST_P(KeyboardWalk, ANewExpenseWithADroppedReceipt)
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("Sommer.pdf")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
-        QStringLiteral("Rechnungsnummer: RE-2026-0315"), QStringLiteral("Rechnungsdatum: 05.03.2026"),
-        QStringLiteral("Netto 100,00 EUR"), QStringLiteral("MwSt. 19 % 19,00 EUR"), QStringLiteral("Gesamtbetrag 119,00 EUR") }));
+    file.write(ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"),
+        QStringLiteral("Hauptstraße 5, 10115 Berlin"), QStringLiteral("Rechnungsnummer: RE-2026-0315"),
+        QStringLiteral("Rechnungsdatum: 05.03.2026"), QStringLiteral("Netto 100,00 EUR"),
+        QStringLiteral("MwSt. 19 % 19,00 EUR"), QStringLiteral("Gesamtbetrag 119,00 EUR") }));
     file.close();
 
     AppWindow* window = standardWindow();

@@ -33,7 +33,8 @@ inline QStringList unreadableParts(QWidget* screen)
             continue;
         for (const QString& text : LayoutCheck::drawnTexts(rows->viewport())) {
             if (text.contains(QChar(0x2026)))
-                found << QStringLiteral("%1 draws \"%2\" cut short").arg(QString::fromLatin1(rows->metaObject()->className()), text);
+                found << QStringLiteral("%1 draws \"%2\" cut short")
+                             .arg(QString::fromLatin1(rows->metaObject()->className()), text);
         }
     }
     return found;
@@ -176,4 +177,3 @@ inline std::string textSizeName(AppTextSize::Case size)
 {
     return size == AppTextSize::Large ? "Largest" : "Larger";
 }
-

@@ -247,7 +247,8 @@ void ExpenseEditorView::buildFileNotices(QVBoxLayout* column)
                     QStringLiteral("unreadableEInvoice")));
             buildEInvoiceCard(block);
         });
-    addBlock(column, QStringLiteral("recognitionNotice"), [this] { return recognitionKey(); },
+    addBlock(
+        column, QStringLiteral("recognitionNotice"), [this] { return recognitionKey(); },
         [this](QVBoxLayout* block) { buildRecognitionCard(block); });
 }
 

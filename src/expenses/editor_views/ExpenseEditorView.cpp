@@ -115,7 +115,8 @@ private:
         const QWidget* content = widget();
         if (!content)
             return 0;
-        const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width()) : content->sizeHint().height();
+        const int wanted
+            = content->hasHeightForWidth() ? content->heightForWidth(width()) : content->sizeHint().height();
         const int room = parentWidget()->height() - m_above->minimumSizeHint().height();
         return std::max(0, std::min(wanted, room));
     }
@@ -387,7 +388,8 @@ void ExpenseEditorView::buildScreen()
     m_noticeBand->addWhenLate(m_banner, &MissingFieldsBanner::appearing);
     // They come up a moment after the number is typed or the supplier chosen: in the band, which
     // moves no field.
-    m_noticeBand->add(addBlock(column, QStringLiteral("duplicateNotices"), [this] { return duplicatesKey(); },
+    m_noticeBand->add(addBlock(
+        column, QStringLiteral("duplicateNotices"), [this] { return duplicatesKey(); },
         [this](QVBoxLayout* block) { buildDuplicateNotices(block); }));
     buildLockedNotice(column);
     buildDocumentSection(column);
@@ -414,7 +416,8 @@ QWidget* ExpenseEditorView::buildOriginalPane()
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QWidget* original = addBlock(column, QStringLiteral("original"), [this] { return originalCardKey(); },
+    QWidget* original = addBlock(
+        column, QStringLiteral("original"), [this] { return originalCardKey(); },
         [this](QVBoxLayout* block) {
             block->setSpacing(0);
             buildOriginalCard(block);

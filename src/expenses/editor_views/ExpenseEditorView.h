@@ -1,6 +1,7 @@
 // The screen on which the user enters a new expense, or edits or reviews a stored one: the original
 // with what its file told beside the form, the review bar, the company row, the notices, and the cards
-// "Beleg", "Beträge", "Zahlung" and the note. Every control works on one ExpenseFormModel; saving goes through the form.
+// "Beleg", "Beträge", "Zahlung" and the note. Every control works on one ExpenseFormModel; saving goes
+// through the form.
 // Whatever hosts the editor guards it (GuardedEditor): it asks before unsaved input is lost.
 #pragma once
 

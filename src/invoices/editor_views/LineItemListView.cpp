@@ -63,7 +63,8 @@ public:
     {
         int height = 0;
         for (const QWidget* part : m_shown)
-            height = std::max(height, part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height());
+            height
+                = std::max(height, part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height());
         return topMargin + height;
     }
     QSize sizeHint() const override

@@ -101,7 +101,8 @@ void VATRateMenu::fitWidth(bool afresh)
         option.text = text;
         const QSize content = m_button->fontMetrics().size(Qt::TextShowMnemonic, text);
         option.rect.setSize(content);
-        widest = std::max(widest, m_button->style()->sizeFromContents(QStyle::CT_PushButton, &option, content, m_button).width());
+        widest = std::max(
+            widest, m_button->style()->sizeFromContents(QStyle::CT_PushButton, &option, content, m_button).width());
     }
     m_button->setMinimumWidth(widest);
 }

@@ -327,7 +327,8 @@ TEST_F(ExpenseEditorOriginalTest, AFileThatCannotBeTakenLeavesTheFormAsItWas)
 
 TEST_F(ExpenseEditorOriginalTest, ALockedOriginalStaysAndTheMenuOnlyShowsIt)
 {
-    Expense* locked = stored(QStringLiteral("Tankstelle Nord"), ReceiptPDF::lines({ QStringLiteral("Tankstelle Nord") }));
+    Expense* locked
+        = stored(QStringLiteral("Tankstelle Nord"), ReceiptPDF::lines({ QStringLiteral("Tankstelle Nord") }));
     locked->setReviewedAt(Date::now());
     locked->setLockedAt(Date::now());
     ASSERT_SAVED(view());
@@ -565,8 +566,8 @@ TEST_F(ExpenseEditorOriginalTest, TheAddButtonsPickOneFileThroughTheWindowsDialo
     screen->openImportSource(ReceiptImportSource::files);
     EXPECT_EQ(picks.size(), 2) << "no second dialog while a file loads";
     picks[1].single.isLoading(false);
-    picks[1].single.onResult(PendingOriginal::inMemory(
-        ReceiptPDF::lines({ QStringLiteral("Gewählt") }), QStringLiteral("Gewählt.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
+    picks[1].single.onResult(PendingOriginal::inMemory(ReceiptPDF::lines({ QStringLiteral("Gewählt") }),
+        QStringLiteral("Gewählt.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
     EXPECT_FALSE(screen->isLoadingFile());
     ASSERT_TRUE(screen->form().pendingOriginal().has_value());
     EXPECT_EQ(screen->form().pendingOriginal()->fileName, QStringLiteral("Gewählt.pdf"));
@@ -616,7 +617,8 @@ TEST_F(ExpenseEditorOriginalTest, WithoutTheWindowsDialogsOnlyDropsAreOffered)
 
 TEST_F(ExpenseEditorOriginalTest, DuplicateNoticesAndTheQuestionBeforeSaving)
 {
-    const QByteArray bytes = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Rechnung R-4711") });
+    const QByteArray bytes
+        = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Rechnung R-4711") });
     Expense* trashed = stored(QStringLiteral("Bürobedarf Sommer GmbH"), bytes);
     trashed->setTrashedAt(Date::now());
     Expense* earlier = stored(QStringLiteral("Bürobedarf Sommer GmbH"), bytes);
@@ -733,10 +735,11 @@ std::optional<QRectF> wordBox(const QByteArray& pdf, const QString& word)
 
 TEST_F(ExpenseEditorOriginalTest, RecognisedValuesAreMarkedOnTheOriginal)
 {
-    const QByteArray pdf = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
-        QStringLiteral("USt-IdNr.: DE123456789"), QStringLiteral("Rechnung"), QStringLiteral("Rechnungsnummer: RE-2026-0315"),
-        QStringLiteral("Rechnungsdatum: 05.03.2026"), QStringLiteral("Netto 100,00 EUR"), QStringLiteral("MwSt. 19 % 19,00 EUR"),
-        QStringLiteral("Gesamtbetrag 119,00 EUR") });
+    const QByteArray pdf = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"),
+        QStringLiteral("Hauptstraße 5, 10115 Berlin"), QStringLiteral("USt-IdNr.: DE123456789"),
+        QStringLiteral("Rechnung"), QStringLiteral("Rechnungsnummer: RE-2026-0315"),
+        QStringLiteral("Rechnungsdatum: 05.03.2026"), QStringLiteral("Netto 100,00 EUR"),
+        QStringLiteral("MwSt. 19 % 19,00 EUR"), QStringLiteral("Gesamtbetrag 119,00 EUR") });
     Expense* imported = Expense::create(QStringLiteral("pdf"), main, view());
     imported->setInvoiceDate(Date::now());
     ASSERT_TRUE(ExpenseDocument::storeOriginal(*imported, pdf, QStringLiteral("Sommer.pdf"), QStringLiteral("com.adobe.pdf")).ok());
@@ -845,11 +848,13 @@ TEST_F(ExpenseEditorOriginalTest, NoFieldMovesWhenWhatAFileToldComesOrGoes)
         file.write(bytes);
         return QUrl::fromLocalFile(file.fileName());
     };
-    const QByteArray pdf = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
-        QStringLiteral("Rechnungsnummer: RE-2026-0315"), QStringLiteral("Rechnungsdatum: 05.03.2026"),
-        QStringLiteral("Netto 100,00 EUR"), QStringLiteral("MwSt. 19 % 19,00 EUR"), QStringLiteral("Gesamtbetrag 119,00 EUR") });
+    const QByteArray pdf = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"),
+        QStringLiteral("Hauptstraße 5, 10115 Berlin"), QStringLiteral("Rechnungsnummer: RE-2026-0315"),
+        QStringLiteral("Rechnungsdatum: 05.03.2026"), QStringLiteral("Netto 100,00 EUR"),
+        QStringLiteral("MwSt. 19 % 19,00 EUR"), QStringLiteral("Gesamtbetrag 119,00 EUR") });
     const QUrl receiptFile = write(QStringLiteral("Sommer.pdf"), pdf);
-    const QUrl eInvoiceFile = write(QStringLiteral("TOSL110.xml"), exampleInvoice(QStringLiteral("cii/CII_example5.xml")));
+    const QUrl eInvoiceFile
+        = write(QStringLiteral("TOSL110.xml"), exampleInvoice(QStringLiteral("cii/CII_example5.xml")));
     const auto shown = [](ExpenseEditorView* screen, const char* name) {
         QWidget* part = screen->findChild<QWidget*>(QString::fromLatin1(name));
         return part && part->isVisible();
@@ -912,8 +917,9 @@ TEST_F(ExpenseEditorOriginalTest, NoFieldMovesWhenWhatAFileToldComesOrGoes)
             ASSERT_TRUE(TestSupport::waitUntil(step.done)) << qPrintable(step.name);
             for (const QString& move : LayoutCheck::moved(before, window))
                 moved << step.name + QStringLiteral(": ") + move;
-            EXPECT_TRUE(window->grab().save(
-                QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-einvoice-read-%1-%2.png").arg(size.height()).arg(i + 1)));
+            EXPECT_TRUE(window->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-einvoice-read-%1-%2.png")
+                                                .arg(size.height())
+                                                .arg(i + 1)));
         }
         EXPECT_THAT(moved, testing::IsEmpty());
         windows.clear();
@@ -922,7 +928,9 @@ TEST_F(ExpenseEditorOriginalTest, NoFieldMovesWhenWhatAFileToldComesOrGoes)
     // A receipt under review: its recognition comes once the editor shows the original.
     Expense* imported = Expense::create(QStringLiteral("pdf"), main, view());
     imported->setInvoiceDate(Date::now());
-    ASSERT_TRUE(ExpenseDocument::storeOriginal(*imported, pdf, QStringLiteral("Sommer.pdf"), QStringLiteral("com.adobe.pdf")).ok());
+    ASSERT_TRUE(
+        ExpenseDocument::storeOriginal(*imported, pdf, QStringLiteral("Sommer.pdf"), QStringLiteral("com.adobe.pdf"))
+            .ok());
     ASSERT_SAVED(view());
     for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
         SCOPED_TRACE(size.height());

@@ -61,8 +61,8 @@
 #include <QVBoxLayout>
 
 #include "LayoutCheck.h"
-#include "TabWalk.h"
 #include "MenuPicture.h"
+#include "TabWalk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,7 +8,6 @@
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemRow.h"
 #include "invoices/editor_views/PageBreakRow.h"
-#include "ui/views/QuantityField.h"
 #include "invoices/editor_views/TextItemRow.h"
 #include "invoices/editor_views/VATChoiceHint.h"
 #include "invoices/editor_views/VATExemptionPicker.h"
@@ -21,6 +20,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernTextArea.h"
+#include "ui/views/QuantityField.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
 

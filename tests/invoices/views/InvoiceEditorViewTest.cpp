@@ -533,12 +533,12 @@ TEST_F(InvoiceEditorViewTest, AtTheLargestTextSizeTheEditorIsReadableAtEverySize
         screen.model().setHasDeliveryDate(true);
         screen.lineItems()->setEditingLineItemID(screen.model().lineItems().at(0).id);
         LayoutCheck::settle(&screen);
-        ASSERT_TRUE(screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/invoice-editor-largest-text-%1.png").arg(size.height())));
+        ASSERT_TRUE(screen.grab().save(
+            QStringLiteral(TALLWICK_PNG_DIR "/invoice-editor-largest-text-%1.png").arg(size.height())));
         EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
         m_screen.reset();
     }
 }
-
 
 } // namespace
 
@@ -740,7 +740,8 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenAnOpenPositionsRateChanges)
             fillPositions(screen.model());
             const QUuid open = screen.model().lineItems().first().id;
             screen.lineItems()->setEditingLineItemID(open);
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.lineItems()->positionRow(open)->editForm() != nullptr; }));
+            ASSERT_TRUE(
+                TestSupport::waitUntil([&] { return screen.lineItems()->positionRow(open)->editForm() != nullptr; }));
             LayoutCheck::settle(&screen);
             const auto rated = [&screen, open](double rate) {
                 return [&screen, open, rate] {

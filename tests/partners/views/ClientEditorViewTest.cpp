@@ -2,26 +2,26 @@
 // with the company profile and the input, the DATEV button, contacts, and the rendered screens.
 #include "partners/views/ClientEditorView.h"
 
-#include "StoreTestSupport.h"
 #include "ElsewhereSteps.h"
 #include "LayoutCheck.h"
+#include "StoreTestSupport.h"
 #include "TabWalk.h"
 #include "TestSupport.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
+#include "partners/views/ClientTypeOption.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "ui/views/TypedInputCheck.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
-#include "ui/views/SheetDialog.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/SheetDialog.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
-#include "partners/views/ClientTypeOption.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QAction>
 #include <QApplication>
