@@ -37,18 +37,6 @@ template <typename T> T* visibleChild(QWidget* root)
     return nullptr;
 }
 
-// The shown sheet that holds a T, and that T.
-template <typename T> std::pair<SheetDialog*, T*> sheetWith()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* sheet = qobject_cast<SheetDialog*>(widget); sheet && sheet->isVisible()) {
-            if (T* found = sheet->findChild<T*>())
-                return { sheet, found };
-        }
-    }
-    return { nullptr, nullptr };
-}
-
 class ExpenseHosts : public AppShellTest
 {
 protected:

@@ -16,6 +16,7 @@
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
 #include "store/UserDefaults.h"
+#include "ui/views/SheetDialog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -51,6 +52,18 @@ template <typename T> T* shownWidget()
         }
     }
     return nullptr;
+}
+
+// The shown sheet that holds a T, and that T.
+template <typename T> std::pair<SheetDialog*, T*> sheetWith()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* sheet = qobject_cast<SheetDialog*>(widget); sheet && sheet->isVisible()) {
+            if (T* found = sheet->findChild<T*>())
+                return { sheet, found };
+        }
+    }
+    return { nullptr, nullptr };
 }
 
 class ShellTest : public StoreFixture

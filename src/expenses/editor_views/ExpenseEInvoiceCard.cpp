@@ -73,7 +73,7 @@ ExpenseEInvoiceCard::ExpenseEInvoiceCard(
         auto* offer = new QWidget(this);
         offer->setObjectName(QStringLiteral("newSupplierOffer"));
         auto* lines = new QVBoxLayout(offer);
-        lines->setContentsMargins(indent, 0, 0, 0);
+        lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(6);
         m_createOnSave = new ModernToggle(
             QStringLiteral("expense.supplier.createOnSave"), QString(), QStringLiteral("person.badge.plus"), createsOnSave, offer);
@@ -82,10 +82,15 @@ ExpenseEInvoiceCard::ExpenseEInvoiceCard(
             if (set)
                 set(on);
         });
+        // The toggle's own symbol stands under the card's, so that the card fits the narrowest
+        // original pane; the link lines up under the title.
         lines->addWidget(m_createOnSave);
         m_createNow = linkButton(text(QStringLiteral("expense.supplier.createNow")), std::move(actions.createNow));
         m_createNow->setParent(offer);
-        lines->addWidget(m_createNow, 0, Qt::AlignLeft);
+        auto* link = new QHBoxLayout;
+        link->setContentsMargins(indent, 0, 0, 0);
+        link->addWidget(m_createNow, 0, Qt::AlignLeft);
+        lines->addLayout(link);
         column->addWidget(offer);
     }
 }

@@ -247,12 +247,9 @@ void ExpenseEditorView::buildFileNotices(QVBoxLayout* column)
                     QStringLiteral("unreadableEInvoice")));
             buildEInvoiceCard(block);
         });
-    addBlock(column, QStringLiteral("recognitionNotice"), [this] { return recognitionKey(); },
+    addBlock(
+        column, QStringLiteral("recognitionNotice"), [this] { return recognitionKey(); },
         [this](QVBoxLayout* block) { buildRecognitionCard(block); });
-    // They come up a moment after the number is typed or the supplier chosen: in the band, which
-    // moves no field.
-    m_noticeBand->add(addBlock(column, QStringLiteral("duplicateNotices"), [this] { return duplicatesKey(); },
-        [this](QVBoxLayout* block) { buildDuplicateNotices(block); }));
 }
 
 void ExpenseEditorView::buildLockedNotice(QVBoxLayout* column)

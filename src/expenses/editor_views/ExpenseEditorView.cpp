@@ -49,6 +49,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using LocalizedStrings::text;
 
 namespace {
@@ -70,6 +72,57 @@ void numberLater(ObjectContext& context, const QUuid& id)
         issuing.assignInternalNumber(*expense, [](bool) { });
     });
 }
+
+// What the file told, under the original: as tall as it is, unless the pane would leave the preview
+// above it less than the preview needs for its own header and a part of its page; only then it scrolls.
+class OriginalNoticesScroll : public QScrollArea
+{
+public:
+    OriginalNoticesScroll(QWidget* pane, const QWidget* above)
+        : QScrollArea(pane)
+        , m_above(above)
+    {
+        setObjectName(QStringLiteral("originalNoticesScroll"));
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        pane->installEventFilter(this);
+    }
+    QSize sizeHint() const override { return { QScrollArea::sizeHint().width(), shownHeight() }; }
+    QSize minimumSizeHint() const override { return { 0, shownHeight() }; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A card rebuilt or a text grown, or a pane of another height, asks for another height.
+        if ((watched == widget() && event->type() == QEvent::LayoutRequest)
+            || (watched == parentWidget() && event->type() == QEvent::Resize))
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        // Its height follows its width.
+        if (event->oldSize().width() != event->size().width())
+            updateGeometry();
+    }
+
+private:
+    int shownHeight() const
+    {
+        const QWidget* content = widget();
+        if (!content)
+            return 0;
+        const int wanted
+            = content->hasHeightForWidth() ? content->heightForWidth(width()) : content->sizeHint().height();
+        const int room = parentWidget()->height() - m_above->minimumSizeHint().height();
+        return std::max(0, std::min(wanted, room));
+    }
+
+    const QWidget* m_above;
+};
 
 } // namespace
 
@@ -200,6 +253,11 @@ bool ExpenseEditorView::showsBankDetails() const
 
 // ---- Loading and the change test -------------------------------------------------------------------
 
+bool ExpenseEditorView::focusNextPrevChild(bool next)
+{
+    return ReadingOrder::step(this, next) || QWidget::focusNextPrevChild(next);
+}
+
 void ExpenseEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -328,7 +386,11 @@ void ExpenseEditorView::buildScreen()
     m_banner->setObjectName(QStringLiteral("missingFields"));
     column->addWidget(m_banner);
     m_noticeBand->addWhenLate(m_banner, &MissingFieldsBanner::appearing);
-    buildFileNotices(column);
+    // They come up a moment after the number is typed or the supplier chosen: in the band, which
+    // moves no field.
+    m_noticeBand->add(addBlock(
+        column, QStringLiteral("duplicateNotices"), [this] { return duplicatesKey(); },
+        [this](QVBoxLayout* block) { buildDuplicateNotices(block); }));
     buildLockedNotice(column);
     buildDocumentSection(column);
     buildAmountsSection(column);
@@ -354,11 +416,25 @@ QWidget* ExpenseEditorView::buildOriginalPane()
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    addBlock(column, QStringLiteral("original"), [this] { return originalCardKey(); },
+    QWidget* original = addBlock(
+        column, QStringLiteral("original"), [this] { return originalCardKey(); },
         [this](QVBoxLayout* block) {
             block->setSpacing(0);
             buildOriginalCard(block);
         });
+    column->setStretchFactor(original, 1);
+    // What the file told comes with the file, and the reading of a stored one a moment after the
+    // editor opened: under the original, where it takes room from the preview and none from the form
+    // beside it, so that no field moves while the user aims at one.
+    m_originalNoticesScroll = new OriginalNoticesScroll(pane, original);
+    m_originalNotices = new QWidget;
+    m_originalNotices->setObjectName(QStringLiteral("originalNotices"));
+    auto* notices = new QVBoxLayout(m_originalNotices);
+    notices->setContentsMargins(12, 12, 12, 12);
+    notices->setSpacing(12);
+    buildFileNotices(notices);
+    m_originalNoticesScroll->setWidget(m_originalNotices);
+    column->addWidget(m_originalNoticesScroll);
     return pane;
 }
 
@@ -373,7 +449,7 @@ QWidget* ExpenseEditorView::addBlock(QVBoxLayout* column, const QString& name, s
     layout->setSpacing(14);
     block->key = std::move(key);
     block->build = std::move(build);
-    column->addWidget(block->host, column->parentWidget() == m_pane ? 1 : 0);
+    column->addWidget(block->host);
     m_blocks.append(block);
     return block->host;
 }
@@ -457,6 +533,10 @@ void ExpenseEditorView::refreshOnce()
         for (const std::function<void()>& update : std::as_const(block->updaters))
             update();
     }
+    // Its margins take no room from the preview while the file tells nothing.
+    const QList<QWidget*> told = m_originalNotices->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    m_originalNoticesScroll->setVisible(
+        std::any_of(told.cbegin(), told.cend(), [](const QWidget* block) { return !block->isHidden(); }));
 }
 
 void ExpenseEditorView::resizeEvent(QResizeEvent* event)

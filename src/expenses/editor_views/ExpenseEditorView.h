@@ -1,6 +1,7 @@
 // The screen on which the user enters a new expense, or edits or reviews a stored one: the original
-// beside the form, the review bar, the company row, the notices, and the cards "Beleg", "Beträge",
-// "Zahlung" and the note. Every control works on one ExpenseFormModel; saving goes through the form.
+// with what its file told beside the form, the review bar, the company row, the notices, and the cards
+// "Beleg", "Beträge", "Zahlung" and the note. Every control works on one ExpenseFormModel; saving goes
+// through the form.
 // Whatever hosts the editor guards it (GuardedEditor): it asks before unsaved input is lost.
 #pragma once
 
@@ -246,6 +247,9 @@ private Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab in reading order, wherever the editor is hosted: its blocks are rebuilt as the
+    // user works, and a notice that comes late into the band above the form is made after every field.
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -283,6 +287,7 @@ private:
     // The sections, one block each (ExpenseEditorSections.cpp).
     void buildReviewHeader(QVBoxLayout* column);
     void buildCompanyRow(QVBoxLayout* column);
+    // The blocks of what the file told, in the original pane.
     void buildFileNotices(QVBoxLayout* column);
     std::optional<ExpenseEditorChecks::EInvoiceCardContent> eInvoiceCardContent() const;
     void buildEInvoiceCard(QVBoxLayout* block);
@@ -365,6 +370,9 @@ private:
     // for the number, a required field emptied in an expense that opened complete).
     FormNoticeBand* m_noticeBand = nullptr;
     QWidget* m_pane = nullptr;
+    // Under the original: the notice of an unreadable e-invoice, the e-invoice card, the recognised values.
+    QWidget* m_originalNotices = nullptr;
+    QScrollArea* m_originalNoticesScroll = nullptr;
     QWidget* m_formColumn = nullptr;
     QList<CardContainer*> m_cards;
     QList<Block*> m_blocks;

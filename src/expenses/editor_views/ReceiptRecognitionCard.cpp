@@ -161,10 +161,12 @@ ReceiptRecognitionCard::ReceiptRecognitionCard(Inputs inputs, QWidget* parent)
     }
 
     if (m_inputs.newSupplierName) {
-        // The offer to create the recognised seller as supplier: on saving, or now.
-        auto* row = new QHBoxLayout;
+        // The offer to create the recognised seller as supplier: on saving, or now; the button goes
+        // under the choice where the card is too narrow for both in a row.
+        auto* offer = new QWidget(this);
+        offer->setObjectName(QStringLiteral("supplierOffer"));
+        auto* row = new CustomLayout(ChipFlowLayout(12, 8), offer);
         row->setContentsMargins(contentInset, 0, 0, 0);
-        row->setSpacing(12);
         auto* onSave = new ModernCheckBox(QStringLiteral("expense.supplierOffer.createOnSave"), this);
         onSave->setObjectName(QStringLiteral("createsSupplierOnSave"));
         onSave->setChecked(m_inputs.createsSupplierOnSave && m_inputs.createsSupplierOnSave());
@@ -183,8 +185,7 @@ ReceiptRecognitionCard::ReceiptRecognitionCard(Inputs inputs, QWidget* parent)
         });
         row->addWidget(onSave);
         row->addWidget(now);
-        row->addStretch(1);
-        column->addLayout(row);
+        column->addWidget(offer);
     }
 }
 

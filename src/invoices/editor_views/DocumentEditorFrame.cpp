@@ -291,7 +291,9 @@ void DocumentEditorFrame::fitToWidth(int width)
         const int last = to->count() - 1;
         to->insertWidget(last >= 0 && to->itemAt(last)->spacerItem() ? last : to->count(), card);
     }
-    m_leftWidget->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : editorFrameLeftMaximum);
+    // The narrow column widens with the text, so that its segments and chips keep their texts whole.
+    m_leftWidget->setMaximumWidth(
+        stacked ? QWIDGETSIZE_MAX : int(editorFrameLeftMaximum * AppFontScale::shared().factor()));
     columns->setSpacing(stacked ? 20 : 24);
     const int inset = compact ? 16 : 24;
     m_form->setContentsMargins(inset, inset, inset, inset);

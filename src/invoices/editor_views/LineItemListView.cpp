@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -40,6 +41,74 @@ QString kindOf(const LineItemFormData& line)
         return QString::fromLatin1(textKind);
     return QString::fromLatin1(standardKind);
 }
+
+// The place under the rows for the add buttons or, in a correction, the lock notice in their stead:
+// as tall as the taller of the two at its width, so that nothing below the list moves whichever
+// shows.
+class FooterPlace : public QWidget
+{
+public:
+    static constexpr int topMargin = 12;
+
+    explicit FooterPlace(QWidget* parent)
+        : QWidget(parent)
+    { }
+    void hold(QList<QWidget*> shown)
+    {
+        m_shown = std::move(shown);
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        int height = 0;
+        for (const QWidget* part : m_shown)
+            height
+                = std::max(height, part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height());
+        return topMargin + height;
+    }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (const QWidget* part : m_shown)
+            width = std::max(width, part->sizeHint().width());
+        return { width, heightForWidth(width) };
+    }
+    QSize minimumSizeHint() const override
+    {
+        int width = 0;
+        for (const QWidget* part : m_shown)
+            width = std::max(width, part->minimumSizeHint().width());
+        return { width, heightForWidth(width) };
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // A part's text or buttons changed their size.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    void place()
+    {
+        for (QWidget* part : std::as_const(m_shown)) {
+            const int height = part->hasHeightForWidth() ? part->heightForWidth(width()) : part->sizeHint().height();
+            part->setGeometry(0, topMargin, width(), height);
+        }
+    }
+
+    QList<QWidget*> m_shown;
+};
 
 // The header's tinted ground.
 class HeaderRow : public QWidget
@@ -314,15 +383,16 @@ LineItemListView::LineItemListView(std::unique_ptr<LineItemListSource> owned, Li
     m_exemptionLayout->setContentsMargins(0, 12, 0, 0);
     column->addLayout(m_exemptionLayout);
 
-    auto* footer = new QVBoxLayout;
-    footer->setContentsMargins(0, 12, 0, 0);
+    // The notice of a correction stands in the add buttons' room, which keeps the taller one's
+    // height, so that nothing below the list moves whichever shows.
+    auto* footerPlace = new FooterPlace(this);
+    footerPlace->setObjectName(QStringLiteral("positionsFooter"));
     m_lockNotice = new StyledLabel(LocalizedStrings::text(QStringLiteral(
                                        "Positionen und Beträge sind bei einer Rechnungsberichtigung gesperrt – nur "
                                        "Bezeichnungen, Beschreibungen und Einheiten können berichtigt werden.")),
-        FontSpec(TextStyle::Caption), DesignTokens::secondary(), this);
+        FontSpec(TextStyle::Caption), DesignTokens::secondary(), footerPlace);
     m_lockNotice->setWordWrap(true);
-    footer->addWidget(m_lockNotice);
-    m_addBar = new QWidget(this);
+    m_addBar = new QWidget(footerPlace);
     auto* bar = new QHBoxLayout(m_addBar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(8);
@@ -358,8 +428,8 @@ LineItemListView::LineItemListView(std::unique_ptr<LineItemListSource> owned, Li
         if (addPositionButton->isVisible() && addPositionButton->isEnabled())
             addPositionButton->click();
     });
-    footer->addWidget(m_addBar);
-    column->addLayout(footer);
+    footerPlace->hold({ m_lockNotice, m_addBar });
+    column->addWidget(footerPlace);
     column->addStretch(1);
 
     m_model.observe(this, [this] { refresh(); });
@@ -683,7 +753,8 @@ void LineItemListView::refreshRows()
         order.append(lines.at(index).id);
         present.insert(lines.at(index).id, index);
     }
-    // Rows of lines that are gone, or whose kind or lock changed, are dropped.
+    // Rows of lines that are gone, or whose kind or lock changed, are dropped; a line that stays
+    // gets its new row placed below, though the order of the lines is the same.
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const qsizetype index = present.value(it.key(), -1);
         if (index < 0 || kindOf(lines.at(index)) != it->kind || it->locked != locked) {
@@ -691,6 +762,7 @@ void LineItemListView::refreshRows()
             it->frame->hide();
             it->frame->deleteLater();
             it = m_entries.erase(it);
+            m_shownOrder.clear();
         } else {
             ++it;
         }

@@ -3,6 +3,7 @@
 
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
+#include "tax/AgriculturalFlatRates.h"
 #include "tax/TaxRegion.h"
 #include "tax/VATRate.h"
 #include "ui/views/AppScaledFontModifier.h"
@@ -10,10 +11,13 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,6 +54,8 @@ VATRateMenu::VATRateMenu(const LineItemFormData& line, QList<VATChoice> entries,
         populateMenu(menu);
         menu.exec(m_button->mapToGlobal(QPoint(0, m_button->height())));
     });
+    // The text size changes the font after the button was made.
+    m_button->installEventFilter(this);
     setLine(line);
 }
 
@@ -57,11 +63,48 @@ void VATRateMenu::setLine(const LineItemFormData& line)
 {
     m_line = line;
     m_button->setText(label(line));
+    fitWidth(false);
 }
 
 void VATRateMenu::setEntries(const QList<VATChoice>& entries)
 {
     m_entries = entries;
+    fitWidth(false);
+}
+
+bool VATRateMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_button && event->type() == QEvent::FontChange)
+        fitWidth(true);
+    return QWidget::eventFilter(watched, event);
+}
+
+void VATRateMenu::fitWidth(bool afresh)
+{
+    // As wide as the widest text it may come to show: the choices of the menu, every rate of the
+    // countries' presets and of the flat-rate scheme, and the line's own. A rate changed from the
+    // menu or by the flat-rate adjustment then moves nothing beside the button; an odd rate that is
+    // wider still widens it once, and it keeps that width.
+    QStringList texts { exemptText(), m_button->text() };
+    for (const VATChoice& entry : std::as_const(m_entries))
+        texts << entryText(entry);
+    for (const TaxRegion region : TaxRegion::allCases()) {
+        for (const VATRate& preset : region.presetRates(DocumentLanguage::interfaceLanguage()))
+            texts << rateText(preset.rate);
+    }
+    for (const double rate : AgriculturalFlatRates::knownRates())
+        texts << rateText(rate);
+    QStyleOptionButton option;
+    option.initFrom(m_button);
+    int widest = afresh ? 0 : m_button->minimumWidth();
+    for (const QString& text : std::as_const(texts)) {
+        option.text = text;
+        const QSize content = m_button->fontMetrics().size(Qt::TextShowMnemonic, text);
+        option.rect.setSize(content);
+        widest = std::max(
+            widest, m_button->style()->sizeFromContents(QStyle::CT_PushButton, &option, content, m_button).width());
+    }
+    m_button->setMinimumWidth(widest);
 }
 
 void VATRateMenu::populateMenu(QMenu& menu)

@@ -41,8 +41,13 @@ Q_SIGNALS:
     // The line with the chosen entry's rate and category.
     void lineChanged(const LineItemFormData& line);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void choose(const VATChoice& entry);
+    // Keeps the button as wide as the widest text it may show; `afresh` after the font changed.
+    void fitWidth(bool afresh);
 
     LineItemFormData m_line;
     QList<VATChoice> m_entries;

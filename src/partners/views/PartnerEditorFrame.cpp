@@ -71,6 +71,11 @@ void PartnerEditorFrame::reportChanges(bool hasChanges)
     Q_EMIT hasChangesChanged(hasChanges);
 }
 
+bool PartnerEditorFrame::focusNextPrevChild(bool next)
+{
+    return ReadingOrder::step(this, next) || QWidget::focusNextPrevChild(next);
+}
+
 void PartnerEditorFrame::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -86,6 +86,9 @@ protected:
     virtual void leaving() {}
 
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab in reading order, wherever the editor is hosted: the toolbar, the notice that
+    // comes into the band above the form, then the cards.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     template <typename Form, typename Model>

@@ -33,6 +33,7 @@
 
 #include "LayoutCheck.h"
 #include "MenuPicture.h"
+#include "ReceiptPDF.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -45,8 +46,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -63,28 +62,6 @@ namespace editor_original_test {
 QString tr(const char* key)
 {
     return LocalizedStrings::text(QString::fromUtf8(key));
-}
-
-// A one-page receipt written as the PDF writer of the system writes one, text in real glyphs.
-QByteArray receipt(const QStringList& lines)
-{
-    QByteArray pdf;
-    QBuffer out(&pdf);
-    out.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&out);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSize(12);
-    painter.setFont(font);
-    int y = 80;
-    for (const QString& line : lines) {
-        painter.drawText(QPointF(60, y), line);
-        y += 24;
-    }
-    painter.end();
-    return pdf;
 }
 
 QByteArray exampleInvoice(const QString& relative)
@@ -279,7 +256,7 @@ TEST_F(ExpenseEditorOriginalTest, ThreeDroppedPDFsMakeTheFirstTheOriginalAndSend
     for (const QString& name : { QStringLiteral("Erster.pdf"), QStringLiteral("Zweiter.pdf"), QStringLiteral("Dritter.pdf") }) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(receipt({ name, QStringLiteral("Summe 10,00 EUR") }));
+        file.write(ReceiptPDF::lines({ name, QStringLiteral("Summe 10,00 EUR") }));
         urls << QUrl::fromLocalFile(file.fileName());
     }
     ExpenseEditorView* screen = editor({});
@@ -350,7 +327,8 @@ TEST_F(ExpenseEditorOriginalTest, AFileThatCannotBeTakenLeavesTheFormAsItWas)
 
 TEST_F(ExpenseEditorOriginalTest, ALockedOriginalStaysAndTheMenuOnlyShowsIt)
 {
-    Expense* locked = stored(QStringLiteral("Tankstelle Nord"), receipt({ QStringLiteral("Tankstelle Nord") }));
+    Expense* locked
+        = stored(QStringLiteral("Tankstelle Nord"), ReceiptPDF::lines({ QStringLiteral("Tankstelle Nord") }));
     locked->setReviewedAt(Date::now());
     locked->setLockedAt(Date::now());
     ASSERT_SAVED(view());
@@ -366,7 +344,7 @@ TEST_F(ExpenseEditorOriginalTest, ALockedOriginalStaysAndTheMenuOnlyShowsIt)
     }
     EXPECT_EQ(entries, QStringList { tr("Original groß anzeigen") });
     QMimeData drop;
-    drop.setData(QStringLiteral("application/pdf"), receipt({ QStringLiteral("Neu") }));
+    drop.setData(QStringLiteral("application/pdf"), ReceiptPDF::lines({ QStringLiteral("Neu") }));
     EXPECT_FALSE(screen->acceptsDrop(drop));
     EXPECT_FALSE(screen->takeDrop(drop));
     EXPECT_TRUE(background.loads.isEmpty());
@@ -493,7 +471,7 @@ TEST_F(ExpenseEditorOriginalTest, AnEInvoiceForTwoOrNoCompaniesStaysAndOffersIts
 
 TEST_F(ExpenseEditorOriginalTest, AReviewedExpenseOnlyReplacesItsOriginalAndAnUntouchedOneStaysUntouched)
 {
-    Expense* reviewed = stored(QStringLiteral("Bürobedarf Sommer GmbH"), receipt({ QStringLiteral("Alt") }));
+    Expense* reviewed = stored(QStringLiteral("Bürobedarf Sommer GmbH"), ReceiptPDF::lines({ QStringLiteral("Alt") }));
     reviewed->setReviewedAt(Date::now());
     ASSERT_SAVED(view());
     ExpenseEditorView::Inputs inputs;
@@ -588,8 +566,8 @@ TEST_F(ExpenseEditorOriginalTest, TheAddButtonsPickOneFileThroughTheWindowsDialo
     screen->openImportSource(ReceiptImportSource::files);
     EXPECT_EQ(picks.size(), 2) << "no second dialog while a file loads";
     picks[1].single.isLoading(false);
-    picks[1].single.onResult(PendingOriginal::inMemory(
-        receipt({ QStringLiteral("Gewählt") }), QStringLiteral("Gewählt.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
+    picks[1].single.onResult(PendingOriginal::inMemory(ReceiptPDF::lines({ QStringLiteral("Gewählt") }),
+        QStringLiteral("Gewählt.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
     EXPECT_FALSE(screen->isLoadingFile());
     ASSERT_TRUE(screen->form().pendingOriginal().has_value());
     EXPECT_EQ(screen->form().pendingOriginal()->fileName, QStringLiteral("Gewählt.pdf"));
@@ -639,7 +617,8 @@ TEST_F(ExpenseEditorOriginalTest, WithoutTheWindowsDialogsOnlyDropsAreOffered)
 
 TEST_F(ExpenseEditorOriginalTest, DuplicateNoticesAndTheQuestionBeforeSaving)
 {
-    const QByteArray bytes = receipt({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Rechnung R-4711") });
+    const QByteArray bytes
+        = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Rechnung R-4711") });
     Expense* trashed = stored(QStringLiteral("Bürobedarf Sommer GmbH"), bytes);
     trashed->setTrashedAt(Date::now());
     Expense* earlier = stored(QStringLiteral("Bürobedarf Sommer GmbH"), bytes);
@@ -703,7 +682,7 @@ TEST_F(ExpenseEditorOriginalTest, DuplicateNoticesAndTheQuestionBeforeSaving)
 
 TEST_F(ExpenseEditorOriginalTest, ShowingADuplicateOpensItsDetailInASheet)
 {
-    const QByteArray bytes = receipt({ QStringLiteral("Copyshop Mitte") });
+    const QByteArray bytes = ReceiptPDF::lines({ QStringLiteral("Copyshop Mitte") });
     Expense* earlier = stored(QStringLiteral("Copyshop Mitte"), bytes);
     ASSERT_SAVED(view());
     ExpenseEditorView::Inputs inputs;
@@ -756,10 +735,11 @@ std::optional<QRectF> wordBox(const QByteArray& pdf, const QString& word)
 
 TEST_F(ExpenseEditorOriginalTest, RecognisedValuesAreMarkedOnTheOriginal)
 {
-    const QByteArray pdf = receipt({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
-        QStringLiteral("USt-IdNr.: DE123456789"), QStringLiteral("Rechnung"), QStringLiteral("Rechnungsnummer: RE-2026-0315"),
-        QStringLiteral("Rechnungsdatum: 05.03.2026"), QStringLiteral("Netto 100,00 EUR"), QStringLiteral("MwSt. 19 % 19,00 EUR"),
-        QStringLiteral("Gesamtbetrag 119,00 EUR") });
+    const QByteArray pdf = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"),
+        QStringLiteral("Hauptstraße 5, 10115 Berlin"), QStringLiteral("USt-IdNr.: DE123456789"),
+        QStringLiteral("Rechnung"), QStringLiteral("Rechnungsnummer: RE-2026-0315"),
+        QStringLiteral("Rechnungsdatum: 05.03.2026"), QStringLiteral("Netto 100,00 EUR"),
+        QStringLiteral("MwSt. 19 % 19,00 EUR"), QStringLiteral("Gesamtbetrag 119,00 EUR") });
     Expense* imported = Expense::create(QStringLiteral("pdf"), main, view());
     imported->setInvoiceDate(Date::now());
     ASSERT_TRUE(ExpenseDocument::storeOriginal(*imported, pdf, QStringLiteral("Sommer.pdf"), QStringLiteral("com.adobe.pdf")).ok());
@@ -850,6 +830,128 @@ TEST_F(ExpenseEditorOriginalTest, APhotoFromWhichNothingCouldBeReadSaysSoOnTheCa
     picture(screen, QStringLiteral("expense-editor-recognition-nothing-read-minimum.png"), { 760, 600 });
     picture(screen, QStringLiteral("expense-editor-recognition-nothing-read.png"), { 1100, 780 });
     picture(screen, QStringLiteral("expense-editor-recognition-nothing-read-tall.png"), { 1100, 1300 });
+}
+
+// ---- Nothing moves -----------------------------------------------------------------------------------
+
+// A dropped receipt or e-invoice is read a moment after the drop, and a receipt under review is
+// recognised after the editor opened: what the file told comes up with the original, and no field of
+// the form moves while the user may be aiming at one, at each window size. The values of an e-invoice
+// reveal rows of their own (a service period, a foreign currency, more VAT lines), which move what
+// follows them: of its steps the fields above those rows are compared.
+TEST_F(ExpenseEditorOriginalTest, NoFieldMovesWhenWhatAFileToldComesOrGoes)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QByteArray pdf = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"),
+        QStringLiteral("Hauptstraße 5, 10115 Berlin"), QStringLiteral("Rechnungsnummer: RE-2026-0315"),
+        QStringLiteral("Rechnungsdatum: 05.03.2026"), QStringLiteral("Netto 100,00 EUR"),
+        QStringLiteral("MwSt. 19 % 19,00 EUR"), QStringLiteral("Gesamtbetrag 119,00 EUR") });
+    const QUrl receiptFile = write(QStringLiteral("Sommer.pdf"), pdf);
+    const QUrl eInvoiceFile
+        = write(QStringLiteral("TOSL110.xml"), exampleInvoice(QStringLiteral("cii/CII_example5.xml")));
+    const auto shown = [](ExpenseEditorView* screen, const char* name) {
+        QWidget* part = screen->findChild<QWidget*>(QString::fromLatin1(name));
+        return part && part->isVisible();
+    };
+    const auto drop = [this](ExpenseEditorView* screen, const QUrl& url) {
+        QMimeData data;
+        data.setUrls({ url });
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen, &enter);
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen, &event);
+        ASSERT_EQ(background.loads.size(), 1);
+        background.loads.takeFirst().finish();
+    };
+    const auto headOfForm = [](ExpenseEditorView* screen) {
+        LayoutCheck::Places head;
+        for (const LayoutCheck::Place& place : LayoutCheck::places(screen->window())) {
+            for (const char* block : { "kindBlock", "numberBlock", "datesBlock" }) {
+                if (QWidget* host = screen->part(QString::fromLatin1(block)); host && host->isAncestorOf(place.widget))
+                    head.append(place);
+            }
+        }
+        return head;
+    };
+
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        background = {};
+        ExpenseEditorView* screen = editor({}, nullptr, size);
+        QWidget* window = screen->window();
+        LayoutCheck::settle(window);
+        const QList<LayoutCheck::Step> receiptSteps {
+            { QStringLiteral("a receipt dropped and read"), [&] { drop(screen, receiptFile); },
+                [&] { return shown(screen, "recognitionCard"); } },
+            { QStringLiteral("the receipt removed"), [&] { screen->removeOriginal(); },
+                [&] { return !shown(screen, "recognitionCard") && shown(screen, "originalEmpty"); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(window, receiptSteps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("expense-editor-receipt-read-%1").arg(size.height())),
+            testing::IsEmpty());
+
+        const QList<LayoutCheck::Step> eInvoiceSteps {
+            { QStringLiteral("an e-invoice dropped and read"), [&] { drop(screen, eInvoiceFile); },
+                [&] { return shown(screen, "eInvoiceCard"); } },
+            { QStringLiteral("the e-invoice checked in the background"),
+                [&] {
+                    ASSERT_EQ(background.reads.size(), 1);
+                    background.reads.takeFirst().finish();
+                },
+                [&] { return screen->eInvoice().has_value(); } },
+            { QStringLiteral("the e-invoice removed"), [&] { screen->removeOriginal(); },
+                [&] { return !shown(screen, "eInvoiceCard") && shown(screen, "originalEmpty"); } },
+        };
+        QStringList moved;
+        for (qsizetype i = 0; i < eInvoiceSteps.size(); ++i) {
+            const LayoutCheck::Step& step = eInvoiceSteps.at(i);
+            const LayoutCheck::Places before = headOfForm(screen);
+            ASSERT_FALSE(before.isEmpty());
+            step.apply();
+            ASSERT_TRUE(TestSupport::waitUntil(step.done)) << qPrintable(step.name);
+            for (const QString& move : LayoutCheck::moved(before, window))
+                moved << step.name + QStringLiteral(": ") + move;
+            EXPECT_TRUE(window->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-einvoice-read-%1-%2.png")
+                                                .arg(size.height())
+                                                .arg(i + 1)));
+        }
+        EXPECT_THAT(moved, testing::IsEmpty());
+        windows.clear();
+    }
+
+    // A receipt under review: its recognition comes once the editor shows the original.
+    Expense* imported = Expense::create(QStringLiteral("pdf"), main, view());
+    imported->setInvoiceDate(Date::now());
+    ASSERT_TRUE(
+        ExpenseDocument::storeOriginal(*imported, pdf, QStringLiteral("Sommer.pdf"), QStringLiteral("com.adobe.pdf"))
+            .ok());
+    ASSERT_SAVED(view());
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        background = {};
+        ExpenseEditorView::Inputs inputs;
+        inputs.existingExpense = imported;
+        ExpenseEditorView* screen = editor(std::move(inputs), nullptr, size);
+        auto* preview = screen->findChild<ExpenseOriginalPreview*>(QStringLiteral("originalPreview"));
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return preview->pages() != nullptr; }, 10000));
+        ASSERT_EQ(background.recognitions.size(), 1);
+        const Background::Recognition run = background.recognitions.first();
+        const QList<LayoutCheck::Step> steps { { QStringLiteral("the receipt recognised"),
+            [&] { run.done(ReceiptRecognition::recognize(*run.bytes(), run.identity)); },
+            [&] { return shown(screen, "recognitionCard"); } } };
+        EXPECT_THAT(LayoutCheck::movedThrough(screen->window(), steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("expense-editor-recognised-late-%1").arg(size.height())),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(screen->window()), testing::IsEmpty());
+        windows.clear();
+    }
 }
 
 } // namespace editor_original_test

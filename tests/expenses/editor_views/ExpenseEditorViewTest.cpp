@@ -62,6 +62,7 @@
 
 #include "LayoutCheck.h"
 #include "MenuPicture.h"
+#include "TabWalk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -1062,4 +1063,36 @@ TEST_F(ExpenseEditorViewTest, NoControlMovesWhenADuplicateNoticeOrALateBannerCom
         EXPECT_THAT(LayoutCheck::problems(window), testing::IsEmpty());
         windows.clear();
     }
+}
+
+// The notice of a number another expense has comes up in the band above the form once the user has
+// typed it, its link built after every field: Tab still walks the editor in reading order, from the
+// original beside the form to the band's link and on to the form below it, and Shift+Tab back.
+TEST_F(ExpenseEditorViewTest, TabReachesALateNoticesLinkWhereItStands)
+{
+    Expense* edited = storedExpense();
+    Expense* other = storedExpense();
+    other->setSupplierInvoiceNumber(QStringLiteral("R-0815"));
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = edited;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    LayoutCheck::settle(screen->window());
+    type(textField(screen, QStringLiteral("supplierInvoiceNumber")), QStringLiteral("R-0815"));
+    QWidget* notice = screen->part(QStringLiteral("numberDuplicateNotice"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        notice = screen->part(QStringLiteral("numberDuplicateNotice"));
+        return notice && notice->isVisible();
+    }));
+    LayoutCheck::settle(screen->window());
+    auto* link = notice->findChild<QAbstractButton*>();
+    ASSERT_NE(link, nullptr);
+
+    const QList<QWidget*> order = ReadingOrder::controls(screen);
+    const qsizetype at = order.indexOf(link);
+    ASSERT_GT(at, 0);
+    ASSERT_LT(at, order.size() - 1);
+    EXPECT_LT(link->mapTo(screen, QPoint(0, 0)).y(), order.at(at + 1)->mapTo(screen, QPoint(0, 0)).y())
+        << "the form's first control stands below the band";
+    EXPECT_THAT(TabWalk::strays(screen), testing::IsEmpty());
 }

@@ -3,11 +3,11 @@
 #include "invoices/editor_views/LineItemListView.h"
 
 #include "InvoiceEditorTestSupport.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemRow.h"
 #include "invoices/editor_views/PageBreakRow.h"
-#include "ui/views/QuantityField.h"
 #include "invoices/editor_views/TextItemRow.h"
 #include "invoices/editor_views/VATChoiceHint.h"
 #include "invoices/editor_views/VATExemptionPicker.h"
@@ -20,6 +20,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernTextArea.h"
+#include "ui/views/QuantityField.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
 
@@ -30,6 +31,9 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <gmock/gmock.h>
 
 using namespace InvoiceEditorTestSupport;
 
@@ -524,6 +528,64 @@ TEST_F(LineItemListViewTest, EditingAQuantityWritesTheModelAndTheCompactLine)
     EXPECT_EQ(form->sumLabel()->text(), CurrencyStore::format(50));
     list.toggleEditing(id);
     EXPECT_EQ(list.positionRow(id)->totalCell()->text(), CurrencyStore::format(50));
+}
+
+} // namespace
+
+namespace {
+
+// A correction shows its lock notice where the other documents have their add buttons: it takes
+// their room, so that the field under the list stands where it stands below an invoice's list,
+// however far the notice wraps. (The rows of a correction differ from an invoice's on their own: the
+// list here has none.)
+TEST_F(LineItemListViewTest, TheLockNoticeStandsInTheAddButtonsRoom)
+{
+    m_editor = makeEditor(DocumentType::standard);
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* list = new LineItemListView(*m_editor, m_company, &form);
+    column->addWidget(list);
+    auto* below = new QLineEdit(&form);
+    below->setObjectName(QStringLiteral("below"));
+    column->addWidget(below);
+    column->addStretch(1);
+    form.show();
+    for (const int width : { 480, 700, 1000 }) {
+        SCOPED_TRACE(width);
+        form.resize(width, 900);
+        LayoutCheck::settle(&form);
+        ASSERT_TRUE(list->lockNotice()->isHidden());
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("a correction"), [this] { m_editor->setDocumentType(DocumentType::correction); },
+                [list] { return list->lockNotice()->isVisible() && list->addBar()->isHidden(); } },
+            { QStringLiteral("an invoice again"), [this] { m_editor->setDocumentType(DocumentType::standard); },
+                [list] { return list->lockNotice()->isHidden() && list->addBar()->isVisible(); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(&form, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("position-list-lock-notice-%1").arg(width)),
+            testing::IsEmpty());
+    }
+}
+
+// The rows of a list whose lock changes are made anew, and shown, in the same order.
+TEST_F(LineItemListViewTest, RowsMadeAnewForTheLockAreShown)
+{
+    LineItemListView& list = makeList();
+    m_editor->setLineItems({ rated(0.19), rated(0.07), rated(0, std::nullopt, QStringLiteral("text")) });
+    m_editor->renumberLineItems();
+    for (const DocumentType type : { DocumentType::correction, DocumentType::standard }) {
+        m_editor->setDocumentType(type);
+        LayoutCheck::settle(&list);
+        int top = -1;
+        for (const QUuid& id : ids()) {
+            QWidget* row = list.rowWidget(id);
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(row->isVisibleTo(&list));
+            EXPECT_GT(row->parentWidget()->y(), top) << "in the lines' order";
+            top = row->parentWidget()->y();
+        }
+    }
 }
 
 } // namespace

@@ -516,6 +516,29 @@ TEST_F(InvoiceEditorViewTest, AtTheLargestTextSizeTheEditorIsReadableAtTheStanda
     EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
 }
 
+// The same at the smallest window and on a tall screen, where the form is not scrolled and the left
+// column is as tall as its cards ask.
+TEST_F(InvoiceEditorViewTest, AtTheLargestTextSizeTheEditorIsReadableAtEverySize)
+{
+    const struct Restore
+    {
+        ~Restore() { AppFontScale::shared().setFactor(1.0); }
+    } restore;
+    AppFontScale::shared().setFactor(1.3);
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        InvoiceEditorView& screen = open({}, size);
+        screen.model().setSelectedClient(namedClient());
+        fillPositions(screen.model());
+        screen.model().setHasDeliveryDate(true);
+        screen.lineItems()->setEditingLineItemID(screen.model().lineItems().at(0).id);
+        LayoutCheck::settle(&screen);
+        ASSERT_TRUE(screen.grab().save(
+            QStringLiteral(TALLWICK_PNG_DIR "/invoice-editor-largest-text-%1.png").arg(size.height())));
+        EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
+        m_screen.reset();
+    }
+}
 
 } // namespace
 
@@ -691,6 +714,66 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheHintsComeOrGoWhereverTheColum
             testing::IsEmpty());
         EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
         m_screen.reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The rate of an open position goes from one the company offers to a flat rate or another country's
+// rate and back: its rate button keeps its width, so that the price and the sum beside it stay where
+// they were, at the largest text size too.
+TEST_F(InvoiceEditorViewTest, NoControlMovesWhenAnOpenPositionsRateChanges)
+{
+    const struct Restore
+    {
+        ~Restore() { AppFontScale::shared().setFactor(1.0); }
+    } restore;
+    Client* client = namedClient();
+    for (const double factor : { 1.0, 1.3 }) {
+        AppFontScale::shared().setFactor(factor);
+        for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(size.height()).arg(factor).toStdString());
+            InvoiceEditorView& screen = open({}, size);
+            screen.model().setSelectedClient(client);
+            fillPositions(screen.model());
+            const QUuid open = screen.model().lineItems().first().id;
+            screen.lineItems()->setEditingLineItemID(open);
+            ASSERT_TRUE(
+                TestSupport::waitUntil([&] { return screen.lineItems()->positionRow(open)->editForm() != nullptr; }));
+            LayoutCheck::settle(&screen);
+            const auto rated = [&screen, open](double rate) {
+                return [&screen, open, rate] {
+                    LineItemFormData line = screen.model().lineItems().first();
+                    ASSERT_EQ(line.id, open);
+                    line.vatRate = rate;
+                    line.vatCategoryRaw = rate == 0 ? std::optional(QStringLiteral("Z")) : std::nullopt;
+                    screen.model().updateLineItem(line);
+                };
+            };
+            // What stands in the open row, the rate button's neighbours among them.
+            const auto inTheRow = [&screen, open] {
+                LayoutCheck::Places row;
+                for (const LayoutCheck::Place& place : LayoutCheck::places(&screen)) {
+                    if (screen.lineItems()->rowWidget(open)->isAncestorOf(place.widget))
+                        row.append(place);
+                }
+                return row;
+            };
+            QStringList moved;
+            for (const double rate : { 0.078, 0.07, 0.081, 0.055, 0.0, 0.2, 0.19 }) {
+                const LayoutCheck::Places before = inTheRow();
+                ASSERT_GE(before.size(), 4);
+                rated(rate)();
+                for (const QString& move : LayoutCheck::moved(before, &screen))
+                    moved << QStringLiteral("%1: %2").arg(rate).arg(move);
+            }
+            EXPECT_THAT(moved, testing::IsEmpty());
+            EXPECT_TRUE(screen.grab().save(
+                QStringLiteral(TALLWICK_PNG_DIR "/invoice-editor-open-rate-%1-%2.png").arg(size.height()).arg(factor)));
+            m_screen.reset();
+        }
     }
 }
 

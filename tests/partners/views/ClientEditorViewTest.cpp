@@ -2,25 +2,26 @@
 // with the company profile and the input, the DATEV button, contacts, and the rendered screens.
 #include "partners/views/ClientEditorView.h"
 
-#include "StoreTestSupport.h"
 #include "ElsewhereSteps.h"
 #include "LayoutCheck.h"
+#include "StoreTestSupport.h"
+#include "TabWalk.h"
 #include "TestSupport.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
+#include "partners/views/ClientTypeOption.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "ui/views/TypedInputCheck.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
-#include "ui/views/SheetDialog.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/SheetDialog.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
-#include "partners/views/ClientTypeOption.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -482,6 +483,35 @@ TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes
         EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty());
         m_window.reset();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The notice of a client deleted elsewhere comes into the band above the form with its buttons while
+// the user has typed: Tab reaches them where they stand, above the form, and the walk stays in
+// reading order, Shift+Tab too.
+TEST_F(ClientEditorViewTest, TabReachesTheButtonsOfANoticeThatCameLate)
+{
+    Client* client = storedClient();
+    ClientEditorView::Inputs inputs;
+    inputs.existingClient = client;
+    ClientEditorView* editor = show(std::move(inputs));
+    LayoutCheck::settle(m_window.get());
+    type(editor, &ClientForm::city, QStringLiteral("Berlin"));
+    StoredRecordNotice* notice = editor->storedRecordNotice();
+    const LayoutCheck::Step deleted = ElsewhereSteps::deleted(controller(), *client, notice, QStringLiteral("client"));
+    deleted.apply();
+    ASSERT_TRUE(TestSupport::waitUntil(deleted.done));
+    LayoutCheck::settle(m_window.get());
+    ASSERT_TRUE(notice->saveAsNewButton()->isVisible());
+    const QList<QWidget*> order = ReadingOrder::controls(m_window.get());
+    const qsizetype at = order.indexOf(notice->saveAsNewButton());
+    ASSERT_GT(at, 0);
+    ASSERT_LT(at, order.size() - 1);
+    EXPECT_LT(notice->mapTo(m_window.get(), QPoint(0, 0)).y(), order.last()->mapTo(m_window.get(), QPoint(0, 0)).y());
+    EXPECT_THAT(TabWalk::strays(m_window.get()), testing::IsEmpty());
 }
 
 } // namespace
