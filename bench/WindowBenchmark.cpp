@@ -8,10 +8,12 @@
 // the expenses without an internal number was done, counted off the interface thread.
 // A stall also says where the interface thread was meanwhile: working, ready but waiting for a
 // processor, or asleep (on a lock, another thread or the disk).
-//   window_benchmark [--load [--all]] [store-file]
+//   window_benchmark [--load | --load-apart [--all]] [store-file]
 // With --load, only the first start runs, beside as many busy threads of the benchmark's own as the
-// process may use processors (pin it with taskset to choose them); with --all besides, the whole walk
-// runs beside them.
+// process may use processors (pin it with taskset to choose them), in the benchmark's process and so
+// in the window's scheduling group; with --load-apart, the same threads run in a process of their
+// own in a session of its own, as another program's work does; with --all besides, the whole walk
+// runs beside the load.
 #include "BenchFigures.h"
 #include "DesktopStore.h"
 
@@ -44,6 +46,7 @@
 #include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -495,6 +498,51 @@ int addSecondCompany()
     return saved.ok() ? 0 : 4;
 }
 
+// Keeps every processor the process may use busy until `stop` holds.
+class BusyThreads
+{
+public:
+    BusyThreads()
+    {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        m_count = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : 2;
+        for (int i = 0; i < m_count; ++i) {
+            m_threads.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    spin = spin * 6364136223846793005UL + 1;
+            });
+        }
+    }
+    ~BusyThreads()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+    std::atomic<bool> m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+// The load as another program's: a process in a session of its own, which the kernel schedules in a
+// group of its own (as it does a build started in another terminal); it ends when its input does.
+int runApartLoad()
+{
+    setsid();
+    BusyThreads load;
+    std::printf("%d\n", load.count());
+    std::fflush(stdout);
+    char ignored[64];
+    while (std::fread(ignored, 1, sizeof(ignored), stdin) > 0) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -509,10 +557,13 @@ int main(int argc, char** argv)
         QCoreApplication application(argc, argv);
         return addSecondCompany();
     }
+    if (argc >= 2 && QByteArray(argv[1]) == "--busy")
+        return runApartLoad();
 
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    const bool withLoad = args.removeAll(QStringLiteral("--load")) > 0;
+    const bool loadApart = args.removeAll(QStringLiteral("--load-apart")) > 0;
+    const bool withLoad = args.removeAll(QStringLiteral("--load")) > 0 || loadApart;
     const bool wholeWalk = args.removeAll(QStringLiteral("--all")) > 0;
     QTemporaryDir scratch;
     const QString source = !args.isEmpty() ? args.first() : scratch.filePath(QStringLiteral("generated.sqlite"));
@@ -536,37 +587,40 @@ int main(int argc, char** argv)
         loadAverage().constData());
     std::fflush(stdout);
 
-    if (withLoad && wholeWalk && run(QStringLiteral("--add-company")) != 0)
-        return 4;
-    if (withLoad) {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        const int processors = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : 2;
-        std::atomic<bool> stop = false;
-        std::vector<std::thread> load;
-        for (int i = 0; i < processors; ++i) {
-            load.emplace_back([&stop] {
-                volatile unsigned long spin = 0;
-                while (!stop.load(std::memory_order_relaxed))
-                    spin = spin * 6364136223846793005UL + 1;
-            });
-        }
-        std::printf("%s beside %d busy threads of the benchmark on the %d processors it may use\n",
-            wholeWalk ? "first start, then every section, search, report, company switch and settings," : "first start",
-            processors, processors);
-        std::fflush(stdout);
-        const int code = run(wholeWalk ? QStringLiteral("--drive") : QStringLiteral("--drive-start"));
-        stop = true;
-        for (std::thread& thread : load)
-            thread.join();
-        std::printf("load average after: %s\n", loadAverage().constData());
-        return code;
+    if (!withLoad || wholeWalk) {
+        if (run(QStringLiteral("--add-company")) != 0)
+            return 4;
     }
-    if (run(QStringLiteral("--add-company")) != 0)
-        return 4;
-    std::printf("first start, then every section, search, report, company switch and settings\n");
-    std::fflush(stdout);
-    const int code = run(QStringLiteral("--drive"));
+    const char* walk = wholeWalk || !withLoad ? "first start, then every section, search, report, company switch and settings"
+                                              : "first start";
+    const QString mode = wholeWalk || !withLoad ? QStringLiteral("--drive") : QStringLiteral("--drive-start");
+    int code = 0;
+    if (!withLoad) {
+        std::printf("%s\n", walk);
+        std::fflush(stdout);
+        code = run(mode);
+    } else if (!loadApart) {
+        BusyThreads load;
+        std::printf("%s, beside %d busy threads in the benchmark's own process, in the window's scheduling group, on "
+                    "the %d processors it may use\n",
+            walk, load.count(), load.count());
+        std::fflush(stdout);
+        code = run(mode);
+    } else {
+        QProcess load;
+        load.setProcessChannelMode(QProcess::SeparateChannels);
+        load.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--busy") });
+        if (!load.waitForReadyRead(10000))
+            return 5;
+        const int busy = load.readLine().trimmed().toInt();
+        std::printf("%s, beside %d busy threads of another process in a session and scheduling group of its own, on "
+                    "the %d processors it may use\n",
+            walk, busy, busy);
+        std::fflush(stdout);
+        code = run(mode);
+        load.closeWriteChannel();
+        load.waitForFinished(-1);
+    }
     std::printf("load average after: %s\n", loadAverage().constData());
     return code;
 }
