@@ -1,8 +1,6 @@
 // Frees the large indexes and snapshots of a screen that goes on a background thread.
 #include "store/BackgroundRelease.h"
 
-#include "store/BackgroundPriority.h"
-
 #include <QCoreApplication>
 #include <QThreadPool>
 
@@ -19,8 +17,10 @@ void post(std::function<void()> release)
         qAddPostRoutine([] { releases->waitForDone(); });
         return pool;
     }();
+    // At the priority of the interface thread: freeing takes the allocator's locks, which the
+    // interface thread wants too, and a lowered thread preempted while it holds one would keep it
+    // waiting far longer than the freeing saves.
     releases->start([release = std::move(release)]() mutable {
-        BackgroundPriority::lowerCurrentThread();
         release();
         // The values go with the function, here and not where the pool drops its task.
         release = nullptr;

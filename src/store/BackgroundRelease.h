@@ -8,8 +8,7 @@
 
 namespace BackgroundRelease {
 
-// Runs `release` on the thread that frees what screens leave behind, at the background priority,
-// one after the other.
+// Runs `release` on the thread that frees what screens leave behind, one after the other.
 void post(std::function<void()> release);
 
 // Takes the values out of their owner and destroys them on that thread: a list of a hundred thousand

@@ -2,7 +2,6 @@
 #include "store/ObjectContext.h"
 
 #include "store/ObjectContextPrivate.h"
-#include "store/BackgroundPriority.h"
 #include "store/EnclosingTransaction.h"
 
 #include <QSemaphore>
@@ -36,9 +35,6 @@ ObjectContext::ObjectContext(PersistentStore *store, Concurrency concurrency, QO
     if (concurrency == Concurrency::PrivateQueue) {
         d->thread = new QThread;
         d->thread->setObjectName(QStringLiteral("ObjectContext"));
-        // Background readings, catch-ups and merges yield the processors to the interface thread.
-        connect(d->thread, &QThread::started, d->thread, &BackgroundPriority::lowerCurrentThread,
-            Qt::DirectConnection);
         d->queue->moveToThread(d->thread);
         d->thread->start();
     }

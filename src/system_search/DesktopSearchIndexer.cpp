@@ -1,6 +1,5 @@
 #include "system_search/DesktopSearchIndexer.h"
 
-#include "store/BackgroundPriority.h"
 #include "store/UserDefaults.h"
 
 #include <QLoggingCategory>
@@ -75,7 +74,6 @@ void DesktopSearchIndexer::write(WriterCall call, WriterAnswer answer)
     // The destructor waits for the call, so this object outlives it; a posted answer still waiting
     // when it goes is dropped with it.
     m_writes->start([this, call = std::move(call), answer = std::move(answer)]() mutable {
-        BackgroundPriority::lowerCurrentThread();
         std::optional<QString> error = call();
         QMetaObject::invokeMethod(
             this, [answer = std::move(answer), error = std::move(error)] { answer(error); }, Qt::QueuedConnection);

@@ -1,5 +1,4 @@
-// What a screen leaves behind is freed on a background thread, below the interface thread.
-#include "store/BackgroundPriority.h"
+// What a screen leaves behind is freed on a background thread.
 #include "store/BackgroundRelease.h"
 
 #include "TestSupport.h"
@@ -9,21 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
 
 namespace {
 
-// Tells where and at which priority it went; a list holding one destroys it once, with its data.
+// Tells where it went; a list holding one destroys it once, with its data.
 struct Witness
 {
     struct Seen
     {
         std::atomic<bool> gone = false;
         std::thread::id thread;
-        int nice = 0;
     };
     std::shared_ptr<Seen> seen;
 
@@ -32,14 +29,13 @@ struct Witness
         if (!seen)
             return;
         seen->thread = std::this_thread::get_id();
-        seen->nice = BackgroundPriority::currentNice();
         seen->gone = true;
     }
 };
 
 } // namespace
 
-TEST(BackgroundReleaseTest, TheValuesGoOnAnotherThreadBelowTheCallerAndLeaveTheirOwnersEmpty)
+TEST(BackgroundReleaseTest, TheValuesGoOnAnotherThreadAndLeaveTheirOwnersEmpty)
 {
     QHash<int, QString> texts;
     for (int i = 0; i < 1000; ++i)
@@ -54,5 +50,4 @@ TEST(BackgroundReleaseTest, TheValuesGoOnAnotherThreadBelowTheCallerAndLeaveThei
     EXPECT_TRUE(witnesses.isEmpty());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return seen->gone.load(); }, 20000));
     EXPECT_NE(seen->thread, std::this_thread::get_id());
-    EXPECT_EQ(seen->nice, std::min(19, BackgroundPriority::currentNice() + BackgroundPriority::niceSteps));
 }
