@@ -6,9 +6,14 @@
 // rows, the cost of each keystroke (from the key until the event loop is free again) and the
 // process's resident memory after it. The first start also says when the background numbering of
 // the expenses without an internal number was done, counted off the interface thread.
-//   window_benchmark [--load] [store-file]
+// A stall also says where the interface thread was meanwhile: working, ready but waiting for a
+// processor, or asleep (on a lock, another thread or the disk).
+//   window_benchmark [--load | --load-apart [--all]] [store-file]
 // With --load, only the first start runs, beside as many busy threads of the benchmark's own as the
-// process may use processors (pin it with taskset to choose them).
+// process may use processors (pin it with taskset to choose them), in the benchmark's process and so
+// in the window's scheduling group; with --load-apart, the same threads run in a process of their
+// own in a session of its own, as another program's work does; with --all besides, the whole walk
+// runs beside the load.
 #include "BenchFigures.h"
 #include "DesktopStore.h"
 
@@ -40,7 +45,8 @@
 
 #include <malloc.h>
 #include <sched.h>
-#include <time.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -88,7 +94,7 @@ public:
     void startHeartbeat()
     {
         m_last = now();
-        m_lastCpu = threadCpuMs();
+        m_lastThread = ThreadTimes::now();
         m_heartbeat.start();
     }
 
@@ -190,31 +196,63 @@ private:
         const double t = now();
         const double gap = t - m_last;
         m_last = t;
-        const double cpu = threadCpuMs();
-        const double busy = cpu - m_lastCpu;
-        m_lastCpu = cpu;
+        const ThreadTimes thread = ThreadTimes::now();
+        const ThreadTimes spent = thread - m_lastThread;
+        m_lastThread = thread;
         m_gaps.push_back(gap);
         m_stepWorst = std::max(m_stepWorst, gap);
         if (gap > 100) {
             ++m_stepStalls;
-            std::printf("    stall %.1f ms (%.1f ms of it working on the interface thread), ending at %.1f ms\n", gap, busy, t);
+            // The rest of the gap the thread slept: on a lock, a wait for another thread, or the disk.
+            std::printf("    stall %.1f ms, ending at %.1f ms: the interface thread worked %.1f ms, waited %.1f ms "
+                        "for a processor, slept %.1f ms (%ld times; %ld major page faults)\n",
+                gap, t, spent.workingMs, spent.runQueueMs, std::max(0.0, gap - spent.workingMs - spent.runQueueMs),
+                spent.sleeps, spent.majorFaults);
         }
         if (m_watch)
             m_watch();
     }
 
-    // The processor time of the interface thread: a stall with little of it was the machine's, not ours.
-    static double threadCpuMs()
+    // Where the interface thread was: working, ready but without a processor (the scheduler's run
+    // queue), or asleep. A stall spent on the run queue is the machine's (or our own threads') taking
+    // the processors; one spent asleep is a wait in the program.
+    struct ThreadTimes
     {
-        timespec spent {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
-        return double(spent.tv_sec) * 1e3 + double(spent.tv_nsec) / 1e6;
-    }
+        double workingMs = 0;
+        double runQueueMs = 0;
+        long sleeps = 0;
+        long majorFaults = 0;
+
+        static ThreadTimes now()
+        {
+            ThreadTimes times;
+            if (std::FILE* stat = std::fopen("/proc/thread-self/schedstat", "r")) {
+                unsigned long long running = 0;
+                unsigned long long waiting = 0;
+                if (std::fscanf(stat, "%llu %llu", &running, &waiting) == 2) {
+                    times.workingMs = double(running) / 1e6;
+                    times.runQueueMs = double(waiting) / 1e6;
+                }
+                std::fclose(stat);
+            }
+            rusage usage {};
+            if (getrusage(RUSAGE_THREAD, &usage) == 0) {
+                times.sleeps = usage.ru_nvcsw;
+                times.majorFaults = usage.ru_majflt;
+            }
+            return times;
+        }
+        ThreadTimes operator-(const ThreadTimes& earlier) const
+        {
+            return { workingMs - earlier.workingMs, runQueueMs - earlier.runQueueMs, sleeps - earlier.sleeps,
+                majorFaults - earlier.majorFaults };
+        }
+    };
 
     QElapsedTimer& m_clock;
     QTimer m_heartbeat;
     double m_last = 0;
-    double m_lastCpu = 0;
+    ThreadTimes m_lastThread;
     std::vector<double> m_gaps;
     std::function<void()> m_watch;
     std::string m_stepName;
@@ -460,6 +498,51 @@ int addSecondCompany()
     return saved.ok() ? 0 : 4;
 }
 
+// Keeps every processor the process may use busy until `stop` holds.
+class BusyThreads
+{
+public:
+    BusyThreads()
+    {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        m_count = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : 2;
+        for (int i = 0; i < m_count; ++i) {
+            m_threads.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    spin = spin * 6364136223846793005UL + 1;
+            });
+        }
+    }
+    ~BusyThreads()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+    std::atomic<bool> m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+// The load as another program's: a process in a session of its own, which the kernel schedules in a
+// group of its own (as it does a build started in another terminal); it ends when its input does.
+int runApartLoad()
+{
+    setsid();
+    BusyThreads load;
+    std::printf("%d\n", load.count());
+    std::fflush(stdout);
+    char ignored[64];
+    while (std::fread(ignored, 1, sizeof(ignored), stdin) > 0) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -474,10 +557,14 @@ int main(int argc, char** argv)
         QCoreApplication application(argc, argv);
         return addSecondCompany();
     }
+    if (argc >= 2 && QByteArray(argv[1]) == "--busy")
+        return runApartLoad();
 
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    const bool withLoad = args.removeAll(QStringLiteral("--load")) > 0;
+    const bool loadApart = args.removeAll(QStringLiteral("--load-apart")) > 0;
+    const bool withLoad = args.removeAll(QStringLiteral("--load")) > 0 || loadApart;
+    const bool wholeWalk = args.removeAll(QStringLiteral("--all")) > 0;
     QTemporaryDir scratch;
     const QString source = !args.isEmpty() ? args.first() : scratch.filePath(QStringLiteral("generated.sqlite"));
     QProcessEnvironment environment;
@@ -500,34 +587,40 @@ int main(int argc, char** argv)
         loadAverage().constData());
     std::fflush(stdout);
 
-    if (withLoad) {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        const int processors = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : 2;
-        std::atomic<bool> stop = false;
-        std::vector<std::thread> load;
-        for (int i = 0; i < processors; ++i) {
-            load.emplace_back([&stop] {
-                volatile unsigned long spin = 0;
-                while (!stop.load(std::memory_order_relaxed))
-                    spin = spin * 6364136223846793005UL + 1;
-            });
-        }
-        std::printf("first start beside %d busy threads of the benchmark on the %d processors it may use\n",
-            processors, processors);
-        std::fflush(stdout);
-        const int code = run(QStringLiteral("--drive-start"));
-        stop = true;
-        for (std::thread& thread : load)
-            thread.join();
-        std::printf("load average after: %s\n", loadAverage().constData());
-        return code;
+    if (!withLoad || wholeWalk) {
+        if (run(QStringLiteral("--add-company")) != 0)
+            return 4;
     }
-    if (run(QStringLiteral("--add-company")) != 0)
-        return 4;
-    std::printf("first start, then every section, search, report, company switch and settings\n");
-    std::fflush(stdout);
-    const int code = run(QStringLiteral("--drive"));
+    const char* walk = wholeWalk || !withLoad ? "first start, then every section, search, report, company switch and settings"
+                                              : "first start";
+    const QString mode = wholeWalk || !withLoad ? QStringLiteral("--drive") : QStringLiteral("--drive-start");
+    int code = 0;
+    if (!withLoad) {
+        std::printf("%s\n", walk);
+        std::fflush(stdout);
+        code = run(mode);
+    } else if (!loadApart) {
+        BusyThreads load;
+        std::printf("%s, beside %d busy threads in the benchmark's own process, in the window's scheduling group, on "
+                    "the %d processors it may use\n",
+            walk, load.count(), load.count());
+        std::fflush(stdout);
+        code = run(mode);
+    } else {
+        QProcess load;
+        load.setProcessChannelMode(QProcess::SeparateChannels);
+        load.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--busy") });
+        if (!load.waitForReadyRead(10000))
+            return 5;
+        const int busy = load.readLine().trimmed().toInt();
+        std::printf("%s, beside %d busy threads of another process in a session and scheduling group of its own, on "
+                    "the %d processors it may use\n",
+            walk, busy, busy);
+        std::fflush(stdout);
+        code = run(mode);
+        load.closeWriteChannel();
+        load.waitForFinished(-1);
+    }
     std::printf("load average after: %s\n", loadAverage().constData());
     return code;
 }

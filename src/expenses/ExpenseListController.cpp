@@ -3,6 +3,7 @@
 
 #include "company/ExpenseCategory.h"
 #include "model/Expense.h"
+#include "store/BackgroundRelease.h"
 #include "store/FetchCompiler.h"
 #include "store/LocalizedStrings.h"
 #include "store/BackgroundReading.h"
@@ -48,7 +49,11 @@ ExpenseListController::ExpenseListController(ObjectContext& context, const Compa
     reload();
 }
 
-ExpenseListController::~ExpenseListController() = default;
+ExpenseListController::~ExpenseListController()
+{
+    // The index of every expense is freed off the interface thread, which goes on to the next screen.
+    BackgroundRelease::release(m_index, m_evaluation);
+}
 
 void ExpenseListController::setClock(std::function<Date()> now)
 {

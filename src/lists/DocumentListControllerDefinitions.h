@@ -6,6 +6,7 @@
 #include "lists/DocumentListController.h"
 
 #include "store/BackgroundReading.h"
+#include "store/BackgroundRelease.h"
 #include "store/ObjectContext.h"
 
 #include <utility>
@@ -30,7 +31,11 @@ DocumentListController<Traits>::DocumentListController(ObjectContext &context, c
 }
 
 template <typename Traits>
-DocumentListController<Traits>::~DocumentListController() = default;
+DocumentListController<Traits>::~DocumentListController()
+{
+    // The rows of every document are freed off the interface thread, which goes on to the next screen.
+    BackgroundRelease::release(m_documents, m_snapshot, m_result);
+}
 
 template <typename Traits>
 FetchRequest DocumentListController<Traits>::listRequest() const

@@ -7,6 +7,7 @@
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
 #include "store/BackgroundReading.h"
+#include "store/BackgroundRelease.h"
 #include "store/EntityDescription.h"
 #include "store/ObjectContext.h"
 
@@ -33,7 +34,13 @@ constexpr qsizetype readAgainAbove = 500;
 DocumentSearchIndex::DocumentSearchIndex() = default;
 
 // A read under way is not waited for: its context goes once it is done.
-DocumentSearchIndex::~DocumentSearchIndex() = default;
+DocumentSearchIndex::~DocumentSearchIndex()
+{
+    // The texts of every document are freed off the interface thread; the reading stays here, since
+    // it ends on the interface thread.
+    BackgroundRelease::release(m_order, m_orderDocuments, m_texts, m_lineTexts, m_customerNumbers, m_quoteNumbers,
+        m_foldedTexts, m_joined, m_starts, m_wordHits, m_joinedDocuments, m_changedSinceJoin, m_outdatedRows);
+}
 
 bool DocumentSearchIndex::isReading() const
 {

@@ -3,6 +3,7 @@
 
 #include "model/Invoice.h"
 #include "model/Quote.h"
+#include "store/BackgroundRelease.h"
 #include "store/EntityDescription.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -29,7 +30,10 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
     , m_defaults(defaults)
     , m_fetch(Client::entityDescription(), { SortDescriptor{ QStringLiteral("createdAt"), false } })
     , m_sortOrder(ClientSortOrder::stored(defaults))
+    , m_textPreparation(new QTimer(this))
 {
+    m_textPreparation->setInterval(0);
+    connect(m_textPreparation, &QTimer::timeout, this, &ClientListModel::prepareSearchTexts);
     // Connected before the fetch follows the context, so that a change is forgotten before the
     // results that carry it arrive.
     connect(&m_context, &ObjectContext::objectsDidChange, this, &ClientListModel::contextChanged);
@@ -41,6 +45,13 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
     });
     m_fetch.update(scope, m_context);
     fetched();
+}
+
+ClientListModel::~ClientListModel()
+{
+    // The keys and texts of every client are freed off the interface thread, which goes on to the
+    // next screen.
+    BackgroundRelease::release(m_keys, m_searchTexts, m_joinedTexts, m_figures);
 }
 
 int ClientListModel::rowCount(const QModelIndex& parent) const
@@ -279,12 +290,15 @@ void ClientListModel::changesMerged(const SavedChanges& changes)
     }
 }
 
-void ClientListModel::prepare(const Client* client)
+void ClientListModel::prepareSearchTexts()
 {
-    if (!m_keys.contains(client))
-        m_keys.insert(client, ClientSortOrder::key(*client));
-    if (!m_searchTexts.contains(client))
-        m_searchTexts.insert(client, client->searchTexts());
+    // A few milliseconds of the interface thread per turn of its loop.
+    constexpr qsizetype slice = 250;
+    const qsizetype end = std::min(m_live.size(), m_textsPreparedUpTo + slice);
+    for (; m_textsPreparedUpTo < end; ++m_textsPreparedUpTo)
+        (void)searchTextsOf(m_live.at(m_textsPreparedUpTo));
+    if (m_textsPreparedUpTo >= m_live.size())
+        m_textPreparation->stop();
 }
 
 void ClientListModel::fetched()
@@ -300,18 +314,23 @@ void ClientListModel::fetched()
     }
     resort();
     rebuild();
+    m_textsPreparedUpTo = 0;
+    m_textPreparation->start();
 }
 
 void ClientListModel::resort()
 {
-    // A client changed since its key was made is prepared again before anything points into the table.
-    for (const Client* client : std::as_const(m_live))
-        prepare(client);
     m_liveIndexOfSorted.resize(m_live.size());
     if (m_sortOrder == ClientSortOrder::newest) {
         m_sorted = m_live;
         std::iota(m_liveIndexOfSorted.begin(), m_liveIndexOfSorted.end(), qsizetype(0));
         return;
+    }
+    // Only an order by name or number needs the keys. A client changed since its key was made gets a
+    // new one before anything points into the table.
+    for (const Client* client : std::as_const(m_live)) {
+        if (!m_keys.contains(client))
+            m_keys.insert(client, ClientSortOrder::key(*client));
     }
     QList<const ClientSortOrder::Key*> keys;
     keys.reserve(m_live.size());

@@ -14,6 +14,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QTimer>
 
 class ObjectContext;
 struct ObjectChanges;
@@ -47,6 +48,7 @@ public:
 
     // The order follows `defaults` ("clients.sortOrder"); choosing another one stores it there.
     ClientListModel(ObjectContext& context, const CompanyScope& scope, UserDefaults& defaults, QObject* parent = nullptr);
+    ~ClientListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -105,7 +107,10 @@ private:
     void fetched();
     void contextChanged(const ObjectChanges& changes);
     void changesMerged(const SavedChanges& changes);
-    void prepare(const Client* client);
+    // Makes the search texts of the next live clients that lack them; they are made a slice at a time
+    // after the list is shown, so that neither its first showing nor the first keystroke makes them
+    // all at once.
+    void prepareSearchTexts();
     void resort();
     void rebuild();
     // Joins the search texts of the live clients in the fetch's order, unless they are joined already.
@@ -123,6 +128,8 @@ private:
     QList<Client*> m_shown;
     QHash<const Client*, ClientSortOrder::Key> m_keys;
     QHash<const Client*, Client::SearchTexts> m_searchTexts;
+    QTimer* m_textPreparation;
+    qsizetype m_textsPreparedUpTo = 0;
     // For each client of `m_sorted`, its place in `m_live`.
     QList<qsizetype> m_liveIndexOfSorted;
     // The search texts of `m_live` in its order, searched in one pass per keystroke.
