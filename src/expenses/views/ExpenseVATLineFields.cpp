@@ -51,16 +51,17 @@ ExpenseVATLineFields::ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& 
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         // A field that says why its text is refused grows downwards; its neighbours stay level with it.
-        row->addWidget(m_net, 0, Qt::AlignTop);
-        row->addWidget(m_vat, 0, Qt::AlignTop);
+        // The boxes share the width evenly, whatever their units ask: another currency moves none.
+        row->addWidget(m_net, 1, Qt::AlignTop);
+        row->addWidget(m_vat, 1, Qt::AlignTop);
         column->addLayout(row);
     } else {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        row->addWidget(m_net, 0, Qt::AlignTop);
-        row->addWidget(m_vat, 0, Qt::AlignTop);
-        row->addWidget(m_gross, 0, Qt::AlignTop);
+        row->addWidget(m_net, 1, Qt::AlignTop);
+        row->addWidget(m_vat, 1, Qt::AlignTop);
+        row->addWidget(m_gross, 1, Qt::AlignTop);
     }
     // The three amounts of a line rest on one another: while one box holds no number, the others show
     // none, and the line goes back to what it was before the typing began.

@@ -1065,6 +1065,57 @@ TEST_F(ExpenseEditorViewTest, NoControlMovesWhenADuplicateNoticeOrALateBannerCom
     }
 }
 
+// Amounts of every size and another rate arrive in a line, as a reading of the receipt brings them:
+// the line's amount fields keep their places and widths, and nothing beside or below them moves.
+TEST_F(ExpenseEditorViewTest, NoControlMovesWhenALinesAmountsOrRateChange)
+{
+    Expense* edited = storedExpense();
+    ASSERT_SAVED(view());
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+        SCOPED_TRACE(size.height());
+        ExpenseEditorView::Inputs inputs;
+        inputs.existingExpense = edited;
+        ExpenseEditorView* screen = editor(std::move(inputs));
+        QWidget* window = screen->window();
+        window->resize(size);
+        LayoutCheck::settle(window);
+        ExpenseFormModel& form = screen->form();
+        const QUuid line = form.vatLines().first().id;
+        const auto gross = [&form] { return form.vatLines().first().gross; };
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("a large amount"), [&] { form.setGross(1234567.89, line); },
+                [&] { return gross() == 1234567.89; } },
+            { QStringLiteral("another rate"), [&] { form.setRate(0.07, line); },
+                [&] { return form.vatLines().first().rate == 0.07; } },
+            { QStringLiteral("a small amount"), [&] { form.setGross(0.5, line); }, [&] { return gross() == 0.5; } },
+            { QStringLiteral("no VAT"), [&] { form.setRate(0, line); },
+                [&] { return form.vatLines().first().rate == 0; } },
+            { QStringLiteral("back"), [&] {
+                 form.setRate(0.19, line);
+                 form.setGross(119, line);
+             },
+                [&] { return gross() == 119; } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(window, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("expense-editor-amounts-%1").arg(size.height())),
+            testing::IsEmpty());
+        // Another currency shows the fields of its exchange below the line, which may move what
+        // follows; the line's own amount boxes, whose unit changes inside them, stay where they are.
+        const auto amountPlaces = [screen] {
+            QList<QRect> places;
+            for (ExpenseAmountField* field : { firstLine(screen)->netField(), firstLine(screen)->vatField(),
+                     firstLine(screen)->grossField() })
+                places.append(QRect(field->mapTo(field->window(), QPoint()), field->size()));
+            return places;
+        };
+        const QList<QRect> before = amountPlaces();
+        form.setCurrencyCode(QStringLiteral("CHF"));
+        LayoutCheck::settle(window);
+        EXPECT_EQ(amountPlaces(), before) << "in francs";
+        windows.clear();
+    }
+}
+
 // The notice of a number another expense has comes up in the band above the form once the user has
 // typed it, its link built after every field: Tab still walks the editor in reading order, from the
 // original beside the form to the band's link and on to the form below it, and Shift+Tab back.
