@@ -57,34 +57,32 @@ VATRateMenu::VATRateMenu(const LineItemFormData& line, QList<VATChoice> entries,
     // The text size changes the font after the button was made.
     m_button->installEventFilter(this);
     setLine(line);
+    widenFor(possibleTexts(), false);
 }
 
 void VATRateMenu::setLine(const LineItemFormData& line)
 {
     m_line = line;
     m_button->setText(label(line));
-    fitWidth(false);
+    // Every other text it may show was measured with the entries and the font.
+    widenFor({ m_button->text() }, false);
 }
 
 void VATRateMenu::setEntries(const QList<VATChoice>& entries)
 {
     m_entries = entries;
-    fitWidth(false);
+    widenFor(possibleTexts(), false);
 }
 
 bool VATRateMenu::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_button && event->type() == QEvent::FontChange)
-        fitWidth(true);
+        widenFor(possibleTexts(), true);
     return QWidget::eventFilter(watched, event);
 }
 
-void VATRateMenu::fitWidth(bool afresh)
+QStringList VATRateMenu::possibleTexts() const
 {
-    // As wide as the widest text it may come to show: the choices of the menu, every rate of the
-    // countries' presets and of the flat-rate scheme, and the line's own. A rate changed from the
-    // menu or by the flat-rate adjustment then moves nothing beside the button; an odd rate that is
-    // wider still widens it once, and it keeps that width.
     QStringList texts { exemptText(), m_button->text() };
     for (const VATChoice& entry : std::as_const(m_entries))
         texts << entryText(entry);
@@ -94,10 +92,19 @@ void VATRateMenu::fitWidth(bool afresh)
     }
     for (const double rate : AgriculturalFlatRates::knownRates())
         texts << rateText(rate);
+    return texts;
+}
+
+void VATRateMenu::widenFor(const QStringList& texts, bool afresh)
+{
+    // As wide as the widest text it may come to show: the choices of the menu, every rate of the
+    // countries' presets and of the flat-rate scheme, and the line's own. A rate changed from the
+    // menu or by the flat-rate adjustment then moves nothing beside the button; an odd rate that is
+    // wider still widens it once, and it keeps that width.
     QStyleOptionButton option;
     option.initFrom(m_button);
     int widest = afresh ? 0 : m_button->minimumWidth();
-    for (const QString& text : std::as_const(texts)) {
+    for (const QString& text : texts) {
         option.text = text;
         const QSize content = m_button->fontMetrics().size(Qt::TextShowMnemonic, text);
         option.rect.setSize(content);

@@ -5,6 +5,7 @@
 #include "invoices/LineItemFormData.h"
 #include "tax/VATChoice.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QMenu;
@@ -46,8 +47,10 @@ protected:
 
 private:
     void choose(const VATChoice& entry);
-    // Keeps the button as wide as the widest text it may show; `afresh` after the font changed.
-    void fitWidth(bool afresh);
+    // Every text the button may come to show.
+    QStringList possibleTexts() const;
+    // Keeps the button at least as wide as each of the texts; `afresh` after the font changed.
+    void widenFor(const QStringList& texts, bool afresh);
 
     LineItemFormData m_line;
     QList<VATChoice> m_entries;
