@@ -263,14 +263,12 @@ private:
         }
         if (!base64)
             return Read::wrongKind;
-        if (!kept) {
-            read = BackupValue::ofBytes({});
-            return Read::value;
-        }
+        // A value left out is decoded all the same: damaged base64 refuses the record already when
+        // the archive is first read, not only when it is restored.
         auto decoded = QByteArray::fromBase64Encoding(base64->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return Read::wrongKind;
-        read = BackupValue::ofBytes(std::move(*decoded));
+        read = BackupValue::ofBytes(kept ? std::move(*decoded) : QByteArray());
         return Read::value;
     }
 

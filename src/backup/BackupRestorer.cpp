@@ -95,7 +95,7 @@ std::optional<Error> changedSincePlan(const BackupRestorePlan& plan, const Resto
         qsizetype at = 0;
         bool same = true;
         for (const BackupRecord& record : entityPlan.inserts) {
-            if (!present.isEmpty() && present.contains(record.id))
+            if (present.contains(record.id))
                 continue;
             if (at >= fresh->inserts.size() || fresh->inserts[at].id != record.id) {
                 same = false;

@@ -451,6 +451,10 @@ struct ObjectContext::Private
     static Result<SqliteStatement *> insertStatement(SqliteConnection &connection, const EntityDescription &entity);
     // The cached statement writing a large value: owner key, attribute name, value.
     static Result<SqliteStatement *> largeValueStatement(SqliteConnection &connection, const EntityDescription &entity);
+    // Steps the statement once and makes it ready for the next row; a failure as the store's error.
+    static Status run(SqliteConnection &connection, SqliteStatement &statement);
+    // The history transaction's time and who wrote it: this context, its author and its process.
+    void stampHistory(HistoryTransaction &transaction) const;
     // A new transaction of the history with its changes; its number is set.
     static Status writeHistoryRows(SqliteConnection &connection, HistoryTransaction &transaction);
     // Saves inside an enclosing transaction are announced by the newest of them once it commits.

@@ -78,12 +78,7 @@ struct ObjectContext::Private::SaveBatch
         return conflictError(entity, deleted);
     }
 
-    Status run(SqliteStatement *statement)
-    {
-        const int rc = statement->step();
-        statement->reset();
-        return rc == SQLITE_DONE ? Status() : Status(connection->error(rc));
-    }
+    Status run(SqliteStatement *statement) { return ObjectContext::Private::run(*connection, *statement); }
 
     QVariant keyOf(ManagedObject *target) const
     {
@@ -135,9 +130,7 @@ struct ObjectContext::Private::SaveBatch
         statement.value()->bindText(2, property.name);
         if (value.isValid())
             statement.value()->bindBlob(3, value.toByteArray());
-        const int rc = statement.value()->step();
-        statement.value()->reset();
-        return rc == SQLITE_DONE ? Status() : Status(connection->error(rc));
+        return run(statement.value());
     }
 
     void noteLinkTarget(ManagedObject *object, const PropertyDescription &property)
@@ -200,11 +193,7 @@ Status ObjectContext::save()
     if (!begun)
         return saveError(begun.error());
 
-    batch.transaction.timestamp = Date::now();
-    batch.transaction.author = m_author;
-    batch.transaction.contextName = m_name;
-    batch.transaction.processToken = m_store->processToken();
-    batch.transaction.contextToken = m_contextToken;
+    d->stampHistory(batch.transaction);
 
     for (auto step : {&Private::assignPrimaryKeys, &Private::writeInserted, &Private::writeUpdated,
                       &Private::writeDeleted, &Private::checkRowsStillConsistent, &Private::writeHistory}) {
@@ -625,13 +614,24 @@ Status ObjectContext::Private::writeHistory(SaveBatch &batch)
     return written ? written : batch.fail(written.error());
 }
 
+Status ObjectContext::Private::run(SqliteConnection &connection, SqliteStatement &statement)
+{
+    const int rc = statement.step();
+    statement.reset();
+    return rc == SQLITE_DONE ? Status() : Status(connection.error(rc));
+}
+
+void ObjectContext::Private::stampHistory(HistoryTransaction &transaction) const
+{
+    transaction.timestamp = Date::now();
+    transaction.author = q->m_author;
+    transaction.contextName = q->m_name;
+    transaction.processToken = q->m_store->processToken();
+    transaction.contextToken = q->m_contextToken;
+}
+
 Status ObjectContext::Private::writeHistoryRows(SqliteConnection &connection, HistoryTransaction &transaction)
 {
-    auto run = [&connection](SqliteStatement *statement) {
-        const int rc = statement->step();
-        statement->reset();
-        return rc == SQLITE_DONE ? Status() : Status(connection.error(rc));
-    };
     auto header = connection.prepare(QStringLiteral(
         "INSERT INTO Z_HISTORY_TX (timestamp, author, contextName, processToken, contextToken) VALUES (?, ?, ?, ?, ?)"));
     if (!header)
@@ -641,7 +641,7 @@ Status ObjectContext::Private::writeHistoryRows(SqliteConnection &connection, Hi
     header.value()->bind(3, transaction.contextName.isNull() ? QVariant() : QVariant(transaction.contextName));
     header.value()->bindText(4, transaction.processToken);
     header.value()->bindText(5, transaction.contextToken);
-    if (Status status = run(header.value()); !status)
+    if (Status status = run(connection, *header.value()); !status)
         return status;
     transaction.number = connection.lastInsertRowId();
     auto change = connection.prepare(QStringLiteral(
@@ -663,7 +663,7 @@ Status ObjectContext::Private::writeHistoryRows(SqliteConnection &connection, Hi
         else
             change.value()->bindText(6, QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(entry.tombstone))
                                                               .toJson(QJsonDocument::Compact)));
-        if (Status written = run(change.value()); !written)
+        if (Status written = run(connection, *change.value()); !written)
             return written;
     }
     return {};

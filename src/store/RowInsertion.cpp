@@ -57,10 +57,8 @@ Status RowInsertion::insert(const EntityDescription &entity, qint64 key, const s
             row.bind(index, value);
         ++index;
     }
-    int rc = row.step();
-    row.reset();
-    if (rc != SQLITE_DONE)
-        return connection->error(rc);
+    if (Status written = ObjectContext::Private::run(*connection, row); !written)
+        return written;
     for (const PropertyDescription *slot : std::as_const(statements.lazy)) {
         if (!values[size_t(slot->slot)].isValid())
             continue;
@@ -73,10 +71,8 @@ Status RowInsertion::insert(const EntityDescription &entity, qint64 key, const s
         statements.large->bindInt64(1, key);
         statements.large->bindText(2, slot->name);
         statements.large->bindBlob(3, values[size_t(slot->slot)].toByteArray());
-        rc = statements.large->step();
-        statements.large->reset();
-        if (rc != SQLITE_DONE)
-            return connection->error(rc);
+        if (Status written = ObjectContext::Private::run(*connection, *statements.large); !written)
+            return written;
     }
     HistoryChange change;
     change.entityName = entity.name();
@@ -145,11 +141,7 @@ Status RowInsertion::flush()
         m_transaction.changes.append(std::move(change));
     }
     m_linked.clear();
-    m_transaction.timestamp = Date::now();
-    m_transaction.author = m_context.m_author;
-    m_transaction.contextName = m_context.m_name;
-    m_transaction.processToken = m_context.m_store->processToken();
-    m_transaction.contextToken = m_context.m_contextToken;
+    m_context.d->stampHistory(m_transaction);
     Status written = ObjectContext::Private::writeHistoryRows(**connection, m_transaction);
     if (!written)
         return written;
