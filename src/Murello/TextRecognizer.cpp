@@ -274,10 +274,11 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
                 time = words[i].box;
         }
         const bool holdsDay = DateLines::holdsDate(texts.join(u' '));
-        if (holdsDay && !DateLines::isDigitLine(texts))
-            return {};
-        if (!DateLines::isDigitLine(texts))
+        if (!DateLines::isDigitLine(texts)) {
+            if (holdsDay)
+                return {};
             continue;
+        }
         // The print's extent: a time of day is read well and stands as tall as the day beside it; else the
         // middle of the words', since a word merged with a barcode's bars above it stands taller.
         std::nth_element(tops.begin(), tops.begin() + qsizetype(tops.size() / 2), tops.end());
