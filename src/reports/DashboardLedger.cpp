@@ -163,6 +163,12 @@ std::optional<Periods> periodsOf(const DashboardMetrics::Inputs& inputs)
     return Periods { *monthStart, *monthEnd, *yearStart, *yearEnd, *chartStart };
 }
 
+// The start of the earliest of the periods: nothing dated before it adds to a figure.
+Date earliestOf(const Periods& periods)
+{
+    return std::min({ periods.monthStart, periods.yearStart, periods.chartStart });
+}
+
 } // namespace
 
 std::optional<Date> DashboardLedger::countedSince(const DashboardMetrics::Inputs& inputs)
@@ -170,7 +176,7 @@ std::optional<Date> DashboardLedger::countedSince(const DashboardMetrics::Inputs
     const std::optional<Periods> periods = periodsOf(inputs);
     if (!periods)
         return std::nullopt;
-    return std::min({ periods->monthStart, periods->yearStart, periods->chartStart });
+    return earliestOf(*periods);
 }
 
 DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
@@ -204,7 +210,7 @@ DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
     m_totals.expenses.assign(size_t(m_starts.size()), 0);
     PaymentAllocationLookup lookup;
 
-    const Date earliest = *countedSince(inputs);
+    const Date earliest = earliestOf(*periods);
     QHash<QUuid, const Invoice*> listed;
     listed.reserve(inputs.paidInvoices.size());
     for (const Invoice* invoice : inputs.paidInvoices) {
