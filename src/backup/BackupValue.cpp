@@ -27,37 +27,3 @@ QJsonValue BackupValue::toJson() const
     }
     return {};
 }
-
-std::optional<BackupValue> BackupValue::fromJson(const QJsonValue& json)
-{
-    switch (json.type()) {
-    case QJsonValue::Bool:
-        return ofBoolean(json.toBool());
-    case QJsonValue::Double: {
-        const double number = json.toDouble();
-        // An integral number within 64 bits reads as an integer; the decoding accepts it for numbers and dates.
-        if (json.toVariant().typeId() == QMetaType::LongLong)
-            return ofInteger(json.toInteger());
-        if (std::trunc(number) == number && std::abs(number) < 9.2e18)
-            return ofInteger(qint64(number));
-        return ofReal(number);
-    }
-    case QJsonValue::String:
-        return ofString(json.toString());
-    case QJsonValue::Object: {
-        const QJsonObject object = json.toObject();
-        if (const QJsonValue file = object.value(QStringLiteral("file")); file.isString())
-            return ofFile(file.toString());
-        const QJsonValue base64 = object.value(QStringLiteral("base64"));
-        if (!base64.isString())
-            return std::nullopt;
-        const auto decoded = QByteArray::fromBase64Encoding(base64.toString().toLatin1(),
-            QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            return std::nullopt;
-        return ofBytes(*decoded);
-    }
-    default:
-        return std::nullopt;
-    }
-}

@@ -5,8 +5,6 @@
 #include <QJsonValue>
 #include <QString>
 
-#include <optional>
-
 struct BackupValue
 {
     enum class Kind : quint8 { string, integer, real, boolean, base64, file };
@@ -29,8 +27,6 @@ struct BackupValue
     bool operator==(const BackupValue&) const = default;
 
     // The JSON form: non-finite numbers as "inf", "-inf" and "nan", bytes as {"base64": …}, a
-    // file as {"file": …}.
+    // file as {"file": …}. BackupRecord reads it back.
     QJsonValue toJson() const;
-    // Scalars are tried as Boolean, integer, number, then text; objects need "file" or "base64".
-    static std::optional<BackupValue> fromJson(const QJsonValue& json);
 };

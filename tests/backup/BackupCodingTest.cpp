@@ -2,10 +2,11 @@
 // record ids (checked against Python's uuid module) and the offered file name.
 #include "backup/BackupCoding.h"
 #include "backup/BackupError.h"
+#include "backup/BackupRecord.h"
 
 #include "store/Date.h"
 
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -65,12 +66,13 @@ TEST(BackupCoding, DatesAreSecondsSince2001ExactToTheBit)
         ASSERT_TRUE(encoded);
         EXPECT_EQ(encoded->kind, BackupValue::Kind::real);
         EXPECT_EQ(encoded->real, seconds);
-        // Through the record's JSON text and back, bit for bit.
+        // Through the record's JSON text and the restore's reader back, bit for bit.
         const QByteArray json = BackupCoding::recordJson(QStringLiteral("X"), { { QStringLiteral("d"), encoded->toJson() } }, {});
-        const QJsonValue back = QJsonDocument::fromJson(json).object().value(QStringLiteral("attributes"))[QStringLiteral("d")];
-        const std::optional<BackupValue> read = BackupValue::fromJson(back);
+        const std::optional<BackupRecord> read = BackupRecord::fromJson(json);
         ASSERT_TRUE(read);
-        const Result<QVariant> decoded = BackupCoding::decodeValue(*read, AttributeType::Date, QStringLiteral("E"), QStringLiteral("d"));
+        ASSERT_TRUE(read->attributes.contains(QStringLiteral("d"))) << json.constData();
+        const Result<QVariant> decoded = BackupCoding::decodeValue(
+            read->attributes.value(QStringLiteral("d")), AttributeType::Date, QStringLiteral("E"), QStringLiteral("d"));
         ASSERT_TRUE(decoded.ok());
         EXPECT_EQ(decoded->value<Date>().secondsSinceReference(), seconds) << json.constData();
     }
@@ -134,13 +136,16 @@ TEST(BackupCoding, RecordsAreCompactWithSortedKeysAndSpecialNumbersAsText)
     EXPECT_EQ(json,
         QByteArray(R"({"attributes":{"alpha":"-inf","big":9007199254740993,"bytes":{"base64":"aGVsbG8="},"mid":"nan",)"
                    R"("path":{"file":"data/files/A/B_c"},"zeta":"inf"},"id":"ID","relationships":{"owner":"O/1"}})"));
-    // Read back: the special numbers come back as text, the large integer exactly.
-    const QJsonObject read = QJsonDocument::fromJson(json).object().value(QStringLiteral("attributes")).toObject();
-    EXPECT_EQ(BackupValue::fromJson(read.value(QStringLiteral("zeta"))), BackupValue::ofString(QStringLiteral("inf")));
-    EXPECT_EQ(BackupValue::fromJson(read.value(QStringLiteral("big"))), BackupValue::ofInteger(9007199254740993));
-    EXPECT_EQ(BackupValue::fromJson(read.value(QStringLiteral("bytes"))), BackupValue::ofBytes("hello"));
-    EXPECT_EQ(BackupValue::fromJson(read.value(QStringLiteral("path"))), BackupValue::ofFile(QStringLiteral("data/files/A/B_c")));
-    EXPECT_FALSE(BackupValue::fromJson(QJsonObject { { QStringLiteral("other"), 1 } }));
+    // Read back by the restore's reader: the special numbers come back as text, the large integer exactly.
+    const std::optional<BackupRecord> read = BackupRecord::fromJson(json);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->attributes.value(QStringLiteral("zeta")), BackupValue::ofString(QStringLiteral("inf")));
+    EXPECT_EQ(read->attributes.value(QStringLiteral("big")), BackupValue::ofInteger(9007199254740993));
+    EXPECT_EQ(read->attributes.value(QStringLiteral("bytes")), BackupValue::ofBytes("hello"));
+    EXPECT_EQ(read->attributes.value(QStringLiteral("path")), BackupValue::ofFile(QStringLiteral("data/files/A/B_c")));
+    EXPECT_EQ(read->relationships.value(QStringLiteral("owner")), QStringLiteral("O/1"));
+    EXPECT_FALSE(BackupRecord::fromJson(BackupCoding::recordJson(
+        QStringLiteral("ID"), { { QStringLiteral("other"), QJsonObject { { QStringLiteral("other"), 1 } } } }, {})));
 }
 
 TEST(BackupCoding, RecordsWrittenStraightAreTheBytesOfTheJsonDocument)

@@ -11,6 +11,37 @@
 
 namespace {
 
+// A value as Qt's JSON document reader gives it, in the archive's forms: Qt itself keeps an
+// integral number in [-2^63, 2^63) as an integer; an object needs "file" or "base64".
+std::optional<BackupValue> valueOf(const QJsonValue& json)
+{
+    switch (json.type()) {
+    case QJsonValue::Bool:
+        return BackupValue::ofBoolean(json.toBool());
+    case QJsonValue::Double:
+        if (json.toVariant().typeId() == QMetaType::LongLong)
+            return BackupValue::ofInteger(json.toInteger());
+        return BackupValue::ofReal(json.toDouble());
+    case QJsonValue::String:
+        return BackupValue::ofString(json.toString());
+    case QJsonValue::Object: {
+        const QJsonObject object = json.toObject();
+        if (const QJsonValue file = object.value(QStringLiteral("file")); file.isString())
+            return BackupValue::ofFile(file.toString());
+        const QJsonValue base64 = object.value(QStringLiteral("base64"));
+        if (!base64.isString())
+            return std::nullopt;
+        const auto decoded
+            = QByteArray::fromBase64Encoding(base64.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        return BackupValue::ofBytes(*decoded);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 // The record as Qt's JSON document reader and the archive's value rules read it.
 std::optional<BackupRecord> throughQtJson(const QByteArray& json)
 {
@@ -28,7 +59,7 @@ std::optional<BackupRecord> throughQtJson(const QByteArray& json)
     record.id = id.toString();
     const QJsonObject attributeObject = attributes.toObject();
     for (auto it = attributeObject.begin(); it != attributeObject.end(); ++it) {
-        std::optional<BackupValue> value = BackupValue::fromJson(it.value());
+        std::optional<BackupValue> value = valueOf(it.value());
         if (!value)
             return std::nullopt;
         record.attributes.insert(it.key(), *value);
