@@ -417,16 +417,10 @@ bool isRestoring()
 
 std::optional<Error> insertRefusal(const EntityDescription& entity, const std::vector<QVariant>& values)
 {
-    // What the entities refuse to take when they are saved (ManagedObject::validateForInsert): an
-    // expense's original over the size limit.
-    if (entity.name() != QLatin1String("ExpenseDocument"))
-        return std::nullopt;
-    const PropertyDescription* fileData = entity.property(u"fileData");
-    if (!fileData)
-        return std::nullopt;
-    const QVariant& bytes = values[size_t(fileData->slot)];
-    if (const std::optional<ExpenseRuleError> refusal = ExpenseDocument::sizeRefusal(bytes.isValid() ? bytes.toByteArray().size() : 0))
-        return refusal->toError();
+    // What the entities refuse to take when they are saved (ManagedObject::validateForInsert), asked
+    // of the entity classes that refuse anything: an expense's original over the size limit.
+    if (entity.isKindOf(ExpenseDocument::entityDescription()))
+        return ExpenseDocument::insertRefusal(values);
     return std::nullopt;
 }
 

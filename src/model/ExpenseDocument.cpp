@@ -31,6 +31,14 @@ std::optional<ExpenseRuleError> ExpenseDocument::sizeRefusal(qint64 byteSize)
     return std::nullopt;
 }
 
+std::optional<Error> ExpenseDocument::insertRefusal(const std::vector<QVariant> &values)
+{
+    const QVariant &bytes = values[size_t(entityDescription().property(int(Prop::fileData)).slot)];
+    if (const std::optional<ExpenseRuleError> refusal = sizeRefusal(bytes.isValid() ? bytes.toByteArray().size() : 0))
+        return refusal->toError();
+    return std::nullopt;
+}
+
 QString ExpenseDocument::sha256Hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());

@@ -8,8 +8,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
+#include <vector>
 
 class Expense;
 
@@ -34,6 +36,9 @@ public:
 
     // The refusal of a file of the given size: none up to the limit, `fileTooLarge` beyond it.
     static std::optional<ExpenseRuleError> sizeRefusal(qint64 byteSize);
+    // What validateForInsert() refuses, asked of a row of values by slot that no object holds (a
+    // restore writes its rows straight into the store).
+    static std::optional<Error> insertRefusal(const std::vector<QVariant> &values);
     // Stores the bytes as a new original of the expense with their size and SHA-256 digest; a file over
     // the limit is refused and nothing is inserted. Not saved.
     static Result<ExpenseDocument *> storeOriginal(Expense &expense, const QByteArray &bytes,

@@ -157,6 +157,35 @@ TEST_F(ExpenseOriginalsTest, OversizedBytesSetDirectlyAreRefusedAtSaveInAnyConte
     EXPECT_EQ(replaced.error().description(), ExpenseRuleError::fileTooLarge(20971520).description());
 }
 
+// A restore writes rows without objects: the row of values is refused as the object's save refuses
+// it, by the file in its own slot, whatever the other slots hold.
+TEST_F(ExpenseOriginalsTest, ARowOfValuesIsRefusedAsItsObjectWouldBe)
+{
+    const EntityDescription& entity = ExpenseDocument::entityDescription();
+    const size_t fileData = size_t(entity.property(u"fileData")->slot);
+    const QByteArray oversized(ExpenseDocument::maximumByteSize + 1, 'x');
+    const struct
+    {
+        const char* what;
+        QVariant file;
+        bool refused;
+    } cases[] = {
+        { "no file", QVariant(), false },
+        { "exactly the limit", QByteArray(ExpenseDocument::maximumByteSize, 'x'), false },
+        { "a byte over it", oversized, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QVariant> row(size_t(entity.slotCount()), QVariant(oversized));
+        row[fileData] = c.file;
+        const std::optional<Error> refusal = ExpenseDocument::insertRefusal(row);
+        ASSERT_EQ(refusal.has_value(), c.refused);
+        if (refusal) {
+            EXPECT_EQ(refusal->description(), ExpenseRuleError::fileTooLarge(20971520).description());
+        }
+    }
+}
+
 // ---- Snapshot and owning expense -------------------------------------------------------------------------
 
 TEST_F(ExpenseOriginalsTest, ChangeSnapshotHoldsOnlyThePresentKeysInOrder)
