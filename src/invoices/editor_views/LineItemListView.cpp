@@ -18,6 +18,7 @@
 
 #include <QFrame>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShortcut>
@@ -41,74 +42,6 @@ QString kindOf(const LineItemFormData& line)
         return QString::fromLatin1(textKind);
     return QString::fromLatin1(standardKind);
 }
-
-// The place under the rows for the add buttons or, in a correction, the lock notice in their stead:
-// as tall as the taller of the two at its width, so that nothing below the list moves whichever
-// shows.
-class FooterPlace : public QWidget
-{
-public:
-    static constexpr int topMargin = 12;
-
-    explicit FooterPlace(QWidget* parent)
-        : QWidget(parent)
-    { }
-    void hold(QList<QWidget*> shown)
-    {
-        m_shown = std::move(shown);
-        updateGeometry();
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        int height = 0;
-        for (const QWidget* part : m_shown)
-            height
-                = std::max(height, part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height());
-        return topMargin + height;
-    }
-    QSize sizeHint() const override
-    {
-        int width = 0;
-        for (const QWidget* part : m_shown)
-            width = std::max(width, part->sizeHint().width());
-        return { width, heightForWidth(width) };
-    }
-    QSize minimumSizeHint() const override
-    {
-        int width = 0;
-        for (const QWidget* part : m_shown)
-            width = std::max(width, part->minimumSizeHint().width());
-        return { width, heightForWidth(width) };
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        // A part's text or buttons changed their size.
-        if (event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            place();
-        }
-        return QWidget::event(event);
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        place();
-    }
-
-private:
-    void place()
-    {
-        for (QWidget* part : std::as_const(m_shown)) {
-            const int height = part->hasHeightForWidth() ? part->heightForWidth(width()) : part->sizeHint().height();
-            part->setGeometry(0, topMargin, width(), height);
-        }
-    }
-
-    QList<QWidget*> m_shown;
-};
 
 // The header's tinted ground.
 class HeaderRow : public QWidget
@@ -383,16 +316,17 @@ LineItemListView::LineItemListView(std::unique_ptr<LineItemListSource> owned, Li
     m_exemptionLayout->setContentsMargins(0, 12, 0, 0);
     column->addLayout(m_exemptionLayout);
 
-    // The notice of a correction stands in the add buttons' room, which keeps the taller one's
-    // height, so that nothing below the list moves whichever shows.
-    auto* footerPlace = new FooterPlace(this);
-    footerPlace->setObjectName(QStringLiteral("positionsFooter"));
+    // The notice of a correction stands in the add buttons' room: one cell holds both, each keeping
+    // its room while hidden, so the cell has the taller one's height and nothing below the list
+    // moves whichever shows.
+    auto* footer = new QGridLayout;
+    footer->setContentsMargins(0, 12, 0, 0);
     m_lockNotice = new StyledLabel(LocalizedStrings::text(QStringLiteral(
                                        "Positionen und Beträge sind bei einer Rechnungsberichtigung gesperrt – nur "
                                        "Bezeichnungen, Beschreibungen und Einheiten können berichtigt werden.")),
-        FontSpec(TextStyle::Caption), DesignTokens::secondary(), footerPlace);
+        FontSpec(TextStyle::Caption), DesignTokens::secondary(), this);
     m_lockNotice->setWordWrap(true);
-    m_addBar = new QWidget(footerPlace);
+    m_addBar = new QWidget(this);
     auto* bar = new QHBoxLayout(m_addBar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(8);
@@ -428,8 +362,13 @@ LineItemListView::LineItemListView(std::unique_ptr<LineItemListSource> owned, Li
         if (addPositionButton->isVisible() && addPositionButton->isEnabled())
             addPositionButton->click();
     });
-    footerPlace->hold({ m_lockNotice, m_addBar });
-    column->addWidget(footerPlace);
+    for (QWidget* part : { static_cast<QWidget*>(m_lockNotice), m_addBar }) {
+        QSizePolicy kept = part->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(kept);
+        footer->addWidget(part, 0, 0, Qt::AlignTop);
+    }
+    column->addLayout(footer);
     column->addStretch(1);
 
     m_model.observe(this, [this] { refresh(); });
