@@ -26,6 +26,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
+#include "ui/views/FittingScrollArea.h"
 #include "ui/views/FormNoticeBand.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
@@ -75,17 +76,14 @@ void numberLater(ObjectContext& context, const QUuid& id)
 
 // What the file told, under the original: as tall as it is, unless the pane would leave the preview
 // above it less than the preview needs for its own header and a part of its page; only then it scrolls.
-class OriginalNoticesScroll : public QScrollArea
+class OriginalNoticesScroll : public FittingScrollArea
 {
 public:
-    OriginalNoticesScroll(QWidget* pane, const QWidget* above)
-        : QScrollArea(pane)
+    OriginalNoticesScroll(QWidget* notices, QWidget* pane, const QWidget* above)
+        : FittingScrollArea(notices, pane)
         , m_above(above)
     {
         setObjectName(QStringLiteral("originalNoticesScroll"));
-        setWidgetResizable(true);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         pane->installEventFilter(this);
     }
@@ -95,15 +93,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A card rebuilt or a text grown, or a pane of another height, asks for another height.
-        if ((watched == widget() && event->type() == QEvent::LayoutRequest)
-            || (watched == parentWidget() && event->type() == QEvent::Resize))
+        // A pane of another height leaves another room.
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
             updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
+        return FittingScrollArea::eventFilter(watched, event);
     }
     void resizeEvent(QResizeEvent* event) override
     {
-        QScrollArea::resizeEvent(event);
+        FittingScrollArea::resizeEvent(event);
         // Its height follows its width.
         if (event->oldSize().width() != event->size().width())
             updateGeometry();
@@ -112,13 +109,8 @@ protected:
 private:
     int shownHeight() const
     {
-        const QWidget* content = widget();
-        if (!content)
-            return 0;
-        const int wanted
-            = content->hasHeightForWidth() ? content->heightForWidth(width()) : content->sizeHint().height();
         const int room = parentWidget()->height() - m_above->minimumSizeHint().height();
-        return std::max(0, std::min(wanted, room));
+        return std::max(0, std::min(pageHeight(width()), room));
     }
 
     const QWidget* m_above;
@@ -426,14 +418,13 @@ QWidget* ExpenseEditorView::buildOriginalPane()
     // What the file told comes with the file, and the reading of a stored one a moment after the
     // editor opened: under the original, where it takes room from the preview and none from the form
     // beside it, so that no field moves while the user aims at one.
-    m_originalNoticesScroll = new OriginalNoticesScroll(pane, original);
     m_originalNotices = new QWidget;
     m_originalNotices->setObjectName(QStringLiteral("originalNotices"));
     auto* notices = new QVBoxLayout(m_originalNotices);
     notices->setContentsMargins(12, 12, 12, 12);
     notices->setSpacing(12);
     buildFileNotices(notices);
-    m_originalNoticesScroll->setWidget(m_originalNotices);
+    m_originalNoticesScroll = new OriginalNoticesScroll(m_originalNotices, pane, original);
     column->addWidget(m_originalNoticesScroll);
     return pane;
 }

@@ -17,13 +17,19 @@ FittingScrollArea::FittingScrollArea(QWidget* page, QWidget* parent)
 
 QSize FittingScrollArea::sizeHint() const
 {
-    const QWidget* page = widget();
     const int frame = 2 * frameWidth();
-    const QSize natural = page->sizeHint();
+    const QSize natural = widget()->sizeHint();
     // A page whose texts wrap needs the height for the width it is shown at.
     const int width = viewport()->width() > 0 ? viewport()->width() : natural.width();
-    const int height = page->hasHeightForWidth() ? page->heightForWidth(width) : natural.height();
-    return { natural.width() + verticalScrollBar()->sizeHint().width() + frame, height + frame };
+    return { natural.width() + verticalScrollBar()->sizeHint().width() + frame, pageHeight(width) + frame };
+}
+
+int FittingScrollArea::pageHeight(int width) const
+{
+    const QWidget* page = widget();
+    if (!page)
+        return 0;
+    return page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
 }
 
 bool FittingScrollArea::eventFilter(QObject* watched, QEvent* event)

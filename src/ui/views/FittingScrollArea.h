@@ -17,5 +17,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // The height the page asks for at the given width: for that width where its texts wrap.
+    int pageHeight(int width) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
