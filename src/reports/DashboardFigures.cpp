@@ -216,8 +216,15 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     // serves, where a test for a set value would be judged row by row.
     static const QUuid firstID(QStringLiteral("00000000-0000-0000-0000-000000000001"));
     refunds.where(Predicate::greaterOrEqual(QStringLiteral("originalInvoiceID"), QVariant::fromValue(firstID)) && older);
-    refunds.propertiesToFetch = { FetchExpression::property(QStringLiteral("id")) };
-    read = context.fetchValues(refunds, [&candidates](const QVariantList& row) { candidates.append(row.first()); });
+    // The company is told by the row rather than by the condition, which would have the store go
+    // through the company's invoices by their dates instead.
+    refunds.propertiesToFetch
+        = { FetchExpression::property(QStringLiteral("id")), FetchExpression::property(QStringLiteral("companyID")) };
+    const QVariant company = scope.companyID() ? QVariant::fromValue(*scope.companyID()) : QVariant();
+    read = context.fetchValues(refunds, [&candidates, &company](const QVariantList& row) {
+        if (row.at(1) == company)
+            candidates.append(row.first());
+    });
     if (!read)
         return read.error();
     const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
@@ -247,25 +254,67 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     return invoices;
 }
 
-// Of the live expenses, those that may add to a figure counted from `since` on: unpaid ones, and
-// paid ones dated or paid from then on.
-Result<QList<Expense*>> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since)
+// The live expenses of the dashboard that are not paid, in every other status than paid: two ranges
+// that an index serves.
+Status gatherUnpaid(ObjectContext& context, const CompanyScope& scope, QList<Expense*>& found, QSet<const Expense*>& taken)
 {
+    const QString paid = QStringLiteral("paid");
+    return gather(context, expenses(scope),
+        { Predicate::less(QStringLiteral("paymentStatusRaw"), paid), Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) },
+        found, taken);
+}
+
+// Of the live expenses, those that may add to a figure counted from `since` on: the unpaid ones as
+// records, for the dashboard lists them too; the paid ones dated or paid from then on as stored
+// rows alone, the most of them, whose records nothing else reads; and as records those the context
+// changed or inserted, as they are in it.
+struct ExpensesSince
+{
+    QList<Expense*> unpaid;
+    QList<Expense*> records;
+    QList<std::pair<ObjectID, ExpenseRow>> rows;
+};
+
+Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since)
+{
+    ExpensesSince found;
+    QSet<const Expense*> taken;
+    if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken); !read)
+        return read.error();
+    found.records = found.unpaid;
+
+    const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
+    QSet<ObjectID> pending;
+    for (const ManagedObject* object : context.updatedObjects() + context.deletedObjects()) {
+        if (ManagedObject::as<Expense>(object))
+            pending.insert(object->objectID());
+    }
+    const FetchRequest listed = expenses(scope);
+    for (ManagedObject* object : changed) {
+        Expense* expense = ManagedObject::as<Expense>(object);
+        if (expense && isLive(expense) && !taken.contains(expense) && FetchCompiler::evaluate(listed.predicate, object)) {
+            taken.insert(expense);
+            found.records.append(expense);
+        }
+    }
+
     const QVariant from = QVariant::fromValue(since);
     // As with the invoices: judged on the rows the condition beside it finds by its own index.
     const Predicate older = !Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
-    const QString paid = QStringLiteral("paid");
-    QList<Expense*> found;
-    QSet<const Expense*> taken;
-    const Status read = gather(context, expenses(scope),
-        { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from),
-            older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from),
-            // Every other status than paid, in two ranges that an index serves.
-            older && Predicate::less(QStringLiteral("paymentStatusRaw"), paid),
-            older && Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) },
-        found, taken);
-    if (!read)
-        return read.error();
+    const Predicate paid = Predicate::equal(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid"));
+    for (const Predicate& condition : { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from) && paid,
+             older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) && paid }) {
+        FetchRequest request = listed;
+        request.sortDescriptors.clear();
+        request.predicate = request.predicate && condition;
+        request.propertiesToFetch = ExpenseRow::properties();
+        const Status read = context.fetchStoredValues(request, [&found, &pending](const ObjectID& id, const QVariantList& values) {
+            if (!pending.contains(id))
+                found.rows.append({ id, ExpenseRow::fromValues(values) });
+        });
+        if (!read)
+            return read.error();
+    }
     return found;
 }
 
@@ -316,11 +365,20 @@ DashboardMetrics::Inputs inputsOf(const DashboardFigures::Request& request)
     return inputs;
 }
 
-} // namespace
-
-Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
-    ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
+// The figures with what the lists can take of their reading.
+struct FiguresReading
 {
+    std::shared_ptr<DashboardLedger> ledger;
+    // The live unpaid expenses, when they were read as records.
+    std::optional<QList<Expense*>> unpaidExpenses;
+    // The live expenses, when their IDs were read.
+    std::optional<qsizetype> liveExpenseCount;
+};
+
+Result<FiguresReading> readLedger(
+    ObjectContext& context, const DashboardFigures::Request& request, const std::atomic_bool* cancelled)
+{
+    FiguresReading reading;
     DashboardMetrics::Inputs inputs = inputsOf(request);
     // Of a long history only the records that may add to a figure are read.
     const std::optional<Date> since = DashboardLedger::countedSince(inputs);
@@ -333,34 +391,57 @@ Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
     const auto quotes = context.fetch(pendingQuotes(request.scope));
     if (!quotes)
         return quotes.error();
-    const auto expenseList = since ? expensesSince(context, request.scope, *since) : live<Expense>(context, expenses(request.scope));
-    if (!expenseList)
-        return expenseList.error();
     if (since) {
+        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since);
+        if (!expenseList)
+            return expenseList.error();
         Result<QList<ObjectID>> liveIDs = liveExpenseIDs(context, request.scope);
         if (!liveIDs)
             return liveIDs.error();
+        reading.liveExpenseCount = liveIDs.value().size();
         inputs.liveExpenses = std::move(liveIDs).value();
+        reading.unpaidExpenses = std::move(expenseList.value().unpaid);
+        inputs.expenses = std::move(expenseList.value().records);
+        inputs.expenseRows = std::move(expenseList.value().rows);
+    } else {
+        const auto expenseList = live<Expense>(context, expenses(request.scope));
+        if (!expenseList)
+            return expenseList.error();
+        inputs.expenses = expenseList.value();
     }
     inputs.paidInvoices = paid.value();
     inputs.outstandingInvoices = outstanding.value();
     inputs.openQuoteCount = int(quotes.value().size());
-    inputs.expenses = expenseList.value();
     inputs.cancelled = cancelled;
-    auto ledger = std::make_shared<DashboardLedger>(inputs);
-    if (ledger->isComplete())
-        ledger->setOpenQuotes(quotes.value());
-    return ledger;
+    reading.ledger = std::make_shared<DashboardLedger>(inputs);
+    if (reading.ledger->isComplete())
+        reading.ledger->setOpenQuotes(quotes.value());
+    return reading;
+}
+
+} // namespace
+
+Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
+    ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
+{
+    Result<FiguresReading> reading = readLedger(context, request, cancelled);
+    if (!reading)
+        return reading.error();
+    return std::move(reading.value().ledger);
 }
 
 Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
 {
     DashboardFigures figures;
+    std::optional<QList<Expense*>> unpaidRead;
+    std::optional<qsizetype> liveExpenseCount;
     if (request.figures) {
-        Result<std::shared_ptr<DashboardLedger>> ledger = readFigures(context, request, cancelled);
-        if (!ledger)
-            return ledger.error();
-        figures.ledger = std::move(ledger).value();
+        Result<FiguresReading> reading = readLedger(context, request, cancelled);
+        if (!reading)
+            return reading.error();
+        figures.ledger = std::move(reading.value().ledger);
+        unpaidRead = std::move(reading.value().unpaidExpenses);
+        liveExpenseCount = reading.value().liveExpenseCount;
         if (cancelled && cancelled->load())
             return figures;
         figures.metrics = figures.ledger->metrics();
@@ -374,8 +455,11 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
         context, Invoice::entityDescription(), request.scope, Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()));
     if (!invoiceCount)
         return invoiceCount.error();
-    const Result<int> expenseCount = countOutsideTrash(context, Expense::entityDescription(), request.scope,
-        Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()) && Predicate::equal(QStringLiteral("lockedAt"), QVariant()));
+    // The live expenses are known already when the figures were read.
+    const Result<int> expenseCount = liveExpenseCount ? Result<int>(int(*liveExpenseCount))
+                                                      : countOutsideTrash(context, Expense::entityDescription(), request.scope,
+                                                          Predicate::notEqual(QStringLiteral("trashedAt"), QVariant())
+                                                              && Predicate::equal(QStringLiteral("lockedAt"), QVariant()));
     if (!expenseCount)
         return expenseCount.error();
     figures.recordCount = invoiceCount.value() + expenseCount.value();
@@ -388,16 +472,16 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     if (!waiting)
         return waiting.error();
     figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(waiting.value()));
-    // Every other status than paid, in two ranges that an index serves; the order is the list's own.
+    // The unpaid expenses, read once for the figures and the list; the order is the list's own.
     QList<Expense*> unpaid;
-    QSet<const Expense*> taken;
-    const Predicate noCreditNote = Predicate::notEqual(QStringLiteral("documentKindRaw"), QStringLiteral("creditNote"));
-    const Status unpaidRead = gather(context, expenses(request.scope),
-        { Predicate::less(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid")) && noCreditNote,
-            Predicate::greater(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid")) && noCreditNote },
-        unpaid, taken);
-    if (!unpaidRead)
-        return unpaidRead.error();
+    if (unpaidRead) {
+        unpaid = std::move(*unpaidRead);
+    } else {
+        QSet<const Expense*> taken;
+        if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken); !read)
+            return read.error();
+    }
+    unpaid.removeIf([](const Expense* expense) { return expense->documentKindRaw() == QLatin1String("creditNote"); });
     const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
     figures.openExpenseCount = open.size();
     figures.firstOpenExpenses = BackgroundReading::idsOf(open.mid(0, openExpensesShown));

@@ -162,6 +162,14 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     locked->setLockedAt(m_now);
     expense(12.5, at(2026, 3, 3), at(2026, 3, 5))->setDocumentKindRaw(QStringLiteral("creditNote"));
     expense(19.99, at(2026, 3, 6), std::nullopt, true);
+    // Paid this year and read from their stored rows alone: the tax rules of the net amounts, and one
+    // without an amount in euros.
+    Expense* reverseCharge = expense(140, at(2026, 1, 8), at(2026, 1, 9));
+    reverseCharge->setTaxTreatmentRaw(QStringLiteral("reverseCharge"));
+    Expense* smallBusiness = expense(59.5, at(2025, 12, 20), at(2026, 2, 11));
+    smallBusiness->setOwnSmallBusiness(true);
+    Expense* dollarsThisYear = expense(33, at(2026, 2, 2), at(2026, 2, 3));
+    dollarsThisYear->setCurrencyCode(QStringLiteral("USD"));
     ASSERT_SAVED(view());
 
     auto request = [this](bool net) {
@@ -194,7 +202,7 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     EXPECT_GT(cents(gross.revenueThisYear), cents(paidLate->grossTotal()));
     EXPECT_GT(cents(gross.revenueThisYear - gross.revenueThisMonth), cents(markedPaid->grossTotal()));
     EXPECT_EQ(cents(gross.openPayables), 11900);
-    EXPECT_EQ(gross.unconvertedExpenseCount, 1);
+    EXPECT_EQ(gross.unconvertedExpenseCount, 2);
     EXPECT_EQ(gross.overduePayableCount, 1);
 
     // Unsaved: an old invoice paid today, an invoice of this month dated back into an older year
@@ -207,6 +215,10 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     expense(35, at(2023, 5, 1), at(2026, 3, 17));
     oldUnpaid->setTrashedAt(m_now);
     expense(64, at(2021, 1, 4));
+    // Paid ones of this year changed or deleted here, whose stored rows say otherwise.
+    reverseCharge->setTaxTreatmentRaw(QStringLiteral("standard"));
+    dollarsThisYear->setGrossInBaseCurrencyValue(30.12);
+    view().deleteObject(smallBusiness);
     expectEqual("unsaved");
 
     // Saved, read, and changed again: the ledger of that reading follows the save.
