@@ -48,24 +48,32 @@ FetchRequest allInvoices(const CompanyScope& scope)
 }
 
 // The documents a hidden cancelled case can consist of: cancellations, the invoices they cancel and
-// the corrections of those.
-FetchRequest cancelledCases(const CompanyScope& scope)
+// the corrections of those; each kind is found by an index of its own.
+const QList<Predicate>& cancelledCaseKinds()
+{
+    static const QList<Predicate> kinds = {
+        Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("cancellation")),
+        Predicate::notEqual(QStringLiteral("cancelledByInvoiceID"), QVariant()),
+        Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("correction"))
+            && Predicate::notEqual(QStringLiteral("originalInvoiceID"), QVariant()),
+    };
+    return kinds;
+}
+
+FetchRequest notTrashedInvoices(const CompanyScope& scope)
 {
     FetchRequest request(Invoice::entityDescription());
-    request.where(scope.predicate(QStringLiteral("companyID"),
-        notTrashed()
-            && Predicate::either({ Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("cancellation")),
-                Predicate::notEqual(QStringLiteral("cancelledByInvoiceID"), QVariant()),
-                Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("correction"))
-                    && Predicate::notEqual(QStringLiteral("originalInvoiceID"), QVariant()) })));
+    request.where(scope.predicate(QStringLiteral("companyID"), notTrashed()));
     return request;
 }
 
+// Unordered, so that the store finds the few by their index rather than go through all invoices
+// in the order of their dates; they are put in that order afterwards.
 FetchRequest recurringOccurrences(const CompanyScope& scope)
 {
-    FetchRequest request = allInvoices(scope);
-    request.predicate = scope.predicate(
-        QStringLiteral("companyID"), notTrashed() && Predicate::notEqual(QStringLiteral("recurringInvoice"), QVariant()));
+    FetchRequest request(Invoice::entityDescription());
+    request.where(scope.predicate(
+        QStringLiteral("companyID"), notTrashed() && Predicate::notEqual(QStringLiteral("recurringInvoice"), QVariant())));
     return request;
 }
 
@@ -481,17 +489,17 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
         if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken); !read)
             return read.error();
     }
-    unpaid.removeIf([](const Expense* expense) { return expense->documentKindRaw() == QLatin1String("creditNote"); });
     const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
     figures.openExpenseCount = open.size();
     figures.firstOpenExpenses = BackgroundReading::idsOf(open.mid(0, openExpensesShown));
 
     QSet<QUuid> hidden;
     if (!request.showCancelled) {
-        const auto cases = live<Invoice>(context, cancelledCases(request.scope));
-        if (!cases)
-            return cases.error();
-        hidden = CancelledDocuments::hiddenIDs(cases.value()).ids;
+        QList<Invoice*> cases;
+        QSet<const Invoice*> taken;
+        if (const Status read = gather(context, notTrashedInvoices(request.scope), cancelledCaseKinds(), cases, taken); !read)
+            return read.error();
+        hidden = CancelledDocuments::hiddenIDs(cases).ids;
     }
     // The newest invoices, as many more as may be hidden; all of them when live ones ran short.
     FetchRequest newest = allInvoices(request.scope);
@@ -506,11 +514,15 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     figures.recentInvoiceCount = std::max<qsizetype>(0, invoiceCount.value() - hidden.size());
     figures.firstRecentInvoices = BackgroundReading::idsOf(shown.mid(0, recentInvoicesShown));
 
-    const auto occurrences = live<Invoice>(context, recurringOccurrences(request.scope));
-    if (!occurrences)
-        return occurrences.error();
+    auto read = live<Invoice>(context, recurringOccurrences(request.scope));
+    if (!read)
+        return read.error();
+    QList<Invoice*> occurrences = std::move(read).value();
+    const QList<SortDescriptor> order = allInvoices(request.scope).sortDescriptors;
+    std::stable_sort(occurrences.begin(), occurrences.end(),
+        [&order](Invoice* a, Invoice* b) { return FetchCompiler::compare(a, b, order) < 0; });
     const QList<RecurringDuplicate> reports = RecurringDuplicateReports::shown(
-        RecurringDuplicateReports::find(occurrences.value(), request.duplicatesSince), request.dismissedDuplicates);
+        RecurringDuplicateReports::find(occurrences, request.duplicatesSince), request.dismissedDuplicates);
     for (const RecurringDuplicate& report : reports)
         figures.duplicates.append(BackgroundReading::idsOf(report.invoices()));
     return figures;

@@ -72,43 +72,82 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
 {
     fill();
     const Predicate notTrashed = Predicate::equal(QStringLiteral("trashedAt"), QVariant());
-    const QList<Invoice*> invoices = all<Invoice>(notTrashed,
-        { SortDescriptor { QStringLiteral("invoiceDate"), false }, SortDescriptor { QStringLiteral("createdAt"), false } });
-    const QList<Expense*> expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
-    ASSERT_GT(invoices.size(), 15);
+    // Read with the figures, the lists take the unpaid expenses and the count of live ones from
+    // the figures' reading; alone, they read them themselves.
+    auto expectLists = [&](const char* state, qsizetype hiddenCount) {
+        const QList<Invoice*> invoices = all<Invoice>(notTrashed,
+            { SortDescriptor { QStringLiteral("invoiceDate"), false }, SortDescriptor { QStringLiteral("createdAt"), false } });
+        const QList<Expense*> expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
+        ASSERT_GT(invoices.size(), 15);
+        for (const bool withFigures : { false, true }) {
+            for (const bool showCancelled : { false, true }) {
+                SCOPED_TRACE(testing::Message() << state << (withFigures ? ", with figures" : "")
+                                                << (showCancelled ? ", cancelled shown" : ""));
+                DashboardFigures::Request request;
+                request.now = m_now;
+                request.showCancelled = showCancelled;
+                request.duplicatesSince = at(2026, 1, 1);
+                request.figures = withFigures;
+                const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
+                ASSERT_TRUE(read.ok());
+                const DashboardFigures& figures = read.value();
 
-    for (const bool showCancelled : { false, true }) {
-        DashboardFigures::Request request;
-        request.now = m_now;
-        request.showCancelled = showCancelled;
-        request.duplicatesSince = at(2026, 1, 1);
-        request.figures = false;
-        const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
-        ASSERT_TRUE(read.ok());
-        const DashboardFigures& figures = read.value();
+                EXPECT_EQ(figures.reviewQueue, BackgroundReading::idsOf(ExpenseReviewQueue::of(expenses)));
+                const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
+                EXPECT_EQ(figures.openExpenseCount, open.size());
+                EXPECT_EQ(figures.firstOpenExpenses, BackgroundReading::idsOf(open.mid(0, DashboardFigures::openExpensesShown)));
 
-        EXPECT_EQ(figures.reviewQueue, BackgroundReading::idsOf(ExpenseReviewQueue::of(expenses)));
-        const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
-        EXPECT_EQ(figures.openExpenseCount, open.size());
-        EXPECT_EQ(figures.firstOpenExpenses, BackgroundReading::idsOf(open.mid(0, DashboardFigures::openExpensesShown)));
+                QList<Invoice*> recent = invoices;
+                if (!showCancelled) {
+                    const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(invoices).ids;
+                    ASSERT_EQ(hidden.size(), hiddenCount);
+                    recent.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
+                }
+                EXPECT_EQ(figures.recentInvoiceCount, recent.size());
+                EXPECT_EQ(figures.firstRecentInvoices, BackgroundReading::idsOf(recent.mid(0, DashboardFigures::recentInvoicesShown)));
 
-        QList<Invoice*> recent = invoices;
-        if (!showCancelled) {
-            const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(invoices).ids;
-            ASSERT_EQ(hidden.size(), 5);
-            recent.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
+                const QList<RecurringDuplicate> duplicates = RecurringDuplicateReports::find(invoices, request.duplicatesSince);
+                ASSERT_EQ(duplicates.size(), 1);
+                ASSERT_EQ(figures.duplicates.size(), 1);
+                EXPECT_EQ(figures.duplicates.first(), BackgroundReading::idsOf(duplicates.first().invoices()));
+                EXPECT_EQ(figures.recordCount, invoices.size() + expenses.size());
+                EXPECT_EQ(bool(figures.ledger), withFigures);
+            }
         }
-        EXPECT_EQ(figures.recentInvoiceCount, recent.size()) << showCancelled;
-        EXPECT_EQ(figures.firstRecentInvoices, BackgroundReading::idsOf(recent.mid(0, DashboardFigures::recentInvoicesShown)))
-            << showCancelled;
+    };
+    expectLists("saved", 5);
 
-        const QList<RecurringDuplicate> duplicates = RecurringDuplicateReports::find(invoices, request.duplicatesSince);
-        ASSERT_EQ(duplicates.size(), 1);
-        ASSERT_EQ(figures.duplicates.size(), 1);
-        EXPECT_EQ(figures.duplicates.first(), BackgroundReading::idsOf(duplicates.first().invoices()));
-        EXPECT_EQ(figures.recordCount, invoices.size() + expenses.size());
-        EXPECT_FALSE(figures.ledger);
+    // Unsaved: an open expense paid, a paid one open again, an open one trashed, one inserted that
+    // is owed, and a cancellation of one more invoice.
+    const QList<Expense*> expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
+    ASSERT_GE(expenses.size(), 8);
+    int paidChanged = 0;
+    int openChanged = 0;
+    for (Expense* cost : expenses) {
+        if (!cost->hasPaidStatus() && openChanged == 0 && cost->documentKindRaw() != QLatin1String("creditNote")) {
+            cost->markPaid(m_now, std::nullopt);
+            ++openChanged;
+        } else if (cost->hasPaidStatus() && paidChanged == 0) {
+            cost->setPaymentStatusRaw(QStringLiteral("open"));
+            cost->setPaidDate(std::nullopt);
+            ++paidChanged;
+        } else if (!cost->hasPaidStatus() && openChanged == 1) {
+            cost->setTrashedAt(m_now);
+            ++openChanged;
+        }
     }
+    ASSERT_EQ(paidChanged + openChanged, 3);
+    expense(42, at(2026, 3, 1))->setDueDate(at(2026, 3, 5));
+    const QList<Invoice*> sent = all<Invoice>(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent"))
+            && Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("standard")) && notTrashed,
+        {});
+    ASSERT_FALSE(sent.isEmpty());
+    Invoice* cancelled = sent.first();
+    Invoice* cancellation = invoice(-50, 0.19, QStringLiteral("sent"), at(2026, 3, 17), QStringLiteral("cancellation"));
+    cancellation->setOriginalInvoiceID(cancelled->id());
+    cancelled->setStatusRaw(QStringLiteral("cancelled"));
+    cancelled->setCancelledByInvoiceID(cancellation->id());
+    expectLists("unsaved", 7);
 }
 
 // The figures read from only the records that may add to them equal those of the same ledger over
