@@ -158,16 +158,18 @@ Result<int> countOutsideTrash(
     return total.value() - gone.value();
 }
 
+// Ids looked up in one statement: well within the bound parameters a statement takes.
+constexpr qsizetype idsPerStatement = 500;
+
 // The paid invoices among those with these ids. Found by their ids alone, in parts within the bound
 // parameters a statement takes, so that the store looks them up by id rather than go through all of
 // the company's; the rest of the condition is then judged on the few found.
 Status gatherByID(ObjectContext& context, const Predicate& paid, const QVariantList& ids, QList<Invoice*>& invoices,
     QSet<const Invoice*>& taken)
 {
-    constexpr qsizetype part = 500;
-    for (qsizetype first = 0; first < ids.size(); first += part) {
+    for (qsizetype first = 0; first < ids.size(); first += idsPerStatement) {
         FetchRequest request(Invoice::entityDescription());
-        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, part)));
+        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, idsPerStatement)));
         request.returnsObjectsAsFaults = false;
         Result<QList<Invoice*>> found = live<Invoice>(context, request);
         if (!found)
@@ -212,13 +214,35 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     // documents, and every invoice or payment this context changed: the store knows neither their
     // dates nor their originals as they are here.
     QVariantList candidates;
+    // The payments name their invoices by row: those found already are left out before the few
+    // others are looked up for their ids, rather than look up the invoice of every payment.
+    QSet<ObjectID> found;
+    for (const Invoice* invoice : std::as_const(invoices))
+        found.insert(invoice->objectID());
+    QVariantList others;
+    QSet<ObjectID> named;
     FetchRequest payments(InvoicePayment::entityDescription());
-    payments.where(Predicate::greaterOrEqual(QStringLiteral("date"), from)
-        && Predicate::less(QStringLiteral("invoice.invoiceDate"), from));
-    payments.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice.id")) };
-    read = context.fetchValues(payments, [&candidates](const QVariantList& row) { candidates.append(row.first()); });
+    payments.where(Predicate::greaterOrEqual(QStringLiteral("date"), from));
+    payments.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice")) };
+    read = context.fetchStoredValues(payments, [&](const ObjectID&, const QVariantList& row) {
+        const ObjectID owner = row.first().value<ObjectID>();
+        if (row.first().isValid() && !found.contains(owner) && !named.contains(owner)) {
+            named.insert(owner);
+            others.append(row.first());
+        }
+    });
     if (!read)
         return read.error();
+    for (qsizetype first = 0; first < others.size(); first += idsPerStatement) {
+        FetchRequest owners(InvoicePayment::entityDescription());
+        owners.where(Predicate::in(QStringLiteral("invoice"), others.mid(first, idsPerStatement))
+            && Predicate::greaterOrEqual(QStringLiteral("date"), from));
+        owners.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice.id")) };
+        read = context.fetchStoredValues(
+            owners, [&candidates](const ObjectID&, const QVariantList& row) { candidates.append(row.first()); });
+        if (!read)
+            return read.error();
+    }
     FetchRequest refunds(Invoice::entityDescription());
     // Every id but the null one lies from the first after it on: a range that the index of originals
     // serves, where a test for a set value would be judged row by row.
@@ -229,7 +253,7 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     refunds.propertiesToFetch
         = { FetchExpression::property(QStringLiteral("id")), FetchExpression::property(QStringLiteral("companyID")) };
     const QVariant company = scope.companyID() ? QVariant::fromValue(*scope.companyID()) : QVariant();
-    read = context.fetchValues(refunds, [&candidates, &company](const QVariantList& row) {
+    read = context.fetchStoredValues(refunds, [&candidates, &company](const ObjectID&, const QVariantList& row) {
         if (row.at(1) == company)
             candidates.append(row.first());
     });
