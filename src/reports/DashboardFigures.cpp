@@ -116,8 +116,9 @@ Result<QList<T*>> live(ObjectContext& context, const FetchRequest& request)
     return records;
 }
 
-// Reads each of the conditions in a fetch of its own, which an index of the store serves, with the
-// records' values at once; a record found by several is taken once.
+// Reads each of the conditions in a fetch of its own, which an index of the store serves; a record
+// found by several is taken once. The records come as faults: those the context holds already are
+// found from the index alone, the others are read in batches when first asked.
 template <typename T>
 Status gather(ObjectContext& context, const FetchRequest& base, const QList<Predicate>& conditions, QList<T*>& records,
     QSet<const T*>& taken)
@@ -126,7 +127,6 @@ Status gather(ObjectContext& context, const FetchRequest& base, const QList<Pred
         FetchRequest request = base;
         request.sortDescriptors.clear();
         request.predicate = request.predicate && condition;
-        request.returnsObjectsAsFaults = false;
         const Result<QList<T*>> found = live<T>(context, request);
         if (!found)
             return found.error();
