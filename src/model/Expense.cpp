@@ -4,6 +4,7 @@
 #include "model/AdditionalCompany.h"
 #include "model/ExpenseChange.h"
 #include "model/ExpenseDocument.h"
+#include "model/ExpenseRow.h"
 #include "model/ExpenseRuleError.h"
 #include "model/Supplier.h"
 
@@ -38,6 +39,65 @@ TALLWICK_DEFINE_ENTITY(Expense, TALLWICK_EXPENSE_PROPERTIES,
 #undef TW_CLASS
 
 using Money::roundedToCents;
+
+// The rules that an expense and a stored row of one follow alike.
+namespace {
+
+bool isPaidStatus(const QString &raw)
+{
+    return raw == QLatin1String("paid");
+}
+
+template <typename E> bool isEmptyDraftOf(const E &expense)
+{
+    return expense.grossTotal() == 0 && expense.needsReview() && expense.vatLines().isEmpty();
+}
+
+template <typename E> bool isOverdueOf(const E &expense, const Date &day)
+{
+    if (isPaidStatus(expense.paymentStatusRaw()) || expense.documentKindRaw() == QLatin1String("creditNote"))
+        return false;
+    const std::optional<Date> due = expense.dueDate();
+    return due && due->localDay() < day.localDay();
+}
+
+template <typename E> double deductibleInputTaxOf(const E &expense)
+{
+    const double start = expense.documentKindRaw() == QLatin1String("ownReceipt") ? 0 : expense.vatTotal();
+    const QString treatment = expense.taxTreatmentRaw();
+    const bool deductsNothing = expense.ownSmallBusiness() || expense.inputTaxFlatRate()
+        || treatment == QLatin1String("reverseCharge") || treatment == QLatin1String("intraCommunity")
+        || treatment == QLatin1String("foreignVAT");
+    return deductsNothing ? 0 : start;
+}
+
+template <typename E> std::optional<ExpenseAmounts> amountsOf(const E &expense, const QString &baseCurrencyCode)
+{
+    const double sign = expense.documentKindRaw() == QLatin1String("creditNote") ? -1 : 1;
+    const double deductible = expense.deductibleInputTax();
+    const double grossTotal = expense.grossTotal();
+    if (expense.currencyCode().toUpper() == baseCurrencyCode.toUpper()) {
+        return ExpenseAmounts{roundedToCents(grossTotal * sign), roundedToCents(deductible * sign),
+                              roundedToCents(roundedToCents(grossTotal - deductible) * sign)};
+    }
+    const bool needsConversion = grossTotal != 0 || expense.isEmptyDraft();
+    const std::optional<double> converted = expense.grossInBaseCurrencyValue();
+    if (needsConversion && !converted)
+        return std::nullopt;
+    const double baseGross = needsConversion ? *converted : 0;
+    const double baseTax = grossTotal != 0 ? roundedToCents(deductible * baseGross / grossTotal) : 0;
+    return ExpenseAmounts{roundedToCents(baseGross * sign), roundedToCents(baseTax * sign),
+                          roundedToCents((baseGross - baseTax) * sign)};
+}
+
+QList<ExpenseVATLine> vatLinesOf(const std::optional<QByteArray> &data)
+{
+    if (!data || data->isEmpty())
+        return {};
+    return Expense::decodeVATLines(*data).value_or(QList<ExpenseVATLine>());
+}
+
+} // namespace
 
 void Expense::awakeFromInsert()
 {
@@ -155,7 +215,7 @@ QList<ExpenseChange *> Expense::sortedChangeLog() const
 
 bool Expense::isEmptyDraft() const
 {
-    return grossTotal() == 0 && needsReview() && vatLines().isEmpty();
+    return isEmptyDraftOf(*this);
 }
 
 void Expense::lock(const Date &date)
@@ -197,15 +257,6 @@ void Expense::assignSupplier(Supplier *newSupplier)
 }
 
 // ---- Payment ---------------------------------------------------------------------------------------
-
-namespace {
-
-bool isPaidStatus(const QString &raw)
-{
-    return raw == QLatin1String("paid");
-}
-
-} // namespace
 
 ExpensePaymentDefaults Expense::paymentDefaults(std::optional<int> termDays) const
 {
@@ -267,20 +318,14 @@ bool Expense::isPaymentScheduled(const Date &asOf) const
 
 bool Expense::isOverdue(const Date &day) const
 {
-    if (isPaidStatus(paymentStatusRaw()) || documentKindRaw() == QLatin1String("creditNote"))
-        return false;
-    const std::optional<Date> due = dueDate();
-    return due && due->localDay() < day.localDay();
+    return isOverdueOf(*this, day);
 }
 
 // ---- VAT lines and amounts -------------------------------------------------------------------------
 
 QList<ExpenseVATLine> Expense::vatLines() const
 {
-    const std::optional<QByteArray> data = vatLinesData();
-    if (!data || data->isEmpty())
-        return {};
-    return decodeVATLines(*data).value_or(QList<ExpenseVATLine>());
+    return vatLinesOf(vatLinesData());
 }
 
 Status Expense::applyVATLines(const QList<ExpenseVATLine> &lines)
@@ -394,11 +439,7 @@ std::optional<QList<ExpenseVATLine>> Expense::decodeVATLines(const QByteArray &d
 
 double Expense::deductibleInputTax() const
 {
-    const double start = documentKindRaw() == QLatin1String("ownReceipt") ? 0 : vatTotal();
-    const QString treatment = taxTreatmentRaw();
-    const bool deductsNothing = ownSmallBusiness() || inputTaxFlatRate() || treatment == QLatin1String("reverseCharge")
-        || treatment == QLatin1String("intraCommunity") || treatment == QLatin1String("foreignVAT");
-    return deductsNothing ? 0 : start;
+    return deductibleInputTaxOf(*this);
 }
 
 double Expense::otherTaxTotal() const
@@ -413,17 +454,107 @@ double Expense::otherTaxTotal() const
 
 std::optional<ExpenseAmounts> Expense::amounts(const QString &baseCurrencyCode) const
 {
-    const double sign = documentKindRaw() == QLatin1String("creditNote") ? -1 : 1;
-    const double deductible = deductibleInputTax();
-    if (currencyCode().toUpper() == baseCurrencyCode.toUpper()) {
-        return ExpenseAmounts{roundedToCents(grossTotal() * sign), roundedToCents(deductible * sign),
-                              roundedToCents(roundedToCents(grossTotal() - deductible) * sign)};
-    }
-    const bool needsConversion = grossTotal() != 0 || isEmptyDraft();
-    if (needsConversion && !grossInBaseCurrencyValue())
-        return std::nullopt;
-    const double baseGross = needsConversion ? *grossInBaseCurrencyValue() : 0;
-    const double baseTax = grossTotal() != 0 ? roundedToCents(deductible * baseGross / grossTotal()) : 0;
-    return ExpenseAmounts{roundedToCents(baseGross * sign), roundedToCents(baseTax * sign),
-                          roundedToCents((baseGross - baseTax) * sign)};
+    return amountsOf(*this, baseCurrencyCode);
+}
+
+// ---- A stored row ----------------------------------------------------------------------------------
+
+namespace {
+
+// The columns of a row, in the order of `ExpenseRow::properties`.
+enum RowColumn {
+    documentKindColumn,
+    currencyColumn,
+    taxTreatmentColumn,
+    paymentStatusColumn,
+    grossColumn,
+    vatColumn,
+    convertedGrossColumn,
+    smallBusinessColumn,
+    flatRateColumn,
+    invoiceDateColumn,
+    dueDateColumn,
+    paidDateColumn,
+    trashedColumn,
+    lockedColumn,
+    reviewedColumn,
+    vatLinesColumn,
+    rowColumnCount,
+};
+
+std::optional<Date> optionalDate(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<Date>(value.value<Date>());
+}
+
+} // namespace
+
+const QList<FetchExpression> &ExpenseRow::properties()
+{
+    static const QList<FetchExpression> columns = [] {
+        const char *names[rowColumnCount] = {"documentKindRaw", "currencyCode", "taxTreatmentRaw", "paymentStatusRaw",
+            "grossTotal", "vatTotal", "grossInBaseCurrencyValue", "ownSmallBusiness", "inputTaxFlatRate", "invoiceDate",
+            "dueDate", "paidDate", "trashedAt", "lockedAt", "reviewedAt", "vatLinesData"};
+        QList<FetchExpression> list;
+        for (const char *name : names)
+            list.append(FetchExpression::property(QString::fromLatin1(name)));
+        return list;
+    }();
+    return columns;
+}
+
+ExpenseRow ExpenseRow::fromValues(const QVariantList &values)
+{
+    ExpenseRow row;
+    if (values.size() < rowColumnCount)
+        return row;
+    row.m_documentKindRaw = values[documentKindColumn].toString();
+    row.m_currencyCode = values[currencyColumn].toString();
+    row.m_taxTreatmentRaw = values[taxTreatmentColumn].toString();
+    row.m_paymentStatusRaw = values[paymentStatusColumn].toString();
+    row.m_grossTotal = values[grossColumn].toDouble();
+    row.m_vatTotal = values[vatColumn].toDouble();
+    if (!values[convertedGrossColumn].isNull())
+        row.m_grossInBaseCurrencyValue = values[convertedGrossColumn].toDouble();
+    row.m_ownSmallBusiness = values[smallBusinessColumn].toBool();
+    row.m_inputTaxFlatRate = values[flatRateColumn].toBool();
+    row.m_invoiceDate = optionalDate(values[invoiceDateColumn]).value_or(Date());
+    row.m_dueDate = optionalDate(values[dueDateColumn]);
+    row.m_paidDate = optionalDate(values[paidDateColumn]);
+    row.m_trashedAt = optionalDate(values[trashedColumn]);
+    row.m_lockedAt = optionalDate(values[lockedColumn]);
+    row.m_reviewedAt = optionalDate(values[reviewedColumn]);
+    if (!values[vatLinesColumn].isNull())
+        row.m_vatLinesData = values[vatLinesColumn].toByteArray();
+    return row;
+}
+
+QList<ExpenseVATLine> ExpenseRow::vatLines() const
+{
+    return vatLinesOf(m_vatLinesData);
+}
+
+bool ExpenseRow::hasPaidStatus() const
+{
+    return isPaidStatus(m_paymentStatusRaw);
+}
+
+bool ExpenseRow::isEmptyDraft() const
+{
+    return isEmptyDraftOf(*this);
+}
+
+bool ExpenseRow::isOverdue(const Date &day) const
+{
+    return isOverdueOf(*this, day);
+}
+
+double ExpenseRow::deductibleInputTax() const
+{
+    return deductibleInputTaxOf(*this);
+}
+
+std::optional<ExpenseAmounts> ExpenseRow::amounts(const QString &baseCurrencyCode) const
+{
+    return amountsOf(*this, baseCurrencyCode);
 }

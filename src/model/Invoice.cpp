@@ -42,6 +42,11 @@ TALLWICK_DEFINE_ENTITY(Invoice, TALLWICK_INVOICE_PROPERTIES,
     // without reading every invoice of a long history.
     .index({ QStringLiteral("companyID"), QStringLiteral("paidDate") })
     .index({ QStringLiteral("companyID"), QStringLiteral("statusRaw") })
+    // The dashboard finds the few documents of cancelled cases and the recurring occurrences by
+    // these, rather than go through every invoice.
+    .index({ QStringLiteral("companyID"), QStringLiteral("documentTypeRaw") })
+    .index({ QStringLiteral("companyID"), QStringLiteral("cancelledByInvoiceID IS NOT NULL") })
+    .index({ QStringLiteral("companyID"), QStringLiteral("recurringInvoice IS NOT NULL") })
     .recordName(QStringLiteral("Die Rechnung"))
     .dateOnly({QStringLiteral("invoiceDate"), QStringLiteral("dueDate"), QStringLiteral("deliveryDate"),
                QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"),

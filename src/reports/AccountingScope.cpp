@@ -4,6 +4,7 @@
 #include "reports/ReportCalendar.h"
 
 #include "model/Expense.h"
+#include "model/ExpenseRow.h"
 #include "model/Invoice.h"
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "payments/InvoicePaymentRules.h"
@@ -126,9 +127,9 @@ std::optional<Date> AccountingScope::countedDateInside(const Expense& expense) c
     return date && contains(*date) ? date : std::nullopt;
 }
 
-std::optional<Date> AccountingScope::countedDate(const Expense& expense) const
+template <typename E> std::optional<Date> AccountingScope::countedDateOf(const E& expense) const
 {
-    if (!isLiveRecord(expense) || expense.isTrashed())
+    if (expense.isTrashed())
         return std::nullopt;
     if (basis == ReportDateBasis::document)
         return expense.invoiceDate();
@@ -139,6 +140,18 @@ std::optional<Date> AccountingScope::countedDate(const Expense& expense) const
     if (paid && !(*paid < endOfToday))
         return std::nullopt;
     return paid.value_or(expense.invoiceDate());
+}
+
+std::optional<Date> AccountingScope::countedDate(const Expense& expense) const
+{
+    if (!isLiveRecord(expense))
+        return std::nullopt;
+    return countedDateOf(expense);
+}
+
+std::optional<Date> AccountingScope::countedDate(const ExpenseRow& expense) const
+{
+    return countedDateOf(expense);
 }
 
 Date AccountingScope::reportDate(const Expense& expense) const

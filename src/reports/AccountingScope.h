@@ -16,6 +16,7 @@
 #include <optional>
 
 class Expense;
+class ExpenseRow;
 class Invoice;
 
 // One month of an income-and-expense chart.
@@ -83,6 +84,8 @@ struct AccountingScope
     // The report date of an expense that counts on this basis as of `now`, whatever the period; none
     // for one that never counts. Scopes of one basis and `now` share it, so it is read once for all.
     std::optional<Date> countedDate(const Expense& expense) const;
+    // The same for a stored row of a live expense.
+    std::optional<Date> countedDate(const ExpenseRow& expense) const;
     // The invoice date on the document basis; the paid date (or the invoice date) on the payment basis.
     Date reportDate(const Expense& expense) const;
 
@@ -94,6 +97,9 @@ struct AccountingScope
     Date expectedReportDate(const Date& generationDate, int leadDays, int paymentTermDays) const;
     // Generated before the limit and reported before the period ends.
     bool isPlannedInScope(const Date& generationDate, const Date& limit, int leadDays, int paymentTermDays) const;
+
+private:
+    template <typename E> std::optional<Date> countedDateOf(const E& expense) const;
 };
 
 // Later report date first; on the same date the later created first.

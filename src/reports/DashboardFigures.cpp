@@ -48,24 +48,32 @@ FetchRequest allInvoices(const CompanyScope& scope)
 }
 
 // The documents a hidden cancelled case can consist of: cancellations, the invoices they cancel and
-// the corrections of those.
-FetchRequest cancelledCases(const CompanyScope& scope)
+// the corrections of those; each kind is found by an index of its own.
+const QList<Predicate>& cancelledCaseKinds()
+{
+    static const QList<Predicate> kinds = {
+        Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("cancellation")),
+        Predicate::notEqual(QStringLiteral("cancelledByInvoiceID"), QVariant()),
+        Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("correction"))
+            && Predicate::notEqual(QStringLiteral("originalInvoiceID"), QVariant()),
+    };
+    return kinds;
+}
+
+FetchRequest notTrashedInvoices(const CompanyScope& scope)
 {
     FetchRequest request(Invoice::entityDescription());
-    request.where(scope.predicate(QStringLiteral("companyID"),
-        notTrashed()
-            && Predicate::either({ Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("cancellation")),
-                Predicate::notEqual(QStringLiteral("cancelledByInvoiceID"), QVariant()),
-                Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("correction"))
-                    && Predicate::notEqual(QStringLiteral("originalInvoiceID"), QVariant()) })));
+    request.where(scope.predicate(QStringLiteral("companyID"), notTrashed()));
     return request;
 }
 
+// Unordered, so that the store finds the few by their index rather than go through all invoices
+// in the order of their dates; they are put in that order afterwards.
 FetchRequest recurringOccurrences(const CompanyScope& scope)
 {
-    FetchRequest request = allInvoices(scope);
-    request.predicate = scope.predicate(
-        QStringLiteral("companyID"), notTrashed() && Predicate::notEqual(QStringLiteral("recurringInvoice"), QVariant()));
+    FetchRequest request(Invoice::entityDescription());
+    request.where(scope.predicate(
+        QStringLiteral("companyID"), notTrashed() && Predicate::notEqual(QStringLiteral("recurringInvoice"), QVariant())));
     return request;
 }
 
@@ -108,8 +116,9 @@ Result<QList<T*>> live(ObjectContext& context, const FetchRequest& request)
     return records;
 }
 
-// Reads each of the conditions in a fetch of its own, which an index of the store serves, with the
-// records' values at once; a record found by several is taken once.
+// Reads each of the conditions in a fetch of its own, which an index of the store serves; a record
+// found by several is taken once. The records come as faults: those the context holds already are
+// found from the index alone, the others are read in batches when first asked.
 template <typename T>
 Status gather(ObjectContext& context, const FetchRequest& base, const QList<Predicate>& conditions, QList<T*>& records,
     QSet<const T*>& taken)
@@ -118,7 +127,6 @@ Status gather(ObjectContext& context, const FetchRequest& base, const QList<Pred
         FetchRequest request = base;
         request.sortDescriptors.clear();
         request.predicate = request.predicate && condition;
-        request.returnsObjectsAsFaults = false;
         const Result<QList<T*>> found = live<T>(context, request);
         if (!found)
             return found.error();
@@ -150,16 +158,18 @@ Result<int> countOutsideTrash(
     return total.value() - gone.value();
 }
 
+// Ids looked up in one statement: well within the bound parameters a statement takes.
+constexpr qsizetype idsPerStatement = 500;
+
 // The paid invoices among those with these ids. Found by their ids alone, in parts within the bound
 // parameters a statement takes, so that the store looks them up by id rather than go through all of
 // the company's; the rest of the condition is then judged on the few found.
 Status gatherByID(ObjectContext& context, const Predicate& paid, const QVariantList& ids, QList<Invoice*>& invoices,
     QSet<const Invoice*>& taken)
 {
-    constexpr qsizetype part = 500;
-    for (qsizetype first = 0; first < ids.size(); first += part) {
+    for (qsizetype first = 0; first < ids.size(); first += idsPerStatement) {
         FetchRequest request(Invoice::entityDescription());
-        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, part)));
+        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, idsPerStatement)));
         request.returnsObjectsAsFaults = false;
         Result<QList<Invoice*>> found = live<Invoice>(context, request);
         if (!found)
@@ -204,20 +214,49 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     // documents, and every invoice or payment this context changed: the store knows neither their
     // dates nor their originals as they are here.
     QVariantList candidates;
+    // The payments name their invoices by row: those found already are left out before the few
+    // others are looked up for their ids, rather than look up the invoice of every payment.
+    QSet<ObjectID> found;
+    for (const Invoice* invoice : std::as_const(invoices))
+        found.insert(invoice->objectID());
+    QVariantList others;
+    QSet<ObjectID> named;
     FetchRequest payments(InvoicePayment::entityDescription());
-    payments.where(Predicate::greaterOrEqual(QStringLiteral("date"), from)
-        && Predicate::less(QStringLiteral("invoice.invoiceDate"), from));
-    payments.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice.id")) };
-    read = context.fetchValues(payments, [&candidates](const QVariantList& row) { candidates.append(row.first()); });
+    payments.where(Predicate::greaterOrEqual(QStringLiteral("date"), from));
+    payments.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice")) };
+    read = context.fetchStoredValues(payments, [&](const ObjectID&, const QVariantList& row) {
+        const ObjectID owner = row.first().value<ObjectID>();
+        if (row.first().isValid() && !found.contains(owner) && !named.contains(owner)) {
+            named.insert(owner);
+            others.append(row.first());
+        }
+    });
     if (!read)
         return read.error();
+    for (qsizetype first = 0; first < others.size(); first += idsPerStatement) {
+        FetchRequest owners(InvoicePayment::entityDescription());
+        owners.where(Predicate::in(QStringLiteral("invoice"), others.mid(first, idsPerStatement))
+            && Predicate::greaterOrEqual(QStringLiteral("date"), from));
+        owners.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice.id")) };
+        read = context.fetchStoredValues(
+            owners, [&candidates](const ObjectID&, const QVariantList& row) { candidates.append(row.first()); });
+        if (!read)
+            return read.error();
+    }
     FetchRequest refunds(Invoice::entityDescription());
     // Every id but the null one lies from the first after it on: a range that the index of originals
     // serves, where a test for a set value would be judged row by row.
     static const QUuid firstID(QStringLiteral("00000000-0000-0000-0000-000000000001"));
     refunds.where(Predicate::greaterOrEqual(QStringLiteral("originalInvoiceID"), QVariant::fromValue(firstID)) && older);
-    refunds.propertiesToFetch = { FetchExpression::property(QStringLiteral("id")) };
-    read = context.fetchValues(refunds, [&candidates](const QVariantList& row) { candidates.append(row.first()); });
+    // The company is told by the row rather than by the condition, which would have the store go
+    // through the company's invoices by their dates instead.
+    refunds.propertiesToFetch
+        = { FetchExpression::property(QStringLiteral("id")), FetchExpression::property(QStringLiteral("companyID")) };
+    const QVariant company = scope.companyID() ? QVariant::fromValue(*scope.companyID()) : QVariant();
+    read = context.fetchStoredValues(refunds, [&candidates, &company](const ObjectID&, const QVariantList& row) {
+        if (row.at(1) == company)
+            candidates.append(row.first());
+    });
     if (!read)
         return read.error();
     const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
@@ -247,25 +286,67 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     return invoices;
 }
 
-// Of the live expenses, those that may add to a figure counted from `since` on: unpaid ones, and
-// paid ones dated or paid from then on.
-Result<QList<Expense*>> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since)
+// The live expenses of the dashboard that are not paid, in every other status than paid: two ranges
+// that an index serves.
+Status gatherUnpaid(ObjectContext& context, const CompanyScope& scope, QList<Expense*>& found, QSet<const Expense*>& taken)
 {
+    const QString paid = QStringLiteral("paid");
+    return gather(context, expenses(scope),
+        { Predicate::less(QStringLiteral("paymentStatusRaw"), paid), Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) },
+        found, taken);
+}
+
+// Of the live expenses, those that may add to a figure counted from `since` on: the unpaid ones as
+// records, for the dashboard lists them too; the paid ones dated or paid from then on as stored
+// rows alone, the most of them, whose records nothing else reads; and as records those the context
+// changed or inserted, as they are in it.
+struct ExpensesSince
+{
+    QList<Expense*> unpaid;
+    QList<Expense*> records;
+    QList<std::pair<ObjectID, ExpenseRow>> rows;
+};
+
+Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since)
+{
+    ExpensesSince found;
+    QSet<const Expense*> taken;
+    if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken); !read)
+        return read.error();
+    found.records = found.unpaid;
+
+    const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
+    QSet<ObjectID> pending;
+    for (const ManagedObject* object : context.updatedObjects() + context.deletedObjects()) {
+        if (ManagedObject::as<Expense>(object))
+            pending.insert(object->objectID());
+    }
+    const FetchRequest listed = expenses(scope);
+    for (ManagedObject* object : changed) {
+        Expense* expense = ManagedObject::as<Expense>(object);
+        if (expense && isLive(expense) && !taken.contains(expense) && FetchCompiler::evaluate(listed.predicate, object)) {
+            taken.insert(expense);
+            found.records.append(expense);
+        }
+    }
+
     const QVariant from = QVariant::fromValue(since);
     // As with the invoices: judged on the rows the condition beside it finds by its own index.
     const Predicate older = !Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
-    const QString paid = QStringLiteral("paid");
-    QList<Expense*> found;
-    QSet<const Expense*> taken;
-    const Status read = gather(context, expenses(scope),
-        { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from),
-            older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from),
-            // Every other status than paid, in two ranges that an index serves.
-            older && Predicate::less(QStringLiteral("paymentStatusRaw"), paid),
-            older && Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) },
-        found, taken);
-    if (!read)
-        return read.error();
+    const Predicate paid = Predicate::equal(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid"));
+    for (const Predicate& condition : { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from) && paid,
+             older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) && paid }) {
+        FetchRequest request = listed;
+        request.sortDescriptors.clear();
+        request.predicate = request.predicate && condition;
+        request.propertiesToFetch = ExpenseRow::properties();
+        const Status read = context.fetchStoredValues(request, [&found, &pending](const ObjectID& id, const QVariantList& values) {
+            if (!pending.contains(id))
+                found.rows.append({ id, ExpenseRow::fromValues(values) });
+        });
+        if (!read)
+            return read.error();
+    }
     return found;
 }
 
@@ -316,11 +397,20 @@ DashboardMetrics::Inputs inputsOf(const DashboardFigures::Request& request)
     return inputs;
 }
 
-} // namespace
-
-Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
-    ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
+// The figures with what the lists can take of their reading.
+struct FiguresReading
 {
+    std::shared_ptr<DashboardLedger> ledger;
+    // The live unpaid expenses, when they were read as records.
+    std::optional<QList<Expense*>> unpaidExpenses;
+    // The live expenses, when their IDs were read.
+    std::optional<qsizetype> liveExpenseCount;
+};
+
+Result<FiguresReading> readLedger(
+    ObjectContext& context, const DashboardFigures::Request& request, const std::atomic_bool* cancelled)
+{
+    FiguresReading reading;
     DashboardMetrics::Inputs inputs = inputsOf(request);
     // Of a long history only the records that may add to a figure are read.
     const std::optional<Date> since = DashboardLedger::countedSince(inputs);
@@ -333,34 +423,57 @@ Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
     const auto quotes = context.fetch(pendingQuotes(request.scope));
     if (!quotes)
         return quotes.error();
-    const auto expenseList = since ? expensesSince(context, request.scope, *since) : live<Expense>(context, expenses(request.scope));
-    if (!expenseList)
-        return expenseList.error();
     if (since) {
+        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since);
+        if (!expenseList)
+            return expenseList.error();
         Result<QList<ObjectID>> liveIDs = liveExpenseIDs(context, request.scope);
         if (!liveIDs)
             return liveIDs.error();
+        reading.liveExpenseCount = liveIDs.value().size();
         inputs.liveExpenses = std::move(liveIDs).value();
+        reading.unpaidExpenses = std::move(expenseList.value().unpaid);
+        inputs.expenses = std::move(expenseList.value().records);
+        inputs.expenseRows = std::move(expenseList.value().rows);
+    } else {
+        const auto expenseList = live<Expense>(context, expenses(request.scope));
+        if (!expenseList)
+            return expenseList.error();
+        inputs.expenses = expenseList.value();
     }
     inputs.paidInvoices = paid.value();
     inputs.outstandingInvoices = outstanding.value();
     inputs.openQuoteCount = int(quotes.value().size());
-    inputs.expenses = expenseList.value();
     inputs.cancelled = cancelled;
-    auto ledger = std::make_shared<DashboardLedger>(inputs);
-    if (ledger->isComplete())
-        ledger->setOpenQuotes(quotes.value());
-    return ledger;
+    reading.ledger = std::make_shared<DashboardLedger>(inputs);
+    if (reading.ledger->isComplete())
+        reading.ledger->setOpenQuotes(quotes.value());
+    return reading;
+}
+
+} // namespace
+
+Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
+    ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
+{
+    Result<FiguresReading> reading = readLedger(context, request, cancelled);
+    if (!reading)
+        return reading.error();
+    return std::move(reading.value().ledger);
 }
 
 Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
 {
     DashboardFigures figures;
+    std::optional<QList<Expense*>> unpaidRead;
+    std::optional<qsizetype> liveExpenseCount;
     if (request.figures) {
-        Result<std::shared_ptr<DashboardLedger>> ledger = readFigures(context, request, cancelled);
-        if (!ledger)
-            return ledger.error();
-        figures.ledger = std::move(ledger).value();
+        Result<FiguresReading> reading = readLedger(context, request, cancelled);
+        if (!reading)
+            return reading.error();
+        figures.ledger = std::move(reading.value().ledger);
+        unpaidRead = std::move(reading.value().unpaidExpenses);
+        liveExpenseCount = reading.value().liveExpenseCount;
         if (cancelled && cancelled->load())
             return figures;
         figures.metrics = figures.ledger->metrics();
@@ -374,8 +487,11 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
         context, Invoice::entityDescription(), request.scope, Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()));
     if (!invoiceCount)
         return invoiceCount.error();
-    const Result<int> expenseCount = countOutsideTrash(context, Expense::entityDescription(), request.scope,
-        Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()) && Predicate::equal(QStringLiteral("lockedAt"), QVariant()));
+    // The live expenses are known already when the figures were read.
+    const Result<int> expenseCount = liveExpenseCount ? Result<int>(int(*liveExpenseCount))
+                                                      : countOutsideTrash(context, Expense::entityDescription(), request.scope,
+                                                          Predicate::notEqual(QStringLiteral("trashedAt"), QVariant())
+                                                              && Predicate::equal(QStringLiteral("lockedAt"), QVariant()));
     if (!expenseCount)
         return expenseCount.error();
     figures.recordCount = invoiceCount.value() + expenseCount.value();
@@ -388,26 +504,26 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     if (!waiting)
         return waiting.error();
     figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(waiting.value()));
-    // Every other status than paid, in two ranges that an index serves; the order is the list's own.
+    // The unpaid expenses, read once for the figures and the list; the order is the list's own.
     QList<Expense*> unpaid;
-    QSet<const Expense*> taken;
-    const Predicate noCreditNote = Predicate::notEqual(QStringLiteral("documentKindRaw"), QStringLiteral("creditNote"));
-    const Status unpaidRead = gather(context, expenses(request.scope),
-        { Predicate::less(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid")) && noCreditNote,
-            Predicate::greater(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid")) && noCreditNote },
-        unpaid, taken);
-    if (!unpaidRead)
-        return unpaidRead.error();
+    if (unpaidRead) {
+        unpaid = std::move(*unpaidRead);
+    } else {
+        QSet<const Expense*> taken;
+        if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken); !read)
+            return read.error();
+    }
     const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
     figures.openExpenseCount = open.size();
     figures.firstOpenExpenses = BackgroundReading::idsOf(open.mid(0, openExpensesShown));
 
     QSet<QUuid> hidden;
     if (!request.showCancelled) {
-        const auto cases = live<Invoice>(context, cancelledCases(request.scope));
-        if (!cases)
-            return cases.error();
-        hidden = CancelledDocuments::hiddenIDs(cases.value()).ids;
+        QList<Invoice*> cases;
+        QSet<const Invoice*> taken;
+        if (const Status read = gather(context, notTrashedInvoices(request.scope), cancelledCaseKinds(), cases, taken); !read)
+            return read.error();
+        hidden = CancelledDocuments::hiddenIDs(cases).ids;
     }
     // The newest invoices, as many more as may be hidden; all of them when live ones ran short.
     FetchRequest newest = allInvoices(request.scope);
@@ -422,11 +538,15 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     figures.recentInvoiceCount = std::max<qsizetype>(0, invoiceCount.value() - hidden.size());
     figures.firstRecentInvoices = BackgroundReading::idsOf(shown.mid(0, recentInvoicesShown));
 
-    const auto occurrences = live<Invoice>(context, recurringOccurrences(request.scope));
-    if (!occurrences)
-        return occurrences.error();
+    auto read = live<Invoice>(context, recurringOccurrences(request.scope));
+    if (!read)
+        return read.error();
+    QList<Invoice*> occurrences = std::move(read).value();
+    const QList<SortDescriptor> order = allInvoices(request.scope).sortDescriptors;
+    std::stable_sort(occurrences.begin(), occurrences.end(),
+        [&order](Invoice* a, Invoice* b) { return FetchCompiler::compare(a, b, order) < 0; });
     const QList<RecurringDuplicate> reports = RecurringDuplicateReports::shown(
-        RecurringDuplicateReports::find(occurrences.value(), request.duplicatesSince), request.dismissedDuplicates);
+        RecurringDuplicateReports::find(occurrences, request.duplicatesSince), request.dismissedDuplicates);
     for (const RecurringDuplicate& report : reports)
         figures.duplicates.append(BackgroundReading::idsOf(report.invoices()));
     return figures;

@@ -283,6 +283,12 @@ DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
         if (isLiveObject(expense) && !expense->isTrashed())
             setExpense(expense->objectID(), expenseShare(*expense));
     }
+    for (const auto& [id, row] : inputs.expenseRows) {
+        if (stopped())
+            return;
+        if (!row.isTrashed())
+            setExpense(id, expenseShare(row));
+    }
     m_complete = true;
 }
 
@@ -331,7 +337,7 @@ DashboardLedger::InvoiceShare DashboardLedger::invoiceShare(
     return share;
 }
 
-DashboardLedger::ExpenseShare DashboardLedger::expenseShare(const Expense& expense) const
+template <typename E> DashboardLedger::ExpenseShare DashboardLedger::expenseShare(const E& expense) const
 {
     ExpenseShare share;
     if (!m_month)

@@ -107,7 +107,8 @@ private:
     };
 
     InvoiceShare invoiceShare(const Invoice& invoice, bool paid, bool outstanding, PaymentAllocationLookup& lookup) const;
-    ExpenseShare expenseShare(const Expense& expense) const;
+    // Of an expense or a stored row of one.
+    template <typename E> ExpenseShare expenseShare(const E& expense) const;
     void add(const InvoiceShare& share, int sign);
     void add(const ExpenseShare& share, int sign);
     void setInvoice(const ObjectID& id, InvoiceShare share);

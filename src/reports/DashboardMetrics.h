@@ -5,6 +5,8 @@
 
 #include "reports/AccountingScope.h"
 
+#include "model/ExpenseRow.h"
+
 #include "store/Date.h"
 #include "store/ObjectID.h"
 #include "store/Predicate.h"
@@ -46,6 +48,9 @@ struct DashboardMetrics
         QList<Invoice*> outstandingInvoices;
         int openQuoteCount = 0;
         QList<Expense*> expenses;
+        // Beside `expenses`, stored expenses read as rows alone, by their object IDs: none of them
+        // changed, inserted or deleted in the context, nor among `expenses`.
+        QList<std::pair<ObjectID, ExpenseRow>> expenseRows;
         // When `expenses` holds only those that may add to a figure (see `DashboardLedger::countedSince`):
         // the IDs of all live expenses, the others among them adding nothing but being there.
         std::optional<QList<ObjectID>> liveExpenses;

@@ -145,6 +145,11 @@ public:
     // order and limit, read from the store: `row` receives each row's values in the order of the
     // properties, a to-one relationship as its target's object ID, in one list reused for every row.
     Status fetchValues(const FetchRequest &request, const std::function<void(const QVariantList &)> &row);
+    // The same with each row's object ID before its values, in the request's order or, without one,
+    // as the store finds them: the stored rows alone, unsaved changes take no part, and no object is
+    // registered for them.
+    Status fetchStoredValues(const FetchRequest &request,
+                             const std::function<void(const ObjectID &, const QVariantList &)> &row);
     Result<QList<ObjectID>> fetchObjectIDs(const FetchRequest &request);
     // The IDs of the rows the request finds in the store, in its order and limit, read from the
     // store alone: unsaved changes take no part, and no object is registered for the rows.
@@ -205,6 +210,9 @@ private:
     friend class RowInsertion;
     struct Private;
     std::unique_ptr<Private> d;
+
+    Status fetchValueRows(const FetchRequest &request, bool withKeys,
+                          const std::function<void(qint64, const QVariantList &)> &row);
 
     // ManagedObject support
     void fireFault(ManagedObject *object);

@@ -456,6 +456,21 @@ Result<QList<QVariantMap>> ObjectContext::fetchDictionaries(const FetchRequest &
 
 Status ObjectContext::fetchValues(const FetchRequest &request, const std::function<void(const QVariantList &)> &row)
 {
+    return fetchValueRows(request, false, [&row](qint64, const QVariantList &values) { row(values); });
+}
+
+Status ObjectContext::fetchStoredValues(const FetchRequest &request,
+                                        const std::function<void(const ObjectID &, const QVariantList &)> &row)
+{
+    const EntityDescription &entity = request.entity();
+    return fetchValueRows(request, true, [&row, &entity](qint64 key, const QVariantList &values) {
+        row(ObjectID::permanent(entity, key), values);
+    });
+}
+
+Status ObjectContext::fetchValueRows(const FetchRequest &request, bool withKeys,
+                                     const std::function<void(qint64, const QVariantList &)> &row)
+{
     Q_ASSERT(isOnOwnThread());
     SqliteConnection *connection = d->db();
     if (!connection)
@@ -478,7 +493,12 @@ Status ObjectContext::fetchValues(const FetchRequest &request, const std::functi
     }
     if (columns.isEmpty())
         return Error::store(StoreErrorCode::FetchFailed, QStringLiteral("Keine Spalten"));
-    auto plan = planFetch(request, columns.join(QStringLiteral(", ")), true);
+    // The key leads the columns, so that the properties keep their positions.
+    if (withKeys)
+        columns.prepend(QStringLiteral("t0.Z_PK"));
+    // Stored rows without an order asked for come as the store finds them: an order of keys
+    // would have it go through every row rather than use the index of the condition.
+    auto plan = planFetch(request, columns.join(QStringLiteral(", ")), true, !withKeys || !request.sortDescriptors.isEmpty());
     if (!plan)
         return plan.error();
     // A statement of its own: `row` may read from the store meanwhile.
@@ -489,18 +509,20 @@ Status ObjectContext::fetchValues(const FetchRequest &request, const std::functi
     for (int i = 0; i < plan.value().bindings.size(); ++i)
         rows.bind(i + 1, plan.value().bindings.at(i));
     QVariantList values(properties.size());
+    const int first = withKeys ? 1 : 0;
     int rc;
     while ((rc = rows.step()) == SQLITE_ROW) {
         for (int i = 0; i < properties.size(); ++i) {
             const PropertyDescription &property = *properties.at(i);
-            if (rows.isNull(i))
+            const int column = first + i;
+            if (rows.isNull(column))
                 values[i] = QVariant();
             else if (property.isToOne())
-                values[i] = QVariant::fromValue(ObjectID::permanent(*property.destination, rows.columnInt64(i)));
+                values[i] = QVariant::fromValue(ObjectID::permanent(*property.destination, rows.columnInt64(column)));
             else
-                values[i] = rows.columnValue(i, property.type);
+                values[i] = rows.columnValue(column, property.type);
         }
-        row(values);
+        row(withKeys ? rows.columnInt64(0) : 0, values);
     }
     if (rc != SQLITE_DONE)
         return connection->error(rc);

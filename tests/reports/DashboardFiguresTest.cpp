@@ -72,43 +72,82 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
 {
     fill();
     const Predicate notTrashed = Predicate::equal(QStringLiteral("trashedAt"), QVariant());
-    const QList<Invoice*> invoices = all<Invoice>(notTrashed,
-        { SortDescriptor { QStringLiteral("invoiceDate"), false }, SortDescriptor { QStringLiteral("createdAt"), false } });
-    const QList<Expense*> expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
-    ASSERT_GT(invoices.size(), 15);
+    // Read with the figures, the lists take the unpaid expenses and the count of live ones from
+    // the figures' reading; alone, they read them themselves.
+    auto expectLists = [&](const char* state, qsizetype hiddenCount) {
+        const QList<Invoice*> invoices = all<Invoice>(notTrashed,
+            { SortDescriptor { QStringLiteral("invoiceDate"), false }, SortDescriptor { QStringLiteral("createdAt"), false } });
+        const QList<Expense*> expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
+        ASSERT_GT(invoices.size(), 15);
+        for (const bool withFigures : { false, true }) {
+            for (const bool showCancelled : { false, true }) {
+                SCOPED_TRACE(testing::Message() << state << (withFigures ? ", with figures" : "")
+                                                << (showCancelled ? ", cancelled shown" : ""));
+                DashboardFigures::Request request;
+                request.now = m_now;
+                request.showCancelled = showCancelled;
+                request.duplicatesSince = at(2026, 1, 1);
+                request.figures = withFigures;
+                const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
+                ASSERT_TRUE(read.ok());
+                const DashboardFigures& figures = read.value();
 
-    for (const bool showCancelled : { false, true }) {
-        DashboardFigures::Request request;
-        request.now = m_now;
-        request.showCancelled = showCancelled;
-        request.duplicatesSince = at(2026, 1, 1);
-        request.figures = false;
-        const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
-        ASSERT_TRUE(read.ok());
-        const DashboardFigures& figures = read.value();
+                EXPECT_EQ(figures.reviewQueue, BackgroundReading::idsOf(ExpenseReviewQueue::of(expenses)));
+                const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
+                EXPECT_EQ(figures.openExpenseCount, open.size());
+                EXPECT_EQ(figures.firstOpenExpenses, BackgroundReading::idsOf(open.mid(0, DashboardFigures::openExpensesShown)));
 
-        EXPECT_EQ(figures.reviewQueue, BackgroundReading::idsOf(ExpenseReviewQueue::of(expenses)));
-        const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
-        EXPECT_EQ(figures.openExpenseCount, open.size());
-        EXPECT_EQ(figures.firstOpenExpenses, BackgroundReading::idsOf(open.mid(0, DashboardFigures::openExpensesShown)));
+                QList<Invoice*> recent = invoices;
+                if (!showCancelled) {
+                    const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(invoices).ids;
+                    ASSERT_EQ(hidden.size(), hiddenCount);
+                    recent.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
+                }
+                EXPECT_EQ(figures.recentInvoiceCount, recent.size());
+                EXPECT_EQ(figures.firstRecentInvoices, BackgroundReading::idsOf(recent.mid(0, DashboardFigures::recentInvoicesShown)));
 
-        QList<Invoice*> recent = invoices;
-        if (!showCancelled) {
-            const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(invoices).ids;
-            ASSERT_EQ(hidden.size(), 5);
-            recent.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
+                const QList<RecurringDuplicate> duplicates = RecurringDuplicateReports::find(invoices, request.duplicatesSince);
+                ASSERT_EQ(duplicates.size(), 1);
+                ASSERT_EQ(figures.duplicates.size(), 1);
+                EXPECT_EQ(figures.duplicates.first(), BackgroundReading::idsOf(duplicates.first().invoices()));
+                EXPECT_EQ(figures.recordCount, invoices.size() + expenses.size());
+                EXPECT_EQ(bool(figures.ledger), withFigures);
+            }
         }
-        EXPECT_EQ(figures.recentInvoiceCount, recent.size()) << showCancelled;
-        EXPECT_EQ(figures.firstRecentInvoices, BackgroundReading::idsOf(recent.mid(0, DashboardFigures::recentInvoicesShown)))
-            << showCancelled;
+    };
+    expectLists("saved", 5);
 
-        const QList<RecurringDuplicate> duplicates = RecurringDuplicateReports::find(invoices, request.duplicatesSince);
-        ASSERT_EQ(duplicates.size(), 1);
-        ASSERT_EQ(figures.duplicates.size(), 1);
-        EXPECT_EQ(figures.duplicates.first(), BackgroundReading::idsOf(duplicates.first().invoices()));
-        EXPECT_EQ(figures.recordCount, invoices.size() + expenses.size());
-        EXPECT_FALSE(figures.ledger);
+    // Unsaved: an open expense paid, a paid one open again, an open one trashed, one inserted that
+    // is owed, and a cancellation of one more invoice.
+    const QList<Expense*> expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
+    ASSERT_GE(expenses.size(), 8);
+    int paidChanged = 0;
+    int openChanged = 0;
+    for (Expense* cost : expenses) {
+        if (!cost->hasPaidStatus() && openChanged == 0 && cost->documentKindRaw() != QLatin1String("creditNote")) {
+            cost->markPaid(m_now, std::nullopt);
+            ++openChanged;
+        } else if (cost->hasPaidStatus() && paidChanged == 0) {
+            cost->setPaymentStatusRaw(QStringLiteral("open"));
+            cost->setPaidDate(std::nullopt);
+            ++paidChanged;
+        } else if (!cost->hasPaidStatus() && openChanged == 1) {
+            cost->setTrashedAt(m_now);
+            ++openChanged;
+        }
     }
+    ASSERT_EQ(paidChanged + openChanged, 3);
+    expense(42, at(2026, 3, 1))->setDueDate(at(2026, 3, 5));
+    const QList<Invoice*> sent = all<Invoice>(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent"))
+            && Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("standard")) && notTrashed,
+        {});
+    ASSERT_FALSE(sent.isEmpty());
+    Invoice* cancelled = sent.first();
+    Invoice* cancellation = invoice(-50, 0.19, QStringLiteral("sent"), at(2026, 3, 17), QStringLiteral("cancellation"));
+    cancellation->setOriginalInvoiceID(cancelled->id());
+    cancelled->setStatusRaw(QStringLiteral("cancelled"));
+    cancelled->setCancelledByInvoiceID(cancellation->id());
+    expectLists("unsaved", 7);
 }
 
 // The figures read from only the records that may add to them equal those of the same ledger over
@@ -162,6 +201,14 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     locked->setLockedAt(m_now);
     expense(12.5, at(2026, 3, 3), at(2026, 3, 5))->setDocumentKindRaw(QStringLiteral("creditNote"));
     expense(19.99, at(2026, 3, 6), std::nullopt, true);
+    // Paid this year and read from their stored rows alone: the tax rules of the net amounts, and one
+    // without an amount in euros.
+    Expense* reverseCharge = expense(140, at(2026, 1, 8), at(2026, 1, 9));
+    reverseCharge->setTaxTreatmentRaw(QStringLiteral("reverseCharge"));
+    Expense* smallBusiness = expense(59.5, at(2025, 12, 20), at(2026, 2, 11));
+    smallBusiness->setOwnSmallBusiness(true);
+    Expense* dollarsThisYear = expense(33, at(2026, 2, 2), at(2026, 2, 3));
+    dollarsThisYear->setCurrencyCode(QStringLiteral("USD"));
     ASSERT_SAVED(view());
 
     auto request = [this](bool net) {
@@ -194,7 +241,7 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     EXPECT_GT(cents(gross.revenueThisYear), cents(paidLate->grossTotal()));
     EXPECT_GT(cents(gross.revenueThisYear - gross.revenueThisMonth), cents(markedPaid->grossTotal()));
     EXPECT_EQ(cents(gross.openPayables), 11900);
-    EXPECT_EQ(gross.unconvertedExpenseCount, 1);
+    EXPECT_EQ(gross.unconvertedExpenseCount, 2);
     EXPECT_EQ(gross.overduePayableCount, 1);
 
     // Unsaved: an old invoice paid today, an invoice of this month dated back into an older year
@@ -207,6 +254,10 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     expense(35, at(2023, 5, 1), at(2026, 3, 17));
     oldUnpaid->setTrashedAt(m_now);
     expense(64, at(2021, 1, 4));
+    // Paid ones of this year changed or deleted here, whose stored rows say otherwise.
+    reverseCharge->setTaxTreatmentRaw(QStringLiteral("standard"));
+    dollarsThisYear->setGrossInBaseCurrencyValue(30.12);
+    view().deleteObject(smallBusiness);
     expectEqual("unsaved");
 
     // Saved, read, and changed again: the ledger of that reading follows the save.
