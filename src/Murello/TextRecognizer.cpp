@@ -204,6 +204,9 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
         for (const auto &[scale, deviation] : bandViews) {
             if (deadline.hasPassed())
                 return;
+            // Once the vote cannot change, the other views would only confirm it.
+            if (HeadLines::readingIsSettled(readings, qsizetype(std::size(bandViews))))
+                break;
             const QImage image = HeadLines::bandImage(gray, band, scale, deviation);
             if (!recognizeImage(api, image, deadline))
                 break;
