@@ -102,7 +102,9 @@ std::optional<QString> dateWord(const QString &word)
     return match.captured(1) + u'.' + match.captured(2) + u'.' + year;
 }
 
-std::optional<QString> agreedDate(const QList<QStringList> &readings, qsizetype views)
+namespace {
+
+QHash<QString, int> dayVotes(const QList<QStringList> &readings)
 {
     QHash<QString, int> votes;
     for (const QStringList &reading : readings) {
@@ -113,6 +115,14 @@ std::optional<QString> agreedDate(const QList<QStringList> &readings, qsizetype 
             }
         }
     }
+    return votes;
+}
+
+} // namespace
+
+std::optional<QString> agreedDate(const QList<QStringList> &readings, qsizetype views)
+{
+    const QHash<QString, int> votes = dayVotes(readings);
     std::optional<QString> best;
     int most = 0;
     bool tied = false;
@@ -130,6 +140,13 @@ std::optional<QString> agreedDate(const QList<QStringList> &readings, qsizetype 
     if (readings.size() < views || most < 2 || tied)
         return std::nullopt;
     return best;
+}
+
+bool canStillAgree(const QList<QStringList> &readings, qsizetype views)
+{
+    const QHash<QString, int> votes = dayVotes(readings);
+    const int most = votes.isEmpty() ? 0 : *std::max_element(votes.cbegin(), votes.cend());
+    return most + std::max<qsizetype>(0, views - readings.size()) >= 2;
 }
 
 } // namespace Murello::DateLines

@@ -160,22 +160,38 @@ int bandMargin()
     return whiteMargin;
 }
 
-std::optional<QString> agreedReading(const QStringList &readings)
+namespace {
+
+struct Votes
 {
-    QHash<QString, int> votes;
+    QHash<QString, int> counts;
+    // The key that first reached the highest count, at least two; empty when none did.
     QString best;
     int bestVotes = 1;
+};
+
+Votes votesOf(const QStringList &readings)
+{
+    Votes votes;
     for (const QString &reading : readings) {
         const QString key = lettersOf(reading);
         const auto letters = std::count_if(key.cbegin(), key.cend(), [](QChar c) { return c.isLetter(); });
         if (letters < 3)
             continue;
-        const int count = ++votes[key];
-        if (count > bestVotes) {
-            bestVotes = count;
-            best = key;
+        const int count = ++votes.counts[key];
+        if (count > votes.bestVotes) {
+            votes.bestVotes = count;
+            votes.best = key;
         }
     }
+    return votes;
+}
+
+} // namespace
+
+std::optional<QString> agreedReading(const QStringList &readings)
+{
+    const QString best = votesOf(readings).best;
     if (best.isEmpty())
         return std::nullopt;
     for (const QString &reading : readings) {
@@ -183,6 +199,21 @@ std::optional<QString> agreedReading(const QStringList &readings)
             return reading;
     }
     return std::nullopt;
+}
+
+bool readingIsSettled(const QStringList &readings, qsizetype views)
+{
+    const Votes votes = votesOf(readings);
+    const int remaining = int(std::max<qsizetype>(0, views - readings.size()));
+    int mostOther = 0;
+    for (auto it = votes.counts.cbegin(); it != votes.counts.cend(); ++it) {
+        if (it.key() != votes.best)
+            mostOther = std::max(mostOther, it.value());
+    }
+    // Another reading takes the lead only with more votes than the leader's, and none is taken below two.
+    if (!votes.best.isEmpty())
+        return mostOther + remaining <= votes.bestVotes;
+    return mostOther + remaining < 2;
 }
 
 QString withRingsAsLetters(const QString &text)

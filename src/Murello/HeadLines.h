@@ -34,6 +34,8 @@ int bandMargin();
 // case apart; readings of fewer than three letters have no vote), the first of them as read; on a tie the one
 // that reached its count first. None when no two agree.
 std::optional<QString> agreedReading(const QStringList &readings);
+// Whether agreedReading of these readings and of any further ones, up to views in all, gives the same.
+bool readingIsSettled(const QStringList &readings, qsizetype views);
 
 // A logo's ring (the "O" drawn as a circle with a picture) is read as a sign: between capitals it is the
 // letter.

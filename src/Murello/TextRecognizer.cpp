@@ -204,6 +204,9 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
         for (const auto &[scale, deviation] : bandViews) {
             if (deadline.hasPassed())
                 return;
+            // Once the vote cannot change, the other views would only confirm it.
+            if (HeadLines::readingIsSettled(readings, qsizetype(std::size(bandViews))))
+                break;
             const QImage image = HeadLines::bandImage(gray, band, scale, deviation);
             if (!recognizeImage(api, image, deadline))
                 break;
@@ -251,6 +254,8 @@ struct DateLine
     int64_t line;
     QRectF box;
     bool timed;
+    // The line's words as the page reading gave them when they hold a day: that reading has a vote too.
+    QStringList pageReading;
 };
 
 // The lines of digits of a page reading, those with a time of day first; when the reading holds a day, the
@@ -286,8 +291,8 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
         const double top = tops[tops.size() / 2];
         const QRectF box = time.value_or(QRectF(0, top, 1, std::max(1.0, bottoms[bottoms.size() / 2] - top)));
         if (holdsDay)
-            return { { line, box, time.has_value() } };
-        candidates.append({ line, box, time.has_value() });
+            return { { line, box, time.has_value(), texts } };
+        candidates.append({ line, box, time.has_value(), {} });
     }
     std::stable_sort(candidates.begin(), candidates.end(),
         [](const DateLine &a, const DateLine &b) { return a.timed && !b.timed; });
@@ -296,8 +301,9 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
     return candidates;
 }
 
-// The day agreed on by the readings of the line at the dateLineViews, where the first reading that gave it
-// saw it; none when they do not agree.
+// The day agreed on by the readings of the line at the dateLineViews and the page reading's, where the first
+// reading of the line that gave it saw it; none when they do not agree. A view is read only while the votes
+// could still agree.
 std::optional<ReadWord> agreedDay(
     tesseract::TessBaseAPI &api, const QImage &gray, const DateLine &line, const Deadline &deadline)
 {
@@ -309,10 +315,13 @@ std::optional<ReadWord> agreedDay(
     if (band.height() < 4)
         return std::nullopt;
     QList<QStringList> readings;
+    if (!line.pageReading.isEmpty())
+        readings.append(line.pageReading);
+    const qsizetype views = qsizetype(std::size(dateLineViews)) + readings.size();
     QList<QList<ReadWord>> wordsRead;
     std::optional<QString> agreed;
     for (const auto &[scale, deviation] : dateLineViews) {
-        if (deadline.hasPassed() || agreed)
+        if (deadline.hasPassed() || agreed || !DateLines::canStillAgree(readings, views))
             break;
         const QImage image = DateLines::lineImage(gray, band, scale, deviation);
         if (!recognizeImage(api, image, deadline))
@@ -323,7 +332,7 @@ std::optional<ReadWord> agreedDay(
         for (const ReadWord &word : wordsRead.last())
             texts.append(word.text);
         readings.append(texts);
-        agreed = DateLines::agreedDate(readings, qsizetype(std::size(dateLineViews)));
+        agreed = DateLines::agreedDate(readings, views);
     }
     if (!agreed)
         return std::nullopt;

@@ -73,3 +73,30 @@ TEST(DateLinesTest, ADayIsTakenOnlyWhereMostReadingsAgreeOnAValidDay)
         std::nullopt);
     EXPECT_EQ(DateLines::agreedDate({ reading("3182"), reading("02.03.20") }, 2), std::nullopt);
 }
+
+TEST(DateLinesTest, ViewsAreReadOnlyWhileTheyCouldStillGiveADay)
+{
+    const auto reading = [](const char *text) { return QString::fromLatin1(text).split(u' '); };
+    struct Case
+    {
+        QList<QStringList> readings;
+        qsizetype views;
+        bool worthReading;
+    };
+    const Case cases[] {
+        { {}, 4, true },
+        // Three views without a day leave one: a single vote is never taken.
+        { { reading("3182"), reading("748433/01"), reading("15:59") }, 4, false },
+        { { reading("3182"), reading("748433/01") }, 4, true },
+        // A day read once still wins with one more vote.
+        { { reading("3182"), reading("02.03.20"), reading("15:59") }, 4, true },
+        // The page reading's vote counts like any other.
+        { { reading("UST 02.03.20"), reading("3182") }, 3, true },
+        { { reading("02.03.20"), reading("02.09.20"), reading("02.08.20") }, 3, false },
+        { { reading("40.04.20"), reading("0420") }, 2, false },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(DateLines::canStillAgree(c.readings, c.views), c.worthReading)
+            << c.readings.size() << " of " << c.views;
+    }
+}

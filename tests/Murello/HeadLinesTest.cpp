@@ -96,6 +96,43 @@ TEST(HeadLinesTest, AReadingCountsWhenMostImagesAgreeOnItsLetters)
         EXPECT_EQ(HeadLines::agreedReading(c.readings), c.agreed) << c.readings.join(u" / ").toStdString();
 }
 
+TEST(HeadLinesTest, TheVoteIsSettledOnceNoFurtherReadingCouldChangeIt)
+{
+    struct Case
+    {
+        QStringList readings;
+        bool settled;
+    };
+    // Four views in all.
+    const QList<Case> cases {
+        { {}, false },
+        { { u"LIDL"_qs }, false },
+        // Two more alike would only tie, and a tie goes to the first to reach its count.
+        { { u"LIDL"_qs, u"lidl"_qs }, true },
+        { { u"LIDL"_qs, u"L$DL"_qs }, false },
+        { { u"LIDL"_qs, u"L$DL"_qs, u"LIDL"_qs }, true },
+        { { u"LIDL"_qs, u"L$DL"_qs, u"L$DL"_qs }, true },
+        { { u"LIDL"_qs, u"L$DL"_qs, u"IL DIE"_qs }, false },
+        // Readings without a vote leave too few views for two alike.
+        { { u"| |"_qs, u"=I"_qs, u"LIE"_qs }, false },
+        { { u"| |"_qs, u"=I"_qs, u"| |"_qs }, true },
+        { { u"LIE"_qs, u"Lenk."_qs, u"LéDL"_qs, u"Lown."_qs }, true },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(HeadLines::readingIsSettled(c.readings, 4), c.settled) << c.readings.join(u" / ").toStdString();
+        // Whenever it says so, the vote is the one every view would give.
+        if (c.settled) {
+            for (const QString &more : { u"LIDL"_qs, u"L$DL"_qs, u"Lown."_qs }) {
+                QStringList all = c.readings;
+                while (all.size() < 4)
+                    all.append(more);
+                EXPECT_EQ(HeadLines::agreedReading(all), HeadLines::agreedReading(c.readings))
+                    << all.join(u" / ").toStdString();
+            }
+        }
+    }
+}
+
 TEST(HeadLinesTest, ALogosRingBetweenCapitalsIsTheLetterO)
 {
     const QList<std::pair<QString, QString>> cases {
