@@ -418,6 +418,7 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
 {
     BackupRestorePlan plan;
     plan.manifest = manifest;
+    plan.store = store;
     const QDateTime cutOff = now.toLocalTime().addDays(-30);
     // The planned identities of the entities that own others' records (lines their document): an
     // owned record is planned only with its owner. The identities of other entities are not kept.

@@ -79,6 +79,10 @@ Status fillValues(std::vector<QVariant>& values, const BackupRecord& record, con
 // out more than what is present meanwhile, or that gives any of them another number.
 std::optional<Error> changedSincePlan(const BackupRestorePlan& plan, const RestoreStoreState& store, const ObjectModel& model)
 {
+    // A store that reads as it did for the plan would be planned the same: the planning need not
+    // be done again. The clock alone does not undo a plan the user has seen.
+    if (store.plansAs(plan.store))
+        return std::nullopt;
     QHash<QString, QList<BackupRecord>> records;
     for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities)
         records.insert(entityPlan.name, entityPlan.inserts);

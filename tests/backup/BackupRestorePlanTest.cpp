@@ -133,6 +133,47 @@ TEST(BackupRestorePlan, TheMainProfileOfTheStoreIsKept)
     }
 }
 
+TEST(BackupRestorePlan, TheStoreReadsAsPlannedOnlyWithTheSameIdentitiesNumbersSettingsAndSequences)
+{
+    const QString customerNumbers = RestoreStoreState::numbersKey(QStringLiteral("Client"), QStringLiteral("customerNumber"));
+    const QString branch = BackupRestorer::sequenceText(QUuid::fromString(uuid(9)), QStringLiteral("customer"));
+    RestoreStoreState planned;
+    planned.identities[QStringLiteral("Client")] = { uuid(1) };
+    planned.identities[QStringLiteral("Invoice")] = {};
+    planned.numbers[customerNumbers] = { { uuid(1), std::nullopt, QVariant(QStringLiteral("K001")) } };
+    planned.profiles[QStringLiteral("main")] = { { QStringLiteral("customerNumberPrefix"), QVariant(QStringLiteral("K")) } };
+    planned.lastSequenceNumbers = { { QStringLiteral("customer"), 1 }, { branch, 4 } };
+    struct Case
+    {
+        const char* what;
+        std::function<void(RestoreStoreState&)> change;
+        bool holds;
+    };
+    const QList<Case> cases {
+        { "read the same", [](RestoreStoreState&) {}, true },
+        { "a company's sequence not read again, its records no longer planned",
+            [&](RestoreStoreState& now) { now.lastSequenceNumbers.remove(branch); }, true },
+        { "a record added", [](RestoreStoreState& now) { now.identities[QStringLiteral("Invoice")].insert(uuid(2)); }, false },
+        { "a record gone", [](RestoreStoreState& now) { now.identities[QStringLiteral("Client")].clear(); }, false },
+        { "a number changed", [&](RestoreStoreState& now) { now.numbers[customerNumbers][0].number = QStringLiteral("K002"); }, false },
+        { "a number moved to a company",
+            [&](RestoreStoreState& now) { now.numbers[customerNumbers][0].company = QUuid::fromString(uuid(9)); }, false },
+        { "a prefix changed",
+            [](RestoreStoreState& now) { now.profiles[QStringLiteral("main")][QStringLiteral("customerNumberPrefix")] = QStringLiteral("KD"); },
+            false },
+        { "a sequence moved on", [](RestoreStoreState& now) { now.lastSequenceNumbers[QStringLiteral("customer")] = 2; }, false },
+        { "a sequence the plan did not read",
+            [](RestoreStoreState& now) { now.lastSequenceNumbers.insert(QStringLiteral("article"), 0); }, false },
+    };
+    for (const Case& c : cases) {
+        RestoreStoreState now = planned;
+        c.change(now);
+        EXPECT_EQ(now.plansAs(planned), c.holds) << c.what;
+    }
+    // What planning read is kept with the plan.
+    EXPECT_TRUE(plan(planned, { { QStringLiteral("Client"), { record(2) } } }).store.plansAs(planned));
+}
+
 TEST(BackupRestorePlan, TrashOlderThanThirtyDaysStaysOut)
 {
     const QDateTime cutOff = now.toLocalTime().addDays(-30);
