@@ -16,6 +16,10 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace {
 
 std::atomic<bool> restoreRunning { false };
@@ -44,7 +48,7 @@ Result<Columns> columnsOf(const QStringList& attributes, const EntityDescription
 // The values of one record as the store takes them, by slot of the entity, for the given
 // attributes; large values from their entries. The to-one relationships are the caller's.
 Status fillValues(std::vector<QVariant>& values, const BackupRecord& record, const EntityDescription& entity,
-    const Columns& columns, BackupArchive& archive)
+    const Columns& columns, bool columnsInOrder, BackupArchive& archive)
 {
     values.assign(size_t(entity.slotCount()), QVariant());
     const QUuid id = QUuid::fromString(record.id);
@@ -52,11 +56,19 @@ Status fillValues(std::vector<QVariant>& values, const BackupRecord& record, con
         return BackupError::damaged(Error(QString::fromLatin1(BackupError::domain), 0, QStringLiteral("record id")));
     if (const PropertyDescription* idAttribute = entity.property(u"id"))
         values[size_t(idAttribute->slot)] = QVariant(id);
-    // The manifest lists the attributes in the order of their names, as the record holds them: most
-    // are found by walking both at once.
+    // The manifest lists the attributes in the order of their names, as the record holds them: they
+    // are found by walking both at once, also past the many a record leaves out.
     auto next = record.attributes.cbegin();
     for (const auto& [name, attribute] : columns) {
-        auto found = next != record.attributes.cend() && next.key() == name ? next : record.attributes.constFind(name);
+        auto found = record.attributes.cend();
+        if (columnsInOrder) {
+            while (next != record.attributes.cend() && next.key() < name)
+                ++next;
+            if (next != record.attributes.cend() && next.key() == name)
+                found = next;
+        } else {
+            found = record.attributes.constFind(name);
+        }
         if (found == record.attributes.cend())
             continue;
         next = std::next(found);
@@ -242,11 +254,22 @@ public:
         if (records.isEmpty())
             return std::nullopt;
         const qint64 firstKey = m_firstKeys.value(entityPlan.name);
-        // Record id → its place among the records written, which gives its key.
-        QHash<QString, qsizetype> planned;
-        planned.reserve(records.size());
-        for (qsizetype i = 0; i < records.size(); ++i)
-            planned.insert(records[i]->id, i);
+        // A record's place among the records written gives its key. The file most often holds them
+        // in the plan's order, where the next place is the one after the last; the table of all
+        // places is made only when the file leaves that order.
+        std::vector<bool> written(size_t(records.size()), false);
+        qsizetype expected = 0;
+        QHash<QString, qsizetype> places;
+        const auto placeOf = [&](const QString& id) -> qsizetype {
+            if (expected < records.size() && records[expected]->id == id)
+                return expected;
+            if (places.isEmpty()) {
+                places.reserve(records.size());
+                for (qsizetype i = 0; i < records.size(); ++i)
+                    places.insert(records[i]->id, i);
+            }
+            return places.value(id, -1);
+        };
         QList<QString> planning;
         for (const PropertyDescription* attribute : BackupCoding::storedAttributes(entity))
             if (BackupRestorer::isPlanningAttribute(entity, attribute->name))
@@ -257,28 +280,32 @@ public:
             if (!columns)
                 return columns.error();
             listed = std::move(columns).value();
+            m_columnsInOrder = std::is_sorted(listed->cbegin(), listed->cend(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
         }
         m_links.clear();
         for (const PropertyDescription* relationship : BackupCoding::storedRelationships(entity)) {
             const auto targets = m_targets.constFind(relationship->destination->name());
-            m_links.insert(relationship->name, { relationship, targets == m_targets.cend() ? nullptr : &*targets });
+            m_links.insert(relationship->name, { relationship, targets == m_targets.cend() ? nullptr : &*targets, {}, {} });
         }
         const auto write = [&](const BackupRecord& record, qint64 key) -> std::optional<Error> {
             if (listed)
                 return this->write(record, entity, *listed, key);
-            // Without a manifest entry the record's own attributes are written.
+            // Without a manifest entry the record's own attributes are written, in its order.
             Result<Columns> own = columnsOf(record.attributes.keys(), entity, m_plan.manifest);
             if (!own)
                 return own.error();
+            m_columnsInOrder = true;
             return this->write(record, entity, *own, key);
         };
         std::optional<Error> failure;
         Status streamed = m_archive.streamRecords(entityPlan.name, [&](BackupRecord&& archived) -> Status {
-            const auto place = planned.constFind(archived.id);
-            if (place == planned.cend())
+            const qsizetype index = placeOf(archived.id);
+            // Not planned, or given once already.
+            if (index < 0 || written[size_t(index)])
                 return {};
-            const qsizetype index = *place;
-            planned.erase(place);
+            written[size_t(index)] = true;
+            expected = index + 1;
             failure = write(withPlannedValues(std::move(archived), *records[index], planning), firstKey + index);
             return failure ? Status(*failure) : Status();
         });
@@ -287,7 +314,7 @@ public:
         if (!streamed)
             return streamed.error();
         for (qsizetype i = 0; i < records.size(); ++i)
-            if (planned.remove(records[i]->id))
+            if (!written[size_t(i)])
                 if ((failure = write(*records[i], firstKey + i)))
                     return failure;
         return std::nullopt;
@@ -321,11 +348,14 @@ private:
         bool existing = false;
     };
 
-    // A to-one relationship of the entity being written, with the targets it may name.
+    // A to-one relationship of the entity being written, with the targets it may name and the last
+    // one it named: records one after the other often name the same (the lines of one document).
     struct Link
     {
         const PropertyDescription* relationship = nullptr;
         const QHash<QString, Target>* targets = nullptr;
+        std::optional<QString> lastID;
+        std::optional<Target> lastTarget;
     };
 
     // The planned records not in the store when the restore began, each id once, in the plan's order.
@@ -350,22 +380,27 @@ private:
     {
         if (stopRequested(m_cancelled))
             return BackupError::cancelled();
-        if (Status filled = fillValues(m_values, record, entity, columns, m_archive); !filled)
+        if (Status filled = fillValues(m_values, record, entity, columns, m_columnsInOrder, m_archive); !filled)
             return filled.error();
         for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
-            const auto link = m_links.constFind(it.key());
-            if (link == m_links.cend())
+            const auto link = m_links.find(it.key());
+            if (link == m_links.end())
                 return BackupError::newerVersion(m_plan.manifest.appVersion);
             const PropertyDescription* relationship = link->relationship;
             if (!link->targets)
                 continue;
-            const auto target = link->targets->constFind(it.value());
+            if (!link->lastID || *link->lastID != it.value()) {
+                const auto target = link->targets->constFind(it.value());
+                link->lastID = it.value();
+                link->lastTarget = target == link->targets->cend() ? std::nullopt : std::optional<Target>(*target);
+            }
             // A target that is neither restored nor in the store leaves the relationship empty.
-            if (target == link->targets->cend())
+            if (!link->lastTarget)
                 continue;
-            m_values[size_t(relationship->slot)] = QVariant(qlonglong(target->key));
-            if (target->existing && relationship->inverse)
-                m_rows.noteLinkedTo(ObjectID::permanent(*relationship->destination, target->key), relationship->inverse->name);
+            const Target& target = *link->lastTarget;
+            m_values[size_t(relationship->slot)] = QVariant(qlonglong(target.key));
+            if (target.existing && relationship->inverse)
+                m_rows.noteLinkedTo(ObjectID::permanent(*relationship->destination, target.key), relationship->inverse->name);
         }
         if (std::optional<Error> refusal = BackupRestorer::insertRefusal(entity, m_values))
             return refusal;
@@ -400,6 +435,8 @@ private:
     QHash<QString, Link> m_links;
     // The values of the record being written, by slot; kept for the next record.
     std::vector<QVariant> m_values;
+    // Whether the columns of the entity being written come in the order of their names.
+    bool m_columnsInOrder = false;
 };
 
 } // namespace
