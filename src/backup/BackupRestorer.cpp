@@ -286,7 +286,7 @@ public:
         m_links.clear();
         for (const PropertyDescription* relationship : BackupCoding::storedRelationships(entity)) {
             const auto targets = m_targets.constFind(relationship->destination->name());
-            m_links.insert(relationship->name, { relationship, targets == m_targets.cend() ? nullptr : &*targets, {}, {} });
+            m_links.insert(relationship->name, { relationship, targets == m_targets.cend() ? nullptr : &*targets });
         }
         const auto write = [&](const BackupRecord& record, qint64 key) -> std::optional<Error> {
             if (listed)
@@ -348,14 +348,11 @@ private:
         bool existing = false;
     };
 
-    // A to-one relationship of the entity being written, with the targets it may name and the last
-    // one it named: records one after the other often name the same (the lines of one document).
+    // A to-one relationship of the entity being written, with the targets it may name.
     struct Link
     {
         const PropertyDescription* relationship = nullptr;
         const QHash<QString, Target>* targets = nullptr;
-        std::optional<QString> lastID;
-        std::optional<Target> lastTarget;
     };
 
     // The planned records not in the store when the restore began, each id once, in the plan's order.
@@ -383,24 +380,19 @@ private:
         if (Status filled = fillValues(m_values, record, entity, columns, m_columnsInOrder, m_archive); !filled)
             return filled.error();
         for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
-            const auto link = m_links.find(it.key());
-            if (link == m_links.end())
+            const auto link = m_links.constFind(it.key());
+            if (link == m_links.cend())
                 return BackupError::newerVersion(m_plan.manifest.appVersion);
             const PropertyDescription* relationship = link->relationship;
             if (!link->targets)
                 continue;
-            if (!link->lastID || *link->lastID != it.value()) {
-                const auto target = link->targets->constFind(it.value());
-                link->lastID = it.value();
-                link->lastTarget = target == link->targets->cend() ? std::nullopt : std::optional<Target>(*target);
-            }
+            const auto target = link->targets->constFind(it.value());
             // A target that is neither restored nor in the store leaves the relationship empty.
-            if (!link->lastTarget)
+            if (target == link->targets->cend())
                 continue;
-            const Target& target = *link->lastTarget;
-            m_values[size_t(relationship->slot)] = QVariant(qlonglong(target.key));
-            if (target.existing && relationship->inverse)
-                m_rows.noteLinkedTo(ObjectID::permanent(*relationship->destination, target.key), relationship->inverse->name);
+            m_values[size_t(relationship->slot)] = QVariant(qlonglong(target->key));
+            if (target->existing && relationship->inverse)
+                m_rows.noteLinkedTo(ObjectID::permanent(*relationship->destination, target->key), relationship->inverse->name);
         }
         if (std::optional<Error> refusal = BackupRestorer::insertRefusal(entity, m_values))
             return refusal;

@@ -512,6 +512,38 @@ TEST_F(BackupRestorerTest, BatchesReportProgressAndLinksToRecordsLaterInThePlanA
     EXPECT_EQ(restored.first()->client()->companyName(), QStringLiteral("Kunde 0"));
 }
 
+TEST_F(BackupRestorerTest, RecordsPlannedInAnotherOrderThanTheFileHoldsThemGetTheKeysOfThePlansOrder)
+{
+    Planned planned = planFor(manyClients());
+    for (BackupRestorePlan::EntityPlan& entity : planned.plan.entities)
+        if (entity.name == QStringLiteral("Client")) {
+            ASSERT_EQ(entity.inserts.size(), 450);
+            // The first half of the file last, each half backwards.
+            std::reverse(entity.inserts.begin(), entity.inserts.end());
+            std::rotate(entity.inserts.begin(), entity.inserts.begin() + 225, entity.inserts.end());
+        }
+    QStringList plannedOrder;
+    for (const BackupRestorePlan::EntityPlan& entity : planned.plan.entities)
+        if (entity.name == QStringLiteral("Client"))
+            for (const BackupRecord& record : entity.inserts)
+                plannedOrder.append(record.id);
+    const BackupRestoreResult result = BackupRestorer::restore(planned.plan, *planned.archive, m_target->viewContext(), TallwickModel::shared());
+    ASSERT_FALSE(result.failure.has_value()) << qPrintable(result.failure->description());
+    EXPECT_EQ(result.inserted.value(QStringLiteral("Client")), 450);
+
+    QList<Client*> clients = m_target->viewContext().fetch<Client>(Client::fetchRequest()).valueOr({});
+    std::sort(clients.begin(), clients.end(),
+        [](const Client* a, const Client* b) { return a->objectID().primaryKey() < b->objectID().primaryKey(); });
+    QStringList keyOrder;
+    for (const Client* client : clients)
+        keyOrder.append(BackupCoding::uuidText(client->id()));
+    EXPECT_EQ(keyOrder, plannedOrder);
+    const QList<Invoice*> invoices = m_target->viewContext().fetch<Invoice>(Invoice::fetchRequest()).valueOr({});
+    ASSERT_EQ(invoices.size(), 1);
+    ASSERT_NE(invoices.first()->client(), nullptr);
+    EXPECT_EQ(invoices.first()->client()->companyName(), QStringLiteral("Kunde 0"));
+}
+
 TEST_F(BackupRestorerTest, AValueThatDoesNotFitAfterHundredsOfRowsLeavesTheStoreAsItWas)
 {
     // The target has an invoice of its own: its table keeps its indexes, the empty client table
