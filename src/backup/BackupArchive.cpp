@@ -167,6 +167,26 @@ Status BackupArchive::streamEntity(const BackupManifest::EntityInfo& info, const
     return {};
 }
 
+qint64 BackupArchive::mostSplitMemory() const
+{
+    // Each term is bounded when the archive is opened: the sizes by the entity data allowance, the
+    // counts by the record memory allowance.
+    const qint64 archiveBytes = QFileInfo(m_path).size();
+    const qint64 entityDataMost = entityDataAllowance(archiveBytes);
+    const qint64 recordMemoryMost = recordMemoryAllowance(archiveBytes);
+    qint64 bytes = 0;
+    qint64 records = 0;
+    for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
+        const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
+        if (!info)
+            continue;
+        if (const ZipArchiveReader::Entry* entry = m_reader->entry(info->file))
+            bytes += qint64(std::min<quint64>(entry->size, quint64(entityDataMost) + 1));
+        records += std::min<qint64>(info->count, recordMemoryMost);
+    }
+    return 2 * bytes + records * recordMemory(BackupRecord(), 0);
+}
+
 Status BackupArchive::splitEntitiesWithoutDecoding()
 {
     const qint64 archiveBytes = QFileInfo(m_path).size();
@@ -201,11 +221,16 @@ Status BackupArchive::splitEntitiesWithoutDecoding()
 
 Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const AttributeFilter& keep)
 {
-    if (const Status split = splitEntitiesWithoutDecoding(); !split.ok())
-        return split.error();
-    // The files are read again: what they hold is checked again as it is decoded.
-    QHash<QString, QList<BackupRecord>> result;
+    // The pass that only splits refuses files whose records would take more memory than allowed
+    // before any is decoded. Where even the most the files can hold (the sizes the directory gives,
+    // which their reading holds them to, and the records the manifest lists) fits, it could refuse
+    // nothing that the decoding does not refuse at the same record, and is left out.
     const qint64 recordMemoryMost = recordMemoryAllowance(QFileInfo(m_path).size());
+    if (mostSplitMemory() > recordMemoryMost)
+        if (const Status split = splitEntitiesWithoutDecoding(); !split.ok())
+            return split.error();
+    // What the files hold is checked again as it is decoded.
+    QHash<QString, QList<BackupRecord>> result;
     qint64 memory = 0;
     for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
         const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);

@@ -89,6 +89,9 @@ private:
     Status streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take,
         std::function<bool(const QString& attribute)> keep = {});
     Status splitEntitiesWithoutDecoding();
+    // The most memory splitEntitiesWithoutDecoding() could count for the files as the directory
+    // and the manifest describe them.
+    qint64 mostSplitMemory() const;
 
     QString m_path;
     BackupManifest m_manifest;
