@@ -274,6 +274,12 @@ public:
         for (const PropertyDescription* attribute : BackupCoding::storedAttributes(entity))
             if (BackupRestorer::isPlanningAttribute(entity, attribute->name))
                 planning.append(attribute->name);
+        // The records whose planning values the plan changed; the file holds the others' values as
+        // planning read them.
+        QSet<QString> changedByPlan;
+        for (const QList<BackupRestorePlan::Renumbering>* list : { &entityPlan.renumbered, &entityPlan.renumberedDebitors })
+            for (const BackupRestorePlan::Renumbering& renumbering : *list)
+                changedByPlan.insert(renumbering.id);
         std::optional<Columns> listed;
         if (info) {
             Result<Columns> columns = columnsOf(info->attributes, entity, m_plan.manifest);
@@ -306,7 +312,9 @@ public:
                 return {};
             written[size_t(index)] = true;
             expected = index + 1;
-            failure = write(withPlannedValues(std::move(archived), *records[index], planning), firstKey + index);
+            failure = changedByPlan.contains(archived.id)
+                ? write(withPlannedValues(std::move(archived), *records[index], planning), firstKey + index)
+                : write(archived, firstKey + index);
             return failure ? Status(*failure) : Status();
         });
         if (failure)
