@@ -13,6 +13,11 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -148,6 +153,12 @@ Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, 
 Status BackupArchive::streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take,
     std::function<bool(const QString& attribute)> keep)
 {
+    return streamEntity(*m_reader, info, take, std::move(keep));
+}
+
+Status BackupArchive::streamEntity(ZipArchiveReader& zip, const BackupManifest::EntityInfo& info, const RecordTake& take,
+    std::function<bool(const QString& attribute)> keep)
+{
     const qint64 entityDataMost = entityDataAllowance(QFileInfo(m_path).size());
     qint64 count = 0;
     BackupRecordReader* decoding = nullptr;
@@ -159,7 +170,7 @@ Status BackupArchive::streamEntity(const BackupManifest::EntityInfo& info, const
     });
     decoding = &reader;
     reader.setAttributeFilter(std::move(keep));
-    Status streamed = m_reader->stream(info.file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
+    Status streamed = zip.stream(info.file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
     if (streamed.ok())
         streamed = reader.finish();
     if (!streamed.ok())
@@ -229,34 +240,97 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const Att
     if (mostSplitMemory() > recordMemoryMost)
         if (const Status split = splitEntitiesWithoutDecoding(); !split.ok())
             return split.error();
-    // What the files hold is checked again as it is decoded.
+    // What the files hold is checked again as it is decoded, each file on a thread of its own
+    // through a reader of its own, the largest first, the memory of all records counted together.
+    struct Part
+    {
+        const BackupManifest::EntityInfo* info = nullptr;
+        quint64 size = 0;
+        QList<BackupRecord> records;
+        std::optional<Error> failure;
+    };
     QHash<QString, QList<BackupRecord>> result;
-    qint64 memory = 0;
+    std::vector<Part> parts;
     for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
         const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
         if (!info) {
             result.insert(listed.name, {});
             continue;
         }
-        QList<BackupRecord> records;
-        std::function<bool(const QString&)> kept;
-        if (keep)
-            kept = [&keep, info](const QString& attribute) { return keep(info->name, attribute); };
-        Status streamed = streamEntity(
-            *info,
-            [&](BackupRecord&& record, qint64 jsonSize, qsizetype valueCount) -> Status {
-                // The whole record counts, also where only some of its values are kept.
-                memory += recordMemory(valueCount, jsonSize);
-                if (memory > recordMemoryMost)
-                    return BackupError::tooLarge(recordMemoryMost);
-                records.append(std::move(record));
-                return {};
-            },
-            std::move(kept));
-        if (!streamed.ok())
-            return streamed.error();
-        result.insert(info->name, std::move(records));
+        const ZipArchiveReader::Entry* entry = m_reader->entry(info->file);
+        parts.push_back({ info, entry ? entry->size : 0, {}, std::nullopt });
     }
+    std::vector<size_t> order(parts.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&parts](size_t a, size_t b) { return parts[a].size > parts[b].size; });
+    std::atomic<qint64> memory { 0 };
+    std::atomic<bool> overflowed { false };
+    std::atomic<bool> failed { false };
+    std::atomic<size_t> next { 0 };
+    // The filter is asked once per name and entity on each thread, one question at a time.
+    std::mutex asking;
+    const auto work = [&](ZipArchiveReader& zip) {
+        for (size_t at = next++; at < order.size() && !failed.load(); at = next++) {
+            Part& part = parts[order[at]];
+            std::function<bool(const QString&)> kept;
+            if (keep)
+                kept = [&keep, &asking, info = part.info, answers = QHash<QString, bool>()](const QString& attribute) mutable {
+                    const auto known = answers.constFind(attribute);
+                    if (known != answers.cend())
+                        return *known;
+                    bool answer = false;
+                    {
+                        std::lock_guard lock(asking);
+                        answer = keep(info->name, attribute);
+                    }
+                    if (answers.size() < 4096)
+                        answers.insert(attribute, answer);
+                    return answer;
+                };
+            Status streamed = streamEntity(
+                zip, *part.info,
+                [&](BackupRecord&& record, qint64 jsonSize, qsizetype valueCount) -> Status {
+                    // The whole record counts, also where only some of its values are kept.
+                    const qint64 size = recordMemory(valueCount, jsonSize);
+                    if (memory.fetch_add(size) + size > recordMemoryMost) {
+                        overflowed = true;
+                        return BackupError::tooLarge(recordMemoryMost);
+                    }
+                    if (failed.load())
+                        return BackupError::cancelled();
+                    part.records.append(std::move(record));
+                    return {};
+                },
+                std::move(kept));
+            if (!streamed.ok()) {
+                part.failure = streamed.error();
+                failed = true;
+            }
+        }
+    };
+    const size_t helpers = std::min<size_t>(order.size(), readingThreads) - std::min<size_t>(order.size(), 1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back([&] {
+            Result<std::unique_ptr<ZipArchiveReader>> zip = ZipArchiveReader::open(m_path);
+            if (!zip.ok()) {
+                // The file went away meanwhile: this thread takes no part, the others go on.
+                return;
+            }
+            work(**zip);
+        });
+    work(*m_reader);
+    for (std::thread& thread : threads)
+        thread.join();
+    // A file that holds more than the memory allows is refused as such wherever it was found;
+    // otherwise the first file in the manifest's order that failed names the cause.
+    if (overflowed.load())
+        return BackupError::tooLarge(recordMemoryMost);
+    for (Part& part : parts)
+        if (part.failure && !BackupError::isCancellation(*part.failure))
+            return *part.failure;
+    for (Part& part : parts)
+        result.insert(part.info->name, std::move(part.records));
     return result;
 }
 
