@@ -265,13 +265,18 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const Att
     std::stable_sort(order.begin(), order.end(), [&parts](size_t a, size_t b) { return parts[a].size > parts[b].size; });
     std::atomic<qint64> memory { 0 };
     std::atomic<bool> overflowed { false };
-    std::atomic<bool> failed { false };
+    // The place in the manifest of the first file that failed so far: files after it need not be
+    // read on, those before it are, as one after the other they would have been.
+    std::atomic<size_t> firstFailed { parts.size() };
     std::atomic<size_t> next { 0 };
     // The filter is asked once per name and entity on each thread, one question at a time.
     std::mutex asking;
     const auto work = [&](ZipArchiveReader& zip) {
-        for (size_t at = next++; at < order.size() && !failed.load(); at = next++) {
-            Part& part = parts[order[at]];
+        for (size_t at = next++; at < order.size() && !overflowed.load(); at = next++) {
+            const size_t place = order[at];
+            if (firstFailed.load() < place)
+                continue;
+            Part& part = parts[place];
             std::function<bool(const QString&)> kept;
             if (keep)
                 kept = [&keep, &asking, info = part.info, answers = QHash<QString, bool>()](const QString& attribute) mutable {
@@ -296,7 +301,7 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const Att
                         overflowed = true;
                         return BackupError::tooLarge(recordMemoryMost);
                     }
-                    if (failed.load())
+                    if (overflowed.load() || firstFailed.load() < place)
                         return BackupError::cancelled();
                     part.records.append(std::move(record));
                     return {};
@@ -304,7 +309,8 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const Att
                 std::move(kept));
             if (!streamed.ok()) {
                 part.failure = streamed.error();
-                failed = true;
+                for (size_t first = firstFailed.load(); place < first && !firstFailed.compare_exchange_weak(first, place);)
+                    ;
             }
         }
     };
@@ -322,8 +328,8 @@ Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const Att
     work(*m_reader);
     for (std::thread& thread : threads)
         thread.join();
-    // A file that holds more than the memory allows is refused as such wherever it was found;
-    // otherwise the first file in the manifest's order that failed names the cause.
+    // Records beyond the memory allowed are refused as such wherever they were found; otherwise
+    // the first file in the manifest's order that failed names the cause.
     if (overflowed.load())
         return BackupError::tooLarge(recordMemoryMost);
     for (Part& part : parts)
