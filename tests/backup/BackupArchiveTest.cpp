@@ -178,17 +178,23 @@ TEST_F(BackupArchiveTest, OfTwoFilesThatCannotBeReadTheFirstTheManifestListsName
 {
     // The files are read side by side, the larger first: the cause given is still that of the first
     // file in the manifest's order, whichever was found first.
+    // The invoices fail at once, the clients only after many records that read.
     const QByteArray malformed = R"([{"id":"x","attributes":{"a":[1]},"relationships":{}}])";
-    const QByteArray oversized = R"([{"attributes":{"name":")" + QByteArray(17 << 20, 'a') + R"("},"id":"x","relationships":{}}])";
-    const QList<std::pair<QString, QByteArray>> files { { QStringLiteral("data/Client.json"), oversized },
+    QByteArray lateOversized = "[";
+    for (int i = 0; i < 20000; ++i)
+        lateOversized += R"({"attributes":{"name":"Kunde"},"id":"x","relationships":{}},)";
+    lateOversized += R"({"attributes":{"name":")" + QByteArray(17 << 20, 'a') + R"("},"id":"x","relationships":{}}])";
+    const QList<std::pair<QString, QByteArray>> files { { QStringLiteral("data/Client.json"), lateOversized },
         { QStringLiteral("data/Invoice.json"), malformed }, { QStringLiteral("data/Quote.json"), "[]" } };
+    BackupManifest::EntityInfo listedClients = entity("Client");
+    listedClients.count = 20001;
     struct Case
     {
         QList<BackupManifest::EntityInfo> order;
         BackupError::Kind kind;
     };
-    for (const Case& c : { Case { { entity("Quote"), entity("Client"), entity("Invoice") }, BackupError::Kind::tooLarge },
-             Case { { entity("Invoice"), entity("Quote"), entity("Client") }, BackupError::Kind::damaged } }) {
+    for (const Case& c : { Case { { entity("Quote"), listedClients, entity("Invoice") }, BackupError::Kind::tooLarge },
+             Case { { entity("Invoice"), entity("Quote"), listedClients }, BackupError::Kind::damaged } }) {
         auto opened = BackupArchive::open(backup(manifestWith(c.order), files));
         ASSERT_TRUE(opened.ok());
         for (int run = 0; run < 3; ++run) {
