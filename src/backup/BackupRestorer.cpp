@@ -193,17 +193,31 @@ public:
     // and those of planned records, from the keys reserved for each entity's records.
     std::optional<Error> findTargets()
     {
+        // The entities restored records link to, and the identities they name of those whose rows
+        // the store may hold: entities not planned, or planned with rows present.
+        QSet<QString> destinations;
         QHash<QString, QSet<QString>> wanted;
         for (const BackupRestorePlan::EntityPlan& entityPlan : m_plan.entities) {
             const EntityDescription* entity = m_model.entity(entityPlan.name);
             if (!entity)
                 return BackupError::newerVersion(m_plan.manifest.appVersion);
+            // Relationship name → its destination and whether the store may hold its targets,
+            // worked out once per name.
+            QHash<QString, std::pair<QString, bool>> links;
             for (const BackupRecord& record : entityPlan.inserts)
                 for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
-                    const PropertyDescription* relationship = entity->property(it.key());
-                    if (!relationship || !relationship->isToOne() || !relationship->destination)
-                        return BackupError::newerVersion(m_plan.manifest.appVersion);
-                    wanted[relationship->destination->name()].insert(it.value());
+                    auto link = links.constFind(it.key());
+                    if (link == links.cend()) {
+                        const PropertyDescription* relationship = entity->property(it.key());
+                        if (!relationship || !relationship->isToOne() || !relationship->destination)
+                            return BackupError::newerVersion(m_plan.manifest.appVersion);
+                        const QString destination = relationship->destination->name();
+                        destinations.insert(destination);
+                        const auto present = m_present.constFind(destination);
+                        link = links.insert(it.key(), { destination, present == m_present.cend() || !present->isEmpty() });
+                    }
+                    if (link->second)
+                        wanted[link->first].insert(it.value());
                 }
         }
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
@@ -236,10 +250,12 @@ public:
             if (!first)
                 return first.error();
             m_firstKeys.insert(entityPlan.name, *first);
-            const QSet<QString> targets = wanted.value(entityPlan.name);
+            if (!destinations.contains(entityPlan.name))
+                continue;
+            QHash<QString, Target>& targets = m_targets[entityPlan.name];
+            targets.reserve(targets.size() + records.size());
             for (qsizetype i = 0; i < records.size(); ++i)
-                if (targets.contains(records[i]->id))
-                    m_targets[entityPlan.name].insert(records[i]->id, { *first + i, false });
+                targets.insert(records[i]->id, { *first + i, false });
         }
         return std::nullopt;
     }
@@ -367,6 +383,21 @@ private:
     QList<const BackupRecord*> recordsToWrite(const BackupRestorePlan::EntityPlan& entityPlan) const
     {
         const QSet<QString> present = m_present.value(entityPlan.name);
+        // Planning keeps the order of the file, which the backup writes by identity: identities
+        // that ascend cannot repeat, and only others are checked one by one.
+        QList<const BackupRecord*> ascending;
+        ascending.reserve(entityPlan.inserts.size());
+        for (const BackupRecord& record : entityPlan.inserts) {
+            if (present.contains(record.id))
+                continue;
+            if (!ascending.isEmpty() && !(ascending.back()->id < record.id))
+                break;
+            ascending.append(&record);
+        }
+        if (ascending.size() + qsizetype(std::count_if(entityPlan.inserts.cbegin(), entityPlan.inserts.cend(),
+                                           [&](const BackupRecord& record) { return present.contains(record.id); }))
+            == entityPlan.inserts.size())
+            return ascending;
         QSet<QString> seen;
         seen.reserve(entityPlan.inserts.size());
         QList<const BackupRecord*> records;

@@ -512,7 +512,7 @@ TEST_F(BackupRestorerTest, BatchesReportProgressAndLinksToRecordsLaterInThePlanA
     EXPECT_EQ(restored.first()->client()->companyName(), QStringLiteral("Kunde 0"));
 }
 
-TEST_F(BackupRestorerTest, RecordsPlannedInAnotherOrderThanTheFileHoldsThemGetTheKeysOfThePlansOrder)
+TEST_F(BackupRestorerTest, RecordsPlannedInAnotherOrderThanTheFileHoldsThemGetTheKeysOfThePlansOrderOnceEach)
 {
     Planned planned = planFor(manyClients());
     for (BackupRestorePlan::EntityPlan& entity : planned.plan.entities)
@@ -523,10 +523,13 @@ TEST_F(BackupRestorerTest, RecordsPlannedInAnotherOrderThanTheFileHoldsThemGetTh
             std::rotate(entity.inserts.begin(), entity.inserts.begin() + 225, entity.inserts.end());
         }
     QStringList plannedOrder;
-    for (const BackupRestorePlan::EntityPlan& entity : planned.plan.entities)
-        if (entity.name == QStringLiteral("Client"))
+    for (BackupRestorePlan::EntityPlan& entity : planned.plan.entities)
+        if (entity.name == QStringLiteral("Client")) {
             for (const BackupRecord& record : entity.inserts)
                 plannedOrder.append(record.id);
+            // A record planned twice is written once.
+            entity.inserts.append(entity.inserts.first());
+        }
     const BackupRestoreResult result = BackupRestorer::restore(planned.plan, *planned.archive, m_target->viewContext(), TallwickModel::shared());
     ASSERT_FALSE(result.failure.has_value()) << qPrintable(result.failure->description());
     EXPECT_EQ(result.inserted.value(QStringLiteral("Client")), 450);
