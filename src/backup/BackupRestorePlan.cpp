@@ -457,14 +457,23 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
         const PropertyDescription* owner = BackupCoding::owningRelationship(*entity);
 
         const QSet<QString> ownersPlanned = owner && owner->destination ? insertedByEntity.value(owner->destination->name()) : QSet<QString>();
+        // The backup writes each file in the order of the identities: while they ascend none
+        // repeats, and only from where the file leaves that order is each checked against those
+        // before it.
         QSet<QString> seen;
-        seen.reserve(list->size());
+        const QString* previous = nullptr;
         QList<int> masterMarked;
         QList<int> debitorMarked;
         for (const BackupRecord& record : *list) {
-            if (seen.contains(record.id))
-                continue;
-            seen.insert(record.id);
+            if (previous && seen.isEmpty() && !(*previous < record.id))
+                for (const BackupRecord* earlier = list->constData(); earlier != &record; ++earlier)
+                    seen.insert(earlier->id);
+            if (!seen.isEmpty()) {
+                if (seen.contains(record.id))
+                    continue;
+                seen.insert(record.id);
+            }
+            previous = &record.id;
             if (existing.contains(record.id)) {
                 ++entityPlan.present;
                 continue;

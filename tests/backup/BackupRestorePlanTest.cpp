@@ -106,6 +106,23 @@ TEST(BackupRestorePlan, PresenceRepeatsAndOwnersDecideWhatGoesIn)
     EXPECT_EQ(again.entity(QStringLiteral("Invoice"))->present, 2);
 }
 
+TEST(BackupRestorePlan, ARecordGivenAgainAfterTheFileLeavesTheOrderOfIdentitiesGoesInOnce)
+{
+    const QList<QList<int>> files { { 1, 2, 3 }, { 1, 3, 2, 3 }, { 4, 1, 4, 2, 1 }, { 2, 2 } };
+    const QList<QList<int>> expected { { 1, 2, 3 }, { 1, 3, 2 }, { 4, 1, 2 }, { 2 } };
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QList<BackupRecord> clients;
+        QStringList wanted;
+        for (const int n : files[i])
+            clients.append(record(n, { { QStringLiteral("lastName"), text("Kunde") } }));
+        for (const int n : expected[i])
+            wanted.append(uuid(n));
+        const BackupRestorePlan result = plan(RestoreStoreState {}, { { QStringLiteral("Client"), clients } });
+        ASSERT_TRUE(result.entity(QStringLiteral("Client")));
+        EXPECT_EQ(ids(result.entity(QStringLiteral("Client"))->inserts), wanted) << i;
+    }
+}
+
 TEST(BackupRestorePlan, TheMainProfileOfTheStoreIsKept)
 {
     struct Case
