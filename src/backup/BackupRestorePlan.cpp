@@ -376,19 +376,29 @@ std::function<bool(const QString& entity, const QString& attribute)> planningVal
     };
 }
 
-void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records)
+void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records, const ObjectModel& model)
 {
     // Only the targets of links are looked up: they are few beside the records, and the table of
-    // them is made while every record is held.
+    // them is made while every record is held. Only records of entities that links point to can be
+    // targets.
     QSet<QString> targets;
-    for (QList<BackupRecord>& list : records)
-        for (BackupRecord& record : list)
+    QSet<QString> linkedEntities;
+    for (auto list = records.begin(); list != records.end(); ++list) {
+        if (const EntityDescription* entity = model.entity(list.key()))
+            for (const PropertyDescription* relationship : BackupCoding::storedRelationships(*entity))
+                if (relationship->destination)
+                    linkedEntities.insert(relationship->destination->name());
+        for (BackupRecord& record : *list)
             for (QString& target : record.relationships)
                 target = *targets.insert(target);
-    for (QList<BackupRecord>& list : records)
-        for (BackupRecord& record : list)
+    }
+    for (auto list = records.begin(); list != records.end(); ++list) {
+        if (!linkedEntities.contains(list.key()))
+            continue;
+        for (BackupRecord& record : *list)
             if (const auto shared = targets.constFind(record.id); shared != targets.cend())
                 record.id = *shared;
+    }
 }
 
 Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& model)

@@ -122,7 +122,7 @@ std::function<bool(const QString& entity, const QString& attribute)> planningVal
 // Makes the id text of every linked record and every link to it one shared text: most records
 // link to the same few (lines to their document, documents to their client), and the plan holds
 // them all.
-void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records);
+void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records, const ObjectModel& model);
 
 // newerVersion when the archive names an entity, attribute or relationship the model lacks.
 Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& model);

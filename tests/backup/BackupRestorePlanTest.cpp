@@ -123,6 +123,28 @@ TEST(BackupRestorePlan, ARecordGivenAgainAfterTheFileLeavesTheOrderOfIdentitiesG
     }
 }
 
+TEST(BackupRestorePlan, ALinkAndTheRecordItNamesShareOneText)
+{
+    const QStringList owned = ownedByInvoice().split(QLatin1Char('.'));
+    ASSERT_EQ(owned.size(), 2);
+    // Texts made apart, as the reading of two files makes them.
+    QHash<QString, QList<BackupRecord>> records {
+        { QStringLiteral("Client"), { record(1) } },
+        { QStringLiteral("Invoice"), { record(2, {}, { { QStringLiteral("client"), QString(uuid(1)).toLower().toUpper() } }) } },
+        { owned[0], { record(3, {}, { { owned[1], QString(uuid(2)).toLower().toUpper() } }), record(4, {}, { { owned[1], uuid(2) } }) } },
+    };
+    ASSERT_NE(records[QStringLiteral("Client")][0].id.constData(), records[QStringLiteral("Invoice")][0].relationships.first().constData());
+    BackupRestorer::shareIdentityTexts(records, TallwickModel::shared());
+    const BackupRecord& client = records[QStringLiteral("Client")][0];
+    const BackupRecord& invoice = records[QStringLiteral("Invoice")][0];
+    const QList<BackupRecord>& lines = records[owned[0]];
+    EXPECT_EQ(invoice.relationships.value(QStringLiteral("client")).constData(), client.id.constData());
+    EXPECT_EQ(lines[0].relationships.value(owned[1]).constData(), invoice.id.constData());
+    EXPECT_EQ(lines[1].relationships.value(owned[1]).constData(), invoice.id.constData());
+    EXPECT_EQ(invoice.id, uuid(2));
+    EXPECT_EQ(lines[0].id, uuid(3));
+}
+
 TEST(BackupRestorePlan, TheMainProfileOfTheStoreIsKept)
 {
     struct Case
