@@ -13,6 +13,11 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -148,6 +153,12 @@ Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, 
 Status BackupArchive::streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take,
     std::function<bool(const QString& attribute)> keep)
 {
+    return streamEntity(*m_reader, info, take, std::move(keep));
+}
+
+Status BackupArchive::streamEntity(ZipArchiveReader& zip, const BackupManifest::EntityInfo& info, const RecordTake& take,
+    std::function<bool(const QString& attribute)> keep)
+{
     const qint64 entityDataMost = entityDataAllowance(QFileInfo(m_path).size());
     qint64 count = 0;
     BackupRecordReader* decoding = nullptr;
@@ -159,12 +170,32 @@ Status BackupArchive::streamEntity(const BackupManifest::EntityInfo& info, const
     });
     decoding = &reader;
     reader.setAttributeFilter(std::move(keep));
-    Status streamed = m_reader->stream(info.file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
+    Status streamed = zip.stream(info.file, entityDataMost, [&reader](QByteArrayView piece) { return reader.feed(piece); });
     if (streamed.ok())
         streamed = reader.finish();
     if (!streamed.ok())
         return readFailure(streamed.error(), entityDataMost);
     return {};
+}
+
+qint64 BackupArchive::mostSplitMemory() const
+{
+    // Each term is bounded when the archive is opened: the sizes by the entity data allowance, the
+    // counts by the record memory allowance.
+    const qint64 archiveBytes = QFileInfo(m_path).size();
+    const qint64 entityDataMost = entityDataAllowance(archiveBytes);
+    const qint64 recordMemoryMost = recordMemoryAllowance(archiveBytes);
+    qint64 bytes = 0;
+    qint64 records = 0;
+    for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
+        const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
+        if (!info)
+            continue;
+        if (const ZipArchiveReader::Entry* entry = m_reader->entry(info->file))
+            bytes += qint64(std::min<quint64>(entry->size, quint64(entityDataMost) + 1));
+        records += std::min<qint64>(info->count, recordMemoryMost);
+    }
+    return 2 * bytes + records * recordMemory(BackupRecord(), 0);
 }
 
 Status BackupArchive::splitEntitiesWithoutDecoding()
@@ -201,37 +232,111 @@ Status BackupArchive::splitEntitiesWithoutDecoding()
 
 Result<QHash<QString, QList<BackupRecord>>> BackupArchive::readRecords(const AttributeFilter& keep)
 {
-    if (const Status split = splitEntitiesWithoutDecoding(); !split.ok())
-        return split.error();
-    // The files are read again: what they hold is checked again as it is decoded.
-    QHash<QString, QList<BackupRecord>> result;
+    // The pass that only splits refuses files whose records would take more memory than allowed
+    // before any is decoded. Where even the most the files can hold (the sizes the directory gives,
+    // which their reading holds them to, and the records the manifest lists) fits, it could refuse
+    // nothing that the decoding does not refuse at the same record, and is left out.
     const qint64 recordMemoryMost = recordMemoryAllowance(QFileInfo(m_path).size());
-    qint64 memory = 0;
+    if (mostSplitMemory() > recordMemoryMost)
+        if (const Status split = splitEntitiesWithoutDecoding(); !split.ok())
+            return split.error();
+    // What the files hold is checked again as it is decoded, each file on a thread of its own
+    // through a reader of its own, the largest first, the memory of all records counted together.
+    struct Part
+    {
+        const BackupManifest::EntityInfo* info = nullptr;
+        quint64 size = 0;
+        QList<BackupRecord> records;
+        std::optional<Error> failure;
+    };
+    QHash<QString, QList<BackupRecord>> result;
+    std::vector<Part> parts;
     for (const BackupManifest::EntityInfo& listed : m_manifest.entities) {
         const BackupManifest::EntityInfo* info = m_manifest.entityInfo(listed.name);
         if (!info) {
             result.insert(listed.name, {});
             continue;
         }
-        QList<BackupRecord> records;
-        std::function<bool(const QString&)> kept;
-        if (keep)
-            kept = [&keep, info](const QString& attribute) { return keep(info->name, attribute); };
-        Status streamed = streamEntity(
-            *info,
-            [&](BackupRecord&& record, qint64 jsonSize, qsizetype valueCount) -> Status {
-                // The whole record counts, also where only some of its values are kept.
-                memory += recordMemory(valueCount, jsonSize);
-                if (memory > recordMemoryMost)
-                    return BackupError::tooLarge(recordMemoryMost);
-                records.append(std::move(record));
-                return {};
-            },
-            std::move(kept));
-        if (!streamed.ok())
-            return streamed.error();
-        result.insert(info->name, std::move(records));
+        const ZipArchiveReader::Entry* entry = m_reader->entry(info->file);
+        parts.push_back({ info, entry ? entry->size : 0, {}, std::nullopt });
     }
+    std::vector<size_t> order(parts.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&parts](size_t a, size_t b) { return parts[a].size > parts[b].size; });
+    std::atomic<qint64> memory { 0 };
+    std::atomic<bool> overflowed { false };
+    // The place in the manifest of the first file that failed so far: files after it need not be
+    // read on, those before it are, as one after the other they would have been.
+    std::atomic<size_t> firstFailed { parts.size() };
+    std::atomic<size_t> next { 0 };
+    // The filter is asked once per name and entity on each thread, one question at a time.
+    std::mutex asking;
+    const auto work = [&](ZipArchiveReader& zip) {
+        for (size_t at = next++; at < order.size() && !overflowed.load(); at = next++) {
+            const size_t place = order[at];
+            if (firstFailed.load() < place)
+                continue;
+            Part& part = parts[place];
+            std::function<bool(const QString&)> kept;
+            if (keep)
+                kept = [&keep, &asking, info = part.info, answers = QHash<QString, bool>()](const QString& attribute) mutable {
+                    const auto known = answers.constFind(attribute);
+                    if (known != answers.cend())
+                        return *known;
+                    bool answer = false;
+                    {
+                        std::lock_guard lock(asking);
+                        answer = keep(info->name, attribute);
+                    }
+                    if (answers.size() < 4096)
+                        answers.insert(attribute, answer);
+                    return answer;
+                };
+            Status streamed = streamEntity(
+                zip, *part.info,
+                [&](BackupRecord&& record, qint64 jsonSize, qsizetype valueCount) -> Status {
+                    // The whole record counts, also where only some of its values are kept.
+                    const qint64 size = recordMemory(valueCount, jsonSize);
+                    if (memory.fetch_add(size) + size > recordMemoryMost) {
+                        overflowed = true;
+                        return BackupError::tooLarge(recordMemoryMost);
+                    }
+                    if (overflowed.load() || firstFailed.load() < place)
+                        return BackupError::cancelled();
+                    part.records.append(std::move(record));
+                    return {};
+                },
+                std::move(kept));
+            if (!streamed.ok()) {
+                part.failure = streamed.error();
+                for (size_t first = firstFailed.load(); place < first && !firstFailed.compare_exchange_weak(first, place);)
+                    ;
+            }
+        }
+    };
+    const size_t helpers = std::min<size_t>(order.size(), readingThreads) - std::min<size_t>(order.size(), 1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back([&] {
+            Result<std::unique_ptr<ZipArchiveReader>> zip = ZipArchiveReader::open(m_path);
+            if (!zip.ok()) {
+                // The file went away meanwhile: this thread takes no part, the others go on.
+                return;
+            }
+            work(**zip);
+        });
+    work(*m_reader);
+    for (std::thread& thread : threads)
+        thread.join();
+    // Records beyond the memory allowed are refused as such wherever they were found; otherwise
+    // the first file in the manifest's order that failed names the cause.
+    if (overflowed.load())
+        return BackupError::tooLarge(recordMemoryMost);
+    for (Part& part : parts)
+        if (part.failure && !BackupError::isCancellation(*part.failure))
+            return *part.failure;
+    for (Part& part : parts)
+        result.insert(part.info->name, std::move(part.records));
     return result;
 }
 

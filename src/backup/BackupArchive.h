@@ -46,6 +46,8 @@ public:
     {
         return std::max(recordMemoryLimit, archiveBytes * recordMemoryPerArchiveByte);
     }
+    // The entity files are decoded on at most this many threads at once.
+    static constexpr size_t readingThreads = 4;
     // No archive may make a restore read more than this in all.
     static constexpr quint64 totalReadLimit = 64ULL << 30;
 
@@ -88,7 +90,13 @@ private:
     using RecordTake = std::function<Status(BackupRecord&& record, qint64 jsonSize, qsizetype valueCount)>;
     Status streamEntity(const BackupManifest::EntityInfo& info, const RecordTake& take,
         std::function<bool(const QString& attribute)> keep = {});
+    // The same through another reader of the archive, which a thread of its own may use.
+    Status streamEntity(ZipArchiveReader& zip, const BackupManifest::EntityInfo& info, const RecordTake& take,
+        std::function<bool(const QString& attribute)> keep = {});
     Status splitEntitiesWithoutDecoding();
+    // The most memory splitEntitiesWithoutDecoding() could count for the files as the directory
+    // and the manifest describe them.
+    qint64 mostSplitMemory() const;
 
     QString m_path;
     BackupManifest m_manifest;

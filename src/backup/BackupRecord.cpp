@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,7 @@ public:
 
     std::optional<BackupRecord> record(qsizetype* valueCount)
     {
+        m_nameOrdinal = 0;
         skipSpace();
         if (!take('{'))
             return std::nullopt;
@@ -179,8 +182,9 @@ private:
             }
             if (!m_wrongAttributes.isEmpty())
                 m_wrongAttributes.remove(key);
+            // The names come in their order: each goes after the last, without a search.
             if (kept)
-                record.attributes.insert(key, std::move(read));
+                record.attributes.insert(record.attributes.cend(), key, read);
             return true;
         });
     }
@@ -199,7 +203,7 @@ private:
                 return false;
             if (!m_wrongRelationships.isEmpty())
                 m_wrongRelationships.remove(key);
-            record.relationships.insert(key, std::move(*target));
+            record.relationships.insert(record.relationships.cend(), key, *target);
             return true;
         });
     }
@@ -360,7 +364,8 @@ private:
     bool skipString() { return readString(nullptr); }
 
     // A member's name, shared with the records before; one of plain ASCII is looked up by its bytes
-    // before it is decoded.
+    // before it is decoded. The records of a file name their members in the same order: the name
+    // the last record had at the same place is tried first.
     std::optional<QString> name()
     {
         if (m_p < m_end && *m_p == '"') {
@@ -370,7 +375,21 @@ private:
                 ++q;
             if (q < m_end && *q == '"') {
                 m_p = q + 1;
-                return sharedName(QByteArrayView(start, q - start));
+                const QByteArrayView bytes(start, q - start);
+                thread_local std::vector<std::pair<QByteArray, QString>> byPlace;
+                const size_t place = m_nameOrdinal++;
+                if (place < byPlace.size() && byPlace[place].first.size() == bytes.size()
+                    && std::memcmp(byPlace[place].first.constData(), bytes.data(), size_t(bytes.size())) == 0)
+                    return byPlace[place].second;
+                QString shared = sharedName(bytes);
+                // As many places and as long names as a genuine record has, and a few more: what a
+                // file leaves here stays small.
+                if (place < 512 && bytes.size() <= 64) {
+                    if (place >= byPlace.size())
+                        byPlace.resize(place + 1);
+                    byPlace[place] = { bytes.toByteArray(), shared };
+                }
+                return shared;
             }
         }
         std::optional<QString> text = string();
@@ -521,6 +540,8 @@ private:
 
     const char* m_p;
     const char* const m_end;
+    // How many names this record has read.
+    size_t m_nameOrdinal = 0;
     const std::function<bool(const QString&)>& m_keep;
     // Names whose last value so far is of a kind a record cannot hold.
     QSet<QString> m_wrongAttributes;

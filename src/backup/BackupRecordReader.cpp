@@ -3,11 +3,35 @@
 
 #include "backup/BackupError.h"
 
+#include <cstring>
+
 namespace {
 
 bool isSpace(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The first quote or backslash from `q` on, or `end`: eight bytes at a time while none of them is
+// one, the rest byte by byte.
+const char* stringStop(const char* q, const char* end)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    constexpr quint64 quotes = ones * quint64('"');
+    constexpr quint64 backslashes = ones * quint64('\\');
+    while (end - q >= 8) {
+        quint64 word;
+        std::memcpy(&word, q, sizeof word);
+        const quint64 quote = word ^ quotes;
+        const quint64 backslash = word ^ backslashes;
+        if ((((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)) & highs)
+            break;
+        q += 8;
+    }
+    while (q < end && *q != '"' && *q != '\\')
+        ++q;
+    return q;
 }
 
 } // namespace
@@ -89,31 +113,51 @@ Status BackupRecordReader::feed(QByteArrayView bytes)
             }
             break;
         case State::inRecord: {
-            // Up to the end of the record or of these bytes, whichever comes first.
+            // Up to the end of the record or of these bytes, whichever comes first; the state is
+            // kept in locals on the way, where the compiler holds it in registers.
             const char* q = p;
+            bool inString = m_inString;
+            bool escaped = m_escaped;
+            int depth = m_depth;
             bool ended = false;
-            for (; q < end; ++q) {
-                const char c = *q;
-                if (m_inString) {
-                    if (m_escaped)
-                        m_escaped = false;
-                    else if (c == '\\')
-                        m_escaped = true;
-                    else if (c == '"')
-                        m_inString = false;
-                } else if (c == '"') {
-                    m_inString = true;
-                } else if (c == '{' || c == '[') {
-                    if (++m_depth > depthLimit)
-                        return malformed("nested too deeply");
-                } else if (c == '}' || c == ']') {
-                    if (--m_depth == 0) {
+            bool tooDeep = false;
+            while (q < end) {
+                if (inString) {
+                    if (escaped) {
+                        escaped = false;
                         ++q;
+                        continue;
+                    }
+                    q = stringStop(q, end);
+                    if (q == end)
+                        break;
+                    if (*q == '\\')
+                        escaped = true;
+                    else
+                        inString = false;
+                    ++q;
+                    continue;
+                }
+                const char c = *q++;
+                if (c == '"') {
+                    inString = true;
+                } else if (c == '{' || c == '[') {
+                    if (++depth > depthLimit) {
+                        tooDeep = true;
+                        break;
+                    }
+                } else if (c == '}' || c == ']') {
+                    if (--depth == 0) {
                         ended = true;
                         break;
                     }
                 }
             }
+            m_inString = inString;
+            m_escaped = escaped;
+            m_depth = depth;
+            if (tooDeep)
+                return malformed("nested too deeply");
             if (m_recordSize + (q - p) > recordLimit)
                 return fail(BackupError::tooLarge(recordLimit));
             m_recordSize += q - p;

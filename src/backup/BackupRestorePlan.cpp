@@ -376,19 +376,29 @@ std::function<bool(const QString& entity, const QString& attribute)> planningVal
     };
 }
 
-void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records)
+void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records, const ObjectModel& model)
 {
     // Only the targets of links are looked up: they are few beside the records, and the table of
-    // them is made while every record is held.
+    // them is made while every record is held. Only records of entities that links point to can be
+    // targets.
     QSet<QString> targets;
-    for (QList<BackupRecord>& list : records)
-        for (BackupRecord& record : list)
+    QSet<QString> linkedEntities;
+    for (auto list = records.begin(); list != records.end(); ++list) {
+        if (const EntityDescription* entity = model.entity(list.key()))
+            for (const PropertyDescription* relationship : BackupCoding::storedRelationships(*entity))
+                if (relationship->destination)
+                    linkedEntities.insert(relationship->destination->name());
+        for (BackupRecord& record : *list)
             for (QString& target : record.relationships)
                 target = *targets.insert(target);
-    for (QList<BackupRecord>& list : records)
-        for (BackupRecord& record : list)
+    }
+    for (auto list = records.begin(); list != records.end(); ++list) {
+        if (!linkedEntities.contains(list.key()))
+            continue;
+        for (BackupRecord& record : *list)
             if (const auto shared = targets.constFind(record.id); shared != targets.cend())
                 record.id = *shared;
+    }
 }
 
 Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& model)
@@ -418,6 +428,7 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
 {
     BackupRestorePlan plan;
     plan.manifest = manifest;
+    plan.store = store;
     const QDateTime cutOff = now.toLocalTime().addDays(-30);
     // The planned identities of the entities that own others' records (lines their document): an
     // owned record is planned only with its owner. The identities of other entities are not kept.
@@ -456,14 +467,23 @@ Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState
         const PropertyDescription* owner = BackupCoding::owningRelationship(*entity);
 
         const QSet<QString> ownersPlanned = owner && owner->destination ? insertedByEntity.value(owner->destination->name()) : QSet<QString>();
+        // The backup writes each file in the order of the identities: while they ascend none
+        // repeats, and only from where the file leaves that order is each checked against those
+        // before it.
         QSet<QString> seen;
-        seen.reserve(list->size());
+        const QString* previous = nullptr;
         QList<int> masterMarked;
         QList<int> debitorMarked;
         for (const BackupRecord& record : *list) {
-            if (seen.contains(record.id))
-                continue;
-            seen.insert(record.id);
+            if (previous && seen.isEmpty() && !(*previous < record.id))
+                for (const BackupRecord* earlier = list->constData(); earlier != &record; ++earlier)
+                    seen.insert(earlier->id);
+            if (!seen.isEmpty()) {
+                if (seen.contains(record.id))
+                    continue;
+                seen.insert(record.id);
+            }
+            previous = &record.id;
             if (existing.contains(record.id)) {
                 ++entityPlan.present;
                 continue;

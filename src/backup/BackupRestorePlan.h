@@ -24,6 +24,37 @@ class ObjectModel;
 
 size_t qHash(const std::optional<QUuid>& company, size_t seed = 0);
 
+// What the plan reads of the store: identities, numbers with their companies, the company
+// profiles' number settings and the stored number sequences. Filled from the store by the restore;
+// any source of the same values serves.
+struct RestoreStoreState
+{
+    struct NumberRow
+    {
+        QString id;
+        std::optional<QUuid> company;
+        QVariant number;
+
+        bool operator==(const NumberRow&) const = default;
+    };
+
+    // Entity name → identities (upper-case UUID text) of exactly that entity.
+    QHash<QString, QSet<QString>> identities;
+    // "Entity.attribute" → the rows of that number attribute.
+    QHash<QString, QList<NumberRow>> numbers;
+    // Company text ("main" or the upper-case UUID) → the profile's values by attribute name.
+    QHash<QString, QVariantHash> profiles;
+    // Sequence storage text ("customer", "co<uuid>-article", …) → last number of year 0.
+    QHash<QString, qint64> lastSequenceNumbers;
+
+    static QString numbersKey(const QString& entity, const QString& attribute) { return entity + QLatin1Char('.') + attribute; }
+
+    // Whether a plan made from `earlier` is the plan this state makes of the same records: the same
+    // identities, numbers and company settings, and the same sequences of the companies this state
+    // read (those of the records still planned, a part of what the plan read).
+    bool plansAs(const RestoreStoreState& earlier) const;
+};
+
 struct BackupRestorePlan
 {
     struct Renumbering
@@ -50,6 +81,8 @@ struct BackupRestorePlan
     BackupManifest manifest;
     QList<EntityPlan> entities;
     bool keepsExistingProfile = false;
+    // The store as the plan read it: while the store reads the same, the plan holds.
+    RestoreStoreState store;
 
     qsizetype totalInserts() const;
     const EntityPlan* entity(const QString& name) const;
@@ -60,30 +93,6 @@ struct BackupRestorePlan
     // whose next generation falls before the end of `now`'s day plus their lead days.
     int dueRecurringInvoiceCount(const QDateTime& now) const;
     static bool isDueRecurringTemplate(const BackupRecord& record, const QDateTime& now);
-};
-
-// What the plan reads of the store: identities, numbers with their companies, the company
-// profiles' number settings and the stored number sequences. Filled from the store by the restore;
-// any source of the same values serves.
-struct RestoreStoreState
-{
-    struct NumberRow
-    {
-        QString id;
-        std::optional<QUuid> company;
-        QVariant number;
-    };
-
-    // Entity name → identities (upper-case UUID text) of exactly that entity.
-    QHash<QString, QSet<QString>> identities;
-    // "Entity.attribute" → the rows of that number attribute.
-    QHash<QString, QList<NumberRow>> numbers;
-    // Company text ("main" or the upper-case UUID) → the profile's values by attribute name.
-    QHash<QString, QVariantHash> profiles;
-    // Sequence storage text ("customer", "co<uuid>-article", …) → last number of year 0.
-    QHash<QString, qint64> lastSequenceNumbers;
-
-    static QString numbersKey(const QString& entity, const QString& attribute) { return entity + QLatin1Char('.') + attribute; }
 };
 
 namespace BackupRestorer {
@@ -113,7 +122,7 @@ std::function<bool(const QString& entity, const QString& attribute)> planningVal
 // Makes the id text of every linked record and every link to it one shared text: most records
 // link to the same few (lines to their document, documents to their client), and the plan holds
 // them all.
-void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records);
+void shareIdentityTexts(QHash<QString, QList<BackupRecord>>& records, const ObjectModel& model);
 
 // newerVersion when the archive names an entity, attribute or relationship the model lacks.
 Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& model);

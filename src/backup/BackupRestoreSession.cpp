@@ -134,7 +134,7 @@ void BackupRestoreSession::makePlan()
             onMainThread(this, [this, error = records.error()] { fail(error); });
             return;
         }
-        BackupRestorer::shareIdentityTexts(*records);
+        BackupRestorer::shareIdentityTexts(*records, model);
         Result<RestoreStoreState> state = BackupRestorer::readStoreState(*context, model, *records);
         if (!state) {
             onMainThread(this, [this, error = state.error()] { fail(error); });

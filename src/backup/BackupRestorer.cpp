@@ -16,6 +16,10 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace {
 
 std::atomic<bool> restoreRunning { false };
@@ -44,7 +48,7 @@ Result<Columns> columnsOf(const QStringList& attributes, const EntityDescription
 // The values of one record as the store takes them, by slot of the entity, for the given
 // attributes; large values from their entries. The to-one relationships are the caller's.
 Status fillValues(std::vector<QVariant>& values, const BackupRecord& record, const EntityDescription& entity,
-    const Columns& columns, BackupArchive& archive)
+    const Columns& columns, bool columnsInOrder, BackupArchive& archive)
 {
     values.assign(size_t(entity.slotCount()), QVariant());
     const QUuid id = QUuid::fromString(record.id);
@@ -52,11 +56,19 @@ Status fillValues(std::vector<QVariant>& values, const BackupRecord& record, con
         return BackupError::damaged(Error(QString::fromLatin1(BackupError::domain), 0, QStringLiteral("record id")));
     if (const PropertyDescription* idAttribute = entity.property(u"id"))
         values[size_t(idAttribute->slot)] = QVariant(id);
-    // The manifest lists the attributes in the order of their names, as the record holds them: most
-    // are found by walking both at once.
+    // The manifest lists the attributes in the order of their names, as the record holds them: they
+    // are found by walking both at once, also past the many a record leaves out.
     auto next = record.attributes.cbegin();
     for (const auto& [name, attribute] : columns) {
-        auto found = next != record.attributes.cend() && next.key() == name ? next : record.attributes.constFind(name);
+        auto found = record.attributes.cend();
+        if (columnsInOrder) {
+            while (next != record.attributes.cend() && next.key() < name)
+                ++next;
+            if (next != record.attributes.cend() && next.key() == name)
+                found = next;
+        } else {
+            found = record.attributes.constFind(name);
+        }
         if (found == record.attributes.cend())
             continue;
         next = std::next(found);
@@ -79,6 +91,10 @@ Status fillValues(std::vector<QVariant>& values, const BackupRecord& record, con
 // out more than what is present meanwhile, or that gives any of them another number.
 std::optional<Error> changedSincePlan(const BackupRestorePlan& plan, const RestoreStoreState& store, const ObjectModel& model)
 {
+    // A store that reads as it did for the plan would be planned the same: the planning need not
+    // be done again. The clock alone does not undo a plan the user has seen.
+    if (store.plansAs(plan.store))
+        return std::nullopt;
     QHash<QString, QList<BackupRecord>> records;
     for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities)
         records.insert(entityPlan.name, entityPlan.inserts);
@@ -177,17 +193,31 @@ public:
     // and those of planned records, from the keys reserved for each entity's records.
     std::optional<Error> findTargets()
     {
+        // The entities restored records link to, and the identities they name of those whose rows
+        // the store may hold: entities not planned, or planned with rows present.
+        QSet<QString> destinations;
         QHash<QString, QSet<QString>> wanted;
         for (const BackupRestorePlan::EntityPlan& entityPlan : m_plan.entities) {
             const EntityDescription* entity = m_model.entity(entityPlan.name);
             if (!entity)
                 return BackupError::newerVersion(m_plan.manifest.appVersion);
+            // Relationship name → its destination and whether the store may hold its targets,
+            // worked out once per name.
+            QHash<QString, std::pair<QString, bool>> links;
             for (const BackupRecord& record : entityPlan.inserts)
                 for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
-                    const PropertyDescription* relationship = entity->property(it.key());
-                    if (!relationship || !relationship->isToOne() || !relationship->destination)
-                        return BackupError::newerVersion(m_plan.manifest.appVersion);
-                    wanted[relationship->destination->name()].insert(it.value());
+                    auto link = links.constFind(it.key());
+                    if (link == links.cend()) {
+                        const PropertyDescription* relationship = entity->property(it.key());
+                        if (!relationship || !relationship->isToOne() || !relationship->destination)
+                            return BackupError::newerVersion(m_plan.manifest.appVersion);
+                        const QString destination = relationship->destination->name();
+                        destinations.insert(destination);
+                        const auto present = m_present.constFind(destination);
+                        link = links.insert(it.key(), { destination, present == m_present.cend() || !present->isEmpty() });
+                    }
+                    if (link->second)
+                        wanted[link->first].insert(it.value());
                 }
         }
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
@@ -220,10 +250,12 @@ public:
             if (!first)
                 return first.error();
             m_firstKeys.insert(entityPlan.name, *first);
-            const QSet<QString> targets = wanted.value(entityPlan.name);
+            if (!destinations.contains(entityPlan.name))
+                continue;
+            QHash<QString, Target>& targets = m_targets[entityPlan.name];
+            targets.reserve(targets.size() + records.size());
             for (qsizetype i = 0; i < records.size(); ++i)
-                if (targets.contains(records[i]->id))
-                    m_targets[entityPlan.name].insert(records[i]->id, { *first + i, false });
+                targets.insert(records[i]->id, { *first + i, false });
         }
         return std::nullopt;
     }
@@ -238,21 +270,40 @@ public:
         if (records.isEmpty())
             return std::nullopt;
         const qint64 firstKey = m_firstKeys.value(entityPlan.name);
-        // Record id → its place among the records written, which gives its key.
-        QHash<QString, qsizetype> planned;
-        planned.reserve(records.size());
-        for (qsizetype i = 0; i < records.size(); ++i)
-            planned.insert(records[i]->id, i);
+        // A record's place among the records written gives its key. The file most often holds them
+        // in the plan's order, where the next place is the one after the last; the table of all
+        // places is made only when the file leaves that order.
+        std::vector<bool> written(size_t(records.size()), false);
+        qsizetype expected = 0;
+        QHash<QString, qsizetype> places;
+        const auto placeOf = [&](const QString& id) -> qsizetype {
+            if (expected < records.size() && records[expected]->id == id)
+                return expected;
+            if (places.isEmpty()) {
+                places.reserve(records.size());
+                for (qsizetype i = 0; i < records.size(); ++i)
+                    places.insert(records[i]->id, i);
+            }
+            return places.value(id, -1);
+        };
         QList<QString> planning;
         for (const PropertyDescription* attribute : BackupCoding::storedAttributes(entity))
             if (BackupRestorer::isPlanningAttribute(entity, attribute->name))
                 planning.append(attribute->name);
+        // The records whose planning values the plan changed; the file holds the others' values as
+        // planning read them.
+        QSet<QString> changedByPlan;
+        for (const QList<BackupRestorePlan::Renumbering>* list : { &entityPlan.renumbered, &entityPlan.renumberedDebitors })
+            for (const BackupRestorePlan::Renumbering& renumbering : *list)
+                changedByPlan.insert(renumbering.id);
         std::optional<Columns> listed;
         if (info) {
             Result<Columns> columns = columnsOf(info->attributes, entity, m_plan.manifest);
             if (!columns)
                 return columns.error();
             listed = std::move(columns).value();
+            m_columnsInOrder = std::is_sorted(listed->cbegin(), listed->cend(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
         }
         m_links.clear();
         for (const PropertyDescription* relationship : BackupCoding::storedRelationships(entity)) {
@@ -262,20 +313,24 @@ public:
         const auto write = [&](const BackupRecord& record, qint64 key) -> std::optional<Error> {
             if (listed)
                 return this->write(record, entity, *listed, key);
-            // Without a manifest entry the record's own attributes are written.
+            // Without a manifest entry the record's own attributes are written, in its order.
             Result<Columns> own = columnsOf(record.attributes.keys(), entity, m_plan.manifest);
             if (!own)
                 return own.error();
+            m_columnsInOrder = true;
             return this->write(record, entity, *own, key);
         };
         std::optional<Error> failure;
         Status streamed = m_archive.streamRecords(entityPlan.name, [&](BackupRecord&& archived) -> Status {
-            const auto place = planned.constFind(archived.id);
-            if (place == planned.cend())
+            const qsizetype index = placeOf(archived.id);
+            // Not planned, or given once already.
+            if (index < 0 || written[size_t(index)])
                 return {};
-            const qsizetype index = *place;
-            planned.erase(place);
-            failure = write(withPlannedValues(std::move(archived), *records[index], planning), firstKey + index);
+            written[size_t(index)] = true;
+            expected = index + 1;
+            failure = changedByPlan.contains(archived.id)
+                ? write(withPlannedValues(std::move(archived), *records[index], planning), firstKey + index)
+                : write(archived, firstKey + index);
             return failure ? Status(*failure) : Status();
         });
         if (failure)
@@ -283,7 +338,7 @@ public:
         if (!streamed)
             return streamed.error();
         for (qsizetype i = 0; i < records.size(); ++i)
-            if (planned.remove(records[i]->id))
+            if (!written[size_t(i)])
                 if ((failure = write(*records[i], firstKey + i)))
                     return failure;
         return std::nullopt;
@@ -328,6 +383,21 @@ private:
     QList<const BackupRecord*> recordsToWrite(const BackupRestorePlan::EntityPlan& entityPlan) const
     {
         const QSet<QString> present = m_present.value(entityPlan.name);
+        // Planning keeps the order of the file, which the backup writes by identity: identities
+        // that ascend cannot repeat, and only others are checked one by one.
+        QList<const BackupRecord*> ascending;
+        ascending.reserve(entityPlan.inserts.size());
+        for (const BackupRecord& record : entityPlan.inserts) {
+            if (present.contains(record.id))
+                continue;
+            if (!ascending.isEmpty() && !(ascending.back()->id < record.id))
+                break;
+            ascending.append(&record);
+        }
+        if (ascending.size() + qsizetype(std::count_if(entityPlan.inserts.cbegin(), entityPlan.inserts.cend(),
+                                           [&](const BackupRecord& record) { return present.contains(record.id); }))
+            == entityPlan.inserts.size())
+            return ascending;
         QSet<QString> seen;
         seen.reserve(entityPlan.inserts.size());
         QList<const BackupRecord*> records;
@@ -346,7 +416,7 @@ private:
     {
         if (stopRequested(m_cancelled))
             return BackupError::cancelled();
-        if (Status filled = fillValues(m_values, record, entity, columns, m_archive); !filled)
+        if (Status filled = fillValues(m_values, record, entity, columns, m_columnsInOrder, m_archive); !filled)
             return filled.error();
         for (auto it = record.relationships.cbegin(); it != record.relationships.cend(); ++it) {
             const auto link = m_links.constFind(it.key());
@@ -396,6 +466,8 @@ private:
     QHash<QString, Link> m_links;
     // The values of the record being written, by slot; kept for the next record.
     std::vector<QVariant> m_values;
+    // Whether the columns of the entity being written come in the order of their names.
+    bool m_columnsInOrder = false;
 };
 
 } // namespace

@@ -40,6 +40,18 @@ std::optional<QUuid> companyOf(const QVariantMap& row)
 
 } // namespace
 
+bool RestoreStoreState::plansAs(const RestoreStoreState& earlier) const
+{
+    if (identities != earlier.identities || numbers != earlier.numbers || profiles != earlier.profiles)
+        return false;
+    for (auto it = lastSequenceNumbers.cbegin(); it != lastSequenceNumbers.cend(); ++it) {
+        const auto before = earlier.lastSequenceNumbers.constFind(it.key());
+        if (before == earlier.lastSequenceNumbers.cend() || *before != *it)
+            return false;
+    }
+    return true;
+}
+
 namespace BackupRestorer {
 
 Result<RestoreStoreState> readStoreState(ObjectContext& context, const ObjectModel& model,

@@ -457,6 +457,10 @@ struct ObjectContext::Private
     void stampHistory(HistoryTransaction &transaction) const;
     // A new transaction of the history with its changes; its number is set.
     static Status writeHistoryRows(SqliteConnection &connection, HistoryTransaction &transaction);
+    // The two steps of writeHistoryRows: the transaction's row, which sets its number, and the rows
+    // of its changes.
+    static Status writeHistoryHeader(SqliteConnection &connection, HistoryTransaction &transaction);
+    static Status writeHistoryChanges(SqliteConnection &connection, const HistoryTransaction &transaction);
     // Saves inside an enclosing transaction are announced by the newest of them once it commits.
     void noteUncommitted(HistoryTransaction transaction);
 };

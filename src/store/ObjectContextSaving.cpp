@@ -632,6 +632,13 @@ void ObjectContext::Private::stampHistory(HistoryTransaction &transaction) const
 
 Status ObjectContext::Private::writeHistoryRows(SqliteConnection &connection, HistoryTransaction &transaction)
 {
+    if (Status written = writeHistoryHeader(connection, transaction); !written)
+        return written;
+    return writeHistoryChanges(connection, transaction);
+}
+
+Status ObjectContext::Private::writeHistoryHeader(SqliteConnection &connection, HistoryTransaction &transaction)
+{
     auto header = connection.prepare(QStringLiteral(
         "INSERT INTO Z_HISTORY_TX (timestamp, author, contextName, processToken, contextToken) VALUES (?, ?, ?, ?, ?)"));
     if (!header)
@@ -644,6 +651,11 @@ Status ObjectContext::Private::writeHistoryRows(SqliteConnection &connection, Hi
     if (Status status = run(connection, *header.value()); !status)
         return status;
     transaction.number = connection.lastInsertRowId();
+    return {};
+}
+
+Status ObjectContext::Private::writeHistoryChanges(SqliteConnection &connection, const HistoryTransaction &transaction)
+{
     auto change = connection.prepare(QStringLiteral(
         "INSERT INTO Z_HISTORY_CHANGE (tx, entity, objectKey, changeType, updatedProperties, tombstone) "
         "VALUES (?, ?, ?, ?, ?, ?)"));

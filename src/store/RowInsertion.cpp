@@ -51,7 +51,7 @@ Status RowInsertion::insert(const EntityDescription &entity, qint64 key, const s
     SqliteStatement &row = *statements.insert;
     row.bindInt64(1, key);
     int index = 2;
-    for (const PropertyDescription *column : ObjectContextDetail::entitySql(entity).columns) {
+    for (const PropertyDescription *column : std::as_const(statements.columns)) {
         const QVariant &value = values[size_t(column->slot)];
         if (value.isValid())
             row.bind(index, value);
@@ -74,12 +74,29 @@ Status RowInsertion::insert(const EntityDescription &entity, qint64 key, const s
         if (Status written = ObjectContext::Private::run(*connection, *statements.large); !written)
             return written;
     }
-    HistoryChange change;
-    change.entityName = entity.name();
-    change.primaryKey = key;
-    change.type = HistoryChange::Type::Insert;
-    m_transaction.changes.append(std::move(change));
+    if (!m_runs.isEmpty() && m_runs.back().entity == &entity && m_runs.back().firstKey + m_runs.back().count == key)
+        ++m_runs.back().count;
+    else
+        m_runs.append({ &entity, key, 1 });
+    ++m_pendingRows;
     return {};
+}
+
+Status RowInsertion::writeInsertRun(SqliteConnection &connection, qint64 transaction, const InsertRun &run)
+{
+    auto rows = connection.prepare(QStringLiteral(
+        "WITH RECURSIVE runKeys(objectKey) AS (SELECT ?3 UNION ALL SELECT objectKey + 1 FROM runKeys WHERE objectKey < ?4) "
+        "INSERT INTO Z_HISTORY_CHANGE (tx, entity, objectKey, changeType, updatedProperties, tombstone) "
+        "SELECT ?1, ?2, objectKey, ?5, NULL, NULL FROM runKeys"));
+    if (!rows)
+        return rows.error();
+    SqliteStatement &statement = **rows;
+    statement.bindInt64(1, transaction);
+    statement.bindText(2, run.entity->name());
+    statement.bindInt64(3, run.firstKey);
+    statement.bindInt64(4, run.firstKey + run.count - 1);
+    statement.bindInt64(5, int(HistoryChange::Type::Insert));
+    return ObjectContext::Private::run(connection, statement);
 }
 
 Result<RowInsertion::Statements *> RowInsertion::statementsOf(SqliteConnection &connection, const EntityDescription &entity)
@@ -113,6 +130,7 @@ Result<RowInsertion::Statements *> RowInsertion::statementsOf(SqliteConnection &
         return prepared.error();
     Statements statements;
     statements.insert = *prepared;
+    statements.columns = ObjectContextDetail::entitySql(entity).columns;
     for (const PropertyDescription *slot : entity.slots())
         if (slot->isLazy)
             statements.lazy.append(slot);
@@ -126,11 +144,13 @@ void RowInsertion::noteLinkedTo(const ObjectID &target, const QString &relations
 
 Status RowInsertion::flush()
 {
-    if (m_transaction.changes.isEmpty() && m_linked.isEmpty())
+    if (m_runs.isEmpty() && m_linked.isEmpty())
         return {};
     Result<SqliteConnection *> connection = this->connection();
     if (!connection)
         return connection.error();
+    // The inserted rows first, then the rows of the store before that they link to.
+    HistoryTransaction transaction;
     for (auto it = m_linked.cbegin(); it != m_linked.cend(); ++it) {
         HistoryChange change;
         change.entityName = it.key().entity()->name();
@@ -138,14 +158,20 @@ Status RowInsertion::flush()
         change.type = HistoryChange::Type::Update;
         change.updatedProperties = QStringList(it->cbegin(), it->cend());
         change.updatedProperties.sort();
-        m_transaction.changes.append(std::move(change));
+        transaction.changes.append(std::move(change));
     }
-    m_linked.clear();
-    m_context.d->stampHistory(m_transaction);
-    Status written = ObjectContext::Private::writeHistoryRows(**connection, m_transaction);
-    if (!written)
+    m_context.d->stampHistory(transaction);
+    if (Status written = ObjectContext::Private::writeHistoryHeader(**connection, transaction); !written)
         return written;
-    m_context.d->noteUncommitted(std::exchange(m_transaction, HistoryTransaction()));
+    for (const InsertRun &run : std::as_const(m_runs))
+        if (Status written = writeInsertRun(**connection, transaction.number, run); !written)
+            return written;
+    if (Status written = ObjectContext::Private::writeHistoryChanges(**connection, transaction); !written)
+        return written;
+    m_runs.clear();
+    m_pendingRows = 0;
+    m_linked.clear();
+    m_context.d->noteUncommitted(std::move(transaction));
     return {};
 }
 

@@ -44,7 +44,7 @@ public:
     void noteLinkedTo(const ObjectID &target, const QString &relationship);
 
     // The rows inserted since the last flush.
-    qsizetype pendingRows() const { return m_transaction.changes.size(); }
+    qsizetype pendingRows() const { return m_pendingRows; }
     // Writes the history of the rows since the last flush as one transaction.
     Status flush();
     // After the last row: the history of the rows since the last flush, and the indexes of the
@@ -53,20 +53,33 @@ public:
 
 private:
     // The connection's cached statements of an entity, which stay while the enclosing transaction
-    // holds the connection.
+    // holds the connection, with the columns the insert binds in its order: looked up once, not
+    // for every row.
     struct Statements
     {
         SqliteStatement *insert = nullptr;
         SqliteStatement *large = nullptr;
+        QList<const PropertyDescription *> columns;
         QList<const PropertyDescription *> lazy;
     };
     Result<Statements *> statementsOf(SqliteConnection &connection, const EntityDescription &entity);
     // The context's connection, inside its enclosing transaction.
     Result<SqliteConnection *> connection();
 
+    // Rows of one entity under consecutive keys, inserted one after the other: their history rows
+    // are written by one statement, in the order a row at a time would write them.
+    struct InsertRun
+    {
+        const EntityDescription *entity = nullptr;
+        qint64 firstKey = 0;
+        qint64 count = 0;
+    };
+    Status writeInsertRun(SqliteConnection &connection, qint64 transaction, const InsertRun &run);
+
     ObjectContext &m_context;
     QHash<const EntityDescription *, Statements> m_statements;
-    HistoryTransaction m_transaction;
+    QList<InsertRun> m_runs;
+    qsizetype m_pendingRows = 0;
     QHash<ObjectID, QSet<QString>> m_linked;
     // The statements that make the dropped indexes again.
     QStringList m_droppedIndexes;

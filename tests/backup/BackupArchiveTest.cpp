@@ -174,6 +174,61 @@ TEST_F(BackupArchiveTest, EachRefusalNamesItsCause)
     }
 }
 
+TEST_F(BackupArchiveTest, OfTwoFilesThatCannotBeReadTheFirstTheManifestListsNamesTheCause)
+{
+    // The files are read side by side, the larger first: the cause given is still that of the first
+    // file in the manifest's order, whichever was found first.
+    // The invoices fail at once, the clients only after many records that read.
+    const QByteArray malformed = R"([{"id":"x","attributes":{"a":[1]},"relationships":{}}])";
+    QByteArray lateOversized = "[";
+    for (int i = 0; i < 20000; ++i)
+        lateOversized += R"({"attributes":{"name":"Kunde"},"id":"x","relationships":{}},)";
+    lateOversized += R"({"attributes":{"name":")" + QByteArray(17 << 20, 'a') + R"("},"id":"x","relationships":{}}])";
+    const QList<std::pair<QString, QByteArray>> files { { QStringLiteral("data/Client.json"), lateOversized },
+        { QStringLiteral("data/Invoice.json"), malformed }, { QStringLiteral("data/Quote.json"), "[]" } };
+    BackupManifest::EntityInfo listedClients = entity("Client");
+    listedClients.count = 20001;
+    struct Case
+    {
+        QList<BackupManifest::EntityInfo> order;
+        BackupError::Kind kind;
+    };
+    for (const Case& c : { Case { { entity("Quote"), listedClients, entity("Invoice") }, BackupError::Kind::tooLarge },
+             Case { { entity("Invoice"), entity("Quote"), listedClients }, BackupError::Kind::damaged } }) {
+        auto opened = BackupArchive::open(backup(manifestWith(c.order), files));
+        ASSERT_TRUE(opened.ok());
+        for (int run = 0; run < 3; ++run) {
+            auto records = (*opened)->readRecords();
+            ASSERT_FALSE(records.ok());
+            EXPECT_EQ(BackupError::kind(records.error()), c.kind) << c.order.first().name.toStdString();
+        }
+    }
+    // Files that read are each whole, in their own order.
+    QByteArray many = "[";
+    for (int i = 0; i < 300; ++i)
+        many += (i ? "," : "") + QStringLiteral(R"({"attributes":{"position":%1},"id":"00000000-0000-4000-8000-%2","relationships":{}})")
+                                    .arg(i)
+                                    .arg(i, 12, 10, QLatin1Char('0'))
+                                    .toUtf8();
+    many += "]";
+    QList<BackupManifest::EntityInfo> listed { entity("Client"), entity("Invoice"), entity("Quote") };
+    for (BackupManifest::EntityInfo& info : listed)
+        info.count = 300;
+    auto opened = BackupArchive::open(backup(manifestWith(listed),
+        { { QStringLiteral("data/Client.json"), many }, { QStringLiteral("data/Invoice.json"), many }, { QStringLiteral("data/Quote.json"), "[]" } }));
+    ASSERT_TRUE(opened.ok());
+    auto records = (*opened)->readRecords();
+    ASSERT_TRUE(records.ok());
+    for (const char* name : { "Client", "Invoice" }) {
+        const QList<BackupRecord> read = records->value(QString::fromLatin1(name));
+        ASSERT_EQ(read.size(), 300) << name;
+        for (int i = 0; i < 300; ++i)
+            EXPECT_EQ(read[i].attributes.value(QStringLiteral("position")).integer, i) << name;
+    }
+    EXPECT_TRUE(records->contains(QStringLiteral("Quote")));
+    EXPECT_TRUE(records->value(QStringLiteral("Quote")).isEmpty());
+}
+
 TEST_F(BackupArchiveTest, ACutOffBackupIsTruncatedAndAnyOtherFileNotABackup)
 {
     const QString path = backup(manifestWith({ entity("Client") }), { { QStringLiteral("data/Client.json"), clients } });

@@ -204,4 +204,25 @@ TEST(BackupRecordReading, AFileOfRecordsReadsTheSameInPiecesOfAnySize)
     }
 }
 
+TEST(BackupRecordReading, QuotesBackslashesAndBracketsInsideTextsEndNoRecordWhereverTheyStand)
+{
+    // A text's quotes, backslashes and brackets at every place of an eight-byte word.
+    QByteArray file = "[";
+    QStringList expected;
+    for (int k = 0; k <= 20; ++k) {
+        const QByteArray text = QByteArray(k, 'x') + R"(\"}]{[\\)" + QByteArray(k % 9, 'y') + R"(\\\")";
+        file += recordWith("\"t\":\"" + text + "\"") + (k < 20 ? "," : "");
+        const QJsonDocument alone = QJsonDocument::fromJson("{\"t\":\"" + text + "\"}");
+        ASSERT_TRUE(alone.isObject());
+        expected.append(alone.object().value(QStringLiteral("t")).toString());
+    }
+    file += "]";
+    const std::optional<QList<BackupRecord>> records = BackupRecord::listFromJson(file);
+    ASSERT_TRUE(records.has_value());
+    QStringList texts;
+    for (const BackupRecord& record : *records)
+        texts.append(record.attributes.value(QStringLiteral("t")).text);
+    EXPECT_EQ(texts, expected);
+}
+
 } // namespace

@@ -106,6 +106,45 @@ TEST(BackupRestorePlan, PresenceRepeatsAndOwnersDecideWhatGoesIn)
     EXPECT_EQ(again.entity(QStringLiteral("Invoice"))->present, 2);
 }
 
+TEST(BackupRestorePlan, ARecordGivenAgainAfterTheFileLeavesTheOrderOfIdentitiesGoesInOnce)
+{
+    const QList<QList<int>> files { { 1, 2, 3 }, { 1, 3, 2, 3 }, { 4, 1, 4, 2, 1 }, { 2, 2 } };
+    const QList<QList<int>> expected { { 1, 2, 3 }, { 1, 3, 2 }, { 4, 1, 2 }, { 2 } };
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QList<BackupRecord> clients;
+        QStringList wanted;
+        for (const int n : files[i])
+            clients.append(record(n, { { QStringLiteral("lastName"), text("Kunde") } }));
+        for (const int n : expected[i])
+            wanted.append(uuid(n));
+        const BackupRestorePlan result = plan(RestoreStoreState {}, { { QStringLiteral("Client"), clients } });
+        ASSERT_TRUE(result.entity(QStringLiteral("Client")));
+        EXPECT_EQ(ids(result.entity(QStringLiteral("Client"))->inserts), wanted) << i;
+    }
+}
+
+TEST(BackupRestorePlan, ALinkAndTheRecordItNamesShareOneText)
+{
+    const QStringList owned = ownedByInvoice().split(QLatin1Char('.'));
+    ASSERT_EQ(owned.size(), 2);
+    // Texts made apart, as the reading of two files makes them.
+    QHash<QString, QList<BackupRecord>> records {
+        { QStringLiteral("Client"), { record(1) } },
+        { QStringLiteral("Invoice"), { record(2, {}, { { QStringLiteral("client"), QString(uuid(1)).toLower().toUpper() } }) } },
+        { owned[0], { record(3, {}, { { owned[1], QString(uuid(2)).toLower().toUpper() } }), record(4, {}, { { owned[1], uuid(2) } }) } },
+    };
+    ASSERT_NE(records[QStringLiteral("Client")][0].id.constData(), records[QStringLiteral("Invoice")][0].relationships.first().constData());
+    BackupRestorer::shareIdentityTexts(records, TallwickModel::shared());
+    const BackupRecord& client = records[QStringLiteral("Client")][0];
+    const BackupRecord& invoice = records[QStringLiteral("Invoice")][0];
+    const QList<BackupRecord>& lines = records[owned[0]];
+    EXPECT_EQ(invoice.relationships.value(QStringLiteral("client")).constData(), client.id.constData());
+    EXPECT_EQ(lines[0].relationships.value(owned[1]).constData(), invoice.id.constData());
+    EXPECT_EQ(lines[1].relationships.value(owned[1]).constData(), invoice.id.constData());
+    EXPECT_EQ(invoice.id, uuid(2));
+    EXPECT_EQ(lines[0].id, uuid(3));
+}
+
 TEST(BackupRestorePlan, TheMainProfileOfTheStoreIsKept)
 {
     struct Case
@@ -131,6 +170,47 @@ TEST(BackupRestorePlan, TheMainProfileOfTheStoreIsKept)
         EXPECT_EQ(profiles->present, c.present) << c.what;
         EXPECT_EQ(result.keepsExistingProfile, c.keeps) << c.what;
     }
+}
+
+TEST(BackupRestorePlan, TheStoreReadsAsPlannedOnlyWithTheSameIdentitiesNumbersSettingsAndSequences)
+{
+    const QString customerNumbers = RestoreStoreState::numbersKey(QStringLiteral("Client"), QStringLiteral("customerNumber"));
+    const QString branch = BackupRestorer::sequenceText(QUuid::fromString(uuid(9)), QStringLiteral("customer"));
+    RestoreStoreState planned;
+    planned.identities[QStringLiteral("Client")] = { uuid(1) };
+    planned.identities[QStringLiteral("Invoice")] = {};
+    planned.numbers[customerNumbers] = { { uuid(1), std::nullopt, QVariant(QStringLiteral("K001")) } };
+    planned.profiles[QStringLiteral("main")] = { { QStringLiteral("customerNumberPrefix"), QVariant(QStringLiteral("K")) } };
+    planned.lastSequenceNumbers = { { QStringLiteral("customer"), 1 }, { branch, 4 } };
+    struct Case
+    {
+        const char* what;
+        std::function<void(RestoreStoreState&)> change;
+        bool holds;
+    };
+    const QList<Case> cases {
+        { "read the same", [](RestoreStoreState&) {}, true },
+        { "a company's sequence not read again, its records no longer planned",
+            [&](RestoreStoreState& now) { now.lastSequenceNumbers.remove(branch); }, true },
+        { "a record added", [](RestoreStoreState& now) { now.identities[QStringLiteral("Invoice")].insert(uuid(2)); }, false },
+        { "a record gone", [](RestoreStoreState& now) { now.identities[QStringLiteral("Client")].clear(); }, false },
+        { "a number changed", [&](RestoreStoreState& now) { now.numbers[customerNumbers][0].number = QStringLiteral("K002"); }, false },
+        { "a number moved to a company",
+            [&](RestoreStoreState& now) { now.numbers[customerNumbers][0].company = QUuid::fromString(uuid(9)); }, false },
+        { "a prefix changed",
+            [](RestoreStoreState& now) { now.profiles[QStringLiteral("main")][QStringLiteral("customerNumberPrefix")] = QStringLiteral("KD"); },
+            false },
+        { "a sequence moved on", [](RestoreStoreState& now) { now.lastSequenceNumbers[QStringLiteral("customer")] = 2; }, false },
+        { "a sequence the plan did not read",
+            [](RestoreStoreState& now) { now.lastSequenceNumbers.insert(QStringLiteral("article"), 0); }, false },
+    };
+    for (const Case& c : cases) {
+        RestoreStoreState now = planned;
+        c.change(now);
+        EXPECT_EQ(now.plansAs(planned), c.holds) << c.what;
+    }
+    // What planning read is kept with the plan.
+    EXPECT_TRUE(plan(planned, { { QStringLiteral("Client"), { record(2) } } }).store.plansAs(planned));
 }
 
 TEST(BackupRestorePlan, TrashOlderThanThirtyDaysStaysOut)

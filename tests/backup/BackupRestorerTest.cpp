@@ -512,6 +512,41 @@ TEST_F(BackupRestorerTest, BatchesReportProgressAndLinksToRecordsLaterInThePlanA
     EXPECT_EQ(restored.first()->client()->companyName(), QStringLiteral("Kunde 0"));
 }
 
+TEST_F(BackupRestorerTest, RecordsPlannedInAnotherOrderThanTheFileHoldsThemGetTheKeysOfThePlansOrderOnceEach)
+{
+    Planned planned = planFor(manyClients());
+    for (BackupRestorePlan::EntityPlan& entity : planned.plan.entities)
+        if (entity.name == QStringLiteral("Client")) {
+            ASSERT_EQ(entity.inserts.size(), 450);
+            // The first half of the file last, each half backwards.
+            std::reverse(entity.inserts.begin(), entity.inserts.end());
+            std::rotate(entity.inserts.begin(), entity.inserts.begin() + 225, entity.inserts.end());
+        }
+    QStringList plannedOrder;
+    for (BackupRestorePlan::EntityPlan& entity : planned.plan.entities)
+        if (entity.name == QStringLiteral("Client")) {
+            for (const BackupRecord& record : entity.inserts)
+                plannedOrder.append(record.id);
+            // A record planned twice is written once.
+            entity.inserts.append(entity.inserts.first());
+        }
+    const BackupRestoreResult result = BackupRestorer::restore(planned.plan, *planned.archive, m_target->viewContext(), TallwickModel::shared());
+    ASSERT_FALSE(result.failure.has_value()) << qPrintable(result.failure->description());
+    EXPECT_EQ(result.inserted.value(QStringLiteral("Client")), 450);
+
+    QList<Client*> clients = m_target->viewContext().fetch<Client>(Client::fetchRequest()).valueOr({});
+    std::sort(clients.begin(), clients.end(),
+        [](const Client* a, const Client* b) { return a->objectID().primaryKey() < b->objectID().primaryKey(); });
+    QStringList keyOrder;
+    for (const Client* client : clients)
+        keyOrder.append(BackupCoding::uuidText(client->id()));
+    EXPECT_EQ(keyOrder, plannedOrder);
+    const QList<Invoice*> invoices = m_target->viewContext().fetch<Invoice>(Invoice::fetchRequest()).valueOr({});
+    ASSERT_EQ(invoices.size(), 1);
+    ASSERT_NE(invoices.first()->client(), nullptr);
+    EXPECT_EQ(invoices.first()->client()->companyName(), QStringLiteral("Kunde 0"));
+}
+
 TEST_F(BackupRestorerTest, AValueThatDoesNotFitAfterHundredsOfRowsLeavesTheStoreAsItWas)
 {
     // The target has an invoice of its own: its table keeps its indexes, the empty client table
@@ -549,6 +584,48 @@ TEST_F(BackupRestorerTest, ANumberTakenSinceThePreviewStopsTheRestoreBeforeAnyth
     EXPECT_EQ(BackupError::kind(*result.failure), BackupError::Kind::storeChanged);
     FetchRequest clients(Client::entityDescription());
     EXPECT_EQ(m_target->viewContext().count(clients).valueOr(-1), 0);
+}
+
+TEST_F(BackupRestorerTest, ARecordThatReachedTheStoreSinceThePreviewIsNotWrittenTwice)
+{
+    fill();
+    const QUuid clientID = view().fetch<Client>(Client::fetchRequest()).valueOr({}).first()->id();
+    Planned planned = planFor(exportOf(controller(), QStringLiteral("source.twbackup")));
+    // Meanwhile the client reaches the target by another way.
+    m_target->viewContext().insertObject(Client::entityDescription(),
+        { { QStringLiteral("id"), clientID }, { QStringLiteral("lastName"), QStringLiteral("Müller") } });
+    ASSERT_TRUE(m_target->viewContext().save().ok());
+    const BackupRestoreResult result = BackupRestorer::restore(planned.plan, *planned.archive, m_target->viewContext(), TallwickModel::shared());
+    ASSERT_FALSE(result.failure.has_value()) << qPrintable(result.failure->description());
+    EXPECT_EQ(result.inserted.value(QStringLiteral("Client")), 0);
+    EXPECT_EQ(result.inserted.value(QStringLiteral("Invoice")), 1);
+    const QList<Client*> clients = m_target->viewContext().fetch<Client>(Client::fetchRequest()).valueOr({});
+    ASSERT_EQ(clients.size(), 1);
+    EXPECT_EQ(clients.first()->invoices().size(), 1);
+}
+
+TEST_F(BackupRestorerTest, APlanTheStoreStillReadsAsIsWrittenAsTheUserSawItHoweverLateItStarts)
+{
+    // An invoice trashed 29 days before the plan was made: planned, though older than thirty days
+    // when the restore begins two days later.
+    const QDateTime planned = QDateTime::currentDateTime().addDays(-2);
+    auto* invoice = view().insert<Invoice>();
+    invoice->setInvoiceNumber(QStringLiteral("RE-2026-001"));
+    invoice->setTrashedAt(Date::fromDateTime(planned.addDays(-29)));
+    ASSERT_TRUE(view().save().ok());
+    auto archive = BackupArchive::open(exportOf(controller(), QStringLiteral("source.twbackup")));
+    ASSERT_TRUE(archive.ok());
+    auto records = (*archive)->readRecords(planningValues());
+    ASSERT_TRUE(records.ok());
+    ObjectContext& context = m_target->viewContext();
+    Result<RestoreStoreState> state = BackupRestorer::readStoreState(context, TallwickModel::shared(), *records);
+    ASSERT_TRUE(state.ok());
+    Result<BackupRestorePlan> plan = BackupRestorer::makePlan(planned, *state, TallwickModel::shared(), *records, (*archive)->manifest());
+    ASSERT_TRUE(plan.ok());
+    ASSERT_EQ(plan->totalInserts(), 1);
+    const BackupRestoreResult result = BackupRestorer::restore(*plan, **archive, context, TallwickModel::shared());
+    ASSERT_FALSE(result.failure.has_value()) << qPrintable(result.failure->description());
+    EXPECT_EQ(result.inserted.value(QStringLiteral("Invoice")), 1);
 }
 
 TEST_F(BackupRestorerTest, ADamagedEntryOrACancelLeavesTheStoreAsItWas)
