@@ -3,6 +3,8 @@
 
 #include <QMutex>
 
+#include <atomic>
+
 namespace {
 
 struct Retired
@@ -11,6 +13,8 @@ struct Retired
     QList<ObjectContext*> contexts;
     bool waitsAtTheEnd = false;
 };
+
+std::atomic<qsizetype> bindingSlice = 4'000'000;
 
 Retired& retired()
 {
@@ -61,4 +65,28 @@ void BackgroundReading::waitForLeftReadings()
         context->performAndWait([] {});
         delete context;
     }
+}
+
+void BackgroundReading::bindSlices(std::weak_ptr<BackgroundReading*> link, quint64 number,
+    std::function<bool(qsizetype budgetNs)> slice, std::function<void()> finish)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(),
+        [link = std::move(link), number, slice = std::move(slice), finish = std::move(finish)] {
+            const std::shared_ptr<BackgroundReading*> owner = link.lock();
+            if (!owner || (*owner)->m_started != number)
+                return;
+            if (!slice(bindingSlice.load(std::memory_order_relaxed))) {
+                bindSlices(link, number, slice, finish);
+                return;
+            }
+            // Before the owner hears of it: the delivery may start another reading or end the owner.
+            (*owner)->m_reading = false;
+            finish();
+        },
+        Qt::QueuedConnection);
+}
+
+void BackgroundReading::setBindingSliceNs(qsizetype nanoseconds)
+{
+    bindingSlice = nanoseconds;
 }

@@ -7,10 +7,12 @@
 #include "store/ObjectContext.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -87,6 +89,42 @@ public:
             objects.append(id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr);
         return objects;
     }
+    // The objects of `context` for `ids`, made on the interface thread a few milliseconds at a time, one
+    // slice per turn of its event loop, so that the window answers keys and paints while a reading of
+    // many thousand records takes its place; `bound` gets them all, in the order of the IDs. Nothing is
+    // delivered when a newer reading began, this one was dropped or the reading went meanwhile; till
+    // then the reading counts as under way.
+    template <typename T>
+    void bindInTurns(ObjectContext& context, const QList<ObjectID>& ids, std::function<void(QList<T*>)> bound)
+    {
+        struct Binding
+        {
+            QList<ObjectID> ids;
+            QList<T*> objects;
+        };
+        auto binding = std::make_shared<Binding>();
+        binding->ids = ids;
+        binding->objects.reserve(ids.size());
+        m_reading = true;
+        const auto bindSome = [&context, binding](qsizetype budgetNs) {
+            QElapsedTimer clock;
+            clock.start();
+            const qsizetype total = binding->ids.size();
+            qsizetype next = binding->objects.size();
+            while (next < total) {
+                // The clock is read only every few objects: reading it costs more than making one.
+                const qsizetype end = std::min(total, next + 64);
+                for (; next < end; ++next) {
+                    const ObjectID& id = binding->ids.at(next);
+                    binding->objects.append(id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr);
+                }
+                if (next < total && clock.nsecsElapsed() >= budgetNs)
+                    return false;
+            }
+            return true;
+        };
+        bindSlices(m_link, m_started, bindSome, [binding, bound = std::move(bound)] { bound(std::move(binding->objects)); });
+    }
     // The same without the records gone meanwhile (deleted, or no longer of the type or in the store).
     template <typename T> static QList<T*> liveObjectsOf(ObjectContext& context, const QList<ObjectID>& ids)
     {
@@ -124,8 +162,17 @@ public:
         m_reading = false;
     }
 
+    // The work of the interface thread in one slice of `bindInTurns`: 4 ms, which a busy machine
+    // stretches to a few times that. Tests shorten it to see a binding spread over many turns.
+    static void setBindingSliceNs(qsizetype nanoseconds);
+
 private:
     static constexpr qsizetype largeReading = 10000;
+
+    // Runs `slice` once per turn of the interface thread's event loop until it says it is done, then
+    // `finish`, as long as the reading of `number` is the owner's latest one.
+    static void bindSlices(std::weak_ptr<BackgroundReading*> link, quint64 number,
+        std::function<bool(qsizetype budgetNs)> slice, std::function<void()> finish);
 
     // The context goes once its reading is done, with what it read, on the interface thread,
     // where its thread has nothing left to wait for; at the latest when the application ends,
