@@ -6,6 +6,7 @@
 #include "expenses/ExpenseListFilter.h"
 #include "expenses/ExpenseListSummary.h"
 #include "expenses/ExpenseSearch.h"
+#include "store/ObjectID.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -90,8 +91,11 @@ private:
     static constexpr qsizetype maxOutdatedEntries = 2048;
 
     QList<ExpenseListEntry> m_entries;
-    // Where each prepared expense stands in the entries.
-    QHash<const Expense*, qsizetype> m_positions;
+    // Where each prepared expense stands in the entries, by its record: made with the entries, on
+    // whichever thread prepares them, it holds for the objects of any context they are bound to.
+    QHash<ObjectID, qsizetype> m_positions;
+    // The entry of this very object; -1 when it is not prepared.
+    qsizetype positionOf(const Expense* expense) const;
     // Entries read again since the texts were joined: their joined text may be out of date, so a search
     // looks at their own text.
     std::vector<bool> m_outdated;
