@@ -46,6 +46,8 @@ ExpenseListController::ExpenseListController(ObjectContext& context, const Compa
 {
     connect(&context, &ObjectContext::objectsDidChange, this, &ExpenseListController::contextChanged);
     connect(&context, &ObjectContext::didMergeChanges, this, &ExpenseListController::merged);
+    // New expenses listed before they were saved are found by their new IDs after it.
+    connect(&context, &ObjectContext::didSave, this, [this] { m_index.reidentify(); });
     reload();
 }
 

@@ -23,8 +23,11 @@ void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& b
     m_entries.reserve(expenses.size());
     m_positions.clear();
     m_positions.reserve(expenses.size());
+    m_holdsTemporaryIDs = false;
     for (Expense* expense : expenses) {
-        m_positions.insert(expense->objectID(), m_entries.size());
+        const ObjectID id = expense->objectID();
+        m_holdsTemporaryIDs = m_holdsTemporaryIDs || id.isTemporary();
+        m_positions.insert(id, m_entries.size());
         m_entries.append(ExpenseListEntry::of(*expense, baseCurrencyCode, splitByRate));
     }
     m_categoryCodes.clear();
@@ -120,6 +123,21 @@ void ExpenseListIndex::setSplitByRate(bool split)
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (!m_compact[size_t(i)].removed)
             m_entries[i].readInputTaxShares();
+    }
+}
+
+void ExpenseListIndex::reidentify()
+{
+    if (!m_holdsTemporaryIDs)
+        return;
+    m_holdsTemporaryIDs = false;
+    m_positions.clear();
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (const Expense* expense = m_entries[i].expense) {
+            const ObjectID id = expense->objectID();
+            m_holdsTemporaryIDs = m_holdsTemporaryIDs || id.isTemporary();
+            m_positions.insert(id, i);
+        }
     }
 }
 

@@ -61,6 +61,9 @@ public:
     bool refresh(Expense& expense, const QString& baseCurrencyCode);
     // Drops the expense from what the evaluation sees, in place; false when it is not prepared.
     bool remove(const Expense* expense);
+    // Finds the entries again by the IDs their expenses have now: after a save gave new ones their
+    // permanent IDs.
+    void reidentify();
 
 private:
     // The texts of all entries joined once, with where each entry's text starts: a search looks
@@ -94,6 +97,8 @@ private:
     // Where each prepared expense stands in the entries, by its record: made with the entries, on
     // whichever thread prepares them, it holds for the objects of any context they are bound to.
     QHash<ObjectID, qsizetype> m_positions;
+    // Some of them are expenses not saved yet, whose IDs a save replaces.
+    bool m_holdsTemporaryIDs = false;
     // The entry of this very object; -1 when it is not prepared.
     qsizetype positionOf(const Expense* expense) const;
     // Entries read again since the texts were joined: their joined text may be out of date, so a search

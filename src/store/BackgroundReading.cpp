@@ -2,6 +2,7 @@
 #include "store/BackgroundReading.h"
 
 #include <QMutex>
+#include <QThread>
 
 #include <atomic>
 
@@ -41,15 +42,15 @@ void BackgroundReading::retire(ObjectContext* context)
         if (!std::exchange(all.waitsAtTheEnd, true))
             qAddPostRoutine(&BackgroundReading::waitForLeftReadings);
     }
+    QThread* thread = context->contextThread();
+    QObject::connect(thread, &QThread::finished, QCoreApplication::instance(), [context] {
+        if (take(context))
+            delete context;
+    }, Qt::QueuedConnection);
+    // After the reading under way, if any: the last block the thread runs.
     context->perform([context] {
         forget(*context);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [context] {
-                if (take(context))
-                    delete context;
-            },
-            Qt::QueuedConnection);
+        QThread::currentThread()->quit();
     });
 }
 
@@ -61,8 +62,9 @@ void BackgroundReading::waitForLeftReadings()
         QMutexLocker locker(&all.mutex);
         left.swap(all.contexts);
     }
+    // Each thread ends after its reading and the forgetting that follows it.
     for (ObjectContext* context : std::as_const(left)) {
-        context->performAndWait([] {});
+        context->contextThread()->wait();
         delete context;
     }
 }

@@ -29,13 +29,8 @@ public:
     ~BackgroundReading()
     {
         m_link.reset();
-        if (!m_context)
-            return;
-        if (m_inFlight == 0) {
-            m_context.reset();
-            return;
-        }
-        retire(m_context.release());
+        if (m_context)
+            retire(m_context.release());
     }
 
     // `read` runs on the reading's thread with its context, which forgets its objects afterwards: what
@@ -174,9 +169,11 @@ private:
     static void bindSlices(std::weak_ptr<BackgroundReading*> link, quint64 number,
         std::function<bool(qsizetype budgetNs)> slice, std::function<void()> finish);
 
-    // The context goes once its reading is done, with what it read, on the interface thread,
-    // where its thread has nothing left to wait for; at the latest when the application ends,
-    // which waits for the readings still under way rather than pull the store from under them.
+    // The context goes once its reading is done: its thread frees what it read and ends, and then
+    // the interface thread deletes it, with nothing left to wait for. Ending a thread on the
+    // interface thread would wait for it to be given a processor, which a busy machine makes tens
+    // of milliseconds. At the latest the context goes when the application ends, which waits for
+    // the readings still under way rather than pull the store from under them.
     static void retire(ObjectContext* context);
 
     PersistentStore* m_store;
