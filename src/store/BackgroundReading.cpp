@@ -47,9 +47,11 @@ void BackgroundReading::retire(ObjectContext* context)
         if (take(context))
             delete context;
     }, Qt::QueuedConnection);
-    // After the reading under way, if any: the last block the thread runs.
+    // After the reading under way, if any: the last block the thread runs. Closing the connection
+    // frees its page cache, which after a large reading takes the interface thread 20 ms.
     context->perform([context] {
         forget(*context);
+        context->closeConnection();
         QThread::currentThread()->quit();
     });
 }

@@ -169,11 +169,11 @@ private:
     static void bindSlices(std::weak_ptr<BackgroundReading*> link, quint64 number,
         std::function<bool(qsizetype budgetNs)> slice, std::function<void()> finish);
 
-    // The context goes once its reading is done: its thread frees what it read and ends, and then
-    // the interface thread deletes it, with nothing left to wait for. Ending a thread on the
-    // interface thread would wait for it to be given a processor, which a busy machine makes tens
-    // of milliseconds. At the latest the context goes when the application ends, which waits for
-    // the readings still under way rather than pull the store from under them.
+    // The context goes once its reading is done: its thread frees what it read, closes its
+    // connection and ends, and then the interface thread deletes it, with nothing left to wait for.
+    // Ending a thread on the interface thread would wait for it to be given a processor, which a
+    // busy machine makes tens of milliseconds. At the latest the context goes when the application
+    // ends, which waits for the readings still under way rather than pull the store from under them.
     static void retire(ObjectContext* context);
 
     PersistentStore* m_store;
