@@ -10,10 +10,10 @@
 #include "store/SaveFailure.h"
 
 #include "StoreTestSupport.h"
+#include "EventLoopPasses.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 #include <gtest/gtest.h>
 
@@ -323,10 +323,8 @@ TEST_F(ExpenseListControllerTest, ChangesAndASearchBetweenTheSlicesOfTheReadingA
     ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
     ASSERT_FALSE(list.isComplete());
     const qsizetype newestBound = view().registeredObjectCount();
-    // Until the first slice of the reading was bound, and no further: a pass of the event loop binds
-    // one slice.
-    for (int turn = 0; turn < 100000 && view().registeredObjectCount() == newestBound && !list.isComplete(); ++turn)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Until the first slice of the reading was bound, and no further.
+    TestSupport::turnUntil([&] { return view().registeredObjectCount() > newestBound || list.isComplete(); });
     ASSERT_FALSE(list.isComplete()) << "the reading was bound in one turn";
     auto old = [&](int i) { return static_cast<Expense*>(view().objectWithID(oldest.at(i))); };
     old(0)->markPaid(Date::now(), std::nullopt);
@@ -357,8 +355,7 @@ TEST_F(ExpenseListControllerTest, AListClosedWhileItsReadingIsBoundLeavesTheCont
         ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
         const qsizetype newestBound = view().registeredObjectCount();
         // One pass of the event loop at a time, each waiting for the next event.
-        for (int turn = 0; turn < 100000 && view().registeredObjectCount() == newestBound && !list.isComplete(); ++turn)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        TestSupport::turnUntil([&] { return view().registeredObjectCount() > newestBound || list.isComplete(); });
         ASSERT_FALSE(list.isComplete()) << "the reading was bound in one turn";
     }
     // What the closed list left queued runs into nothing; a list opened again reads all.

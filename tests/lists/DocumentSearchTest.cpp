@@ -6,12 +6,12 @@
 #include "lists/SearchAmount.h"
 
 #include "ListsFixture.h"
+#include "EventLoopPasses.h"
 #include "TestSupport.h"
 
 #include "store/BackgroundReading.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -492,10 +492,8 @@ TEST_F(DocumentSearchIndexTest, ATrashingAndASearchBetweenTheSlicesOfTheReadingA
     InvoiceListController list(view(), CompanyScope::main(), defaults());
     ASSERT_FALSE(list.isComplete());
     const qsizetype newestBound = view().registeredObjectCount();
-    // Until the first slice of the reading was bound, and no further: a pass of the event loop binds
-    // one slice.
-    for (int turn = 0; turn < 100000 && view().registeredObjectCount() == newestBound && !list.isComplete(); ++turn)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Until the first slice of the reading was bound, and no further.
+    TestSupport::turnUntil([&] { return view().registeredObjectCount() > newestBound || list.isComplete(); });
     ASSERT_FALSE(list.isComplete()) << "the reading was bound in one turn";
     auto old = [&](int i) { return static_cast<Invoice*>(view().objectWithID(oldest.at(i))); };
     // Of the documents only the reading brought: one into the trash, which asks for no new reading.
