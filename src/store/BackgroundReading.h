@@ -44,7 +44,6 @@ public:
             m_context->setName(m_name);
         }
         m_reading = true;
-        ++m_inFlight;
         const quint64 number = ++m_started;
         ObjectContext* context = m_context.get();
         // Only the interface thread looks through the link, so the owner's end cannot race the answer.
@@ -56,7 +55,6 @@ public:
                 const std::shared_ptr<BackgroundReading*> owner = link.lock();
                 if (!owner)
                     return;
-                --(*owner)->m_inFlight;
                 if ((*owner)->m_started != number)
                     return;
                 (*owner)->m_reading = false;
@@ -181,7 +179,5 @@ private:
     std::unique_ptr<ObjectContext> m_context;
     std::shared_ptr<BackgroundReading*> m_link = std::make_shared<BackgroundReading*>(this);
     quint64 m_started = 0;
-    // Readings the context has not answered yet, delivered or not.
-    int m_inFlight = 0;
     bool m_reading = false;
 };
