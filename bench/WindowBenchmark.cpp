@@ -24,6 +24,10 @@
 #include "app/TallwickApp.h"
 #include "app/logic/AppTab.h"
 #include "company/ActiveCompany.h"
+#include "lists/InvoiceListController.h"
+#include "lists/QuoteListController.h"
+#include "lists/views/InvoiceListView.h"
+#include "lists/views/QuoteListView.h"
 #include "model/AdditionalCompany.h"
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
@@ -373,11 +377,11 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
         }
 
         // A document edited and saved right before the search: the list's first keystroke pays for it.
-        auto editNewest = []<typename T>(T*) {
+        // The one edited is the list's first, as a user would take it; a fetch of the newest by
+        // creation would sort every document on the interface thread, which the program never does.
+        auto editFirst = []<typename ListView>(ListView* list) {
             ObjectContext& view = PersistenceController::shared().viewContext();
-            FetchRequest request = T::fetchRequest();
-            request.sortDescriptors = { { QStringLiteral("createdAt"), false } };
-            if (T* document = view.fetchFirst<T>(request)) {
+            if (auto* document = list ? list->controller().documents().value(0) : nullptr) {
                 document->setHeaderNote(QStringLiteral("Geändert %1").arg(QDateTime::currentMSecsSinceEpoch()));
                 document->setUpdatedAt(Date::now());
                 (void)view.saveIfChanged();
@@ -399,9 +403,9 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
             if (QLineEdit* field = rows >= 0 ? searchField(sidebar.screen()) : nullptr) {
                 if (tab == AppTab::invoices || tab == AppTab::quotes) {
                     if (tab == AppTab::invoices)
-                        editNewest(static_cast<Invoice*>(nullptr));
+                        editFirst(sidebar.screen()->findChild<InvoiceListView*>());
                     else
-                        editNewest(static_cast<Quote*>(nullptr));
+                        editFirst(sidebar.screen()->findChild<QuoteListView*>());
                     drive.pause(100);
                 }
                 field->setFocus();

@@ -46,6 +46,8 @@ ExpenseListController::ExpenseListController(ObjectContext& context, const Compa
 {
     connect(&context, &ObjectContext::objectsDidChange, this, &ExpenseListController::contextChanged);
     connect(&context, &ObjectContext::didMergeChanges, this, &ExpenseListController::merged);
+    // New expenses listed before they were saved are found by their new IDs after it.
+    connect(&context, &ObjectContext::didSave, this, [this] { m_index.reidentify(); });
     reload();
 }
 
@@ -124,10 +126,16 @@ void ExpenseListController::loadInBackground()
             read.ids = BackgroundReading::idsOf(fetched.value());
             return read;
         },
-        [this](Read read) { adopt(std::move(read.index), read.ids); });
+        [this](Read read) {
+            // A hundred thousand expenses take their place in this context's objects over several turns.
+            m_loader->bindInTurns<Expense>(m_context, read.ids,
+                [this, index = std::move(read.index)](QList<Expense*> objects) mutable {
+                    adopt(std::move(index), objects);
+                });
+        });
 }
 
-void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids)
+void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const QList<Expense*>& objects)
 {
     m_loading = false;
     const QSet<ObjectID> changedMeanwhile = std::exchange(m_changedWhileLoading, {});
@@ -137,7 +145,7 @@ void ExpenseListController::adopt(std::shared_ptr<ExpenseListIndex> index, const
         Q_EMIT changed();
         return;
     }
-    index->rebind(BackgroundReading::objectsOf<Expense>(m_context, ids));
+    index->rebind(objects);
     m_index = std::move(*index);
     // The split was switched while the reading was under way.
     if (m_index.splitsByRate() != m_splitByRate) {

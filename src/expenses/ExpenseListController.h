@@ -97,7 +97,8 @@ private:
     FetchRequest listRequest() const;
     // Reads and prepares every expense on the loading context; the index comes back to `adopt`.
     void loadInBackground();
-    void adopt(std::shared_ptr<ExpenseListIndex> index, const QList<ObjectID>& ids);
+    // `objects` are this context's expenses for the entries of the index, in their order.
+    void adopt(std::shared_ptr<ExpenseListIndex> index, const QList<Expense*>& objects);
 
     ObjectContext& m_context;
     Predicate m_predicate;

@@ -23,8 +23,11 @@ void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& b
     m_entries.reserve(expenses.size());
     m_positions.clear();
     m_positions.reserve(expenses.size());
+    m_holdsTemporaryIDs = false;
     for (Expense* expense : expenses) {
-        m_positions.insert(expense, m_entries.size());
+        const ObjectID id = expense->objectID();
+        m_holdsTemporaryIDs = m_holdsTemporaryIDs || id.isTemporary();
+        m_positions.insert(id, m_entries.size());
         m_entries.append(ExpenseListEntry::of(*expense, baseCurrencyCode, splitByRate));
     }
     m_categoryCodes.clear();
@@ -40,14 +43,19 @@ void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& b
 void ExpenseListIndex::rebind(const QList<Expense*>& objects)
 {
     Q_ASSERT(objects.size() == m_entries.size());
-    m_positions.clear();
-    m_positions.reserve(objects.size());
+    // The places stay, as the records' IDs do.
     for (qsizetype i = 0; i < m_entries.size() && i < objects.size(); ++i) {
         m_entries[i].expense = objects[i];
         m_compact[size_t(i)].expense = objects[i];
-        m_positions.insert(objects[i], i);
     }
-    listQueueExpenses();
+    // Made just now, none of them is deleted or gone yet: the ones this context deleted are removed
+    // by the owner, which orders the queue again.
+    m_queueExpenses.clear();
+    m_queueExpenses.reserve(m_queue.size());
+    for (const ExpenseListEntry* entry : std::as_const(m_queue)) {
+        if (entry->expense)
+            m_queueExpenses.append(entry->expense);
+    }
 }
 
 ExpenseListIndex::Compact ExpenseListIndex::compactOf(const ExpenseListEntry& entry)
@@ -90,7 +98,7 @@ void ExpenseListIndex::orderQueue()
     }
     m_queue.clear();
     for (const Expense* expense : ExpenseReviewQueue::ordered(std::move(waiting)))
-        m_queue.append(&m_entries[m_positions.value(expense)]);
+        m_queue.append(&m_entries[m_positions.value(expense->objectID())]);
     listQueueExpenses();
 }
 
@@ -118,20 +126,44 @@ void ExpenseListIndex::setSplitByRate(bool split)
     }
 }
 
+void ExpenseListIndex::reidentify()
+{
+    if (!m_holdsTemporaryIDs)
+        return;
+    m_holdsTemporaryIDs = false;
+    m_positions.clear();
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (const Expense* expense = m_entries[i].expense) {
+            const ObjectID id = expense->objectID();
+            m_holdsTemporaryIDs = m_holdsTemporaryIDs || id.isTemporary();
+            m_positions.insert(id, i);
+        }
+    }
+}
+
+qsizetype ExpenseListIndex::positionOf(const Expense* expense) const
+{
+    if (!expense)
+        return -1;
+    const qsizetype position = m_positions.value(expense->objectID(), -1);
+    // Another context's object of the same record is not one of these.
+    return position >= 0 && m_entries[position].expense == expense ? position : -1;
+}
+
 bool ExpenseListIndex::contains(const Expense* expense) const
 {
-    const qsizetype position = m_positions.value(expense, -1);
+    const qsizetype position = positionOf(expense);
     return position >= 0 && !m_compact[size_t(position)].removed;
 }
 
 const ExpenseListEntry* ExpenseListIndex::entryOf(const Expense* expense) const
 {
-    return contains(expense) ? &m_entries[m_positions.value(expense)] : nullptr;
+    return contains(expense) ? &m_entries[positionOf(expense)] : nullptr;
 }
 
 bool ExpenseListIndex::refresh(Expense& expense, const QString& baseCurrencyCode)
 {
-    const qsizetype position = m_positions.value(&expense, -1);
+    const qsizetype position = positionOf(&expense);
     if (position < 0 || m_compact[size_t(position)].removed)
         return false;
     ExpenseListEntry& entry = m_entries[position];
@@ -157,7 +189,7 @@ bool ExpenseListIndex::refresh(Expense& expense, const QString& baseCurrencyCode
 
 bool ExpenseListIndex::remove(const Expense* expense)
 {
-    const qsizetype position = m_positions.value(expense, -1);
+    const qsizetype position = positionOf(expense);
     if (position < 0 || m_compact[size_t(position)].removed)
         return false;
     m_compact[size_t(position)].removed = true;

@@ -6,6 +6,7 @@
 #include "expenses/ExpenseListFilter.h"
 #include "expenses/ExpenseListSummary.h"
 #include "expenses/ExpenseSearch.h"
+#include "store/ObjectID.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -60,6 +61,9 @@ public:
     bool refresh(Expense& expense, const QString& baseCurrencyCode);
     // Drops the expense from what the evaluation sees, in place; false when it is not prepared.
     bool remove(const Expense* expense);
+    // Finds the entries again by the IDs their expenses have now: after a save gave new ones their
+    // permanent IDs.
+    void reidentify();
 
 private:
     // The texts of all entries joined once, with where each entry's text starts: a search looks
@@ -90,8 +94,13 @@ private:
     static constexpr qsizetype maxOutdatedEntries = 2048;
 
     QList<ExpenseListEntry> m_entries;
-    // Where each prepared expense stands in the entries.
-    QHash<const Expense*, qsizetype> m_positions;
+    // Where each prepared expense stands in the entries, by its record: made with the entries, on
+    // whichever thread prepares them, it holds for the objects of any context they are bound to.
+    QHash<ObjectID, qsizetype> m_positions;
+    // Some of them are expenses not saved yet, whose IDs a save replaces.
+    bool m_holdsTemporaryIDs = false;
+    // The entry of this very object; -1 when it is not prepared.
+    qsizetype positionOf(const Expense* expense) const;
     // Entries read again since the texts were joined: their joined text may be out of date, so a search
     // looks at their own text.
     std::vector<bool> m_outdated;

@@ -84,8 +84,10 @@ private:
     void objectsChanged(const ObjectChanges &changes);
     FetchRequest listRequest() const;
     void loadInBackground();
+    void startReading();
     // The documents read in the background, with their snapshot, once their search texts are read.
-    void adopt(QList<ObjectID> ids, Snapshot snapshot);
+    // `documents` are this context's objects for the rows of the snapshot, in their order.
+    void adopt(QList<Document *> documents, Snapshot snapshot);
 
     ObjectContext &m_context;
     CompanyScope m_scope;

@@ -84,6 +84,17 @@ void DocumentListController<Traits>::loadInBackground()
     m_changedWhileLoading.clear();
     if (!m_loader)
         m_loader = std::make_unique<BackgroundReading>(m_context.store(), QStringLiteral("Dokumentliste"));
+    // Begun once this turn is over: a change that asks for the reading is told before its save is
+    // written, and a reading begun at once could read the store without it.
+    QMetaObject::invokeMethod(this, [this, number = m_loadNumber] {
+        if (number == m_loadNumber)
+            startReading();
+    }, Qt::QueuedConnection);
+}
+
+template <typename Traits>
+void DocumentListController<Traits>::startReading()
+{
     struct Read
     {
         QList<ObjectID> ids;
@@ -97,13 +108,18 @@ void DocumentListController<Traits>::loadInBackground()
             read.ids = BackgroundReading::idsOf(read.snapshot.documents);
             return read;
         },
-        [this](Read read) { adopt(std::move(read.ids), std::move(read.snapshot)); });
+        [this](Read read) {
+            // Fifty thousand documents take their place in this context's objects over several turns.
+            auto snapshot = std::make_shared<Snapshot>(std::move(read.snapshot));
+            m_loader->bindInTurns<Document>(m_context, read.ids, [this, snapshot](QList<Document *> documents) {
+                adopt(std::move(documents), std::move(*snapshot));
+            });
+        });
 }
 
 template <typename Traits>
-void DocumentListController<Traits>::adopt(QList<ObjectID> ids, Snapshot snapshot)
+void DocumentListController<Traits>::adopt(QList<Document *> documents, Snapshot snapshot)
 {
-    const QList<Document *> documents = BackgroundReading::objectsOf<Document>(m_context, ids);
     snapshot.rebind(documents);
     // The search texts are read for these documents in their order before they show, so that no
     // keystroke reads them from the documents themselves.
@@ -128,7 +144,19 @@ void DocumentListController<Traits>::adopt(QList<ObjectID> ids, Snapshot snapsho
         }
         if (!changed.isEmpty())
             m_snapshot.refresh(changed);
+        // A document saved into the trash or to another company meanwhile may still be among the rows
+        // the reading brought, one that joined may be missing: while the reading was under way only
+        // the newest were there to compare with. The list is read again, showing these rows until
+        // then. Unsaved changes are left out: no reading of the store would bring them.
+        ObjectChanges meanwhile;
+        for (const ManagedObject *object : std::as_const(changed)) {
+            if (!object->hasChanges())
+                meanwhile.updated.append(const_cast<ManagedObject *>(object));
+        }
+        const bool stale = !meanwhile.updated.isEmpty() && DocumentListChange::of(meanwhile, m_documents, m_scope).refetch;
         recompute();
+        if (stale)
+            reload();
     };
     if (m_index.hasReadTexts())
         take();

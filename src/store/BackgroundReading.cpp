@@ -2,6 +2,9 @@
 #include "store/BackgroundReading.h"
 
 #include <QMutex>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -11,6 +14,8 @@ struct Retired
     QList<ObjectContext*> contexts;
     bool waitsAtTheEnd = false;
 };
+
+std::atomic<qsizetype> bindingSlice = 4'000'000;
 
 Retired& retired()
 {
@@ -37,15 +42,17 @@ void BackgroundReading::retire(ObjectContext* context)
         if (!std::exchange(all.waitsAtTheEnd, true))
             qAddPostRoutine(&BackgroundReading::waitForLeftReadings);
     }
+    QThread* thread = context->contextThread();
+    QObject::connect(thread, &QThread::finished, QCoreApplication::instance(), [context] {
+        if (take(context))
+            delete context;
+    }, Qt::QueuedConnection);
+    // After the reading under way, if any: the last block the thread runs. Closing the connection
+    // frees its page cache, which after a large reading takes the interface thread 20 ms.
     context->perform([context] {
         forget(*context);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [context] {
-                if (take(context))
-                    delete context;
-            },
-            Qt::QueuedConnection);
+        context->closeConnection();
+        QThread::currentThread()->quit();
     });
 }
 
@@ -57,8 +64,33 @@ void BackgroundReading::waitForLeftReadings()
         QMutexLocker locker(&all.mutex);
         left.swap(all.contexts);
     }
+    // Each thread ends after its reading and the forgetting that follows it.
     for (ObjectContext* context : std::as_const(left)) {
-        context->performAndWait([] {});
+        context->contextThread()->wait();
         delete context;
     }
+}
+
+void BackgroundReading::bindSlices(std::weak_ptr<BackgroundReading*> link, quint64 number,
+    std::function<bool(qsizetype budgetNs)> slice, std::function<void()> finish)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(),
+        [link = std::move(link), number, slice = std::move(slice), finish = std::move(finish)] {
+            const std::shared_ptr<BackgroundReading*> owner = link.lock();
+            if (!owner || (*owner)->m_started != number)
+                return;
+            if (!slice(bindingSlice.load(std::memory_order_relaxed))) {
+                bindSlices(link, number, slice, finish);
+                return;
+            }
+            // Before the owner hears of it: the delivery may start another reading or end the owner.
+            (*owner)->m_reading = false;
+            finish();
+        },
+        Qt::QueuedConnection);
+}
+
+void BackgroundReading::setBindingSliceNs(qsizetype nanoseconds)
+{
+    bindingSlice = nanoseconds;
 }

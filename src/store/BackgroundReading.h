@@ -7,10 +7,12 @@
 #include "store/ObjectContext.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -27,13 +29,8 @@ public:
     ~BackgroundReading()
     {
         m_link.reset();
-        if (!m_context)
-            return;
-        if (m_inFlight == 0) {
-            m_context.reset();
-            return;
-        }
-        retire(m_context.release());
+        if (m_context)
+            retire(m_context.release());
     }
 
     // `read` runs on the reading's thread with its context, which forgets its objects afterwards: what
@@ -47,7 +44,6 @@ public:
             m_context->setName(m_name);
         }
         m_reading = true;
-        ++m_inFlight;
         const quint64 number = ++m_started;
         ObjectContext* context = m_context.get();
         // Only the interface thread looks through the link, so the owner's end cannot race the answer.
@@ -59,7 +55,6 @@ public:
                 const std::shared_ptr<BackgroundReading*> owner = link.lock();
                 if (!owner)
                     return;
-                --(*owner)->m_inFlight;
                 if ((*owner)->m_started != number)
                     return;
                 (*owner)->m_reading = false;
@@ -86,6 +81,42 @@ public:
         for (const ObjectID& id : ids)
             objects.append(id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr);
         return objects;
+    }
+    // The objects of `context` for `ids`, made on the interface thread a few milliseconds at a time, one
+    // slice per turn of its event loop, so that the window answers keys and paints while a reading of
+    // many thousand records takes its place; `bound` gets them all, in the order of the IDs. Nothing is
+    // delivered when a newer reading began, this one was dropped or the reading went meanwhile; till
+    // then the reading counts as under way.
+    template <typename T>
+    void bindInTurns(ObjectContext& context, const QList<ObjectID>& ids, std::function<void(QList<T*>)> bound)
+    {
+        struct Binding
+        {
+            QList<ObjectID> ids;
+            QList<T*> objects;
+        };
+        auto binding = std::make_shared<Binding>();
+        binding->ids = ids;
+        binding->objects.reserve(ids.size());
+        m_reading = true;
+        const auto bindSome = [&context, binding](qsizetype budgetNs) {
+            QElapsedTimer clock;
+            clock.start();
+            const qsizetype total = binding->ids.size();
+            qsizetype next = binding->objects.size();
+            while (next < total) {
+                // The clock is read only every few objects: reading it costs more than making one.
+                const qsizetype end = std::min(total, next + 64);
+                for (; next < end; ++next) {
+                    const ObjectID& id = binding->ids.at(next);
+                    binding->objects.append(id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr);
+                }
+                if (next < total && clock.nsecsElapsed() >= budgetNs)
+                    return false;
+            }
+            return true;
+        };
+        bindSlices(m_link, m_started, bindSome, [binding, bound = std::move(bound)] { bound(std::move(binding->objects)); });
     }
     // The same without the records gone meanwhile (deleted, or no longer of the type or in the store).
     template <typename T> static QList<T*> liveObjectsOf(ObjectContext& context, const QList<ObjectID>& ids)
@@ -124,12 +155,23 @@ public:
         m_reading = false;
     }
 
+    // The work of the interface thread in one slice of `bindInTurns`: 4 ms, which a busy machine
+    // stretches to a few times that. Tests shorten it to see a binding spread over many turns.
+    static void setBindingSliceNs(qsizetype nanoseconds);
+
 private:
     static constexpr qsizetype largeReading = 10000;
 
-    // The context goes once its reading is done, with what it read, on the interface thread,
-    // where its thread has nothing left to wait for; at the latest when the application ends,
-    // which waits for the readings still under way rather than pull the store from under them.
+    // Runs `slice` once per turn of the interface thread's event loop until it says it is done, then
+    // `finish`, as long as the reading of `number` is the owner's latest one.
+    static void bindSlices(std::weak_ptr<BackgroundReading*> link, quint64 number,
+        std::function<bool(qsizetype budgetNs)> slice, std::function<void()> finish);
+
+    // The context goes once its reading is done: its thread frees what it read, closes its
+    // connection and ends, and then the interface thread deletes it, with nothing left to wait for.
+    // Ending a thread on the interface thread would wait for it to be given a processor, which a
+    // busy machine makes tens of milliseconds. At the latest the context goes when the application
+    // ends, which waits for the readings still under way rather than pull the store from under them.
     static void retire(ObjectContext* context);
 
     PersistentStore* m_store;
@@ -137,7 +179,5 @@ private:
     std::unique_ptr<ObjectContext> m_context;
     std::shared_ptr<BackgroundReading*> m_link = std::make_shared<BackgroundReading*>(this);
     quint64 m_started = 0;
-    // Readings the context has not answered yet, delivered or not.
-    int m_inFlight = 0;
     bool m_reading = false;
 };

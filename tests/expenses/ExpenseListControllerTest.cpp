@@ -5,10 +5,12 @@
 #include "model/AdditionalCompany.h"
 #include "model/CompanyProfile.h"
 #include "model/Expense.h"
+#include "store/BackgroundReading.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 
 #include "StoreTestSupport.h"
+#include "EventLoopPasses.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -305,4 +307,61 @@ TEST_F(ExpenseListControllerTest, AReloadOfACompleteListKeepsShowingAllUntilTheN
     EXPECT_EQ(list.evaluation().shown.size(), all + 1);
     EXPECT_TRUE(list.evaluation().shown.contains(added));
     expectSame(list.evaluation(), complete({}, false));
+}
+
+// The reading of many expenses takes its place a slice per turn; what happens between the slices
+// (changes saved and unsaved, a search typed) is in the list once it is complete.
+TEST_F(ExpenseListControllerTest, ChangesAndASearchBetweenTheSlicesOfTheReadingAreInTheCompleteList)
+{
+    QList<Expense*> saved = manyExpenses();
+    // The oldest are the ones only the reading brings.
+    std::sort(saved.begin(), saved.end(), [](Expense* a, Expense* b) { return a->invoiceDate() < b->invoiceDate(); });
+    const QList<ObjectID> oldest = BackgroundReading::idsOf(saved.first(8));
+    // The window's context holds none of the expenses, so that the binding makes their objects here.
+    view().reset();
+    BackgroundReading::setBindingSliceNs(0);
+    ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
+    ASSERT_FALSE(list.isComplete());
+    const qsizetype newestBound = view().registeredObjectCount();
+    // Until the first slice of the reading was bound, and no further.
+    TestSupport::turnUntil([&] { return view().registeredObjectCount() > newestBound || list.isComplete(); });
+    ASSERT_FALSE(list.isComplete()) << "the reading was bound in one turn";
+    auto old = [&](int i) { return static_cast<Expense*>(view().objectWithID(oldest.at(i))); };
+    old(0)->markPaid(Date::now(), std::nullopt);
+    old(1)->setSellerName(QStringLiteral("Zwischendurch umbenannt"));
+    old(2)->setTrashedAt(Date::now());
+    view().deleteObject(old(3));
+    ASSERT_SAVED(view());
+    old(4)->setNotes(QStringLiteral("zwischendurch ungespeichert"));
+    list.setSearchText(QStringLiteral("zwischendurch"));
+    const bool completed = TestSupport::waitUntil([&] { return list.isComplete(); });
+    BackgroundReading::setBindingSliceNs(4'000'000);
+    ASSERT_TRUE(completed);
+    const QList<Expense*>& found = list.evaluation().shown;
+    EXPECT_TRUE(found.size() == 2 && found.contains(old(1)) && found.contains(old(4)));
+    expectSame(list.evaluation(), complete(list.filter(), false));
+    list.setSearchText(QString());
+    expectSame(list.evaluation(), complete({}, false));
+    for (const Expense* e : list.evaluation().shown)
+        ASSERT_EQ(e->managedObjectContext(), &view());
+}
+
+TEST_F(ExpenseListControllerTest, AListClosedWhileItsReadingIsBoundLeavesTheContextWhole)
+{
+    manyExpenses();
+    view().reset();
+    BackgroundReading::setBindingSliceNs(0);
+    {
+        ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
+        const qsizetype newestBound = view().registeredObjectCount();
+        // One pass of the event loop at a time, each waiting for the next event.
+        TestSupport::turnUntil([&] { return view().registeredObjectCount() > newestBound || list.isComplete(); });
+        ASSERT_FALSE(list.isComplete()) << "the reading was bound in one turn";
+    }
+    // What the closed list left queued runs into nothing; a list opened again reads all.
+    TestSupport::deliverQueued(20);
+    BackgroundReading::setBindingSliceNs(4'000'000);
+    ExpenseListController again(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return again.isComplete(); }));
+    expectSame(again.evaluation(), complete({}, false));
 }

@@ -6,7 +6,10 @@
 #include "lists/SearchAmount.h"
 
 #include "ListsFixture.h"
+#include "EventLoopPasses.h"
 #include "TestSupport.h"
+
+#include "store/BackgroundReading.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -457,6 +460,85 @@ TEST_F(DocumentSearchIndexTest, AListOfManyShowsItsNewestAtOnceAndTheRestWithThe
     EXPECT_EQ(list.result().chipCounts, expected(QString(), false).chipCounts);
     list.setSearchText(QStringLiteral("zimmerei"));
     EXPECT_EQ(list.result().rows, QList<Invoice*> { oldest });
+}
+
+// The reading of many invoices is bound to the window's objects a slice per turn: a document moved to
+// the trash and a search typed between the slices are in the rows once the list is complete.
+TEST_F(DocumentSearchIndexTest, ATrashingAndASearchBetweenTheSlicesOfTheReadingAreInTheCompleteList)
+{
+    QList<Invoice*> oldestDocuments;
+    const int count = InvoiceListController::firstPageSize + 300;
+    for (int i = 0; i < count; ++i) {
+        Invoice* document = invoice(QStringLiteral("RE-%1").arg(1000 + i), 10.0 + i, QStringLiteral("sent"),
+            QStringLiteral("standard"), localDay(2020 + i / 100, 1 + i % 12, 1 + i % 28));
+        document->setClientNameSnapshot(QStringLiteral("Weber"));
+        if (i < 10)
+            oldestDocuments.append(document);
+    }
+    ASSERT_SAVED(view());
+    const QList<ObjectID> oldest = BackgroundReading::idsOf(oldestDocuments);
+    auto expected = [&](const QString& text) {
+        FetchRequest request = Invoice::fetchRequest();
+        request.where(Predicate::equal(QStringLiteral("trashedAt"), QVariant()));
+        request.sortedBy(QStringLiteral("invoiceDate"), false).sortedBy(QStringLiteral("createdAt"), false);
+        DocumentSearchIndex index;
+        InvoiceListFilter filter;
+        filter.searchText = text;
+        return InvoiceListPipeline::compute(view().fetch<Invoice>(request).value(), filter, index, 0, view(), Date::now());
+    };
+    // The window's context holds none of the invoices, so that the binding makes their objects here.
+    view().reset();
+    BackgroundReading::setBindingSliceNs(0);
+    InvoiceListController list(view(), CompanyScope::main(), defaults());
+    ASSERT_FALSE(list.isComplete());
+    const qsizetype newestBound = view().registeredObjectCount();
+    // Until the first slice of the reading was bound, and no further.
+    TestSupport::turnUntil([&] { return view().registeredObjectCount() > newestBound || list.isComplete(); });
+    ASSERT_FALSE(list.isComplete()) << "the reading was bound in one turn";
+    auto old = [&](int i) { return static_cast<Invoice*>(view().objectWithID(oldest.at(i))); };
+    // Of the documents only the reading brought: one into the trash, which asks for no new reading.
+    old(1)->setTrashedAt(Date::now());
+    ASSERT_SAVED(view());
+    list.setSearchText(QStringLiteral("re-100"));
+    const bool completed = TestSupport::waitUntil([&] { return list.isComplete(); }, 20000);
+    BackgroundReading::setBindingSliceNs(4'000'000);
+    ASSERT_TRUE(completed);
+    // The search texts of the edits may still be read anew: the rows are right once they are.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.searchIndex().hasReadTexts() && !list.searchIndex().isReading(); }));
+    EXPECT_EQ(list.result().rows.size(), 9);
+    EXPECT_FALSE(list.result().rows.contains(old(1)));
+    for (const QString& text : { QStringLiteral("re-100"), QString(), QStringLiteral("weber") }) {
+        list.setSearchText(text);
+        EXPECT_EQ(list.result().rows, expected(text).rows) << qPrintable(text);
+        EXPECT_EQ(list.result().chipCounts, expected(text).chipCounts) << qPrintable(text);
+    }
+    list.setSearchText(QString());
+    EXPECT_EQ(list.result().rows.size(), count - 1);
+    EXPECT_FALSE(list.result().rows.contains(old(1)));
+    for (const Invoice* row : list.result().rows)
+        ASSERT_EQ(row->managedObjectContext(), &view());
+}
+
+// A document of a complete list of many moved to the trash: the list is read again, and that reading
+// sees the trash, though the change was told before its save was written.
+TEST_F(DocumentSearchIndexTest, ADocumentTrashedInACompleteListOfManyLeavesItOnceReadAgain)
+{
+    const int count = InvoiceListController::firstPageSize + 50;
+    for (int i = 0; i < count; ++i)
+        invoice(QStringLiteral("RE-%1").arg(1000 + i), 10.0 + i, QStringLiteral("sent"), QStringLiteral("standard"),
+            localDay(2020 + i / 100, 1 + i % 12, 1 + i % 28));
+    ASSERT_SAVED(view());
+    InvoiceListController list(view(), CompanyScope::main(), defaults());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.isComplete(); }, 20000));
+    ASSERT_EQ(list.result().rows.size(), count);
+    for (const int row : { count - 1, 0, count / 2 }) {
+        Invoice* trashed = list.result().rows.at(row);
+        trashed->setTrashedAt(Date::now());
+        ASSERT_SAVED(view());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list.isComplete(); }, 20000));
+        EXPECT_FALSE(list.result().rows.contains(trashed)) << row;
+    }
+    EXPECT_EQ(list.result().rows.size(), count - 3);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // What another process reads: a copy of the file, since the QSettings of one process share values
@@ -58,6 +60,42 @@ TEST(UserDefaultsTest, SyncWritesAtOnceAndDefaultsThatGoWriteWhatIsLeft)
     EXPECT_EQ(onDisk(dir, QStringLiteral("b")), QVariant(2));
     EXPECT_EQ(onDisk(dir, QStringLiteral("c")), QVariant(3));
     EXPECT_EQ(UserDefaults(dir.filePath(QStringLiteral("d.ini"))).value(QStringLiteral("a")), QVariant(1));
+}
+
+// Several changes of one key before the file is written: the file ends as the last of them left it,
+// and the defaults answer with it at once, before anything was written.
+TEST(UserDefaultsTest, TheLastOfSeveralChangesOfAKeyIsTheOneThatStays)
+{
+    struct Case {
+        const char *name;
+        QList<std::optional<int>> changes; // none: removed
+        std::optional<int> expected;
+    };
+    const QList<Case> cases = {
+        { "set, removed", { 1, std::nullopt }, std::nullopt },
+        { "set, removed, set", { 1, std::nullopt, 3 }, 3 },
+        { "set twice", { 1, 2 }, 2 },
+        { "removed though never set", { std::nullopt }, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        UserDefaults defaults(dir.filePath(QStringLiteral("d.ini")));
+        defaults.setValue(QStringLiteral("other"), 9);
+        for (const std::optional<int> &change : c.changes) {
+            if (change)
+                defaults.setValue(QStringLiteral("k"), *change);
+            else
+                defaults.remove(QStringLiteral("k"));
+        }
+        EXPECT_EQ(defaults.contains(QStringLiteral("k")), c.expected.has_value()) << c.name;
+        EXPECT_EQ(defaults.value(QStringLiteral("k")), c.expected ? QVariant(*c.expected) : QVariant()) << c.name;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return onDisk(dir, QStringLiteral("other")) == QVariant(9); })) << c.name;
+        EXPECT_EQ(onDisk(dir, QStringLiteral("k")), c.expected ? QVariant(*c.expected) : QVariant()) << c.name;
+        // Read back by new defaults, as at the next start.
+        defaults.sync();
+        EXPECT_EQ(UserDefaults(dir.filePath(QStringLiteral("d.ini"))).value(QStringLiteral("k")).toInt(), c.expected.value_or(0))
+            << c.name;
+    }
 }
 
 } // namespace

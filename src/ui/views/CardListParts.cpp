@@ -63,7 +63,6 @@ CardListView* cardList(QAbstractItemModel* model, QAbstractItemDelegate* delegat
 {
     auto* list = new CardListView;
     list->setFrameShape(QFrame::NoFrame);
-    list->setModel(model);
     delegate->setParent(list);
     list->setItemDelegate(delegate);
     list->setMouseTracking(true);
@@ -71,6 +70,9 @@ CardListView* cardList(QAbstractItemModel* model, QAbstractItemDelegate* delegat
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // The rows last: the style sheet would otherwise measure every one of thousands of rows before
+    // the caller says that they are all of one size.
+    list->setModel(model);
     return list;
 }
 
