@@ -74,12 +74,17 @@ public:
         return ids;
     }
     template <typename T>
+    static T* objectOf(ObjectContext& context, const ObjectID& id)
+    {
+        return id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr;
+    }
+    template <typename T>
     static QList<T*> objectsOf(ObjectContext& context, const QList<ObjectID>& ids)
     {
         QList<T*> objects;
         objects.reserve(ids.size());
         for (const ObjectID& id : ids)
-            objects.append(id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr);
+            objects.append(objectOf<T>(context, id));
         return objects;
     }
     // The objects of `context` for `ids`, made on the interface thread a few milliseconds at a time, one
@@ -107,10 +112,8 @@ public:
             while (next < total) {
                 // The clock is read only every few objects: reading it costs more than making one.
                 const qsizetype end = std::min(total, next + 64);
-                for (; next < end; ++next) {
-                    const ObjectID& id = binding->ids.at(next);
-                    binding->objects.append(id.entity() ? static_cast<T*>(context.objectWithID(id)) : nullptr);
-                }
+                for (; next < end; ++next)
+                    binding->objects.append(objectOf<T>(context, binding->ids.at(next)));
                 if (next < total && clock.nsecsElapsed() >= budgetNs)
                     return false;
             }
