@@ -611,6 +611,15 @@ bool DashboardLedger::follow(ObjectContext& context, const CompanyScope& scope, 
     return follow(context, scope, changes.all(), {});
 }
 
+bool DashboardLedger::followUnsaved(ObjectContext& context, const CompanyScope& scope)
+{
+    ObjectChanges changes;
+    changes.inserted = context.insertedObjects();
+    changes.updated = context.updatedObjects();
+    changes.deleted = context.deletedObjects();
+    return follow(context, scope, changes);
+}
+
 DashboardMetrics DashboardLedger::metrics() const
 {
     DashboardMetrics metrics;

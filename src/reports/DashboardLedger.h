@@ -56,6 +56,9 @@ public:
     // own changes before they are saved.
     bool follow(ObjectContext& context, const CompanyScope& scope, const SavedChanges& changes);
     bool follow(ObjectContext& context, const CompanyScope& scope, const ObjectChanges& changes);
+    // Every change the context holds unsaved, for a ledger read from the stored records alone (on a
+    // context of its own): afterwards it gives what a reading of this context would.
+    bool followUnsaved(ObjectContext& context, const CompanyScope& scope);
 
     // The waiting quotes, so that a change of one of them can be followed.
     void setOpenQuotes(const QList<ManagedObject*>& quotes);

@@ -223,4 +223,93 @@ TEST_F(DashboardLedgerTest, FollowsUnsavedChangesAndTheirRollback)
     EXPECT_EQ(cents(figures.ledger->metrics().outstandingReceivables), 11900);
 }
 
+
+// The dashboard reads the stored records on a context of its own, which sees none of the window's
+// unsaved changes; followed on arrival, they give the figures of a reading of the window's context
+// to the cent: inserted, edited and deleted invoices, payments, refunds, expenses and quotes.
+TEST_F(DashboardLedgerTest, AReadingOfTheStoredRecordsFollowsTheUnsavedChangesOfTheWindow)
+{
+    Invoice* paidThisMonth = invoice(100, 0.19, QStringLiteral("paid"), at(2026, 3, 2));
+    pay(paidThisMonth, 119, at(2026, 3, 4));
+    Invoice* partPaid = invoice(200, 0.19, QStringLiteral("sent"), at(2026, 2, 10));
+    InvoicePayment* partPayment = pay(partPaid, 100, at(2026, 2, 20));
+    Invoice* open = invoice(50, 0.07, QStringLiteral("sent"), at(2026, 3, 10));
+    Invoice* gone = invoice(300, 0.19, QStringLiteral("paid"), at(2026, 1, 12));
+    pay(gone, 357, at(2026, 1, 30));
+    Invoice* lastYear = invoice(80, 0.19, QStringLiteral("paid"), at(2025, 10, 3));
+    pay(lastYear, 95.2, at(2026, 1, 5));
+    Expense* paidExpense = expense(59.5, at(2026, 3, 1), at(2026, 3, 3));
+    Expense* openExpense = expense(119, at(2026, 2, 1));
+    openExpense->setDueDate(at(2026, 3, 1));
+    Expense* goneExpense = expense(238, at(2026, 2, 5));
+    auto* quote = view().insert<Quote>();
+    quote->setStatusRaw(QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+
+    // Unsaved in the window's context.
+    Invoice* added = invoice(40, 0.19, QStringLiteral("paid"), at(2026, 3, 12));
+    pay(added, 47.6, at(2026, 3, 14));
+    setNet(open, 75, 0.07);
+    pay(open, 30, at(2026, 3, 16));
+    view().deleteObject(partPayment);
+    partPayment = nullptr;
+    view().deleteObject(gone);
+    Invoice* credit = invoice(-80, 0.19, QStringLiteral("sent"), at(2026, 3, 9), QStringLiteral("creditNote"));
+    credit->setOriginalInvoiceID(lastYear->id());
+    paidThisMonth->setInvoiceDate(at(2024, 6, 1));
+    ASSERT_TRUE(paidExpense->applyVATLines({ ExpenseVATLine { 0.19, 30, 5.7 } }).ok());
+    openExpense->markPaid(at(2026, 3, 15), std::nullopt);
+    view().deleteObject(goneExpense);
+    expense(23.8, at(2026, 3, 8));
+    view().insert<Quote>()->setStatusRaw(QStringLiteral("sent"));
+    view().deleteObject(quote);
+    ASSERT_TRUE(view().hasChanges());
+
+    for (const bool net : { false, true }) {
+        SCOPED_TRACE(net ? "net" : "gross");
+        std::shared_ptr<DashboardLedger> stored;
+        ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
+        reader.performAndWait([&] {
+            ASSERT_TRUE(reader.beginReadTransaction().ok());
+            Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(reader, request(net));
+            reader.endReadTransaction();
+            ASSERT_TRUE(read.ok());
+            stored = std::move(read).value();
+        });
+        ASSERT_TRUE(stored && stored->isComplete());
+        const Result<std::shared_ptr<DashboardLedger>> window = DashboardFigures::readFigures(view(), request(net));
+        ASSERT_TRUE(window.ok());
+        const DashboardMetrics expected = window.value()->metrics();
+        // Unfollowed, the stored reading misses every kind of change.
+        const DashboardMetrics before = stored->metrics();
+        EXPECT_NE(cents(before.revenueThisMonth), cents(expected.revenueThisMonth));
+        EXPECT_NE(cents(before.revenueThisYear), cents(expected.revenueThisYear));
+        EXPECT_NE(cents(before.outstandingReceivables), cents(expected.outstandingReceivables));
+        EXPECT_NE(cents(before.expensesThisMonth), cents(expected.expensesThisMonth));
+        EXPECT_NE(cents(before.openPayables), cents(expected.openPayables));
+
+        DashboardLedger followed = *stored;
+        EXPECT_TRUE(followed.followUnsaved(view(), CompanyScope::main()));
+        EXPECT_EQ(followed.metrics(), expected);
+        EXPECT_EQ(followed.metrics().openQuoteCount, 1);
+    }
+
+    // Saved afterwards, the records followed under their temporary IDs count once, under their own.
+    std::shared_ptr<DashboardLedger> stored;
+    ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
+    reader.performAndWait([&] {
+        ASSERT_TRUE(reader.beginReadTransaction().ok());
+        stored = DashboardFigures::readFigures(reader, request(false)).value();
+        reader.endReadTransaction();
+    });
+    ASSERT_TRUE(stored->followUnsaved(view(), CompanyScope::main()));
+    bool followed = true;
+    QObject::connect(&view(), &ObjectContext::didSave, &view(),
+        [&](const SavedChanges& changes) { followed = stored->follow(view(), CompanyScope::main(), changes) && followed; });
+    ASSERT_SAVED(view());
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(stored->metrics(), full(false).metrics);
+    EXPECT_EQ(stored->metrics().hasExpenses, true);
+}
+
 } // namespace

@@ -115,12 +115,14 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, this, [this] {
         m_recordCount = -1;
         m_ledger.reset();
+        m_readingStale = true;
         scheduleRefresh();
     });
     // Screens are built before the window's first reading of the active company: figures read in
     // the currency of the start are read again in the company's own.
     connect(&m_services.activeCompany, &ActiveCompany::currencyChanged, this, [this] {
         m_ledger.reset();
+        m_readingStale = true;
         scheduleRefresh();
     });
     connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &DashboardView::applySizeClass);
@@ -140,6 +142,7 @@ DashboardView::DashboardView(Services services, QWidget* parent)
         for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
             for (const ObjectID& id : *ids) {
                 if (readEntities().contains(id.entity())) {
+                    m_readingStale = true;
                     follow([&](DashboardLedger& ledger, ObjectContext& context, const CompanyScope& scope) {
                         return ledger.follow(context, scope, changes);
                     });
@@ -305,14 +308,15 @@ void DashboardView::rebuild()
         m_ledger.reset();
     request.figures = !m_ledger;
     ObjectContext& context = m_services.viewContext;
-    // A company with many records is read on a context of its own, off the interface thread, unless
-    // this window holds unsaved changes that only its own context sees.
+    // A company with many records is read on a context of its own, off the interface thread. That
+    // context sees none of this window's unsaved changes: the figures follow them when the reading
+    // arrives, and once the figures follow on their own only the lists are read, here, with them.
     if (m_recordCount < 0) {
         const Result<int> counted
             = DashboardFigures::countRecords(context, request.scope, m_services.backgroundFromRecords);
         m_recordCount = counted ? counted.value() : 0;
     }
-    if (m_recordCount >= m_services.backgroundFromRecords && !context.hasChanges() && context.store()) {
+    if (m_recordCount >= m_services.backgroundFromRecords && context.store() && !(m_ledger && context.hasChanges())) {
         readInBackground(request);
         return;
     }
@@ -334,6 +338,7 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
         return;
     }
     m_readAgain = false;
+    m_readingStale = false;
     if (!m_reading)
         m_reading = std::make_unique<BackgroundReading>(m_services.viewContext.store(), QStringLiteral("dashboard"));
     m_readClock.start();
@@ -352,10 +357,13 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
             return figures;
         },
         [this, request](std::optional<DashboardFigures> figures) {
-            // Figures read while records changed are read again, for the changes were not followed meanwhile.
-            if (figures && m_readAgain && figures->ledger)
+            // Figures read while records were saved are read again, for the saves were not followed meanwhile.
+            if (figures && m_readingStale && figures->ledger)
                 figures->ledger.reset();
-            if (figures)
+            m_readingStale = false;
+            if (figures && figures->ledger && m_services.viewContext.hasChanges())
+                showWithUnsavedChanges(*figures, request);
+            else if (figures)
                 showFigures(*figures, request);
             if (m_readAgain) {
                 // Saves that follow each other closely (a catch-up over many records) give one
@@ -366,6 +374,33 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
                 QTimer::singleShot(pause, this, &DashboardView::scheduleRefresh);
             }
         });
+}
+
+void DashboardView::showWithUnsavedChanges(const DashboardFigures& stored, const DashboardFigures::Request& request)
+{
+    ObjectContext& context = m_services.viewContext;
+    // The figures of the stored records follow the unsaved changes on top, as they follow every
+    // change from now on; the lists show the records themselves and are read here, where the
+    // changes are seen.
+    DashboardFigures::Request lists = request;
+    lists.figures = false;
+    std::shared_ptr<DashboardLedger> ledger = stored.ledger;
+    if (!ledger->isComplete() || !ledger->followUnsaved(context, request.scope)) {
+        // A change the figures cannot follow (a payment or line taken away whose invoice is not
+        // known): only a reading of this context gives them.
+        ledger.reset();
+        lists.figures = true;
+    }
+    Result<DashboardFigures> figures = DashboardFigures::read(context, lists);
+    if (!figures) {
+        qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(figures.error().fullDescription()));
+        figures = DashboardFigures();
+    }
+    if (ledger) {
+        figures.value().ledger = ledger;
+        figures.value().metrics = ledger->metrics();
+    }
+    showFigures(figures.value(), request);
 }
 
 void DashboardView::showFigures(const DashboardFigures& figures, const DashboardFigures::Request& request)

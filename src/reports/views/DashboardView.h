@@ -145,6 +145,8 @@ private:
     DashboardFigures::Request figuresRequest() const;
     void readInBackground(const DashboardFigures::Request& request);
     void showFigures(const DashboardFigures& figures, const DashboardFigures::Request& request);
+    // A reading of the stored records while this window holds unsaved changes.
+    void showWithUnsavedChanges(const DashboardFigures& stored, const DashboardFigures::Request& request);
     void showReading();
     void layoutGrid();
     void applySizeClass();
@@ -163,6 +165,10 @@ private:
     // until then, and after a change of company, currency, amount mode or day.
     std::shared_ptr<DashboardLedger> m_ledger;
     bool m_readAgain = false;
+    // Records were saved, or the company changed, since the reading under way began: the figures it
+    // brings miss something, and are read again. Unsaved changes spoil nothing, they are followed
+    // when it arrives.
+    bool m_readingStale = false;
     QElapsedTimer m_readClock;
     // Invoices and expenses of the last reading; none before the first.
     int m_recordCount = -1;

@@ -510,6 +510,69 @@ TEST_F(DashboardViewTest, FiguresFollowSavedChangesWithoutAFullComputation)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->fullComputations() == 2; }));
 }
 
+// A window that holds unsaved changes still has the records read off the interface thread; the
+// figures follow its changes when the reading arrives, and the screen shows what a reading of the
+// window's own context shows.
+TEST_F(DashboardViewTest, UnsavedChangesAreFollowedOnTheReadingOffTheInterfaceThread)
+{
+    fillBusyCompany();
+    show();
+    const DashboardMetrics stored = m_view->metrics();
+    m_view.reset();
+
+    Invoice* added = invoice(400, 0.19, QStringLiteral("paid"), at(2026, 3, 11));
+    pay(added, 476, at(2026, 3, 12));
+    Invoice* partial = view().fetchFirst<Invoice>(
+        Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent"))));
+    ASSERT_NE(partial, nullptr);
+    ASSERT_EQ(partial->payments().size(), 1);
+    view().deleteObject(partial->payments().value(0));
+    Expense* cost = view().fetchFirst<Expense>(
+        Expense::fetchRequest().where(Predicate::equal(QStringLiteral("sellerName"), QStringLiteral("Lieferant 1"))));
+    ASSERT_NE(cost, nullptr);
+    view().deleteObject(cost);
+    Expense* office = view().fetchFirst<Expense>(
+        Expense::fetchRequest().where(Predicate::equal(QStringLiteral("sellerName"), QStringLiteral("Bürobedarf Klein"))));
+    ASSERT_NE(office, nullptr);
+    ASSERT_TRUE(office->applyVATLines({ ExpenseVATLine { 0.19, 300, 57 } }).ok());
+    expense(99, at(2026, 3, 14))->setReviewedAt(at(2026, 3, 14));
+    ASSERT_TRUE(view().hasChanges());
+
+    auto shown = [this] {
+        return std::make_tuple(m_view->metrics(), cardTitles(), m_view->openExpenseRows().size(), m_view->invoiceRows().size(),
+            m_view->showAllLink()->text(), m_view->invoiceCount()->text());
+    };
+    show();
+    const auto atOnce = shown();
+    m_view.reset();
+
+    DashboardView::Services services { view(), *m_active, defaults(), [this] { return m_now; } };
+    services.backgroundFromRecords = 1;
+    m_view = std::make_unique<DashboardView>(services);
+    m_view->resize(1100, 800);
+    m_view->show();
+    EXPECT_TRUE(m_view->isReading());
+    EXPECT_TRUE(m_view->figureCards().isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
+    EXPECT_EQ(shown(), atOnce);
+    DashboardFigures::Request request;
+    request.now = m_now;
+    const DashboardMetrics expected = DashboardFigures::read(view(), request).value().metrics;
+    EXPECT_EQ(m_view->metrics(), expected);
+    // Each of the changes moved the figures away from the stored ones.
+    EXPECT_EQ(cents(m_view->metrics().revenueThisMonth), cents(stored.revenueThisMonth + 476 - 40));
+    EXPECT_EQ(cents(m_view->metrics().outstandingReceivables), cents(stored.outstandingReceivables + 40));
+    EXPECT_EQ(cents(m_view->metrics().expensesThisMonth), cents(stored.expensesThisMonth - 238 + 357));
+    EXPECT_EQ(cents(m_view->metrics().openPayables), cents(stored.openPayables - 50 + 99));
+
+    // From here on the figures follow the changes, saved or not, without another full reading.
+    pay(partial, 10, at(2026, 3, 17));
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->metrics() != expected; }));
+    EXPECT_EQ(m_view->metrics(), DashboardFigures::read(view(), request).value().metrics);
+    EXPECT_EQ(m_view->fullComputations(), 1);
+}
+
 TEST_F(DashboardViewTest, TheStorageAndReviewBannersAreTheExpenseListsOwn)
 {
     expense(120, at(2026, 3, 2));
