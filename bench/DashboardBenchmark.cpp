@@ -6,9 +6,10 @@
 // with the rows of the first ten, and the recurring-duplicate reports. Then it saves a series of
 // single changes (payments booked and taken back, amounts and dates edited, invoices and expenses
 // added and deleted) and prints how long the ledger takes to follow each one beside the full
-// computation of the figures, in one run; after the series both must agree to the cent. Last, what
+// computation of the figures, in one run; after the series both must agree to the cent. Then, what
 // the dashboard reads off the interface thread: everything at its first reading, its lists alone
-// after a followed change.
+// after a followed change. Last, with unsaved changes in the window: what the interface thread does
+// when the reading arrives, beside the whole reading it did there before.
 //   dashboard_benchmark [invoices] [expenses]
 #include "BenchFigures.h"
 #include "BenchSupport.h"
@@ -36,6 +37,7 @@ namespace {
 using BenchSupport::ms;
 
 constexpr double budgetMs = 50;
+constexpr double freezeMs = 100;
 constexpr int changeCount = 60;
 constexpr double day = 86400;
 
@@ -350,6 +352,7 @@ int main(int argc, char** argv)
     }
     if (!agree)
         qFatal("the figures read from the records that may count differ from those of all records");
+
     const BenchFigures::Figures cold = BenchFigures::of(readFigures);
     const BenchFigures::Figures coldAll = BenchFigures::of(allRecords);
     std::printf("first reading of the figures on a context of its own (load %.1f), equal to the cent:\n", BenchFigures::loadAverage());
@@ -357,5 +360,75 @@ int main(int argc, char** argv)
         cold.p95, cold.worst, budgetMs);
     std::printf("  every record, as before      median %7.2f / p95 %7.2f / worst %7.2f ms\n", coldAll.median, coldAll.p95,
         coldAll.worst);
+    // The window holds unsaved changes: the figures are still read on a context of their own, and
+    // on the interface thread the ledger follows the changes and the lists are read with them.
+    // Beside it, what the interface thread did before: the whole reading in the window's context.
+    {
+        const QList<Invoice*> openNow = fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate());
+        const QList<Invoice*> paidNow = fetchAll<Invoice>(context, DashboardMetrics::paidInvoicesPredicate());
+        const QList<Expense*> expensesNow = fetchAll<Expense>(context);
+        auto* added = context.insert<Invoice>();
+        added->setInvoiceDate(now.addingSeconds(-day));
+        added->setInvoiceNumber(QStringLiteral("NEU-UNGESPEICHERT"));
+        added->setDocumentTypeRaw(QStringLiteral("standard"));
+        added->setStatusRaw(QStringLiteral("paid"));
+        BenchSupport::addPayment(context, added, BenchSupport::addSingleLine(context, added, 80, 0.19), now);
+        BenchSupport::addPayment(context, openNow.value(1), 25, now.addingSeconds(-day));
+        for (Invoice* invoice : { openNow.value(2), paidNow.value(3) }) {
+            if (InvoicePayment* payment = invoice->payments().value(0))
+                context.deleteObject(payment);
+        }
+        paidNow.value(4)->setInvoiceDate(now.addingSeconds(-400 * day));
+        context.deleteObject(paidNow.value(5));
+        if (!expensesNow.value(2)->applyVATLines({ ExpenseVATLine(0.19, 321, 60.99) }).ok())
+            qFatal("edited VAT lines were refused");
+        expensesNow.value(3)->markPaid(now.addingSeconds(-day), std::nullopt);
+        context.deleteObject(expensesNow.value(4));
+        auto* cost = context.insert<Expense>();
+        cost->setInvoiceDate(now.addingSeconds(-2 * day));
+        if (!cost->applyVATLines({ ExpenseVATLine(0.19, 45, 8.55) }).ok())
+            qFatal("generated VAT lines were refused");
+
+        std::vector<double> arrivals;
+        std::vector<double> before;
+        bool same = true;
+        for (int round = 0; round < 15; ++round) {
+            std::shared_ptr<DashboardLedger> stored;
+            reader.performAndWait([&] {
+                if (!reader.beginReadTransaction().ok())
+                    qFatal("no read transaction");
+                const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(reader, request);
+                reader.endReadTransaction();
+                reader.reset();
+                if (!read || !read.value()->isComplete())
+                    qFatal("the dashboard's figures were not read");
+                stored = read.value();
+            });
+            request.figures = false;
+            clock.restart();
+            if (!stored->followUnsaved(context, CompanyScope::main()))
+                qFatal("the unsaved changes could not be followed");
+            if (!DashboardFigures::read(context, request))
+                qFatal("the dashboard's reading failed");
+            arrivals.push_back(ms(clock));
+            request.figures = true;
+            clock.restart();
+            const Result<DashboardFigures> whole = DashboardFigures::read(context, request);
+            before.push_back(ms(clock));
+            if (!whole)
+                qFatal("the dashboard's reading failed");
+            same = same && whole.value().metrics == stored->metrics();
+        }
+        context.rollback();
+        if (!same)
+            qFatal("the followed unsaved changes differ from a full reading of the window's context");
+        const BenchFigures::Figures arrival = BenchFigures::of(arrivals);
+        const BenchFigures::Figures inWindow = BenchFigures::of(before);
+        std::printf("with unsaved changes on the interface thread (load %.1f), equal to the cent:\n", BenchFigures::loadAverage());
+        std::printf("  changes followed, lists read  median %7.2f / p95 %7.2f / worst %7.2f ms (a freeze from %.0f ms)\n",
+            arrival.median, arrival.p95, arrival.worst, freezeMs);
+        std::printf("  whole reading, as before     median %7.2f / p95 %7.2f / worst %7.2f ms\n", inWindow.median,
+            inWindow.p95, inWindow.worst);
+    }
     return follow.worst < budgetMs && followed ? 0 : 2;
 }
