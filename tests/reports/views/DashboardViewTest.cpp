@@ -555,6 +555,7 @@ TEST_F(DashboardViewTest, UnsavedChangesAreFollowedOnTheReadingOffTheInterfaceTh
     EXPECT_TRUE(m_view->figureCards().isEmpty());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
     EXPECT_EQ(shown(), atOnce);
+    savePicture(QStringLiteral("dashboard-unsaved"));
     DashboardFigures::Request request;
     request.now = m_now;
     const DashboardMetrics expected = DashboardFigures::read(view(), request).value().metrics;
