@@ -59,6 +59,37 @@ protected:
         return *m_view;
     }
 
+    // A dashboard that reads every company off the interface thread, shown without waiting for it.
+    DashboardView& showReadingOffThread()
+    {
+        DashboardView::Services services { view(), *m_active, defaults(), [this] { return m_now; } };
+        services.backgroundFromRecords = 1;
+        m_view = std::make_unique<DashboardView>(services);
+        m_view->resize(1100, 800);
+        m_view->show();
+        return *m_view;
+    }
+
+    // What the screen shows of the records.
+    struct Shown
+    {
+        DashboardMetrics metrics;
+        QStringList cards;
+        qsizetype expenseRows;
+        qsizetype invoiceRows;
+        QString showAll;
+        QString invoiceCount;
+        qsizetype duplicates;
+        bool reviewBanner;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const
+    {
+        return Shown { m_view->metrics(), cardTitles(), m_view->openExpenseRows().size(), m_view->invoiceRows().size(),
+            m_view->showAllLink()->text(), m_view->invoiceCount()->text(), m_view->duplicateBanners().size(),
+            m_view->reviewBanner() != nullptr };
+    }
+
     void savePicture(const QString& name)
     {
         const QString folder = QStringLiteral(TALLWICK_PNG_DIR "/reports-screens");
@@ -405,32 +436,11 @@ TEST_F(DashboardViewTest, CardsOpenTheReportOfTheirPeriod)
 TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameContent)
 {
     fillBusyCompany();
-    struct Shown
-    {
-        DashboardMetrics metrics;
-        QStringList cards;
-        qsizetype expenseRows;
-        qsizetype invoiceRows;
-        QString showAll;
-        QString invoiceCount;
-        qsizetype duplicates;
-        bool reviewBanner;
-        bool operator==(const Shown&) const = default;
-    };
-    auto shown = [this] {
-        return Shown { m_view->metrics(), cardTitles(), m_view->openExpenseRows().size(), m_view->invoiceRows().size(),
-            m_view->showAllLink()->text(), m_view->invoiceCount()->text(), m_view->duplicateBanners().size(),
-            m_view->reviewBanner() != nullptr };
-    };
     show();
     const Shown atOnce = shown();
     m_view.reset();
 
-    DashboardView::Services services { view(), *m_active, defaults(), [this] { return m_now; } };
-    services.backgroundFromRecords = 1;
-    m_view = std::make_unique<DashboardView>(services);
-    m_view->resize(1100, 800);
-    m_view->show();
+    showReadingOffThread();
     // Built and shown before the figures: the greeting and a line that they follow.
     EXPECT_TRUE(m_view->isReading());
     EXPECT_TRUE(m_view->figureCards().isEmpty());
@@ -478,11 +488,7 @@ TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameCont
 TEST_F(DashboardViewTest, FiguresFollowSavedChangesWithoutAFullComputation)
 {
     fillBusyCompany();
-    DashboardView::Services services { view(), *m_active, defaults(), [this] { return m_now; } };
-    services.backgroundFromRecords = 1;
-    m_view = std::make_unique<DashboardView>(services);
-    m_view->resize(1100, 800);
-    m_view->show();
+    showReadingOffThread();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
     ASSERT_EQ(m_view->fullComputations(), 1);
     const DashboardMetrics before = m_view->metrics();
@@ -538,19 +544,11 @@ TEST_F(DashboardViewTest, UnsavedChangesAreFollowedOnTheReadingOffTheInterfaceTh
     expense(99, at(2026, 3, 14))->setReviewedAt(at(2026, 3, 14));
     ASSERT_TRUE(view().hasChanges());
 
-    auto shown = [this] {
-        return std::make_tuple(m_view->metrics(), cardTitles(), m_view->openExpenseRows().size(), m_view->invoiceRows().size(),
-            m_view->showAllLink()->text(), m_view->invoiceCount()->text());
-    };
     show();
-    const auto atOnce = shown();
+    const Shown atOnce = shown();
     m_view.reset();
 
-    DashboardView::Services services { view(), *m_active, defaults(), [this] { return m_now; } };
-    services.backgroundFromRecords = 1;
-    m_view = std::make_unique<DashboardView>(services);
-    m_view->resize(1100, 800);
-    m_view->show();
+    showReadingOffThread();
     EXPECT_TRUE(m_view->isReading());
     EXPECT_TRUE(m_view->figureCards().isEmpty());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
