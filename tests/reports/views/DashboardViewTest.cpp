@@ -572,6 +572,34 @@ TEST_F(DashboardViewTest, UnsavedChangesAreFollowedOnTheReadingOffTheInterfaceTh
     EXPECT_EQ(m_view->fullComputations(), 1);
 }
 
+// An edit in this window while the reading is under way spoils nothing: the reading takes the
+// stored records, the edit is followed when it arrives, and the figures are not read in full again.
+TEST_F(DashboardViewTest, AnEditDuringTheReadingIsFollowedWithoutAnotherFullReading)
+{
+    fillBusyCompany();
+    showReadingOffThread();
+    ASSERT_TRUE(m_view->isReading());
+    Invoice* added = invoice(400, 0.19, QStringLiteral("paid"), at(2026, 3, 11));
+    pay(added, 476, at(2026, 3, 12));
+    view().processPendingChanges();
+    // Asked for again before the reading could deliver anything.
+    m_view->refresh();
+    ASSERT_TRUE(m_view->isReading());
+    DashboardFigures::Request request;
+    request.now = m_now;
+    const DashboardMetrics expected = DashboardFigures::read(view(), request).value().metrics;
+    // What the reading brings is shown with the edit at once.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_view->computations() >= 1; }));
+    EXPECT_EQ(m_view->computations(), 1);
+    EXPECT_EQ(m_view->metrics(), expected);
+    // The lists asked for once more because of the edit have come and gone.
+    TestSupport::waitPastTimersOf(1000);
+    TestSupport::deliverQueued();
+    EXPECT_FALSE(m_view->isReading());
+    EXPECT_EQ(m_view->metrics(), expected);
+    EXPECT_EQ(m_view->fullComputations(), 1);
+}
+
 TEST_F(DashboardViewTest, TheStorageAndReviewBannersAreTheExpenseListsOwn)
 {
     expense(120, at(2026, 3, 2));
