@@ -90,6 +90,15 @@ protected:
             m_view->reviewBanner() != nullptr };
     }
 
+    // What a dashboard that reads on the interface thread shows at once; the screen is closed again.
+    Shown shownAtOnce()
+    {
+        show();
+        const Shown content = shown();
+        m_view.reset();
+        return content;
+    }
+
     void savePicture(const QString& name)
     {
         const QString folder = QStringLiteral(TALLWICK_PNG_DIR "/reports-screens");
@@ -436,10 +445,7 @@ TEST_F(DashboardViewTest, CardsOpenTheReportOfTheirPeriod)
 TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameContent)
 {
     fillBusyCompany();
-    show();
-    const Shown atOnce = shown();
-    m_view.reset();
-
+    const Shown atOnce = shownAtOnce();
     showReadingOffThread();
     // Built and shown before the figures: the greeting and a line that they follow.
     EXPECT_TRUE(m_view->isReading());
@@ -544,10 +550,7 @@ TEST_F(DashboardViewTest, UnsavedChangesAreFollowedOnTheReadingOffTheInterfaceTh
     expense(99, at(2026, 3, 14))->setReviewedAt(at(2026, 3, 14));
     ASSERT_TRUE(view().hasChanges());
 
-    show();
-    const Shown atOnce = shown();
-    m_view.reset();
-
+    const Shown atOnce = shownAtOnce();
     showReadingOffThread();
     EXPECT_TRUE(m_view->isReading());
     EXPECT_TRUE(m_view->figureCards().isEmpty());
