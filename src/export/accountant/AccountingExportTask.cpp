@@ -38,15 +38,49 @@ Predicate AccountingExportTask::expenseCondition()
         || Predicate::notEqual(QStringLiteral("lockedAt"), QVariant());
 }
 
+Result<QList<Invoice*>> AccountingExportTask::fetchInvoices(ObjectContext& context, const CompanyScope& company)
+{
+    return context.fetch<Invoice>(
+        FetchRequest(Invoice::entityDescription()).where(company.predicate(QStringLiteral("companyID"), invoiceCondition())));
+}
+
+Result<QList<Expense*>> AccountingExportTask::fetchExpenses(ObjectContext& context, const CompanyScope& company)
+{
+    return context.fetch<Expense>(
+        FetchRequest(Expense::entityDescription()).where(company.predicate(QStringLiteral("companyID"), expenseCondition())));
+}
+
+Result<AccountingExportPreview> AccountingExportTask::preview(ObjectContext& context, const CompanyScope& company,
+    const AccountingScope& scope, bool includesIncome, bool includesExpenses, const QString& currencyCode)
+{
+    QList<Invoice*> invoices;
+    if (includesIncome) {
+        Result<QList<Invoice*>> fetched = fetchInvoices(context, company);
+        if (!fetched)
+            return fetched.error();
+        invoices = std::move(fetched).value();
+        // One statement for all payments instead of one per invoice the scope asks about.
+        (void)context.prefetchRelationship(invoices, QStringLiteral("payments"));
+    }
+    QList<Expense*> expenses;
+    if (includesExpenses) {
+        Result<QList<Expense*>> fetched = fetchExpenses(context, company);
+        if (!fetched)
+            return fetched.error();
+        expenses = std::move(fetched).value();
+    }
+    AccountingExportPreview figures
+        = AccountingExporter::preview(invoices, expenses, scope, includesIncome, includesExpenses, currencyCode);
+    return figures;
+}
+
 AccountingExportTask::Outcome AccountingExportTask::run(ObjectContext& context, const CompanyScope& company,
     const AccountingExportRequest& request, const QString& parentFolder, const std::function<void(double)>& progress,
     const std::function<bool()>& cancelled)
 {
     Outcome outcome;
-    const Result<QList<Invoice*>> invoices = context.fetch<Invoice>(
-        FetchRequest(Invoice::entityDescription()).where(company.predicate(QStringLiteral("companyID"), invoiceCondition())));
-    const Result<QList<Expense*>> expenses = context.fetch<Expense>(
-        FetchRequest(Expense::entityDescription()).where(company.predicate(QStringLiteral("companyID"), expenseCondition())));
+    const Result<QList<Invoice*>> invoices = fetchInvoices(context, company);
+    const Result<QList<Expense*>> expenses = fetchExpenses(context, company);
     if (!invoices || !expenses) {
         outcome.failure = (!invoices ? invoices.error() : expenses.error()).description();
         return outcome;
