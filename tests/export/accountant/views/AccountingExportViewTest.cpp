@@ -286,6 +286,12 @@ TEST_F(AccountingExportViewTest, ALargeCompanysPreviewIsReadInTheBackgroundAsIts
 {
     profile(QStringLiteral("DE"));
     firstQuarter();
+    // Invoiced before the period and paid in it, and invoiced in it and paid after it: each counts on
+    // one basis only.
+    reviewed(35.7, at(2024, 12, 18))->setPaidDate(at(2025, 2, 17));
+    reviewed(71.4, at(2025, 3, 20))->setPaidDate(at(2025, 4, 8));
+    invoice(400, 0.19, QStringLiteral("paid"), at(2024, 12, 5))->setPaidDate(at(2025, 3, 14));
+    ASSERT_SAVED(view());
     auto held = screen();
     const AccountingExportPreview quarter = held->preview();
     held->setBasis(ReportDateBasis::payment);
@@ -314,7 +320,7 @@ TEST_F(AccountingExportViewTest, ALargeCompanysPreviewIsReadInTheBackgroundAsIts
     EXPECT_TRUE(shown.isReadingPreview());
     ASSERT_TRUE(TestSupport::waitUntil([&shown] { return !shown.isReadingPreview(); }));
     EXPECT_EQ(shown.preview(), quarter);
-    EXPECT_EQ(shown.figureNumbers()[1]->text(), QStringLiteral("5"));
+    EXPECT_EQ(shown.figureNumbers()[1]->text(), QStringLiteral("6"));
     EXPECT_TRUE(shown.archiveButton()->isEnabled());
     EXPECT_THAT(pictures(&shown, QStringLiteral("accounting-export-background.png")), testing::IsEmpty());
 
