@@ -3,11 +3,13 @@
 // hundred recurring templates). With every object loaded, as on a screen that is already showing,
 // it prints the median, 95th percentile and worst time of the report on both bases, the recurring
 // forecast and the export preview, with the processor time beside the wall time; each should stay
-// under 100 ms at its worst.
+// under 100 ms at its worst. Last, the export preview as a large company's screen reads it: from the
+// store, on a context of its own, off the interface thread.
 //   report_benchmark [invoices] [expenses]
 #include "BenchFigures.h"
 #include "BenchSupport.h"
 
+#include "export/accountant/AccountingExportTask.h"
 #include "export/accountant/AccountingExporter.h"
 #include "reports/FinancialReport.h"
 #include "reports/PlannedRecurringInvoice.h"
@@ -158,6 +160,16 @@ int main(int argc, char** argv)
     measure("export preview", [&] {
         const AccountingScope scope = AccountingScope::make(yearStart, yearEnd, ReportDateBasis::payment, now);
         AccountingExporter::preview(invoices, expenses, scope, true, true, QStringLiteral("EUR"));
+    });
+    // A large company's export screen reads its preview from the store, on a context of its own each
+    // time: the wait until its figures show (off the interface thread).
+    measure("export preview from the store", [&] {
+        ObjectContext reader(context.store(), ObjectContext::Concurrency::PrivateQueue);
+        reader.performAndWait([&] {
+            const AccountingScope scope = AccountingScope::make(yearStart, yearEnd, ReportDateBasis::payment, now);
+            (void)AccountingExportTask::preview(reader, CompanyScope::main(), scope, true, true, QStringLiteral("EUR"));
+            reader.reset();
+        });
     });
     return 0;
 }

@@ -1,13 +1,13 @@
-// Drives the real application window on the store of ten busy years (as store_benchmark fills it) on
-// a virtual screen, the way a user walks through it: the start, the first visit of every sidebar
+// Drives the real application window on the store of ten busy years (as store_benchmark fills it)
+// on a virtual screen, the way a user walks through it: the start, the first visit of every sidebar
 // section, a search in every list (the invoice search right after an invoice was edited), every
-// report period, a company switch and back, and the settings window. A 10 ms heartbeat on the
-// interface thread measures every stall; each step prints its worst gap, when a list first showed
-// rows, the cost of each keystroke (from the key until the event loop is free again) and the
-// process's resident memory after it. The first start also says when the background numbering of
-// the expenses without an internal number was done, counted off the interface thread.
-// A stall also says where the interface thread was meanwhile: working, ready but waiting for a
-// processor, or asleep (on a lock, another thread or the disk).
+// report period, the export for the tax adviser, a company switch and back, and the settings
+// window. A 10 ms heartbeat on the interface thread measures every stall; each step prints its
+// worst gap, when a list first showed rows, the cost of each keystroke (from the key until the
+// event loop is free again) and the process's resident memory after it. The first start also says
+// when the background numbering of the expenses without an internal number was done, counted off
+// the interface thread. A stall also says where the interface thread was meanwhile: working, ready
+// but waiting for a processor, or asleep (on a lock, another thread or the disk).
 //   window_benchmark [--load | --load-apart [--all]] [store-file]
 // With --load, only the first start runs, beside as many busy threads of the benchmark's own as the
 // process may use processors (pin it with taskset to choose them), in the benchmark's process and so
@@ -37,6 +37,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -44,6 +45,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -430,6 +432,18 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
                         drive.pause(0);
                         drive.note("previous period (until the loop is free)", drive.now() - stepped);
                         drive.pause(700);
+                    }
+                    // The export for the tax adviser, opened from the report as a user does, with its
+                    // preview of the year shown, and closed again.
+                    if (auto* open = report->findChild<QPushButton*>(QStringLiteral("exportButton"))) {
+                        const double opened = drive.now();
+                        open->click();
+                        drive.pause(0);
+                        drive.note("export sheet opened (until the loop is free)", drive.now() - opened);
+                        drive.pause(1500);
+                        if (auto* sheet = report->window()->findChild<QDialog*>(QStringLiteral("accountingExportSheet")))
+                            sheet->reject();
+                        drive.pause(300);
                     }
                 }
             }

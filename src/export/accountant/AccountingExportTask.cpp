@@ -38,15 +38,67 @@ Predicate AccountingExportTask::expenseCondition()
         || Predicate::notEqual(QStringLiteral("lockedAt"), QVariant());
 }
 
+Result<QList<Invoice*>> AccountingExportTask::fetchInvoices(ObjectContext& context, const CompanyScope& company)
+{
+    return context.fetch<Invoice>(
+        FetchRequest(Invoice::entityDescription()).where(company.predicate(QStringLiteral("companyID"), invoiceCondition())));
+}
+
+Result<QList<Expense*>> AccountingExportTask::fetchExpenses(ObjectContext& context, const CompanyScope& company)
+{
+    return context.fetch<Expense>(
+        FetchRequest(Expense::entityDescription()).where(company.predicate(QStringLiteral("companyID"), expenseCondition())));
+}
+
+Result<AccountingExportPreview> AccountingExportTask::preview(ObjectContext& context, const CompanyScope& company,
+    const AccountingScope& scope, bool includesIncome, bool includesExpenses, const QString& currencyCode)
+{
+    // Of a long history only the records that can count in the period are read, by conditions that
+    // take in every record the scope could count (it still decides on each): an invoice on the
+    // document basis counts by its date; an expense by its invoice or its paid date. On the payment
+    // basis an invoice can count by payments and refunds of any date, so every one is read.
+    const QVariant from = QVariant::fromValue(scope.start);
+    const QVariant to = QVariant::fromValue(scope.end);
+    const auto within = [&from, &to](const QString& key) {
+        return Predicate::greaterOrEqual(key, from) && Predicate::less(key, to);
+    };
+    QList<Invoice*> invoices;
+    if (includesIncome) {
+        const Predicate condition = scope.basis == ReportDateBasis::document
+            ? invoiceCondition() && within(QStringLiteral("invoiceDate"))
+            : invoiceCondition();
+        Result<QList<Invoice*>> fetched = context.fetch<Invoice>(
+            FetchRequest(Invoice::entityDescription()).where(company.predicate(QStringLiteral("companyID"), condition)));
+        if (!fetched)
+            return fetched.error();
+        invoices = std::move(fetched).value();
+        // One statement for all payments instead of one per invoice the scope asks about.
+        (void)context.prefetchRelationship(invoices, QStringLiteral("payments"));
+    }
+    QList<Expense*> expenses;
+    if (includesExpenses) {
+        const Predicate condition
+            = expenseCondition() && (within(QStringLiteral("invoiceDate")) || within(QStringLiteral("paidDate")));
+        Result<QList<Expense*>> fetched = context.fetch<Expense>(
+            FetchRequest(Expense::entityDescription()).where(company.predicate(QStringLiteral("companyID"), condition)));
+        if (!fetched)
+            return fetched.error();
+        expenses = std::move(fetched).value();
+        // The originals of those in the export, in one statement rather than one per expense.
+        (void)context.prefetchRelationship(expenses, QStringLiteral("documents"));
+    }
+    AccountingExportPreview figures
+        = AccountingExporter::preview(invoices, expenses, scope, includesIncome, includesExpenses, currencyCode);
+    return figures;
+}
+
 AccountingExportTask::Outcome AccountingExportTask::run(ObjectContext& context, const CompanyScope& company,
     const AccountingExportRequest& request, const QString& parentFolder, const std::function<void(double)>& progress,
     const std::function<bool()>& cancelled)
 {
     Outcome outcome;
-    const Result<QList<Invoice*>> invoices = context.fetch<Invoice>(
-        FetchRequest(Invoice::entityDescription()).where(company.predicate(QStringLiteral("companyID"), invoiceCondition())));
-    const Result<QList<Expense*>> expenses = context.fetch<Expense>(
-        FetchRequest(Expense::entityDescription()).where(company.predicate(QStringLiteral("companyID"), expenseCondition())));
+    const Result<QList<Invoice*>> invoices = fetchInvoices(context, company);
+    const Result<QList<Expense*>> expenses = fetchExpenses(context, company);
     if (!invoices || !expenses) {
         outcome.failure = (!invoices ? invoices.error() : expenses.error()).description();
         return outcome;

@@ -14,9 +14,11 @@
 #include "model/Expense.h"
 #include "model/Invoice.h"
 #include "model/QuarterInterval.h"
+#include "reports/BackgroundReport.h"
 #include "reports/ReportCalendar.h"
 #include "reports/ReportPeriod.h"
 #include "reports/views/LiveResults.h"
+#include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "tax/CurrencyStore.h"
@@ -118,13 +120,22 @@ AccountingExportView::AccountingExportView(
     , m_services(std::move(services))
     , m_onClose(std::move(onClose))
     , m_profile(new CurrentCompanyProfile(this))
-    , m_invoices(new CompanyFetchRequest(Invoice::entityDescription(), {}, AccountingExportTask::invoiceCondition(), this))
-    , m_expenses(new CompanyFetchRequest(Expense::entityDescription(), {}, AccountingExportTask::expenseCondition(), this))
+    , m_invoices(nullptr)
+    , m_expenses(nullptr)
 {
     setObjectName(QStringLiteral("accountingExport"));
     m_profile->followActiveCompany(m_services.activeCompany, m_services.viewContext);
-    m_invoices->followActiveCompany(m_services.activeCompany, m_services.viewContext);
-    m_expenses->followActiveCompany(m_services.activeCompany, m_services.viewContext);
+    // A large company's records are not held here: building them would hold the window for most of
+    // a second, and the preview of each input again. Its preview is read from the store instead.
+    if (m_services.viewContext.store()
+        && BackgroundReport::hasAtLeast(m_services.viewContext, m_services.activeCompany.scope(), m_services.backgroundFrom)) {
+        m_reading = std::make_unique<BackgroundReading>(m_services.viewContext.store(), QStringLiteral("Steuerberater-Vorschau"));
+    } else {
+        m_invoices = new CompanyFetchRequest(Invoice::entityDescription(), {}, AccountingExportTask::invoiceCondition(), this);
+        m_expenses = new CompanyFetchRequest(Expense::entityDescription(), {}, AccountingExportTask::expenseCondition(), this);
+        m_invoices->followActiveCompany(m_services.activeCompany, m_services.viewContext);
+        m_expenses->followActiveCompany(m_services.activeCompany, m_services.viewContext);
+    }
 
     const Date now = m_services.now();
     Interval initial;
@@ -516,14 +527,57 @@ AccountingExportView::Interval AccountingExportView::exportInterval() const
     return period.interval();
 }
 
-void AccountingExportView::refreshPreview()
+AccountingExportView::PreviewInputs AccountingExportView::previewInputs() const
 {
     const auto [start, end] = exportInterval();
-    const AccountingScope scope = AccountingScope::make(start, end, m_basis, m_services.now());
+    return { start, end, m_basis, m_includesIncome, m_includesExpenses, currencyCode(), m_services.activeCompany.scope() };
+}
+
+void AccountingExportView::refreshPreview()
+{
+    const PreviewInputs inputs = previewInputs();
+    if (m_reading) {
+        readPreview(inputs);
+        return;
+    }
+    const AccountingScope scope = AccountingScope::make(inputs.start, inputs.end, m_basis, m_services.now());
     m_preview = AccountingExporter::preview(liveResults<Invoice>(*m_invoices), liveResults<Expense>(*m_expenses), scope,
         m_includesIncome, m_includesExpenses, currencyCode());
     rebuildHints();
     updateState();
+}
+
+void AccountingExportView::readPreview(const PreviewInputs& inputs)
+{
+    const bool wasReading = std::exchange(m_previewReading, true);
+    rebuildHints();
+    updateState();
+    // One reading at a time: inputs changed meanwhile are read once it is done, so that a quick run
+    // of changes reads twice rather than once per change.
+    if (wasReading && m_reading->isReading())
+        return;
+    const Date now = m_services.now();
+    m_reading->start<std::optional<AccountingExportPreview>>(
+        [inputs, now](ObjectContext& context) -> std::optional<AccountingExportPreview> {
+            const AccountingScope scope = AccountingScope::make(inputs.start, inputs.end, inputs.basis, now);
+            Result<AccountingExportPreview> read = AccountingExportTask::preview(
+                context, inputs.company, scope, inputs.includesIncome, inputs.includesExpenses, inputs.currencyCode);
+            if (!read) {
+                qWarning("[Steuerberater-Export] Vorschau nicht lesbar: %s", qPrintable(read.error().fullDescription()));
+                return std::nullopt;
+            }
+            return read.value();
+        },
+        [this, inputs](std::optional<AccountingExportPreview> read) {
+            if (!(inputs == previewInputs())) {
+                readPreview(previewInputs());
+                return;
+            }
+            m_previewReading = false;
+            m_preview = read.value_or(AccountingExportPreview {});
+            rebuildHints();
+            updateState();
+        });
 }
 
 bool AccountingExportView::usesSwissFranc() const
@@ -585,6 +639,10 @@ void AccountingExportView::rebuildHints()
     const auto add = [this](const QString& hint, const QString& symbol, const QColor& color) {
         m_hints->addWidget(new ExpenseHintText(hint, symbol, color));
     };
+    if (m_previewReading) {
+        add(text(QStringLiteral("export.preview.reading")), QStringLiteral("hourglass"), DesignTokens::secondary());
+        return;
+    }
     if (p.invoiceCount == 0 && p.expenseCount == 0)
         add(text(QStringLiteral("export.preview.empty")), QStringLiteral("info.circle"), DesignTokens::secondary());
     if (!m_includesExpenses)
@@ -609,18 +667,21 @@ void AccountingExportView::rebuildHints()
 void AccountingExportView::updateState()
 {
     const AccountingExportPreview& p = m_preview;
-    m_figureNumbers[0]->setText(QString::number(p.invoiceCount));
-    m_figureNumbers[1]->setText(QString::number(p.expenseCount));
-    m_figureNumbers[2]->setText(QString::number(p.originalCount));
-    m_originalsDetail->setVisible(p.originalCount >= 1);
+    // Figures of other inputs than those on show are not shown while the new ones are read.
+    const auto figure = [this](int value) { return m_previewReading ? QString() : QString::number(value); };
+    m_figureNumbers[0]->setText(figure(p.invoiceCount));
+    m_figureNumbers[1]->setText(figure(p.expenseCount));
+    m_figureNumbers[2]->setText(figure(p.originalCount));
+    m_originalsDetail->setVisible(p.originalCount >= 1 && !m_previewReading);
     m_originalsDetail->setText(p.originalCount >= 1 ? ByteCountText::fileStyle(p.originalBytes) : QString());
 
     m_lockCard->setVisible(m_includesExpenses);
     m_lockExplanation->setText(ExpenseLockTexts::exportExplanation(companyCountry()));
-    m_lockStatus->setVisible(p.expenseCount >= 1);
+    m_lockStatus->setVisible(p.expenseCount >= 1 && !m_previewReading);
     m_lockStatus->setText(lockStatusText());
 
-    const bool anything = p.invoiceCount > 0 || p.expenseCount > 0;
+    // The lock question counts on the preview: no run starts before it is known.
+    const bool anything = !m_previewReading && (p.invoiceCount > 0 || p.expenseCount > 0);
     m_archiveButton->setEnabled(m_includesExpenses && anything);
     m_journalButton->setEnabled(anything);
     m_archiveCaption->setText(LocalizedStrings::format(QStringLiteral("export.archive.caption %@"), { archiveFileName() }));

@@ -8,6 +8,7 @@
 #include "export/accountant/AccountingExportTask.h"
 #include "export/accountant/AccountingExporter.h"
 
+#include "company/scope/CompanyScope.h"
 #include "model/ExpensePeriod.h"
 #include "reports/ReportDateBasis.h"
 #include "store/Date.h"
@@ -21,6 +22,7 @@
 #include <utility>
 
 class ActiveCompany;
+class BackgroundReading;
 class CardContainer;
 class CompanyContextLine;
 class CompanyFetchRequest;
@@ -59,6 +61,9 @@ public:
         std::function<Date()> now = &Date::now;
         // Below which the temporary "Exporte" folder lives; this user's private folder when none.
         std::optional<QString> temporaryFolder;
+        // From how many invoices and expenses on a company's preview is read from the store on a
+        // context of its own, off the interface thread, as the run reads it.
+        int backgroundFrom = 5000;
     };
 
     // `initialInterval` is the interval of the report period on show; without one the screen starts
@@ -94,6 +99,8 @@ public:
     Interval exportInterval() const;
     const AccountingExportPreview& preview() const { return m_preview; }
     void refreshPreview();
+    // A large company's preview is being read in the background; the figures shown are not yet its.
+    bool isReadingPreview() const { return m_previewReading; }
     // The profile's country is Switzerland; without a profile the active company's currency decides.
     bool usesSwissFranc() const;
     QString currencyCode() const { return usesSwissFranc() ? QStringLiteral("CHF") : QStringLiteral("EUR"); }
@@ -164,6 +171,20 @@ private:
     QWidget* buildLockCard();
     QWidget* buildExportCard();
     QWidget* buildProgressPanel();
+    // What a preview is taken of: a reading's result is shown only while they still hold.
+    struct PreviewInputs
+    {
+        Date start;
+        Date end;
+        ReportDateBasis basis;
+        bool includesIncome = true;
+        bool includesExpenses = true;
+        QString currencyCode;
+        CompanyScope company;
+        bool operator==(const PreviewInputs&) const = default;
+    };
+    PreviewInputs previewInputs() const;
+    void readPreview(const PreviewInputs& inputs);
     void inputsChanged();
     void updateState();
     void rebuildHints();
@@ -192,6 +213,9 @@ private:
     bool m_settingDates = false;
     std::optional<Format> m_lockQuestion;
     AccountingExportPreview m_preview;
+    // Set for a large company: its preview is read in the background instead of from the two fetches.
+    std::unique_ptr<BackgroundReading> m_reading;
+    bool m_previewReading = false;
     Phase m_phase = Phase::idle;
     double m_progress = 0;
     QString m_message;

@@ -279,6 +279,60 @@ TEST_F(AccountingExportViewTest, ThePreviewShowsFiguresHintsAndTheLockStatus)
     EXPECT_EQ(shown->preview().lockableCount, 3);
 }
 
+// A large company's preview is read from the store on a context of its own. Until it arrives the
+// screen shows that it is reading, no figures of other inputs, and lets no run start; what arrives
+// is what the preview of the window's objects gives, for the inputs of the moment.
+TEST_F(AccountingExportViewTest, ALargeCompanysPreviewIsReadInTheBackgroundAsItsObjectsGiveIt)
+{
+    profile(QStringLiteral("DE"));
+    firstQuarter();
+    // Invoiced before the period and paid in it, and invoiced in it and paid after it: each counts on
+    // one basis only.
+    reviewed(35.7, at(2024, 12, 18))->setPaidDate(at(2025, 2, 17));
+    reviewed(71.4, at(2025, 3, 20))->setPaidDate(at(2025, 4, 8));
+    invoice(400, 0.19, QStringLiteral("paid"), at(2024, 12, 5))->setPaidDate(at(2025, 3, 14));
+    ASSERT_SAVED(view());
+    auto held = screen();
+    const AccountingExportPreview quarter = held->preview();
+    held->setBasis(ReportDateBasis::payment);
+    held->setDates(at(2025, 2, 1), at(2025, 3, 31));
+    const AccountingExportPreview paidSinceFebruary = held->preview();
+    ASSERT_NE(quarter, paidSinceFebruary);
+    held.reset();
+
+    AccountingExportView::Services services { view(), *active, [] { return at(2025, 5, 15); }, privateFolder };
+    services.backgroundFrom = 1;
+    AccountingExportView shown(std::move(services), std::nullopt, {});
+    shown.resize(standardSize);
+    shown.show();
+    EXPECT_TRUE(shown.isReadingPreview());
+    EXPECT_EQ(shown.hintTexts(), QStringList { text(QStringLiteral("export.preview.reading")) });
+    EXPECT_EQ(shown.figureNumbers()[0]->text(), QString());
+    EXPECT_FALSE(shown.archiveButton()->isEnabled());
+    EXPECT_FALSE(shown.journalButton()->isEnabled());
+    // Laid out and drawn without turning the event loop, which could bring the figures in.
+    for (int round = 0; round < 5; ++round) {
+        for (QWidget* part : shown.findChildren<QWidget*>())
+            QCoreApplication::sendPostedEvents(part, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    shown.grab().save(QStringLiteral(RENDER_DIR "/accounting-export-reading.png"));
+    EXPECT_TRUE(shown.isReadingPreview());
+    ASSERT_TRUE(TestSupport::waitUntil([&shown] { return !shown.isReadingPreview(); }));
+    EXPECT_EQ(shown.preview(), quarter);
+    EXPECT_EQ(shown.figureNumbers()[1]->text(), QStringLiteral("6"));
+    EXPECT_TRUE(shown.archiveButton()->isEnabled());
+    EXPECT_THAT(pictures(&shown, QStringLiteral("accounting-export-background.png")), testing::IsEmpty());
+
+    // Inputs changed while a reading is under way: what is shown at the end is theirs.
+    shown.setDates(at(2025, 1, 1), at(2025, 1, 31));
+    shown.setBasis(ReportDateBasis::payment);
+    shown.setDates(at(2025, 2, 1), at(2025, 3, 31));
+    EXPECT_TRUE(shown.isReadingPreview());
+    ASSERT_TRUE(TestSupport::waitUntil([&shown] { return !shown.isReadingPreview(); }));
+    EXPECT_EQ(shown.preview(), paidSinceFebruary);
+}
+
 TEST_F(AccountingExportViewTest, TheSwitchesDecideWhatTakesPartAndWhichButtonsWork)
 {
     firstQuarter();
