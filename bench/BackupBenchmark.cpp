@@ -17,6 +17,7 @@
 #include "store/PersistentStore.h"
 #include "store/UserDefaults.h"
 
+#include "BenchArguments.h"
 #include "BenchFigures.h"
 #include "TenYearStore.h"
 
@@ -217,6 +218,9 @@ int main(int argc, char** argv)
         rounds = std::max(1, args.at(at + 1).toInt());
         args.remove(at, 2);
     }
+    if (BenchArguments::refusesUnknownOption(args.mid(1),
+            "backup_benchmark [--pdfs] [--backup-only] [--keep-archive PATH] [--rounds N] [store-file]"))
+        return 2;
     QTemporaryDir scratch;
     const QString storePath = args.size() > 1 ? args.at(1) : scratch.filePath(QStringLiteral("Tallwick.sqlite"));
     if (!QFileInfo::exists(storePath)) {
