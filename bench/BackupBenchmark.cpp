@@ -3,7 +3,8 @@
 // restore into an empty store (the restore sheet's own session: reading, planning, writing)
 // against `unzip` of the same archive. Each restore runs in a process of its own, which prints its
 // peak memory above its resting memory (the store opened, nothing read yet), at the end of the
-// restore and once the view context has merged what it wrote. `--pdfs` backs up a
+// restore and once the view context has merged what it wrote, and the processor time of its writing,
+// the interface thread's apart (its thread is the one the window would share). `--pdfs` backs up a
 // store of 50,000 invoices with an archived PDF of about 8 KB each instead.
 // `--backup-only` leaves the restore out, for a profiler; `--keep-archive PATH` keeps the backup there,
 // for a profiler of the restore alone (`backup_benchmark --restore-child PATH empty-folder`).
@@ -17,6 +18,7 @@
 #include "store/PersistentStore.h"
 #include "store/UserDefaults.h"
 
+#include "BenchArguments.h"
 #include "BenchFigures.h"
 #include "TenYearStore.h"
 
@@ -155,12 +157,19 @@ int restoreChild(const QString& archive, const QString& folder)
     QEventLoop loop;
     double planned = -1;
     long plannedResident = -1;
+    // The processor time of the writing: this thread's, which the window would share, and the process's.
+    double interfaceWriting = BenchFigures::threadMilliseconds();
+    double processWriting = BenchFigures::processMilliseconds();
     QObject::connect(&session, &BackupRestoreSession::phaseChanged, &loop, [&](BackupRestoreSession::Phase phase) {
         if (phase == BackupRestoreSession::Phase::ready) {
             planned = seconds(timer);
             plannedResident = residentKilobytes();
+            interfaceWriting = BenchFigures::threadMilliseconds();
+            processWriting = BenchFigures::processMilliseconds();
             session.startRestore();
         } else if (phase == BackupRestoreSession::Phase::finished || phase == BackupRestoreSession::Phase::failed) {
+            interfaceWriting = BenchFigures::threadMilliseconds() - interfaceWriting;
+            processWriting = BenchFigures::processMilliseconds() - processWriting;
             loop.quit();
         }
     });
@@ -187,8 +196,8 @@ int restoreChild(const QString& archive, const QString& folder)
         merging.exec();
     const double merged = seconds(timer);
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.4f %.4f %ld %ld %d %ld %ld %.4f\n", elapsed, planned, restoredPeak, resting, session.result()->totalInserted(),
-        plannedResident, usage.ru_maxrss, merged);
+    std::printf("%.4f %.4f %ld %ld %d %ld %ld %.4f %.1f %.1f\n", elapsed, planned, restoredPeak, resting,
+        session.result()->totalInserted(), plannedResident, usage.ru_maxrss, merged, interfaceWriting, processWriting);
     return 0;
 }
 
@@ -217,6 +226,9 @@ int main(int argc, char** argv)
         rounds = std::max(1, args.at(at + 1).toInt());
         args.remove(at, 2);
     }
+    if (BenchArguments::refusesUnknownOption(args.mid(1),
+            "backup_benchmark [--pdfs] [--backup-only] [--keep-archive PATH] [--rounds N] [store-file]"))
+        return 2;
     QTemporaryDir scratch;
     const QString storePath = args.size() > 1 ? args.at(1) : scratch.filePath(QStringLiteral("Tallwick.sqlite"));
     if (!QFileInfo::exists(storePath)) {
@@ -294,6 +306,8 @@ int main(int argc, char** argv)
     std::vector<double> planHeld;
     std::vector<double> merges;
     std::vector<double> mergedAboveResting;
+    std::vector<double> interfaceWriting;
+    std::vector<double> processWriting;
     long unzipPeak = 0;
     int inserted = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -317,13 +331,15 @@ int main(int argc, char** argv)
         long resting = 0;
         long plannedResident = 0;
         long mergedPeak = 0;
-        // The figures are the one line of eight numbers among the child's lines.
+        double interfaceMs = 0;
+        double processMs = 0;
+        // The figures are the one line of ten numbers among the child's lines.
         bool read = false;
         for (const QByteArray& line : output.split('\n'))
             read = read
-                || std::sscanf(line.constData(), "%lf %lf %ld %ld %d %ld %ld %lf", &elapsed, &planned, &peak, &resting,
-                       &inserted, &plannedResident, &mergedPeak, &merged)
-                    == 8;
+                || std::sscanf(line.constData(), "%lf %lf %ld %ld %d %ld %ld %lf %lf %lf", &elapsed, &planned, &peak, &resting,
+                       &inserted, &plannedResident, &mergedPeak, &merged, &interfaceMs, &processMs)
+                    == 10;
         if (!read) {
             std::fprintf(stderr, "the restore printed no figures: %s\n", output.constData());
             return 1;
@@ -334,6 +350,8 @@ int main(int argc, char** argv)
         planHeld.push_back(double(plannedResident - resting) / 1024);
         merges.push_back(merged * 1e3);
         mergedAboveResting.push_back(double(mergedPeak - resting) / 1024);
+        interfaceWriting.push_back(interfaceMs);
+        processWriting.push_back(processMs);
     }
     const BenchFigures::Figures restore = BenchFigures::of(restores);
     const BenchFigures::Figures unzipFigures = BenchFigures::of(unzips);
@@ -342,6 +360,8 @@ int main(int argc, char** argv)
     BenchFigures::print("  floor: unzip of the same archive", unzipFigures);
     BenchFigures::print("  restore's peak memory above its resting one", BenchFigures::of(aboveResting), "MB");
     BenchFigures::print("  of which resident with the plan made", BenchFigures::of(planHeld), "MB");
+    BenchFigures::print("  processor time of the writing, whole process", BenchFigures::of(processWriting));
+    BenchFigures::print("  of which the interface thread's", BenchFigures::of(interfaceWriting));
     BenchFigures::print("restored and merged into the view context", BenchFigures::of(merges));
     BenchFigures::print("  peak memory above resting until merged", BenchFigures::of(mergedAboveResting), "MB");
     std::printf("  %d records restored, unzip's peak memory %ld MB, load average %.1f\n", inserted, unzipPeak, loadAverage());

@@ -13,6 +13,7 @@
 #include "model/PersistenceController.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
+#include "BenchArguments.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -223,6 +224,8 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (BenchArguments::refusesUnknownOption(app.arguments().mid(1), "csv_import_benchmark [rounds]"))
+        return 2;
     // Both writers run once per round, in turn first: the one that runs first in a process pays for
     // growing the heap, which the other then reuses.
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;

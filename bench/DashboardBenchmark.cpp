@@ -24,6 +24,7 @@
 #include "model/Entities.h"
 #include "store/PersistentHistory.h"
 #include "tax/Money.h"
+#include "BenchArguments.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -125,6 +126,8 @@ QList<T*> fetchAll(ObjectContext& context, const std::optional<Predicate>& predi
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (BenchArguments::refusesUnknownOption(app.arguments().mid(1), "dashboard_benchmark [invoices] [expenses]"))
+        return 2;
     const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
     const int expenseCount = argc > 2 ? std::atoi(argv[2]) : 100000;
     BenchSupport::ScratchStore scratch;

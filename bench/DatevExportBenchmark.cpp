@@ -21,6 +21,7 @@
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 
+#include "BenchArguments.h"
 #include "BenchFigures.h"
 
 #include <QCoreApplication>
@@ -209,6 +210,9 @@ int main(int argc, char** argv)
         fill(writer.viewContext(), args.at(3).toInt(), args.at(4).toInt());
         return writer.viewContext().saveIfChanged().ok() ? 0 : 1;
     }
+    if (BenchArguments::refusesUnknownOption(args.mid(1),
+            "datev_export_benchmark [--rounds N] [--store ten-year-store] [invoices] [invoicesInYear]"))
+        return 2;
     const int invoiceCount = args.size() > 1 ? args.at(1).toInt() : 50000;
     const int inYear = args.size() > 2 ? args.at(2).toInt() : 5000;
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));

@@ -18,6 +18,7 @@
 #include "store/Date.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
+#include "BenchArguments.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -170,6 +171,8 @@ void typeSearches(Controller& controller, const char* name, const QStringList& t
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (BenchArguments::refusesUnknownOption(app.arguments().mid(1), "document_list_benchmark [invoices] [quotes]"))
+        return 2;
     const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
     const int quoteCount = argc > 2 ? std::atoi(argv[2]) : 50000;
     QTemporaryDir scratch;

@@ -14,6 +14,7 @@
 #include "model/PersistenceController.h"
 #include "model/Supplier.h"
 #include "store/ObjectContext.h"
+#include "BenchArguments.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -119,6 +120,8 @@ void report(const char* what, const std::vector<double>& wall, const std::vector
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (BenchArguments::refusesUnknownOption(app.arguments().mid(1), "expense_list_benchmark [expenses]"))
+        return 2;
     const int expenseCount = argc > 1 ? std::atoi(argv[1]) : 100000;
     BenchSupport::ScratchStore scratch;
     PersistenceController controller(false, scratch.storePath(), &scratch.defaults);

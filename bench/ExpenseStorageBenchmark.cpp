@@ -14,6 +14,7 @@
 #include "model/PersistenceController.h"
 #include "model/Supplier.h"
 #include "store/ObjectContext.h"
+#include "BenchArguments.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -113,6 +114,8 @@ bool report(const char* what, const Figures& figures, double budget)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (BenchArguments::refusesUnknownOption(app.arguments().mid(1), "expense_storage_benchmark [expenses]"))
+        return 2;
     const int expenseCount = argc > 1 ? std::atoi(argv[1]) : 100000;
     BenchSupport::ScratchStore scratch;
     PersistenceController controller(false, scratch.storePath(), &scratch.defaults);

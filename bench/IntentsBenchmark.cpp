@@ -13,6 +13,7 @@
 #include "system_search/IntentAnswers.h"
 #include "system_search/IntentEnvironment.h"
 #include "tax/Money.h"
+#include "BenchArguments.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -116,6 +117,8 @@ int main(int argc, char** argv)
     // The active company's choice is kept in the standard defaults: here, the scratch folder's.
     qputenv("XDG_CONFIG_HOME", scratch.folder.filePath(QStringLiteral("config")).toUtf8());
     QCoreApplication app(argc, argv);
+    if (BenchArguments::refusesUnknownOption(app.arguments().mid(1), "intents_benchmark [invoices]"))
+        return 2;
     const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
     UserDefaults& defaults = scratch.defaults;
     const QString storePath = scratch.storePath();

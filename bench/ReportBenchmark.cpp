@@ -17,6 +17,7 @@
 
 #include "model/Entities.h"
 #include "tax/Money.h"
+#include "BenchArguments.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -122,6 +123,8 @@ void measure(const char* name, const std::function<void()>& work)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (BenchArguments::refusesUnknownOption(app.arguments().mid(1), "report_benchmark [invoices] [expenses]"))
+        return 2;
     const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
     const int expenseCount = argc > 2 ? std::atoi(argv[2]) : 100000;
     BenchSupport::ScratchStore scratch;

@@ -13,6 +13,7 @@
 #include "system_search/DesktopSearchStoreSource.h"
 #include "system_search/provider/SearchProviderService.h"
 #include "tax/Money.h"
+#include "BenchArguments.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -104,6 +105,8 @@ int main(int argc, char** argv)
     QTemporaryDir scratch;
     qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
     QCoreApplication app(argc, argv);
+    if (BenchArguments::refusesUnknownOption(app.arguments().mid(1), "search_index_benchmark [invoices] [clients]"))
+        return 2;
     const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
     const int clientCount = argc > 2 ? std::atoi(argv[2]) : 5000;
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));

@@ -5,6 +5,7 @@
 // of a 10 ms heartbeat over the observed seconds (median, 95th percentile, worst) and how many
 // expenses are still without a number at the end.
 //   start_benchmark [store-file] [seconds to observe, default 15]
+#include "BenchArguments.h"
 #include "DesktopStore.h"
 #include "app/TallwickApp.h"
 #include "model/Entities.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (BenchArguments::refusesUnknownOption(args.mid(1), "start_benchmark [store-file] [seconds to observe, default 15]"))
+        return 2;
     const int seconds = args.size() > 2 ? args.at(2).toInt() : 15;
     QTemporaryDir scratch;
     QString source = args.size() > 1 ? args.at(1) : scratch.filePath(QStringLiteral("generated.sqlite"));

@@ -5,10 +5,11 @@
 // same columns itself, the fetch of one company's invoices as faults beside SQLite reading their
 // keys, one save, one merge of a background save, and the peak memory of the measuring process.
 // Repeated figures give median, 95th percentile and worst.
-//   store_benchmark [--open-only] [store-file]     (the file is generated first when it does not exist)
+//   store_benchmark [--open-only] [--faults-only] [store-file]     (the file is generated first when it does not exist)
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
 #include "store/SqliteConnection.h"
+#include "BenchArguments.h"
 #include "TenYearStore.h"
 
 #include <QCoreApplication>
@@ -341,6 +342,8 @@ int main(int argc, char **argv)
     const bool faultsOnly = args.removeAll(QStringLiteral("--faults-only")) > 0;
     if (args.size() == 3 && args.at(1) == QLatin1String("--fill"))
         return TenYearStore::fill(args.at(2), defaults);
+    if (BenchArguments::refusesUnknownOption(args.mid(1), "store_benchmark [--open-only] [--faults-only] [store-file]"))
+        return 2;
 
     const QString path = args.size() > 1 ? args.at(1) : scratch.filePath(QStringLiteral("Tallwick.sqlite"));
     if (!QFile::exists(path)) {

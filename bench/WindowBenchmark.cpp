@@ -14,6 +14,7 @@
 // in the window's scheduling group; with --load-apart, the same threads run in a process of their
 // own in a session of its own, as another program's work does; with --all besides, the whole walk
 // runs beside the load.
+#include "BenchArguments.h"
 #include "BenchFigures.h"
 #include "DesktopStore.h"
 
@@ -583,6 +584,8 @@ int main(int argc, char** argv)
     const bool loadApart = args.removeAll(QStringLiteral("--load-apart")) > 0;
     const bool withLoad = args.removeAll(QStringLiteral("--load")) > 0 || loadApart;
     const bool wholeWalk = args.removeAll(QStringLiteral("--all")) > 0;
+    if (BenchArguments::refusesUnknownOption(args, "window_benchmark [--load | --load-apart [--all]] [store-file]"))
+        return 2;
     QTemporaryDir scratch;
     const QString source = !args.isEmpty() ? args.first() : scratch.filePath(QStringLiteral("generated.sqlite"));
     QProcessEnvironment environment;

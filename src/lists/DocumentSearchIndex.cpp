@@ -44,7 +44,7 @@ DocumentSearchIndex::~DocumentSearchIndex()
 
 bool DocumentSearchIndex::isReading() const
 {
-    return m_reading && m_reading->isReading();
+    return m_startPending || (m_reading && m_reading->isReading());
 }
 
 void DocumentSearchIndex::readInBackground(Kind kind, ObjectContext &view, QObject &owner, std::function<void()> ready)
@@ -58,8 +58,34 @@ void DocumentSearchIndex::readInBackground(Kind kind, ObjectContext &view, QObje
     if (!m_reading)
         m_reading = std::make_unique<BackgroundReading>(view.store(), QStringLiteral("Suchtexte"));
     m_changedDuringRead.clear();
+    // Begun once this turn is over: a change of many documents that asks for the reading is told
+    // before its save is written, and a reading begun at once could read the store without it.
+    m_startPending = true;
+    QMetaObject::invokeMethod(&owner, [this, alive = std::weak_ptr<void>(m_alive), number = ++m_startNumber] {
+        if (!alive.expired() && number == m_startNumber)
+            startReading();
+    }, Qt::QueuedConnection);
+}
+
+void DocumentSearchIndex::startReading()
+{
+    m_startPending = false;
+    if (!m_kind || !m_reading || !m_view)
+        return;
+    // Told of a change of many before its save, the documents still had the changes being saved;
+    // those that have changes now hold them unsaved, and keep their texts.
+    if (m_readSupersedes) {
+        QList<const ManagedObject *> unsaved;
+        QList<QUuid> ignored;
+        touchedDocuments(m_view->insertedObjects(), unsaved, ignored);
+        touchedDocuments(m_view->updatedObjects(), unsaved, ignored);
+        for (const ManagedObject *document : std::as_const(unsaved)) {
+            if (document && m_texts.contains(document->objectID()))
+                m_newerThanRead.insert(document->objectID());
+        }
+    }
     m_reading->start<ReadTexts>(
-        [kind, order = m_order, generation = m_orderGeneration](ObjectContext &reader) {
+        [kind = *m_kind, order = m_order, generation = m_orderGeneration](ObjectContext &reader) {
             ReadTexts read;
             read.texts = readFoldedTexts(kind, reader);
             // A document the store does not hold yet (unsaved) leaves the joining to the search.
@@ -95,9 +121,18 @@ void DocumentSearchIndex::adopt(ReadTexts read)
     QHash<ObjectID, QString> &texts = read.texts;
     // The joined texts hold for their list generation while nothing changed during the read.
     const bool joinedHolds = read.generation && m_changedDuringRead.isEmpty();
-    // Texts made from the objects meanwhile are newer than the read ones.
-    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
-        texts.insert(it.key(), it.value());
+    // Texts made from the objects meanwhile are newer than the read ones. After a change of many
+    // documents the texts kept till now are older than the read ones, but for those made from the
+    // objects since and those of documents with unsaved changes, which no reading of the store brings.
+    if (m_readSupersedes) {
+        for (const ObjectID &newer : std::as_const(m_newerThanRead)) {
+            if (const auto kept = m_texts.constFind(newer); kept != m_texts.cend())
+                texts.insert(newer, *kept);
+        }
+    } else {
+        for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
+            texts.insert(it.key(), it.value());
+    }
     for (const ObjectID &changed : std::as_const(m_changedDuringRead))
         texts.remove(changed);
     m_texts = std::move(texts);
@@ -115,10 +150,18 @@ void DocumentSearchIndex::adopt(ReadTexts read)
         if (read.generation == m_orderGeneration && m_orderDocuments.size() + 1 == m_starts.size())
             m_joinedDocuments = m_orderDocuments;
     }
-    if (std::exchange(m_readAgain, false) && m_kind && m_view && m_owner)
+    // A reading that follows was asked for by a change of many after this one began: its texts are
+    // to replace these too.
+    if (std::exchange(m_readAgain, false) && m_kind && m_view && m_owner) {
         readInBackground(*m_kind, *m_view, *m_owner, std::move(m_ready));
-    else if (m_ready)
-        m_ready();
+        return;
+    }
+    m_readSupersedes = false;
+    m_newerThanRead.clear();
+    // Told once: a later reading of all texts, asked for by a change of many, is no new list for the
+    // owner to take.
+    if (const std::function<void()> ready = std::exchange(m_ready, {}))
+        ready();
 }
 
 void DocumentSearchIndex::forget(const ManagedObject *document)
@@ -126,41 +169,47 @@ void DocumentSearchIndex::forget(const ManagedObject *document)
     if (!document)
         return;
     m_texts.remove(document->objectID());
+    m_newerThanRead.remove(document->objectID());
     if (isReading())
         m_changedDuringRead.insert(document->objectID());
     m_changedSinceJoin.insert(document);
+}
+
+void DocumentSearchIndex::touchedDocuments(const QList<ManagedObject *> &objects,
+                                           QList<const ManagedObject *> &documents, QList<QUuid> &sourceQuotes) const
+{
+    const bool invoices = *m_kind == Kind::invoices;
+    for (const ManagedObject *object : objects) {
+        if (invoices) {
+            if (const auto *invoice = ManagedObject::as<Invoice>(object))
+                documents.append(invoice);
+            else if (const auto *line = ManagedObject::as<InvoiceLineItem>(object))
+                documents.append(line->isDeleted() ? nullptr : line->invoice());
+            else if (const auto *client = ManagedObject::as<Client>(object); client && !client->isDeleted())
+                for (const Invoice *invoice : client->invoices())
+                    documents.append(invoice);
+            else if (const auto *quote = ManagedObject::as<Quote>(object))
+                sourceQuotes.append(quote->id());
+        } else {
+            if (const auto *quote = ManagedObject::as<Quote>(object))
+                documents.append(quote);
+            else if (const auto *line = ManagedObject::as<QuoteLineItem>(object))
+                documents.append(line->isDeleted() ? nullptr : line->quote());
+            else if (const auto *client = ManagedObject::as<Client>(object); client && !client->isDeleted())
+                for (const Quote *quote : client->quotes())
+                    documents.append(quote);
+        }
+    }
 }
 
 void DocumentSearchIndex::forgetChanged(const ObjectChanges &changes)
 {
     if (!m_kind)
         return;
-    const bool invoices = *m_kind == Kind::invoices;
     QList<const ManagedObject *> documents;
     QList<QUuid> sourceQuotes;
-    for (const QList<ManagedObject *> *objects : {&changes.inserted, &changes.updated, &changes.deleted, &changes.refreshed}) {
-        for (const ManagedObject *object : *objects) {
-            if (invoices) {
-                if (const auto *invoice = ManagedObject::as<Invoice>(object))
-                    documents.append(invoice);
-                else if (const auto *line = ManagedObject::as<InvoiceLineItem>(object))
-                    documents.append(line->isDeleted() ? nullptr : line->invoice());
-                else if (const auto *client = ManagedObject::as<Client>(object); client && !client->isDeleted())
-                    for (const Invoice *invoice : client->invoices())
-                        documents.append(invoice);
-                else if (const auto *quote = ManagedObject::as<Quote>(object))
-                    sourceQuotes.append(quote->id());
-            } else {
-                if (const auto *quote = ManagedObject::as<Quote>(object))
-                    documents.append(quote);
-                else if (const auto *line = ManagedObject::as<QuoteLineItem>(object))
-                    documents.append(line->isDeleted() ? nullptr : line->quote());
-                else if (const auto *client = ManagedObject::as<Client>(object); client && !client->isDeleted())
-                    for (const Quote *quote : client->quotes())
-                        documents.append(quote);
-            }
-        }
-    }
+    for (const QList<ManagedObject *> *objects : {&changes.inserted, &changes.updated, &changes.deleted, &changes.refreshed})
+        touchedDocuments(*objects, documents, sourceQuotes);
     if (documents.isEmpty() && sourceQuotes.isEmpty())
         return;
     // The joined texts are made again at the next search; only the changed documents' parts of
@@ -169,6 +218,8 @@ void DocumentSearchIndex::forgetChanged(const ObjectChanges &changes)
     if (documents.size() + sourceQuotes.size() > readAgainAbove && m_view && m_owner) {
         m_joinedDocuments.clear();
         m_wordHits.clear();
+        if (!std::exchange(m_readSupersedes, true))
+            m_newerThanRead.clear();
         // The texts read so far serve until the new ones arrive. A read under way is not waited
         // for here: the next one starts once it has arrived.
         if (isReading())
@@ -195,8 +246,11 @@ void DocumentSearchIndex::forgetChanged(const ObjectChanges &changes)
 const QString &DocumentSearchIndex::documentText(const ManagedObject &document)
 {
     auto found = m_texts.find(document.objectID());
-    if (found == m_texts.end())
+    if (found == m_texts.end()) {
         found = m_texts.insert(document.objectID(), textFromObject(document));
+        if (m_readSupersedes)
+            m_newerThanRead.insert(document.objectID());
+    }
     return *found;
 }
 

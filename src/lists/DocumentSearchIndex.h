@@ -110,6 +110,7 @@ private:
         QList<qsizetype> starts;
         std::optional<quint64> generation;
     };
+    void startReading();
     void adopt(ReadTexts read);
     // Makes the joined texts of the same documents in the same order again from the old ones and
     // the texts of the documents changed since; false when the documents are not the same.
@@ -122,6 +123,10 @@ private:
     // Which joined texts hold the word, worked out once per joined list.
     const QList<bool> &wordHits(const QString &word);
     void forget(const ManagedObject *document);
+    // The documents of the index's kind the objects are or belong to (their lines', their clients'),
+    // and the identifiers of the quotes among them, whose invoices name them as their source.
+    void touchedDocuments(const QList<ManagedObject *> &objects, QList<const ManagedObject *> &documents,
+                          QList<QUuid> &sourceQuotes) const;
     QString textFromObject(const ManagedObject &document) const;
 
     std::optional<Kind> m_kind;
@@ -129,6 +134,10 @@ private:
     QObject *m_owner = nullptr;
     std::function<void()> m_ready;
     std::unique_ptr<BackgroundReading> m_reading;
+    // A reading asked for and begun at the next turn, the latest of those asked for.
+    bool m_startPending = false;
+    quint64 m_startNumber = 0;
+    std::shared_ptr<void> m_alive = std::make_shared<char>();
     bool m_readAgain = false;
     QList<ObjectID> m_order;
     QList<const ManagedObject *> m_orderDocuments;
@@ -137,6 +146,11 @@ private:
     QHash<ObjectID, QString> m_texts;
     // Documents that changed while a read was under way: the read's texts of them are stale.
     QSet<ObjectID> m_changedDuringRead;
+    // A change of many asked for the reading under way: its texts replace those kept, but for the
+    // documents named here, whose kept texts were made from their objects since or hold unsaved
+    // changes.
+    bool m_readSupersedes = false;
+    QSet<ObjectID> m_newerThanRead;
     QHash<ObjectID, QString> m_lineTexts;
     QHash<ObjectID, QString> m_customerNumbers;
     QHash<QUuid, QString> m_quoteNumbers;

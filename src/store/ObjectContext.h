@@ -142,12 +142,12 @@ public:
     }
     Result<int> count(const FetchRequest &request);
     // The request's properties (propertiesToFetch, plain values only) row by row in the request's
-    // order and limit, read from the store: `row` receives each row's values in the order of the
-    // properties, a to-one relationship as its target's object ID, in one list reused for every row.
+    // order and limit or, without an order, as the store finds them, read from the store: `row`
+    // receives each row's values in the order of the properties, a to-one relationship as its
+    // target's object ID, in one list reused for every row.
     Status fetchValues(const FetchRequest &request, const std::function<void(const QVariantList &)> &row);
-    // The same with each row's object ID before its values, in the request's order or, without one,
-    // as the store finds them: the stored rows alone, unsaved changes take no part, and no object is
-    // registered for them.
+    // The same with each row's object ID before its values: the stored rows alone, unsaved changes
+    // take no part, and no object is registered for them.
     Status fetchStoredValues(const FetchRequest &request,
                              const std::function<void(const ObjectID &, const QVariantList &)> &row);
     Result<QList<ObjectID>> fetchObjectIDs(const FetchRequest &request);

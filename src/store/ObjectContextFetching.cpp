@@ -496,9 +496,9 @@ Status ObjectContext::fetchValueRows(const FetchRequest &request, bool withKeys,
     // The key leads the columns, so that the properties keep their positions.
     if (withKeys)
         columns.prepend(QStringLiteral("t0.Z_PK"));
-    // Stored rows without an order asked for come as the store finds them: an order of keys
-    // would have it go through every row rather than use the index of the condition.
-    auto plan = planFetch(request, columns.join(QStringLiteral(", ")), true, !withKeys || !request.sortDescriptors.isEmpty());
+    // Rows without an order asked for come as the store finds them: an order of keys would have it
+    // go through every row rather than use the index of the condition.
+    auto plan = planFetch(request, columns.join(QStringLiteral(", ")), true, !request.sortDescriptors.isEmpty());
     if (!plan)
         return plan.error();
     // A statement of its own: `row` may read from the store meanwhile.

@@ -27,6 +27,10 @@
 
 namespace {
 
+// How long the watch of the log stays off after a change: the delay of a notice of another
+// writer, and the least time between two looks while a writer goes on.
+constexpr int logSettleMs = 50;
+
 const QString metadataTable = QStringLiteral("Z_METADATA");
 const QString primaryKeyTable = QStringLiteral("Z_PRIMARYKEY");
 
@@ -406,6 +410,8 @@ void PersistentStore::close()
     m_loaded = false;
     delete m_pollTimer;
     m_pollTimer = nullptr;
+    delete m_settleTimer;
+    m_settleTimer = nullptr;
     delete m_watcher;
     m_watcher = nullptr;
     m_monitor.reset();
@@ -789,9 +795,24 @@ void PersistentStore::startWatchingForExternalChanges()
     m_pollTimer->setInterval(m_options.externalChangePollMs);
     connect(m_pollTimer, &QTimer::timeout, this, &PersistentStore::checkForExternalChanges);
     m_pollTimer->start();
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setSingleShot(true);
+    m_settleTimer->setInterval(logSettleMs);
+    connect(m_settleTimer, &QTimer::timeout, this, &PersistentStore::checkForExternalChanges);
     m_watcher = new QFileSystemWatcher(this);
     m_watcher->addPath(m_path + QStringLiteral("-wal"));
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &PersistentStore::checkForExternalChanges);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &PersistentStore::logChanged);
+}
+
+void PersistentStore::logChanged(const QString &path)
+{
+    // A writer changes the log with every page it writes, a restore tens of thousands of times, and
+    // each change would wake this thread. The watch is off until the writing has had a moment; then
+    // one look sees all that was committed meanwhile, by whichever writer. The look puts the watch
+    // back before it reads, so that a commit after it is noticed again.
+    m_watcher->removePath(path);
+    if (!m_settleTimer->isActive())
+        m_settleTimer->start();
 }
 
 void PersistentStore::checkForExternalChanges()

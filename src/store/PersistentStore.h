@@ -107,6 +107,7 @@ private:
     Status createOrUpgradeSchema(SqliteConnection &connection, int storedVersion);
     void startWatchingForExternalChanges();
     void checkForExternalChanges();
+    void logChanged(const QString &path);
     // The store's own connection for its bookkeeping on its thread, opened when first needed.
     SqliteConnection *monitor();
 
@@ -123,6 +124,8 @@ private:
     mutable std::unique_ptr<SqliteConnection> m_spare;
     QTimer *m_pollTimer = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;
+    // Runs the look for other writers once the log has had a moment after a change.
+    QTimer *m_settleTimer = nullptr;
     qint64 m_dataVersion = -1;
     qint64 m_lastExternalTransaction = 0;
 };

@@ -541,4 +541,50 @@ TEST_F(DocumentSearchIndexTest, ADocumentTrashedInACompleteListOfManyLeavesItOnc
     EXPECT_EQ(list.result().rows.size(), count - 3);
 }
 
+// A save of very many documents of a list read in the background has their texts read again: that
+// reading sees the save, though the change was told before its save was written, its texts replace
+// the old ones, and the list keeps its rows.
+TEST_F(DocumentSearchIndexTest, TextsReadAgainAfterASaveOfManyDocumentsHoldWhatItWrote)
+{
+    const int count = 700;
+    static_assert(count > InvoiceListController::firstPageSize);
+    QList<Invoice*> documents;
+    for (int i = 0; i < count; ++i) {
+        Invoice* document = invoice(QStringLiteral("RE-%1").arg(1000 + i), 10.0 + i);
+        document->setClientNameSnapshot(QStringLiteral("Weber"));
+        documents.append(document);
+    }
+    ASSERT_SAVED(view());
+    InvoiceListController list(view(), CompanyScope::main(), defaults());
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return list.isComplete() && list.searchIndex().hasReadTexts() && !list.searchIndex().isReading();
+    }, 20000));
+    auto found = [&list](const QString& text) {
+        list.setSearchText(text);
+        return list.result().rows.size();
+    };
+    ASSERT_EQ(found(QStringLiteral("weber")), count);
+
+    for (int round = 0; round < 3; ++round) {
+        const QString name = QStringLiteral("Zimmerei%1").arg(round);
+        for (Invoice* document : std::as_const(documents))
+            document->setClientNameSnapshot(name);
+        ASSERT_SAVED(view());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !list.searchIndex().isReading(); }, 20000));
+        EXPECT_EQ(found(QString()), documents.size()) << round;
+        EXPECT_EQ(found(name.toLower()), documents.size()) << round;
+        EXPECT_EQ(found(QStringLiteral("weber")), 0) << round;
+        // A document joins: the list's texts are joined again from those the index keeps.
+        Invoice* joining = invoice(QStringLiteral("RE-%1").arg(5000 + round), 5.0);
+        joining->setClientNameSnapshot(name);
+        documents.append(joining);
+        ASSERT_SAVED(view());
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return list.isComplete() && !list.searchIndex().isReading() && found(QString()) == documents.size();
+        }, 20000)) << round;
+        EXPECT_EQ(found(name.toLower()), documents.size()) << round;
+        EXPECT_EQ(found(QStringLiteral("weber")), 0) << round;
+    }
+}
+
 } // namespace

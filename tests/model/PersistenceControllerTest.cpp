@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <atomic>
 #include <cstdio>
 #include <unistd.h>
 
@@ -323,6 +324,56 @@ TEST_F(StoreTest, SaveOfAnotherProcessIsMergedWithLocalValuesWinning)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return invoice->invoiceNumber() == QStringLiteral("RE-2"); }, 10000));
     EXPECT_EQ(invoice->headerNote(), QStringLiteral("ungespeichert"));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("reconcile")); }));
+}
+
+// The watch of the store's log notices another program's save with no poll to fall back on: alone,
+// and while this program writes many pages of its own, whose changes of the log are taken together.
+TEST_F(StoreTest, AnotherProcessSaveIsNoticedByTheWatchAloneAlsoDuringALargeWriteOfItsOwn)
+{
+    closeController();
+    PersistentStore::Options options;
+    options.externalChangePollMs = 3'600'000;
+    openController(options);
+    auto *invoice = view().insert<Invoice>();
+    invoice->setInvoiceNumber(QStringLiteral("RE-1"));
+    ASSERT_SAVED(view());
+    int notices = 0;
+    QObject::connect(&controller().container().store(), &PersistentStore::externalChange, [&notices] { ++notices; });
+    const auto rename = [&](const QString &number) {
+        QProcess writer;
+        writer.start(QStringLiteral(STORE_WRITER_PATH),
+                     {storePath(), QStringLiteral("rename"), invoice->id().toString(QUuid::WithoutBraces), number});
+        ASSERT_TRUE(writer.waitForFinished(20000));
+        ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    };
+
+    rename(QStringLiteral("RE-2"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return notices == 1; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return invoice->invoiceNumber() == QStringLiteral("RE-2"); }, 10000));
+
+    // This program writes on another thread meanwhile, save after save, until the other's save is in.
+    auto writer = controller().container().newBackgroundContext();
+    std::atomic<int> saved = 0;
+    std::atomic<bool> failed = false;
+    std::atomic<bool> otherSaved = false;
+    std::atomic<bool> writing = true;
+    writer->perform([&] {
+        for (int i = 0; i < 100000 && !otherSaved && !failed; ++i) {
+            auto *client = writer->insert<Client>();
+            client->setLastName(QStringLiteral("Neu %1").arg(i));
+            client->setStreet(QString(2000, QLatin1Char('x')));
+            failed = !writer->saveIfChanged().ok();
+            ++saved;
+        }
+        writing = false;
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return saved > 0; }, 10000));
+    rename(QStringLiteral("RE-3"));
+    otherSaved = true;
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return invoice->invoiceNumber() == QStringLiteral("RE-3"); }, 10000));
+    EXPECT_EQ(notices, 2);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !writing; }, 60000));
+    EXPECT_FALSE(failed);
 }
 
 TEST_F(StoreTest, ALongHistoryIsReadPageByPageAndReconciledOnceAtItsEnd)

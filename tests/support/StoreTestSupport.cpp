@@ -22,7 +22,9 @@ void StoreTest::TearDown()
 
 void StoreTest::openController(PersistentStore::Options options)
 {
-    options.externalChangePollMs = 50;
+    // Other writers are looked for often, unless a test asks for a poll of its own.
+    if (options.externalChangePollMs == PersistentStore::Options{}.externalChangePollMs)
+        options.externalChangePollMs = 50;
     m_controller = std::make_unique<PersistenceController>(false, storePath(), m_defaults.get(), options);
     ASSERT_FALSE(m_controller->loadState()->error().has_value())
         << qPrintable(m_controller->loadState()->error()->fullDescription());
