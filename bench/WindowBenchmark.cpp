@@ -1,13 +1,14 @@
 // Drives the real application window on the store of ten busy years (as store_benchmark fills it)
 // on a virtual screen, the way a user walks through it: the start, the first visit of every sidebar
 // section, a search in every list (the invoice search right after an invoice was edited), every
-// report period, the export for the tax adviser, a company switch and back, and the settings
-// window. A 10 ms heartbeat on the interface thread measures every stall; each step prints its
-// worst gap, when a list first showed rows, the cost of each keystroke (from the key until the
-// event loop is free again) and the process's resident memory after it. The first start also says
-// when the background numbering of the expenses without an internal number was done, counted off
-// the interface thread. A stall also says where the interface thread was meanwhile: working, ready
-// but waiting for a processor, or asleep (on a lock, another thread or the disk).
+// report period, the export for the tax adviser, an invoice opened and a new one begun, a company
+// switch and back, and the settings window. A 10 ms heartbeat on the interface thread measures
+// every stall; each step prints its worst gap, when a list first showed rows, the cost of each
+// keystroke (from the key until the event loop is free again) and the process's resident memory
+// after it. The first start also says when the background numbering of the expenses without an
+// internal number was done, counted off the interface thread. A stall also says where the interface
+// thread was meanwhile: working, ready but waiting for a processor, or asleep (on a lock, another
+// thread or the disk).
 //   window_benchmark [--load | --load-apart [--all]] [store-file]
 // With --load, only the first start runs, beside as many busy threads of the benchmark's own as the
 // process may use processors (pin it with taskset to choose them), in the benchmark's process and so
@@ -293,6 +294,14 @@ QAbstractItemView* listWithRows(QWidget* screen)
     return best;
 }
 
+// The section's screen as a T: the screen itself or a widget inside it.
+template <typename T> T* screenAs(QWidget* screen)
+{
+    if (T* own = qobject_cast<T*>(screen))
+        return own;
+    return screen ? screen->findChild<T*>() : nullptr;
+}
+
 QLineEdit* searchField(QWidget* screen)
 {
     if (!screen)
@@ -382,13 +391,18 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
         // A document edited and saved right before the search: the list's first keystroke pays for it.
         // The one edited is the list's first, as a user would take it; a fetch of the newest by
         // creation would sort every document on the interface thread, which the program never does.
-        auto editFirst = []<typename ListView>(ListView* list) {
+        auto editFirst = [&drive]<typename ListView>(ListView* list) {
             ObjectContext& view = PersistenceController::shared().viewContext();
-            if (auto* document = list ? list->controller().documents().value(0) : nullptr) {
-                document->setHeaderNote(QStringLiteral("Geändert %1").arg(QDateTime::currentMSecsSinceEpoch()));
-                document->setUpdatedAt(Date::now());
-                (void)view.saveIfChanged();
+            auto* document = list ? list->controller().documents().value(0) : nullptr;
+            if (!document) {
+                drive.note("no document in the list to edit", 0);
+                return;
             }
+            const double began = drive.now();
+            document->setHeaderNote(QStringLiteral("Geändert %1").arg(QDateTime::currentMSecsSinceEpoch()));
+            document->setUpdatedAt(Date::now());
+            (void)view.saveIfChanged();
+            drive.note("first document edited and saved", drive.now() - began);
         };
 
         const QString query = QStringLiteral("muster");
@@ -406,9 +420,9 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
             if (QLineEdit* field = rows >= 0 ? searchField(sidebar.screen()) : nullptr) {
                 if (tab == AppTab::invoices || tab == AppTab::quotes) {
                     if (tab == AppTab::invoices)
-                        editFirst(sidebar.screen()->findChild<InvoiceListView*>());
+                        editFirst(screenAs<InvoiceListView>(sidebar.screen()));
                     else
-                        editFirst(sidebar.screen()->findChild<QuoteListView*>());
+                        editFirst(screenAs<QuoteListView>(sidebar.screen()));
                     drive.pause(100);
                 }
                 field->setFocus();
@@ -420,7 +434,7 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
                 drive.clear(field);
             }
             if (tab == AppTab::report) {
-                if (auto* report = sidebar.screen() ? sidebar.screen()->findChild<ReportView*>() : nullptr) {
+                if (auto* report = screenAs<ReportView>(sidebar.screen())) {
                     for (const ReportGranularity granularity : { ReportGranularity::month, ReportGranularity::quarter,
                              ReportGranularity::year }) {
                         const double switched = drive.now();
@@ -451,6 +465,34 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
             drive.endStep();
         }
 
+        {
+            // The newest invoice's detail, as a click on the list's first row opens it, and a new
+            // invoice begun from the list; each left again by the way back to the list.
+            drive.beginStep("an invoice opened, and a new one begun");
+            sidebar.requestSection(AppTab::invoices);
+            (void)drive.until([&] { return listWithRows(sidebar.screen()) != nullptr; }, 8000);
+            drive.pause(1500);
+            auto* list = screenAs<InvoiceListView>(sidebar.screen());
+            if (Invoice* first = list ? list->controller().documents().value(0) : nullptr) {
+                const double opened = drive.now();
+                list->openInvoice(first->id());
+                drive.pause(0);
+                drive.note("invoice detail opened (until the loop is free)", drive.now() - opened);
+                drive.pause(1500);
+                list->popToList();
+                drive.pause(500);
+                const double begun = drive.now();
+                list->startNewDocument(DocumentType::standard);
+                drive.pause(0);
+                drive.note("new invoice begun (until the loop is free)", drive.now() - begun);
+                drive.pause(1500);
+                list->popToList();
+                drive.pause(500);
+            } else {
+                drive.note("no invoice in the list to open", 0);
+            }
+            drive.endStep();
+        }
         {
             drive.beginStep("company switch and back, on the invoices");
             sidebar.requestSection(AppTab::invoices);
