@@ -92,7 +92,6 @@ Drawn printedPage(double fontSize)
     return drawn;
 }
 
-
 // Words the recognition tests look for, one from each part of the receipt.
 const QStringList checkedWords { u"Paderborn"_qs, u"Mineralwasser"_qs, u"SUMME"_qs, u"04.05.2020"_qs };
 
