@@ -206,6 +206,32 @@ QRect findPaperIn(PIX *gray)
     return inside.isEmpty() ? whole : inside;
 }
 
+// Blobs of ink smaller than this are dots and dust, not characters; a page with fewer character blobs holds
+// too little print to measure.
+constexpr int smallestCharacter = 8;
+constexpr int tallestCharacter = 200;
+constexpr int leastCharacters = 20;
+
+// The middle height of the blobs of ink shaped like characters: neither specks nor rules, bars or pictures,
+// which stand wider than twice their height.
+double characterHeight(PIX *binary)
+{
+    std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(binary, 8));
+    if (!boxes)
+        return 0;
+    std::vector<int> heights;
+    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0 && h >= smallestCharacter && h <= tallestCharacter && w >= 2
+            && w <= 2 * h)
+            heights.push_back(h);
+    }
+    if (heights.size() < leastCharacters)
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
+    return heights[heights.size() / 2];
+}
+
 } // namespace
 
 Rect PreparedPage::sourceBox(double left, double top, double right, double bottom) const
@@ -287,6 +313,7 @@ PreparedPage preparePage(const QImage &gray)
     Pix level;
     Pix plainLevel;
     if (Pix binary { pixThresholdToBinary(stretched.get(), 128) }) {
+        page.textHeight = characterHeight(binary.get());
         float angle = 0;
         float confidence = 0;
         if (pixFindSkew(binary.get(), &angle, &confidence) == 0 && confidence >= skewConfidence

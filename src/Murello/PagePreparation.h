@@ -24,6 +24,8 @@ struct PreparedPage
     // the solid strokes of heavy type and logos for background and hollows them. Null when the page was not
     // prepared.
     QImage plainImage;
+    // The middle height of the print's characters in pixels of the image, 0 when none were found.
+    double textHeight = 0;
 
     // A box of the prepared image, in its pixels, in normalised coordinates of the source image: the
     // bounding box of its corners turned back by the skew.

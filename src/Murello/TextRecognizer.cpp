@@ -33,6 +33,10 @@ constexpr double widestTillRollMillimetres = 90;
 // file states none the screen's 96 dpi; photos state 72).
 constexpr double assumedDotsPerInch = 300;
 constexpr double leastStatedDotsPerInch = 100;
+// The height in pixels of the print's characters above which the page is read reduced to it, and the least
+// reduction (a page whose characters stand so tall holds little text).
+constexpr double tallestReadPrint = 22;
+constexpr double leastPageScale = 0.5;
 
 const QStringList &nonLatinLanguages()
 {
@@ -408,11 +412,21 @@ QList<TextWord> recognizeWords(const PreparedPage &page, double dotsPerInch, con
     const bool isStrip = gray.height() >= receiptStripRatio * gray.width()
         || (onBackground && gray.width() <= widestTillRollMillimetres / 25.4 * dotsPerInch);
     api.SetPageSegMode(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
-    if (!recognizeImage(api, gray, deadline, dotsPerInch)) {
+    // Print taller than the recogniser needs is read reduced: its lines come out at the height the models read
+    // anyway, the page analysis sees fewer pixels and the grain of thermal print in bold type is smoothed.
+    const double pageScale = page.textHeight > tallestReadPrint
+        ? std::max(leastPageScale, tallestReadPrint / page.textHeight)
+        : 1.0;
+    const QImage pageImage = pageScale == 1 ? gray
+                                            : gray.scaled(int(std::lround(gray.width() * pageScale)),
+                                                  int(std::lround(gray.height() * pageScale)), Qt::IgnoreAspectRatio,
+                                                  Qt::SmoothTransformation)
+                                                  .convertToFormat(QImage::Format_Grayscale8);
+    if (!recognizeImage(api, pageImage, deadline, dotsPerInch * pageScale)) {
         api.Clear();
         return words;
     }
-    QList<ReadWord> read = readResults(api, QPointF(0, 0), 1, 0);
+    QList<ReadWord> read = readResults(api, QPointF(0, 0), pageScale, 0);
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     rereadHead(api, page.plainImage, read, deadline);
     rereadDateLines(api, gray, read, deadline);

@@ -24,6 +24,18 @@ struct Drawn
     QList<QPointF> lineStarts;
 };
 
+// The drawing's pixels; the context and its surface are done with.
+QImage finishedImage(cairo_t *cr, cairo_surface_t *surface)
+{
+    cairo_surface_flush(surface);
+    QImage image = QImage(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface), QImage::Format_RGB32)
+                       .copy();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
 // A narrow receipt of dark print on pale paper, turned by the angle, lying on a grey and black scanner lid.
 Drawn scannedReceipt(double degrees)
 {
@@ -53,13 +65,49 @@ Drawn scannedReceipt(double degrees)
         cairo_user_to_device(cr, &x, &y);
         drawn.lineStarts.append(QPointF(x, y));
     }
-    cairo_surface_flush(surface);
-    drawn.image = QImage(cairo_image_surface_get_data(surface), width, height, cairo_image_surface_get_stride(surface),
-        QImage::Format_RGB32)
-                      .copy();
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    drawn.image = finishedImage(cr, surface);
     return drawn;
+}
+
+// The receipt's lines in dark print at the font size on white paper, and where each line's text was drawn.
+Drawn printedPage(double fontSize)
+{
+    const int width = int(std::ceil(fontSize * 18));
+    const int height = int(std::ceil(fontSize * 2 * double(receiptLines.size() + 2)));
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t *cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, fontSize);
+    cairo_set_source_rgb(cr, 40 / 255.0, 40 / 255.0, 40 / 255.0);
+    Drawn drawn;
+    for (qsizetype i = 0; i < receiptLines.size(); ++i) {
+        const QPointF start(fontSize, fontSize * 2 * double(i + 2));
+        cairo_move_to(cr, start.x(), start.y());
+        cairo_show_text(cr, receiptLines[i].toUtf8().constData());
+        drawn.lineStarts.append(start);
+    }
+    drawn.image = finishedImage(cr, surface);
+    return drawn;
+}
+
+// Words the recognition tests look for, one from each part of the receipt.
+const QStringList checkedWords { u"Paderborn"_qs, u"Mineralwasser"_qs, u"SUMME"_qs, u"04.05.2020"_qs };
+
+// The index of the receipt line that holds the text.
+qsizetype lineOf(const QString &text)
+{
+    return std::find_if(receiptLines.cbegin(), receiptLines.cend(), [&text](const QString &l) { return l.contains(text); })
+        - receiptLines.cbegin();
+}
+
+// The recognised word that reads the text, null when none does.
+const TextWord *wordRead(const Recognition &recognition, const QString &text)
+{
+    const auto word = std::find_if(
+        recognition.words.cbegin(), recognition.words.cend(), [&text](const TextWord &w) { return w.text == text; });
+    return word == recognition.words.cend() ? nullptr : &*word;
 }
 
 } // namespace
@@ -144,18 +192,51 @@ TEST(PagePreparationTest, RecognisedWordsOfASkewedReceiptOnABackgroundStandWhere
 {
     const Drawn drawn = scannedReceipt(2.5);
     const Recognition recognition = recognize(drawn.image, { u"de-DE"_qs }, true, false);
-    const QStringList expected { u"Paderborn"_qs, u"Mineralwasser"_qs, u"SUMME"_qs, u"04.05.2020"_qs };
-    for (const QString &text : expected) {
-        const qsizetype line = std::find_if(receiptLines.cbegin(), receiptLines.cend(), [&text](const QString &l) {
-            return l.contains(text);
-        }) - receiptLines.cbegin();
-        const auto word = std::find_if(recognition.words.cbegin(), recognition.words.cend(),
-            [&text](const TextWord &w) { return w.text == text; });
-        ASSERT_NE(word, recognition.words.cend()) << qPrintable(text);
+    for (const QString &text : checkedWords) {
+        const TextWord *word = wordRead(recognition, text);
+        ASSERT_NE(word, nullptr) << qPrintable(text);
         // The drawn line's baseline start lies at the word's lower edge, give or take a line's height.
-        const QPointF start = drawn.lineStarts[line];
+        const QPointF start = drawn.lineStarts[lineOf(text)];
         EXPECT_NEAR(word->box.maxY() * drawn.image.height(), start.y(), 30) << qPrintable(text);
         EXPECT_GT(word->box.minX() * drawn.image.width(), 1100) << qPrintable(text);
         EXPECT_LT(word->box.maxX() * drawn.image.width(), 1800) << qPrintable(text);
+    }
+}
+
+TEST(PagePreparationTest, MeasuresThePrintsCharacterHeight)
+{
+    // DejaVu Sans Mono's capitals and digits stand 0.73 of the font size, its small letters 0.55.
+    struct Case
+    {
+        double fontSize;
+        double least;
+        double most;
+    };
+    for (const Case &c : { Case { 20, 10, 15 }, Case { 30, 16, 23 }, Case { 60, 32, 45 } }) {
+        const PreparedPage page = preparePage(printedPage(c.fontSize).image.convertToFormat(QImage::Format_Grayscale8));
+        EXPECT_GE(page.textHeight, c.least) << c.fontSize;
+        EXPECT_LE(page.textHeight, c.most) << c.fontSize;
+    }
+    QImage blank(600, 900, QImage::Format_Grayscale8);
+    blank.fill(240);
+    EXPECT_EQ(preparePage(blank).textHeight, 0);
+}
+
+TEST(PagePreparationTest, TallPrintReadReducedStandsWhereItWasDrawn)
+{
+    // Print this tall is read from a reduced page; its words must still come back in the source's places.
+    const Drawn drawn = printedPage(60);
+    ASSERT_GT(preparePage(drawn.image.convertToFormat(QImage::Format_Grayscale8)).textHeight, 30);
+    const Recognition recognition = recognize(drawn.image, { u"de-DE"_qs }, true, false);
+    for (const QString &text : checkedWords) {
+        const TextWord *word = wordRead(recognition, text);
+        ASSERT_NE(word, nullptr) << qPrintable(text);
+        const qsizetype line = lineOf(text);
+        const QPointF start = drawn.lineStarts[line];
+        // A monospaced character is 0.6 of the font size wide.
+        const double column = double(receiptLines[line].indexOf(text)) * 0.6 * 60 + start.x();
+        EXPECT_NEAR(word->box.maxY() * drawn.image.height(), start.y(), 20) << qPrintable(text);
+        EXPECT_NEAR(word->box.minX() * drawn.image.width(), column, 20) << qPrintable(text);
+        EXPECT_NEAR(word->box.width * drawn.image.width(), double(text.size()) * 0.6 * 60, 30) << qPrintable(text);
     }
 }
