@@ -467,7 +467,7 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
 
         {
             // The newest invoice's detail, as a click on the list's first row opens it, and a new
-            // invoice begun from the list; each left again by the way back to the list.
+            // invoice begun from the list: the detail left by the way back, the editor cancelled.
             drive.beginStep("an invoice opened, and a new one begun");
             sidebar.requestSection(AppTab::invoices);
             (void)drive.until([&] { return listWithRows(sidebar.screen()) != nullptr; }, 8000);
@@ -486,8 +486,16 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
                 drive.pause(0);
                 drive.note("new invoice begun (until the loop is free)", drive.now() - begun);
                 drive.pause(1500);
-                list->popToList();
+                // The editor is a sheet over the window: cancelled with nothing typed, it goes at once.
+                for (QDialog* sheet : list->window()->findChildren<QDialog*>()) {
+                    if (sheet->isVisible())
+                        sheet->reject();
+                }
                 drive.pause(500);
+                for (QDialog* sheet : list->window()->findChildren<QDialog*>()) {
+                    if (sheet->isVisible())
+                        drive.note("a sheet still open after the editor was cancelled", 0);
+                }
             } else {
                 drive.note("no invoice in the list to open", 0);
             }
