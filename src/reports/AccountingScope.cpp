@@ -35,21 +35,23 @@ AccountingScope AccountingScope::make(const Date& start, const Date& end, Report
 
 bool AccountingScope::includes(const Invoice& invoice) const
 {
-    if (!isLiveRecord(invoice) || invoice.isTrashed())
-        return false;
-    const DocumentType type = invoice.documentType();
-    if (type == DocumentType::correction)
+    // Asked of every invoice of a long history, most of which lie outside the period: the checks
+    // that rule out the most come first, the dates before the trash, the status and the number.
+    if (!isLiveRecord(invoice))
         return false;
     if (basis == ReportDateBasis::document) {
-        if (!contains(invoice.invoiceDate()))
+        if (!contains(invoice.invoiceDate()) || invoice.isTrashed()
+            || invoice.documentType() == DocumentType::correction)
             return false;
         const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(invoice.statusRaw());
         return status && *status != DocumentStatus::draft && !invoice.invoiceNumber().isEmpty();
     }
-    // The dates are cheaper to read than the status.
+    const DocumentType type = invoice.documentType();
+    if (type == DocumentType::correction)
+        return false;
     if (type.isOrdinaryInvoice() && !PaymentAllocation::mayReceiveWithin(invoice, start, end))
         return false;
-    if (!invoice.isIssued())
+    if (invoice.isTrashed() || !invoice.isIssued())
         return false;
     const QList<PaymentEvent> events = payments->events(invoice);
     return std::any_of(events.cbegin(), events.cend(), [this](const PaymentEvent& event) { return contains(event.date); });

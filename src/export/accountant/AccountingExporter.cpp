@@ -9,6 +9,7 @@
 #include "model/Invoice.h"
 #include "receipts/FileTypes.h"
 #include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,21 @@ ExpenseDocument* documentOf(const Expense& expense, const ObjectID& documentID)
             return document;
     }
     return nullptr;
+}
+
+// The documents of the expenses not yet known, one statement per context rather than one per
+// expense. A failed read leaves them to be read one by one, as without it.
+void prefetchDocuments(const QList<Expense*>& expenses)
+{
+    QHash<ObjectContext*, QList<ManagedObject*>> byContext;
+    for (Expense* expense : expenses) {
+        if (!expense || expense->objectID().isTemporary())
+            continue;
+        if (ObjectContext* context = expense->managedObjectContext())
+            byContext[context].append(expense);
+    }
+    for (auto group = byContext.cbegin(); group != byContext.cend(); ++group)
+        (void)group.key()->prefetchRelationship(group.value(), QStringLiteral("documents"));
 }
 
 AccountingExporter::ExpenseNaming namingOf(const Expense& expense)
@@ -95,6 +111,7 @@ AccountingExportPreview preview(const QList<Invoice*>& invoices, const QList<Exp
 
 QHash<ObjectID, OriginalFileInfo> originalFiles(const QList<Expense*>& expenses)
 {
+    prefetchDocuments(expenses);
     QHash<ObjectID, OriginalFileInfo> originals;
     for (const Expense* expense : expenses) {
         if (!expense || expense->objectID().isTemporary())
