@@ -62,7 +62,9 @@ QList<PaymentEvent> AccountingScope::paymentEvents(const Invoice& invoice) const
     if (!isLiveRecord(invoice))
         return {};
     // Most invoices of a long history were paid outside the period: their events are never built.
-    if (invoice.documentType().isOrdinaryInvoice() && !PaymentAllocation::mayReceiveWithin(invoice, start, end))
+    // Once built (as for every invoice the period includes) they are filtered as they are.
+    if (!payments->eventsByInvoice.contains(&invoice) && invoice.documentType().isOrdinaryInvoice()
+        && !PaymentAllocation::mayReceiveWithin(invoice, start, end))
         return {};
     QList<PaymentEvent> inside;
     for (const PaymentEvent& event : payments->events(invoice)) {
