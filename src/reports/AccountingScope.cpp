@@ -33,25 +33,30 @@ AccountingScope AccountingScope::make(const Date& start, const Date& end, Report
     return scope;
 }
 
-bool AccountingScope::includes(const Invoice& invoice) const
+bool AccountingScope::mayInclude(const Invoice& invoice) const
 {
-    // Asked of every invoice of a long history, most of which lie outside the period: the checks
-    // that rule out the most come first, the dates before the trash, the status and the number.
+    // Asked of every invoice of a long history, most of which lie outside the period: the dates
+    // rule out the most and are read first.
     if (!isLiveRecord(invoice))
         return false;
-    if (basis == ReportDateBasis::document) {
-        if (!contains(invoice.invoiceDate()) || invoice.isTrashed()
-            || invoice.documentType() == DocumentType::correction)
-            return false;
-        const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(invoice.statusRaw());
-        return status && *status != DocumentStatus::draft && !invoice.invoiceNumber().isEmpty();
-    }
+    if (basis == ReportDateBasis::document)
+        return contains(invoice.invoiceDate()) && invoice.documentType() != DocumentType::correction;
     const DocumentType type = invoice.documentType();
     if (type == DocumentType::correction)
         return false;
-    if (type.isOrdinaryInvoice() && !PaymentAllocation::mayReceiveWithin(invoice, start, end))
+    // A refund counts by the money it gives back, dated by its original's receipts.
+    return !type.isOrdinaryInvoice() || PaymentAllocation::mayReceiveWithin(invoice, start, end);
+}
+
+bool AccountingScope::includes(const Invoice& invoice) const
+{
+    if (!mayInclude(invoice) || invoice.isTrashed())
         return false;
-    if (invoice.isTrashed() || !invoice.isIssued())
+    if (basis == ReportDateBasis::document) {
+        const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(invoice.statusRaw());
+        return status && *status != DocumentStatus::draft && !invoice.invoiceNumber().isEmpty();
+    }
+    if (!invoice.isIssued())
         return false;
     const QList<PaymentEvent> events = payments->events(invoice);
     return std::any_of(events.cbegin(), events.cend(), [this](const PaymentEvent& event) { return contains(event.date); });

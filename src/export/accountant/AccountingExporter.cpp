@@ -31,19 +31,17 @@ ExpenseDocument* documentOf(const Expense& expense, const ObjectID& documentID)
     return nullptr;
 }
 
-// The documents of the expenses not yet known, one statement per context rather than one per
-// expense. A failed read leaves them to be read one by one, as without it.
-void prefetchDocuments(const QList<Expense*>& expenses)
+// A relationship of many records read in one statement per context rather than one per record;
+// those already known are left as they are. A failed read leaves them to be read one by one.
+template <typename Record> void prefetch(const QList<Record*>& records, const QString& relationship)
 {
     QHash<ObjectContext*, QList<ManagedObject*>> byContext;
-    for (Expense* expense : expenses) {
-        if (!expense || expense->objectID().isTemporary())
-            continue;
-        if (ObjectContext* context = expense->managedObjectContext())
-            byContext[context].append(expense);
+    for (Record* record : records) {
+        if (ObjectContext* context = record ? record->managedObjectContext() : nullptr)
+            byContext[context].append(record);
     }
     for (auto group = byContext.cbegin(); group != byContext.cend(); ++group)
-        (void)group.key()->prefetchRelationship(group.value(), QStringLiteral("documents"));
+        (void)group.key()->prefetchRelationship(group.value(), relationship);
 }
 
 AccountingExporter::ExpenseNaming namingOf(const Expense& expense)
@@ -63,9 +61,17 @@ Error nothingToExport()
 
 QList<Invoice*> selectedInvoices(const QList<Invoice*>& candidates, const AccountingScope& scope)
 {
-    QList<Invoice*> selected;
+    QList<Invoice*> possible;
     for (Invoice* invoice : candidates) {
-        if (invoice && scope.includes(*invoice))
+        if (invoice && scope.mayInclude(*invoice))
+            possible.append(invoice);
+    }
+    // On the payment basis the scope builds the payment events of each of these, from its lines.
+    if (scope.basis == ReportDateBasis::payment)
+        prefetch(possible, QStringLiteral("lineItems"));
+    QList<Invoice*> selected;
+    for (Invoice* invoice : std::as_const(possible)) {
+        if (scope.includes(*invoice))
             selected.append(invoice);
     }
     return selected;
@@ -111,7 +117,7 @@ AccountingExportPreview preview(const QList<Invoice*>& invoices, const QList<Exp
 
 QHash<ObjectID, OriginalFileInfo> originalFiles(const QList<Expense*>& expenses)
 {
-    prefetchDocuments(expenses);
+    prefetch(expenses, QStringLiteral("documents"));
     QHash<ObjectID, OriginalFileInfo> originals;
     for (const Expense* expense : expenses) {
         if (!expense || expense->objectID().isTemporary())
