@@ -62,6 +62,7 @@ Error nothingToExport()
 QList<Invoice*> selectedInvoices(const QList<Invoice*>& candidates, const AccountingScope& scope)
 {
     QList<Invoice*> possible;
+    possible.reserve(candidates.size());
     for (Invoice* invoice : candidates) {
         if (invoice && scope.mayInclude(*invoice))
             possible.append(invoice);
