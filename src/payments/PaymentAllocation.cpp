@@ -9,6 +9,8 @@
 #include "store/ObjectContext.h"
 #include "tax/Money.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -72,7 +74,8 @@ QList<PaymentAllocation::Receipt> PaymentAllocation::receipts(
     }
 
     qint64 nonCash = 0;
-    QList<Candidate> candidates;
+    // A handful per invoice: kept on the stack, as this runs for every invoice a report counts.
+    QVarLengthArray<Candidate, 4> candidates;
     for (qsizetype i = 0; i < ledger->entries.size(); ++i) {
         const InvoicePaymentLedger::Entry& entry = ledger->entries[i];
         const bool fee = entry.isSettlement() && entry.reason == SettlementReason::fees;
@@ -151,8 +154,11 @@ QList<qint64> PaymentAllocation::splitCents(qint64 amount, const QList<qint64>& 
         return parts;
     if (std::llabs(amount) >= std::llabs(total))
         return weights;
+    // Less than the one weight: all of it goes there, as the general way below would give it.
+    if (count == 1)
+        return { amount };
 
-    QList<double> remainders(count);
+    QVarLengthArray<double, 8> remainders(count);
     qint64 assigned = 0;
     for (qsizetype i = 0; i < count; ++i) {
         const double raw = double(weights[i]) * double(amount) / double(total);
@@ -163,7 +169,7 @@ QList<qint64> PaymentAllocation::splitCents(qint64 amount, const QList<qint64>& 
     qint64 left = amount - assigned;
     const qint64 step = left > 0 ? 1 : -1;
 
-    QList<qsizetype> order(count);
+    QVarLengthArray<qsizetype, 8> order(count);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         return step > 0 ? remainders[a] > remainders[b] : remainders[a] < remainders[b];
@@ -188,14 +194,16 @@ QList<qint64> PaymentAllocation::splitCents(qint64 amount, const QList<qint64>& 
 QList<QList<PaymentShare>> PaymentAllocation::shares(const QList<double>& amounts, const QList<DueCategory>& categories)
 {
     QList<QList<PaymentShare>> result;
+    result.reserve(amounts.size());
     if (categories.isEmpty()) {
         for (qsizetype i = 0; i < amounts.size(); ++i)
             result.append(QList<PaymentShare>());
         return result;
     }
     const qsizetype count = categories.size();
-    QList<qint64> gross(count);
-    QList<qint64> tax(count);
+    // One or two categories for nearly every invoice: the running sums stay on the stack.
+    QVarLengthArray<qint64, 8> gross(count);
+    QVarLengthArray<qint64, 8> tax(count);
     qint64 grossSum = 0;
     for (qsizetype c = 0; c < count; ++c) {
         gross[c] = wholeCents(categories[c].gross);
@@ -203,8 +211,8 @@ QList<QList<PaymentShare>> PaymentAllocation::shares(const QList<double>& amount
         grossSum += gross[c];
     }
     const qint64 direction = grossSum < 0 ? -1 : 1;
-    QList<qint64> allocatedGross(count, 0);
-    QList<qint64> allocatedTax(count, 0);
+    QVarLengthArray<qint64, 8> allocatedGross(count, 0);
+    QVarLengthArray<qint64, 8> allocatedTax(count, 0);
 
     for (double amount : amounts) {
         QList<qint64> open(count);
@@ -217,6 +225,7 @@ QList<QList<PaymentShare>> PaymentAllocation::shares(const QList<double>& amount
             fullyAllocated = fullyAllocated && allocatedGross[c] == gross[c];
         }
         QList<PaymentShare> amountShares;
+        amountShares.reserve(count);
         for (qsizetype c = 0; c < count; ++c) {
             qint64 target;
             if (gross[c] != 0)

@@ -33,22 +33,29 @@ AccountingScope AccountingScope::make(const Date& start, const Date& end, Report
     return scope;
 }
 
-bool AccountingScope::includes(const Invoice& invoice) const
+bool AccountingScope::mayInclude(const Invoice& invoice) const
 {
-    if (!isLiveRecord(invoice) || invoice.isTrashed())
+    // Asked of every invoice of a long history, most of which lie outside the period: the dates
+    // rule out the most and are read first.
+    if (!isLiveRecord(invoice))
         return false;
+    if (basis == ReportDateBasis::document)
+        return contains(invoice.invoiceDate()) && invoice.documentType() != DocumentType::correction;
     const DocumentType type = invoice.documentType();
     if (type == DocumentType::correction)
         return false;
+    // A refund counts by the money it gives back, dated by its original's receipts.
+    return !type.isOrdinaryInvoice() || PaymentAllocation::mayReceiveWithin(invoice, start, end);
+}
+
+bool AccountingScope::includes(const Invoice& invoice) const
+{
+    if (!mayInclude(invoice) || invoice.isTrashed())
+        return false;
     if (basis == ReportDateBasis::document) {
-        if (!contains(invoice.invoiceDate()))
-            return false;
         const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(invoice.statusRaw());
         return status && *status != DocumentStatus::draft && !invoice.invoiceNumber().isEmpty();
     }
-    // The dates are cheaper to read than the status.
-    if (type.isOrdinaryInvoice() && !PaymentAllocation::mayReceiveWithin(invoice, start, end))
-        return false;
     if (!invoice.isIssued())
         return false;
     const QList<PaymentEvent> events = payments->events(invoice);
@@ -60,7 +67,9 @@ QList<PaymentEvent> AccountingScope::paymentEvents(const Invoice& invoice) const
     if (!isLiveRecord(invoice))
         return {};
     // Most invoices of a long history were paid outside the period: their events are never built.
-    if (invoice.documentType().isOrdinaryInvoice() && !PaymentAllocation::mayReceiveWithin(invoice, start, end))
+    // Once built (as for every invoice the period includes) they are filtered as they are.
+    if (!payments->eventsByInvoice.contains(&invoice) && invoice.documentType().isOrdinaryInvoice()
+        && !PaymentAllocation::mayReceiveWithin(invoice, start, end))
         return {};
     QList<PaymentEvent> inside;
     for (const PaymentEvent& event : payments->events(invoice)) {

@@ -65,6 +65,9 @@ struct AccountingScope
     // amounts). Document basis: issued, numbered and dated in the period. Payment basis: issued, with
     // a payment event in the period.
     bool includes(const Invoice& invoice) const;
+    // The checks of `includes` that read neither status nor payment events: false rules the invoice
+    // out, true leaves it to `includes`. Lets a caller read what the events need for those only.
+    bool mayInclude(const Invoice& invoice) const;
     // The invoice's payments and refunds dated in the period, in the order of the lookup.
     QList<PaymentEvent> paymentEvents(const Invoice& invoice) const;
     // The latest event date inside the period, else the latest of all; none without events.

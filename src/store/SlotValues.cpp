@@ -7,7 +7,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -18,6 +17,16 @@ T readAt(const char *data)
     T value;
     std::memcpy(&value, data, sizeof(T));
     return value;
+}
+
+// The set bits of a word. A build for baseline x86-64 has no popcount instruction, and
+// std::popcount there becomes a call into libgcc on every value read; these few operations stay inline.
+size_t bitCount(quint64 bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555ull;
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return size_t((bits * 0x0101010101010101ull) >> 56);
 }
 
 // The bits of present values at the head of a row, in whole words.
@@ -132,9 +141,9 @@ const char *SlotValues::storedPayload(int slot) const
     if (!(bits & bit))
         return nullptr;
     // The value's place among the present ones: the present slots before it.
-    size_t index = size_t(std::popcount(bits & (bit - 1)));
+    size_t index = bitCount(bits & (bit - 1));
     for (size_t before = 0; before < word; ++before)
-        index += size_t(std::popcount(readAt<quint64>(row + before * 8)));
+        index += bitCount(readAt<quint64>(row + before * 8));
     const char *offsets = row + presenceBytes(m_count);
     const quint32 offset = m_wideOffsets ? readAt<quint32>(offsets + index * 4) : readAt<quint16>(offsets + index * 2);
     return row + offset;

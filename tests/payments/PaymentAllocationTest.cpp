@@ -110,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitCents,
         SplitCase { "AmountFillsEveryWeight", 40, { 10, 20 }, { 10, 20 } },
         SplitCase { "NegativeAmountNegativeWeights", -10, { -10, -10, -10 }, { -4, -3, -3 } },
         SplitCase { "NoWeights", 10, {}, {} }, SplitCase { "NothingToSplit", 0, { 3, 4 }, { 0, 0 } },
-        SplitCase { "MixedSignsStayWithinTheirWeights", 3, { 5, -1, 1 }, { 3, 0, 0 } }),
+        SplitCase { "MixedSignsStayWithinTheirWeights", 3, { 5, -1, 1 }, { 3, 0, 0 } },
+        SplitCase { "PartOfOneWeight", 4999, { 11900 }, { 4999 } },
+        SplitCase { "NegativePartOfOneWeight", -1, { -11900 }, { -1 } },
+        // Cents whose product exceeds what a double holds exactly.
+        SplitCase { "LargePartOfOneWeight", 999999999999, { 1000000000001 }, { 999999999999 } },
+        SplitCase { "OneWeightOppositeSign", 5, { -10 }, { 0 } }),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(PaymentShares, VatIsCarriedCumulativelyPerCategory)

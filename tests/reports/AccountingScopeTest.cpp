@@ -140,6 +140,53 @@ TEST_F(AccountingScopeTest, SkippingByDateCountsTheSameInvoicesAsBuildingTheirPa
     EXPECT_TRUE(PaymentAllocation::mayReceiveWithin(*marked, january.start, january.end));
 }
 
+// The dates rule most invoices out before anything else is read: the trash, the status and the
+// type must still rule out those whose dates let them in, and a refund document counts by the
+// money it gives back, not by its own dates.
+TEST_F(AccountingScopeTest, PaymentBasisDatesComeFirstButDoNotDecideAlone)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Invoice*)> change;
+        bool counts;
+    };
+    const QList<Case> cases = {
+        { "issued before, paid inside", [](Invoice*) {}, true },
+        { "trashed", [](Invoice* d) { d->setTrashedAt(at(2026, 1, 20)); }, false },
+        { "draft", [](Invoice* d) { d->setStatusRaw(QStringLiteral("draft")); }, false },
+        { "correction", [](Invoice* d) { d->setDocumentTypeRaw(QStringLiteral("correction")); }, false },
+        { "deleted payment", [this](Invoice* d) { view().deleteObject(d->payments().constFirst()); }, false },
+    };
+    const AccountingScope january = month(2026, 1, ReportDateBasis::payment);
+    for (const Case& c : cases) {
+        Invoice* document = invoice(100, 0, QStringLiteral("sent"), at(2025, 11, 3));
+        pay(document, 100, at(2026, 1, 12));
+        ASSERT_SAVED(view());
+        c.change(document);
+        EXPECT_EQ(january.includes(*document), c.counts) << c.name;
+        const FinancialReport report = FinancialReport::build(
+            { document }, {}, month(2026, 1, ReportDateBasis::payment), QStringLiteral("EUR"), CompanyCountry::germany);
+        EXPECT_EQ(cents(report.incomeGross), c.counts ? 10000 : 0) << c.name;
+    }
+
+    // Dated and paid before the month; cancelled before it too, but its original was paid inside:
+    // the refund is dated at the receipt it gives back.
+    Invoice* original = invoice(100, 0, QStringLiteral("cancelled"), at(2025, 12, 1));
+    pay(original, 100, at(2026, 1, 12));
+    Invoice* cancellation = invoice(-100, 0, QStringLiteral("sent"), at(2025, 12, 20), QStringLiteral("cancellation"));
+    cancellation->setOriginalInvoiceID(original->id());
+    ASSERT_SAVED(view());
+    EXPECT_FALSE(PaymentAllocation::mayReceiveWithin(*cancellation, january.start, january.end));
+    EXPECT_TRUE(january.includes(*cancellation));
+    const FinancialReport report = FinancialReport::build({ original, cancellation }, {},
+        month(2026, 1, ReportDateBasis::payment), QStringLiteral("EUR"), CompanyCountry::germany);
+    EXPECT_EQ(report.invoices.size(), 2);
+    EXPECT_EQ(cents(report.incomeGross), 0);
+    // In the month of its own date it gives back nothing: the money came in later.
+    EXPECT_FALSE(month(2025, 12, ReportDateBasis::payment).includes(*cancellation));
+}
+
 TEST_F(AccountingScopeTest, DocumentBasisCountsIssuedNumberedInvoicesOnly)
 {
     struct Case

@@ -9,6 +9,7 @@
 #include "model/Invoice.h"
 #include "receipts/FileTypes.h"
 #include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,19 @@ ExpenseDocument* documentOf(const Expense& expense, const ObjectID& documentID)
     return nullptr;
 }
 
+// A relationship of many records read in one statement per context rather than one per record;
+// those already known are left as they are. A failed read leaves them to be read one by one.
+template <typename Record> void prefetch(const QList<Record*>& records, const QString& relationship)
+{
+    QHash<ObjectContext*, QList<ManagedObject*>> byContext;
+    for (Record* record : records) {
+        if (ObjectContext* context = record ? record->managedObjectContext() : nullptr)
+            byContext[context].append(record);
+    }
+    for (auto group = byContext.cbegin(); group != byContext.cend(); ++group)
+        (void)group.key()->prefetchRelationship(group.value(), relationship);
+}
+
 AccountingExporter::ExpenseNaming namingOf(const Expense& expense)
 {
     return { expense.objectID(), expense.invoiceDate(), expense.id(), expense.internalNumber(),
@@ -47,9 +61,18 @@ Error nothingToExport()
 
 QList<Invoice*> selectedInvoices(const QList<Invoice*>& candidates, const AccountingScope& scope)
 {
-    QList<Invoice*> selected;
+    QList<Invoice*> possible;
+    possible.reserve(candidates.size());
     for (Invoice* invoice : candidates) {
-        if (invoice && scope.includes(*invoice))
+        if (invoice && scope.mayInclude(*invoice))
+            possible.append(invoice);
+    }
+    // On the payment basis the scope builds the payment events of each of these, from its lines.
+    if (scope.basis == ReportDateBasis::payment)
+        prefetch(possible, QStringLiteral("lineItems"));
+    QList<Invoice*> selected;
+    for (Invoice* invoice : std::as_const(possible)) {
+        if (scope.includes(*invoice))
             selected.append(invoice);
     }
     return selected;
@@ -95,6 +118,7 @@ AccountingExportPreview preview(const QList<Invoice*>& invoices, const QList<Exp
 
 QHash<ObjectID, OriginalFileInfo> originalFiles(const QList<Expense*>& expenses)
 {
+    prefetch(expenses, QStringLiteral("documents"));
     QHash<ObjectID, OriginalFileInfo> originals;
     for (const Expense* expense : expenses) {
         if (!expense || expense->objectID().isTemporary())

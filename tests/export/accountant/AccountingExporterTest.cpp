@@ -145,6 +145,53 @@ TEST_F(AccountingExporterTest, PreviewCountsOriginalsOnceAndLockableReviewedOnes
         (AccountingExportPreview { 1 }));
 }
 
+// The preview reads the lines of possible invoices and the documents of the expenses together:
+// read so from objects that are still faults, or with a document not saved yet, it counts as it
+// does with everything loaded.
+TEST_F(AccountingExporterTest, PreviewCountsTheSameFromFaultsAndWithUnsavedDocuments)
+{
+    Invoice* paidInside = invoice(100, 0.19, QStringLiteral("sent"), at(2024, 12, 1));
+    pay(paidInside, 119, at(2025, 2, 1));
+    Invoice* paidBefore = invoice(100, 0.19, QStringLiteral("sent"), at(2024, 11, 1));
+    pay(paidBefore, 119, at(2024, 11, 20));
+    Invoice* partly = invoice(200, 0.07, QStringLiteral("sent"), at(2025, 3, 30));
+    pay(partly, 100, at(2025, 4, 2));
+    pay(partly, 114, at(2025, 3, 31));
+    withOriginal(at(2025, 2, 3), QStringLiteral("A"), QStringLiteral("11111111"));
+    withOriginal(at(2025, 3, 3), QStringLiteral("B"), QStringLiteral("22222222"));
+    Expense* without = expense(60, at(2025, 3, 5), at(2025, 3, 6), true);
+    without->setSellerName(QStringLiteral("C"));
+    ASSERT_SAVED(view());
+    const auto quarter = [] {
+        return AccountingScope::make(at(2025, 1, 1, 0), at(2025, 4, 1, 0), ReportDateBasis::payment, at(2025, 5, 15));
+    };
+    const AccountingExportPreview loaded
+        = AccountingExporter::preview(allInvoices(), allExpenses(), quarter(), true, true, QStringLiteral("EUR"));
+    EXPECT_EQ(loaded.invoiceCount, 2);
+    EXPECT_EQ(loaded.expenseCount, 3);
+    EXPECT_EQ(loaded.originalCount, 2);
+
+    view().reset();
+    EXPECT_EQ(AccountingExporter::preview(allInvoices(), allExpenses(), quarter(), true, true, QStringLiteral("EUR")),
+        loaded);
+
+    view().reset();
+    const QList<Expense*> expenses = allExpenses();
+    const auto seller = std::find_if(
+        expenses.cbegin(), expenses.cend(), [](const Expense* e) { return e->sellerName() == QStringLiteral("C"); });
+    ASSERT_NE(seller, expenses.cend());
+    auto* added = view().insert<ExpenseDocument>();
+    added->setRoleRaw(QStringLiteral("original"));
+    added->setByteSize(7);
+    added->setImportedAt(at(2025, 3, 7));
+    added->setExpense(*seller);
+    const AccountingExportPreview unsaved
+        = AccountingExporter::preview(allInvoices(), expenses, quarter(), true, true, QStringLiteral("EUR"));
+    EXPECT_EQ(unsaved.originalCount, 3);
+    EXPECT_EQ(unsaved.originalBytes, loaded.originalBytes + 7);
+    EXPECT_EQ(unsaved.invoiceCount, loaded.invoiceCount);
+}
+
 TEST_F(AccountingExporterTest, NothingToExportLeavesNoFolder)
 {
     QTemporaryDir parent;
