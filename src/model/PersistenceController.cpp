@@ -15,9 +15,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+bool insertsSequence(const HistoryTransaction &transaction)
+{
+    const EntityDescription *sequence = &DocumentSequence::entityDescription();
+    return std::any_of(transaction.objectIDNotification.inserted.cbegin(), transaction.objectIDNotification.inserted.cend(),
+                       [sequence](const ObjectID &id) { return id.entity() == sequence; });
+}
 
 std::vector<PersistenceController::ContextHandler> &viewContextInstallers()
 {
@@ -304,7 +312,7 @@ void PersistenceController::readHistoryPage(bool continuing)
     // After the last page: counters merged and numbers reconciled once for all of them.
     const auto finish = [self, view] {
         view->perform([self, view] {
-            if (self && self->m_mergeDuplicates)
+            if (self && self->m_mergeDuplicates && self->m_sequencesInserted.exchange(false))
                 self->m_mergeDuplicates(*view);
         });
         QMetaObject::invokeMethod(self.data(), [self, view] {
@@ -319,6 +327,8 @@ void PersistenceController::readHistoryPage(bool continuing)
         if (!transactions && transactions.error().code() == StoreErrorCode::HistoryTokenExpired) {
             // Transactions this controller had not merged are gone: everything it shows is read again.
             printLine(QStringLiteral("[RemoteChanges] History expired, refreshing all objects"));
+            // What came meanwhile is unknown: it may have inserted sequence rows.
+            self->m_sequencesInserted = true;
             view->perform([view] { view->refreshAllObjects(); });
             QMetaObject::invokeMethod(self.data(), [self] {
                 if (!self)
@@ -345,6 +355,9 @@ void PersistenceController::readHistoryPage(bool continuing)
         const QList<HistoryTransaction> &list = transactions.value();
         printLine(QStringLiteral("[RemoteChanges] Processing %1 transaction(s)").arg(list.size()));
         for (const HistoryTransaction &transaction : list) {
+            // The view's own insertions count as well: its row and another context's make the pair.
+            if (insertsSequence(transaction))
+                self->m_sequencesInserted = true;
             if (transaction.contextToken == viewToken)
                 continue;
             view->perform([self, view, transaction] {

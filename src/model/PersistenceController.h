@@ -62,13 +62,16 @@ public:
     void setHistoryTokenSaveInterval(std::chrono::milliseconds interval) { m_tokenSaveTimer.setInterval(interval); }
 
     // Reads the history written after the last token and merges it into the view context,
-    // transaction by transaction, then merges duplicate number sequences and starts the
-    // numbering reconciliation.
+    // transaction by transaction, then merges duplicate number sequences (when what was read
+    // inserted a sequence row) and starts the numbering reconciliation.
     void processRemoteChanges();
     // A look at the history reads at most this many transactions; the rest follow page by page.
     static constexpr qsizetype historyPageTransactions = 100;
 
-    // What the neighbouring subsystems do after the merges (numbering), given by them.
+    // What the neighbouring subsystems do after the merges (numbering), given by them. Only a new
+    // sequence row can make a duplicate, so the merger runs after the first look and then after
+    // looks that read the insertion of one (or after the history expired): a background run that
+    // commits hundreds of saves costs the interface thread no read of every counter per save.
     void setDuplicateSequenceMerger(ContextHandler handler) { m_mergeDuplicates = std::move(handler); }
     void setNumberingReconciler(ContextHandler handler) { m_reconcile = std::move(handler); }
     // Set-up that every controller applies to its view context when it is built, after the expense change
@@ -110,6 +113,10 @@ private:
     bool m_remoteChangesScheduled = false;
     // The last look at the history found nothing new and said so; read on the history context.
     std::atomic<bool> m_reportedNothingNew = false;
+    // A look at the history read the insertion of a number sequence row (or could not tell, after
+    // the history expired): the duplicate merge is due once the look is done. Set on the history
+    // context, taken on the view context; the first look merges what the store held at the start.
+    std::atomic<bool> m_sequencesInserted = true;
     // This controller as a reader of the history, known to the store.
     QString m_historyReader;
     qint64 m_historyReadPosition = 0;

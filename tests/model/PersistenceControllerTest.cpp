@@ -355,6 +355,80 @@ TEST_F(StoreTest, ALongHistoryIsReadPageByPageAndReconciledOnceAtItsEnd)
     EXPECT_EQ(view().count(Client::fetchRequest()).value(), saves);
 }
 
+// Whether a look at the history merges duplicate sequences: the first look merges whatever the
+// store held; later ones only when a save they read inserted a sequence row, however many pages
+// came after it.
+TEST_F(StoreTest, DuplicateSequencesAreMergedOnlyAfterASequenceRowWasInserted)
+{
+    auto *existing = view().insert<DocumentSequence>();
+    existing->setType(QStringLiteral("expense"));
+    existing->setYear(2026);
+    ASSERT_SAVED(view());
+    const ObjectID existingID = existing->objectID();
+    constexpr int longHistory = int(2 * PersistenceController::historyPageTransactions + 3);
+    struct Case
+    {
+        const char *name;
+        // The saves of the background context, one per call; true once it has saved all.
+        std::function<bool(ObjectContext &, int)> save;
+        bool merges;
+    };
+    const Case cases[] = {
+        {"the first look, after a client", [](ObjectContext &c, int) { c.insert<Client>(); return true; }, true},
+        {"a client", [](ObjectContext &c, int) { c.insert<Client>(); return true; }, false},
+        {"a sequence's next number",
+         [&](ObjectContext &c, int) {
+             auto *row = static_cast<DocumentSequence *>(c.objectWithID(existingID));
+             row->setLastNumber(row->lastNumber() + 1);
+             return true;
+         },
+         false},
+        {"a new sequence row",
+         [](ObjectContext &c, int) {
+             auto *row = c.insert<DocumentSequence>();
+             row->setType(QStringLiteral("expense"));
+             row->setYear(2026);
+             return true;
+         },
+         true},
+        {"a client after the merge", [](ObjectContext &c, int) { c.insert<Client>(); return true; }, false},
+        {"a new sequence row, then pages of other saves",
+         [](ObjectContext &c, int i) {
+             if (i == 0)
+                 c.insert<DocumentSequence>()->setType(QStringLiteral("invoice"));
+             else
+                 c.insert<Client>();
+             return i + 1 == longHistory;
+         },
+         true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        MergeLog log;
+        log.attach(controller());
+        auto background = controller().container().newBackgroundContext();
+        background->performAndWait([&] {
+            // One transaction for all saves, so that the history is read as one look of many pages.
+            ASSERT_TRUE(EnclosingTransaction::begin(*background).ok());
+            for (int i = 0;; ++i) {
+                const bool last = test.save(*background, i);
+                ASSERT_TRUE(background->saveIfChanged().ok());
+                if (last)
+                    break;
+            }
+            ASSERT_TRUE(EnclosingTransaction::commit(*background).ok());
+        });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("reconcile")); }));
+        TestSupport::deliverQueued();
+        EXPECT_EQ(log.events.count(QStringLiteral("sequences")), test.merges ? 1 : 0)
+            << qPrintable(log.events.join(QLatin1Char(',')));
+        if (test.merges) {
+            EXPECT_EQ(log.events.indexOf(QStringLiteral("sequences")) + 1, log.events.indexOf(QStringLiteral("reconcile")));
+        }
+        QObject::disconnect(&controller(), &PersistenceController::transactionMerged, nullptr, nullptr);
+    }
+}
+
 TEST_F(StoreTest, EmptyHistoryMergesNothing)
 {
     MergeLog log;
