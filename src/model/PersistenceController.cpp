@@ -80,6 +80,14 @@ PersistenceController::PersistenceController(bool inMemory, const QString &store
         if (QCoreApplication *application = QCoreApplication::instance())
             connect(application, &QCoreApplication::aboutToQuit, this, &PersistenceController::saveHistoryTokenNow);
     }
+    m_reconcileTimer.setSingleShot(true);
+    m_reconcileTimer.setInterval(std::chrono::seconds(1));
+    connect(&m_reconcileTimer, &QTimer::timeout, this, [this] {
+        if (!m_reconcileAgain)
+            return;
+        m_reconcileAgain = false;
+        requestReconcile();
+    });
     loadStores();
     ExpenseChangeRecorder::install(viewContext());
     for (const ContextHandler &installer : viewContextInstallers())
@@ -193,6 +201,8 @@ bool PersistenceController::closeStore()
     // A reading left running by a screen that went would hold its connection past the checkpoint.
     BackgroundReading::waitForLeftReadings();
     m_historyContext.reset();
+    m_reconcileTimer.stop();
+    m_reconcileAgain = false;
     saveHistoryTokenNow();
     PersistentStore &store = m_container->store();
     if (!store.isLoaded())
@@ -277,6 +287,18 @@ void PersistenceController::forgetHistoryToken()
         m_defaults->remove(QString::fromLatin1(historyTokenKey));
 }
 
+void PersistenceController::requestReconcile()
+{
+    if (m_reconcileTimer.isActive()) {
+        m_reconcileAgain = true;
+        return;
+    }
+    if (!m_reconcile || !m_container->store().isLoaded())
+        return;
+    m_reconcile(viewContext());
+    m_reconcileTimer.start();
+}
+
 void PersistenceController::scheduleRemoteChanges()
 {
     // Several notices in one turn of the event loop lead to one look at the history.
@@ -315,9 +337,9 @@ void PersistenceController::readHistoryPage(bool continuing)
             if (self && self->m_mergeDuplicates && self->m_sequencesInserted.exchange(false))
                 self->m_mergeDuplicates(*view);
         });
-        QMetaObject::invokeMethod(self.data(), [self, view] {
-            if (self && self->m_reconcile)
-                self->m_reconcile(*view);
+        QMetaObject::invokeMethod(self.data(), [self] {
+            if (self)
+                self->requestReconcile();
         }, Qt::QueuedConnection);
     };
     historyContext->perform([self, historyContext, view, viewToken, continuing, finish] {

@@ -74,6 +74,11 @@ public:
     // commits hundreds of saves costs the interface thread no read of every counter per save.
     void setDuplicateSequenceMerger(ContextHandler handler) { m_mergeDuplicates = std::move(handler); }
     void setNumberingReconciler(ContextHandler handler) { m_reconcile = std::move(handler); }
+    // The reconciliation after a look runs at once; while looks follow each other (a background run
+    // commits a save every few dozen milliseconds) at most once per interval (default 1 s), and once
+    // more after the last of them, so that the interface thread does not read the flagged documents
+    // of every company after every save.
+    void setReconcileInterval(std::chrono::milliseconds interval) { m_reconcileTimer.setInterval(interval); }
     // Set-up that every controller applies to its view context when it is built, after the expense change
     // recorder; register before the first controller is made.
     static void addViewContextInstaller(ContextHandler installer);
@@ -95,6 +100,8 @@ private:
     // readers have merged.
     void startReadingHistory();
     void noteHistoryRead(qint64 transaction);
+    // After a look: the reconciliation, now or once the interval since the last one is over.
+    void requestReconcile();
     // Writes the token in memory into the user defaults, which sync on their own.
     void writeHistoryToken();
     // After the history expired: no token in memory or in the user defaults.
@@ -124,4 +131,7 @@ private:
     qint64 m_lastPruneTime = 0;
     ContextHandler m_mergeDuplicates;
     ContextHandler m_reconcile;
+    // Runs while the interval after the last reconciliation lasts; a look meanwhile asks for another.
+    QTimer m_reconcileTimer;
+    bool m_reconcileAgain = false;
 };

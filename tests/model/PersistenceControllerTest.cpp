@@ -7,6 +7,7 @@
 #include "store/ObjectContext.h"
 #include "store/SqliteConnection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -360,6 +361,8 @@ TEST_F(StoreTest, ALongHistoryIsReadPageByPageAndReconciledOnceAtItsEnd)
 // came after it.
 TEST_F(StoreTest, DuplicateSequencesAreMergedOnlyAfterASequenceRowWasInserted)
 {
+    // Each case waits for its own reconciliation, not for the interval after the last one.
+    controller().setReconcileInterval(std::chrono::milliseconds(0));
     auto *existing = view().insert<DocumentSequence>();
     existing->setType(QStringLiteral("expense"));
     existing->setYear(2026);
@@ -427,6 +430,42 @@ TEST_F(StoreTest, DuplicateSequencesAreMergedOnlyAfterASequenceRowWasInserted)
         }
         QObject::disconnect(&controller(), &PersistenceController::transactionMerged, nullptr, nullptr);
     }
+}
+
+// A background run's saves, each read by a look of its own: the reconciliation follows the first
+// at once, never comes twice within the interval, and follows the last look too.
+TEST_F(StoreTest, ARunOfLooksIsReconciledAtMostOncePerIntervalAndAfterItsLast)
+{
+    MergeLog log;
+    log.attach(controller());
+    constexpr int intervalMs = 300;
+    controller().setReconcileInterval(std::chrono::milliseconds(intervalMs));
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> reconciled;
+    controller().setNumberingReconciler([&](ObjectContext &) {
+        reconciled.append(clock.elapsed());
+        log.events.append(QStringLiteral("reconcile"));
+    });
+    auto background = controller().container().newBackgroundContext();
+    constexpr int saves = 8;
+    for (int i = 0; i < saves; ++i) {
+        background->performAndWait([&] {
+            background->insert<Client>()->setLastName(QStringLiteral("Neu %1").arg(i));
+            ASSERT_TRUE(background->saveIfChanged().ok());
+        });
+        const qint64 newest = controller().container().store().newestTransaction().value();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("merge %1").arg(newest)); }));
+        if (i == 0) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !reconciled.isEmpty(); }));
+        }
+    }
+    const qsizetype lastMerge = log.events.size();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.size() > lastMerge && log.events.last() == QStringLiteral("reconcile"); }))
+        << "no reconciliation after the last look: " << qPrintable(log.events.join(QLatin1Char(',')));
+    for (qsizetype i = 1; i < reconciled.size(); ++i)
+        EXPECT_GE(reconciled.at(i) - reconciled.at(i - 1), intervalMs * 9 / 10) << qPrintable(log.events.join(QLatin1Char(',')));
+    EXPECT_EQ(view().count(Client::fetchRequest()).value(), saves);
 }
 
 TEST_F(StoreTest, EmptyHistoryMergesNothing)
