@@ -23,8 +23,8 @@ namespace {
 bool insertsSequence(const HistoryTransaction &transaction)
 {
     const EntityDescription *sequence = &DocumentSequence::entityDescription();
-    return std::any_of(transaction.objectIDNotification.inserted.cbegin(), transaction.objectIDNotification.inserted.cend(),
-                       [sequence](const ObjectID &id) { return id.entity() == sequence; });
+    const QList<ObjectID> &inserted = transaction.objectIDNotification.inserted;
+    return std::any_of(inserted.cbegin(), inserted.cend(), [sequence](const ObjectID &id) { return id.entity() == sequence; });
 }
 
 std::vector<PersistenceController::ContextHandler> &viewContextInstallers()
