@@ -15,9 +15,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+bool insertsSequence(const HistoryTransaction &transaction)
+{
+    const EntityDescription *sequence = &DocumentSequence::entityDescription();
+    const QList<ObjectID> &inserted = transaction.objectIDNotification.inserted;
+    return std::any_of(inserted.cbegin(), inserted.cend(), [sequence](const ObjectID &id) { return id.entity() == sequence; });
+}
 
 std::vector<PersistenceController::ContextHandler> &viewContextInstallers()
 {
@@ -72,6 +80,14 @@ PersistenceController::PersistenceController(bool inMemory, const QString &store
         if (QCoreApplication *application = QCoreApplication::instance())
             connect(application, &QCoreApplication::aboutToQuit, this, &PersistenceController::saveHistoryTokenNow);
     }
+    m_reconcileTimer.setSingleShot(true);
+    m_reconcileTimer.setInterval(std::chrono::seconds(1));
+    connect(&m_reconcileTimer, &QTimer::timeout, this, [this] {
+        if (!m_reconcileAgain)
+            return;
+        m_reconcileAgain = false;
+        requestReconcile();
+    });
     loadStores();
     ExpenseChangeRecorder::install(viewContext());
     for (const ContextHandler &installer : viewContextInstallers())
@@ -185,6 +201,8 @@ bool PersistenceController::closeStore()
     // A reading left running by a screen that went would hold its connection past the checkpoint.
     BackgroundReading::waitForLeftReadings();
     m_historyContext.reset();
+    m_reconcileTimer.stop();
+    m_reconcileAgain = false;
     saveHistoryTokenNow();
     PersistentStore &store = m_container->store();
     if (!store.isLoaded())
@@ -269,6 +287,18 @@ void PersistenceController::forgetHistoryToken()
         m_defaults->remove(QString::fromLatin1(historyTokenKey));
 }
 
+void PersistenceController::requestReconcile()
+{
+    if (m_reconcileTimer.isActive()) {
+        m_reconcileAgain = true;
+        return;
+    }
+    if (!m_reconcile || !m_container->store().isLoaded())
+        return;
+    m_reconcile(viewContext());
+    m_reconcileTimer.start();
+}
+
 void PersistenceController::scheduleRemoteChanges()
 {
     // Several notices in one turn of the event loop lead to one look at the history.
@@ -304,12 +334,12 @@ void PersistenceController::readHistoryPage(bool continuing)
     // After the last page: counters merged and numbers reconciled once for all of them.
     const auto finish = [self, view] {
         view->perform([self, view] {
-            if (self && self->m_mergeDuplicates)
+            if (self && self->m_mergeDuplicates && self->m_sequencesInserted.exchange(false))
                 self->m_mergeDuplicates(*view);
         });
-        QMetaObject::invokeMethod(self.data(), [self, view] {
-            if (self && self->m_reconcile)
-                self->m_reconcile(*view);
+        QMetaObject::invokeMethod(self.data(), [self] {
+            if (self)
+                self->requestReconcile();
         }, Qt::QueuedConnection);
     };
     historyContext->perform([self, historyContext, view, viewToken, continuing, finish] {
@@ -319,6 +349,8 @@ void PersistenceController::readHistoryPage(bool continuing)
         if (!transactions && transactions.error().code() == StoreErrorCode::HistoryTokenExpired) {
             // Transactions this controller had not merged are gone: everything it shows is read again.
             printLine(QStringLiteral("[RemoteChanges] History expired, refreshing all objects"));
+            // What came meanwhile is unknown: it may have inserted sequence rows.
+            self->m_sequencesInserted = true;
             view->perform([view] { view->refreshAllObjects(); });
             QMetaObject::invokeMethod(self.data(), [self] {
                 if (!self)
@@ -345,6 +377,9 @@ void PersistenceController::readHistoryPage(bool continuing)
         const QList<HistoryTransaction> &list = transactions.value();
         printLine(QStringLiteral("[RemoteChanges] Processing %1 transaction(s)").arg(list.size()));
         for (const HistoryTransaction &transaction : list) {
+            // The view's own insertions count as well: its row and another context's make the pair.
+            if (insertsSequence(transaction))
+                self->m_sequencesInserted = true;
             if (transaction.contextToken == viewToken)
                 continue;
             view->perform([self, view, transaction] {

@@ -62,15 +62,23 @@ public:
     void setHistoryTokenSaveInterval(std::chrono::milliseconds interval) { m_tokenSaveTimer.setInterval(interval); }
 
     // Reads the history written after the last token and merges it into the view context,
-    // transaction by transaction, then merges duplicate number sequences and starts the
-    // numbering reconciliation.
+    // transaction by transaction, then merges duplicate number sequences (when what was read
+    // inserted a sequence row) and starts the numbering reconciliation.
     void processRemoteChanges();
     // A look at the history reads at most this many transactions; the rest follow page by page.
     static constexpr qsizetype historyPageTransactions = 100;
 
-    // What the neighbouring subsystems do after the merges (numbering), given by them.
+    // What the neighbouring subsystems do after the merges (numbering), given by them. Only a new
+    // sequence row can make a duplicate, so the merger runs after the first look and then after
+    // looks that read the insertion of one (or after the history expired): a background run that
+    // commits hundreds of saves costs the interface thread no read of every counter per save.
     void setDuplicateSequenceMerger(ContextHandler handler) { m_mergeDuplicates = std::move(handler); }
     void setNumberingReconciler(ContextHandler handler) { m_reconcile = std::move(handler); }
+    // The reconciliation after a look runs at once; while looks follow each other (a background run
+    // commits a save every few dozen milliseconds) at most once per interval (default 1 s), and once
+    // more after the last of them, so that the interface thread does not read the flagged documents
+    // of every company after every save.
+    void setReconcileInterval(std::chrono::milliseconds interval) { m_reconcileTimer.setInterval(interval); }
     // Set-up that every controller applies to its view context when it is built, after the expense change
     // recorder; register before the first controller is made.
     static void addViewContextInstaller(ContextHandler installer);
@@ -92,6 +100,8 @@ private:
     // readers have merged.
     void startReadingHistory();
     void noteHistoryRead(qint64 transaction);
+    // After a look: the reconciliation, now or once the interval since the last one is over.
+    void requestReconcile();
     // Writes the token in memory into the user defaults, which sync on their own.
     void writeHistoryToken();
     // After the history expired: no token in memory or in the user defaults.
@@ -110,6 +120,10 @@ private:
     bool m_remoteChangesScheduled = false;
     // The last look at the history found nothing new and said so; read on the history context.
     std::atomic<bool> m_reportedNothingNew = false;
+    // A look at the history read the insertion of a number sequence row (or could not tell, after
+    // the history expired): the duplicate merge is due once the look is done. Set on the history
+    // context, taken on the view context; the first look merges what the store held at the start.
+    std::atomic<bool> m_sequencesInserted = true;
     // This controller as a reader of the history, known to the store.
     QString m_historyReader;
     qint64 m_historyReadPosition = 0;
@@ -117,4 +131,7 @@ private:
     qint64 m_lastPruneTime = 0;
     ContextHandler m_mergeDuplicates;
     ContextHandler m_reconcile;
+    // Runs while the interval after the last reconciliation lasts; a look meanwhile asks for another.
+    QTimer m_reconcileTimer;
+    bool m_reconcileAgain = false;
 };

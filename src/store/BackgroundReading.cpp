@@ -2,7 +2,12 @@
 #include "store/BackgroundReading.h"
 
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <malloc.h>
 
 #include <atomic>
 
@@ -16,6 +21,14 @@ struct Retired
 };
 
 std::atomic<qsizetype> bindingSlice = 4'000'000;
+std::atomic<int> trimPauseMs = 1500;
+std::atomic<int> trims = 0;
+
+void trim()
+{
+    malloc_trim(0);
+    ++trims;
+}
 
 Retired& retired()
 {
@@ -88,6 +101,36 @@ void BackgroundReading::bindSlices(std::weak_ptr<BackgroundReading*> link, quint
             finish();
         },
         Qt::QueuedConnection);
+}
+
+void BackgroundReading::trimSoon()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        trim();
+        return;
+    }
+    // One timer on the interface thread, started again by each large reading: the trim comes once
+    // they pause.
+    QMetaObject::invokeMethod(application, [application] {
+        static QPointer<QTimer> pause;
+        if (!pause) {
+            pause = new QTimer(application);
+            pause->setSingleShot(true);
+            QObject::connect(pause, &QTimer::timeout, [] { QThreadPool::globalInstance()->start(&trim); });
+        }
+        pause->start(trimPauseMs.load());
+    }, Qt::QueuedConnection);
+}
+
+void BackgroundReading::setTrimPauseMs(int milliseconds)
+{
+    trimPauseMs = milliseconds;
+}
+
+int BackgroundReading::trimsDone()
+{
+    return trims;
 }
 
 void BackgroundReading::setBindingSliceNs(qsizetype nanoseconds)

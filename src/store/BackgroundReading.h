@@ -10,8 +10,6 @@
 #include <QElapsedTimer>
 #include <QString>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -135,15 +133,25 @@ public:
     }
 
     // Resets the context on its own thread. After a large reading the memory its objects took is
-    // handed back to the system: left to the allocator it stays with the reading's thread, which
-    // reads again only much later, if ever.
+    // handed back to the system (`trimSoon`): left to the allocator it stays with the reading's
+    // thread, which reads again only much later, if ever.
     static void forget(ObjectContext& context)
     {
         const bool large = context.registeredObjectCount() >= largeReading;
         context.reset();
         if (large)
-            malloc_trim(0);
+            trimSoon();
     }
+
+    // Hands the allocator's free memory back to the system once large readings have paused for a
+    // moment, on a thread of the global pool; callable from any thread. The trim holds each heap's
+    // lock while it walks it (tens of milliseconds after a large reading), and the interface thread
+    // freeing a result of the reading waits on that lock: so no trim lies between a reading and
+    // its delivery, and several readings in a row are trimmed once.
+    static void trimSoon();
+    // Tests shorten the pause and count the trims.
+    static void setTrimPauseMs(int milliseconds);
+    static int trimsDone();
 
     // Waits for the readings whose owners went while they were under way, and drops their contexts:
     // before the store closes, and when the application ends.

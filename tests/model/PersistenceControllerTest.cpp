@@ -7,6 +7,7 @@
 #include "store/ObjectContext.h"
 #include "store/SqliteConnection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -403,6 +404,118 @@ TEST_F(StoreTest, ALongHistoryIsReadPageByPageAndReconciledOnceAtItsEnd)
               (QStringList{QStringLiteral("[RemoteChanges] Processing %1 transaction(s)").arg(page),
                            QStringLiteral("[RemoteChanges] Processing %1 transaction(s)").arg(page),
                            QStringLiteral("[RemoteChanges] Processing 7 transaction(s)")}));
+    EXPECT_EQ(view().count(Client::fetchRequest()).value(), saves);
+}
+
+// Whether a look at the history merges duplicate sequences: the first look merges whatever the
+// store held; later ones only when a save they read inserted a sequence row, however many pages
+// came after it.
+TEST_F(StoreTest, DuplicateSequencesAreMergedOnlyAfterASequenceRowWasInserted)
+{
+    // Each case waits for its own reconciliation, not for the interval after the last one.
+    controller().setReconcileInterval(std::chrono::milliseconds(0));
+    auto *existing = view().insert<DocumentSequence>();
+    existing->setType(QStringLiteral("expense"));
+    existing->setYear(2026);
+    ASSERT_SAVED(view());
+    const ObjectID existingID = existing->objectID();
+    constexpr int longHistory = int(2 * PersistenceController::historyPageTransactions + 3);
+    struct Case
+    {
+        const char *name;
+        // The saves of the background context, one per call; true once it has saved all.
+        std::function<bool(ObjectContext &, int)> save;
+        bool merges;
+    };
+    const Case cases[] = {
+        {"the first look, after a client", [](ObjectContext &c, int) { c.insert<Client>(); return true; }, true},
+        {"a client", [](ObjectContext &c, int) { c.insert<Client>(); return true; }, false},
+        {"a sequence's next number",
+         [&](ObjectContext &c, int) {
+             auto *row = static_cast<DocumentSequence *>(c.objectWithID(existingID));
+             row->setLastNumber(row->lastNumber() + 1);
+             return true;
+         },
+         false},
+        {"a new sequence row",
+         [](ObjectContext &c, int) {
+             auto *row = c.insert<DocumentSequence>();
+             row->setType(QStringLiteral("expense"));
+             row->setYear(2026);
+             return true;
+         },
+         true},
+        {"a client after the merge", [](ObjectContext &c, int) { c.insert<Client>(); return true; }, false},
+        {"a new sequence row, then pages of other saves",
+         [](ObjectContext &c, int i) {
+             if (i == 0)
+                 c.insert<DocumentSequence>()->setType(QStringLiteral("invoice"));
+             else
+                 c.insert<Client>();
+             return i + 1 == longHistory;
+         },
+         true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        MergeLog log;
+        log.attach(controller());
+        auto background = controller().container().newBackgroundContext();
+        background->performAndWait([&] {
+            // One transaction for all saves, so that the history is read as one look of many pages.
+            ASSERT_TRUE(EnclosingTransaction::begin(*background).ok());
+            for (int i = 0;; ++i) {
+                const bool last = test.save(*background, i);
+                ASSERT_TRUE(background->saveIfChanged().ok());
+                if (last)
+                    break;
+            }
+            ASSERT_TRUE(EnclosingTransaction::commit(*background).ok());
+        });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("reconcile")); }));
+        TestSupport::deliverQueued();
+        EXPECT_EQ(log.events.count(QStringLiteral("sequences")), test.merges ? 1 : 0)
+            << qPrintable(log.events.join(QLatin1Char(',')));
+        if (test.merges) {
+            EXPECT_EQ(log.events.indexOf(QStringLiteral("sequences")) + 1, log.events.indexOf(QStringLiteral("reconcile")));
+        }
+        QObject::disconnect(&controller(), &PersistenceController::transactionMerged, nullptr, nullptr);
+    }
+}
+
+// A background run's saves, each read by a look of its own: the reconciliation follows the first
+// at once, never comes twice within the interval, and follows the last look too.
+TEST_F(StoreTest, ARunOfLooksIsReconciledAtMostOncePerIntervalAndAfterItsLast)
+{
+    MergeLog log;
+    log.attach(controller());
+    constexpr int intervalMs = 300;
+    controller().setReconcileInterval(std::chrono::milliseconds(intervalMs));
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> reconciled;
+    controller().setNumberingReconciler([&](ObjectContext &) {
+        reconciled.append(clock.elapsed());
+        log.events.append(QStringLiteral("reconcile"));
+    });
+    auto background = controller().container().newBackgroundContext();
+    constexpr int saves = 8;
+    for (int i = 0; i < saves; ++i) {
+        background->performAndWait([&] {
+            background->insert<Client>()->setLastName(QStringLiteral("Neu %1").arg(i));
+            ASSERT_TRUE(background->saveIfChanged().ok());
+        });
+        const qint64 newest = controller().container().store().newestTransaction().value();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("merge %1").arg(newest)); }));
+        if (i == 0) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !reconciled.isEmpty(); }));
+        }
+    }
+    const qsizetype lastMerge = log.events.size();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.size() > lastMerge && log.events.last() == QStringLiteral("reconcile"); }))
+        << "no reconciliation after the last look: " << qPrintable(log.events.join(QLatin1Char(',')));
+    for (qsizetype i = 1; i < reconciled.size(); ++i)
+        EXPECT_GE(reconciled.at(i) - reconciled.at(i - 1), intervalMs * 9 / 10) << qPrintable(log.events.join(QLatin1Char(',')));
     EXPECT_EQ(view().count(Client::fetchRequest()).value(), saves);
 }
 
