@@ -3,6 +3,7 @@
 
 #include "model/Expense.h"
 #include "model/Invoice.h"
+#include "model/InvoicePayment.h"
 #include "store/ObjectContext.h"
 
 #include <QFile>
@@ -55,8 +56,9 @@ Result<AccountingExportPreview> AccountingExportTask::preview(ObjectContext& con
 {
     // Of a long history only the records that can count in the period are read, by conditions that
     // take in every record the scope could count (it still decides on each): an invoice on the
-    // document basis counts by its date; an expense by its invoice or its paid date. On the payment
-    // basis an invoice can count by payments and refunds of any date, so every one is read.
+    // document basis counts by its date; on the payment basis an ordinary invoice by its date, its
+    // paid date or a payment in the period, and a cancellation or credit note by the receipts of
+    // its original, of any date; an expense by its invoice or its paid date.
     const QVariant from = QVariant::fromValue(scope.start);
     const QVariant to = QVariant::fromValue(scope.end);
     const auto within = [&from, &to](const QString& key) {
@@ -64,14 +66,46 @@ Result<AccountingExportPreview> AccountingExportTask::preview(ObjectContext& con
     };
     QList<Invoice*> invoices;
     if (includesIncome) {
+        const QString dated = QStringLiteral("invoiceDate");
+        const Predicate refunding = Predicate::in(QStringLiteral("documentTypeRaw"),
+            { DocumentType(DocumentType::cancellation).rawValue(), DocumentType(DocumentType::creditNote).rawValue() });
         const Predicate condition = scope.basis == ReportDateBasis::document
-            ? invoiceCondition() && within(QStringLiteral("invoiceDate"))
-            : invoiceCondition();
-        Result<QList<Invoice*>> fetched = context.fetch<Invoice>(
-            FetchRequest(Invoice::entityDescription()).where(company.predicate(QStringLiteral("companyID"), condition)));
+            ? invoiceCondition() && within(dated)
+            : invoiceCondition() && (within(dated) || within(QStringLiteral("paidDate")) || refunding);
+        const Predicate companys = company.predicate(QStringLiteral("companyID"), condition);
+        Result<QList<Invoice*>> fetched = context.fetch<Invoice>(FetchRequest(Invoice::entityDescription()).where(companys));
         if (!fetched)
             return fetched.error();
         invoices = std::move(fetched).value();
+        if (scope.basis == ReportDateBasis::payment) {
+            // Older invoices with a payment in the period, found by the payments' rows.
+            QSet<QUuid> read;
+            for (const Invoice* invoice : std::as_const(invoices))
+                read.insert(invoice->id());
+            QVariantList paidInside;
+            FetchRequest payments(InvoicePayment::entityDescription());
+            payments.where(within(QStringLiteral("date")));
+            payments.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice.id")) };
+            const Status listed = context.fetchStoredValues(payments, [&](const ObjectID&, const QVariantList& row) {
+                const QUuid id = row.value(0).value<QUuid>();
+                if (!id.isNull() && !read.contains(id)) {
+                    read.insert(id);
+                    paidInside.append(QVariant::fromValue(id));
+                }
+            });
+            if (!listed)
+                return listed.error();
+            constexpr qsizetype idsPerStatement = 500;
+            for (qsizetype first = 0; first < paidInside.size(); first += idsPerStatement) {
+                const Predicate named = company.predicate(QStringLiteral("companyID"),
+                    invoiceCondition() && Predicate::in(QStringLiteral("id"), paidInside.mid(first, idsPerStatement)));
+                Result<QList<Invoice*>> older
+                    = context.fetch<Invoice>(FetchRequest(Invoice::entityDescription()).where(named));
+                if (!older)
+                    return older.error();
+                invoices += older.value();
+            }
+        }
         // One statement for all payments instead of one per invoice the scope asks about.
         (void)context.prefetchRelationship(invoices, QStringLiteral("payments"));
     }

@@ -291,6 +291,13 @@ TEST_F(AccountingExportViewTest, ALargeCompanysPreviewIsReadInTheBackgroundAsIts
     reviewed(35.7, at(2024, 12, 18))->setPaidDate(at(2025, 2, 17));
     reviewed(71.4, at(2025, 3, 20))->setPaidDate(at(2025, 4, 8));
     invoice(400, 0.19, QStringLiteral("paid"), at(2024, 12, 5))->setPaidDate(at(2025, 3, 14));
+    // Older invoices that count on the payment basis only by a payment in the period, or by the
+    // receipts of the invoice they refund.
+    pay(invoice(300, 0.19, QStringLiteral("sent"), at(2024, 10, 2)), 150, at(2025, 2, 20));
+    Invoice* refunded = invoice(200, 0.19, QStringLiteral("paid"), at(2024, 9, 9));
+    pay(refunded, 238, at(2025, 2, 24));
+    Invoice* credit = invoice(-200, 0.19, QStringLiteral("sent"), at(2024, 11, 11), QStringLiteral("creditNote"));
+    credit->setOriginalInvoiceID(refunded->id());
     ASSERT_SAVED(view());
     auto held = screen();
     const AccountingExportPreview quarter = held->preview();
@@ -298,6 +305,8 @@ TEST_F(AccountingExportViewTest, ALargeCompanysPreviewIsReadInTheBackgroundAsIts
     held->setDates(at(2025, 2, 1), at(2025, 3, 31));
     const AccountingExportPreview paidSinceFebruary = held->preview();
     ASSERT_NE(quarter, paidSinceFebruary);
+    // Both older invoices paid in February and the credit note refunding one of them count.
+    ASSERT_EQ(paidSinceFebruary.invoiceCount, 5);
     held.reset();
 
     AccountingExportView::Services services { view(), *active, [] { return at(2025, 5, 15); }, privateFolder };
