@@ -61,13 +61,13 @@ void CardListView::followSearch(LegacySheetSearchField* search)
 
 void CardListView::showFirstRow()
 {
-    const QModelIndex first = cardFrom(0, 1);
-    if (first.isValid()) {
-        setCurrentIndex(first);
-        scrollTo(first, PositionAtTop);
-    } else {
-        setCurrentIndex(QModelIndex());
-    }
+    // The top of the list shows its first card. Scrolling to the card instead, as making it current
+    // would, lays out every row of the list first: after each keystroke of a search over tens of
+    // thousands of rows, the most of what the keystroke cost.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    setCurrentIndex(cardFrom(0, 1));
+    setAutoScroll(scrolls);
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
