@@ -290,6 +290,9 @@ void InvoiceDetailView::build()
     if (invoiceIsGone()) {
         discardContent(m_scroll->takeWidget());
         m_content = nullptr;
+        m_sectionsRow = nullptr;
+        m_leadingColumn = nullptr;
+        m_trailingColumn = nullptr;
         m_attachmentsSlot = nullptr;
         m_attachmentsCard = nullptr;
         m_attachmentsDisplay.reset();
@@ -330,8 +333,6 @@ QWidget* InvoiceDetailView::buildContent()
     auto* holder = new ScrollPage;
     holder->setObjectName(QStringLiteral("detailContent"));
     auto* outer = new QHBoxLayout(holder);
-    const int padding = m_fitsWideLayout ? 24 : 16;
-    outer->setContentsMargins(padding, padding, padding, padding);
     auto* stack = new QWidget;
     stack->setMaximumWidth(1200);
     auto* column = new QVBoxLayout(stack);
@@ -346,6 +347,8 @@ QWidget* InvoiceDetailView::buildContent()
     column->addStretch(1);
     // Once the place sits in the content: showing or hiding it must not make it a window.
     reloadAttachments(false);
+    m_content = holder;
+    arrangeForWidth();
     return holder;
 }
 
@@ -383,8 +386,7 @@ QWidget* InvoiceDetailView::buildSections()
     // positions, the amounts and the actions; narrow: all of it in one column in that order.
     auto* sections = new QWidget;
     sections->setObjectName(QStringLiteral("sectionsRow"));
-    QBoxLayout* row = m_fitsWideLayout ? static_cast<QBoxLayout*>(new QHBoxLayout(sections))
-                                       : static_cast<QBoxLayout*>(new QVBoxLayout(sections));
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, sections);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
     const auto column = [](const QString& name) {
@@ -431,14 +433,24 @@ QWidget* InvoiceDetailView::buildSections()
     trailingCards->addWidget(sideHolder);
     trailingCards->addStretch(1);
 
-    if (m_fitsWideLayout) {
-        leading->setMinimumWidth(260);
-        leading->setMaximumWidth(340);
-        leading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    }
     row->addWidget(leading, 0);
-    row->addWidget(trailing, m_fitsWideLayout ? 1 : 0);
+    row->addWidget(trailing, 0);
+    m_sectionsRow = row;
+    m_leadingColumn = leading;
+    m_trailingColumn = trailing;
     return sections;
+}
+
+void InvoiceDetailView::arrangeForWidth()
+{
+    if (!m_content || !m_sectionsRow)
+        return;
+    const int padding = m_fitsWideLayout ? 24 : 16;
+    m_content->layout()->setContentsMargins(padding, padding, padding, padding);
+    m_sectionsRow->setDirection(m_fitsWideLayout ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_leadingColumn->setMinimumWidth(m_fitsWideLayout ? 260 : 0);
+    m_leadingColumn->setMaximumWidth(m_fitsWideLayout ? 340 : QWIDGETSIZE_MAX);
+    m_sectionsRow->setStretchFactor(m_trailingColumn, m_fitsWideLayout ? 1 : 0);
 }
 
 void InvoiceDetailView::reloadAttachments(bool onlyWhenChanged)
@@ -474,7 +486,8 @@ void InvoiceDetailView::applyWidth()
     if (wide == m_fitsWideLayout)
         return;
     m_fitsWideLayout = wide;
-    build();
+    // A detail is built before its screen gives it a width: arranged anew, not built twice.
+    arrangeForWidth();
 }
 
 void InvoiceDetailView::resizeEvent(QResizeEvent* event)

@@ -32,6 +32,7 @@ class NumberAuthority;
 class ObjectContext;
 class QScrollArea;
 class QStackedWidget;
+class QBoxLayout;
 class QVBoxLayout;
 class Reminder;
 class UserDefaults;
@@ -211,6 +212,8 @@ private:
     void addHeaderRows(QVBoxLayout& column);
     // The client card, document body and attachments beside the actions column (or above it when narrow).
     QWidget* buildSections();
+    // Two columns or one, as the width allows, without building the content again.
+    void arrangeForWidth();
     void contextChanged(const ObjectChanges& changes);
     void mergedChanges(const SavedChanges& changes);
     // Raises the revision and redraws once the current change has been reported in full.
@@ -260,6 +263,9 @@ private:
     QVBoxLayout* m_detailColumn = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
+    QBoxLayout* m_sectionsRow = nullptr;
+    QWidget* m_leadingColumn = nullptr;
+    QWidget* m_trailingColumn = nullptr;
     QVBoxLayout* m_attachmentsSlot = nullptr;
     // What the attachments card shows; none while the invoice has no attachments.
     std::optional<InvoiceAttachmentsDisplay> m_attachmentsDisplay;

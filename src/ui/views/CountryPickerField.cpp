@@ -85,6 +85,9 @@ CountryPickerField::CountryPickerField(const QString& label, const QString& coun
 
 void CountryPickerField::setCountry(const QString& country)
 {
+    // The menu already shows it: a form showing its values again must not refill 250 entries.
+    if (country == m_country && m_menu->count() > 0)
+        return;
     m_country = country;
     rebuild();
 }
@@ -122,17 +125,15 @@ QString CountryPickerField::rowTitle(const QString& code)
         + CountryNameNormalizer::regionName(upper, DateFormatting::currentLocaleIdentifier());
 }
 
-QList<CountryPickerField::Entry> CountryPickerField::entries(
-    const QString& country, const QString& home, const std::optional<QString>& noneLabelKey)
+QList<CountryPickerField::Entry> CountryPickerField::countryEntries(const QString& home)
 {
+    // The same for every field of one company: naming all countries in the locale is the dearest
+    // part of an address form, paid here once per company country instead of at every form.
+    static QHash<QString, QList<Entry>> built;
+    const QString key = home + QLatin1Char('|') + DateFormatting::currentLocaleIdentifier();
+    if (const auto found = built.constFind(key); found != built.constEnd())
+        return *found;
     QList<Entry> list;
-    if (noneLabelKey)
-        list.append({ LocalizedStrings::text(*noneLabelKey), QString(), false, QString() });
-    else if (country.trimmed().isEmpty())
-        list.append({ LocalizedStrings::text(QStringLiteral("country.choose")), QString(), false, QString() });
-    if (const auto unknown = unrecognisedText(country))
-        list.append({ LocalizedStrings::format(QStringLiteral("country.unknown.item %@"), { *unknown }), unrecognisedTag,
-            false, QString() });
     const QStringList suggested = CountryNameNormalizer::favoriteCodes(home);
     for (const QString& code : suggested)
         list.append({ rowTitle(code), code, false, QString() });
@@ -145,6 +146,25 @@ QList<CountryPickerField::Entry> CountryPickerField::entries(
     }
     groupByInitials(rest, names);
     list.append(rest);
+    // A stored home is a country code or a short name: the keys stay few, but none is trusted.
+    if (built.size() >= 32)
+        built.clear();
+    built.insert(key, list);
+    return list;
+}
+
+QList<CountryPickerField::Entry> CountryPickerField::entries(
+    const QString& country, const QString& home, const std::optional<QString>& noneLabelKey)
+{
+    QList<Entry> list;
+    if (noneLabelKey)
+        list.append({ LocalizedStrings::text(*noneLabelKey), QString(), false, QString() });
+    else if (country.trimmed().isEmpty())
+        list.append({ LocalizedStrings::text(QStringLiteral("country.choose")), QString(), false, QString() });
+    if (const auto unknown = unrecognisedText(country))
+        list.append({ LocalizedStrings::format(QStringLiteral("country.unknown.item %@"), { *unknown }), unrecognisedTag,
+            false, QString() });
+    list.append(countryEntries(home));
     return list;
 }
 

@@ -60,6 +60,8 @@ Q_SIGNALS:
     void countryChanged(const QString& country);
 
 private:
+    // The suggested countries, the divider and all other countries, for a company of `home`.
+    static QList<Entry> countryEntries(const QString& home);
     void rebuild();
     void picked(int index);
 

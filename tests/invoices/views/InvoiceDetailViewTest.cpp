@@ -498,13 +498,22 @@ TEST_F(InvoiceDetailViewTest, TheSectionsStandInTwoColumnsWhenWideAndInOneWhenNa
     const QList<QRect> smallest = cardsTopDown();
     EXPECT_GT(smallest[4].x(), smallest[0].right()) << "still two columns";
 
+    // A change of width arranges the same cards anew: nothing is fetched or built again.
+    QWidget* const built = screen.content();
     screen.resize(560, 900);
     LayoutCheck::settle(&screen);
+    EXPECT_EQ(screen.content(), built);
     const QList<QRect> narrow = cardsTopDown();
     for (int i = 1; i < 7; ++i) {
         EXPECT_EQ(narrow[i].x(), narrow[0].x()) << "one column, card " << i;
         EXPECT_GT(narrow[i].top(), narrow[i - 1].bottom()) << "in order, card " << i;
     }
+    EXPECT_GT(narrow[0].width(), 340) << "the one column takes the width";
+
+    screen.resize(1100, 900);
+    LayoutCheck::settle(&screen);
+    EXPECT_EQ(screen.content(), built);
+    EXPECT_EQ(cardsTopDown(), wide) << "wide again: the two columns as before";
 }
 
 TEST_F(InvoiceDetailViewTest, APaymentFromAnotherWindowReloadsTheAttachmentsWithTheRestOfTheScreen)

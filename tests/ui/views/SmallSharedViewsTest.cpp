@@ -93,6 +93,25 @@ TEST_F(CountryPickerTest, AnUnknownTextStaysStoredIsOfferedAndExplained)
     EXPECT_EQ(indexOf(field.menu(), QStringLiteral("?")), -1);
 }
 
+TEST_F(CountryPickerTest, AFormShowingItsValuesAgainKeepsThePickAndANewCountryIsShown)
+{
+    CountryPickerField field(QStringLiteral("Land"), QStringLiteral("DE"), QStringLiteral("DE"));
+    const int entries = field.menu()->count();
+    Q_EMIT field.menu()->activated(indexOf(field.menu(), QStringLiteral("FR")));
+    field.menu()->setCurrentIndex(indexOf(field.menu(), QStringLiteral("FR")));
+    field.setCountry(QStringLiteral("FR"));
+    EXPECT_EQ(field.menu()->currentData().toString(), QStringLiteral("FR"));
+    EXPECT_EQ(field.menu()->count(), entries);
+
+    field.setCountry(QStringLiteral("Insel Nirgendwo"));
+    EXPECT_EQ(field.menu()->currentData().toString(), QStringLiteral("?"));
+    EXPECT_FALSE(field.hint()->isHidden());
+    field.setCountry(QStringLiteral("DE"));
+    EXPECT_EQ(field.menu()->currentData().toString(), QStringLiteral("DE"));
+    EXPECT_EQ(field.menu()->count(), entries) << "the unrecognised entry goes with its text";
+    EXPECT_TRUE(field.hint()->isHidden());
+}
+
 TEST_F(CountryPickerTest, AnEmptyFieldShowsThePlaceholderAndANoneLabelWritesEmpty)
 {
     CountryPickerField empty(QStringLiteral("Land"), QStringLiteral("   "), QStringLiteral("DE"));
