@@ -9,6 +9,17 @@
 #include <QFile>
 #include <QMetaObject>
 
+namespace {
+
+// The company's records of the entity that meet the condition, as the store holds them.
+template <typename T> Result<QList<T*>> companyRecords(ObjectContext& context, const CompanyScope& company, Predicate condition)
+{
+    return context.fetch<T>(
+        FetchRequest(T::entityDescription()).where(company.predicate(QStringLiteral("companyID"), std::move(condition))));
+}
+
+} // namespace
+
 AccountingExportTask::AccountingExportTask(PersistentStore* store, CompanyScope company, AccountingExportRequest request,
     QString parentFolder, QObject* parent)
     : QObject(parent)
@@ -39,18 +50,6 @@ Predicate AccountingExportTask::expenseCondition()
         || Predicate::notEqual(QStringLiteral("lockedAt"), QVariant());
 }
 
-Result<QList<Invoice*>> AccountingExportTask::fetchInvoices(ObjectContext& context, const CompanyScope& company)
-{
-    return context.fetch<Invoice>(
-        FetchRequest(Invoice::entityDescription()).where(company.predicate(QStringLiteral("companyID"), invoiceCondition())));
-}
-
-Result<QList<Expense*>> AccountingExportTask::fetchExpenses(ObjectContext& context, const CompanyScope& company)
-{
-    return context.fetch<Expense>(
-        FetchRequest(Expense::entityDescription()).where(company.predicate(QStringLiteral("companyID"), expenseCondition())));
-}
-
 Result<AccountingExportPreview> AccountingExportTask::preview(ObjectContext& context, const CompanyScope& company,
     const AccountingScope& scope, bool includesIncome, bool includesExpenses, const QString& currencyCode)
 {
@@ -72,8 +71,7 @@ Result<AccountingExportPreview> AccountingExportTask::preview(ObjectContext& con
         const Predicate condition = scope.basis == ReportDateBasis::document
             ? invoiceCondition() && within(dated)
             : invoiceCondition() && (within(dated) || within(QStringLiteral("paidDate")) || refunding);
-        const Predicate companys = company.predicate(QStringLiteral("companyID"), condition);
-        Result<QList<Invoice*>> fetched = context.fetch<Invoice>(FetchRequest(Invoice::entityDescription()).where(companys));
+        Result<QList<Invoice*>> fetched = companyRecords<Invoice>(context, company, condition);
         if (!fetched)
             return fetched.error();
         invoices = std::move(fetched).value();
@@ -97,10 +95,8 @@ Result<AccountingExportPreview> AccountingExportTask::preview(ObjectContext& con
                 return listed.error();
             constexpr qsizetype idsPerStatement = 500;
             for (qsizetype first = 0; first < paidInside.size(); first += idsPerStatement) {
-                const Predicate named = company.predicate(QStringLiteral("companyID"),
+                Result<QList<Invoice*>> older = companyRecords<Invoice>(context, company,
                     invoiceCondition() && Predicate::in(QStringLiteral("id"), paidInside.mid(first, idsPerStatement)));
-                Result<QList<Invoice*>> older
-                    = context.fetch<Invoice>(FetchRequest(Invoice::entityDescription()).where(named));
                 if (!older)
                     return older.error();
                 invoices += older.value();
@@ -113,13 +109,10 @@ Result<AccountingExportPreview> AccountingExportTask::preview(ObjectContext& con
     if (includesExpenses) {
         const Predicate condition
             = expenseCondition() && (within(QStringLiteral("invoiceDate")) || within(QStringLiteral("paidDate")));
-        Result<QList<Expense*>> fetched = context.fetch<Expense>(
-            FetchRequest(Expense::entityDescription()).where(company.predicate(QStringLiteral("companyID"), condition)));
+        Result<QList<Expense*>> fetched = companyRecords<Expense>(context, company, condition);
         if (!fetched)
             return fetched.error();
         expenses = std::move(fetched).value();
-        // The originals of those in the export, in one statement rather than one per expense.
-        (void)context.prefetchRelationship(expenses, QStringLiteral("documents"));
     }
     AccountingExportPreview figures
         = AccountingExporter::preview(invoices, expenses, scope, includesIncome, includesExpenses, currencyCode);
@@ -131,8 +124,8 @@ AccountingExportTask::Outcome AccountingExportTask::run(ObjectContext& context, 
     const std::function<bool()>& cancelled)
 {
     Outcome outcome;
-    const Result<QList<Invoice*>> invoices = fetchInvoices(context, company);
-    const Result<QList<Expense*>> expenses = fetchExpenses(context, company);
+    const Result<QList<Invoice*>> invoices = companyRecords<Invoice>(context, company, invoiceCondition());
+    const Result<QList<Expense*>> expenses = companyRecords<Expense>(context, company, expenseCondition());
     if (!invoices || !expenses) {
         outcome.failure = (!invoices ? invoices.error() : expenses.error()).description();
         return outcome;

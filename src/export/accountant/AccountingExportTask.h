@@ -15,8 +15,6 @@
 #include <functional>
 #include <memory>
 
-class Expense;
-class Invoice;
 class ObjectContext;
 class PersistentStore;
 
@@ -61,9 +59,6 @@ public:
     static Predicate invoiceCondition();
     static Predicate expenseCondition();
 
-    // The company's invoices and expenses as the export reads them, in the given context.
-    static Result<QList<Invoice*>> fetchInvoices(ObjectContext& context, const CompanyScope& company);
-    static Result<QList<Expense*>> fetchExpenses(ObjectContext& context, const CompanyScope& company);
     // The preview of an export of the store as it holds the company's records, as the run will read
     // them: on a reading context of its own for a company too large to read on the interface thread.
     static Result<AccountingExportPreview> preview(ObjectContext& context, const CompanyScope& company,
