@@ -547,15 +547,23 @@ void AccountingExportView::refreshPreview()
     updateState();
 }
 
+bool AccountingExportView::isReadingPreview() const
+{
+    return m_reading && m_reading->isReading();
+}
+
 void AccountingExportView::readPreview(const PreviewInputs& inputs)
 {
-    const bool wasReading = std::exchange(m_previewReading, true);
-    rebuildHints();
-    updateState();
     // One reading at a time: inputs changed meanwhile are read once it is done, so that a quick run
     // of changes reads twice rather than once per change.
-    if (wasReading && m_reading->isReading())
-        return;
+    if (!m_reading->isReading())
+        startPreviewReading(inputs);
+    rebuildHints();
+    updateState();
+}
+
+void AccountingExportView::startPreviewReading(const PreviewInputs& inputs)
+{
     const Date now = m_services.now();
     m_reading->start<std::optional<AccountingExportPreview>>(
         [inputs, now](ObjectContext& context) -> std::optional<AccountingExportPreview> {
@@ -570,10 +578,9 @@ void AccountingExportView::readPreview(const PreviewInputs& inputs)
         },
         [this, inputs](std::optional<AccountingExportPreview> read) {
             if (!(inputs == previewInputs())) {
-                readPreview(previewInputs());
+                startPreviewReading(previewInputs());
                 return;
             }
-            m_previewReading = false;
             m_preview = read.value_or(AccountingExportPreview {});
             rebuildHints();
             updateState();
@@ -639,7 +646,7 @@ void AccountingExportView::rebuildHints()
     const auto add = [this](const QString& hint, const QString& symbol, const QColor& color) {
         m_hints->addWidget(new ExpenseHintText(hint, symbol, color));
     };
-    if (m_previewReading) {
+    if (isReadingPreview()) {
         add(text(QStringLiteral("export.preview.reading")), QStringLiteral("hourglass"), DesignTokens::secondary());
         return;
     }
@@ -668,20 +675,20 @@ void AccountingExportView::updateState()
 {
     const AccountingExportPreview& p = m_preview;
     // Figures of other inputs than those on show are not shown while the new ones are read.
-    const auto figure = [this](int value) { return m_previewReading ? QString() : QString::number(value); };
+    const auto figure = [this](int value) { return isReadingPreview() ? QString() : QString::number(value); };
     m_figureNumbers[0]->setText(figure(p.invoiceCount));
     m_figureNumbers[1]->setText(figure(p.expenseCount));
     m_figureNumbers[2]->setText(figure(p.originalCount));
-    m_originalsDetail->setVisible(p.originalCount >= 1 && !m_previewReading);
+    m_originalsDetail->setVisible(p.originalCount >= 1 && !isReadingPreview());
     m_originalsDetail->setText(p.originalCount >= 1 ? ByteCountText::fileStyle(p.originalBytes) : QString());
 
     m_lockCard->setVisible(m_includesExpenses);
     m_lockExplanation->setText(ExpenseLockTexts::exportExplanation(companyCountry()));
-    m_lockStatus->setVisible(p.expenseCount >= 1 && !m_previewReading);
+    m_lockStatus->setVisible(p.expenseCount >= 1 && !isReadingPreview());
     m_lockStatus->setText(lockStatusText());
 
     // The lock question counts on the preview: no run starts before it is known.
-    const bool anything = !m_previewReading && (p.invoiceCount > 0 || p.expenseCount > 0);
+    const bool anything = !isReadingPreview() && (p.invoiceCount > 0 || p.expenseCount > 0);
     m_archiveButton->setEnabled(m_includesExpenses && anything);
     m_journalButton->setEnabled(anything);
     m_archiveCaption->setText(LocalizedStrings::format(QStringLiteral("export.archive.caption %@"), { archiveFileName() }));

@@ -100,7 +100,7 @@ public:
     const AccountingExportPreview& preview() const { return m_preview; }
     void refreshPreview();
     // A large company's preview is being read in the background; the figures shown are not yet its.
-    bool isReadingPreview() const { return m_previewReading; }
+    bool isReadingPreview() const;
     // The profile's country is Switzerland; without a profile the active company's currency decides.
     bool usesSwissFranc() const;
     QString currencyCode() const { return usesSwissFranc() ? QStringLiteral("CHF") : QStringLiteral("EUR"); }
@@ -184,7 +184,9 @@ private:
         bool operator==(const PreviewInputs&) const = default;
     };
     PreviewInputs previewInputs() const;
+    // Reads the preview for the inputs unless a reading is under way, whose answer asks again.
     void readPreview(const PreviewInputs& inputs);
+    void startPreviewReading(const PreviewInputs& inputs);
     void inputsChanged();
     void updateState();
     void rebuildHints();
@@ -215,7 +217,6 @@ private:
     AccountingExportPreview m_preview;
     // Set for a large company: its preview is read in the background instead of from the two fetches.
     std::unique_ptr<BackgroundReading> m_reading;
-    bool m_previewReading = false;
     Phase m_phase = Phase::idle;
     double m_progress = 0;
     QString m_message;
