@@ -431,11 +431,13 @@ QList<Invoice*> DatevExportService::fetchDocuments(
     const Predicate byPayment = typeIs(QStringLiteral("deposit")) && Predicate::either({ paidIn, paymentIn });
 
     FetchRequest request(Invoice::entityDescription());
-    request.where(issuedDocuments(company, Predicate::either({ byDate, byPayment })))
+    // The company and issue conditions stand in each branch: so SQLite reads the days of the period
+    // and the deposits through their indexes instead of every invoice of the company.
+    request.where(Predicate::either({ issuedDocuments(company, byDate), issuedDocuments(company, byPayment) }))
         .sortedBy(QStringLiteral("invoiceDate"))
         .sortedBy(QStringLiteral("invoiceNumber"));
-    // Every document is booked: its values are read with it.
-    request.returnsObjectsAsFaults = false;
+    // Keys only: SQLite sorts the documents of both branches together, and sorting whole rows costs
+    // more than reading them afterwards by key, a batch of neighbours at a time.
     return context.fetch<Invoice>(request).valueOr({});
 }
 
@@ -632,40 +634,60 @@ QStringList DatevExportService::duplicateNumbers(
     const QStringList& selected, const CompanyScope& company, ObjectContext& context)
 {
     const QSet<QString> unique(selected.cbegin(), selected.cend());
-    const QStringList numbers(unique.cbegin(), unique.cend());
+    // Sorted, SQLite builds its list of the values and walks the index along it instead of all over it.
+    QStringList numbers(unique.cbegin(), unique.cend());
+    std::sort(numbers.begin(), numbers.end());
     // Bound parameters per statement stay well below SQLite's limit.
     constexpr qsizetype chunk = 5000;
-    QStringList carried;
-    for (qsizetype start = 0; start < numbers.size(); start += chunk) {
+    const auto requestFor = [](const QStringList& wanted, qsizetype start) {
         QVariantList values;
-        for (const QString& number : numbers.mid(start, chunk))
+        for (const QString& number : wanted.mid(start, chunk))
             values.append(number);
         FetchRequest request(Invoice::entityDescription());
-        request.where(company.predicate(QStringLiteral("companyID"),
-            Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft"))
-                && Predicate::in(QStringLiteral("invoiceNumber"), values)));
-        // Rows of one column are ten times cheaper than objects; they come from the store only,
-        // so unsaved changes need the objects.
-        if (context.hasChanges()) {
+        request.where(Predicate::in(QStringLiteral("invoiceNumber"), values));
+        return request;
+    };
+    QStringList carried;
+    // Rows of a few columns are ten times cheaper than objects; they come from the store only, so
+    // unsaved changes need the objects.
+    if (context.hasChanges()) {
+        for (qsizetype start = 0; start < numbers.size(); start += chunk) {
+            FetchRequest request = requestFor(numbers, start);
+            request.where(company.predicate(QStringLiteral("companyID"),
+                Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft")) && request.predicate));
             for (const Invoice* invoice : context.fetch<Invoice>(request).valueOr({}))
                 carried.append(invoice->invoiceNumber());
-            continue;
         }
-        // Status and company are compared here: in the statement they keep SQLite from the number's index.
-        request.where(Predicate::in(QStringLiteral("invoiceNumber"), values));
+        return numbersUsedMoreThanOnce(carried);
+    }
+    // The numbers alone come from the number's index without visiting a row; only those stored more
+    // than once are read again with status and company, which are compared here: in the statement
+    // they would keep SQLite from the index.
+    QHash<QString, int> stored;
+    for (qsizetype start = 0; start < numbers.size(); start += chunk) {
+        FetchRequest request = requestFor(numbers, start);
+        request.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoiceNumber")) };
+        (void)context.fetchValues(request, [&stored](const QVariantList& row) { ++stored[row.at(0).toString()]; });
+    }
+    QStringList candidates;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (it.value() > 1)
+            candidates.append(it.key());
+    }
+    for (qsizetype start = 0; start < candidates.size(); start += chunk) {
+        FetchRequest request = requestFor(candidates, start);
         request.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoiceNumber")),
             FetchExpression::property(QStringLiteral("statusRaw")),
             FetchExpression::property(QStringLiteral("companyID")) };
-        for (const QVariantMap& row : context.fetchDictionaries(request).valueOr({})) {
-            const QVariant owner = row.value(QStringLiteral("companyID"));
+        (void)context.fetchValues(request, [&](const QVariantList& row) {
+            const QVariant& owner = row.at(2);
             const std::optional<QUuid> ownerID = owner.isNull() || !owner.isValid()
                 ? std::nullopt
                 : std::optional<QUuid>(
                     owner.value<QUuid>().isNull() ? QUuid::fromString(owner.toString()) : owner.value<QUuid>());
-            if (ownerID == company.companyID()
-                && row.value(QStringLiteral("statusRaw")).toString() != QLatin1String("draft"))
-                carried.append(row.value(QStringLiteral("invoiceNumber")).toString());
-        }
+            if (ownerID == company.companyID() && row.at(1).toString() != QLatin1String("draft"))
+                carried.append(row.at(0).toString());
+        });
     }
     return numbersUsedMoreThanOnce(carried);
 }
