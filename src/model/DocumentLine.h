@@ -35,6 +35,23 @@ template <typename Line> QString itemTypeOf(const Line& line)
         return line.itemType();
 }
 
+// Stored lines in the order of their positions, equal positions as given. Each position is read
+// once: a comparison that read both through the object costs more than the sort.
+template <typename Line> QList<Line*> sortedByPosition(const QList<Line*>& lines)
+{
+    using Position = std::decay_t<decltype(std::declval<const Line*>()->position())>;
+    QList<std::pair<Position, Line*>> keyed;
+    keyed.reserve(lines.size());
+    for (Line* line : lines)
+        keyed.append({ line->position(), line });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Line*> sorted;
+    sorted.reserve(keyed.size());
+    for (const auto& entry : keyed)
+        sorted.append(entry.second);
+    return sorted;
+}
+
 } // namespace DocumentLine
 
 // Every line paired with its position number, in the given order: a standard line takes the next

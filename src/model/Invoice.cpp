@@ -163,10 +163,7 @@ std::optional<Error> Invoice::validateForUpdate() const
 
 QList<InvoiceLineItem*> Invoice::sortedLineItems() const
 {
-    QList<InvoiceLineItem*> lines = lineItems();
-    std::stable_sort(lines.begin(), lines.end(),
-        [](const InvoiceLineItem* a, const InvoiceLineItem* b) { return a->position() < b->position(); });
-    return lines;
+    return DocumentLine::sortedByPosition(lineItems());
 }
 
 QList<Reminder*> Invoice::sortedReminders() const

@@ -92,10 +92,7 @@ template <typename Condition> QList<QuoteLineItem*> filtered(const QList<QuoteLi
 
 QList<QuoteLineItem*> Quote::sortedLineItems() const
 {
-    QList<QuoteLineItem*> lines = lineItems();
-    std::stable_sort(lines.begin(), lines.end(),
-        [](const QuoteLineItem* a, const QuoteLineItem* b) { return a->position() < b->position(); });
-    return lines;
+    return DocumentLine::sortedByPosition(lineItems());
 }
 
 std::optional<QuoteStatus> Quote::status() const
