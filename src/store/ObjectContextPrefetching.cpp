@@ -76,7 +76,10 @@ Status ObjectContext::prefetchRelationship(const QList<ManagedObject *> &owners,
             return statement.error();
 
         QHash<ManagedObject *, QList<std::pair<qint64, ManagedObject *>>> members;
-        const QList<qint64> keys = byKey.keys();
+        // In ascending order, so that each statement looks its members up along one stretch of the
+        // table instead of all over it.
+        QList<qint64> keys = byKey.keys();
+        std::sort(keys.begin(), keys.end());
         for (qsizetype first = 0; first < keys.size(); first += ownersPerStatement) {
             for (int i = 0; i < ownersPerStatement; ++i) {
                 const qsizetype at = first + i;
