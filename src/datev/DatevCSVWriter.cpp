@@ -210,8 +210,9 @@ const QHash<QString, QString>& DatevCSVWriter::umlautFolds()
 QString DatevCSVWriter::documentFieldText(const QString& text)
 {
     QString result;
+    result.reserve(text.size());
     bool gap = false;
-    const auto append = [&](const QString& part) {
+    const auto append = [&](QStringView part) {
         if (gap && !result.isEmpty())
             result.append(QLatin1Char('-'));
         gap = false;
@@ -221,7 +222,7 @@ QString DatevCSVWriter::documentFieldText(const QString& text)
         if (const std::optional<QString> fold = umlautFold(grapheme))
             append(*fold);
         else if (isOneOf(grapheme, QLatin1String(documentFieldSigns)))
-            append(grapheme.toString());
+            append(grapheme);
         else
             gap = true;
     });
