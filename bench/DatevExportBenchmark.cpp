@@ -6,7 +6,9 @@
 // floor, sqlite3 writing the invoices of the year with their lines, payments and clients as CSV,
 // and the peak memory of the export above the process's resting memory; then where the time of
 // one preparation goes and the preparations with the objects loaded.
-//   datev_export_benchmark [--rounds N] [--store ten-year-store] [invoices] [invoicesInYear]
+// With `--output file` it also writes the file of the first preparation, stamped with a fixed
+// time, and its findings beside it (file.findings), so that two builds can be compared byte by byte.
+//   datev_export_benchmark [--rounds N] [--store ten-year-store] [--output file] [invoices] [invoicesInYear]
 #include "datev/DatevBookingBuilder.h"
 #include "datev/DatevExportService.h"
 
@@ -202,6 +204,11 @@ int main(int argc, char** argv)
         tenYearStore = args.at(at + 1);
         args.remove(at, 2);
     }
+    QString output;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--output")); at > 0 && at + 1 < args.size()) {
+        output = args.at(at + 1);
+        args.remove(at, 2);
+    }
     QTemporaryDir scratch;
     const QString storePath = scratch.filePath(QStringLiteral("Tallwick.sqlite"));
     if (args.size() > 1 && args.at(1) == QLatin1String("--fill")) {
@@ -211,7 +218,8 @@ int main(int argc, char** argv)
         return writer.viewContext().saveIfChanged().ok() ? 0 : 1;
     }
     if (BenchArguments::refusesUnknownOption(args.mid(1),
-            "datev_export_benchmark [--rounds N] [--store ten-year-store] [invoices] [invoicesInYear]"))
+            "datev_export_benchmark [--rounds N] [--store ten-year-store] [--output file] [invoices] "
+            "[invoicesInYear]"))
         return 2;
     const int invoiceCount = args.size() > 1 ? args.at(1).toInt() : 50000;
     const int inYear = args.size() > 2 ? args.at(2).toInt() : 5000;
@@ -268,6 +276,19 @@ int main(int argc, char** argv)
             std::printf("sqlite3 failed\n");
             return 1;
         }
+    }
+    if (!output.isEmpty()) {
+        const auto exported = DatevExportService::exportBatch(first, noonOf(QDate(year + 1, 1, 15)));
+        QFile file(output);
+        QFile findings(output + QStringLiteral(".findings"));
+        if (!exported.ok() || !file.open(QIODevice::WriteOnly) || file.write(exported.value().data) < 0
+            || !findings.open(QIODevice::WriteOnly)) {
+            std::printf("writing %s failed\n", qPrintable(output));
+            return 1;
+        }
+        for (const DatevValidationIssue& issue : first.issues)
+            findings.write((issue.severity == DatevValidationIssue::Severity::block ? "block: " : "warning: ")
+                + issue.message.toUtf8() + '\n');
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
