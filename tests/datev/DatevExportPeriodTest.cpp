@@ -188,4 +188,24 @@ TEST_F(DatevExportPeriodTest, DuplicateNumbersOfTheCompanyOnly)
         QStringList({ QStringLiteral("RE-1") }));
 }
 
+TEST_F(DatevExportPeriodTest, NumbersStoredTwiceByTheCompanyAreFoundInTheStore)
+{
+    company();
+    auto* other = view().insert<AdditionalCompany>();
+    invoice(QStringLiteral("RE-5"), datevDay(2025, 3, 2), { { 10, 0.19 } });
+    invoice(QStringLiteral("RE-5"), datevDay(2024, 11, 2), { { 10, 0.19 } });
+    // Stored three times, but once by the company as an issued document.
+    invoice(QStringLiteral("RE-6"), datevDay(2025, 3, 3), { { 10, 0.19 } });
+    invoice(QStringLiteral("RE-6"), datevDay(2025, 3, 4), { { 10, 0.19 } })->setStatusRaw(QStringLiteral("draft"));
+    invoice(QStringLiteral("RE-6"), datevDay(2025, 3, 5), { { 10, 0.19 } })->setCompanyID(other->id());
+    invoice(QStringLiteral("RE-7"), datevDay(2025, 3, 6), { { 10, 0.19 } });
+    ASSERT_SAVED(view());
+    ASSERT_FALSE(view().hasChanges());
+    const QStringList selected
+        = { QStringLiteral("RE-7"), QStringLiteral("RE-6"), QStringLiteral("RE-5"), QStringLiteral("RE-9") };
+    EXPECT_EQ(DatevExportService::duplicateNumbers(selected, CompanyScope::main(), view()),
+        QStringList({ QStringLiteral("RE-5") }));
+    EXPECT_TRUE(DatevExportService::duplicateNumbers(selected, CompanyScope::additional(other->id()), view()).isEmpty());
+}
+
 } // namespace

@@ -219,4 +219,88 @@ TEST_F(DatevExportServiceTest, EveryNumberBelegfeldOneRefusesIsListedBeforeWriti
     EXPECT_TRUE(file.contains(QStringLiteral("\"RE-2025-006\"")));
 }
 
+// Number, cents and side of every booking, in the order of the file.
+QStringList bookingLines(const DatevExportService::Preparation& preparation)
+{
+    QStringList lines;
+    for (const DatevBooking& booking : preparation.bookings)
+        lines.append(QStringLiteral("%1 %2 %3").arg(booking.belegfeld1).arg(booking.umsatzCents).arg(rawValue(booking.sollHaben)));
+    return lines;
+}
+
+// Every field of every booking, for comparing two batches.
+QStringList bookingRecords(const DatevExportService::Preparation& preparation)
+{
+    QStringList lines;
+    for (const DatevBooking& booking : preparation.bookings)
+        lines.append(QStringList({ booking.belegfeld1, QString::number(booking.umsatzCents),
+            rawValue(booking.sollHaben), booking.konto, booking.gegenkonto, booking.buKey.value_or(QStringLiteral("-")),
+            booking.belegdatumTTMM, booking.buchungstext, booking.euVATID.value_or(QStringLiteral("-")) })
+                .join(u'|'));
+    return lines;
+}
+
+// A document, a payment or a deduction changed after one preparation is booked as it now stands by
+// the next, unsaved or saved, and the store read afresh gives the same batch as the edited objects.
+TEST_F(DatevExportServiceTest, EditsBetweenTwoPreparationsAreBookedAsTheyNowStand)
+{
+    company();
+    Client* bauherr = client(QStringLiteral("Bauherrengemeinschaft Lindenweg"), QStringLiteral("10010"));
+    Invoice* deposit = invoice(
+        QStringLiteral("AR-1"), datevDay(2025, 2, 1), { { 1000, 0.19 } }, bauherr, QStringLiteral("deposit"));
+    payment(deposit, 595, datevDay(2025, 3, 10));
+    Invoice* final = invoice(QStringLiteral("SR-1"), datevDay(2025, 3, 20), { { 3000, 0.19 } }, bauherr,
+        QStringLiteral("finalInvoice"));
+    final->setDepositDeductions({ deduction(deposit, 1000, 0.19) });
+    Invoice* standard = invoice(QStringLiteral("RE-1"), datevDay(2025, 3, 5), { { 100, 0.19 } }, bauherr);
+    Invoice* cancelled = invoice(QStringLiteral("RE-2"), datevDay(2025, 3, 6), { { 200, 0.07 } }, bauherr);
+    cancelled->setStatusRaw(QStringLiteral("cancelled"));
+    Invoice* storno = cancellation(QStringLiteral("ST-1"), datevDay(2025, 3, 8), cancelled, { { 200, 0.07 } });
+    ASSERT_SAVED(view());
+    const QUuid depositID = deposit->id();
+    const QUuid finalID = final->id();
+    const QUuid standardID = standard->id();
+    const QUuid stornoID = storno->id();
+    view().reset();
+    const Date from = datevDay(2025, 3, 1);
+    const Date to = datevDay(2025, 3, 31);
+    const auto first = DatevExportService::prepare(from, to, true, CompanyScope::main(), view());
+    const QStringList before = bookingLines(first);
+    EXPECT_TRUE(before.contains(QStringLiteral("AR-1 59500 S"))) << qPrintable(before.join(u'\n'));
+    EXPECT_TRUE(before.contains(QStringLiteral("RE-1 11900 S")));
+    EXPECT_TRUE(before.contains(QStringLiteral("ST-1 21400 H")));
+    EXPECT_TRUE(before.contains(QStringLiteral("SR-1 119000 H")));
+
+    deposit = Invoice::fetch(depositID, view());
+    final = Invoice::fetch(finalID, view());
+    standard = Invoice::fetch(standardID, view());
+    storno = Invoice::fetch(stornoID, view());
+    ASSERT_TRUE(deposit && final && standard && storno);
+    bauherr = deposit->client();
+    ASSERT_TRUE(bauherr);
+    standard->sortedLineItems().first()->setUnitPrice(150);
+    payment(deposit, 200, datevDay(2025, 3, 25));
+    final->setDepositDeductions({ deduction(deposit, 500, 0.19) });
+    storno->setInvoiceDate(datevDay(2025, 4, 2));
+    invoice(QStringLiteral("RE-1"), datevDay(2025, 3, 7), { { 10, 0.19 } }, bauherr);
+    ASSERT_TRUE(view().hasChanges());
+    const auto edited = DatevExportService::prepare(from, to, true, CompanyScope::main(), view());
+    const QStringList after = bookingLines(edited);
+    EXPECT_EQ(after.filter(QStringLiteral("AR-1 ")),
+        QStringList({ QStringLiteral("AR-1 59500 S"), QStringLiteral("AR-1 20000 S") }));
+    EXPECT_EQ(after.filter(QStringLiteral("RE-1 ")),
+        QStringList({ QStringLiteral("RE-1 17850 S"), QStringLiteral("RE-1 1190 S") }));
+    EXPECT_TRUE(after.filter(QStringLiteral("ST-1")).isEmpty()) << qPrintable(after.join(u'\n'));
+    EXPECT_TRUE(after.contains(QStringLiteral("SR-1 59500 H")));
+    EXPECT_FALSE(after.contains(QStringLiteral("SR-1 119000 H")));
+    EXPECT_TRUE(findingsText(edited).contains("Doppelte Rechnungsnummern im Zeitraum: RE-1"));
+
+    ASSERT_SAVED(view());
+    view().reset();
+    const auto reread = DatevExportService::prepare(from, to, true, CompanyScope::main(), view());
+    EXPECT_EQ(bookingRecords(reread), bookingRecords(edited));
+    EXPECT_EQ(findingsText(reread), findingsText(edited));
+    EXPECT_EQ(reread.invoiceCount, edited.invoiceCount);
+}
+
 } // namespace

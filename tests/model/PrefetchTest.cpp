@@ -5,6 +5,8 @@
 #include "store/ObjectContext.h"
 #include "store/SqliteConnection.h"
 
+#include <algorithm>
+
 namespace {
 
 class PrefetchTest : public StoreTest
@@ -160,4 +162,34 @@ TEST_F(PrefetchTest, TargetsOfAToOneRelationshipAreReadOnceWithTheirValues)
     EXPECT_TRUE(view().prefetchRelationship(QList<InvoiceLineItem*> { lines.at(2), loose }, QStringLiteral("invoice")).ok());
     EXPECT_EQ(lines.at(2)->invoice()->invoiceNumber(), QStringLiteral("neu"));
     EXPECT_EQ(loose->invoice(), nullptr);
+}
+
+// More owners than one statement takes: every owner still gets its own members, in their usual order.
+TEST_F(PrefetchTest, OwnersOverSeveralStatementsEachGetTheirOwnMembers)
+{
+    for (int i = 0; i < 1100; ++i) {
+        auto* invoice = view().insert<Invoice>();
+        invoice->setInvoiceNumber(QStringLiteral("V-%1").arg(i, 4, 10, QLatin1Char('0')));
+        for (int line = 0; line < i % 3; ++line) {
+            auto* item = view().insert<InvoiceLineItem>();
+            item->setPosition(line);
+            item->setName(QStringLiteral("V-%1.%2").arg(i).arg(line));
+            item->setInvoice(invoice);
+        }
+    }
+    ASSERT_SAVED(view());
+    view().reset();
+    QList<Invoice*> all = invoices(view()).mid(3);
+    ASSERT_EQ(all.size(), 1100);
+    // Given in an order of their own, not that of their keys.
+    std::reverse(all.begin(), all.end());
+    ASSERT_TRUE(view().prefetchRelationship(all, QStringLiteral("lineItems")).ok());
+    renameStoredLines();
+    for (Invoice* invoice : std::as_const(all)) {
+        const int i = invoice->invoiceNumber().mid(2).toInt();
+        QStringList expected;
+        for (int line = 0; line < i % 3; ++line)
+            expected.append(QStringLiteral("V-%1.%2").arg(i).arg(line));
+        ASSERT_EQ(names(invoice->sortedLineItems()), expected) << qPrintable(invoice->invoiceNumber());
+    }
 }

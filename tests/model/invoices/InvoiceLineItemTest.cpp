@@ -115,3 +115,41 @@ TEST_F(InvoiceLineItemTest, NewPaymentIsAPaymentOfZeroAtNoonToday)
     row->setMethodRaw(QStringLiteral("cheque"));
     EXPECT_FALSE(row->method());
 }
+
+namespace {
+
+struct PositionedRow
+{
+    int at = 0;
+    char name = 0;
+    int position() const { return at; }
+};
+
+} // namespace
+
+// Rows of equal position keep the order they were given in: an editor's inserted rows stay where
+// they were placed until renumbered.
+TEST(SortedByPositionTest, ByPositionEqualOnesInTheGivenOrder)
+{
+    struct Case
+    {
+        QList<PositionedRow> rows;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        { {}, QString() },
+        { { { 2, 'a' }, { 0, 'b' }, { 1, 'c' } }, QStringLiteral("bca") },
+        { { { 1, 'a' }, { 0, 'b' }, { 1, 'c' }, { 0, 'd' }, { 1, 'e' } }, QStringLiteral("bdace") },
+        { { { 0, 'a' }, { -1, 'b' }, { 0, 'c' } }, QStringLiteral("bac") },
+    };
+    for (const Case& test : cases) {
+        QList<PositionedRow> rows = test.rows;
+        QList<PositionedRow*> pointers;
+        for (PositionedRow& row : rows)
+            pointers.append(&row);
+        QString names;
+        for (const PositionedRow* row : DocumentLine::sortedByPosition(pointers))
+            names.append(QLatin1Char(row->name));
+        EXPECT_EQ(names, test.expected);
+    }
+}
