@@ -224,12 +224,20 @@ void checkBookedAccounts(const QList<DatevBooking>& bookings, DatevValidationIss
             { key }));
 }
 
-// Every document's lines, payments and client in a few statements instead of three reads a
-// document; what fails to be read here is read document by document while booking.
+// Every document's client and lines, and the payments of the deposits, in a few statements instead
+// of three reads a document; what fails to be read here is read document by document while booking.
 void readRelated(const QList<Invoice*>& documents, ObjectContext& context)
 {
-    for (const char* relationship : { "lineItems", "payments", "client" })
-        (void)context.prefetchRelationship(documents, QString::fromLatin1(relationship)).ok();
+    // The client first: it reads each document's own row, which tells the deposits apart.
+    (void)context.prefetchRelationship(documents, QStringLiteral("client")).ok();
+    (void)context.prefetchRelationship(documents, QStringLiteral("lineItems")).ok();
+    // Only deposits are booked by their payments; the payments of any other document are never read.
+    QList<Invoice*> deposits;
+    for (Invoice* document : documents) {
+        if (document->documentType() == DocumentType::deposit)
+            deposits.append(document);
+    }
+    (void)context.prefetchRelationship(deposits, QStringLiteral("payments")).ok();
 }
 
 // Books one document into the preparation, noting what the findings at the end report of it.
