@@ -98,6 +98,7 @@ void computeGrossPath(EInvoiceAmounts& result, const QList<QList<qsizetype>>& me
     bool discountIsPercentage, double discountValue)
 {
     QList<double> grosses;
+    grosses.reserve(members.size());
     double total = 0;
     for (const QList<qsizetype>& positions : members) {
         double gross = 0;
@@ -156,6 +157,7 @@ void computeNetPath(EInvoiceAmounts& result, const QList<QList<qsizetype>>& memb
     bool pricesIncludeVat, bool hasCategoryCode, bool discountIsPercentage, double discountValue)
 {
     QList<double> lineNets;
+    lineNets.reserve(result.categories.size());
     for (qsizetype c = 0; c < result.categories.size(); ++c) {
         result.categories[c].lineNet = roundedToCents(sumOfNets(members[c], result.lines));
         lineNets.append(result.categories[c].lineNet);
@@ -164,6 +166,8 @@ void computeNetPath(EInvoiceAmounts& result, const QList<QList<qsizetype>>& memb
     // The discount is taken per exact rate of all lines, then spread over the categories.
     QList<double> groupRates;
     QList<double> groupNets;
+    groupRates.reserve(result.categories.size());
+    groupNets.reserve(result.categories.size());
     for (const AmountLine& line : input) {
         const qsizetype at = groupRates.indexOf(line.vatRate);
         const double net = line.base() - line.discountAmount();
@@ -272,6 +276,7 @@ EInvoiceAmounts EInvoiceAmounts::forInvoice(const Invoice& invoice)
     EInvoiceAmounts result = compute(lines, invoice.pricesIncludeVat(),
         TaxMode::fromStored(invoice.taxModeRaw()).vatCategoryCode(), invoice.usesGrossPricing(),
         invoice.discountIsPercentage(), invoice.discountValue(), deductions);
+    result.lineIndex.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
         result.lineIndex.insert(items[i], int(i));
     return result;

@@ -11,7 +11,8 @@ QList<double> proportionalCentSplit(double amount, const QList<double>& weights)
 {
     const qsizetype count = weights.size();
     QList<double> shares(count, 0.0);
-    if (count == 0)
+    // Most documents have no discount to spread.
+    if (count == 0 || amount == 0)
         return shares;
 
     QList<double> magnitudes;
