@@ -13,6 +13,7 @@
 #include <unicode/translit.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -149,6 +150,20 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+// The amount in euro with a decimal comma and two decimals, unsigned, written straight into the
+// record: a record is written for every booking.
+void appendAmount(QString& record, qint64 cents)
+{
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), magnitude / 100);
+    record.append(QLatin1StringView(digits, written.ptr - digits));
+    const int fraction = int(magnitude % 100);
+    record.append(QLatin1Char(','));
+    record.append(QLatin1Char(char('0' + fraction / 10)));
+    record.append(QLatin1Char(char('0' + fraction % 10)));
+}
+
 } // namespace
 
 QString DatevCSVWriter::description(WriteError)
@@ -276,8 +291,9 @@ QString DatevCSVWriter::descriptionField(const QString& text)
 
 QString DatevCSVWriter::formatDatevAmount(qint64 cents)
 {
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return QString::number(magnitude / 100) + QLatin1Char(',') + twoDigits(int(magnitude % 100));
+    QString text;
+    appendAmount(text, cents);
+    return text;
 }
 
 QString DatevCSVWriter::quoted(const QString& text)
@@ -472,13 +488,14 @@ const RecordLayout& recordLayout()
     return layout;
 }
 
-void appendQuoted(QString& record, const QString& value)
+void appendQuoted(QString& record, QStringView value)
 {
     record.append(QLatin1Char('"'));
-    if (value.contains(QLatin1Char('"')))
-        record.append(QString(value).replace(QLatin1Char('"'), QLatin1String("\"\"")));
-    else
-        record.append(value);
+    for (const QChar c : value) {
+        if (c == u'"')
+            record.append(QLatin1Char('"'));
+        record.append(c);
+    }
     record.append(QLatin1Char('"'));
 }
 
@@ -487,16 +504,22 @@ void appendBookingRecord(QString& record, const DatevBooking& booking, bool fest
     const RecordLayout& layout = recordLayout();
     for (const RecordLayout::Field& field : layout.fields) {
         record.append(field.before);
-        QString value;
+        if (field.column == 1 && !field.quoted) {
+            appendAmount(record, booking.umsatzCents);
+            continue;
+        }
+        QStringView value;
+        QString amount;
         switch (field.column) {
         case 1:
-            value = DatevCSVWriter::formatDatevAmount(booking.umsatzCents);
+            amount = DatevCSVWriter::formatDatevAmount(booking.umsatzCents);
+            value = amount;
             break;
         case 2:
-            value = rawValue(booking.sollHaben);
+            value = booking.sollHaben == DatevSollHaben::soll ? u"S" : u"H";
             break;
         case 3:
-            value = QStringLiteral("EUR");
+            value = u"EUR";
             break;
         case 7:
             value = booking.konto;
@@ -505,7 +528,8 @@ void appendBookingRecord(QString& record, const DatevBooking& booking, bool fest
             value = booking.gegenkonto;
             break;
         case 9:
-            value = booking.buKey ? *booking.buKey : QString();
+            if (booking.buKey)
+                value = *booking.buKey;
             break;
         case 10:
             value = booking.belegdatumTTMM;
@@ -517,10 +541,11 @@ void appendBookingRecord(QString& record, const DatevBooking& booking, bool fest
             value = booking.buchungstext;
             break;
         case 40:
-            value = booking.euVATID ? *booking.euVATID : QString();
+            if (booking.euVATID)
+                value = *booking.euVATID;
             break;
         case 114:
-            value = festschreibung ? QStringLiteral("1") : QStringLiteral("0");
+            value = festschreibung ? u"1" : u"0";
             break;
         default:
             break;
