@@ -24,10 +24,16 @@ Status ObjectContext::prefetchRelationship(const QList<ManagedObject *> &owners,
     // The targets of a to-one relationship that are still faults, by their entity.
     QHash<const EntityDescription *, QList<ManagedObject *>> targets;
     QSet<ManagedObject *> targetsSeen;
+    // The relationship looked up once per entity: the owners are nearly always of one.
+    const EntityDescription *lastEntity = nullptr;
+    const PropertyDescription *property = nullptr;
     for (ManagedObject *owner : owners) {
         if (!owner || owner->m_context != this || !owner->m_primaryKey || !owner->isValid() || owner->isDeleted())
             continue;
-        const PropertyDescription *property = owner->entity().property(relationship);
+        if (&owner->entity() != lastEntity) {
+            lastEntity = &owner->entity();
+            property = lastEntity->property(relationship);
+        }
         if (property && property->isToOne() && property->destination) {
             fireFault(owner);
             ManagedObject *target = d->toOneTarget(owner, *property);
