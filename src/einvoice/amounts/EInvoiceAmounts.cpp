@@ -276,7 +276,6 @@ EInvoiceAmounts EInvoiceAmounts::forInvoice(const Invoice& invoice)
     EInvoiceAmounts result = compute(lines, invoice.pricesIncludeVat(),
         TaxMode::fromStored(invoice.taxModeRaw()).vatCategoryCode(), invoice.usesGrossPricing(),
         invoice.discountIsPercentage(), invoice.discountValue(), deductions);
-    result.lineIndex.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
         result.lineIndex.insert(items[i], int(i));
     return result;
