@@ -372,7 +372,9 @@ TEST_F(StoreTest, AnotherProcessSaveIsNoticedByTheWatchAloneAlsoDuringALargeWrit
     rename(QStringLiteral("RE-3"));
     otherSaved = true;
     EXPECT_TRUE(TestSupport::waitUntil([&] { return invoice->invoiceNumber() == QStringLiteral("RE-3"); }, 10000));
-    EXPECT_EQ(notices, 2);
+    // The history read for one of this program's own saves may bring the other's save in first; the
+    // watch's notice of it follows once the log has settled.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return notices == 2; }, 10000)) << notices << " notices";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !writing; }, 60000));
     EXPECT_FALSE(failed);
 }

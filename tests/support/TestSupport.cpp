@@ -3,7 +3,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,14 +41,18 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     const int limit = std::max(timeoutMs, hangLimitMs);
     QElapsedTimer timer;
     timer.start();
+    // A condition may hang on another thread's work that posts no event here: the loop, asleep
+    // between events, is woken to look again every few milliseconds.
+    QTimer look;
+    look.setTimerType(Qt::PreciseTimer);
+    look.start(2);
     while (!condition()) {
         if (timer.elapsed() > limit) {
             // Named in the output, so that a test going on after a wait it does not check is found.
             qWarning("TestSupport::waitUntil: the condition still did not hold after %d ms", limit);
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -84,9 +87,17 @@ void spin(int milliseconds)
 {
     QElapsedTimer timer;
     timer.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    } while (timer.elapsed() < milliseconds);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The loop sleeps between events rather than polling, so that tests run side by side leave
+    // each other the processors; the timer wakes it when the time is up.
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    for (qint64 left = milliseconds - timer.elapsed(); left > 0; left = milliseconds - timer.elapsed()) {
+        if (!end.isActive())
+            end.start(int(left));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 } // namespace TestSupport

@@ -25,7 +25,7 @@ void deliverQueued(int turns = 3);
 void waitPastTimersOf(int milliseconds);
 // The same for a QTimer of the code of that kind (a QTimer object is coarse unless set otherwise).
 void waitPastTimersOf(int milliseconds, Qt::TimerType type);
-// Turns the event loop for the given time.
+// Turns the event loop for the given time, delivering whatever comes meanwhile, at least once.
 void spin(int milliseconds = 0);
 
 } // namespace TestSupport
