@@ -143,16 +143,25 @@ TEST(HostileInputTest, MillionsOfOperatorsStopAtTheDeadline)
     EXPECT_LT(elapsed, 8000 * 3);
 }
 
-TEST(HostileInputTest, TheHelpersMemoryLimitEndsAReadingThatOverstepsIt)
+namespace {
+
+// 9000 × 9000 pixels lie within the pixel limit but need over 300 MB to decode.
+QByteArray largeWhitePNG()
 {
-    // 9000 × 9000 pixels lie within the pixel limit but need over 300 MB to decode.
     QImage large(9000, 9000, QImage::Format_RGB32);
     large.fill(Qt::white);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     large.save(&buffer, "PNG", 9);
-    large = QImage();
+    return png;
+}
+
+} // namespace
+
+TEST(HostileInputTest, TheHelpersMemoryLimitEndsAReadingThatOverstepsIt)
+{
+    const QByteArray png = largeWhitePNG();
     const auto refused
         = extractInHelper(png, hostileContext(), hostileLimits(std::chrono::seconds(60), qint64(200) << 20));
     EXPECT_FALSE(refused.has_value());
@@ -211,13 +220,7 @@ TEST(HostileInputTest, AHelperKeptForTheNextFileGivesEachFileItsOwnReading)
 
 TEST(HostileInputTest, AHelperItsMemoryLimitEndedIsReplacedForTheNextFile)
 {
-    QImage large(9000, 9000, QImage::Format_RGB32);
-    large.fill(Qt::white);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    large.save(&buffer, "PNG", 9);
-    large = QImage();
+    const QByteArray png = largeWhitePNG();
     const ReaderLimits tight = hostileLimits(std::chrono::seconds(60), qint64(200) << 20);
     const QByteArray small = textPDF({ { u"Rechnung 2024-0815 über 100,00 EUR"_qs, 60, 100, 12 } });
     ASSERT_TRUE(extractInHelper(small, hostileContext(), tight).has_value());
