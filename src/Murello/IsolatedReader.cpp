@@ -14,10 +14,13 @@
 #include <QProcessEnvironment>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <tuple>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -35,6 +38,9 @@ constexpr int readingsPerHelper = 32;
 // file after the other.
 constexpr qsizetype frameHeaderSize = 8;
 constexpr quint64 largestFrame = quint64(1) << 30;
+// The status of a helper that ended because it was idle, and where it learns how long it may wait.
+constexpr int idleExitCode = 3;
+const char idleVariable[] = "TALLWICK_READER_IDLE_MS";
 
 QByteArray framed(const QByteArray &payload)
 {
@@ -62,7 +68,7 @@ struct RunningHelper
     }
 };
 
-std::unique_ptr<RunningHelper> startHelper(const QString &program, qint64 memoryBytes)
+std::unique_ptr<RunningHelper> startHelper(const QString &program, qint64 memoryBytes, std::chrono::milliseconds idle)
 {
     auto helper = std::make_unique<RunningHelper>();
     QProcess &process = helper->process;
@@ -70,6 +76,7 @@ std::unique_ptr<RunningHelper> startHelper(const QString &program, qint64 memory
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Tesseract's OpenMP workers spin while they wait; one thread per reading keeps a busy machine usable.
     environment.insert(u"OMP_THREAD_LIMIT"_qs, u"1"_qs);
+    environment.insert(QString::fromLatin1(idleVariable), QString::number(idle.count()));
     process.setProcessEnvironment(environment);
     // A helper that lives for many files would otherwise gather all it ever wrote there.
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -117,16 +124,30 @@ std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, cons
     const QString program = limits.resolvedHelperPath();
     if (program.isEmpty())
         return std::nullopt;
-    thread_local std::map<std::pair<QString, qint64>, std::unique_ptr<RunningHelper>> helpers;
-    std::unique_ptr<RunningHelper> &helper = helpers[{ program, limits.memoryBytes }];
+    thread_local std::map<std::tuple<QString, qint64, qint64>, std::unique_ptr<RunningHelper>> helpers;
+    std::unique_ptr<RunningHelper> &helper = helpers[{ program, limits.memoryBytes, qint64(limits.idleTime.count()) }];
     if (helper && (helper->process.state() != QProcess::Running || helper->readings >= readingsPerHelper))
         helper.reset();
     if (!helper)
-        helper = startHelper(program, limits.memoryBytes);
+        helper = startHelper(program, limits.memoryBytes, limits.idleTime);
     if (!helper)
         return std::nullopt;
-    const std::optional<QByteArray> reply
-        = exchange(helper->process, ReaderProtocol::encode(request), QDeadlineTimer(limits.timeLimit));
+    const QDeadlineTimer deadline(limits.timeLimit);
+    std::optional<QByteArray> reply = exchange(helper->process, ReaderProtocol::encode(request), deadline);
+    // A kept helper may have ended for being idle just as this file was sent: the file goes to a fresh one.
+    const auto leftWhenIdle = [&helper] {
+        // Its end may not have been noticed yet when the request found no reader.
+        if (helper->process.state() != QProcess::NotRunning)
+            helper->process.waitForFinished(1000);
+        return helper->process.state() == QProcess::NotRunning && helper->process.exitStatus() == QProcess::NormalExit
+            && helper->process.exitCode() == idleExitCode;
+    };
+    if (!reply && helper->readings > 0 && !deadline.hasExpired() && leftWhenIdle()) {
+        helper = startHelper(program, limits.memoryBytes, limits.idleTime);
+        if (!helper)
+            return std::nullopt;
+        reply = exchange(helper->process, ReaderProtocol::encode(request), deadline);
+    }
     if (!reply) {
         // Stalled, crashed or killed by its limits: the next file gets a fresh helper.
         helper->process.kill();
@@ -235,7 +256,17 @@ QList<TextPage> completeInHelper(
 
 int runReaderHelper()
 {
+    bool given = false;
+    const int idleSetting = qEnvironmentVariableIntValue(idleVariable, &given);
+    const int idleMilliseconds = given ? std::clamp(idleSetting, 1, 600000) : 20000;
     while (true) {
+        pollfd input { STDIN_FILENO, POLLIN, 0 };
+        int ready = 0;
+        do
+            ready = ::poll(&input, 1, idleMilliseconds);
+        while (ready < 0 && errno == EINTR);
+        if (ready == 0)
+            return idleExitCode;
         const QByteArray header = readExactly(STDIN_FILENO, frameHeaderSize);
         // The parent closed the input between two files: done.
         if (header.isEmpty())

@@ -1,7 +1,7 @@
 // Runs text extraction of a possibly hostile file in the reader helper process, under a memory limit and a
 // time limit, so that a file that crashes, exhausts or stalls a decoder costs the reading and not the app.
-// A thread keeps its helper for the next file, so the recognition models are loaded once and not per file;
-// a helper that fails, oversteps a limit or has read many files is replaced by a fresh one.
+// A thread keeps its helper for the next file, so the recognition models are loaded once and not per file; a
+// helper that fails, oversteps a limit or has read many files is replaced by a fresh one, and an idle one ends.
 #pragma once
 
 #include "Murello/ExtractedText.h"
@@ -24,6 +24,8 @@ struct ReaderLimits
     qint64 memoryBytes = qint64(3) << 30;
     // Wall-clock time of one extraction; the helper hands back what it has shortly before.
     std::chrono::milliseconds timeLimit { 60000 };
+    // A kept helper given no file for this long ends by itself, handing back the memory of its models.
+    std::chrono::milliseconds idleTime { 20000 };
 
     QString resolvedHelperPath() const;
 };

@@ -198,7 +198,7 @@ QString wordsOf(const std::optional<ExtractedText> &text)
 
 TEST(HostileInputTest, AHelperKeptForTheNextFileGivesEachFileItsOwnReading)
 {
-    const ReaderLimits limits = hostileLimits(std::chrono::seconds(30));
+    ReaderLimits limits = hostileLimits(std::chrono::seconds(30));
     const QList<QByteArray> files { textPDF({ { u"Rechnung 2024-0815 über 100,00 EUR"_qs, 60, 100, 12 } }),
         textPDF({ { u"Quittung Nr. 17 Summe 23,50 EUR"_qs, 60, 100, 12 } }, 2),
         textPDF({ { u"Gutschrift zu Rechnung 2024-0815"_qs, 60, 300, 14 } }) };
@@ -207,13 +207,18 @@ TEST(HostileInputTest, AHelperKeptForTheNextFileGivesEachFileItsOwnReading)
         expected.append(wordsOf(readPDF(file, hostileContext())));
         ASSERT_FALSE(expected.last().isEmpty());
     }
-    // Twice round: the second time every file meets a helper that has read the others before it.
-    for (int round = 0; round < 2; ++round) {
-        for (qsizetype i = 0; i < files.size(); ++i) {
-            const auto read = extractInHelper(files[i], hostileContext(), limits);
-            ASSERT_TRUE(read.has_value()) << "round " << round << ", file " << i;
-            EXPECT_EQ(wordsOf(read), expected[i]) << "round " << round << ", file " << i;
-            EXPECT_EQ(read->pageCount, i == 1 ? 2 : 1);
+    // A helper kept waiting, and one that ends as soon as it has answered, so that the next file finds it
+    // gone or going.
+    for (const std::chrono::milliseconds idle : { std::chrono::milliseconds(20000), std::chrono::milliseconds(1) }) {
+        limits.idleTime = idle;
+        // Twice round: the second time every file meets a helper that has read the others before it.
+        for (int round = 0; round < 2; ++round) {
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                const auto read = extractInHelper(files[i], hostileContext(), limits);
+                ASSERT_TRUE(read.has_value()) << "idle " << idle.count() << " ms, round " << round << ", file " << i;
+                EXPECT_EQ(wordsOf(read), expected[i]) << "idle " << idle.count() << " ms, round " << round << ", file " << i;
+                EXPECT_EQ(read->pageCount, i == 1 ? 2 : 1);
+            }
         }
     }
 }
