@@ -1,4 +1,5 @@
-// Starting the helper with its limits, and the helper's own work: one request in, one reply out.
+// Starting the helper with its limits and keeping it for the thread's next file, and the helper's own work:
+// request after request in, a reply to each out.
 #include "Murello/IsolatedReader.h"
 
 #include "Murello/ImageTextReader.h"
@@ -7,11 +8,19 @@
 #include "Murello/ReaderProtocol.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QtEndian>
 
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,47 +31,182 @@ namespace {
 const char helperName[] = "tallwick-murello-reader";
 // The helper stops its own work this long before the parent would kill it, to hand back partial pages.
 constexpr qint64 handBackMargin = 3000;
+// A helper reads this many files and is then started afresh, so that what one file leaves in its memory
+// stays bounded.
+constexpr int readingsPerHelper = 32;
+// Each request and reply travels behind its length, eight bytes big-endian, so that one helper serves one
+// file after the other.
+constexpr qsizetype frameHeaderSize = 8;
+constexpr quint64 largestFrame = quint64(1) << 30;
+// The status of a helper that ended because it was idle, and where it learns how long it may wait.
+constexpr int idleExitCode = 3;
+const char idleVariable[] = "TALLWICK_READER_IDLE_MS";
+
+QByteArray framed(const QByteArray &payload)
+{
+    QByteArray frame(frameHeaderSize, Qt::Uninitialized);
+    qToBigEndian(quint64(payload.size()), frame.data());
+    return frame + payload;
+}
+
+// A helper kept running by its thread for the next file, so the models it loaded are loaded once.
+struct RunningHelper
+{
+    QProcess process;
+    int readings = 0;
+
+    ~RunningHelper()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        // The end of its input tells an idle helper to leave.
+        process.closeWriteChannel();
+        if (!process.waitForFinished(2000)) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+};
+
+std::unique_ptr<RunningHelper> startHelper(const QString &program, qint64 memoryBytes, std::chrono::milliseconds idle)
+{
+    auto helper = std::make_unique<RunningHelper>();
+    QProcess &process = helper->process;
+    process.setProgram(program);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Tesseract's OpenMP workers spin while they wait; one thread per reading keeps a busy machine usable.
+    environment.insert(u"OMP_THREAD_LIMIT"_qs, u"1"_qs);
+    environment.insert(QString::fromLatin1(idleVariable), QString::number(idle.count()));
+    process.setProcessEnvironment(environment);
+    // A helper that lives for many files would otherwise gather all it ever wrote there.
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const rlim_t memory = rlim_t(memoryBytes);
+    // Set in the child between fork and exec, so the limits hold from the helper's first instruction; the
+    // helper bounds its processor time itself, file by file.
+    process.setChildProcessModifier([memory] {
+        const rlimit addressSpace { memory, memory };
+        setrlimit(RLIMIT_AS, &addressSpace);
+        const rlimit noCore { 0, 0 };
+        setrlimit(RLIMIT_CORE, &noCore);
+    });
+    process.start(QIODevice::ReadWrite);
+    if (!process.waitForStarted(5000))
+        return nullptr;
+    return helper;
+}
+
+// The reply to one framed request, or nothing when the helper ends, answers garbage or oversteps the time.
+std::optional<QByteArray> exchange(QProcess &process, const QByteArray &request, const QDeadlineTimer &deadline)
+{
+    process.write(framed(request));
+    while (process.bytesToWrite() > 0) {
+        if (deadline.hasExpired() || !process.waitForBytesWritten(int(deadline.remainingTime())))
+            return std::nullopt;
+    }
+    QByteArray received;
+    while (true) {
+        received += process.readAllStandardOutput();
+        if (received.size() >= frameHeaderSize) {
+            const quint64 length = qFromBigEndian<quint64>(received.constData());
+            if (length > largestFrame)
+                return std::nullopt;
+            if (quint64(received.size()) >= frameHeaderSize + length)
+                return received.mid(frameHeaderSize, qsizetype(length));
+        }
+        if (process.state() != QProcess::Running || deadline.hasExpired())
+            return std::nullopt;
+        process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    }
+}
 
 std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, const ReaderLimits &limits)
 {
     const QString program = limits.resolvedHelperPath();
     if (program.isEmpty())
         return std::nullopt;
-    QProcess process;
-    process.setProgram(program);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Tesseract's OpenMP workers spin while they wait; one thread per reading keeps a busy machine usable.
-    environment.insert(u"OMP_THREAD_LIMIT"_qs, u"1"_qs);
-    process.setProcessEnvironment(environment);
-    const rlim_t memory = rlim_t(limits.memoryBytes);
-    const rlim_t cpuSeconds = rlim_t(std::max<qint64>(1, limits.timeLimit.count() / 1000 + 1));
-    // Set in the child between fork and exec, so the limits hold from the helper's first instruction.
-    process.setChildProcessModifier([memory, cpuSeconds] {
-        const rlimit addressSpace { memory, memory };
-        setrlimit(RLIMIT_AS, &addressSpace);
-        const rlimit cpu { cpuSeconds, cpuSeconds + 1 };
-        setrlimit(RLIMIT_CPU, &cpu);
-        const rlimit noCore { 0, 0 };
-        setrlimit(RLIMIT_CORE, &noCore);
-    });
-    process.start(QIODevice::ReadWrite);
-    if (!process.waitForStarted(5000))
+    thread_local std::map<std::tuple<QString, qint64, qint64>, std::unique_ptr<RunningHelper>> helpers;
+    std::unique_ptr<RunningHelper> &helper = helpers[{ program, limits.memoryBytes, qint64(limits.idleTime.count()) }];
+    if (helper && (helper->process.state() != QProcess::Running || helper->readings >= readingsPerHelper))
+        helper.reset();
+    if (!helper)
+        helper = startHelper(program, limits.memoryBytes, limits.idleTime);
+    if (!helper)
         return std::nullopt;
-    process.write(ReaderProtocol::encode(request));
-    process.closeWriteChannel();
-    if (!process.waitForFinished(int(limits.timeLimit.count()))) {
-        process.kill();
-        process.waitForFinished(5000);
+    const QDeadlineTimer deadline(limits.timeLimit);
+    std::optional<QByteArray> reply = exchange(helper->process, ReaderProtocol::encode(request), deadline);
+    // A kept helper may have ended for being idle just as this file was sent: the file goes to a fresh one.
+    const auto leftWhenIdle = [&helper] {
+        // Its end may not have been noticed yet when the request found no reader.
+        if (helper->process.state() != QProcess::NotRunning)
+            helper->process.waitForFinished(1000);
+        return helper->process.state() == QProcess::NotRunning && helper->process.exitStatus() == QProcess::NormalExit
+            && helper->process.exitCode() == idleExitCode;
+    };
+    if (!reply && helper->readings > 0 && !deadline.hasExpired() && leftWhenIdle()) {
+        helper = startHelper(program, limits.memoryBytes, limits.idleTime);
+        if (!helper)
+            return std::nullopt;
+        reply = exchange(helper->process, ReaderProtocol::encode(request), deadline);
+    }
+    if (!reply) {
+        // Stalled, crashed or killed by its limits: the next file gets a fresh helper.
+        helper->process.kill();
+        helper->process.waitForFinished(5000);
+        helper.reset();
         return std::nullopt;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput();
+    ++helper->readings;
+    return reply;
 }
 
 qint64 helperBudget(const ReaderLimits &limits)
 {
     return std::max<qint64>(1000, limits.timeLimit.count() - handBackMargin);
+}
+
+// Exactly size bytes of the input, fewer only at its end.
+QByteArray readExactly(int descriptor, qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(descriptor, data.data() + done, size_t(size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    data.truncate(done);
+    return data;
+}
+
+bool writeAll(int descriptor, const QByteArray &data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t put = ::write(descriptor, data.constData() + done, size_t(data.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += put;
+    }
+    return true;
+}
+
+// The helper's processor time for the next file: its budget and the parent's margin beyond what it has used,
+// so that a decoder spinning past the deadline ends even if the parent were not watching.
+void limitProcessorTime(qint64 budgetMilliseconds)
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    rlimit cpu {};
+    getrlimit(RLIMIT_CPU, &cpu);
+    const rlim_t used = rlim_t(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1;
+    const rlim_t allowed = used + rlim_t((budgetMilliseconds + handBackMargin) / 1000) + 1;
+    cpu.rlim_cur = cpu.rlim_max == RLIM_INFINITY ? allowed : std::min(allowed, cpu.rlim_max);
+    setrlimit(RLIMIT_CPU, &cpu);
 }
 
 } // namespace
@@ -112,29 +256,49 @@ QList<TextPage> completeInHelper(
 
 int runReaderHelper()
 {
-    QFile input;
-    QFile output;
-    if (!input.open(stdin, QIODevice::ReadOnly) || !output.open(stdout, QIODevice::WriteOnly))
-        return 2;
-    const auto request = ReaderProtocol::decodeRequest(input.readAll());
-    if (!request)
-        return 2;
-    const Deadline deadline
-        = Deadline::in(std::chrono::milliseconds(std::max<qint64>(request->timeBudgetMilliseconds, 1)));
-    const MurelloContext context = ReaderProtocol::contextOf(*request);
-    std::optional<ExtractedText> result;
-    if (request->command == ReaderProtocol::Command::extract) {
-        result = isPDF(request->file) ? readPDF(request->file, context, deadline)
-                                      : readImage(request->file, context, deadline);
-    } else {
-        ExtractedText completed;
-        completed.pages = request->pages;
-        addRecognizedText(completed.pages, request->file, context, deadline);
-        result = completed;
+    bool given = false;
+    const int idleSetting = qEnvironmentVariableIntValue(idleVariable, &given);
+    const int idleMilliseconds = given ? std::clamp(idleSetting, 1, 600000) : 20000;
+    while (true) {
+        pollfd input { STDIN_FILENO, POLLIN, 0 };
+        int ready = 0;
+        do
+            ready = ::poll(&input, 1, idleMilliseconds);
+        while (ready < 0 && errno == EINTR);
+        if (ready == 0)
+            return idleExitCode;
+        const QByteArray header = readExactly(STDIN_FILENO, frameHeaderSize);
+        // The parent closed the input between two files: done.
+        if (header.isEmpty())
+            return 0;
+        if (header.size() < frameHeaderSize)
+            return 2;
+        const quint64 length = qFromBigEndian<quint64>(header.constData());
+        if (length > largestFrame)
+            return 2;
+        const QByteArray payload = readExactly(STDIN_FILENO, qsizetype(length));
+        if (quint64(payload.size()) != length)
+            return 2;
+        const auto request = ReaderProtocol::decodeRequest(payload);
+        if (!request)
+            return 2;
+        const qint64 budget = std::max<qint64>(request->timeBudgetMilliseconds, 1);
+        limitProcessorTime(budget);
+        const Deadline deadline = Deadline::in(std::chrono::milliseconds(budget));
+        const MurelloContext context = ReaderProtocol::contextOf(*request);
+        std::optional<ExtractedText> result;
+        if (request->command == ReaderProtocol::Command::extract) {
+            result = isPDF(request->file) ? readPDF(request->file, context, deadline)
+                                          : readImage(request->file, context, deadline);
+        } else {
+            ExtractedText completed;
+            completed.pages = request->pages;
+            addRecognizedText(completed.pages, request->file, context, deadline);
+            result = completed;
+        }
+        if (!writeAll(STDOUT_FILENO, framed(ReaderProtocol::encode(result))))
+            return 2;
     }
-    output.write(ReaderProtocol::encode(result));
-    output.flush();
-    return 0;
 }
 
 } // namespace Murello

@@ -1,5 +1,7 @@
 // Runs text extraction of a possibly hostile file in the reader helper process, under a memory limit and a
 // time limit, so that a file that crashes, exhausts or stalls a decoder costs the reading and not the app.
+// A thread keeps its helper for the next file, so the recognition models are loaded once and not per file; a
+// helper that fails, oversteps a limit or has read many files is replaced by a fresh one, and an idle one ends.
 #pragma once
 
 #include "Murello/ExtractedText.h"
@@ -22,6 +24,8 @@ struct ReaderLimits
     qint64 memoryBytes = qint64(3) << 30;
     // Wall-clock time of one extraction; the helper hands back what it has shortly before.
     std::chrono::milliseconds timeLimit { 60000 };
+    // A kept helper given no file for this long ends by itself, handing back the memory of its models.
+    std::chrono::milliseconds idleTime { 20000 };
 
     QString resolvedHelperPath() const;
 };
@@ -33,7 +37,8 @@ std::optional<ExtractedText> extractInHelper(
 QList<TextPage> completeInHelper(const QList<TextPage> &pages, const QByteArray &pdf, const MurelloContext &context,
     const ReaderLimits &limits = ReaderLimits());
 
-// The helper's side: reads one request from the input, answers on the output. Returns the exit status.
+// The helper's side: reads requests from the input until it ends, answering each on the output. Returns the
+// exit status.
 int runReaderHelper();
 
 } // namespace Murello

@@ -4,6 +4,7 @@
 #include "Murello/IsolatedReader.h"
 #include "Murello/Murello.h"
 #include "Murello/PDFPageInspector.h"
+#include "Murello/PDFTextReader.h"
 
 #include "TestDocumentsSupport.h"
 
@@ -142,16 +143,25 @@ TEST(HostileInputTest, MillionsOfOperatorsStopAtTheDeadline)
     EXPECT_LT(elapsed, 8000 * 3);
 }
 
-TEST(HostileInputTest, TheHelpersMemoryLimitEndsAReadingThatOverstepsIt)
+namespace {
+
+// 9000 × 9000 pixels lie within the pixel limit but need over 300 MB to decode.
+QByteArray largeWhitePNG()
 {
-    // 9000 × 9000 pixels lie within the pixel limit but need over 300 MB to decode.
     QImage large(9000, 9000, QImage::Format_RGB32);
     large.fill(Qt::white);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     large.save(&buffer, "PNG", 9);
-    large = QImage();
+    return png;
+}
+
+} // namespace
+
+TEST(HostileInputTest, TheHelpersMemoryLimitEndsAReadingThatOverstepsIt)
+{
+    const QByteArray png = largeWhitePNG();
     const auto refused
         = extractInHelper(png, hostileContext(), hostileLimits(std::chrono::seconds(60), qint64(200) << 20));
     EXPECT_FALSE(refused.has_value());
@@ -168,4 +178,59 @@ TEST(HostileInputTest, AMissingHelperGivesNothing)
     EXPECT_FALSE(extractInHelper(
         textPDF({ { u"Rechnung 2024-0815 über 100,00 EUR"_qs, 60, 100, 12 } }), hostileContext(), missing)
                      .has_value());
+}
+
+namespace {
+
+QString wordsOf(const std::optional<ExtractedText> &text)
+{
+    QStringList words;
+    if (text) {
+        for (const TextPage &page : text->pages) {
+            for (const TextWord &word : page.words)
+                words.append(word.text);
+        }
+    }
+    return words.join(u' ');
+}
+
+} // namespace
+
+TEST(HostileInputTest, AHelperKeptForTheNextFileGivesEachFileItsOwnReading)
+{
+    ReaderLimits limits = hostileLimits(std::chrono::seconds(30));
+    const QList<QByteArray> files { textPDF({ { u"Rechnung 2024-0815 über 100,00 EUR"_qs, 60, 100, 12 } }),
+        textPDF({ { u"Quittung Nr. 17 Summe 23,50 EUR"_qs, 60, 100, 12 } }, 2),
+        textPDF({ { u"Gutschrift zu Rechnung 2024-0815"_qs, 60, 300, 14 } }) };
+    QStringList expected;
+    for (const QByteArray &file : files) {
+        expected.append(wordsOf(readPDF(file, hostileContext())));
+        ASSERT_FALSE(expected.last().isEmpty());
+    }
+    // A helper kept waiting, and one that ends as soon as it has answered, so that the next file finds it
+    // gone or going.
+    for (const std::chrono::milliseconds idle : { std::chrono::milliseconds(20000), std::chrono::milliseconds(1) }) {
+        limits.idleTime = idle;
+        // Twice round: the second time every file meets a helper that has read the others before it.
+        for (int round = 0; round < 2; ++round) {
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                const auto read = extractInHelper(files[i], hostileContext(), limits);
+                ASSERT_TRUE(read.has_value()) << "idle " << idle.count() << " ms, round " << round << ", file " << i;
+                EXPECT_EQ(wordsOf(read), expected[i]) << "idle " << idle.count() << " ms, round " << round << ", file " << i;
+                EXPECT_EQ(read->pageCount, i == 1 ? 2 : 1);
+            }
+        }
+    }
+}
+
+TEST(HostileInputTest, AHelperItsMemoryLimitEndedIsReplacedForTheNextFile)
+{
+    const QByteArray png = largeWhitePNG();
+    const ReaderLimits tight = hostileLimits(std::chrono::seconds(60), qint64(200) << 20);
+    const QByteArray small = textPDF({ { u"Rechnung 2024-0815 über 100,00 EUR"_qs, 60, 100, 12 } });
+    ASSERT_TRUE(extractInHelper(small, hostileContext(), tight).has_value());
+    EXPECT_FALSE(extractInHelper(png, hostileContext(), tight).has_value());
+    const auto after = extractInHelper(small, hostileContext(), tight);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(wordsOf(after), wordsOf(readPDF(small, hostileContext())));
 }
