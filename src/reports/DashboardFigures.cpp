@@ -116,15 +116,29 @@ Result<QList<T*>> live(ObjectContext& context, const FetchRequest& request)
     return records;
 }
 
+// How a reading takes the records it finds. A context that holds records already gets them as
+// faults, found from the index alone; a context of its own that holds none yet reads them whole in
+// the fetch that finds them, for as faults each would be looked up again by its key when first asked.
+struct Fetching
+{
+    bool whole = false;
+
+    static Fetching of(const ObjectContext& context) { return { context.registeredObjectCount() == 0 }; }
+    FetchRequest applied(FetchRequest request) const
+    {
+        request.returnsObjectsAsFaults = !whole;
+        return request;
+    }
+};
+
 // Reads each of the conditions in a fetch of its own, which an index of the store serves; a record
-// found by several is taken once. The records come as faults: those the context holds already are
-// found from the index alone, the others are read in batches when first asked.
+// found by several is taken once.
 template <typename T>
 Status gather(ObjectContext& context, const FetchRequest& base, const QList<Predicate>& conditions, QList<T*>& records,
-    QSet<const T*>& taken)
+    QSet<const T*>& taken, Fetching fetching = {})
 {
     for (const Predicate& condition : conditions) {
-        FetchRequest request = base;
+        FetchRequest request = fetching.applied(base);
         request.sortDescriptors.clear();
         request.predicate = request.predicate && condition;
         const Result<QList<T*>> found = live<T>(context, request);
@@ -193,7 +207,8 @@ Status gatherByID(ObjectContext& context, const Predicate& paid, const QVariantL
 // `DashboardLedger::countedSince`): dated, paid or given a payment from then on, every refunding
 // document (its refunds are dated by the original's receipts) and the originals those point at.
 // The ledger decides on them as on all paid invoices; the others add nothing.
-Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyScope& scope, const Date& since)
+Result<QList<Invoice*>> paidInvoicesSince(
+    ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching)
 {
     const QVariant from = QVariant::fromValue(since);
     // Not a range the store would look up by its index of invoice dates, but one judged on the rows
@@ -206,7 +221,7 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     Status read = gather(context, paidRequest,
         { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from),
             older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) },
-        invoices, taken);
+        invoices, taken, fetching);
     if (!read)
         return read.error();
 
@@ -288,12 +303,13 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
 
 // The live expenses of the dashboard that are not paid, in every other status than paid: two ranges
 // that an index serves.
-Status gatherUnpaid(ObjectContext& context, const CompanyScope& scope, QList<Expense*>& found, QSet<const Expense*>& taken)
+Status gatherUnpaid(ObjectContext& context, const CompanyScope& scope, QList<Expense*>& found, QSet<const Expense*>& taken,
+    Fetching fetching = {})
 {
     const QString paid = QStringLiteral("paid");
     return gather(context, expenses(scope),
         { Predicate::less(QStringLiteral("paymentStatusRaw"), paid), Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) },
-        found, taken);
+        found, taken, fetching);
 }
 
 // Of the live expenses, those that may add to a figure counted from `since` on: the unpaid ones as
@@ -307,11 +323,11 @@ struct ExpensesSince
     QList<std::pair<ObjectID, ExpenseRow>> rows;
 };
 
-Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since)
+Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching)
 {
     ExpensesSince found;
     QSet<const Expense*> taken;
-    if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken); !read)
+    if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken, fetching); !read)
         return read.error();
     found.records = found.unpaid;
 
@@ -412,19 +428,21 @@ Result<FiguresReading> readLedger(
 {
     FiguresReading reading;
     DashboardMetrics::Inputs inputs = inputsOf(request);
+    const Fetching fetching = Fetching::of(context);
     // Of a long history only the records that may add to a figure are read.
     const std::optional<Date> since = DashboardLedger::countedSince(inputs);
-    const auto paid = since ? paidInvoicesSince(context, request.scope, *since) : live<Invoice>(context, paidInvoices(request.scope));
+    const auto paid = since ? paidInvoicesSince(context, request.scope, *since, fetching)
+                            : live<Invoice>(context, fetching.applied(paidInvoices(request.scope)));
     if (!paid)
         return paid.error();
-    const auto outstanding = live<Invoice>(context, outstandingInvoices(request.scope));
+    const auto outstanding = live<Invoice>(context, fetching.applied(outstandingInvoices(request.scope)));
     if (!outstanding)
         return outstanding.error();
     const auto quotes = context.fetch(pendingQuotes(request.scope));
     if (!quotes)
         return quotes.error();
     if (since) {
-        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since);
+        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since, fetching);
         if (!expenseList)
             return expenseList.error();
         Result<QList<ObjectID>> liveIDs = liveExpenseIDs(context, request.scope);
@@ -436,7 +454,7 @@ Result<FiguresReading> readLedger(
         inputs.expenses = std::move(expenseList.value().records);
         inputs.expenseRows = std::move(expenseList.value().rows);
     } else {
-        const auto expenseList = live<Expense>(context, expenses(request.scope));
+        const auto expenseList = live<Expense>(context, fetching.applied(expenses(request.scope)));
         if (!expenseList)
             return expenseList.error();
         inputs.expenses = expenseList.value();

@@ -226,12 +226,29 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
         inputs.now = request.now;
         return DashboardMetrics::compute(inputs);
     };
+    // Saved, the figures are also read on a context of their own that holds no record yet, as the
+    // dashboard reads them first: there the records come whole from the fetches that find them.
     auto expectEqual = [&](const char* state) {
         for (const bool net : { false, true }) {
+            const DashboardMetrics expected = fromAll(request(net));
             const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(view(), request(net));
             ASSERT_TRUE(read.ok()) << state;
             ASSERT_TRUE(read.value()->isComplete()) << state;
-            EXPECT_EQ(read.value()->metrics(), fromAll(request(net))) << state << (net ? " net" : " gross");
+            EXPECT_EQ(read.value()->metrics(), expected) << state << (net ? " net" : " gross");
+            if (view().hasChanges())
+                continue;
+            ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
+            std::optional<DashboardMetrics> own;
+            reader.performAndWait([&] {
+                ASSERT_EQ(reader.registeredObjectCount(), 0);
+                ASSERT_TRUE(reader.beginReadTransaction().ok());
+                const Result<std::shared_ptr<DashboardLedger>> ownRead = DashboardFigures::readFigures(reader, request(net));
+                reader.endReadTransaction();
+                if (ownRead.ok() && ownRead.value()->isComplete())
+                    own = ownRead.value()->metrics();
+            });
+            ASSERT_TRUE(own.has_value()) << state;
+            EXPECT_EQ(*own, expected) << state << (net ? " net" : " gross") << ", on a context of its own";
         }
     };
     expectEqual("saved");
