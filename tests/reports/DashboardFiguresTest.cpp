@@ -292,4 +292,64 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     expectEqual("saved again");
 }
 
+// Read on a context of its own, the live expenses are counted, and only the stored ones that are not
+// live are named: those in the trash and those of another company. Whether any is left follows every
+// save from there as a new reading would see it: the only live one trashed, a trashed one taken back,
+// one of another company moved here, one added and deleted again.
+TEST_F(DashboardFiguresTest, LiveExpensesCountedOnAContextOfTheirOwnFollowEverySave)
+{
+    Expense* live = expense(30, at(2023, 5, 1), at(2023, 5, 10));
+    Expense* trashed = expense(40, at(2023, 6, 1), at(2023, 6, 10));
+    trashed->setTrashedAt(m_now);
+    Expense* elsewhere = expense(50, at(2023, 7, 1), at(2023, 7, 10));
+    elsewhere->setCompanyID(QUuid::createUuid());
+    ASSERT_SAVED(view());
+
+    DashboardFigures::Request request;
+    request.now = m_now;
+    auto ownReading = [&]() -> std::shared_ptr<DashboardLedger> {
+        ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
+        std::shared_ptr<DashboardLedger> ledger;
+        reader.performAndWait([&] {
+            if (!reader.beginReadTransaction().ok())
+                return;
+            const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(reader, request);
+            reader.endReadTransaction();
+            if (read.ok() && read.value()->isComplete())
+                ledger = read.value();
+        });
+        return ledger;
+    };
+    const std::shared_ptr<DashboardLedger> followed = ownReading();
+    ASSERT_TRUE(followed);
+    EXPECT_TRUE(followed->metrics().hasExpenses);
+    QObject::connect(&view(), &ObjectContext::didSave, &view(),
+        [&](const SavedChanges& changes) { EXPECT_TRUE(followed->follow(view(), CompanyScope::main(), changes)); });
+
+    Expense* added = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        { "the only live one trashed", [&] { live->setTrashedAt(m_now); } },
+        { "a trashed one taken back", [&] { trashed->setTrashedAt(std::nullopt); } },
+        { "trashed again", [&] { trashed->setTrashedAt(m_now); } },
+        { "one of another company moved here", [&] { elsewhere->setCompanyID(std::nullopt); } },
+        { "one added, the moved one trashed", [&] {
+             added = expense(60, at(2023, 8, 1), at(2023, 8, 10));
+             elsewhere->setTrashedAt(m_now);
+         } },
+        { "the added one deleted", [&] { view().deleteObject(added); } },
+    };
+    bool any = true;
+    for (const auto& [what, change] : steps) {
+        change();
+        ASSERT_SAVED(view());
+        const std::shared_ptr<DashboardLedger> again = ownReading();
+        ASSERT_TRUE(again) << what;
+        EXPECT_EQ(followed->metrics(), again->metrics()) << what;
+        any = any && again->metrics().hasExpenses;
+    }
+    // The steps pass through none being left and back.
+    EXPECT_FALSE(any);
+    EXPECT_FALSE(followed->metrics().hasExpenses);
+}
+
 } // namespace
