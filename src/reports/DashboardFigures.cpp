@@ -401,48 +401,6 @@ Result<QList<ObjectID>> liveExpenseIDs(ObjectContext& context, const CompanyScop
     return ids;
 }
 
-// The live expenses, without reading them as records. The main company's are most of the rows, and
-// a context without changes of expenses sees them as stored: then their count comes from an index
-// and only the few stored rows that are not live (in the trash, or of another company) are named.
-// Otherwise the IDs of the live ones are read.
-Result<DashboardMetrics::Inputs::LiveExpenses> liveExpenses(ObjectContext& context, const CompanyScope& scope)
-{
-    DashboardMetrics::Inputs::LiveExpenses live;
-    const QList<ManagedObject*> pending = context.insertedObjects() + context.updatedObjects() + context.deletedObjects();
-    const bool changed = std::any_of(
-        pending.cbegin(), pending.cend(), [](const ManagedObject* object) { return ManagedObject::as<Expense>(object); });
-    if (changed || scope.companyID()) {
-        Result<QList<ObjectID>> ids = liveExpenseIDs(context, scope);
-        if (!ids)
-            return ids.error();
-        live.count = ids.value().size();
-        live.listed = std::move(ids).value();
-        return live;
-    }
-    FetchRequest all(Expense::entityDescription());
-    all.where(scope.predicate(QStringLiteral("companyID")));
-    const Result<int> total = context.count(all);
-    if (!total)
-        return total.error();
-    FetchRequest trashed(Expense::entityDescription());
-    trashed.where(scope.predicate(QStringLiteral("companyID"),
-        Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()) && Predicate::equal(QStringLiteral("lockedAt"), QVariant())));
-    Result<QList<ObjectID>> gone = context.fetchStoredIDs(trashed);
-    if (!gone)
-        return gone.error();
-    // Every id but the null one lies from the first after it on: a range the index of companies serves.
-    static const QUuid firstID(QStringLiteral("00000000-0000-0000-0000-000000000001"));
-    FetchRequest others(Expense::entityDescription());
-    others.where(Predicate::greaterOrEqual(QStringLiteral("companyID"), QVariant::fromValue(firstID)));
-    const Result<QList<ObjectID>> elsewhere = context.fetchStoredIDs(others);
-    if (!elsewhere)
-        return elsewhere.error();
-    live.count = total.value() - gone.value().size();
-    live.listed = std::move(gone).value() + elsewhere.value();
-    live.listedAreLive = false;
-    return live;
-}
-
 // The settings of the figures, without the records yet.
 DashboardMetrics::Inputs inputsOf(const DashboardFigures::Request& request)
 {
@@ -461,7 +419,7 @@ struct FiguresReading
     std::shared_ptr<DashboardLedger> ledger;
     // The live unpaid expenses, when they were read as records.
     std::optional<QList<Expense*>> unpaidExpenses;
-    // The count of live expenses, when it was read with the figures.
+    // The live expenses, when their IDs were read.
     std::optional<qsizetype> liveExpenseCount;
 };
 
@@ -487,11 +445,11 @@ Result<FiguresReading> readLedger(
         Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since, fetching);
         if (!expenseList)
             return expenseList.error();
-        Result<DashboardMetrics::Inputs::LiveExpenses> live = liveExpenses(context, request.scope);
-        if (!live)
-            return live.error();
-        reading.liveExpenseCount = live.value().count;
-        inputs.liveExpenses = std::move(live).value();
+        Result<QList<ObjectID>> liveIDs = liveExpenseIDs(context, request.scope);
+        if (!liveIDs)
+            return liveIDs.error();
+        reading.liveExpenseCount = liveIDs.value().size();
+        inputs.liveExpenses = std::move(liveIDs).value();
         reading.unpaidExpenses = std::move(expenseList.value().unpaid);
         inputs.expenses = std::move(expenseList.value().records);
         inputs.expenseRows = std::move(expenseList.value().rows);

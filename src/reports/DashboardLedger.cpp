@@ -273,16 +273,9 @@ DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
     steps = 0;
     // The live expenses not read as records add nothing, yet are there: given first, those read
     // replace their empty shares.
-    if (inputs.liveExpenses && inputs.liveExpenses->listedAreLive) {
-        for (const ObjectID& id : inputs.liveExpenses->listed)
+    if (inputs.liveExpenses) {
+        for (const ObjectID& id : *inputs.liveExpenses)
             setExpense(id, ExpenseShare());
-    } else if (inputs.liveExpenses) {
-        m_unknownRowsLive = true;
-        for (const ObjectID& id : inputs.liveExpenses->listed) {
-            if (!id.isTemporary() && id.primaryKey() > 0)
-                setLiveRow(size_t(id.primaryKey()), false);
-        }
-        m_totals.liveExpenses = inputs.liveExpenses->count;
     }
     for (const Expense* expense : inputs.expenses) {
         if (stopped())
@@ -437,31 +430,17 @@ void DashboardLedger::setExpense(const ObjectID& id, std::optional<ExpenseShare>
     const bool saved = !id.isTemporary() && id.primaryKey() > 0;
     const size_t row = saved ? size_t(id.primaryKey()) : 0;
     if (saved) {
-        wasLive = wasLive || isLiveRow(row);
-        setLiveRow(row, share.has_value());
+        wasLive = wasLive || (row < m_liveExpenseRows.size() && m_liveExpenseRows[row]);
+        if (share && row >= m_liveExpenseRows.size())
+            m_liveExpenseRows.resize(std::max(row + 1, m_liveExpenseRows.size() * 2), false);
+        if (row < m_liveExpenseRows.size())
+            m_liveExpenseRows[row] = share.has_value();
     }
     m_totals.liveExpenses += int(share.has_value()) - int(wasLive);
     if (!share || (saved && share->isEmpty()))
         return;
     add(*share, 1);
     m_expenses.insert(id, *share);
-}
-
-bool DashboardLedger::isLiveRow(size_t row) const
-{
-    const RowState state = row < m_expenseRows.size() ? m_expenseRows[row] : RowState::unknown;
-    return state == RowState::unknown ? m_unknownRowsLive : state == RowState::live;
-}
-
-void DashboardLedger::setLiveRow(size_t row, bool live)
-{
-    if (row >= m_expenseRows.size()) {
-        if (live != m_unknownRowsLive)
-            m_expenseRows.resize(std::max(row + 1, m_expenseRows.size() * 2), RowState::unknown);
-        else
-            return;
-    }
-    m_expenseRows[row] = live ? RowState::live : RowState::notLive;
 }
 
 ObjectID DashboardLedger::keyOf(const ManagedObject& record)
@@ -617,15 +596,6 @@ bool DashboardLedger::follow(ObjectContext& context, const CompanyScope& scope, 
 
 bool DashboardLedger::follow(ObjectContext& context, const CompanyScope& scope, const SavedChanges& changes)
 {
-    // A row saved for the first time was not there before, whatever is assumed of rows not known.
-    for (const ObjectID& id : changes.inserted) {
-        const EntityDescription* entity = id.entity();
-        if (entity && entity->isKindOf(Expense::entityDescription()) && !id.isTemporary() && id.primaryKey() > 0) {
-            const size_t row = size_t(id.primaryKey());
-            if (row >= m_expenseRows.size() || m_expenseRows[row] == RowState::unknown)
-                setLiveRow(row, false);
-        }
-    }
     QList<ManagedObject*> records;
     for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated }) {
         for (const ObjectID& id : *ids) {

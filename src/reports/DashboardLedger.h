@@ -136,13 +136,8 @@ private:
     QHash<ObjectID, InvoiceShare> m_invoices;
     // The shares of the expenses that add something, and of those not saved yet.
     QHash<ObjectID, ExpenseShare> m_expenses;
-    // Whether each saved expense is live, by row: most of a long history add nothing, and need no
-    // share kept. A row not known either way is live when the reading listed the others.
-    enum class RowState : quint8 { unknown, live, notLive };
-    std::vector<RowState> m_expenseRows;
-    bool m_unknownRowsLive = false;
-    bool isLiveRow(size_t row) const;
-    void setLiveRow(size_t row, bool live);
+    // The live saved expenses by row: most of a long history add nothing, and need no share kept.
+    std::vector<bool> m_liveExpenseRows;
     // The refunding documents of each original, by its id, for its refunds are counted from its receipts.
     QHash<QUuid, QSet<ObjectID>> m_refunds;
     // The waiting quotes, once they are known; until then the count handed in.

@@ -52,16 +52,8 @@ struct DashboardMetrics
         // changed, inserted or deleted in the context, nor among `expenses`.
         QList<std::pair<ObjectID, ExpenseRow>> expenseRows;
         // When `expenses` holds only those that may add to a figure (see `DashboardLedger::countedSince`):
-        // all live expenses, the others among them adding nothing but being there. Either their IDs
-        // are listed, or, where those would be most of the store's rows, the IDs of the stored rows
-        // that are not live: then every other row stored when it was read is live.
-        struct LiveExpenses
-        {
-            qsizetype count = 0;
-            QList<ObjectID> listed;
-            bool listedAreLive = true;
-        };
-        std::optional<LiveExpenses> liveExpenses;
+        // the IDs of all live expenses, the others among them adding nothing but being there.
+        std::optional<QList<ObjectID>> liveExpenses;
         bool net = false;
         // "CHF" for a company in Switzerland, else "EUR".
         QString currencyCode = QStringLiteral("EUR");

@@ -292,11 +292,12 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     expectEqual("saved again");
 }
 
-// Read on a context of its own, the live expenses are counted, and only the stored ones that are not
-// live are named: those in the trash and those of another company. Whether any is left follows every
-// save from there as a new reading would see it: the only live one trashed, a trashed one taken back,
-// one of another company moved here, one added and deleted again.
-TEST_F(DashboardFiguresTest, LiveExpensesCountedOnAContextOfTheirOwnFollowEverySave)
+// Read on a context of its own, whether any live expense is left follows every save from there as a
+// new reading would see it: the only live one trashed, a trashed one taken back, one of another
+// company moved here, one added and deleted again. A save followed by a reading that saw it already,
+// as a merge may arrive after the reading, changes nothing there: each step's reading follows the
+// steps after it.
+TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySaveOnce)
 {
     Expense* live = expense(30, at(2023, 5, 1), at(2023, 5, 10));
     Expense* trashed = expense(40, at(2023, 6, 1), at(2023, 6, 10));
@@ -320,11 +321,14 @@ TEST_F(DashboardFiguresTest, LiveExpensesCountedOnAContextOfTheirOwnFollowEveryS
         });
         return ledger;
     };
-    const std::shared_ptr<DashboardLedger> followed = ownReading();
+    std::shared_ptr<DashboardLedger> followed = ownReading();
     ASSERT_TRUE(followed);
     EXPECT_TRUE(followed->metrics().hasExpenses);
-    QObject::connect(&view(), &ObjectContext::didSave, &view(),
-        [&](const SavedChanges& changes) { EXPECT_TRUE(followed->follow(view(), CompanyScope::main(), changes)); });
+    SavedChanges saved;
+    QObject::connect(&view(), &ObjectContext::didSave, &view(), [&](const SavedChanges& changes) {
+        EXPECT_TRUE(followed->follow(view(), CompanyScope::main(), changes));
+        saved = changes;
+    });
 
     Expense* added = nullptr;
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
@@ -344,8 +348,12 @@ TEST_F(DashboardFiguresTest, LiveExpensesCountedOnAContextOfTheirOwnFollowEveryS
         ASSERT_SAVED(view());
         const std::shared_ptr<DashboardLedger> again = ownReading();
         ASSERT_TRUE(again) << what;
-        EXPECT_EQ(followed->metrics(), again->metrics()) << what;
-        any = any && again->metrics().hasExpenses;
+        const DashboardMetrics read = again->metrics();
+        EXPECT_EQ(followed->metrics(), read) << what;
+        EXPECT_TRUE(again->follow(view(), CompanyScope::main(), saved)) << what;
+        EXPECT_EQ(again->metrics(), read) << what << ", followed after the reading";
+        any = any && read.hasExpenses;
+        followed = again;
     }
     // The steps pass through none being left and back.
     EXPECT_FALSE(any);
