@@ -423,12 +423,11 @@ struct FiguresReading
     std::optional<qsizetype> liveExpenseCount;
 };
 
-Result<FiguresReading> readLedger(
-    ObjectContext& context, const DashboardFigures::Request& request, const std::atomic_bool* cancelled)
+Result<FiguresReading> readLedger(ObjectContext& context, const DashboardFigures::Request& request,
+    const std::atomic_bool* cancelled, Fetching fetching)
 {
     FiguresReading reading;
     DashboardMetrics::Inputs inputs = inputsOf(request);
-    const Fetching fetching = Fetching::of(context);
     // Of a long history only the records that may add to a figure are read.
     const std::optional<Date> since = DashboardLedger::countedSince(inputs);
     const auto paid = since ? paidInvoicesSince(context, request.scope, *since, fetching)
@@ -474,7 +473,7 @@ Result<FiguresReading> readLedger(
 Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
     ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
 {
-    Result<FiguresReading> reading = readLedger(context, request, cancelled);
+    Result<FiguresReading> reading = readLedger(context, request, cancelled, Fetching::of(context));
     if (!reading)
         return reading.error();
     return std::move(reading.value().ledger);
@@ -483,10 +482,12 @@ Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
 Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
 {
     DashboardFigures figures;
+    // Judged before the figures bring records into the context: the lists read their own as well.
+    const Fetching fetching = Fetching::of(context);
     std::optional<QList<Expense*>> unpaidRead;
     std::optional<qsizetype> liveExpenseCount;
     if (request.figures) {
-        Result<FiguresReading> reading = readLedger(context, request, cancelled);
+        Result<FiguresReading> reading = readLedger(context, request, cancelled, fetching);
         if (!reading)
             return reading.error();
         figures.ledger = std::move(reading.value().ledger);
@@ -516,7 +517,8 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
 
     // Unordered, so that the store reads the few waiting ones by their index rather than go through
     // all expenses in the order of their dates; the queue has its own order.
-    FetchRequest waitingRequest = expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant()));
+    FetchRequest waitingRequest
+        = fetching.applied(expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant())));
     waitingRequest.sortDescriptors.clear();
     const auto waiting = live<Expense>(context, waitingRequest);
     if (!waiting)
@@ -528,7 +530,7 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
         unpaid = std::move(*unpaidRead);
     } else {
         QSet<const Expense*> taken;
-        if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken); !read)
+        if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken, fetching); !read)
             return read.error();
     }
     const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
@@ -539,16 +541,18 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     if (!request.showCancelled) {
         QList<Invoice*> cases;
         QSet<const Invoice*> taken;
-        if (const Status read = gather(context, notTrashedInvoices(request.scope), cancelledCaseKinds(), cases, taken); !read)
+        if (const Status read
+            = gather(context, notTrashedInvoices(request.scope), cancelledCaseKinds(), cases, taken, fetching);
+            !read)
             return read.error();
         hidden = CancelledDocuments::hiddenIDs(cases).ids;
     }
     // The newest invoices, as many more as may be hidden; all of them when live ones ran short.
-    FetchRequest newest = allInvoices(request.scope);
+    FetchRequest newest = fetching.applied(allInvoices(request.scope));
     newest.fetchLimit = int(recentInvoicesShown + hidden.size());
     auto recent = live<Invoice>(context, newest);
     if (recent && recent.value().size() < newest.fetchLimit && recent.value().size() < invoiceCount.value())
-        recent = live<Invoice>(context, allInvoices(request.scope));
+        recent = live<Invoice>(context, fetching.applied(allInvoices(request.scope)));
     if (!recent)
         return recent.error();
     QList<Invoice*> shown = std::move(recent).value();
@@ -556,7 +560,7 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     figures.recentInvoiceCount = std::max<qsizetype>(0, invoiceCount.value() - hidden.size());
     figures.firstRecentInvoices = BackgroundReading::idsOf(shown.mid(0, recentInvoicesShown));
 
-    auto read = live<Invoice>(context, recurringOccurrences(request.scope));
+    auto read = live<Invoice>(context, fetching.applied(recurringOccurrences(request.scope)));
     if (!read)
         return read.error();
     QList<Invoice*> occurrences = std::move(read).value();

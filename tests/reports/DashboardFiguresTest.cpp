@@ -112,6 +112,30 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                 EXPECT_EQ(figures.duplicates.first(), BackgroundReading::idsOf(duplicates.first().invoices()));
                 EXPECT_EQ(figures.recordCount, invoices.size() + expenses.size());
                 EXPECT_EQ(bool(figures.ledger), withFigures);
+
+                // Saved, a context of its own that holds no record yet reads the same lists, each
+                // record whole from the fetch that finds it.
+                if (view().hasChanges())
+                    continue;
+                ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
+                std::optional<DashboardFigures> own;
+                reader.performAndWait([&] {
+                    if (reader.registeredObjectCount() != 0 || !reader.beginReadTransaction().ok())
+                        return;
+                    Result<DashboardFigures> ownRead = DashboardFigures::read(reader, request);
+                    reader.endReadTransaction();
+                    if (ownRead.ok())
+                        own = std::move(ownRead).value();
+                });
+                ASSERT_TRUE(own.has_value());
+                EXPECT_EQ(own->reviewQueue, figures.reviewQueue);
+                EXPECT_EQ(own->openExpenseCount, figures.openExpenseCount);
+                EXPECT_EQ(own->firstOpenExpenses, figures.firstOpenExpenses);
+                EXPECT_EQ(own->recentInvoiceCount, figures.recentInvoiceCount);
+                EXPECT_EQ(own->firstRecentInvoices, figures.firstRecentInvoices);
+                EXPECT_EQ(own->duplicates, figures.duplicates);
+                EXPECT_EQ(own->recordCount, figures.recordCount);
+                EXPECT_EQ(own->metrics, figures.metrics);
             }
         }
     };
