@@ -323,6 +323,10 @@ int main(int argc, char** argv)
     ObjectContext reader(context.store(), ObjectContext::Concurrency::PrivateQueue);
     std::vector<double> readFigures;
     std::vector<double> allRecords;
+    // What the window reads first on it: the figures with the lists.
+    std::vector<double> wholeReadings;
+    DashboardFigures::Request withLists = request;
+    withLists.figures = true;
     bool agree = true;
     for (int round = 0; round < 15; ++round) {
         reader.performAndWait([&] {
@@ -351,6 +355,17 @@ int main(int argc, char** argv)
             reader.endReadTransaction();
             reader.reset();
             agree = agree && fromAll == narrowed;
+
+            if (!reader.beginReadTransaction().ok())
+                qFatal("no read transaction");
+            cold.restart();
+            const Result<DashboardFigures> whole = DashboardFigures::read(reader, withLists);
+            wholeReadings.push_back(ms(cold));
+            reader.endReadTransaction();
+            if (!whole || !whole.value().ledger)
+                qFatal("the dashboard's reading failed");
+            agree = agree && whole.value().metrics == narrowed;
+            reader.reset();
         });
     }
     if (!agree)
@@ -358,9 +373,12 @@ int main(int argc, char** argv)
 
     const BenchFigures::Figures cold = BenchFigures::of(readFigures);
     const BenchFigures::Figures coldAll = BenchFigures::of(allRecords);
+    const BenchFigures::Figures coldWhole = BenchFigures::of(wholeReadings);
     std::printf("first reading of the figures on a context of its own (load %.1f), equal to the cent:\n", BenchFigures::loadAverage());
     std::printf("  the records that may count   median %7.2f / p95 %7.2f / worst %7.2f ms (budget %.0f ms)\n", cold.median,
         cold.p95, cold.worst, budgetMs);
+    std::printf("  with the lists, as shown     median %7.2f / p95 %7.2f / worst %7.2f ms\n", coldWhole.median,
+        coldWhole.p95, coldWhole.worst);
     std::printf("  every record, as before      median %7.2f / p95 %7.2f / worst %7.2f ms\n", coldAll.median, coldAll.p95,
         coldAll.worst);
     // The window holds unsaved changes: the figures are still read on a context of their own, and

@@ -116,15 +116,29 @@ Result<QList<T*>> live(ObjectContext& context, const FetchRequest& request)
     return records;
 }
 
+// How a reading takes the records it finds. A context that holds records already gets them as
+// faults, found from the index alone; a context of its own that holds none yet reads them whole in
+// the fetch that finds them, for as faults each would be looked up again by its key when first asked.
+struct Fetching
+{
+    bool whole = false;
+
+    static Fetching of(const ObjectContext& context) { return { context.registeredObjectCount() == 0 }; }
+    FetchRequest applied(FetchRequest request) const
+    {
+        request.returnsObjectsAsFaults = !whole;
+        return request;
+    }
+};
+
 // Reads each of the conditions in a fetch of its own, which an index of the store serves; a record
-// found by several is taken once. The records come as faults: those the context holds already are
-// found from the index alone, the others are read in batches when first asked.
+// found by several is taken once.
 template <typename T>
 Status gather(ObjectContext& context, const FetchRequest& base, const QList<Predicate>& conditions, QList<T*>& records,
-    QSet<const T*>& taken)
+    QSet<const T*>& taken, Fetching fetching = {})
 {
     for (const Predicate& condition : conditions) {
-        FetchRequest request = base;
+        FetchRequest request = fetching.applied(base);
         request.sortDescriptors.clear();
         request.predicate = request.predicate && condition;
         const Result<QList<T*>> found = live<T>(context, request);
@@ -193,7 +207,8 @@ Status gatherByID(ObjectContext& context, const Predicate& paid, const QVariantL
 // `DashboardLedger::countedSince`): dated, paid or given a payment from then on, every refunding
 // document (its refunds are dated by the original's receipts) and the originals those point at.
 // The ledger decides on them as on all paid invoices; the others add nothing.
-Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyScope& scope, const Date& since)
+Result<QList<Invoice*>> paidInvoicesSince(
+    ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching)
 {
     const QVariant from = QVariant::fromValue(since);
     // Not a range the store would look up by its index of invoice dates, but one judged on the rows
@@ -206,7 +221,7 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
     Status read = gather(context, paidRequest,
         { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from),
             older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) },
-        invoices, taken);
+        invoices, taken, fetching);
     if (!read)
         return read.error();
 
@@ -288,12 +303,13 @@ Result<QList<Invoice*>> paidInvoicesSince(ObjectContext& context, const CompanyS
 
 // The live expenses of the dashboard that are not paid, in every other status than paid: two ranges
 // that an index serves.
-Status gatherUnpaid(ObjectContext& context, const CompanyScope& scope, QList<Expense*>& found, QSet<const Expense*>& taken)
+Status gatherUnpaid(ObjectContext& context, const CompanyScope& scope, QList<Expense*>& found, QSet<const Expense*>& taken,
+    Fetching fetching = {})
 {
     const QString paid = QStringLiteral("paid");
     return gather(context, expenses(scope),
         { Predicate::less(QStringLiteral("paymentStatusRaw"), paid), Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) },
-        found, taken);
+        found, taken, fetching);
 }
 
 // Of the live expenses, those that may add to a figure counted from `since` on: the unpaid ones as
@@ -307,11 +323,11 @@ struct ExpensesSince
     QList<std::pair<ObjectID, ExpenseRow>> rows;
 };
 
-Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since)
+Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching)
 {
     ExpensesSince found;
     QSet<const Expense*> taken;
-    if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken); !read)
+    if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken, fetching); !read)
         return read.error();
     found.records = found.unpaid;
 
@@ -407,24 +423,25 @@ struct FiguresReading
     std::optional<qsizetype> liveExpenseCount;
 };
 
-Result<FiguresReading> readLedger(
-    ObjectContext& context, const DashboardFigures::Request& request, const std::atomic_bool* cancelled)
+Result<FiguresReading> readLedger(ObjectContext& context, const DashboardFigures::Request& request,
+    const std::atomic_bool* cancelled, Fetching fetching)
 {
     FiguresReading reading;
     DashboardMetrics::Inputs inputs = inputsOf(request);
     // Of a long history only the records that may add to a figure are read.
     const std::optional<Date> since = DashboardLedger::countedSince(inputs);
-    const auto paid = since ? paidInvoicesSince(context, request.scope, *since) : live<Invoice>(context, paidInvoices(request.scope));
+    const auto paid = since ? paidInvoicesSince(context, request.scope, *since, fetching)
+                            : live<Invoice>(context, fetching.applied(paidInvoices(request.scope)));
     if (!paid)
         return paid.error();
-    const auto outstanding = live<Invoice>(context, outstandingInvoices(request.scope));
+    const auto outstanding = live<Invoice>(context, fetching.applied(outstandingInvoices(request.scope)));
     if (!outstanding)
         return outstanding.error();
     const auto quotes = context.fetch(pendingQuotes(request.scope));
     if (!quotes)
         return quotes.error();
     if (since) {
-        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since);
+        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since, fetching);
         if (!expenseList)
             return expenseList.error();
         Result<QList<ObjectID>> liveIDs = liveExpenseIDs(context, request.scope);
@@ -436,7 +453,7 @@ Result<FiguresReading> readLedger(
         inputs.expenses = std::move(expenseList.value().records);
         inputs.expenseRows = std::move(expenseList.value().rows);
     } else {
-        const auto expenseList = live<Expense>(context, expenses(request.scope));
+        const auto expenseList = live<Expense>(context, fetching.applied(expenses(request.scope)));
         if (!expenseList)
             return expenseList.error();
         inputs.expenses = expenseList.value();
@@ -456,7 +473,7 @@ Result<FiguresReading> readLedger(
 Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
     ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
 {
-    Result<FiguresReading> reading = readLedger(context, request, cancelled);
+    Result<FiguresReading> reading = readLedger(context, request, cancelled, Fetching::of(context));
     if (!reading)
         return reading.error();
     return std::move(reading.value().ledger);
@@ -465,10 +482,12 @@ Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
 Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
 {
     DashboardFigures figures;
+    // Judged before the figures bring records into the context: the lists read their own as well.
+    const Fetching fetching = Fetching::of(context);
     std::optional<QList<Expense*>> unpaidRead;
     std::optional<qsizetype> liveExpenseCount;
     if (request.figures) {
-        Result<FiguresReading> reading = readLedger(context, request, cancelled);
+        Result<FiguresReading> reading = readLedger(context, request, cancelled, fetching);
         if (!reading)
             return reading.error();
         figures.ledger = std::move(reading.value().ledger);
@@ -498,7 +517,8 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
 
     // Unordered, so that the store reads the few waiting ones by their index rather than go through
     // all expenses in the order of their dates; the queue has its own order.
-    FetchRequest waitingRequest = expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant()));
+    FetchRequest waitingRequest
+        = fetching.applied(expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant())));
     waitingRequest.sortDescriptors.clear();
     const auto waiting = live<Expense>(context, waitingRequest);
     if (!waiting)
@@ -510,7 +530,7 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
         unpaid = std::move(*unpaidRead);
     } else {
         QSet<const Expense*> taken;
-        if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken); !read)
+        if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken, fetching); !read)
             return read.error();
     }
     const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
@@ -521,16 +541,18 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     if (!request.showCancelled) {
         QList<Invoice*> cases;
         QSet<const Invoice*> taken;
-        if (const Status read = gather(context, notTrashedInvoices(request.scope), cancelledCaseKinds(), cases, taken); !read)
+        if (const Status read
+            = gather(context, notTrashedInvoices(request.scope), cancelledCaseKinds(), cases, taken, fetching);
+            !read)
             return read.error();
         hidden = CancelledDocuments::hiddenIDs(cases).ids;
     }
     // The newest invoices, as many more as may be hidden; all of them when live ones ran short.
-    FetchRequest newest = allInvoices(request.scope);
+    FetchRequest newest = fetching.applied(allInvoices(request.scope));
     newest.fetchLimit = int(recentInvoicesShown + hidden.size());
     auto recent = live<Invoice>(context, newest);
     if (recent && recent.value().size() < newest.fetchLimit && recent.value().size() < invoiceCount.value())
-        recent = live<Invoice>(context, allInvoices(request.scope));
+        recent = live<Invoice>(context, fetching.applied(allInvoices(request.scope)));
     if (!recent)
         return recent.error();
     QList<Invoice*> shown = std::move(recent).value();
@@ -538,7 +560,7 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     figures.recentInvoiceCount = std::max<qsizetype>(0, invoiceCount.value() - hidden.size());
     figures.firstRecentInvoices = BackgroundReading::idsOf(shown.mid(0, recentInvoicesShown));
 
-    auto read = live<Invoice>(context, recurringOccurrences(request.scope));
+    auto read = live<Invoice>(context, fetching.applied(recurringOccurrences(request.scope)));
     if (!read)
         return read.error();
     QList<Invoice*> occurrences = std::move(read).value();

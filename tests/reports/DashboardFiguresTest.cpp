@@ -112,6 +112,30 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                 EXPECT_EQ(figures.duplicates.first(), BackgroundReading::idsOf(duplicates.first().invoices()));
                 EXPECT_EQ(figures.recordCount, invoices.size() + expenses.size());
                 EXPECT_EQ(bool(figures.ledger), withFigures);
+
+                // Saved, a context of its own that holds no record yet reads the same lists, each
+                // record whole from the fetch that finds it.
+                if (view().hasChanges())
+                    continue;
+                ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
+                std::optional<DashboardFigures> own;
+                reader.performAndWait([&] {
+                    if (reader.registeredObjectCount() != 0 || !reader.beginReadTransaction().ok())
+                        return;
+                    Result<DashboardFigures> ownRead = DashboardFigures::read(reader, request);
+                    reader.endReadTransaction();
+                    if (ownRead.ok())
+                        own = std::move(ownRead).value();
+                });
+                ASSERT_TRUE(own.has_value());
+                EXPECT_EQ(own->reviewQueue, figures.reviewQueue);
+                EXPECT_EQ(own->openExpenseCount, figures.openExpenseCount);
+                EXPECT_EQ(own->firstOpenExpenses, figures.firstOpenExpenses);
+                EXPECT_EQ(own->recentInvoiceCount, figures.recentInvoiceCount);
+                EXPECT_EQ(own->firstRecentInvoices, figures.firstRecentInvoices);
+                EXPECT_EQ(own->duplicates, figures.duplicates);
+                EXPECT_EQ(own->recordCount, figures.recordCount);
+                EXPECT_EQ(own->metrics, figures.metrics);
             }
         }
     };
@@ -226,12 +250,29 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
         inputs.now = request.now;
         return DashboardMetrics::compute(inputs);
     };
+    // Saved, the figures are also read on a context of their own that holds no record yet, as the
+    // dashboard reads them first: there the records come whole from the fetches that find them.
     auto expectEqual = [&](const char* state) {
         for (const bool net : { false, true }) {
+            const DashboardMetrics expected = fromAll(request(net));
             const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(view(), request(net));
             ASSERT_TRUE(read.ok()) << state;
             ASSERT_TRUE(read.value()->isComplete()) << state;
-            EXPECT_EQ(read.value()->metrics(), fromAll(request(net))) << state << (net ? " net" : " gross");
+            EXPECT_EQ(read.value()->metrics(), expected) << state << (net ? " net" : " gross");
+            if (view().hasChanges())
+                continue;
+            ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
+            std::optional<DashboardMetrics> own;
+            reader.performAndWait([&] {
+                ASSERT_EQ(reader.registeredObjectCount(), 0);
+                ASSERT_TRUE(reader.beginReadTransaction().ok());
+                const Result<std::shared_ptr<DashboardLedger>> ownRead = DashboardFigures::readFigures(reader, request(net));
+                reader.endReadTransaction();
+                if (ownRead.ok() && ownRead.value()->isComplete())
+                    own = ownRead.value()->metrics();
+            });
+            ASSERT_TRUE(own.has_value()) << state;
+            EXPECT_EQ(*own, expected) << state << (net ? " net" : " gross") << ", on a context of its own";
         }
     };
     expectEqual("saved");
@@ -273,6 +314,74 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     ASSERT_SAVED(view());
     EXPECT_EQ(followed.metrics(), fromAll(request(false)));
     expectEqual("saved again");
+}
+
+// Read on a context of its own, whether any live expense is left follows every save from there as a
+// new reading would see it: the only live one trashed, a trashed one taken back, one of another
+// company moved here, one added and deleted again. A save followed by a reading that saw it already,
+// as a merge may arrive after the reading, changes nothing there: each step's reading follows the
+// steps after it.
+TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySaveOnce)
+{
+    Expense* live = expense(30, at(2023, 5, 1), at(2023, 5, 10));
+    Expense* trashed = expense(40, at(2023, 6, 1), at(2023, 6, 10));
+    trashed->setTrashedAt(m_now);
+    Expense* elsewhere = expense(50, at(2023, 7, 1), at(2023, 7, 10));
+    elsewhere->setCompanyID(QUuid::createUuid());
+    ASSERT_SAVED(view());
+
+    DashboardFigures::Request request;
+    request.now = m_now;
+    auto ownReading = [&]() -> std::shared_ptr<DashboardLedger> {
+        ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
+        std::shared_ptr<DashboardLedger> ledger;
+        reader.performAndWait([&] {
+            if (!reader.beginReadTransaction().ok())
+                return;
+            const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(reader, request);
+            reader.endReadTransaction();
+            if (read.ok() && read.value()->isComplete())
+                ledger = read.value();
+        });
+        return ledger;
+    };
+    std::shared_ptr<DashboardLedger> followed = ownReading();
+    ASSERT_TRUE(followed);
+    EXPECT_TRUE(followed->metrics().hasExpenses);
+    SavedChanges saved;
+    QObject::connect(&view(), &ObjectContext::didSave, &view(), [&](const SavedChanges& changes) {
+        EXPECT_TRUE(followed->follow(view(), CompanyScope::main(), changes));
+        saved = changes;
+    });
+
+    Expense* added = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        { "the only live one trashed", [&] { live->setTrashedAt(m_now); } },
+        { "a trashed one taken back", [&] { trashed->setTrashedAt(std::nullopt); } },
+        { "trashed again", [&] { trashed->setTrashedAt(m_now); } },
+        { "one of another company moved here", [&] { elsewhere->setCompanyID(std::nullopt); } },
+        { "one added, the moved one trashed", [&] {
+             added = expense(60, at(2023, 8, 1), at(2023, 8, 10));
+             elsewhere->setTrashedAt(m_now);
+         } },
+        { "the added one deleted", [&] { view().deleteObject(added); } },
+    };
+    bool any = true;
+    for (const auto& [what, change] : steps) {
+        change();
+        ASSERT_SAVED(view());
+        const std::shared_ptr<DashboardLedger> again = ownReading();
+        ASSERT_TRUE(again) << what;
+        const DashboardMetrics read = again->metrics();
+        EXPECT_EQ(followed->metrics(), read) << what;
+        EXPECT_TRUE(again->follow(view(), CompanyScope::main(), saved)) << what;
+        EXPECT_EQ(again->metrics(), read) << what << ", followed after the reading";
+        any = any && read.hasExpenses;
+        followed = again;
+    }
+    // The steps pass through none being left and back.
+    EXPECT_FALSE(any);
+    EXPECT_FALSE(followed->metrics().hasExpenses);
 }
 
 } // namespace
