@@ -14,8 +14,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QTransform>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +26,8 @@ namespace {
 constexpr double cornerRadius = 16;
 // Room around the card for the shadow and the hover growth.
 constexpr int margin = 6;
+// Rows of pixels a shape is filled in at a time: fewer than the raster engine shares out among threads.
+constexpr int shapeBandRows = 16;
 
 QFont valueFont(bool compact)
 {
@@ -246,9 +250,10 @@ void KPICardView::paintEvent(QPaintEvent*)
 
     // Grows about its centre under the pointer.
     const double scale = 1.0 + 0.02 * lift;
-    painter.translate(card.center());
-    painter.scale(scale, scale);
-    painter.translate(-card.center());
+    QTransform grown;
+    grown.translate(card.center().x(), card.center().y());
+    grown.scale(scale, scale);
+    grown.translate(-card.center().x(), -card.center().y());
 
     QPainterPath shape;
     shape.addRoundedRect(card, cornerRadius, cornerRadius);
@@ -257,30 +262,46 @@ void KPICardView::paintEvent(QPaintEvent*)
     const double shadowOpacity = 0.05 + 0.10 * lift;
     const double shadowBlur = 8 + 8 * lift;
     const double shadowOffset = 4 + 4 * lift;
+    QList<QPainterPath> shadows;
     for (int step = 1; step <= 4; ++step) {
         const double spread = shadowBlur * step / 8.0;
         QPainterPath blur;
         blur.addRoundedRect(card.adjusted(-spread / 2, shadowOffset - spread / 2, spread / 2, shadowOffset + spread / 2),
             cornerRadius + spread / 2, cornerRadius + spread / 2);
-        painter.fillPath(blur, DesignTokens::withOpacity(m_color, shadowOpacity / 4));
+        shadows.append(blur);
     }
-
-    painter.fillPath(shape, palette().window());
-    painter.save();
-    painter.setClipPath(shape);
+    const QColor shadowColor = DesignTokens::withOpacity(m_color, shadowOpacity / 4);
     QLinearGradient wash(card.topLeft(), QPointF(card.left(), card.top() + 60));
     wash.setColorAt(0, DesignTokens::withOpacity(m_color, 0.08));
     wash.setColorAt(1, DesignTokens::withOpacity(m_color, 0));
-    painter.fillRect(QRectF(card.left(), card.top(), card.width(), 60), wash);
     // The watermark runs off the top trailing corner on purpose: most of the symbol shows, and the
     // card's rounded edge cuts the rest, in the same share at either size and any text size.
     const int watermark = int(std::round((m_compact ? 44 : 64) * AppFontScale::shared().factor()));
     const QPixmap mark = SymbolIcon::pixmap(m_icon, watermark, DesignTokens::withOpacity(m_color, 0.06), devicePixelRatioF());
-    painter.drawPixmap(QPointF(card.right() - watermark * 0.6, card.top() - watermark * 0.16), mark);
-    painter.restore();
+    const QPen outline(DesignTokens::withOpacity(m_color, 0.10 + 0.20 * lift), 1);
 
-    painter.setPen(QPen(DesignTokens::withOpacity(m_color, 0.10 + 0.20 * lift), 1));
-    painter.drawPath(shape);
+    // The shapes are painted a band of rows at a time, each pixel as a whole card would paint it.
+    // The raster engine hands a fill of many rows to its thread pool and waits for it: at every
+    // rebuild of the dashboard that woke pool threads several times per card, which took longer
+    // than the filling, and the longer the busier the machine.
+    const int band = std::max(1, int(shapeBandRows / devicePixelRatioF()));
+    for (int top = 0; top < height(); top += band) {
+        painter.save();
+        painter.setClipRect(QRect(0, top, width(), band));
+        painter.setTransform(grown);
+        for (const QPainterPath& blur : std::as_const(shadows))
+            painter.fillPath(blur, shadowColor);
+        painter.fillPath(shape, palette().window());
+        painter.save();
+        painter.setClipPath(shape, Qt::IntersectClip);
+        painter.fillRect(QRectF(card.left(), card.top(), card.width(), 60), wash);
+        painter.drawPixmap(QPointF(card.right() - watermark * 0.6, card.top() - watermark * 0.16), mark);
+        painter.restore();
+        painter.setPen(outline);
+        painter.drawPath(shape);
+        painter.restore();
+    }
+    painter.setTransform(grown);
 
     const QRectF content = contentRect();
 
