@@ -4,6 +4,7 @@
 #include "reports/views/ReportStyle.h"
 #include "tax/CurrencyStore.h"
 #include "ui/AppFontScale.h"
+#include "ui/views/BandedPainting.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SpringAnimation.h"
@@ -17,7 +18,6 @@
 #include <QTransform>
 #include <QVariantAnimation>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,8 +26,6 @@ namespace {
 constexpr double cornerRadius = 16;
 // Room around the card for the shadow and the hover growth.
 constexpr int margin = 6;
-// Rows of pixels a shape is filled in at a time: fewer than the raster engine shares out among threads.
-constexpr int shapeBandRows = 16;
 
 QFont valueFont(bool compact)
 {
@@ -280,27 +278,21 @@ void KPICardView::paintEvent(QPaintEvent*)
     const QPixmap mark = SymbolIcon::pixmap(m_icon, watermark, DesignTokens::withOpacity(m_color, 0.06), devicePixelRatioF());
     const QPen outline(DesignTokens::withOpacity(m_color, 0.10 + 0.20 * lift), 1);
 
-    // The shapes are painted a band of rows at a time, each pixel as a whole card would paint it.
-    // The raster engine hands a fill of many rows to its thread pool and waits for it: at every
-    // rebuild of the dashboard that woke pool threads several times per card, which took longer
-    // than the filling, and the longer the busier the machine.
-    const int band = std::max(1, int(shapeBandRows / devicePixelRatioF()));
-    for (int top = 0; top < height(); top += band) {
-        painter.save();
-        painter.setClipRect(QRect(0, top, width(), band));
-        painter.setTransform(grown);
+    // The card's large shapes in bands: at each rebuild of the dashboard, filling them whole woke the
+    // raster engine's pool threads several times per card.
+    BandedPainting::paint(painter, rect(), [&](QPainter& band) {
+        band.setTransform(grown);
         for (const QPainterPath& blur : std::as_const(shadows))
-            painter.fillPath(blur, shadowColor);
-        painter.fillPath(shape, palette().window());
-        painter.save();
-        painter.setClipPath(shape, Qt::IntersectClip);
-        painter.fillRect(QRectF(card.left(), card.top(), card.width(), 60), wash);
-        painter.drawPixmap(QPointF(card.right() - watermark * 0.6, card.top() - watermark * 0.16), mark);
-        painter.restore();
-        painter.setPen(outline);
-        painter.drawPath(shape);
-        painter.restore();
-    }
+            band.fillPath(blur, shadowColor);
+        band.fillPath(shape, palette().window());
+        band.save();
+        band.setClipPath(shape, Qt::IntersectClip);
+        band.fillRect(QRectF(card.left(), card.top(), card.width(), 60), wash);
+        band.drawPixmap(QPointF(card.right() - watermark * 0.6, card.top() - watermark * 0.16), mark);
+        band.restore();
+        band.setPen(outline);
+        band.drawPath(shape);
+    });
     painter.setTransform(grown);
 
     const QRectF content = contentRect();
