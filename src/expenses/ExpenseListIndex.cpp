@@ -17,6 +17,7 @@ constexpr char entrySeparator = 0x1E;
 
 void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& baseCurrencyCode, bool splitByRate)
 {
+    m_unsearched.reset();
     m_splitByRate = splitByRate;
     m_sharesRead = splitByRate;
     m_entries.clear();
@@ -43,6 +44,7 @@ void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& b
 void ExpenseListIndex::rebind(const QList<Expense*>& objects)
 {
     Q_ASSERT(objects.size() == m_entries.size());
+    m_unsearched.reset();
     // The places stay, as the records' IDs do.
     for (qsizetype i = 0; i < m_entries.size() && i < objects.size(); ++i) {
         m_entries[i].expense = objects[i];
@@ -116,6 +118,8 @@ void ExpenseListIndex::listQueueExpenses()
 
 void ExpenseListIndex::setSplitByRate(bool split)
 {
+    if (split != m_splitByRate)
+        m_unsearched.reset();
     m_splitByRate = split;
     if (!split || m_sharesRead)
         return;
@@ -166,6 +170,7 @@ bool ExpenseListIndex::refresh(Expense& expense, const QString& baseCurrencyCode
     const qsizetype position = positionOf(&expense);
     if (position < 0 || m_compact[size_t(position)].removed)
         return false;
+    m_unsearched.reset();
     ExpenseListEntry& entry = m_entries[position];
     ExpenseListEntry fresh = ExpenseListEntry::of(expense, baseCurrencyCode, m_sharesRead);
     if (fresh.foldedSearchFields != entry.foldedSearchFields || fresh.grossText != entry.grossText) {
@@ -192,6 +197,7 @@ bool ExpenseListIndex::remove(const Expense* expense)
     const qsizetype position = positionOf(expense);
     if (position < 0 || m_compact[size_t(position)].removed)
         return false;
+    m_unsearched.reset();
     m_compact[size_t(position)].removed = true;
     ++m_removedCount;
     if (m_entries[position].waitsForReview)
@@ -281,13 +287,29 @@ void ExpenseListIndex::matchSearch(const ExpenseSearch& search)
 
 ExpenseListIndex::Evaluation ExpenseListIndex::evaluate(const ExpenseListFilter& filter, const Date& now)
 {
+    const std::optional<ExpenseSearch> search = ExpenseSearch::parse(filter.searchText);
+    if (search) {
+        matchSearch(*search);
+    } else {
+        m_lastSearch.reset();
+        // Without a search the evaluation follows from the entries, the other filters and the day.
+        ExpenseListFilter unsearched = filter;
+        unsearched.searchText.clear();
+        const QDate day = now.localDay();
+        if (!m_unsearched || !(m_unsearched->filter == unsearched) || m_unsearched->day != day)
+            m_unsearched = Unsearched{unsearched, day, evaluateMatches(filter, now, false)};
+        Evaluation evaluation = m_unsearched->evaluation;
+        // The review queue as it stands, as every evaluation hands it out.
+        evaluation.reviewQueue = m_queueExpenses;
+        return evaluation;
+    }
+    return evaluateMatches(filter, now, true);
+}
+
+ExpenseListIndex::Evaluation ExpenseListIndex::evaluateMatches(const ExpenseListFilter& filter, const Date& now, bool searched)
+{
     Evaluation evaluation;
     const std::optional<std::pair<Date, Date>> interval = filter.period.dateInterval(now);
-    const std::optional<ExpenseSearch> search = ExpenseSearch::parse(filter.searchText);
-    if (search)
-        matchSearch(*search);
-    else
-        m_lastSearch.reset();
     const qint64 today = now.localDay().toJulianDay();
     const double from = interval ? interval->first.secondsSinceReference() : -std::numeric_limits<double>::infinity();
     const double until = interval ? interval->second.secondsSinceReference() : std::numeric_limits<double>::infinity();
@@ -306,7 +328,7 @@ ExpenseListIndex::Evaluation ExpenseListIndex::evaluate(const ExpenseListFilter&
     evaluation.shown.reserve(m_entries.size());
     for (size_t i = 0; i < m_compact.size(); ++i) {
         const Compact& entry = m_compact[i];
-        if (entry.removed || (search && !m_matches[i]) || entry.invoiceDate < from || !(entry.invoiceDate < until))
+        if (entry.removed || (searched && !m_matches[i]) || entry.invoiceDate < from || !(entry.invoiceDate < until))
             continue;
         if ((categoryTest == CategoryTest::none && entry.category != -1)
             || (categoryTest == CategoryTest::one && entry.category != category))

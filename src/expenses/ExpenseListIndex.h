@@ -9,6 +9,7 @@
 #include "store/ObjectID.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -85,6 +86,8 @@ private:
     // Which entries the search text matches. Typing on narrows: a text that contains the last one is
     // looked for only among the last one's matches, when they are few.
     void matchSearch(const ExpenseSearch& search);
+    // The evaluation over every entry; a searched one keeps only the entries the last search matched.
+    Evaluation evaluateMatches(const ExpenseListFilter& filter, const Date& now, bool searched);
 
     void orderQueue();
     void listQueueExpenses();
@@ -142,4 +145,13 @@ private:
     std::vector<bool> m_matches;
     std::optional<ExpenseSearch> m_lastSearch;
     qsizetype m_lastMatchCount = 0;
+    // The evaluation without a search, kept until an entry changes: clearing a search shows it again
+    // at once instead of going over every entry.
+    struct Unsearched
+    {
+        ExpenseListFilter filter;
+        QDate day;
+        Evaluation evaluation;
+    };
+    std::optional<Unsearched> m_unsearched;
 };

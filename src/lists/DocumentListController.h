@@ -13,6 +13,7 @@
 #include "store/FetchRequest.h"
 #include "store/ObjectID.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -105,4 +106,17 @@ private:
     quint64 m_loadNumber = 0;
     // Documents edited in this context while the reading was under way.
     QSet<ObjectID> m_changedWhileLoading;
+    // The rows without a search, kept while what they were computed from holds: clearing a search
+    // shows them again at once instead of going over every document.
+    struct Unsearched
+    {
+        quint64 generation = 0;
+        Filter filter;
+        QDate day;
+        int revision = 0;
+        Result result;
+    };
+    std::optional<Unsearched> m_unsearched;
+    // Changed search texts are joined at the next turn after the change, not at the next keystroke.
+    bool m_rejoinQueued = false;
 };

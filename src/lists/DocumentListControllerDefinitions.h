@@ -168,8 +168,15 @@ template <typename Traits>
 void DocumentListController<Traits>::objectsChanged(const ObjectChanges &changes)
 {
     const DocumentListChange change = DocumentListChange::of(changes, m_documents, m_scope);
-    // The search texts of what changed are made again when next searched.
+    // The search texts of what changed are made again, once this change is through: a keystroke
+    // right after an edit then finds them joined.
     m_index.forgetChanged(changes);
+    if (!std::exchange(m_rejoinQueued, true)) {
+        QMetaObject::invokeMethod(this, [this] {
+            m_rejoinQueued = false;
+            m_index.rejoin(m_snapshot.documents, m_snapshot.generation);
+        }, Qt::QueuedConnection);
+    }
     if (change.edited)
         ++m_revision;
     if (m_loading) {
@@ -205,7 +212,23 @@ void DocumentListController<Traits>::objectsChanged(const ObjectChanges &changes
 template <typename Traits>
 void DocumentListController<Traits>::recompute()
 {
-    m_result = Traits::compute(m_snapshot, m_filter, m_index, m_revision, m_context, m_now());
+    const Date now = m_now();
+    if (DocumentSearchIndex::query(m_filter.searchText)) {
+        m_result = Traits::compute(m_snapshot, m_filter, m_index, m_revision, m_context, now);
+        Q_EMIT changed();
+        return;
+    }
+    // Without a search the rows follow from the snapshot, the other filters and the day alone.
+    Filter filter = m_filter;
+    filter.searchText.clear();
+    const QDate day = now.localDay();
+    const bool holds = m_unsearched && m_unsearched->generation == m_snapshot.generation
+        && m_unsearched->filter == filter && m_unsearched->day == day && m_unsearched->revision == m_revision;
+    if (!holds) {
+        m_unsearched = Unsearched{m_snapshot.generation, std::move(filter), day, m_revision,
+                                  Traits::compute(m_snapshot, m_filter, m_index, m_revision, m_context, now)};
+    }
+    m_result = m_unsearched->result;
     Q_EMIT changed();
 }
 

@@ -450,22 +450,20 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
                                           const DocumentSearchQuery &query, quint64 generation)
 {
     const qsizetype count = documents.size();
-    if (m_joinedGeneration != generation || m_starts.size() != count + 1) {
-        if (!rejoinChanged(documents)) {
-            m_joined.clear();
-            m_starts.clear();
-            m_starts.reserve(count + 1);
-            m_joinedDocuments = documents;
-            for (const ManagedObject *document : documents) {
-                m_starts.append(m_joined.size());
-                m_joined += documentText(*document);
-                // Words hold no line break, so no match runs from one document into the next.
-                m_joined += QLatin1Char('\n');
-            }
+    if (!rejoin(documents, generation)) {
+        m_joined.clear();
+        m_starts.clear();
+        m_starts.reserve(count + 1);
+        m_joinedDocuments = documents;
+        for (const ManagedObject *document : documents) {
             m_starts.append(m_joined.size());
-            m_outdatedRows.clear();
-            m_wordHits.clear();
+            m_joined += documentText(*document);
+            // Words hold no line break, so no match runs from one document into the next.
+            m_joined += QLatin1Char('\n');
         }
+        m_starts.append(m_joined.size());
+        m_outdatedRows.clear();
+        m_wordHits.clear();
         m_changedSinceJoin.clear();
         m_joinedGeneration = generation;
     }
@@ -509,6 +507,17 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
         }
     }
     return matched;
+}
+
+bool DocumentSearchIndex::rejoin(const QList<const ManagedObject *> &documents, quint64 generation)
+{
+    if (m_joinedGeneration == generation && m_starts.size() == documents.size() + 1)
+        return true;
+    if (!rejoinChanged(documents))
+        return false;
+    m_changedSinceJoin.clear();
+    m_joinedGeneration = generation;
+    return true;
 }
 
 bool DocumentSearchIndex::rejoinChanged(const QList<const ManagedObject *> &documents)

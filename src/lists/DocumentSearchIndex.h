@@ -90,6 +90,10 @@ public:
     // `generation` names the list of documents; a new list joins its texts again.
     QList<bool> matchAll(const QList<const ManagedObject *> &documents, const QList<double> &grossTotals,
                          const DocumentSearchQuery &query, quint64 generation);
+    // Writes the texts of the documents changed since the texts were joined into them, when the
+    // documents are the same in the same order, so that the next search finds them joined; a list
+    // to join anew is left to that search. True when the joined texts hold for the generation.
+    bool rejoin(const QList<const ManagedObject *> &documents, quint64 generation);
 
     // The table builders.
     static QHash<ObjectID, QString> fetchLineTexts(ObjectContext &context, const EntityDescription &lineEntity,

@@ -203,7 +203,7 @@ void DesktopSearchIndexer::handleChanges(const QList<ChangedRecord> &changes)
 {
     QSet<QString> identifiers;
     for (const ChangedRecord &change : changes) {
-        if (change.entityName == invoiceEntity || change.entityName == clientEntity)
+        if (indexesEntity(change.entityName))
             identifiers.insert(change.identifier);
     }
     if (identifiers.isEmpty() || !m_isIndexing)
@@ -223,6 +223,11 @@ void DesktopSearchIndexer::handleChanges(const QList<ChangedRecord> &changes)
         }
         self->runUpdate();
     });
+}
+
+bool DesktopSearchIndexer::indexesEntity(const QString &entityName)
+{
+    return entityName == invoiceEntity || entityName == clientEntity;
 }
 
 void DesktopSearchIndexer::appLockChanged()

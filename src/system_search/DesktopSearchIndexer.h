@@ -120,6 +120,9 @@ public:
     void rebuildIfNeeded();
     void rebuild();
     void handleChanges(const QList<ChangedRecord> &changes);
+    // Whether records of the entity have items in the index (invoices and clients); changes of
+    // any other are of no concern to it.
+    static bool indexesEntity(const QString &entityName);
     // Called when the app lock is switched on or off.
     void appLockChanged();
 

@@ -19,9 +19,11 @@ DesktopSearchService &DesktopSearchService::shared()
 QList<ChangedRecord> DesktopSearchService::changedRecords(const SavedChanges &changes, const ObjectContext &context)
 {
     QList<ChangedRecord> records;
+    // A save of the background numbering names thousands of expenses at a time, on the interface
+    // thread: records the index keeps no items of are passed over before any URI is made for them.
     for (const QList<ObjectID> *ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
         for (const ObjectID &id : *ids) {
-            if (!id.isNull() && !id.isTemporary())
+            if (!id.isNull() && !id.isTemporary() && DesktopSearchIndexer::indexesEntity(id.entity()->name()))
                 records.append({ id.entity()->name(), context.store()->uriRepresentation(id) });
         }
     }

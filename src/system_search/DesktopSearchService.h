@@ -25,6 +25,7 @@ public:
 
     DesktopSearchIndexer *indexer() const { return m_indexer.get(); }
 
+    // The invoices and clients a save or merge names; records of other entities are left out.
     static QList<ChangedRecord> changedRecords(const SavedChanges &changes, const ObjectContext &context);
 
 private:

@@ -365,3 +365,43 @@ TEST_F(ExpenseListControllerTest, AListClosedWhileItsReadingIsBoundLeavesTheCont
     ASSERT_TRUE(TestSupport::waitUntil([&] { return again.isComplete(); }));
     expectSame(again.evaluation(), complete({}, false));
 }
+
+TEST_F(ExpenseListControllerTest, ASearchClearedAfterAChangeShowsWhatAListOpenedAfreshShows)
+{
+    QList<Expense*> expenses;
+    for (int i = 0; i < 30; ++i)
+        expenses << expense(i);
+    ASSERT_SAVED(view());
+    ExpenseListFilter open;
+    open.status = ExpenseStatusFilter::open;
+    ExpenseListFilter thisYear;
+    thisYear.period = ExpensePeriod::thisYear;
+    // Each change is made while a search shows; clearing it must show the change.
+    const QList<std::pair<const char*, std::function<void()>>> changes = {
+        {"paid", [&] { expenses.at(1)->markPaid(Date::now(), std::nullopt); }},
+        {"renamed", [&] { expenses.at(2)->setSellerName(QStringLiteral("Weber Druck")); }},
+        {"reviewed", [&] { expenses.at(3)->setReviewedAt(Date::now()); }},
+        {"trashed", [&] { expenses.at(4)->setTrashedAt(Date::now()); }},
+        {"categorised", [&] { expenses.at(6)->setCategoryKey(QStringLiteral("software")); }},
+        {"added", [&] { expenses << expense(77); }},
+    };
+    for (const ExpenseListFilter& filter : {ExpenseListFilter{}, open, thisYear}) {
+        ExpenseListController list(view(), CompanyScope::main(), filter, QStringLiteral("EUR"), false);
+        const ExpenseListIndex::Evaluation before = list.evaluation();
+        ExpenseListFilter searched = filter;
+        searched.searchText = QStringLiteral("müller");
+        list.setFilter(searched);
+        ASSERT_LT(list.evaluation().shown.size(), before.shown.size());
+        list.setFilter(filter);
+        expectSame(list.evaluation(), before);
+        for (const auto& [name, change] : changes) {
+            SCOPED_TRACE(name);
+            list.setFilter(searched);
+            change();
+            ASSERT_SAVED(view());
+            turn();
+            list.setFilter(filter);
+            expectSame(list.evaluation(), fresh(filter, false));
+        }
+    }
+}

@@ -588,3 +588,57 @@ TEST_F(DocumentSearchIndexTest, TextsReadAgainAfterASaveOfManyDocumentsHoldWhatI
 }
 
 } // namespace
+
+TEST_F(DocumentSearchIndexTest, AClearedSearchShowsWhatAListOpenedAfreshShowsAndFindsTheEditsMadeMeanwhile)
+{
+    QList<Invoice*> documents;
+    for (int i = 0; i < 12; ++i) {
+        Invoice* document = invoice(QStringLiteral("RE-%1").arg(200 + i), 50.0 + i, i % 4 ? QStringLiteral("sent") : QStringLiteral("paid"),
+            QStringLiteral("standard"), localDay(2024, 1 + i % 6, 3 + i));
+        document->setClientNameSnapshot(i % 3 ? QStringLiteral("Weber") : QStringLiteral("Nordbau"));
+        documents.append(document);
+    }
+    ASSERT_SAVED(view());
+    InvoiceListController list(view(), CompanyScope::main(), defaults());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.searchIndex().hasReadTexts(); }, 20000));
+    // A list opened now, its texts read from the store: what the one kept open must show.
+    const auto expectAsOpenedAfresh = [&](const QString& search, const char* after) {
+        InvoiceListController opened(view(), CompanyScope::main(), defaults());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return opened.searchIndex().hasReadTexts(); }, 20000));
+        if (list.filter().status)
+            opened.toggleStatus(*list.filter().status);
+        opened.setSearchText(search);
+        list.setSearchText(search);
+        EXPECT_EQ(list.result().rows, opened.result().rows) << after << ", searched for " << qPrintable(search);
+        EXPECT_EQ(list.result().chipCounts, opened.result().chipCounts) << after;
+        EXPECT_EQ(list.result().allCount, opened.result().allCount) << after;
+    };
+
+    const QList<Invoice*> before = list.result().rows;
+    ASSERT_EQ(before.size(), 12);
+    list.setSearchText(QStringLiteral("nordbau"));
+    ASSERT_EQ(list.result().rows.size(), 4);
+    list.setSearchText(QString());
+    EXPECT_EQ(list.result().rows, before) << "the rows in their order, as before the search";
+
+    // Each change is made while a search shows, and saved; the loop turns before the next search.
+    const QList<std::pair<const char*, std::function<void()>>> changes = {
+        {"paid", [&] { documents.at(1)->setStatusRaw(QStringLiteral("paid")); }},
+        {"client renamed", [&] { documents.at(2)->setClientNameSnapshot(QStringLiteral("Nordbau Süd")); }},
+        {"line renamed", [&] { documents.at(4)->lineItems().first()->setName(QStringLiteral("Nordbau Gerüst")); }},
+        {"trashed", [&] { documents.at(3)->setTrashedAt(Date::now()); }},
+        {"cancelled", [&] { documents.at(5)->setStatusRaw(QStringLiteral("cancelled")); }},
+        {"added", [&] { invoice(QStringLiteral("RE-900"), 12)->setClientNameSnapshot(QStringLiteral("Nordbau Ost")); }},
+    };
+    for (const auto& [name, change] : changes) {
+        list.setSearchText(QStringLiteral("weber"));
+        change();
+        ASSERT_SAVED(view());
+        TestSupport::turnUntil([] { return false; }, 3);
+        expectAsOpenedAfresh(QStringLiteral("nordbau"), name);
+        expectAsOpenedAfresh(QString(), name);
+        list.toggleStatus(DocumentStatus::paid);
+        expectAsOpenedAfresh(QString(), name);
+        list.toggleStatus(DocumentStatus::paid);
+    }
+}

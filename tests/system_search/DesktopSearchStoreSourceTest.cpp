@@ -2,6 +2,7 @@
 #include "IntentsTestSupport.h"
 
 #include "model/AdditionalCompany.h"
+#include "model/Expense.h"
 #include "store/PersistentStore.h"
 #include "system_search/DesktopSearchService.h"
 #include "system_search/SearchIndexFile.h"
@@ -166,14 +167,17 @@ TEST_F(DesktopSearchStoreSourceTest, ARebuildOnTheStoreWritesEveryItemToTheIndex
 
 TEST_F(DesktopSearchStoreSourceTest, SavesNameTheirRecordsByEntityAndIdentifier)
 {
-    mainProfile();
+    CompanyProfile *company = mainProfile();
     ASSERT_SAVED(view());
     QList<ChangedRecord> named;
     QObject::connect(&view(), &ObjectContext::didSave,
         [&](const SavedChanges &changes) { named = DesktopSearchService::changedRecords(changes, view()); });
     Invoice *document = invoice(10);
     Client *customer = client(QStringLiteral("Sommer KG"));
+    // Saved beside them, and left out: the index keeps no expenses.
+    Expense::create(QStringLiteral("manual"), company, view());
     ASSERT_SAVED(view());
+    EXPECT_EQ(named.size(), 2);
     EXPECT_TRUE(named.contains(ChangedRecord { QStringLiteral("Invoice"), uri(view(), document) }));
     EXPECT_TRUE(named.contains(ChangedRecord { QStringLiteral("Client"), uri(view(), customer) }));
     view().deleteObject(customer);

@@ -1,6 +1,7 @@
 // The drawing steps the invoice and quote row cards share.
 #include "lists/views/RowCardPainter.h"
 
+#include "ui/views/BandedPainting.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
@@ -26,19 +27,25 @@ QRect paintCard(QPainter &painter, const QStyleOptionViewItem &option, const QCo
     const QRectF card = QRectF(option.rect.adjusted(2, cardSpacing / 2, -2, -cardSpacing / 2)).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath ground;
     ground.addRoundedRect(card, 10, 10);
-    painter.fillPath(ground.translated(0, 1), DesignTokens::withOpacity(Qt::black, 0.05));
-    painter.fillPath(ground, QGuiApplication::palette().color(QPalette::Base));
-    if (option.state & QStyle::State_MouseOver)
-        painter.fillPath(ground, DesignTokens::withOpacity(DesignTokens::accent(), 0.05));
-    if (option.state & QStyle::State_Selected)
-        painter.fillPath(ground, DesignTokens::withOpacity(DesignTokens::accent(), 0.10));
-    painter.setPen(QPen(DesignTokens::border(), 1));
-    painter.drawPath(ground);
-
+    const QPainterPath shadow = ground.translated(0, 1);
     const QRect inner = card.toRect().adjusted(padding, padding, -padding, -padding);
     QPainterPath bar;
     bar.addRoundedRect(QRectF(inner.left(), inner.top(), barWidth, inner.height()), barWidth / 2.0, barWidth / 2.0);
-    painter.fillPath(bar, statusColor);
+    // In bands, as every visible row repaints at each keystroke of a search: filled whole, each card
+    // woke the raster engine's pool threads several times.
+    const QRect extent = shadow.boundingRect().united(ground.boundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    BandedPainting::paint(painter, extent, [&](QPainter& band) {
+        band.fillPath(shadow, DesignTokens::withOpacity(Qt::black, 0.05));
+        band.fillPath(ground, QGuiApplication::palette().color(QPalette::Base));
+        if (option.state & QStyle::State_MouseOver)
+            band.fillPath(ground, DesignTokens::withOpacity(DesignTokens::accent(), 0.05));
+        if (option.state & QStyle::State_Selected)
+            band.fillPath(ground, DesignTokens::withOpacity(DesignTokens::accent(), 0.10));
+        band.setPen(QPen(DesignTokens::border(), 1));
+        band.drawPath(ground);
+        band.fillPath(bar, statusColor);
+    });
+    painter.setPen(QPen(DesignTokens::border(), 1));
 
     const QFont chevronFont = ScaledFont::font({TextStyle::Subheadline});
     const int chevronWidth = SymbolIcon::edge(chevronFont);

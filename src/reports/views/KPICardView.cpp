@@ -4,6 +4,7 @@
 #include "reports/views/ReportStyle.h"
 #include "tax/CurrencyStore.h"
 #include "ui/AppFontScale.h"
+#include "ui/views/BandedPainting.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SpringAnimation.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QTransform>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -246,9 +248,10 @@ void KPICardView::paintEvent(QPaintEvent*)
 
     // Grows about its centre under the pointer.
     const double scale = 1.0 + 0.02 * lift;
-    painter.translate(card.center());
-    painter.scale(scale, scale);
-    painter.translate(-card.center());
+    QTransform grown;
+    grown.translate(card.center().x(), card.center().y());
+    grown.scale(scale, scale);
+    grown.translate(-card.center().x(), -card.center().y());
 
     QPainterPath shape;
     shape.addRoundedRect(card, cornerRadius, cornerRadius);
@@ -257,30 +260,40 @@ void KPICardView::paintEvent(QPaintEvent*)
     const double shadowOpacity = 0.05 + 0.10 * lift;
     const double shadowBlur = 8 + 8 * lift;
     const double shadowOffset = 4 + 4 * lift;
+    QList<QPainterPath> shadows;
     for (int step = 1; step <= 4; ++step) {
         const double spread = shadowBlur * step / 8.0;
         QPainterPath blur;
         blur.addRoundedRect(card.adjusted(-spread / 2, shadowOffset - spread / 2, spread / 2, shadowOffset + spread / 2),
             cornerRadius + spread / 2, cornerRadius + spread / 2);
-        painter.fillPath(blur, DesignTokens::withOpacity(m_color, shadowOpacity / 4));
+        shadows.append(blur);
     }
-
-    painter.fillPath(shape, palette().window());
-    painter.save();
-    painter.setClipPath(shape);
+    const QColor shadowColor = DesignTokens::withOpacity(m_color, shadowOpacity / 4);
     QLinearGradient wash(card.topLeft(), QPointF(card.left(), card.top() + 60));
     wash.setColorAt(0, DesignTokens::withOpacity(m_color, 0.08));
     wash.setColorAt(1, DesignTokens::withOpacity(m_color, 0));
-    painter.fillRect(QRectF(card.left(), card.top(), card.width(), 60), wash);
     // The watermark runs off the top trailing corner on purpose: most of the symbol shows, and the
     // card's rounded edge cuts the rest, in the same share at either size and any text size.
     const int watermark = int(std::round((m_compact ? 44 : 64) * AppFontScale::shared().factor()));
     const QPixmap mark = SymbolIcon::pixmap(m_icon, watermark, DesignTokens::withOpacity(m_color, 0.06), devicePixelRatioF());
-    painter.drawPixmap(QPointF(card.right() - watermark * 0.6, card.top() - watermark * 0.16), mark);
-    painter.restore();
+    const QPen outline(DesignTokens::withOpacity(m_color, 0.10 + 0.20 * lift), 1);
 
-    painter.setPen(QPen(DesignTokens::withOpacity(m_color, 0.10 + 0.20 * lift), 1));
-    painter.drawPath(shape);
+    // The card's large shapes in bands: at each rebuild of the dashboard, filling them whole woke the
+    // raster engine's pool threads several times per card.
+    BandedPainting::paint(painter, rect(), [&](QPainter& band) {
+        band.setTransform(grown);
+        for (const QPainterPath& blur : std::as_const(shadows))
+            band.fillPath(blur, shadowColor);
+        band.fillPath(shape, palette().window());
+        band.save();
+        band.setClipPath(shape, Qt::IntersectClip);
+        band.fillRect(QRectF(card.left(), card.top(), card.width(), 60), wash);
+        band.drawPixmap(QPointF(card.right() - watermark * 0.6, card.top() - watermark * 0.16), mark);
+        band.restore();
+        band.setPen(outline);
+        band.drawPath(shape);
+    });
+    painter.setTransform(grown);
 
     const QRectF content = contentRect();
 

@@ -3,6 +3,7 @@
 // and the rows' layouts. Pictures of a German and a Swiss company land in the build folder.
 #include "LayoutCheck.h"
 #include "ReportsTestSupport.h"
+#include "TestSupport.h"
 
 #include "reports/views/KPICardView.h"
 #include "ui/views/CardContainer.h"
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -106,6 +108,31 @@ TEST_F(ReportPartsTest, CardShowsItsArrowOnlyUnderThePointerWhereItLeads)
         leave(card);
         EXPECT_FALSE(card->isHovered());
         EXPECT_FALSE(card->showsArrow());
+    }
+}
+
+// At rest and lifted under the pointer, in both sizes: the lifted card draws its deeper shadow and
+// outline, its arrow, and grows.
+TEST_F(ReportPartsTest, ACardLiftsUnderThePointer)
+{
+    for (const bool compact : { false, true }) {
+        KPICardView card(QStringLiteral("Umsatz (Monat)"), 504.1, QStringLiteral("eurosign.circle.fill"), QColor(0, 122, 255),
+            true, QStringLiteral("+12 % zum Vormonat"), Qt::darkGreen, true);
+        card.setCompact(compact);
+        card.resize(compact ? 220 : 280, card.heightForWidth(compact ? 220 : 280));
+        card.setAutoFillBackground(true);
+        card.show();
+        auto* animation = card.findChild<QVariantAnimation*>();
+        ASSERT_NE(animation, nullptr);
+        const auto settled = [animation] { return animation->state() == QAbstractAnimation::Stopped; };
+        const QString suffix = compact ? QStringLiteral("compact") : QStringLiteral("regular");
+        const QImage rest = card.grab().toImage();
+        savePicture(&card, QStringLiteral("kpi-card-%1-rest.png").arg(suffix));
+        hover(&card, QPointF(40, 40));
+        ASSERT_TRUE(TestSupport::waitUntil(settled));
+        const QImage lifted = card.grab().toImage();
+        savePicture(&card, QStringLiteral("kpi-card-%1-hovered.png").arg(suffix));
+        EXPECT_NE(lifted, rest);
     }
 }
 
