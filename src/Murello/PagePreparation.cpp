@@ -45,10 +45,17 @@ Pix toPix(const QImage &gray)
         return pix;
     l_uint32 *data = pixGetData(pix.get());
     const int wordsPerLine = pixGetWpl(pix.get());
+    const int wholeWords = gray.width() / 4;
     for (int y = 0; y < gray.height(); ++y) {
         const uchar *source = gray.constScanLine(y);
         l_uint32 *line = data + qsizetype(y) * wordsPerLine;
-        for (int x = 0; x < gray.width(); ++x)
+        // Leptonica keeps the first of a word's four pixels in its highest byte; a page of millions of
+        // pixels is moved a word at a time.
+        for (int w = 0; w < wholeWords; ++w) {
+            const uchar *four = source + 4 * w;
+            line[w] = l_uint32(four[0]) << 24 | l_uint32(four[1]) << 16 | l_uint32(four[2]) << 8 | l_uint32(four[3]);
+        }
+        for (int x = 4 * wholeWords; x < gray.width(); ++x)
             SET_DATA_BYTE(line, x, source[x]);
     }
     pixSetResolution(pix.get(), 300, 300);
@@ -64,10 +71,18 @@ QImage toImage(PIX *pix)
         return image;
     const l_uint32 *data = pixGetData(pix);
     const int wordsPerLine = pixGetWpl(pix);
+    const int wholeWords = width / 4;
     for (int y = 0; y < height; ++y) {
         uchar *target = image.scanLine(y);
         const l_uint32 *line = data + qsizetype(y) * wordsPerLine;
-        for (int x = 0; x < width; ++x)
+        for (int w = 0; w < wholeWords; ++w) {
+            uchar *four = target + 4 * w;
+            four[0] = uchar(line[w] >> 24);
+            four[1] = uchar(line[w] >> 16);
+            four[2] = uchar(line[w] >> 8);
+            four[3] = uchar(line[w]);
+        }
+        for (int x = 4 * wholeWords; x < width; ++x)
             target[x] = uchar(GET_DATA_BYTE(line, x));
     }
     return image;

@@ -172,6 +172,28 @@ TEST(PagePreparationTest, AnImageThatIsAllPaperStaysWhole)
     EXPECT_LT(prepared.image.pixelColor(300, 115).red(), 60);
 }
 
+TEST(PagePreparationTest, PixelsKeepTheirColumnsThroughThePreparation)
+{
+    // Pixels move to and from the image library four at a time and the rest of a line one by one: a stroke
+    // two pixels wide at the start of a group of four, and one in the last pixels of a line 803 wide, must
+    // come back in their own columns.
+    QImage page(803, 400, QImage::Format_Grayscale8);
+    page.fill(235);
+    for (int y = 100; y < 300; ++y) {
+        uchar *line = page.scanLine(y);
+        line[100] = line[101] = 40;
+        line[801] = line[802] = 40;
+    }
+    const PreparedPage prepared = preparePage(page);
+    ASSERT_EQ(prepared.image.size(), page.size());
+    ASSERT_EQ(prepared.skewDegrees, 0);
+    const uchar *line = prepared.image.constScanLine(200);
+    for (const int dark : { 100, 101, 801, 802 })
+        EXPECT_LT(line[dark], 100) << dark;
+    for (const int light : { 99, 102, 103, 800 })
+        EXPECT_GT(line[light], 150) << light;
+}
+
 TEST(PagePreparationTest, LevelsASkewedReceiptAndMapsBoxesBack)
 {
     const Drawn drawn = scannedReceipt(2.5);
