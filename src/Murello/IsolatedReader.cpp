@@ -133,7 +133,9 @@ std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, cons
     if (!helper)
         return std::nullopt;
     const QDeadlineTimer deadline(limits.timeLimit);
-    std::optional<QByteArray> reply = exchange(helper->process, ReaderProtocol::encode(request), deadline);
+    // Encoded once: it holds the whole file, and a file may be sent a second time.
+    const QByteArray encoded = ReaderProtocol::encode(request);
+    std::optional<QByteArray> reply = exchange(helper->process, encoded, deadline);
     // A kept helper may have ended for being idle just as this file was sent: the file goes to a fresh one.
     const auto leftWhenIdle = [&helper] {
         // Its end may not have been noticed yet when the request found no reader.
@@ -146,7 +148,7 @@ std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, cons
         helper = startHelper(program, limits.memoryBytes, limits.idleTime);
         if (!helper)
             return std::nullopt;
-        reply = exchange(helper->process, ReaderProtocol::encode(request), deadline);
+        reply = exchange(helper->process, encoded, deadline);
     }
     if (!reply) {
         // Stalled, crashed or killed by its limits: the next file gets a fresh helper.
