@@ -6,14 +6,23 @@
 
 #include "ListsFixture.h"
 
+#include <optional>
+
 namespace {
 
 class InvoiceListPipelineTest : public ListsTest
 {
 protected:
+    void TearDown() override
+    {
+        // The index's reading goes before the store closes, as a list goes before its window's
+        // store: a reading left to the fixture's end would read a store already gone.
+        m_index.reset();
+        ListsTest::TearDown();
+    }
     InvoiceListResult compute(const InvoiceListFilter& filter, const Date& now = localDay(2024, 3, 15))
     {
-        return InvoiceListPipeline::compute(listed(), filter, m_index, m_revision, view(), now);
+        return InvoiceListPipeline::compute(listed(), filter, *m_index, m_revision, view(), now);
     }
     // What the list fetches: the invoices outside the trash, newest first.
     QList<Invoice*> listed()
@@ -35,7 +44,7 @@ protected:
 
     // The list that holds the index; it goes after the index.
     QObject m_owner;
-    DocumentSearchIndex m_index;
+    std::optional<DocumentSearchIndex> m_index { std::in_place };
     int m_revision = 0;
 };
 
@@ -154,12 +163,12 @@ TEST_F(InvoiceListPipelineTest, SearchTextsFollowTheChangesTheyAreTold)
     line->setName(QStringLiteral("Gerüstbau"));
     ASSERT_SAVED(view());
     EXPECT_TRUE(compute(filter).rows.isEmpty()) << "the text made before the edit is kept";
-    m_index.readInBackground(DocumentSearchIndex::Kind::invoices, view(), m_owner);
+    m_index->readInBackground(DocumentSearchIndex::Kind::invoices, view(), m_owner);
     ObjectChanges changes;
     changes.updated = {line};
-    m_index.forgetChanged(changes);
+    m_index->forgetChanged(changes);
     EXPECT_EQ(compute(filter).rows.size(), 1);
-    EXPECT_FALSE(m_index.preparedRevision().has_value()) << "no tables read on the interface thread";
+    EXPECT_FALSE(m_index->preparedRevision().has_value()) << "no tables read on the interface thread";
 }
 
 } // namespace
