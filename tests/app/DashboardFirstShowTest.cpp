@@ -1,5 +1,6 @@
 // The first dashboard after a start, read through the application's own wiring over a stored Swiss
 // company: its figures are in francs from the first showing, not only after leaving and coming back.
+#include "LayoutCheck.h"
 #include "ShellFixture.h"
 
 #include "app/SidebarView.h"
@@ -114,7 +115,9 @@ TEST_F(DashboardFirstShow, ASwissCompanysFirstDashboardIsInFrancs)
 
     const QString folder = QStringLiteral(TALLWICK_PNG_DIR "/reports-screens");
     QDir().mkpath(folder);
-    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/dashboard-first-show-swiss.png")));
+    // Taken once the figures' cards have laid out and painted, at each of the window's sizes.
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(window, folder, QStringLiteral("dashboard-first-show-swiss")),
+        testing::IsEmpty());
 }
 
 } // namespace
