@@ -89,6 +89,9 @@ private:
     // The documents read in the background, with their snapshot, once their search texts are read.
     // `documents` are this context's objects for the rows of the snapshot, in their order.
     void adopt(QList<Document *> documents, Snapshot snapshot);
+    // Moves each of the edited documents that its date no longer keeps between its neighbours to
+    // its place in the list, and the snapshot's rows with it; whether any moved.
+    bool placeEdited(const QSet<const ManagedObject *> &edited);
 
     ObjectContext &m_context;
     CompanyScope m_scope;

@@ -7,8 +7,10 @@
 
 #include "store/BackgroundReading.h"
 #include "store/BackgroundRelease.h"
+#include "store/FetchCompiler.h"
 #include "store/ObjectContext.h"
 
+#include <algorithm>
 #include <utility>
 
 template <typename Traits>
@@ -142,8 +144,10 @@ void DocumentListController<Traits>::adopt(QList<Document *> documents, Snapshot
             if (ManagedObject::as<Document>(object))
                 changed.insert(object);
         }
-        if (!changed.isEmpty())
+        if (!changed.isEmpty()) {
             m_snapshot.refresh(changed);
+            placeEdited(changed);
+        }
         // A document saved into the trash or to another company meanwhile may still be among the rows
         // the reading brought, one that joined may be missing: while the reading was under way only
         // the newest were there to compare with. The list is read again, showing these rows until
@@ -193,20 +197,50 @@ void DocumentListController<Traits>::objectsChanged(const ObjectChanges &changes
     }
     if (!change.edited)
         return;
+    QSet<const ManagedObject *> edited;
+    for (const QList<ManagedObject *> *objects : {&changes.updated, &changes.refreshed}) {
+        for (const ManagedObject *object : *objects) {
+            if (ManagedObject::as<Document>(object))
+                edited.insert(object);
+        }
+    }
     if (m_documents.size() >= firstPageSize) {
         // Only the edited documents are read again; reading every one would load them all here.
-        QSet<const ManagedObject *> edited;
-        for (const QList<ManagedObject *> *objects : {&changes.updated, &changes.refreshed}) {
-            for (const ManagedObject *object : *objects) {
-                if (ManagedObject::as<Document>(object))
-                    edited.insert(object);
-            }
-        }
         m_snapshot.refresh(edited);
+        placeEdited(edited);
     } else {
+        placeEdited(edited);
         m_snapshot = Snapshot::of(m_documents);
     }
     recompute();
+}
+
+template <typename Traits>
+bool DocumentListController<Traits>::placeEdited(const QSet<const ManagedObject *> &edited)
+{
+    const QList<SortDescriptor> sorts = listRequest().sortDescriptors;
+    const auto before = [&sorts](Document *a, Document *b) { return FetchCompiler::compare(a, b, sorts) < 0; };
+    bool moved = false;
+    for (const ManagedObject *object : edited) {
+        auto *document = const_cast<Document *>(ManagedObject::as<Document>(object));
+        if (!document || document->isDeleted() || !document->isValid())
+            continue;
+        const qsizetype at = m_documents.indexOf(document);
+        if (at < 0)
+            continue;
+        const bool inPlace = (at == 0 || !before(document, m_documents.at(at - 1)))
+            && (at + 1 == m_documents.size() || !before(m_documents.at(at + 1), document));
+        if (inPlace)
+            continue;
+        m_documents.removeAt(at);
+        // Behind those it does not go before, as the store orders documents of the same date and time.
+        const auto place = std::upper_bound(m_documents.begin(), m_documents.end(), document, before);
+        m_documents.insert(place, document);
+        moved = true;
+    }
+    if (moved)
+        m_snapshot.reorder(m_documents);
+    return moved;
 }
 
 template <typename Traits>

@@ -1,5 +1,6 @@
 // From the company's invoices to the rows of the invoice list.
 #include "lists/InvoiceListPipeline.h"
+#include "lists/SnapshotOrder.h"
 
 #include "lists/CancelledDocuments.h"
 #include "lists/DocumentPeriodFilter.h"
@@ -134,4 +135,10 @@ void InvoiceListSnapshot::rebind(const QList<Invoice *> &objects)
         rows[i].invoice = objects[i];
         documents[i] = objects[i];
     }
+}
+
+void InvoiceListSnapshot::reorder(const QList<Invoice *> &order)
+{
+    SnapshotOrder::reorder(*this, order);
+    generation = nextInvoiceGeneration();
 }

@@ -75,6 +75,8 @@ struct InvoiceListSnapshot
     // Hands a snapshot made from another context's invoices to this context's objects, one for each
     // row in the order of the rows.
     void rebind(const QList<Invoice *> &objects);
+    // Puts the rows in the order of `order`, the same documents, under a new generation.
+    void reorder(const QList<Invoice *> &order);
 };
 
 namespace InvoiceListPipeline {

@@ -1,5 +1,6 @@
 // From the company's quotes to the rows of the quote list.
 #include "lists/QuoteListPipeline.h"
+#include "lists/SnapshotOrder.h"
 
 #include "lists/DocumentPeriodFilter.h"
 #include "model/Quote.h"
@@ -91,3 +92,9 @@ QuoteListResult compute(const QuoteListSnapshot &snapshot, const QuoteListFilter
 }
 
 } // namespace QuoteListPipeline
+
+void QuoteListSnapshot::reorder(const QList<Quote *> &order)
+{
+    SnapshotOrder::reorder(*this, order);
+    generation = nextQuoteGeneration();
+}

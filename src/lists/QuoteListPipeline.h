@@ -59,6 +59,8 @@ struct QuoteListSnapshot
     // Hands a snapshot made from another context's quotes to this context's objects, one for each row
     // in the order of the rows.
     void rebind(const QList<Quote *> &objects);
+    // Puts the rows in the order of `order`, the same documents, under a new generation.
+    void reorder(const QList<Quote *> &order);
 };
 
 namespace QuoteListPipeline {
