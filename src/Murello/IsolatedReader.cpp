@@ -136,15 +136,13 @@ std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, cons
     // Encoded once: it holds the whole file, and a file may be sent a second time.
     const QByteArray encoded = ReaderProtocol::encode(request);
     std::optional<QByteArray> reply = exchange(helper->process, encoded, deadline);
-    // A kept helper may have ended for being idle just as this file was sent: the file goes to a fresh one.
-    const auto leftWhenIdle = [&helper] {
-        // Its end may not have been noticed yet when the request found no reader.
-        if (helper->process.state() != QProcess::NotRunning)
-            helper->process.waitForFinished(1000);
-        return helper->process.state() == QProcess::NotRunning && helper->process.exitStatus() == QProcess::NormalExit
-            && helper->process.exitCode() == idleExitCode;
-    };
-    if (!reply && helper->readings > 0 && !deadline.hasExpired() && leftWhenIdle()) {
+    // A kept helper that failed on this file before its time was up may have failed for what it was left
+    // with: it ended for being idle just as the file was sent, the files before it left its memory near
+    // the limit, or it was ended from outside. The file goes to a fresh helper, within the same time; only
+    // a fresh helper's failure is the file's own.
+    if (!reply && helper->readings > 0 && !deadline.hasExpired()) {
+        helper->process.kill();
+        helper->process.waitForFinished(1000);
         helper = startHelper(program, limits.memoryBytes, limits.idleTime);
         if (!helper)
             return std::nullopt;

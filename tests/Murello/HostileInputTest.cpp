@@ -9,10 +9,17 @@
 #include "TestDocumentsSupport.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 using namespace Murello;
 using namespace TestDocuments;
@@ -221,6 +228,49 @@ TEST(HostileInputTest, AHelperKeptForTheNextFileGivesEachFileItsOwnReading)
             }
         }
     }
+}
+
+// The reader helpers this process started and keeps, by their process numbers.
+QList<pid_t> keptHelpers()
+{
+    QList<pid_t> found;
+    const QString self = QString::number(::getpid());
+    for (const QString &entry : QDir(u"/proc"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        QFile stat(u"/proc/"_qs + entry + u"/stat"_qs);
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …": the name may hold spaces, so the fields are counted after its end.
+        const QByteArray line = stat.readAll();
+        const qsizetype nameEnd = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1) == self.toLatin1() && line.contains("(tallwick-murel"))
+            found.append(pid);
+    }
+    return found;
+}
+
+TEST(HostileInputTest, AFileSentToAKeptHelperThatWentMeanwhileIsReadByAFreshOne)
+{
+    // Limits of this test alone, so that the file meets no helper kept by another test.
+    const ReaderLimits limits = hostileLimits(std::chrono::seconds(30), (qint64(3) << 30) + (qint64(7) << 20));
+    const QByteArray first = textPDF({ { u"Rechnung 2024-0815 über 100,00 EUR"_qs, 60, 100, 12 } });
+    const QByteArray second = textPDF({ { u"Quittung Nr. 17 Summe 23,50 EUR"_qs, 60, 100, 12 } });
+    const QList<pid_t> before = keptHelpers();
+    ASSERT_TRUE(extractInHelper(first, hostileContext(), limits).has_value());
+    QList<pid_t> kept = keptHelpers();
+    kept.removeIf([&before](pid_t pid) { return before.contains(pid); });
+    ASSERT_EQ(kept.size(), 1);
+    // The kept helper ends between the files, as one does that a file left near its memory limit, or
+    // that the system ends: the next file is not its fault.
+    ASSERT_EQ(::kill(kept.first(), SIGKILL), 0);
+    const auto read = extractInHelper(second, hostileContext(), limits);
+    ASSERT_TRUE(read.has_value()) << "a file sent to a helper that went is read by a fresh one";
+    EXPECT_EQ(wordsOf(read), wordsOf(readPDF(second, hostileContext())));
+    EXPECT_FALSE(keptHelpers().contains(kept.first()));
 }
 
 TEST(HostileInputTest, AHelperItsMemoryLimitEndedIsReplacedForTheNextFile)
