@@ -726,30 +726,21 @@ Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, c
                 return read;
             part.ledger = ledgerOf(inputs, nullptr, cancelled);
             return {};
-        case paidExpenseRows:
-            if (!request.figures)
-                return {};
-            if (const Status read = readExpenses(context, request, fetching, inputs, part.reading, ExpensePart::paidRows); !read)
-                return read;
-            part.ledger = ledgerOf(inputs, nullptr, cancelled);
-            return {};
         case unpaidExpenses:
-            if (request.figures) {
-                if (const Status read = readExpenses(context, request, fetching, inputs, part.reading, ExpensePart::unpaid); !read)
-                    return read;
-                part.ledger = ledgerOf(inputs, nullptr, cancelled);
-            }
-            if (!withLists || stopped)
-                return {};
-            return readOpenExpenses(context, request, fetching, std::move(part.reading.unpaidExpenses), part.lists);
+        case paidExpenseRows:
         case liveExpenses:
             if (request.figures) {
-                if (const Status read = readExpenses(context, request, fetching, inputs, part.reading, ExpensePart::liveIDs); !read)
+                const ExpensePart which = part.kind == unpaidExpenses ? ExpensePart::unpaid
+                    : part.kind == paidExpenseRows                    ? ExpensePart::paidRows
+                                                                      : ExpensePart::liveIDs;
+                if (const Status read = readExpenses(context, request, fetching, inputs, part.reading, which); !read)
                     return read;
                 part.ledger = ledgerOf(inputs, nullptr, cancelled);
             }
-            if (!withLists || stopped)
+            if (!withLists || stopped || part.kind == paidExpenseRows)
                 return {};
+            if (part.kind == unpaidExpenses)
+                return readOpenExpenses(context, request, fetching, std::move(part.reading.unpaidExpenses), part.lists);
             return countExpenses(context, request, part.reading.liveExpenseCount, part.lists);
         case quotesAndLists:
             if (request.figures) {

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "store/ObjectContext.h"
+#include "store/PersistentContainer.h"
 #include "store/SqliteConnection.h"
 #include "store/StringFolding.h"
 
@@ -28,6 +29,20 @@ QStringList lastNames(const Result<QList<Client *>> &clients)
         names.append(c->lastName().value_or(QStringLiteral("<nil>")));
     return names;
 }
+
+// Background contexts of the store, owned here and listed for the calls that take several.
+struct BackgroundContexts
+{
+    BackgroundContexts(PersistentContainer &container, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            owned.push_back(container.newBackgroundContext());
+            list.append(owned.back().get());
+        }
+    }
+    std::vector<std::unique_ptr<ObjectContext>> owned;
+    QList<ObjectContext *> list;
+};
 
 } // namespace
 
@@ -475,12 +490,8 @@ TEST_F(StoreTest, ReadTransactionsOfSeveralContextsBeginOnOneState)
 {
     client(view(), QStringLiteral("Adler"));
     ASSERT_SAVED(view());
-    std::vector<std::unique_ptr<ObjectContext>> owned;
-    QList<ObjectContext *> readers;
-    for (int i = 0; i < 3; ++i) {
-        owned.push_back(controller().container().newBackgroundContext());
-        readers.append(owned.back().get());
-    }
+    const BackgroundContexts owned(controller().container(), 3);
+    const QList<ObjectContext *> &readers = owned.list;
     FetchRequest adler = Client::fetchRequest();
     adler.where(Predicate::equal(QStringLiteral("lastName"), QStringLiteral("Adler")));
     std::optional<bool> written;
@@ -511,12 +522,8 @@ TEST_F(StoreTest, ASaveDuringTheBeginOfSeveralReadersWaitsAndSucceeds)
 {
     client(view(), QStringLiteral("Adler"));
     ASSERT_SAVED(view());
-    std::vector<std::unique_ptr<ObjectContext>> owned;
-    QList<ObjectContext *> readers;
-    for (int i = 0; i < 2; ++i) {
-        owned.push_back(controller().container().newBackgroundContext());
-        readers.append(owned.back().get());
-    }
+    const BackgroundContexts owned(controller().container(), 2);
+    const QList<ObjectContext *> &readers = owned.list;
     auto writer = controller().container().newBackgroundContext();
     QSemaphore saved;
     Status savedStatus;

@@ -71,6 +71,18 @@ protected:
         ASSERT_SAVED(view());
     }
 
+    static void expectSame(const DashboardFigures& read, const DashboardFigures& expected)
+    {
+        EXPECT_EQ(read.reviewQueue, expected.reviewQueue);
+        EXPECT_EQ(read.openExpenseCount, expected.openExpenseCount);
+        EXPECT_EQ(read.firstOpenExpenses, expected.firstOpenExpenses);
+        EXPECT_EQ(read.recentInvoiceCount, expected.recentInvoiceCount);
+        EXPECT_EQ(read.firstRecentInvoices, expected.firstRecentInvoices);
+        EXPECT_EQ(read.duplicates, expected.duplicates);
+        EXPECT_EQ(read.recordCount, expected.recordCount);
+        EXPECT_EQ(read.metrics, expected.metrics);
+    }
+
     // A reading on a context of its own with helpers beside it, as the window reads first: the parts
     // side by side, with one helper (each context reads several parts) or three.
     template <typename T>
@@ -170,27 +182,13 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                         own = std::move(ownRead).value();
                 });
                 ASSERT_TRUE(own.has_value());
-                EXPECT_EQ(own->reviewQueue, figures.reviewQueue);
-                EXPECT_EQ(own->openExpenseCount, figures.openExpenseCount);
-                EXPECT_EQ(own->firstOpenExpenses, figures.firstOpenExpenses);
-                EXPECT_EQ(own->recentInvoiceCount, figures.recentInvoiceCount);
-                EXPECT_EQ(own->firstRecentInvoices, figures.firstRecentInvoices);
-                EXPECT_EQ(own->duplicates, figures.duplicates);
-                EXPECT_EQ(own->recordCount, figures.recordCount);
-                EXPECT_EQ(own->metrics, figures.metrics);
+                expectSame(*own, figures);
 
                 for (const int helperCount : { 1, 3 }) {
                     SCOPED_TRACE(testing::Message() << "side by side with " << helperCount << " helpers");
                     const std::optional<DashboardFigures> side = readSideBySide(request, helperCount);
                     ASSERT_TRUE(side.has_value());
-                    EXPECT_EQ(side->reviewQueue, figures.reviewQueue);
-                    EXPECT_EQ(side->openExpenseCount, figures.openExpenseCount);
-                    EXPECT_EQ(side->firstOpenExpenses, figures.firstOpenExpenses);
-                    EXPECT_EQ(side->recentInvoiceCount, figures.recentInvoiceCount);
-                    EXPECT_EQ(side->firstRecentInvoices, figures.firstRecentInvoices);
-                    EXPECT_EQ(side->duplicates, figures.duplicates);
-                    EXPECT_EQ(side->recordCount, figures.recordCount);
-                    EXPECT_EQ(side->metrics, figures.metrics);
+                    expectSame(*side, figures);
                     EXPECT_EQ(bool(side->ledger), withFigures);
                 }
             }
