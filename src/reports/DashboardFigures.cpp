@@ -13,6 +13,8 @@
 #include "store/FetchCompiler.h"
 #include "store/ObjectContext.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 namespace {
@@ -172,6 +174,64 @@ Result<int> countOutsideTrash(
     return total.value() - gone.value();
 }
 
+// The invoices of one of a few parts by their dates, for a reading split over several contexts: the
+// first part holds those dated before the counting starts (and any without a date), found by their
+// payment dates and refunds; the others hold the stretches from then to today in equal lengths,
+// the last one on without end. The invoices of a stretch lie close together in the store, as they
+// were written, so that reading their lines and payments stays along one stretch of the tables.
+// The older ones lie scattered over the years anyway: their part is cut in slices by their ids,
+// which random ids share out about evenly.
+struct InvoicePart
+{
+    int index = 0;
+    int count = 1;
+    // The start of the counting and today; without a start a single part reads all invoices.
+    std::optional<Date> since;
+    Date now;
+    int slice = 0;
+    int slices = 1;
+
+    bool whole() const { return count <= 1 || !since; }
+    bool holdsOlder() const { return index == 0; }
+    bool holdsDated() const { return whole() || index > 0; }
+    // The condition on the invoice, or on the invoice a to-one relationship of that name leads to;
+    // none for the whole. The id ranges and the older dates are tested with NOT, which no index
+    // serves, so that the store still finds the rows by the index of the condition beside them.
+    Predicate of(const QString& owner = {}) const
+    {
+        if (whole())
+            return index == 0 && slice == 0 ? Predicate() : Predicate::alwaysFalse();
+        const QString date = owner.isEmpty() ? QStringLiteral("invoiceDate") : owner + QStringLiteral(".invoiceDate");
+        const QVariant start = QVariant::fromValue(*since);
+        if (index == 0)
+            return (Predicate::equal(date, QVariant()) || !Predicate::greaterOrEqual(date, start)) && ofSlice(owner);
+        const double stretch = std::max(0.0, now.secondsSinceReference() - since->secondsSinceReference()) / (count - 1);
+        Predicate range = Predicate::greaterOrEqual(date, QVariant::fromValue(since->addingSeconds(stretch * (index - 1))));
+        if (index < count - 1)
+            range = range && Predicate::less(date, QVariant::fromValue(since->addingSeconds(stretch * index)));
+        return range;
+    }
+    Predicate ofInvoices() const { return of(); }
+
+private:
+    Predicate ofSlice(const QString& owner) const
+    {
+        if (slices <= 1)
+            return Predicate();
+        const QString id = owner.isEmpty() ? QStringLiteral("id") : owner + QStringLiteral(".id");
+        const auto bound = [this](int at) {
+            return QVariant::fromValue(QUuid(uint(quint64(at) * 0x100000000ull / quint64(slices)), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        };
+        Predicate range;
+        if (slice > 0)
+            range = !Predicate::less(id, bound(slice));
+        if (slice < slices - 1)
+            range = range && !Predicate::greaterOrEqual(id, bound(slice + 1));
+        // An invoice without an id belongs to the first.
+        return slice == 0 ? Predicate::equal(id, QVariant()) || range : range;
+    }
+};
+
 // Ids looked up in one statement: well within the bound parameters a statement takes.
 constexpr qsizetype idsPerStatement = 500;
 
@@ -179,11 +239,11 @@ constexpr qsizetype idsPerStatement = 500;
 // parameters a statement takes, so that the store looks them up by id rather than go through all of
 // the company's; the rest of the condition is then judged on the few found.
 Status gatherByID(ObjectContext& context, const Predicate& paid, const QVariantList& ids, QList<Invoice*>& invoices,
-    QSet<const Invoice*>& taken)
+    QSet<const Invoice*>& taken, const InvoicePart& part)
 {
     for (qsizetype first = 0; first < ids.size(); first += idsPerStatement) {
         FetchRequest request(Invoice::entityDescription());
-        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, idsPerStatement)));
+        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, idsPerStatement)) && part.ofInvoices());
         request.returnsObjectsAsFaults = false;
         Result<QList<Invoice*>> found = live<Invoice>(context, request);
         if (!found)
@@ -206,22 +266,26 @@ Status gatherByID(ObjectContext& context, const Predicate& paid, const QVariantL
 // Of the paid invoices, those that may add to a figure counted from `since` on (see
 // `DashboardLedger::countedSince`): dated, paid or given a payment from then on, every refunding
 // document (its refunds are dated by the original's receipts) and the originals those point at.
-// The ledger decides on them as on all paid invoices; the others add nothing.
+// The ledger decides on them as on all paid invoices; the others add nothing. Of a part, those of
+// its dates alone.
 Result<QList<Invoice*>> paidInvoicesSince(
-    ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching)
+    ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching, const InvoicePart& part)
 {
     const QVariant from = QVariant::fromValue(since);
     // Not a range the store would look up by its index of invoice dates, but one judged on the rows
     // that the condition beside it finds by its own index.
     const Predicate older = !Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
-    const FetchRequest paidRequest = paidInvoices(scope);
-    const Predicate& paid = paidRequest.predicate;
+    FetchRequest paidRequest = paidInvoices(scope);
+    const Predicate paid = paidRequest.predicate;
+    paidRequest.predicate = paid && part.ofInvoices();
     QList<Invoice*> invoices;
     QSet<const Invoice*> taken;
-    Status read = gather(context, paidRequest,
-        { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from),
-            older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) },
-        invoices, taken, fetching);
+    QList<Predicate> conditions;
+    if (part.holdsDated())
+        conditions.append(Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from));
+    if (part.holdsOlder())
+        conditions.append(older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from));
+    Status read = gather(context, paidRequest, conditions, invoices, taken, fetching);
     if (!read)
         return read.error();
 
@@ -229,51 +293,53 @@ Result<QList<Invoice*>> paidInvoicesSince(
     // documents, and every invoice or payment this context changed: the store knows neither their
     // dates nor their originals as they are here.
     QVariantList candidates;
-    // The payments name their invoices by row: those found already are left out before the few
-    // others are looked up for their ids, rather than look up the invoice of every payment.
-    QSet<ObjectID> found;
-    for (const Invoice* invoice : std::as_const(invoices))
-        found.insert(invoice->objectID());
-    QVariantList others;
-    QSet<ObjectID> named;
-    FetchRequest payments(InvoicePayment::entityDescription());
-    payments.where(Predicate::greaterOrEqual(QStringLiteral("date"), from));
-    payments.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice")) };
-    read = context.fetchStoredValues(payments, [&](const ObjectID&, const QVariantList& row) {
-        const ObjectID owner = row.first().value<ObjectID>();
-        if (row.first().isValid() && !found.contains(owner) && !named.contains(owner)) {
-            named.insert(owner);
-            others.append(row.first());
+    if (part.holdsOlder()) {
+        // The payments name their invoices by row: those found already are left out before the few
+        // others are looked up for their ids, rather than look up the invoice of every payment.
+        QSet<ObjectID> found;
+        for (const Invoice* invoice : std::as_const(invoices))
+            found.insert(invoice->objectID());
+        QVariantList others;
+        QSet<ObjectID> named;
+        FetchRequest payments(InvoicePayment::entityDescription());
+        payments.where(Predicate::greaterOrEqual(QStringLiteral("date"), from) && part.of(QStringLiteral("invoice")));
+        payments.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice")) };
+        read = context.fetchStoredValues(payments, [&](const ObjectID&, const QVariantList& row) {
+            const ObjectID owner = row.first().value<ObjectID>();
+            if (row.first().isValid() && !found.contains(owner) && !named.contains(owner)) {
+                named.insert(owner);
+                others.append(row.first());
+            }
+        });
+        if (!read)
+            return read.error();
+        for (qsizetype first = 0; first < others.size(); first += idsPerStatement) {
+            FetchRequest owners(InvoicePayment::entityDescription());
+            owners.where(Predicate::in(QStringLiteral("invoice"), others.mid(first, idsPerStatement))
+                && Predicate::greaterOrEqual(QStringLiteral("date"), from));
+            owners.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice.id")) };
+            read = context.fetchStoredValues(
+                owners, [&candidates](const ObjectID&, const QVariantList& row) { candidates.append(row.first()); });
+            if (!read)
+                return read.error();
         }
-    });
-    if (!read)
-        return read.error();
-    for (qsizetype first = 0; first < others.size(); first += idsPerStatement) {
-        FetchRequest owners(InvoicePayment::entityDescription());
-        owners.where(Predicate::in(QStringLiteral("invoice"), others.mid(first, idsPerStatement))
-            && Predicate::greaterOrEqual(QStringLiteral("date"), from));
-        owners.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice.id")) };
-        read = context.fetchStoredValues(
-            owners, [&candidates](const ObjectID&, const QVariantList& row) { candidates.append(row.first()); });
+        FetchRequest refunds(Invoice::entityDescription());
+        // Every id but the null one lies from the first after it on: a range that the index of originals
+        // serves, where a test for a set value would be judged row by row.
+        static const QUuid firstID(QStringLiteral("00000000-0000-0000-0000-000000000001"));
+        refunds.where(Predicate::greaterOrEqual(QStringLiteral("originalInvoiceID"), QVariant::fromValue(firstID)) && older);
+        // The company is told by the row rather than by the condition, which would have the store go
+        // through the company's invoices by their dates instead.
+        refunds.propertiesToFetch
+            = { FetchExpression::property(QStringLiteral("id")), FetchExpression::property(QStringLiteral("companyID")) };
+        const QVariant company = scope.companyID() ? QVariant::fromValue(*scope.companyID()) : QVariant();
+        read = context.fetchStoredValues(refunds, [&candidates, &company](const ObjectID&, const QVariantList& row) {
+            if (row.at(1) == company)
+                candidates.append(row.first());
+        });
         if (!read)
             return read.error();
     }
-    FetchRequest refunds(Invoice::entityDescription());
-    // Every id but the null one lies from the first after it on: a range that the index of originals
-    // serves, where a test for a set value would be judged row by row.
-    static const QUuid firstID(QStringLiteral("00000000-0000-0000-0000-000000000001"));
-    refunds.where(Predicate::greaterOrEqual(QStringLiteral("originalInvoiceID"), QVariant::fromValue(firstID)) && older);
-    // The company is told by the row rather than by the condition, which would have the store go
-    // through the company's invoices by their dates instead.
-    refunds.propertiesToFetch
-        = { FetchExpression::property(QStringLiteral("id")), FetchExpression::property(QStringLiteral("companyID")) };
-    const QVariant company = scope.companyID() ? QVariant::fromValue(*scope.companyID()) : QVariant();
-    read = context.fetchStoredValues(refunds, [&candidates, &company](const ObjectID&, const QVariantList& row) {
-        if (row.at(1) == company)
-            candidates.append(row.first());
-    });
-    if (!read)
-        return read.error();
     const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
     for (const ManagedObject* object : changed) {
         if (const Invoice* invoice = ManagedObject::as<Invoice>(object))
@@ -281,7 +347,7 @@ Result<QList<Invoice*>> paidInvoicesSince(
         else if (const InvoicePayment* payment = ManagedObject::as<InvoicePayment>(object); payment && payment->invoice())
             candidates.append(payment->invoice()->id());
     }
-    read = gatherByID(context, paid, candidates, invoices, taken);
+    read = gatherByID(context, paid, candidates, invoices, taken, part);
     if (!read)
         return read.error();
 
@@ -295,7 +361,7 @@ Result<QList<Invoice*>> paidInvoicesSince(
             originals.append(*original);
         }
     }
-    read = gatherByID(context, paid, originals, invoices, taken);
+    read = gatherByID(context, paid, originals, invoices, taken, part);
     if (!read)
         return read.error();
     return invoices;
@@ -323,13 +389,20 @@ struct ExpensesSince
     QList<std::pair<ObjectID, ExpenseRow>> rows;
 };
 
-Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching)
+// Of a long history, a reading split over several contexts reads the unpaid and changed records,
+// the rows of the paid ones and the IDs of all live expenses apart.
+enum class ExpensePart { all, unpaid, paidRows, liveIDs };
+
+Result<ExpensesSince> expensesSince(
+    ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching, ExpensePart part)
 {
     ExpensesSince found;
     QSet<const Expense*> taken;
-    if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken, fetching); !read)
-        return read.error();
-    found.records = found.unpaid;
+    if (part != ExpensePart::paidRows) {
+        if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken, fetching); !read)
+            return read.error();
+        found.records = found.unpaid;
+    }
 
     const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
     QSet<ObjectID> pending;
@@ -340,11 +413,14 @@ Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& 
     const FetchRequest listed = expenses(scope);
     for (ManagedObject* object : changed) {
         Expense* expense = ManagedObject::as<Expense>(object);
-        if (expense && isLive(expense) && !taken.contains(expense) && FetchCompiler::evaluate(listed.predicate, object)) {
+        if (part != ExpensePart::paidRows && expense && isLive(expense) && !taken.contains(expense)
+            && FetchCompiler::evaluate(listed.predicate, object)) {
             taken.insert(expense);
             found.records.append(expense);
         }
     }
+    if (part == ExpensePart::unpaid)
+        return found;
 
     const QVariant from = QVariant::fromValue(since);
     // As with the invoices: judged on the rows the condition beside it finds by its own index.
@@ -423,49 +499,305 @@ struct FiguresReading
     std::optional<qsizetype> liveExpenseCount;
 };
 
-Result<FiguresReading> readLedger(ObjectContext& context, const DashboardFigures::Request& request,
-    const std::atomic_bool* cancelled, Fetching fetching)
+// The paid and outstanding invoices of the part that may add to the figures.
+Status readInvoices(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching,
+    const InvoicePart& part, DashboardMetrics::Inputs& inputs)
 {
-    FiguresReading reading;
-    DashboardMetrics::Inputs inputs = inputsOf(request);
     // Of a long history only the records that may add to a figure are read.
     const std::optional<Date> since = DashboardLedger::countedSince(inputs);
-    const auto paid = since ? paidInvoicesSince(context, request.scope, *since, fetching)
-                            : live<Invoice>(context, fetching.applied(paidInvoices(request.scope)));
+    FetchRequest all = fetching.applied(paidInvoices(request.scope));
+    all.predicate = all.predicate && part.ofInvoices();
+    auto paid = since ? paidInvoicesSince(context, request.scope, *since, fetching, part) : live<Invoice>(context, all);
     if (!paid)
         return paid.error();
-    const auto outstanding = live<Invoice>(context, fetching.applied(outstandingInvoices(request.scope)));
+    FetchRequest owed = fetching.applied(outstandingInvoices(request.scope));
+    owed.predicate = owed.predicate && part.ofInvoices();
+    auto outstanding = live<Invoice>(context, owed);
     if (!outstanding)
         return outstanding.error();
-    const auto quotes = context.fetch(pendingQuotes(request.scope));
-    if (!quotes)
-        return quotes.error();
-    if (since) {
-        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since, fetching);
+    inputs.paidInvoices = std::move(paid).value();
+    inputs.outstandingInvoices = std::move(outstanding).value();
+    return {};
+}
+
+// The expenses that may add to the figures, with what the lists take of them.
+Status readExpenses(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching,
+    DashboardMetrics::Inputs& inputs, FiguresReading& reading, ExpensePart part = ExpensePart::all)
+{
+    const std::optional<Date> since = DashboardLedger::countedSince(inputs);
+    if (!since) {
+        if (part != ExpensePart::all && part != ExpensePart::unpaid)
+            return {};
+        auto expenseList = live<Expense>(context, fetching.applied(expenses(request.scope)));
         if (!expenseList)
             return expenseList.error();
+        inputs.expenses = std::move(expenseList).value();
+        return {};
+    }
+    if (part != ExpensePart::liveIDs) {
+        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since, fetching, part);
+        if (!expenseList)
+            return expenseList.error();
+        reading.unpaidExpenses = std::move(expenseList.value().unpaid);
+        inputs.expenses = std::move(expenseList.value().records);
+        inputs.expenseRows = std::move(expenseList.value().rows);
+    }
+    if (part == ExpensePart::all || part == ExpensePart::liveIDs) {
         Result<QList<ObjectID>> liveIDs = liveExpenseIDs(context, request.scope);
         if (!liveIDs)
             return liveIDs.error();
         reading.liveExpenseCount = liveIDs.value().size();
         inputs.liveExpenses = std::move(liveIDs).value();
-        reading.unpaidExpenses = std::move(expenseList.value().unpaid);
-        inputs.expenses = std::move(expenseList.value().records);
-        inputs.expenseRows = std::move(expenseList.value().rows);
-    } else {
-        const auto expenseList = live<Expense>(context, fetching.applied(expenses(request.scope)));
-        if (!expenseList)
-            return expenseList.error();
-        inputs.expenses = expenseList.value();
     }
-    inputs.paidInvoices = paid.value();
-    inputs.outstandingInvoices = outstanding.value();
-    inputs.openQuoteCount = int(quotes.value().size());
+    return {};
+}
+
+// The ledger of the inputs, with the waiting quotes when they were read.
+std::shared_ptr<DashboardLedger> ledgerOf(DashboardMetrics::Inputs& inputs, const QList<ManagedObject*>* quotes,
+    const std::atomic_bool* cancelled)
+{
+    inputs.openQuoteCount = quotes ? int(quotes->size()) : 0;
     inputs.cancelled = cancelled;
-    reading.ledger = std::make_shared<DashboardLedger>(inputs);
-    if (reading.ledger->isComplete())
-        reading.ledger->setOpenQuotes(quotes.value());
+    auto ledger = std::make_shared<DashboardLedger>(inputs);
+    if (quotes && ledger->isComplete())
+        ledger->setOpenQuotes(*quotes);
+    return ledger;
+}
+
+Result<FiguresReading> readLedger(ObjectContext& context, const DashboardFigures::Request& request,
+    const std::atomic_bool* cancelled, Fetching fetching)
+{
+    FiguresReading reading;
+    DashboardMetrics::Inputs inputs = inputsOf(request);
+    if (const Status read = readInvoices(context, request, fetching, {}, inputs); !read)
+        return read.error();
+    const auto quotes = context.fetch(pendingQuotes(request.scope));
+    if (!quotes)
+        return quotes.error();
+    if (const Status read = readExpenses(context, request, fetching, inputs, reading); !read)
+        return read.error();
+    reading.ledger = ledgerOf(inputs, &quotes.value(), cancelled);
     return reading;
+}
+
+// The live expenses, among the records read: known already when the figures were read.
+Status countExpenses(ObjectContext& context, const DashboardFigures::Request& request,
+    std::optional<qsizetype> liveExpenseCount, DashboardFigures& figures)
+{
+    const Result<int> expenseCount = liveExpenseCount ? Result<int>(int(*liveExpenseCount))
+                                                      : countOutsideTrash(context, Expense::entityDescription(), request.scope,
+                                                          Predicate::notEqual(QStringLiteral("trashedAt"), QVariant())
+                                                              && Predicate::equal(QStringLiteral("lockedAt"), QVariant()));
+    if (!expenseCount)
+        return expenseCount.error();
+    figures.recordCount += expenseCount.value();
+    return {};
+}
+
+// The expenses waiting for their review, in queue order.
+Status readReviewQueue(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching, DashboardFigures& figures)
+{
+    // Unordered, so that the store reads the few waiting ones by their index rather than go through
+    // all expenses in the order of their dates; the queue has its own order.
+    FetchRequest waitingRequest
+        = fetching.applied(expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant())));
+    waitingRequest.sortDescriptors.clear();
+    const auto waiting = live<Expense>(context, waitingRequest);
+    if (!waiting)
+        return waiting.error();
+    figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(waiting.value()));
+    return {};
+}
+
+// The open expenses, of the unpaid ones the figures' reading read when it did.
+Status readOpenExpenses(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching,
+    std::optional<QList<Expense*>> unpaidRead, DashboardFigures& figures)
+{
+    // The unpaid expenses, read once for the figures and the list; the order is the list's own.
+    QList<Expense*> unpaid;
+    if (unpaidRead) {
+        unpaid = std::move(*unpaidRead);
+    } else {
+        QSet<const Expense*> taken;
+        if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken, fetching); !read)
+            return read;
+    }
+    const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
+    figures.openExpenseCount = open.size();
+    figures.firstOpenExpenses = BackgroundReading::idsOf(open.mid(0, DashboardFigures::openExpensesShown));
+    return {};
+}
+
+// The lists of the invoices: the latest ones and the recurring duplicates, with the count of the
+// invoices among the records read.
+Status readInvoiceLists(
+    ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching, DashboardFigures& figures)
+{
+    const Result<int> invoiceCount = countOutsideTrash(
+        context, Invoice::entityDescription(), request.scope, Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()));
+    if (!invoiceCount)
+        return invoiceCount.error();
+    figures.recordCount += invoiceCount.value();
+
+    QSet<QUuid> hidden;
+    if (!request.showCancelled) {
+        QList<Invoice*> cases;
+        QSet<const Invoice*> taken;
+        if (const Status read
+            = gather(context, notTrashedInvoices(request.scope), cancelledCaseKinds(), cases, taken, fetching);
+            !read)
+            return read;
+        hidden = CancelledDocuments::hiddenIDs(cases).ids;
+    }
+    // The newest invoices, as many more as may be hidden; all of them when live ones ran short.
+    FetchRequest newest = fetching.applied(allInvoices(request.scope));
+    newest.fetchLimit = int(DashboardFigures::recentInvoicesShown + hidden.size());
+    auto recent = live<Invoice>(context, newest);
+    if (recent && recent.value().size() < newest.fetchLimit && recent.value().size() < invoiceCount.value())
+        recent = live<Invoice>(context, fetching.applied(allInvoices(request.scope)));
+    if (!recent)
+        return recent.error();
+    QList<Invoice*> shown = std::move(recent).value();
+    shown.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
+    figures.recentInvoiceCount = std::max<qsizetype>(0, invoiceCount.value() - hidden.size());
+    figures.firstRecentInvoices = BackgroundReading::idsOf(shown.mid(0, DashboardFigures::recentInvoicesShown));
+
+    auto read = live<Invoice>(context, fetching.applied(recurringOccurrences(request.scope)));
+    if (!read)
+        return read.error();
+    QList<Invoice*> occurrences = std::move(read).value();
+    const QList<SortDescriptor> order = allInvoices(request.scope).sortDescriptors;
+    std::stable_sort(occurrences.begin(), occurrences.end(),
+        [&order](Invoice* a, Invoice* b) { return FetchCompiler::compare(a, b, order) < 0; });
+    const QList<RecurringDuplicate> reports = RecurringDuplicateReports::shown(
+        RecurringDuplicateReports::find(occurrences, request.duplicatesSince), request.dismissedDuplicates);
+    for (const RecurringDuplicate& report : reports)
+        figures.duplicates.append(BackgroundReading::idsOf(report.invoices()));
+    return {};
+}
+
+// A reading split into parts that the contexts read side by side, each on its own thread, all of one
+// state of the store: the invoices of the figures by their dates, the unpaid expenses with their
+// list, the rows of the paid ones, the IDs of all live ones, and the waiting quotes with the other
+// lists. Each context takes the next part left when it is done with one, the larger ones first,
+// so that a context a busy machine holds back takes fewer. Each part's ledger counts its own
+// records; joined, they give the ledger of all of them.
+Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, const DashboardFigures::Request& request,
+    bool withLists, const std::atomic_bool* cancelled)
+{
+    // The older invoices in two slices, and the stretches since the start of the counting.
+    constexpr int invoiceParts = 5;
+    constexpr int olderSlices = 2;
+    enum Kind { invoices, unpaidExpenses, paidExpenseRows, liveExpenses, quotesAndLists };
+    struct Part
+    {
+        Kind kind = invoices;
+        InvoicePart invoicePart;
+        std::shared_ptr<DashboardLedger> ledger;
+        FiguresReading reading;
+        DashboardFigures lists;
+        Status status;
+    };
+    std::vector<Part> parts;
+    const auto add = [&parts](Kind kind, InvoicePart invoicePart = {}) {
+        parts.emplace_back();
+        parts.back().kind = kind;
+        parts.back().invoicePart = invoicePart;
+    };
+    const std::optional<Date> since = DashboardLedger::countedSince(inputsOf(request));
+    // The larger parts first.
+    for (int slice = 0; slice < olderSlices; ++slice)
+        add(invoices, { 0, invoiceParts, since, request.now, slice, olderSlices });
+    add(unpaidExpenses);
+    add(paidExpenseRows);
+    for (int index = invoiceParts - 1; index > 0; --index)
+        add(invoices, { index, invoiceParts, since, request.now });
+    add(liveExpenses);
+    add(quotesAndLists);
+
+    const auto readPart = [&](ObjectContext& context, Fetching fetching, Part& part) -> Status {
+        DashboardMetrics::Inputs inputs = inputsOf(request);
+        const bool stopped = cancelled && cancelled->load();
+        switch (part.kind) {
+        case invoices:
+            if (!request.figures)
+                return {};
+            if (const Status read = readInvoices(context, request, fetching, part.invoicePart, inputs); !read)
+                return read;
+            part.ledger = ledgerOf(inputs, nullptr, cancelled);
+            return {};
+        case unpaidExpenses:
+        case paidExpenseRows:
+        case liveExpenses:
+            if (request.figures) {
+                const ExpensePart which = part.kind == unpaidExpenses ? ExpensePart::unpaid
+                    : part.kind == paidExpenseRows                    ? ExpensePart::paidRows
+                                                                      : ExpensePart::liveIDs;
+                if (const Status read = readExpenses(context, request, fetching, inputs, part.reading, which); !read)
+                    return read;
+                part.ledger = ledgerOf(inputs, nullptr, cancelled);
+            }
+            if (!withLists || stopped || part.kind == paidExpenseRows)
+                return {};
+            if (part.kind == unpaidExpenses)
+                return readOpenExpenses(context, request, fetching, std::move(part.reading.unpaidExpenses), part.lists);
+            return countExpenses(context, request, part.reading.liveExpenseCount, part.lists);
+        case quotesAndLists:
+            if (request.figures) {
+                const auto quotes = context.fetch(pendingQuotes(request.scope));
+                if (!quotes)
+                    return quotes.error();
+                part.ledger = ledgerOf(inputs, &quotes.value(), cancelled);
+            }
+            if (!withLists || stopped)
+                return {};
+            if (const Status read = readReviewQueue(context, request, fetching, part.lists); !read)
+                return read;
+            return readInvoiceLists(context, request, fetching, part.lists);
+        }
+        return {};
+    };
+    if (const Status begun = ObjectContext::beginReadTransactions(contexts); !begun)
+        return begun.error();
+    std::atomic_size_t next = 0;
+    ObjectContext::performAndWaitEach(contexts, [&](qsizetype at) {
+        ObjectContext& context = *contexts.at(at);
+        // Judged before the parts bring records into the context.
+        const Fetching fetching = Fetching::of(context);
+        for (size_t taken = next++; taken < parts.size(); taken = next++)
+            parts[taken].status = readPart(context, fetching, parts[taken]);
+        context.endReadTransaction();
+    });
+
+    DashboardFigures figures;
+    // The ledger of the live expenses knows the most records: the others join it.
+    std::shared_ptr<DashboardLedger> ledger;
+    for (Part& part : parts) {
+        if (!part.status)
+            return part.status.error();
+        figures.recordCount += part.lists.recordCount;
+        if (part.kind == unpaidExpenses) {
+            figures.openExpenseCount = part.lists.openExpenseCount;
+            figures.firstOpenExpenses = std::move(part.lists.firstOpenExpenses);
+        } else if (part.kind == quotesAndLists) {
+            figures.reviewQueue = std::move(part.lists.reviewQueue);
+            figures.recentInvoiceCount = part.lists.recentInvoiceCount;
+            figures.firstRecentInvoices = std::move(part.lists.firstRecentInvoices);
+            figures.duplicates = std::move(part.lists.duplicates);
+        }
+        if (part.kind == liveExpenses)
+            ledger = part.ledger;
+    }
+    if (request.figures) {
+        for (const Part& part : parts) {
+            if (part.ledger != ledger)
+                ledger->merge(*part.ledger);
+        }
+        figures.ledger = std::move(ledger);
+        if (!(cancelled && cancelled->load()))
+            figures.metrics = figures.ledger->metrics();
+    }
+    return figures;
 }
 
 } // namespace
@@ -477,6 +809,24 @@ Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
     if (!reading)
         return reading.error();
     return std::move(reading.value().ledger);
+}
+
+Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
+    ObjectContext& context, const QList<ObjectContext*>& helpers, const Request& request, const std::atomic_bool* cancelled)
+{
+    if (helpers.isEmpty()) {
+        if (const Status begun = context.beginReadTransaction(); !begun)
+            return begun.error();
+        Result<std::shared_ptr<DashboardLedger>> ledger = readFigures(context, request, cancelled);
+        context.endReadTransaction();
+        return ledger;
+    }
+    Request figuresAlone = request;
+    figuresAlone.figures = true;
+    Result<DashboardFigures> read = readSideBySide(QList<ObjectContext*> { &context } + helpers, figuresAlone, false, cancelled);
+    if (!read)
+        return read.error();
+    return std::move(read.value().ledger);
 }
 
 Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
@@ -502,76 +852,32 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
 
     // Each list is read by its own condition rather than picked out of all records: after a change
     // only the lists are read again, and a long history holds few of their entries.
-    const Result<int> invoiceCount = countOutsideTrash(
-        context, Invoice::entityDescription(), request.scope, Predicate::notEqual(QStringLiteral("trashedAt"), QVariant()));
-    if (!invoiceCount)
-        return invoiceCount.error();
-    // The live expenses are known already when the figures were read.
-    const Result<int> expenseCount = liveExpenseCount ? Result<int>(int(*liveExpenseCount))
-                                                      : countOutsideTrash(context, Expense::entityDescription(), request.scope,
-                                                          Predicate::notEqual(QStringLiteral("trashedAt"), QVariant())
-                                                              && Predicate::equal(QStringLiteral("lockedAt"), QVariant()));
-    if (!expenseCount)
-        return expenseCount.error();
-    figures.recordCount = invoiceCount.value() + expenseCount.value();
-
-    // Unordered, so that the store reads the few waiting ones by their index rather than go through
-    // all expenses in the order of their dates; the queue has its own order.
-    FetchRequest waitingRequest
-        = fetching.applied(expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant())));
-    waitingRequest.sortDescriptors.clear();
-    const auto waiting = live<Expense>(context, waitingRequest);
-    if (!waiting)
-        return waiting.error();
-    figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(waiting.value()));
-    // The unpaid expenses, read once for the figures and the list; the order is the list's own.
-    QList<Expense*> unpaid;
-    if (unpaidRead) {
-        unpaid = std::move(*unpaidRead);
-    } else {
-        QSet<const Expense*> taken;
-        if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken, fetching); !read)
-            return read.error();
-    }
-    const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
-    figures.openExpenseCount = open.size();
-    figures.firstOpenExpenses = BackgroundReading::idsOf(open.mid(0, openExpensesShown));
-
-    QSet<QUuid> hidden;
-    if (!request.showCancelled) {
-        QList<Invoice*> cases;
-        QSet<const Invoice*> taken;
-        if (const Status read
-            = gather(context, notTrashedInvoices(request.scope), cancelledCaseKinds(), cases, taken, fetching);
-            !read)
-            return read.error();
-        hidden = CancelledDocuments::hiddenIDs(cases).ids;
-    }
-    // The newest invoices, as many more as may be hidden; all of them when live ones ran short.
-    FetchRequest newest = fetching.applied(allInvoices(request.scope));
-    newest.fetchLimit = int(recentInvoicesShown + hidden.size());
-    auto recent = live<Invoice>(context, newest);
-    if (recent && recent.value().size() < newest.fetchLimit && recent.value().size() < invoiceCount.value())
-        recent = live<Invoice>(context, fetching.applied(allInvoices(request.scope)));
-    if (!recent)
-        return recent.error();
-    QList<Invoice*> shown = std::move(recent).value();
-    shown.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
-    figures.recentInvoiceCount = std::max<qsizetype>(0, invoiceCount.value() - hidden.size());
-    figures.firstRecentInvoices = BackgroundReading::idsOf(shown.mid(0, recentInvoicesShown));
-
-    auto read = live<Invoice>(context, fetching.applied(recurringOccurrences(request.scope)));
-    if (!read)
+    if (const Status read = countExpenses(context, request, liveExpenseCount, figures); !read)
         return read.error();
-    QList<Invoice*> occurrences = std::move(read).value();
-    const QList<SortDescriptor> order = allInvoices(request.scope).sortDescriptors;
-    std::stable_sort(occurrences.begin(), occurrences.end(),
-        [&order](Invoice* a, Invoice* b) { return FetchCompiler::compare(a, b, order) < 0; });
-    const QList<RecurringDuplicate> reports = RecurringDuplicateReports::shown(
-        RecurringDuplicateReports::find(occurrences, request.duplicatesSince), request.dismissedDuplicates);
-    for (const RecurringDuplicate& report : reports)
-        figures.duplicates.append(BackgroundReading::idsOf(report.invoices()));
+    if (const Status read = readReviewQueue(context, request, fetching, figures); !read)
+        return read.error();
+    if (const Status read = readOpenExpenses(context, request, fetching, std::move(unpaidRead), figures); !read)
+        return read.error();
+    if (const Status read = readInvoiceLists(context, request, fetching, figures); !read)
+        return read.error();
     return figures;
+}
+
+Result<DashboardFigures> DashboardFigures::read(
+    ObjectContext& context, const QList<ObjectContext*>& helpers, const Request& request, const std::atomic_bool* cancelled)
+{
+    if (!helpers.isEmpty())
+        return readSideBySide(QList<ObjectContext*> { &context } + helpers, request, true, cancelled);
+    if (const Status begun = context.beginReadTransaction(); !begun)
+        return begun.error();
+    Result<DashboardFigures> figures = read(context, request, cancelled);
+    context.endReadTransaction();
+    return figures;
+}
+
+int DashboardFigures::helpersWanted()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, maxContexts) - 1;
 }
 
 bool DashboardFigures::follows(const DashboardLedger& ledger, const Request& request)

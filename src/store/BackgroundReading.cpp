@@ -71,17 +71,40 @@ void BackgroundReading::retire(ObjectContext* context)
 
 void BackgroundReading::waitForLeftReadings()
 {
-    QList<ObjectContext*> left;
-    {
-        Retired& all = retired();
-        QMutexLocker locker(&all.mutex);
-        left.swap(all.contexts);
+    // A reading that ends retires the helpers it held: they are waited for in the next round.
+    for (;;) {
+        QList<ObjectContext*> left;
+        {
+            Retired& all = retired();
+            QMutexLocker locker(&all.mutex);
+            left.swap(all.contexts);
+        }
+        if (left.isEmpty())
+            return;
+        // Each thread ends after its reading and the forgetting that follows it.
+        for (ObjectContext* context : std::as_const(left)) {
+            context->contextThread()->wait();
+            delete context;
+        }
     }
-    // Each thread ends after its reading and the forgetting that follows it.
-    for (ObjectContext* context : std::as_const(left)) {
-        context->contextThread()->wait();
-        delete context;
+}
+
+std::shared_ptr<BackgroundReading::Helpers> BackgroundReading::Helpers::make(PersistentStore* store, const QString& name, int count)
+{
+    auto helpers = std::make_shared<Helpers>();
+    for (int i = 0; i < count; ++i) {
+        auto* context = new ObjectContext(store, ObjectContext::Concurrency::PrivateQueue);
+        context->setName(name);
+        helpers->contexts.append(context);
     }
+    return helpers;
+}
+
+// Possibly on the thread of the reading that held them last.
+BackgroundReading::Helpers::~Helpers()
+{
+    for (ObjectContext* context : std::as_const(contexts))
+        retire(context);
 }
 
 void BackgroundReading::bindSlices(std::weak_ptr<BackgroundReading*> link, quint64 number,

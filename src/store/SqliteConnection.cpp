@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <mutex>
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -252,6 +254,11 @@ int SqliteStatement::columnCount() const { return sqlite3_column_count(m_stateme
 
 Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString &path, const Options &options)
 {
+    // Before SQLite first starts up: left on, it counts every allocation of every connection under
+    // one lock of the process, and connections reading side by side on their threads wait on each
+    // other there. Nothing here asks for those counts.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     SqliteFileLocks::install();
     sqlite3 *db = nullptr;
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;

@@ -3,8 +3,14 @@
 #include "TestSupport.h"
 
 #include "store/ObjectContext.h"
+#include "store/PersistentContainer.h"
 #include "store/SqliteConnection.h"
 #include "store/StringFolding.h"
+
+#include <QSemaphore>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -23,6 +29,20 @@ QStringList lastNames(const Result<QList<Client *>> &clients)
         names.append(c->lastName().value_or(QStringLiteral("<nil>")));
     return names;
 }
+
+// Background contexts of the store, owned here and listed for the calls that take several.
+struct BackgroundContexts
+{
+    BackgroundContexts(PersistentContainer &container, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            owned.push_back(container.newBackgroundContext());
+            list.append(owned.back().get());
+        }
+    }
+    std::vector<std::unique_ptr<ObjectContext>> owned;
+    QList<ObjectContext *> list;
+};
 
 } // namespace
 
@@ -461,6 +481,90 @@ TEST_F(StoreTest, ReadTransactionKeepsOneStateWhileOthersWrite)
         reader->endReadTransaction();
         EXPECT_EQ(reader->count(Client::fetchRequest()).value(), 2);
     });
+}
+
+// Contexts that read parts of one state side by side. A write that comes between the first
+// context's begin and the others' (here on a connection of its own that does not wait for the lock)
+// is kept out until all have begun: every context sees the state of before it.
+TEST_F(StoreTest, ReadTransactionsOfSeveralContextsBeginOnOneState)
+{
+    client(view(), QStringLiteral("Adler"));
+    ASSERT_SAVED(view());
+    const BackgroundContexts owned(controller().container(), 3);
+    const QList<ObjectContext *> &readers = owned.list;
+    FetchRequest adler = Client::fetchRequest();
+    adler.where(Predicate::equal(QStringLiteral("lastName"), QStringLiteral("Adler")));
+    std::optional<bool> written;
+    readers.first()->performAndWait([&] {
+        const Status begun = ObjectContext::beginReadTransactions(readers, [&](qsizetype position) {
+            if (position != 0)
+                return;
+            auto competing = view().store()->openConnection();
+            ASSERT_TRUE(competing.ok());
+            ASSERT_TRUE(competing.value()->exec(QStringLiteral("PRAGMA busy_timeout=0")).ok());
+            written = competing.value()->exec(QStringLiteral("UPDATE \"Client\" SET \"lastName\" = 'Bauer'")).ok();
+        });
+        ASSERT_TRUE(begun.ok()) << begun.error().fullDescription().toStdString();
+    });
+    ASSERT_TRUE(written.has_value());
+    EXPECT_FALSE(*written) << "the write came through while the readers began";
+    QList<int> seen(readers.size(), -1);
+    ObjectContext::performAndWaitEach(readers, [&](qsizetype at) {
+        seen[at] = readers.at(at)->count(adler).valueOr(-1);
+        readers.at(at)->endReadTransaction();
+    });
+    EXPECT_EQ(seen, QList<int>({ 1, 1, 1 }));
+}
+
+// A save that meets the readers' begin waits for the lock within its busy timeout and succeeds; the
+// readers still see the state of before it, and once they end, the saved one.
+TEST_F(StoreTest, ASaveDuringTheBeginOfSeveralReadersWaitsAndSucceeds)
+{
+    client(view(), QStringLiteral("Adler"));
+    ASSERT_SAVED(view());
+    const BackgroundContexts owned(controller().container(), 2);
+    const QList<ObjectContext *> &readers = owned.list;
+    auto writer = controller().container().newBackgroundContext();
+    QSemaphore saved;
+    Status savedStatus;
+    readers.first()->performAndWait([&] {
+        const Status begun = ObjectContext::beginReadTransactions(readers, [&](qsizetype position) {
+            if (position != 0)
+                return;
+            writer->perform([&] {
+                client(*writer, QStringLiteral("Bauer"));
+                savedStatus = writer->save();
+                saved.release();
+            });
+        });
+        ASSERT_TRUE(begun.ok());
+    });
+    QList<int> seen(readers.size(), -1);
+    ObjectContext::performAndWaitEach(readers, [&](qsizetype at) {
+        seen[at] = readers.at(at)->count(Client::fetchRequest()).valueOr(-1);
+        readers.at(at)->endReadTransaction();
+    });
+    saved.acquire();
+    EXPECT_TRUE(savedStatus.ok());
+    // The save may have come before the first begin or after the last; never between.
+    EXPECT_EQ(seen.at(0), seen.at(1));
+    ObjectContext::performAndWaitEach(readers, [&](qsizetype at) { seen[at] = readers.at(at)->count(Client::fetchRequest()).valueOr(-1); });
+    EXPECT_EQ(seen, QList<int>({ 2, 2 }));
+}
+
+// A context that reads already is refused, and none of the others is left in a read transaction.
+TEST_F(StoreTest, SeveralReadersDoNotBeginBesideOneReadingAlready)
+{
+    client(view(), QStringLiteral("Adler"));
+    ASSERT_SAVED(view());
+    auto first = controller().container().newBackgroundContext();
+    auto second = controller().container().newBackgroundContext();
+    second->performAndWait([&] { ASSERT_TRUE(second->beginReadTransaction().ok()); });
+    first->performAndWait([&] { EXPECT_FALSE(ObjectContext::beginReadTransactions({ first.get(), second.get() }).ok()); });
+    second->performAndWait([&] { second->endReadTransaction(); });
+    client(view(), QStringLiteral("Bauer"));
+    ASSERT_SAVED(view());
+    first->performAndWait([&] { EXPECT_EQ(first->count(Client::fetchRequest()).value(), 2); });
 }
 
 TEST_F(StoreTest, LargeDataIsReadWhenUsedAndReleasedAfterSave)

@@ -11,6 +11,12 @@
 #include "lists/CancelledDocuments.h"
 #include "store/BackgroundReading.h"
 
+#include <QSemaphore>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
 namespace {
 
 class DashboardFiguresTest : public ReportsTest
@@ -63,6 +69,54 @@ protected:
         }
         defaults().setValue(QLatin1String(RecurringDuplicate::reportingStartKey), at(2026, 1, 1).toDateTime());
         ASSERT_SAVED(view());
+    }
+
+    static void expectSame(const DashboardFigures& read, const DashboardFigures& expected)
+    {
+        EXPECT_EQ(read.reviewQueue, expected.reviewQueue);
+        EXPECT_EQ(read.openExpenseCount, expected.openExpenseCount);
+        EXPECT_EQ(read.firstOpenExpenses, expected.firstOpenExpenses);
+        EXPECT_EQ(read.recentInvoiceCount, expected.recentInvoiceCount);
+        EXPECT_EQ(read.firstRecentInvoices, expected.firstRecentInvoices);
+        EXPECT_EQ(read.duplicates, expected.duplicates);
+        EXPECT_EQ(read.recordCount, expected.recordCount);
+        EXPECT_EQ(read.metrics, expected.metrics);
+    }
+
+    // A reading on a context of its own with helpers beside it, as the window reads first: the parts
+    // side by side, with one helper (each context reads several parts) or three.
+    template <typename T>
+    std::optional<T> sideBySide(int helperCount,
+        const std::function<Result<T>(ObjectContext&, const QList<ObjectContext*>&)>& read)
+    {
+        ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
+        std::vector<std::unique_ptr<ObjectContext>> owned;
+        QList<ObjectContext*> helpers;
+        for (int i = 0; i < helperCount; ++i) {
+            owned.push_back(std::make_unique<ObjectContext>(view().store(), ObjectContext::Concurrency::PrivateQueue));
+            helpers.append(owned.back().get());
+        }
+        std::optional<T> result;
+        reader.performAndWait([&] {
+            Result<T> done = read(reader, helpers);
+            if (done.ok())
+                result = std::move(done).value();
+        });
+        return result;
+    }
+    std::optional<DashboardFigures> readSideBySide(const DashboardFigures::Request& request, int helperCount)
+    {
+        return sideBySide<DashboardFigures>(helperCount, [&](ObjectContext& reader, const QList<ObjectContext*>& helpers) {
+            return DashboardFigures::read(reader, helpers, request);
+        });
+    }
+    std::shared_ptr<DashboardLedger> readFiguresSideBySide(const DashboardFigures::Request& request, int helperCount)
+    {
+        const auto ledger = sideBySide<std::shared_ptr<DashboardLedger>>(helperCount,
+            [&](ObjectContext& reader, const QList<ObjectContext*>& helpers) {
+                return DashboardFigures::readFigures(reader, helpers, request);
+            });
+        return ledger && *ledger && (*ledger)->isComplete() ? *ledger : nullptr;
     }
 
     Date m_now = at(2026, 3, 18, 10);
@@ -128,14 +182,15 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                         own = std::move(ownRead).value();
                 });
                 ASSERT_TRUE(own.has_value());
-                EXPECT_EQ(own->reviewQueue, figures.reviewQueue);
-                EXPECT_EQ(own->openExpenseCount, figures.openExpenseCount);
-                EXPECT_EQ(own->firstOpenExpenses, figures.firstOpenExpenses);
-                EXPECT_EQ(own->recentInvoiceCount, figures.recentInvoiceCount);
-                EXPECT_EQ(own->firstRecentInvoices, figures.firstRecentInvoices);
-                EXPECT_EQ(own->duplicates, figures.duplicates);
-                EXPECT_EQ(own->recordCount, figures.recordCount);
-                EXPECT_EQ(own->metrics, figures.metrics);
+                expectSame(*own, figures);
+
+                for (const int helperCount : { 1, 3 }) {
+                    SCOPED_TRACE(testing::Message() << "side by side with " << helperCount << " helpers");
+                    const std::optional<DashboardFigures> side = readSideBySide(request, helperCount);
+                    ASSERT_TRUE(side.has_value());
+                    expectSame(*side, figures);
+                    EXPECT_EQ(bool(side->ledger), withFigures);
+                }
             }
         }
     };
@@ -273,6 +328,14 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
             });
             ASSERT_TRUE(own.has_value()) << state;
             EXPECT_EQ(*own, expected) << state << (net ? " net" : " gross") << ", on a context of its own";
+            // Side by side the invoices are read in parts by their dates: refunds and their originals,
+            // and invoices paid late, fall into different parts.
+            for (const int helperCount : { 1, 3 }) {
+                const std::shared_ptr<DashboardLedger> side = readFiguresSideBySide(request(net), helperCount);
+                ASSERT_TRUE(side) << state;
+                EXPECT_EQ(side->metrics(), expected) << state << (net ? " net" : " gross") << ", side by side with "
+                                                     << helperCount << " helpers";
+            }
         }
     };
     expectEqual("saved");
@@ -366,6 +429,13 @@ TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySave
          } },
         { "the added one deleted", [&] { view().deleteObject(added); } },
     };
+    // The same from readings side by side, whose ledgers are joined from their parts' ledgers.
+    std::shared_ptr<DashboardLedger> followedSide = readFiguresSideBySide(request, 3);
+    ASSERT_TRUE(followedSide);
+    EXPECT_EQ(followedSide->metrics(), followed->metrics());
+    QObject::connect(&view(), &ObjectContext::didSave, &view(), [&](const SavedChanges& changes) {
+        EXPECT_TRUE(followedSide->follow(view(), CompanyScope::main(), changes));
+    });
     bool any = true;
     for (const auto& [what, change] : steps) {
         change();
@@ -374,10 +444,17 @@ TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySave
         ASSERT_TRUE(again) << what;
         const DashboardMetrics read = again->metrics();
         EXPECT_EQ(followed->metrics(), read) << what;
+        EXPECT_EQ(followedSide->metrics(), read) << what << ", side by side";
         EXPECT_TRUE(again->follow(view(), CompanyScope::main(), saved)) << what;
         EXPECT_EQ(again->metrics(), read) << what << ", followed after the reading";
+        const std::shared_ptr<DashboardLedger> side = readFiguresSideBySide(request, 1);
+        ASSERT_TRUE(side) << what;
+        EXPECT_EQ(side->metrics(), read) << what << ", read side by side";
+        EXPECT_TRUE(side->follow(view(), CompanyScope::main(), saved)) << what;
+        EXPECT_EQ(side->metrics(), read) << what << ", read side by side and followed after the reading";
         any = any && read.hasExpenses;
         followed = again;
+        followedSide = side;
     }
     // The steps pass through none being left and back.
     EXPECT_FALSE(any);
@@ -385,3 +462,67 @@ TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySave
 }
 
 } // namespace
+
+// Saves that go on while the parts are read side by side: each reading gives the figures of one
+// state of the store, before or after a save, never parts of both. Each save moves an invoice
+// between the part of the older invoices and that of this month, halves or doubles its payment, and
+// takes an expense's payment out of this year or puts it back; every save succeeds.
+TEST_F(DashboardFiguresTest, ReadingSideBySideWhileSavesGoOnGivesTheFiguresOfOneState)
+{
+    fill();
+    Invoice* moved = invoice(100, 0.19, QStringLiteral("sent"), at(2023, 5, 1));
+    InvoicePayment* payment = pay(moved, moved->grossTotal(), at(2026, 3, 5));
+    Expense* cost = expense(59.5, at(2026, 2, 20), at(2026, 3, 2));
+    ASSERT_SAVED(view());
+    const ObjectID invoiceID = moved->objectID();
+    const ObjectID paymentID = payment->objectID();
+    const ObjectID expenseID = cost->objectID();
+    const double gross = moved->grossTotal();
+
+    DashboardFigures::Request request;
+    request.now = m_now;
+    // The two states the saves switch between, each read on one context.
+    const auto setState = [&](ObjectContext& context, bool second) {
+        auto* invoice = ManagedObject::as<Invoice>(context.existingObject(invoiceID).value());
+        auto* paid = ManagedObject::as<InvoicePayment>(context.existingObject(paymentID).value());
+        auto* expense = ManagedObject::as<Expense>(context.existingObject(expenseID).value());
+        ASSERT_TRUE(invoice && paid && expense);
+        invoice->setInvoiceDate(second ? at(2026, 3, 1) : at(2023, 5, 1));
+        paid->setAmount(second ? Money::roundedToCents(gross / 2) : gross);
+        expense->setPaidDate(second ? at(2025, 6, 1) : at(2026, 3, 2));
+    };
+    std::vector<DashboardMetrics> states;
+    for (const bool second : { true, false }) {
+        setState(view(), second);
+        ASSERT_SAVED(view());
+        const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(view(), request);
+        ASSERT_TRUE(read.ok());
+        states.push_back(read.value()->metrics());
+    }
+    ASSERT_NE(states[0].revenueThisMonth, states[1].revenueThisMonth);
+    ASSERT_NE(states[0].expensesThisYear, states[1].expensesThisYear);
+
+    // One save sent off before each reading, which it meets somewhere on the way.
+    auto writer = controller().container().newBackgroundContext();
+    QSemaphore saved;
+    std::atomic_int failed = 0;
+    constexpr int readings = 40;
+    for (int reading = 0; reading < readings; ++reading) {
+        writer->perform([&, second = reading % 2 == 0] {
+            setState(*writer, second);
+            if (!writer->save().ok())
+                ++failed;
+            saved.release();
+        });
+        const std::shared_ptr<DashboardLedger> side = readFiguresSideBySide(request, 3);
+        if (!side) {
+            ADD_FAILURE() << "reading " << reading << " failed";
+            continue;
+        }
+        const DashboardMetrics read = side->metrics();
+        EXPECT_TRUE(read == states[0] || read == states[1])
+            << "reading " << reading << ": month " << read.revenueThisMonth << ", year's expenses " << read.expensesThisYear;
+    }
+    saved.acquire(readings);
+    EXPECT_EQ(failed.load(), 0);
+}

@@ -340,20 +340,18 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
     m_readAgain = false;
     m_readingStale = false;
     if (!m_reading)
-        m_reading = std::make_unique<BackgroundReading>(m_services.viewContext.store(), QStringLiteral("dashboard"));
+        m_reading = std::make_unique<BackgroundReading>(
+            m_services.viewContext.store(), QStringLiteral("dashboard"), DashboardFigures::helpersWanted());
     m_readClock.start();
     m_cancelReading = std::make_shared<std::atomic_bool>(false);
     m_reading->start<std::optional<DashboardFigures>>(
-        [request, cancelled = m_cancelReading](ObjectContext& reader) {
+        [request, cancelled = m_cancelReading](ObjectContext& reader, const QList<ObjectContext*>& helpers) {
             std::optional<DashboardFigures> figures;
-            if (reader.beginReadTransaction().ok()) {
-                Result<DashboardFigures> read = DashboardFigures::read(reader, request, cancelled.get());
-                reader.endReadTransaction();
-                if (read)
-                    figures = std::move(read).value();
-                else
-                    qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(read.error().fullDescription()));
-            }
+            Result<DashboardFigures> read = DashboardFigures::read(reader, helpers, request, cancelled.get());
+            if (read)
+                figures = std::move(read).value();
+            else
+                qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(read.error().fullDescription()));
             return figures;
         },
         [this, request](std::optional<DashboardFigures> figures) {
