@@ -10,6 +10,8 @@
 #include "store/PersistentHistory.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,27 @@ protected:
         Result<DashboardFigures> figures = DashboardFigures::read(view(), request(net));
         EXPECT_TRUE(figures.ok());
         return figures ? std::move(figures).value() : DashboardFigures();
+    }
+
+    // The ledger of a first reading as the window makes it on a large company: on a context of its
+    // own with three helpers beside it, the parts of the history read side by side.
+    std::shared_ptr<DashboardLedger> sideBySide(bool net)
+    {
+        ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
+        std::vector<std::unique_ptr<ObjectContext>> owned;
+        QList<ObjectContext*> helpers;
+        for (int i = 0; i < 3; ++i) {
+            owned.push_back(std::make_unique<ObjectContext>(view().store(), ObjectContext::Concurrency::PrivateQueue));
+            helpers.append(owned.back().get());
+        }
+        std::shared_ptr<DashboardLedger> ledger;
+        reader.performAndWait([&] {
+            Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(reader, helpers, request(net));
+            if (read.ok())
+                ledger = std::move(read).value();
+        });
+        EXPECT_TRUE(ledger && ledger->isComplete());
+        return ledger && ledger->isComplete() ? ledger : nullptr;
     }
 
     InvoiceLineItem* firstLine(Invoice* document) { return document->lineItems().value(0); }
@@ -80,6 +103,18 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
         }
     };
     QObject::connect(&view(), &ObjectContext::didSave, &view(), follow);
+    // Ledgers read side by side follow the same changes: one read before the first change, and one
+    // read anew after each change and followed through the next, so that every state of the table
+    // (refunds and originals, late payments) is once read in parts and then followed.
+    std::shared_ptr<DashboardLedger> sideFromTheStart = sideBySide(false);
+    std::shared_ptr<DashboardLedger> sideOfTheLastState = sideBySide(true);
+    ASSERT_TRUE(sideFromTheStart && sideOfTheLastState);
+    QObject::connect(&view(), &ObjectContext::didSave, &view(), [&](const SavedChanges& saved) {
+        for (const std::shared_ptr<DashboardLedger>& ledger : { sideFromTheStart, sideOfTheLastState }) {
+            if (!ledger->follow(view(), CompanyScope::main(), saved))
+                ++fallbacks;
+        }
+    });
 
     struct Change
     {
@@ -130,6 +165,10 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
                 Invoice* credit = invoice(-100, 0.19, QStringLiteral("sent"), at(2026, 3, 9), QStringLiteral("creditNote"));
                 credit->setOriginalInvoiceID(lastYear->id());
             } },
+        // The credit note and its original lie apart in a reading side by side: a receipt of the
+        // original moved into this month moves the refund with it.
+        { "receipt of the credited invoice moved into this month",
+            [&] { lastYear->payments().value(0)->setDate(at(2026, 3, 11)); } },
         { "invoice trashed", [&] { paidThisMonth->setTrashedAt(m_now); } },
         { "invoice taken back out of the trash", [&] { paidThisMonth->setTrashedAt(std::nullopt); } },
         { "invoice deleted", [&] { view().deleteObject(added); } },
@@ -159,7 +198,12 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
         const DashboardMetrics netAgain = full(true).metrics;
         EXPECT_EQ(gross.ledger->metrics(), grossAgain) << change.name;
         EXPECT_EQ(net.ledger->metrics(), netAgain) << change.name;
+        EXPECT_EQ(sideFromTheStart->metrics(), grossAgain) << change.name << ", read side by side before the first change";
+        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read side by side before this change";
         EXPECT_EQ(fallbacks, 0) << change.name;
+        sideOfTheLastState = sideBySide(true);
+        ASSERT_TRUE(sideOfTheLastState) << change.name;
+        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read side by side";
     }
     // The table moved every figure at least once.
     const DashboardMetrics last = gross.ledger->metrics();
