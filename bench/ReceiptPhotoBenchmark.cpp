@@ -140,7 +140,9 @@ struct Recalled
 // How many of the reference words (grouped by their lines) were read too.
 Recalled recalled(const QList<Murello::TextWord> &reference, const QList<Murello::TextWord> &read)
 {
-    constexpr qsizetype longestRun = 4;
+    // A word printed letter-spaced ("K U N D E N B E L E G") is read as one word by one reader and letter by
+    // letter by the other: a run may be as long as such a word.
+    constexpr qsizetype longestRun = 24;
     QHash<QString, QList<qsizetype>> unused;
     QStringList readKeys;
     for (qsizetype i = 0; i < read.size(); ++i) {
