@@ -99,7 +99,28 @@ std::optional<QString> dateWord(const QString &word)
     const int64_t fullYear = ValueParsers::expandedYear(year.toInt(), thisYear());
     if (!ReceiptDay { fullYear, month, day }.isValid())
         return std::nullopt;
-    return match.captured(1) + u'.' + match.captured(2) + u'.' + year;
+    // One day, one writing: a reading that drops a leading zero ("2.03.20") votes for the same day.
+    return QString::number(day).rightJustified(2, u'0') + u'.' + QString::number(month).rightJustified(2, u'0')
+        + u'.' + year;
+}
+
+std::optional<DayWords> dayIn(const QStringList &words)
+{
+    const auto isSeparator = [](QChar c) { return c == u'.' || c == u','; };
+    for (qsizetype first = 0; first < words.size(); ++first) {
+        QString text = words[first];
+        for (qsizetype last = first;; ++last) {
+            if (const std::optional<QString> day = dateWord(text))
+                return DayWords { *day, first, last };
+            // A digits-only reading puts a space beside a separator now and then ("06,05 ,2020"); words
+            // apart without one stay apart.
+            if (last + 1 >= words.size() || words[last + 1].isEmpty() || text.isEmpty()
+                || !(isSeparator(text.back()) || isSeparator(words[last + 1].front())))
+                break;
+            text += words[last + 1];
+        }
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -108,12 +129,8 @@ QHash<QString, int> dayVotes(const QList<QStringList> &readings)
 {
     QHash<QString, int> votes;
     for (const QStringList &reading : readings) {
-        for (const QString &word : reading) {
-            if (const std::optional<QString> date = dateWord(word)) {
-                ++votes[*date];
-                break;
-            }
-        }
+        if (const std::optional<DayWords> day = dayIn(reading))
+            ++votes[day->day];
     }
     return votes;
 }
