@@ -88,8 +88,9 @@ bool isTime(const QString &word)
 
 std::optional<QString> dateWord(const QString &word)
 {
-    // Either separator may be read as the other; a trailing one is the reading's, not the day's.
-    static const QRegularExpression form(u"^(\\d{1,2})[.,](\\d{1,2})[.,](\\d{4}|\\d{2})[.,]?$"_qs);
+    // Either separator may be read as the other; a trailing one, or a separator or colon read before the day,
+    // is the reading's, not the day's (".14,05,2020" beside "Datum:").
+    static const QRegularExpression form(u"^[.,:]*(\\d{1,2})[.,](\\d{1,2})[.,](\\d{4}|\\d{2})[.,]?$"_qs);
     const QRegularExpressionMatch match = form.match(word);
     if (!match.hasMatch())
         return std::nullopt;
@@ -157,6 +158,15 @@ std::optional<QString> agreedDate(const QList<QStringList> &readings, qsizetype 
     if (readings.size() < views || most < 2 || tied)
         return std::nullopt;
     return best;
+}
+
+std::optional<QString> unopposedDate(const QList<QStringList> &readings)
+{
+    const std::optional<DayWords> first = readings.isEmpty() ? std::nullopt : dayIn(readings.first());
+    const QHash<QString, int> votes = dayVotes(readings);
+    if (!first || votes.size() != 1 || votes.value(first->day) < 2)
+        return std::nullopt;
+    return first->day;
 }
 
 bool canStillAgree(const QList<QStringList> &readings, qsizetype views)

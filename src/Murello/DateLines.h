@@ -42,6 +42,8 @@ std::optional<DayWords> dayIn(const QStringList &words);
 // day more than half of all views give, as soon as it has that many; once every view is read, the day
 // given most often and at least twice, when no other is given as often. None otherwise.
 std::optional<QString> agreedDate(const QList<QStringList> &readings, qsizetype views);
+// The day the first reading gives when another gives it too and none gives another day; none otherwise.
+std::optional<QString> unopposedDate(const QList<QStringList> &readings);
 // Whether reading the views still unread could yet give a day agreedDate takes: not when even all of them
 // giving the day read most often so far would leave it with fewer than two votes.
 bool canStillAgree(const QList<QStringList> &readings, qsizetype views);

@@ -353,10 +353,11 @@ std::optional<ReadWord> agreedDay(
             texts.append(word.text);
         readings.append(texts);
         agreed = DateLines::agreedDate(readings, views);
-        // The page reading's day read alike from the line's own image stands: the further views are there to
-        // settle a day the two readings disagree on.
-        if (!agreed && !line.pageReading.isEmpty() && readings.size() == 2)
-            agreed = DateLines::agreedDate(readings, 2);
+        // The page reading's day read alike from the line's own image stands while no view read another: the
+        // further views are there to settle a day the readings disagree on. A view that read no day at all
+        // does not disagree.
+        if (!agreed && !line.pageReading.isEmpty())
+            agreed = DateLines::unopposedDate(readings);
     }
     if (!agreed)
         return std::nullopt;

@@ -45,6 +45,8 @@ TEST(DateLinesTest, ADayIsTakenOnlyWhereMostReadingsAgreeOnAValidDay)
         { "02.03.2020", u"02.03.2020"_qs },
         { "30.04.20.", u"30.04.20"_qs },
         { "2.3.2020", u"02.03.2020"_qs },
+        { "..14,05,2020", u"14.05.2020"_qs },
+        { "-14.05.2020", std::nullopt },
         { "40,04.20", std::nullopt },
         { "29.02.21", std::nullopt },
         { "02.13.20", std::nullopt },
@@ -78,6 +80,28 @@ TEST(DateLinesTest, ADayIsTakenOnlyWhereMostReadingsAgreeOnAValidDay)
         u"02.03.20"_qs);
     // A digits-only reading that set a space beside a separator still gives its day.
     EXPECT_EQ(DateLines::agreedDate({ reading("Datum 06.05.2020"), reading("06,05 ,2020") }, 2), u"06.05.2020"_qs);
+}
+
+TEST(DateLinesTest, ThePageReadingsDayStandsOnceAViewReadsItAndNoneReadsAnother)
+{
+    const auto reading = [](const char *text) { return QString::fromLatin1(text).split(u' '); };
+    struct Case
+    {
+        QList<QStringList> readings;
+        std::optional<QString> day;
+    };
+    const Case cases[] {
+        // A view that read no day does not stand against the one that confirms it.
+        { { reading("Datum 06.05.2020"), reading("06 05,2020"), reading("06 ,05 ,2020") }, u"06.05.2020"_qs },
+        { { reading("Datum 06.05.2020") }, std::nullopt },
+        // One view reading another day leaves it to the vote of all of them.
+        { { reading("3182 12.05.20 09:55"), reading("12.09.20"), reading("12.05.20") }, std::nullopt },
+        { { reading("02.06.2020 16:39"), reading("02.05.2020") }, std::nullopt },
+        // Two views alike are not the page reading's day when it gave none.
+        { { reading("Datum: „04. 04. 2020"), reading("04.04,2020"), reading("4,04,2020") }, std::nullopt },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DateLines::unopposedDate(c.readings), c.day) << c.readings.first().join(u' ').toStdString();
 }
 
 TEST(DateLinesTest, ADaySplitAtASeparatorIsFoundWithTheWordsItStandsIn)
