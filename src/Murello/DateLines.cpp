@@ -88,9 +88,10 @@ bool isTime(const QString &word)
 
 std::optional<QString> dateWord(const QString &word)
 {
-    // Either separator may be read as the other; a trailing one, or a separator or colon read before the day,
-    // is the reading's, not the day's (".14,05,2020" beside "Datum:").
-    static const QRegularExpression form(u"^[.,:]*(\\d{1,2})[.,](\\d{1,2})[.,](\\d{4}|\\d{2})[.,]?$"_qs);
+    // Either separator may be read as the other; a trailing one, or a separator, colon or quotation mark read
+    // before the day, is the reading's, not the day's (".14,05,2020" beside "Datum:", "„04.").
+    static const QRegularExpression form(
+        u"^[.,:\"'\u201E\u201C\u201D\u201A\u2018\u2019]*(\\d{1,2})[.,](\\d{1,2})[.,](\\d{4}|\\d{2})[.,]?$"_qs);
     const QRegularExpressionMatch match = form.match(word);
     if (!match.hasMatch())
         return std::nullopt;
@@ -111,12 +112,19 @@ std::optional<DayWords> dayIn(const QStringList &words)
     for (qsizetype first = 0; first < words.size(); ++first) {
         QString text = words[first];
         for (qsizetype last = first;; ++last) {
-            if (const std::optional<QString> day = dateWord(text))
-                return DayWords { *day, first, last };
             // A digits-only reading puts a space beside a separator now and then ("06,05 ,2020"); words
             // apart without one stay apart.
-            if (last + 1 >= words.size() || words[last + 1].isEmpty() || text.isEmpty()
-                || !(isSeparator(text.back()) || isSeparator(words[last + 1].front())))
+            const bool joins = last + 1 < words.size() && !words[last + 1].isEmpty() && !text.isEmpty()
+                && (isSeparator(text.back()) || isSeparator(words[last + 1].front()));
+            // After a separator, the digits that follow are still the day's: "1.04.04," before "2020" is
+            // no day of its own.
+            const bool continues = joins && isSeparator(text.back())
+                && std::all_of(words[last + 1].cbegin(), words[last + 1].cend(), [](QChar c) { return c.isDigit(); });
+            if (!continues) {
+                if (const std::optional<QString> day = dateWord(text))
+                    return DayWords { *day, first, last };
+            }
+            if (!joins)
                 break;
             text += words[last + 1];
         }

@@ -98,7 +98,7 @@ TEST(DateLinesTest, ThePageReadingsDayStandsOnceAViewReadsItAndNoneReadsAnother)
         { { reading("3182 12.05.20 09:55"), reading("12.09.20"), reading("12.05.20") }, std::nullopt },
         { { reading("02.06.2020 16:39"), reading("02.05.2020") }, std::nullopt },
         // Two views alike are not the page reading's day when it gave none.
-        { { reading("Datum: „04. 04. 2020"), reading("04.04,2020"), reading("4,04,2020") }, std::nullopt },
+        { { reading("Datum: O4.04.2020"), reading("04.04,2020"), reading("4,04,2020") }, std::nullopt },
     };
     for (const Case &c : cases)
         EXPECT_EQ(DateLines::unopposedDate(c.readings), c.day) << c.readings.first().join(u' ').toStdString();
@@ -119,13 +119,17 @@ TEST(DateLinesTest, ADaySplitAtASeparatorIsFoundWithTheWordsItStandsIn)
         { "06 ,05 ,2020", u"06.05.2020"_qs, 0, 2 },
         { "02. 05. 2020 1", u"02.05.2020"_qs, 0, 2 },
         { "Datum: 14,05, 2020", u"14.05.2020"_qs, 1, 2 },
+        { "Datum: „04. 04. 2020", u"04.04.2020"_qs, 1, 3 },
+        { "30.04.20. 12:55", u"30.04.20"_qs, 0, 0 },
+        // A day cut short before the digits that follow its separator is none.
+        { "1.04.04, 2020", std::nullopt, 0, 0 },
         // Words apart without a separator between them are not one day.
         { "06 05,2020", std::nullopt, 0, 0 },
         { "3182 12.05 20", std::nullopt, 0, 0 },
         { "1450322020", std::nullopt, 0, 0 },
     };
     for (const Case &c : cases) {
-        const std::optional<DateLines::DayWords> found = DateLines::dayIn(QString::fromLatin1(c.reading).split(u' '));
+        const std::optional<DateLines::DayWords> found = DateLines::dayIn(QString::fromUtf8(c.reading).split(u' '));
         ASSERT_EQ(found.has_value(), c.day.has_value()) << c.reading;
         if (!found)
             continue;
