@@ -88,8 +88,10 @@ bool isTime(const QString &word)
 
 std::optional<QString> dateWord(const QString &word)
 {
-    // Either separator may be read as the other; a trailing one is the reading's, not the day's.
-    static const QRegularExpression form(u"^(\\d{1,2})[.,](\\d{1,2})[.,](\\d{4}|\\d{2})[.,]?$"_qs);
+    // Either separator may be read as the other; a trailing one, or a separator, colon or quotation mark read
+    // before the day, is the reading's, not the day's (".14,05,2020" beside "Datum:", "„04.").
+    static const QRegularExpression form(
+        u"^[.,:\"'\u201E\u201C\u201D\u201A\u2018\u2019]*(\\d{1,2})[.,](\\d{1,2})[.,](\\d{4}|\\d{2})[.,]?$"_qs);
     const QRegularExpressionMatch match = form.match(word);
     if (!match.hasMatch())
         return std::nullopt;
@@ -99,7 +101,35 @@ std::optional<QString> dateWord(const QString &word)
     const int64_t fullYear = ValueParsers::expandedYear(year.toInt(), thisYear());
     if (!ReceiptDay { fullYear, month, day }.isValid())
         return std::nullopt;
-    return match.captured(1) + u'.' + match.captured(2) + u'.' + year;
+    // One day, one writing: a reading that drops a leading zero ("2.03.20") votes for the same day.
+    return QString::number(day).rightJustified(2, u'0') + u'.' + QString::number(month).rightJustified(2, u'0')
+        + u'.' + year;
+}
+
+std::optional<DayWords> dayIn(const QStringList &words)
+{
+    const auto isSeparator = [](QChar c) { return c == u'.' || c == u','; };
+    for (qsizetype first = 0; first < words.size(); ++first) {
+        QString text = words[first];
+        for (qsizetype last = first;; ++last) {
+            // A digits-only reading puts a space beside a separator now and then ("06,05 ,2020"); words
+            // apart without one stay apart.
+            const bool joins = last + 1 < words.size() && !words[last + 1].isEmpty() && !text.isEmpty()
+                && (isSeparator(text.back()) || isSeparator(words[last + 1].front()));
+            // After a separator, the digits that follow are still the day's: "1.04.04," before "2020" is
+            // no day of its own.
+            const bool continues = joins && isSeparator(text.back())
+                && std::all_of(words[last + 1].cbegin(), words[last + 1].cend(), [](QChar c) { return c.isDigit(); });
+            if (!continues) {
+                if (const std::optional<QString> day = dateWord(text))
+                    return DayWords { *day, first, last };
+            }
+            if (!joins)
+                break;
+            text += words[last + 1];
+        }
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -108,12 +138,8 @@ QHash<QString, int> dayVotes(const QList<QStringList> &readings)
 {
     QHash<QString, int> votes;
     for (const QStringList &reading : readings) {
-        for (const QString &word : reading) {
-            if (const std::optional<QString> date = dateWord(word)) {
-                ++votes[*date];
-                break;
-            }
-        }
+        if (const std::optional<DayWords> day = dayIn(reading))
+            ++votes[day->day];
     }
     return votes;
 }
@@ -140,6 +166,15 @@ std::optional<QString> agreedDate(const QList<QStringList> &readings, qsizetype 
     if (readings.size() < views || most < 2 || tied)
         return std::nullopt;
     return best;
+}
+
+std::optional<QString> unopposedDate(const QList<QStringList> &readings)
+{
+    const std::optional<DayWords> first = readings.isEmpty() ? std::nullopt : dayIn(readings.first());
+    const QHash<QString, int> votes = dayVotes(readings);
+    if (!first || votes.size() != 1 || votes.value(first->day) < 2)
+        return std::nullopt;
+    return first->day;
 }
 
 bool canStillAgree(const QList<QStringList> &readings, qsizetype views)

@@ -26,13 +26,24 @@ bool holdsDate(const QString &text);
 bool isDigitLine(const QStringList &words);
 // Whether a word is a time of day ("09:58", "16:14:45").
 bool isTime(const QString &word);
-// A word of a digits-only reading that is a valid day, day first, written with dots ("30,04.20" gives
-// "30.04.20"); none otherwise.
+// A word of a digits-only reading that is a valid day, day first, written with dots and two-digit day and
+// month ("30,04.20" gives "30.04.20", "2.3.2020" gives "02.03.2020"); none otherwise.
 std::optional<QString> dateWord(const QString &word);
-// The day that the readings of a line agree on (each reading's words, the first valid day in it counted): the
+// The first valid day in a reading's words, as dateWord writes it, and the words it stands in: one word, or
+// neighbours that a space beside a separator parted ("06,05" ",2020").
+struct DayWords
+{
+    QString day;
+    qsizetype first = 0;
+    qsizetype last = 0;
+};
+std::optional<DayWords> dayIn(const QStringList &words);
+// The day that the readings of a line agree on (each reading's words, the first day dayIn finds counted): the
 // day more than half of all views give, as soon as it has that many; once every view is read, the day
 // given most often and at least twice, when no other is given as often. None otherwise.
 std::optional<QString> agreedDate(const QList<QStringList> &readings, qsizetype views);
+// The day the first reading gives when another gives it too and none gives another day; none otherwise.
+std::optional<QString> unopposedDate(const QList<QStringList> &readings);
 // Whether reading the views still unread could yet give a day agreedDate takes: not when even all of them
 // giving the day read most often so far would leave it with fewer than two votes.
 bool canStillAgree(const QList<QStringList> &readings, qsizetype views);

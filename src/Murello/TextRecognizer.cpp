@@ -252,6 +252,8 @@ const BandView dateLineViews[] { { 1.0, 0.8 }, { 1.5, 0.8 }, { 2.0, 0.8 }, { 2.5
 // At most this many lines are read again, those with a time of day first: the day stands beside it.
 constexpr int mostDateLines = 4;
 constexpr char digitCharacters[] = "0123456789.,:/- ";
+// How far beside the page reading's day its line is read again, in heights of the line's print.
+constexpr double dayReach = 1.0;
 
 struct DateLine
 {
@@ -260,6 +262,8 @@ struct DateLine
     bool timed;
     // The line's words as the page reading gave them when they hold a day: that reading has a vote too.
     QStringList pageReading;
+    // Where the page reading's day stands across the line, when it found one: only that needs reading again.
+    std::optional<QRectF> dayBox;
 };
 
 // The lines of digits of a page reading, those with a time of day first; when the reading holds a day, the
@@ -294,9 +298,16 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
         std::nth_element(bottoms.begin(), bottoms.begin() + qsizetype(bottoms.size() / 2), bottoms.end());
         const double top = tops[tops.size() / 2];
         const QRectF box = time.value_or(QRectF(0, top, 1, std::max(1.0, bottoms[bottoms.size() / 2] - top)));
-        if (holdsDay)
-            return { { line, box, time.has_value(), texts } };
-        candidates.append({ line, box, time.has_value(), {} });
+        if (holdsDay) {
+            std::optional<QRectF> dayBox;
+            if (const std::optional<DateLines::DayWords> day = DateLines::dayIn(texts)) {
+                dayBox = words[indices[day->first]].box;
+                for (qsizetype i = day->first + 1; i <= day->last; ++i)
+                    dayBox = dayBox->united(words[indices[i]].box);
+            }
+            return { { line, box, time.has_value(), texts, dayBox } };
+        }
+        candidates.append({ line, box, time.has_value(), {}, std::nullopt });
     }
     std::stable_sort(candidates.begin(), candidates.end(),
         [](const DateLine &a, const DateLine &b) { return a.timed && !b.timed; });
@@ -311,11 +322,16 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
 std::optional<ReadWord> agreedDay(
     tesseract::TessBaseAPI &api, const QImage &gray, const DateLine &line, const Deadline &deadline)
 {
-    // The whole width: a day dropped from the reading has no word left to say where it stood.
+    // The whole width: a day dropped from the reading has no word left to say where it stood. A day the page
+    // reading gave is read alone with a little of the line either side, so that neither the letters nor the
+    // numbers beside it are read as digits of it, and a narrower image is read sooner.
     const double margin = 0.25 * line.box.height();
-    const QRect band
-        = QRect(0, int(line.box.top() - margin), gray.width(), int(std::ceil(line.box.height() + 2 * margin)))
-              .intersected(gray.rect());
+    const double reach = dayReach * line.box.height();
+    const int left = line.dayBox ? int(std::floor(line.dayBox->left() - reach)) : 0;
+    const int right = line.dayBox ? int(std::ceil(line.dayBox->right() + reach)) : gray.width();
+    const QRect band = QRect(left, int(line.box.top() - margin), right - left,
+        int(std::ceil(line.box.height() + 2 * margin)))
+                           .intersected(gray.rect());
     if (band.height() < 4)
         return std::nullopt;
     QList<QStringList> readings;
@@ -337,22 +353,34 @@ std::optional<ReadWord> agreedDay(
             texts.append(word.text);
         readings.append(texts);
         agreed = DateLines::agreedDate(readings, views);
-        // The page reading's day read alike from the line's own image stands: the further views are there to
-        // settle a day the two readings disagree on.
-        if (!agreed && !line.pageReading.isEmpty() && readings.size() == 2)
-            agreed = DateLines::agreedDate(readings, 2);
+        // The page reading's day read alike from the line's own image stands while no view read another: the
+        // further views are there to settle a day the readings disagree on. A view that read no day at all
+        // does not disagree.
+        if (!agreed && !line.pageReading.isEmpty())
+            agreed = DateLines::unopposedDate(readings);
     }
     if (!agreed)
         return std::nullopt;
     for (const QList<ReadWord> &read : wordsRead) {
-        for (ReadWord word : read) {
-            if (DateLines::dateWord(word.text) == agreed) {
-                word.text = *agreed;
-                word.line = line.line;
-                word.confidence = std::max(word.confidence, agreedConfidence);
-                return word;
-            }
-        }
+        QStringList texts;
+        for (const ReadWord &word : read)
+            texts.append(word.text);
+        const std::optional<DateLines::DayWords> day = DateLines::dayIn(texts);
+        if (!day || day->day != *agreed)
+            continue;
+        ReadWord word = read[day->first];
+        for (qsizetype i = day->first + 1; i <= day->last; ++i)
+            word.box = word.box.united(read[i].box);
+        // A day the page reading saw stays where it saw it, and any day stands as tall as its line: the view's
+        // box may take in a stroke of the lines beside, and the day would stand in two lines.
+        if (line.dayBox)
+            word.box = *line.dayBox;
+        else
+            word.box = QRectF(word.box.left(), line.box.top(), word.box.width(), line.box.height());
+        word.text = *agreed;
+        word.line = line.line;
+        word.confidence = std::max(word.confidence, agreedConfidence);
+        return word;
     }
     return std::nullopt;
 }

@@ -44,6 +44,9 @@ TEST(DateLinesTest, ADayIsTakenOnlyWhereMostReadingsAgreeOnAValidDay)
         { "30,04.20", u"30.04.20"_qs },
         { "02.03.2020", u"02.03.2020"_qs },
         { "30.04.20.", u"30.04.20"_qs },
+        { "2.3.2020", u"02.03.2020"_qs },
+        { "..14,05,2020", u"14.05.2020"_qs },
+        { "-14.05.2020", std::nullopt },
         { "40,04.20", std::nullopt },
         { "29.02.21", std::nullopt },
         { "02.13.20", std::nullopt },
@@ -72,6 +75,68 @@ TEST(DateLinesTest, ADayIsTakenOnlyWhereMostReadingsAgreeOnAValidDay)
                   5),
         std::nullopt);
     EXPECT_EQ(DateLines::agreedDate({ reading("3182"), reading("02.03.20") }, 2), std::nullopt);
+    // The page reading dropped the leading zero the line's own image shows: both are the same day.
+    EXPECT_EQ(DateLines::agreedDate({ reading("3182 748433/01 2.03.20 19:59"), reading("02.03.20") }, 2),
+        u"02.03.20"_qs);
+    // A digits-only reading that set a space beside a separator still gives its day.
+    EXPECT_EQ(DateLines::agreedDate({ reading("Datum 06.05.2020"), reading("06,05 ,2020") }, 2), u"06.05.2020"_qs);
+}
+
+TEST(DateLinesTest, ThePageReadingsDayStandsOnceAViewReadsItAndNoneReadsAnother)
+{
+    const auto reading = [](const char *text) { return QString::fromLatin1(text).split(u' '); };
+    struct Case
+    {
+        QList<QStringList> readings;
+        std::optional<QString> day;
+    };
+    const Case cases[] {
+        // A view that read no day does not stand against the one that confirms it.
+        { { reading("Datum 06.05.2020"), reading("06 05,2020"), reading("06 ,05 ,2020") }, u"06.05.2020"_qs },
+        { { reading("Datum 06.05.2020") }, std::nullopt },
+        // One view reading another day leaves it to the vote of all of them.
+        { { reading("3182 12.05.20 09:55"), reading("12.09.20"), reading("12.05.20") }, std::nullopt },
+        { { reading("02.06.2020 16:39"), reading("02.05.2020") }, std::nullopt },
+        // Two views alike are not the page reading's day when it gave none.
+        { { reading("Datum: O4.04.2020"), reading("04.04,2020"), reading("4,04,2020") }, std::nullopt },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DateLines::unopposedDate(c.readings), c.day) << c.readings.first().join(u' ').toStdString();
+}
+
+TEST(DateLinesTest, ADaySplitAtASeparatorIsFoundWithTheWordsItStandsIn)
+{
+    struct Case
+    {
+        const char *reading;
+        std::optional<QString> day;
+        qsizetype first;
+        qsizetype last;
+    };
+    // Readings of the lines of digits of real receipts (softmatic/vision-data, 2D/Receipts, CC-BY-4.0).
+    const Case cases[] {
+        { "3182 748433/01 02.03.20 15:59", u"02.03.20"_qs, 2, 2 },
+        { "06 ,05 ,2020", u"06.05.2020"_qs, 0, 2 },
+        { "02. 05. 2020 1", u"02.05.2020"_qs, 0, 2 },
+        { "Datum: 14,05, 2020", u"14.05.2020"_qs, 1, 2 },
+        { "Datum: „04. 04. 2020", u"04.04.2020"_qs, 1, 3 },
+        { "30.04.20. 12:55", u"30.04.20"_qs, 0, 0 },
+        // A day cut short before the digits that follow its separator is none.
+        { "1.04.04, 2020", std::nullopt, 0, 0 },
+        // Words apart without a separator between them are not one day.
+        { "06 05,2020", std::nullopt, 0, 0 },
+        { "3182 12.05 20", std::nullopt, 0, 0 },
+        { "1450322020", std::nullopt, 0, 0 },
+    };
+    for (const Case &c : cases) {
+        const std::optional<DateLines::DayWords> found = DateLines::dayIn(QString::fromUtf8(c.reading).split(u' '));
+        ASSERT_EQ(found.has_value(), c.day.has_value()) << c.reading;
+        if (!found)
+            continue;
+        EXPECT_EQ(found->day, *c.day) << c.reading;
+        EXPECT_EQ(found->first, c.first) << c.reading;
+        EXPECT_EQ(found->last, c.last) << c.reading;
+    }
 }
 
 TEST(DateLinesTest, ViewsAreReadOnlyWhileTheyCouldStillGiveADay)
