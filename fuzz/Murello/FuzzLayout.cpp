@@ -1,5 +1,7 @@
 // Fuzzes the layout: words of arbitrary text, boxes (NaN and infinities included) and groups become rows
-// and segments, and every query runs with indexes inside and outside the layout.
+// and segments, and every query runs with indexes inside and outside the layout. The same words, taken as
+// the readings of a day's line, go through the vote on the day.
+#include "Murello/DateLines.h"
 #include "Murello/TextFolding.h"
 #include "Murello/TextLayout.h"
 
@@ -75,5 +77,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         layout.segmentsInRow(row);
         layout.previousRow(row);
     }
+    // Each page's words are one view's reading of the line.
+    QList<QStringList> readings;
+    for (const Murello::TextPage &page : std::as_const(pages)) {
+        QStringList words;
+        for (const Murello::TextWord &word : page.words) {
+            words.append(word.text);
+            Murello::DateLines::holdsDate(word.text);
+            Murello::DateLines::isTime(word.text);
+            if (const auto day = Murello::DateLines::dateWord(word.text); day && day->isEmpty())
+                __builtin_trap();
+        }
+        Murello::DateLines::isDigitLine(words);
+        if (const auto found = Murello::DateLines::dayIn(words)) {
+            // The words a day stands in lie within the reading, in order.
+            if (found->first < 0 || found->last < found->first || found->last >= words.size() || found->day.isEmpty())
+                __builtin_trap();
+        }
+        readings.append(words);
+    }
+    for (qsizetype views = 0; views <= readings.size() + 1; ++views) {
+        Murello::DateLines::agreedDate(readings, views);
+        Murello::DateLines::canStillAgree(readings, views);
+    }
+    Murello::DateLines::unopposedDate(readings);
     return 0;
 }
