@@ -1,10 +1,8 @@
 // The dashboard's lists, each read by its own condition, against the same lists picked out of all
 // invoices and expenses: the review queue, the open expenses, the latest invoices without the hidden
 // cancelled cases (and with them), and the recurring duplicates.
-#include "ReportsTestSupport.h"
+#include "DashboardReadingSupport.h"
 
-#include "reports/DashboardFigures.h"
-#include "reports/DashboardLedger.h"
 #include "reports/RecurringDuplicateReports.h"
 
 #include "expenses/ExpenseReviewQueue.h"
@@ -19,7 +17,7 @@
 
 namespace {
 
-class DashboardFiguresTest : public ReportsTest
+class DashboardFiguresTest : public DashboardReadingTest
 {
 protected:
     template <typename T> QList<T*> all(const Predicate& predicate, const QList<SortDescriptor>& order)
@@ -81,42 +79,6 @@ protected:
         EXPECT_EQ(read.duplicates, expected.duplicates);
         EXPECT_EQ(read.recordCount, expected.recordCount);
         EXPECT_EQ(read.metrics, expected.metrics);
-    }
-
-    // A reading on a context of its own with helpers beside it, as the window reads first: the parts
-    // side by side, with one helper (each context reads several parts) or three.
-    template <typename T>
-    std::optional<T> sideBySide(int helperCount,
-        const std::function<Result<T>(ObjectContext&, const QList<ObjectContext*>&)>& read)
-    {
-        ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
-        std::vector<std::unique_ptr<ObjectContext>> owned;
-        QList<ObjectContext*> helpers;
-        for (int i = 0; i < helperCount; ++i) {
-            owned.push_back(std::make_unique<ObjectContext>(view().store(), ObjectContext::Concurrency::PrivateQueue));
-            helpers.append(owned.back().get());
-        }
-        std::optional<T> result;
-        reader.performAndWait([&] {
-            Result<T> done = read(reader, helpers);
-            if (done.ok())
-                result = std::move(done).value();
-        });
-        return result;
-    }
-    std::optional<DashboardFigures> readSideBySide(const DashboardFigures::Request& request, int helperCount)
-    {
-        return sideBySide<DashboardFigures>(helperCount, [&](ObjectContext& reader, const QList<ObjectContext*>& helpers) {
-            return DashboardFigures::read(reader, helpers, request);
-        });
-    }
-    std::shared_ptr<DashboardLedger> readFiguresSideBySide(const DashboardFigures::Request& request, int helperCount)
-    {
-        const auto ledger = sideBySide<std::shared_ptr<DashboardLedger>>(helperCount,
-            [&](ObjectContext& reader, const QList<ObjectContext*>& helpers) {
-                return DashboardFigures::readFigures(reader, helpers, request);
-            });
-        return ledger && *ledger && (*ledger)->isComplete() ? *ledger : nullptr;
     }
 
     Date m_now = at(2026, 3, 18, 10);

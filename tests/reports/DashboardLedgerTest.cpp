@@ -2,20 +2,16 @@
 // edited, paid, cancelled, trashed and deleted invoices, payments added and removed, documents of
 // another year, expenses and quotes) the followed figures equal a full computation to the cent, in
 // gross and in net amounts.
-#include "ReportsTestSupport.h"
-
-#include "reports/DashboardFigures.h"
-#include "reports/DashboardLedger.h"
+#include "DashboardReadingSupport.h"
 
 #include "store/PersistentHistory.h"
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
-class DashboardLedgerTest : public ReportsTest
+class DashboardLedgerTest : public DashboardReadingTest
 {
 protected:
     DashboardFigures::Request request(bool net) const
@@ -33,25 +29,12 @@ protected:
         return figures ? std::move(figures).value() : DashboardFigures();
     }
 
-    // The ledger of a first reading as the window makes it on a large company: on a context of its
-    // own with three helpers beside it, the parts of the history read side by side.
-    std::shared_ptr<DashboardLedger> sideBySide(bool net)
+    // The ledger of a first reading as the window makes it on a large company, with three helpers.
+    std::shared_ptr<DashboardLedger> ledgerSideBySide(bool net)
     {
-        ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
-        std::vector<std::unique_ptr<ObjectContext>> owned;
-        QList<ObjectContext*> helpers;
-        for (int i = 0; i < 3; ++i) {
-            owned.push_back(std::make_unique<ObjectContext>(view().store(), ObjectContext::Concurrency::PrivateQueue));
-            helpers.append(owned.back().get());
-        }
-        std::shared_ptr<DashboardLedger> ledger;
-        reader.performAndWait([&] {
-            Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(reader, helpers, request(net));
-            if (read.ok())
-                ledger = std::move(read).value();
-        });
-        EXPECT_TRUE(ledger && ledger->isComplete());
-        return ledger && ledger->isComplete() ? ledger : nullptr;
+        std::shared_ptr<DashboardLedger> ledger = readFiguresSideBySide(request(net), 3);
+        EXPECT_TRUE(ledger) << "read side by side";
+        return ledger;
     }
 
     InvoiceLineItem* firstLine(Invoice* document) { return document->lineItems().value(0); }
@@ -106,8 +89,8 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
     // Ledgers read side by side follow the same changes: one read before the first change, and one
     // read anew after each change and followed through the next, so that every state of the table
     // (refunds and originals, late payments) is once read in parts and then followed.
-    std::shared_ptr<DashboardLedger> sideFromTheStart = sideBySide(false);
-    std::shared_ptr<DashboardLedger> sideOfTheLastState = sideBySide(true);
+    std::shared_ptr<DashboardLedger> sideFromTheStart = ledgerSideBySide(false);
+    std::shared_ptr<DashboardLedger> sideOfTheLastState = ledgerSideBySide(true);
     ASSERT_TRUE(sideFromTheStart && sideOfTheLastState);
     QObject::connect(&view(), &ObjectContext::didSave, &view(), [&](const SavedChanges& saved) {
         for (const std::shared_ptr<DashboardLedger>& ledger : { sideFromTheStart, sideOfTheLastState }) {
@@ -201,7 +184,7 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
         EXPECT_EQ(sideFromTheStart->metrics(), grossAgain) << change.name << ", read side by side before the first change";
         EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read side by side before this change";
         EXPECT_EQ(fallbacks, 0) << change.name;
-        sideOfTheLastState = sideBySide(true);
+        sideOfTheLastState = ledgerSideBySide(true);
         ASSERT_TRUE(sideOfTheLastState) << change.name;
         EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read side by side";
     }
