@@ -90,7 +90,8 @@ private:
     // `documents` are this context's objects for the rows of the snapshot, in their order.
     void adopt(QList<Document *> documents, Snapshot snapshot);
     // Moves each of the edited documents that its date no longer keeps between its neighbours to
-    // its place in the list, and the snapshot's rows with it; whether any moved.
+    // its place in the list; whether any moved. The snapshot is left to the caller: a short list
+    // makes its snapshot anew, a long one puts the rows it has in the new order.
     bool placeEdited(const QSet<const ManagedObject *> &edited);
 
     ObjectContext &m_context;

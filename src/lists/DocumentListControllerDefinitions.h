@@ -146,7 +146,8 @@ void DocumentListController<Traits>::adopt(QList<Document *> documents, Snapshot
         }
         if (!changed.isEmpty()) {
             m_snapshot.refresh(changed);
-            placeEdited(changed);
+            if (placeEdited(changed))
+                m_snapshot.reorder(m_documents);
         }
         // A document saved into the trash or to another company meanwhile may still be among the rows
         // the reading brought, one that joined may be missing: while the reading was under way only
@@ -207,7 +208,8 @@ void DocumentListController<Traits>::objectsChanged(const ObjectChanges &changes
     if (m_documents.size() >= firstPageSize) {
         // Only the edited documents are read again; reading every one would load them all here.
         m_snapshot.refresh(edited);
-        placeEdited(edited);
+        if (placeEdited(edited))
+            m_snapshot.reorder(m_documents);
     } else {
         placeEdited(edited);
         m_snapshot = Snapshot::of(m_documents);
@@ -238,8 +240,6 @@ bool DocumentListController<Traits>::placeEdited(const QSet<const ManagedObject 
         m_documents.insert(place, document);
         moved = true;
     }
-    if (moved)
-        m_snapshot.reorder(m_documents);
     return moved;
 }
 
