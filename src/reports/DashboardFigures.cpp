@@ -211,7 +211,6 @@ struct InvoicePart
             range = range && Predicate::less(date, QVariant::fromValue(since->addingSeconds(stretch * index)));
         return range;
     }
-    Predicate ofInvoices() const { return of(); }
 
 private:
     Predicate ofSlice(const QString& owner) const
@@ -243,7 +242,7 @@ Status gatherByID(ObjectContext& context, const Predicate& paid, const QVariantL
 {
     for (qsizetype first = 0; first < ids.size(); first += idsPerStatement) {
         FetchRequest request(Invoice::entityDescription());
-        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, idsPerStatement)) && part.ofInvoices());
+        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, idsPerStatement)) && part.of());
         request.returnsObjectsAsFaults = false;
         Result<QList<Invoice*>> found = live<Invoice>(context, request);
         if (!found)
@@ -277,7 +276,7 @@ Result<QList<Invoice*>> paidInvoicesSince(
     const Predicate older = !Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
     FetchRequest paidRequest = paidInvoices(scope);
     const Predicate paid = paidRequest.predicate;
-    paidRequest.predicate = paid && part.ofInvoices();
+    paidRequest.predicate = paid && part.of();
     QList<Invoice*> invoices;
     QSet<const Invoice*> taken;
     QList<Predicate> conditions;
@@ -506,12 +505,12 @@ Status readInvoices(ObjectContext& context, const DashboardFigures::Request& req
     // Of a long history only the records that may add to a figure are read.
     const std::optional<Date> since = DashboardLedger::countedSince(inputs);
     FetchRequest all = fetching.applied(paidInvoices(request.scope));
-    all.predicate = all.predicate && part.ofInvoices();
+    all.predicate = all.predicate && part.of();
     auto paid = since ? paidInvoicesSince(context, request.scope, *since, fetching, part) : live<Invoice>(context, all);
     if (!paid)
         return paid.error();
     FetchRequest owed = fetching.applied(outstandingInvoices(request.scope));
-    owed.predicate = owed.predicate && part.ofInvoices();
+    owed.predicate = owed.predicate && part.of();
     auto outstanding = live<Invoice>(context, owed);
     if (!outstanding)
         return outstanding.error();
