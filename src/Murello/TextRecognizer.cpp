@@ -266,6 +266,15 @@ struct DateLine
     std::optional<QRectF> dayBox;
 };
 
+// Where a day found in a line's words stands: the boxes of the words it stands in, together.
+template <typename BoxOf> QRectF dayBoxOf(const DateLines::DayWords &day, BoxOf boxOf)
+{
+    QRectF box = boxOf(day.first);
+    for (qsizetype i = day.first + 1; i <= day.last; ++i)
+        box = box.united(boxOf(i));
+    return box;
+}
+
 // The lines of digits of a page reading, those with a time of day first; when the reading holds a day, the
 // line of digits it stands in alone, whose day the readings confirm or mend; none when it stands in words.
 QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
@@ -300,11 +309,8 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
         const QRectF box = time.value_or(QRectF(0, top, 1, std::max(1.0, bottoms[bottoms.size() / 2] - top)));
         if (holdsDay) {
             std::optional<QRectF> dayBox;
-            if (const std::optional<DateLines::DayWords> day = DateLines::dayIn(texts)) {
-                dayBox = words[indices[day->first]].box;
-                for (qsizetype i = day->first + 1; i <= day->last; ++i)
-                    dayBox = dayBox->united(words[indices[i]].box);
-            }
+            if (const std::optional<DateLines::DayWords> day = DateLines::dayIn(texts))
+                dayBox = dayBoxOf(*day, [&](qsizetype i) { return words[indices[i]].box; });
             return { { line, box, time.has_value(), texts, dayBox } };
         }
         candidates.append({ line, box, time.has_value(), {}, std::nullopt });
@@ -361,22 +367,18 @@ std::optional<ReadWord> agreedDay(
     }
     if (!agreed)
         return std::nullopt;
-    for (const QList<ReadWord> &read : wordsRead) {
-        QStringList texts;
-        for (const ReadWord &word : read)
-            texts.append(word.text);
-        const std::optional<DateLines::DayWords> day = DateLines::dayIn(texts);
+    // The views' readings follow the page reading's, when it had one.
+    const qsizetype firstView = readings.size() - wordsRead.size();
+    for (qsizetype view = 0; view < wordsRead.size(); ++view) {
+        const QList<ReadWord> &read = wordsRead[view];
+        const std::optional<DateLines::DayWords> day = DateLines::dayIn(readings[firstView + view]);
         if (!day || day->day != *agreed)
             continue;
         ReadWord word = read[day->first];
-        for (qsizetype i = day->first + 1; i <= day->last; ++i)
-            word.box = word.box.united(read[i].box);
         // A day the page reading saw stays where it saw it, and any day stands as tall as its line: the view's
         // box may take in a stroke of the lines beside, and the day would stand in two lines.
-        if (line.dayBox)
-            word.box = *line.dayBox;
-        else
-            word.box = QRectF(word.box.left(), line.box.top(), word.box.width(), line.box.height());
+        const QRectF seen = dayBoxOf(*day, [&read](qsizetype i) { return read[i].box; });
+        word.box = line.dayBox ? *line.dayBox : QRectF(seen.left(), line.box.top(), seen.width(), line.box.height());
         word.text = *agreed;
         word.line = line.line;
         word.confidence = std::max(word.confidence, agreedConfidence);
