@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Murello {
@@ -33,6 +34,11 @@ constexpr int paperContrast = 30;
 constexpr double smallestSkew = 0.3;
 // Leptonica's confidence of a skew angle below which the angle is not trusted.
 constexpr double skewConfidence = 3.0;
+// Paper lying this much askew on the background is stood upright before it is cropped: its bounding box would
+// take in wedges of background, and a crop inside its edges would cut off the print at its corners.
+constexpr double smallestPaperTilt = 0.5;
+// The sides of the paper agree on its tilt when their slopes differ by less than this (about half a degree).
+constexpr double paperSidesAgree = 0.01;
 // After evening out the light, grey at or above this becomes white (paper, print showing through from the
 // back, pale logos) and at or below the lower bound black; between the two the grey is stretched.
 constexpr int blackAt = 40;
@@ -137,34 +143,92 @@ QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, int paperGrey)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-QRect findPaperIn(PIX *gray)
+// The slope (columns per row) of a side of the paper in the mask, fitted through the first (or last) paper
+// pixel of each row of its middle part; none when the side is too ragged to be a cut edge.
+std::optional<double> sideSlope(PIX *mask, int x0, int y0, int w, int h, bool left)
+{
+    const l_uint32 *data = pixGetData(mask);
+    const int wordsPerLine = pixGetWpl(mask);
+    std::vector<std::pair<double, double>> points;
+    for (int y = y0 + h / 10; y < y0 + h - h / 10; ++y) {
+        const l_uint32 *line = data + qsizetype(y) * wordsPerLine;
+        for (int i = 0; i < w; ++i) {
+            const int x = left ? x0 + i : x0 + w - 1 - i;
+            if (GET_DATA_BIT(line, x)) {
+                points.emplace_back(y, x);
+                break;
+            }
+        }
+    }
+    const std::size_t found = points.size();
+    if (found < 20)
+        return std::nullopt;
+    // A least-squares line, fitted again without the rows that stray from it (a notch, a fold, a shadow).
+    double slope = 0;
+    for (int round = 0; round < 2; ++round) {
+        double sy = 0, sx = 0, syy = 0, syx = 0;
+        for (const auto &[y, x] : points) {
+            sy += y;
+            sx += x;
+            syy += y * y;
+            syx += y * x;
+        }
+        const double n = double(points.size());
+        const double spread = n * syy - sy * sy;
+        if (spread <= 0)
+            return std::nullopt;
+        slope = (n * syx - sy * sx) / spread;
+        const double offset = (sx - slope * sy) / n;
+        if (round == 0)
+            std::erase_if(points, [&](const auto &p) { return std::abs(p.second - (offset + slope * p.first)) > 1.5; });
+    }
+    if (points.size() < found * 6 / 10)
+        return std::nullopt;
+    return slope;
+}
+
+struct FoundPaper
+{
+    // Just inside the paper's edges, in source pixels; the whole image when no paper stood out.
+    QRect inside;
+    // The bounding box of paper lying askew as the reduced search found it, in source pixels.
+    QRect outline;
+    // The turn that stands the paper upright, in degrees clockwise; 0 unless both long sides agree on it.
+    double tiltDegrees = 0;
+    int paperGrey = 0;
+    double scale = 1;
+};
+
+FoundPaper findPaperIn(PIX *gray)
 {
     const int width = int(pixGetWidth(gray));
     const int height = int(pixGetHeight(gray));
     const QRect whole(0, 0, width, height);
+    FoundPaper found { whole, whole };
     const double scale = std::min(1.0, double(paperSearchSide) / std::max(width, height));
+    found.scale = scale;
     Pix reduced(scale < 1 ? pixScaleAreaMap(gray, float(scale), float(scale)) : pixClone(gray));
     if (!reduced)
-        return whole;
+        return found;
     Pix smooth(pixBlockconvGray(reduced.get(), nullptr, 1, 1));
     if (!smooth)
-        return whole;
+        return found;
     l_uint32 white = 0;
     if (pixGetRankValue(smooth.get(), 1, 0.98f, &white) != 0 || int(white) < 2 * paperContrast)
-        return whole;
+        return found;
     // Set where darker than the paper; inverted, the paper is the set part, speckles opened away.
     Pix dark(pixThresholdToBinary(smooth.get(), int(white) - paperContrast));
     if (!dark)
-        return whole;
+        return found;
     Pix bright(pixInvert(nullptr, dark.get()));
     Pix opened(bright ? pixOpenBrick(nullptr, bright.get(), 3, 3) : nullptr);
     // Rules and bold lines printed across the paper would cut it into pieces; closing bridges them.
     Pix paperMask(opened ? pixCloseBrick(nullptr, opened.get(), 3, 9) : nullptr);
     if (!paperMask)
-        return whole;
+        return found;
     std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(paperMask.get(), 4));
     if (!boxes)
-        return whole;
+        return found;
     int bestX = 0, bestY = 0, bestWidth = 0, bestHeight = 0;
     for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
         int x = 0, y = 0, w = 0, h = 0;
@@ -175,6 +239,10 @@ QRect findPaperIn(PIX *gray)
             bestHeight = h;
         }
     }
+    // The sides of paper lying askew run across the box's edge columns, which the trimming below takes away.
+    const std::optional<double> left = sideSlope(paperMask.get(), bestX, bestY, bestWidth, bestHeight, true);
+    const std::optional<double> right = sideSlope(paperMask.get(), bestX, bestY, bestWidth, bestHeight, false);
+    const QRect untrimmed(bestX, bestY, bestWidth, bestHeight);
     // A bright strip that touches the paper (a sheet's edge under it) widens the box; edge columns and rows
     // that are mostly not paper are trimmed away.
     const auto paperShare = [&paperMask](int x0, int y0, int w, int h) {
@@ -201,16 +269,23 @@ QRect findPaperIn(PIX *gray)
     const double share = double(bestWidth) * bestHeight / (double(reducedWidth) * reducedHeight);
     // Paper that fills nearly all of the image is the image; a small bright patch is no paper.
     if (share > 0.85 || share < 0.03)
-        return whole;
+        return found;
     // Paper is mostly paper: a box that is mostly background belongs to some bright shape across it.
     BOX *region = boxCreate(bestX, bestY, bestWidth, bestHeight);
     int count = 0;
     pixCountPixelsInRect(paperMask.get(), region, &count, nullptr);
     boxDestroy(&region);
     if (count < 0.6 * bestWidth * bestHeight)
-        return whole;
+        return found;
     const QRect coarse(int(std::floor(bestX / scale)), int(std::floor(bestY / scale)), int(std::ceil(bestWidth / scale)),
         int(std::ceil(bestHeight / scale)));
+    found.paperGrey = int(white) - paperContrast;
+    if (left && right && std::abs(*left - *right) < paperSidesAgree) {
+        found.tiltDegrees = std::atan((*left + *right) / 2) * 180 / M_PI;
+        found.outline = QRect(int(std::floor(untrimmed.x() / scale)), int(std::floor(untrimmed.y() / scale)),
+            int(std::ceil(untrimmed.width() / scale)), int(std::ceil(untrimmed.height() / scale)))
+                            .intersected(whole);
+    }
     // A pixel of the reduction spans several of the image, and till print runs to within a millimetre of the
     // paper's edge: the edges are found again in full resolution, where the paper's white begins.
     const QRect paper = refinedEdges(gray, coarse.intersected(whole), int(std::ceil(2 / scale)), int(white) - paperContrast);
@@ -218,7 +293,9 @@ QRect findPaperIn(PIX *gray)
     // just inside the paper.
     const int inset = std::max(3, int(std::ceil(0.001 * std::max(width, height))));
     const QRect inside = paper.adjusted(inset, inset, -inset, -inset).intersected(whole);
-    return inside.isEmpty() ? whole : inside;
+    if (!inside.isEmpty())
+        found.inside = inside;
+    return found;
 }
 
 // Blobs of ink smaller than this are dots and dust, not characters; a page with fewer character blobs holds
@@ -247,32 +324,72 @@ double characterHeight(PIX *binary)
     return heights[heights.size() / 2];
 }
 
+
+// The askew paper's bounding box cut from the source and turned so that the paper stands upright, then cut
+// again just inside its edges, which are now straight; the page learns the way back. Null when that fails.
+Pix uprightPaper(PIX *source, const FoundPaper &found, PreparedPage &page)
+{
+    const int width = int(pixGetWidth(source));
+    const int height = int(pixGetHeight(source));
+    // A pixel of the reduction spans several of the image: the box is taken a little wider.
+    const int margin = int(std::ceil(2 / found.scale));
+    const QRect outline = found.outline.adjusted(-margin, -margin, margin, margin).intersected(QRect(0, 0, width, height));
+    BOX *region = boxCreate(outline.x(), outline.y(), outline.width(), outline.height());
+    Pix cut(pixClipRectangle(source, region, nullptr));
+    boxDestroy(&region);
+    if (!cut)
+        return nullptr;
+    // The corners brought in are background, not paper.
+    Pix upright(pixRotate(cut.get(), float(found.tiltDegrees * M_PI / 180.0), L_ROTATE_AREA_MAP, L_BRING_IN_BLACK, 0, 0));
+    if (!upright)
+        return nullptr;
+    // The wedges of background beside the turned paper are at most as wide as the turn moves its long side.
+    const double slant = std::abs(std::sin(found.tiltDegrees * M_PI / 180.0));
+    const int reach = int(std::ceil(slant * std::max(outline.width(), outline.height()))) + 2 * margin;
+    const QRect box(0, 0, outline.width(), outline.height());
+    const QRect edges = refinedEdges(upright.get(), box, reach, found.paperGrey);
+    const int inset = std::max(3, int(std::ceil(0.001 * std::max(width, height))));
+    const QRect inside = edges.adjusted(inset, inset, -inset, -inset).intersected(box);
+    if (edges == box || inside.width() < outline.width() / 2 || inside.height() < outline.height() / 2)
+        return nullptr;
+    region = boxCreate(inside.x(), inside.y(), inside.width(), inside.height());
+    Pix kept(pixClipRectangle(upright.get(), region, nullptr));
+    boxDestroy(&region);
+    if (!kept)
+        return nullptr;
+    page.paper = outline;
+    page.paperTurnDegrees = found.tiltDegrees;
+    page.uprightOffset = inside.topLeft();
+    return kept;
+}
+
 } // namespace
 
 Rect PreparedPage::sourceBox(double left, double top, double right, double bottom) const
 {
     const double width = std::max(sourceSize.width(), 1);
     const double height = std::max(sourceSize.height(), 1);
-    double minX = left, maxX = right, minY = top, maxY = bottom;
-    if (skewDegrees != 0) {
-        // The prepared image was turned about its centre; turning the corners back gives their source places.
-        const double centerX = image.width() / 2.0;
-        const double centerY = image.height() / 2.0;
-        const double angle = -skewDegrees * M_PI / 180.0;
-        const double cosine = std::cos(angle);
-        const double sine = std::sin(angle);
-        minX = minY = INFINITY;
-        maxX = maxY = -INFINITY;
-        for (const auto &[x, y] : { std::pair { left, top }, { right, top }, { left, bottom }, { right, bottom } }) {
-            const double dx = x - centerX;
-            const double dy = y - centerY;
-            const double turnedX = centerX + dx * cosine - dy * sine;
-            const double turnedY = centerY + dx * sine + dy * cosine;
-            minX = std::min(minX, turnedX);
-            maxX = std::max(maxX, turnedX);
-            minY = std::min(minY, turnedY);
-            maxY = std::max(maxY, turnedY);
-        }
+    // A turn about the centre of an image of the size, undone.
+    const auto turnedBack = [](QPointF point, QSizeF size, double degrees) {
+        if (degrees == 0)
+            return point;
+        const double centerX = size.width() / 2.0;
+        const double centerY = size.height() / 2.0;
+        const double angle = -degrees * M_PI / 180.0;
+        const double dx = point.x() - centerX;
+        const double dy = point.y() - centerY;
+        return QPointF(centerX + dx * std::cos(angle) - dy * std::sin(angle), centerY + dx * std::sin(angle) + dy * std::cos(angle));
+    };
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (const auto &[x, y] : { std::pair { left, top }, { right, top }, { left, bottom }, { right, bottom } }) {
+        // The prepared image was turned about its centre, after it was cut from the paper stood upright, which
+        // was turned about the centre of the part of the source it was cut from.
+        const QPointF upright = turnedBack(QPointF(x, y), QSizeF(image.size()), skewDegrees) + QPointF(uprightOffset);
+        const QPointF source = turnedBack(upright, QSizeF(paper.size()), paperTurnDegrees);
+        minX = std::min(minX, source.x());
+        maxX = std::max(maxX, source.x());
+        minY = std::min(minY, source.y());
+        maxY = std::max(maxY, source.y());
     }
     const auto clampX = [width](double x) { return std::clamp(x / width, 0.0, 1.0); };
     const auto clampY = [height](double y) { return std::clamp(y / height, 0.0, 1.0); };
@@ -288,7 +405,7 @@ PreparedPage unpreparedPage(const QImage &gray)
 QRect findPaper(const QImage &gray)
 {
     const Pix pix = toPix(gray);
-    return pix ? findPaperIn(pix.get()) : QRect(QPoint(0, 0), gray.size());
+    return pix ? findPaperIn(pix.get()).inside : QRect(QPoint(0, 0), gray.size());
 }
 
 PreparedPage preparePage(const QImage &gray)
@@ -299,13 +416,16 @@ PreparedPage preparePage(const QImage &gray)
     Pix source = toPix(gray);
     if (!source)
         return page;
-    page.paper = findPaperIn(source.get());
+    const FoundPaper found = findPaperIn(source.get());
+    page.paper = found.inside;
     Pix paper;
-    if (page.paper != QRect(QPoint(0, 0), gray.size())) {
+    if (std::abs(found.tiltDegrees) >= smallestPaperTilt)
+        paper = uprightPaper(source.get(), found, page);
+    if (!paper && page.paper != QRect(QPoint(0, 0), gray.size())) {
         BOX *region = boxCreate(page.paper.x(), page.paper.y(), page.paper.width(), page.paper.height());
         paper.reset(pixClipRectangle(source.get(), region, nullptr));
         boxDestroy(&region);
-    } else {
+    } else if (!paper) {
         paper.reset(pixClone(source.get()));
     }
     if (!paper)

@@ -17,7 +17,7 @@ struct PreparedPage
     QImage image;
     // The paper's part of the source image, in source pixels (the whole image when no paper stood out).
     QRect paper;
-    // The rotation that made the paper's lines level, in degrees clockwise.
+    // The rotation that made the paper's lines level, in degrees clockwise, about the image's centre.
     double skewDegrees = 0;
     QSize sourceSize;
     // The same paper turned alike, its contrast stretched but its light not evened out: evening out takes
@@ -26,9 +26,14 @@ struct PreparedPage
     QImage plainImage;
     // The middle height of the print's characters in pixels of the image, 0 when none were found.
     double textHeight = 0;
+    // Paper lying askew on the background is turned upright first, by this many degrees clockwise about the
+    // centre of the paper's part of the source, and then cut at uprightOffset to the size the image has
+    // before its lines are levelled.
+    double paperTurnDegrees = 0;
+    QPoint uprightOffset {};
 
     // A box of the prepared image, in its pixels, in normalised coordinates of the source image: the
-    // bounding box of its corners turned back by the skew.
+    // bounding box of its corners turned back by the skew and the paper's turn.
     Rect sourceBox(double left, double top, double right, double bottom) const;
 };
 

@@ -36,8 +36,9 @@ QImage finishedImage(cairo_t *cr, cairo_surface_t *surface)
     return image;
 }
 
-// A narrow receipt of dark print on pale paper, turned by the angle, lying on a grey and black scanner lid.
-Drawn scannedReceipt(double degrees)
+// A narrow receipt of dark print on pale paper, turned by the angle, lying on a grey and black scanner lid;
+// its lines begin margin pixels from the paper's left edge, one every spacing pixels.
+Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60)
 {
     const int width = 1800;
     const int height = 2400;
@@ -58,8 +59,8 @@ Drawn scannedReceipt(double degrees)
     cairo_set_source_rgb(cr, 55 / 255.0, 55 / 255.0, 55 / 255.0);
     Drawn drawn;
     for (qsizetype i = 0; i < receiptLines.size(); ++i) {
-        double x = 30;
-        double y = 90 + double(i) * 60;
+        double x = margin;
+        double y = 90 + double(i) * spacing;
         cairo_move_to(cr, x, y);
         cairo_show_text(cr, receiptLines[i].toUtf8().constData());
         cairo_user_to_device(cr, &x, &y);
@@ -196,18 +197,36 @@ TEST(PagePreparationTest, PixelsKeepTheirColumnsThroughThePreparation)
 
 TEST(PagePreparationTest, LevelsASkewedReceiptAndMapsBoxesBack)
 {
-    const Drawn drawn = scannedReceipt(2.5);
-    const PreparedPage prepared = preparePage(drawn.image.convertToFormat(QImage::Format_Grayscale8));
-    EXPECT_NEAR(std::abs(prepared.skewDegrees), 2.5, 0.5);
-    EXPECT_LT(prepared.image.width(), 800);
-    // The prepared image turns back about the paper's centre: its frame, turned, is centred on the paper and
-    // as wide as a turned rectangle of its size.
-    const Rect whole = prepared.sourceBox(0, 0, prepared.image.width(), prepared.image.height());
-    const double angle = std::abs(prepared.skewDegrees) * M_PI / 180;
-    EXPECT_NEAR(whole.midX() * 1800, prepared.paper.x() + prepared.paper.width() / 2.0, 1);
-    EXPECT_NEAR(whole.midY() * 2400, prepared.paper.y() + prepared.paper.height() / 2.0, 1);
-    EXPECT_NEAR(
-        whole.width * 1800, std::cos(angle) * prepared.image.width() + std::sin(angle) * prepared.image.height(), 2);
+    // The receipt is drawn turned clockwise about its corner at (1150, 150).
+    for (const double degrees : { 2.5, -1.2 }) {
+        const Drawn drawn = scannedReceipt(degrees);
+        const PreparedPage prepared = preparePage(drawn.image.convertToFormat(QImage::Format_Grayscale8));
+        EXPECT_NEAR(prepared.paperTurnDegrees + prepared.skewDegrees, -degrees, 0.3) << degrees;
+        EXPECT_LT(prepared.image.width(), 640) << degrees;
+        // The prepared image, turned back, covers the paper where it was drawn: its centre on the paper's, its
+        // frame as wide as the turned paper's less the crop's few pixels inside the edges.
+        const double angle = degrees * M_PI / 180;
+        const QPointF centre(1150 + 310 * std::cos(angle) - 750 * std::sin(angle), 150 + 310 * std::sin(angle) + 750 * std::cos(angle));
+        const Rect whole = prepared.sourceBox(0, 0, prepared.image.width(), prepared.image.height());
+        EXPECT_NEAR(whole.midX() * 1800, centre.x(), 6) << degrees;
+        EXPECT_NEAR(whole.midY() * 2400, centre.y(), 6) << degrees;
+        const double turnedWidth = std::abs(std::cos(angle)) * 620 + std::abs(std::sin(angle)) * 1500;
+        EXPECT_NEAR(whole.width * 1800, turnedWidth, 30) << degrees;
+    }
+}
+
+TEST(PagePreparationTest, PrintAtTheCornersOfAReceiptLyingAskewIsKept)
+{
+    // Cut just inside its edges where they run upright, paper lying 3° askew lost the first letters of the
+    // lines at its top and bottom, where its left edge leans furthest in.
+    const Drawn drawn = scannedReceipt(3, 12, 170);
+    const Recognition recognition = recognize(drawn.image, { u"de-DE"_qs }, true, false);
+    for (const QString &text : { u"Getränkemarkt"_qs, u"Rückgeld"_qs, u"Datum"_qs }) {
+        const TextWord *word = wordRead(recognition, text);
+        ASSERT_NE(word, nullptr) << qPrintable(text);
+        const QPointF start = drawn.lineStarts[lineOf(text)];
+        EXPECT_NEAR(word->box.minX() * drawn.image.width(), start.x(), 30) << qPrintable(text);
+    }
 }
 
 TEST(PagePreparationTest, RecognisedWordsOfASkewedReceiptOnABackgroundStandWhereTheyWereDrawn)
