@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Murello {
 
@@ -33,11 +35,53 @@ double overlapRatio(const RowCluster &cluster, const Rect &word)
     return overlap / d;
 }
 
-QList<RowCluster> clusterRows(const QList<TextWord> &sortedWords)
+// The rise of the page's lines across their run, both in page widths: the middle slope of the lines a
+// producer read as one, from the centre of a line's first word to that of its last. A photo's words keep
+// their places in the photo, so on paper lying askew every line runs up or down across the page.
+double lineSlope(const QList<TextWord> &words, double aspectRatio)
+{
+    std::vector<double> slopes;
+    qsizetype first = 0;
+    for (qsizetype i = 1; i <= words.size(); ++i) {
+        if (i < words.size() && words[i].group && words[i].group == words[first].group)
+            continue;
+        const Rect start = words[first].box.standardized();
+        const Rect end = words[i - 1].box.standardized();
+        // Lines of a fifth of the page's width and more; a short one's slope is mostly its words' heights.
+        if (words[first].group && end.midX() - start.midX() >= 0.2)
+            slopes.push_back((end.midY() - start.midY()) * aspectRatio / (end.midX() - start.midX()));
+        first = i;
+    }
+    if (slopes.size() < 3)
+        return 0;
+    std::nth_element(slopes.begin(), slopes.begin() + qsizetype(slopes.size() / 2), slopes.end());
+    return slopes[slopes.size() / 2];
+}
+
+// Lines rising this much or less across the page are taken as level (about half a degree).
+constexpr double levelSlope = 0.01;
+
+// Where the word would stand on the page turned level about its middle, and as tall as its print: the box
+// of a word on a slope also takes in the rise across its width.
+Rect levelled(const Rect &box, double slope, double aspectRatio)
+{
+    const Rect word = box.standardized();
+    if (slope == 0)
+        return word;
+    const double scale = std::max(aspectRatio, 0.1);
+    const double height = std::max(word.height - std::abs(slope) * word.width / scale, word.height / 2);
+    const double midY = word.midY() - slope * (word.midX() - 0.5) / scale;
+    return Rect { word.x, midY - height / 2, word.width, height };
+}
+
+// Rows by the words' levelled boxes, one for each word; the rows keep the words as they are.
+QList<RowCluster> clusterRows(const QList<TextWord> &sortedWords, const QList<Rect> &boxes)
 {
     QList<RowCluster> clusters;
-    for (const TextWord &word : sortedWords) {
-        const Rect box = word.box.standardized();
+    std::vector<QList<Rect>> memberBoxes;
+    for (qsizetype w = 0; w < sortedWords.size(); ++w) {
+        const TextWord &word = sortedWords[w];
+        const Rect &box = boxes[w];
         qsizetype best = -1;
         double bestRatio = 0;
         for (qsizetype i = clusters.size() - 1; i >= 0; --i) {
@@ -52,17 +96,19 @@ QList<RowCluster> clusterRows(const QList<TextWord> &sortedWords)
         }
         if (best < 0) {
             clusters.append(RowCluster { box.midY(), box.height, { word } });
+            memberBoxes.push_back({ box });
             continue;
         }
         RowCluster &cluster = clusters[best];
         cluster.words.append(word);
+        memberBoxes[std::size_t(best)].append(box);
         double midSum = 0;
         QList<double> heights;
-        for (const TextWord &member : cluster.words) {
-            midSum += member.box.midY();
-            heights.append(member.box.standardized().height);
+        for (const Rect &member : memberBoxes[std::size_t(best)]) {
+            midSum += member.midY();
+            heights.append(member.height);
         }
-        cluster.midY = midSum / double(cluster.words.size());
+        cluster.midY = midSum / double(heights.size());
         cluster.height = median(heights);
     }
     return clusters;
@@ -108,9 +154,23 @@ void TextLayout::appendPage(const TextPage &page)
         if (hasVisibleText(word.text) && word.box.standardized().height > 0)
             kept.append(word);
     }
-    std::stable_sort(
-        kept.begin(), kept.end(), [](const TextWord &a, const TextWord &b) { return a.box.midY() < b.box.midY(); });
-    QList<RowCluster> clusters = clusterRows(kept);
+    // Rows are found on the page turned level; the words keep their places on the page as it is shown.
+    const double slope = lineSlope(kept, page.aspectRatio);
+    const double rowSlope = std::abs(slope) > levelSlope ? slope : 0;
+    QList<std::pair<Rect, TextWord>> placed;
+    placed.reserve(kept.size());
+    for (const TextWord &word : kept)
+        placed.append({ levelled(word.box, rowSlope, page.aspectRatio), word });
+    std::stable_sort(placed.begin(), placed.end(),
+        [](const auto &a, const auto &b) { return a.first.midY() < b.first.midY(); });
+    QList<Rect> boxes;
+    boxes.reserve(placed.size());
+    kept.clear();
+    for (const auto &[box, word] : placed) {
+        boxes.append(box);
+        kept.append(word);
+    }
+    QList<RowCluster> clusters = clusterRows(kept, boxes);
     std::stable_sort(
         clusters.begin(), clusters.end(), [](const RowCluster &a, const RowCluster &b) { return a.midY < b.midY; });
     clusters = joinAmountRows(clusters);

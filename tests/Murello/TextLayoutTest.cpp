@@ -3,6 +3,9 @@
 
 #include "MurelloTestSupport.h"
 
+#include <cmath>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace Murello;
@@ -183,6 +186,50 @@ TEST(TextLayoutTest, SegmentsRightAndBelow)
     EXPECT_TRUE(layout.segmentsBelow(layout.segments.last(), 2).isEmpty());
     // An interval away from the column finds nothing.
     EXPECT_TRUE(layout.segmentsBelow(label, 2, std::make_pair(0.6, 0.9)).isEmpty());
+}
+
+TEST(TextLayoutTest, RowsOfPaperLyingAskewFollowItsLines)
+{
+    // A photo's words keep their places in the photo: on a receipt lying askew each line's amount stands
+    // higher or lower than its label, by about a line at 3°, and each word's box takes in the rise across it.
+    for (const double degrees : { 0.0, 1.5, -3.0, 3.0 }) {
+        const double width = 900;
+        const double height = 2700;
+        const double angle = degrees * M_PI / 180;
+        const auto turned = [&](double x, double y, double w, double h, const QString &text, int64_t line) {
+            double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+            for (const auto &[cx, cy] : { std::pair { x, y }, { x + w, y }, { x, y + h }, { x + w, y + h } }) {
+                const double dx = cx - width / 2;
+                const double dy = cy - height / 2;
+                const double tx = width / 2 + dx * std::cos(angle) - dy * std::sin(angle);
+                const double ty = height / 2 + dx * std::sin(angle) + dy * std::cos(angle);
+                minX = std::min(minX, tx);
+                maxX = std::max(maxX, tx);
+                minY = std::min(minY, ty);
+                maxY = std::max(maxY, ty);
+            }
+            return word(text, minX / width, minY / height, (maxX - minX) / width, (maxY - minY) / height, line);
+        };
+        QList<TextWord> words;
+        QStringList expected;
+        for (int line = 0; line < 10; ++line) {
+            const double y = 1000 + line * 45;
+            const QString label = u"Artikel%1"_qs.arg(line);
+            const QString amount = u"%1,99"_qs.arg(line + 1);
+            words.append(turned(45, y, 315, 30, label, line));
+            words.append(turned(675, y, 135, 30, amount, line));
+            expected.append(label + u'|' + amount);
+        }
+        const auto layout = TextLayout::build({ page(0, words, height / width) });
+        QStringList rows;
+        for (const TextRow &row : layout.rows) {
+            QStringList texts;
+            for (const TextSegment &segment : layout.segmentsInRow(row.id))
+                texts.append(segment.text);
+            rows.append(texts.join(u'|'));
+        }
+        EXPECT_EQ(rows, expected) << degrees;
+    }
 }
 
 TEST(AmountRowsTest, AmountLikeWords)
