@@ -7,11 +7,15 @@
 // words read right but split or joined differently from the reference, which splits words itself where a
 // letter prints faint ("Doppe lbrotchen").
 //
-//   receipt_photo_benchmark [--jobs N] [--no-command-line] [--verbose] [--keep-readings DIR] [--show NAME] [FOLDER]
+//   receipt_photo_benchmark [--jobs N] [--no-command-line] [--verbose] [--keep-readings DIR] [--show NAME]
+//                           [--askew DIR] [FOLDER]
 //
 // --keep-readings keeps each photo's recognised text in DIR and takes it from there on the next run, so that
 // a change of the analysis alone is judged in seconds (the intake's time then means nothing). --show prints the
-// recognised lines (confidence, top, words) of the photos whose name holds NAME.
+// recognised lines (confidence, top, words) of the photos whose name holds NAME. --askew also lays every photo
+// of the first folder on a scanner's lid, turned by up to 3° either way, as receipts placed by hand on a
+// flatbed come; it writes them to DIR as JPEG and reads them as a folder of their own, whose words are not
+// counted, since the reference readings stand on the photos as they were.
 //
 // FOLDER holds subfolders of `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg` with their readings beside them
 // (default: the shared development set). The per-rate reference is the analysis of the reference reading
@@ -30,6 +34,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +48,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 namespace {
@@ -491,22 +497,26 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
     std::printf("  gross total right      %2d / %d\n", gross, files);
     std::printf("  date right             %2d / %d\n", date, files);
     std::printf("  seller right           %2d / %d\n", seller, files);
-    std::printf("  per-rate net/VAT right %2d / %d (receipts printing a tax table the reference reading resolves)\n",
-        rates, printed);
+    if (words)
+        std::printf("  per-rate net/VAT right %2d / %d (receipts printing a tax table the reference reading resolves)\n",
+            rates, printed);
     const auto recall = [](const char *title, const Recalled &recalled, int of, const char *what) {
         const auto share = [of](int count) { return of ? 100.0 * count / of : 0.0; };
         std::printf("  %-23s%.1f %% alike, %.1f %% also split or joined differently (%d and %d more of %d %s)\n", title,
             share(recalled.alike), share(recalled.alike + recalled.spacedApart), recalled.alike, recalled.spacedApart,
             of, what);
     };
-    recall("word recall", recalledWords, words, "reference words");
-    recall("of its sure words", recalledSureWords, sureWords, "words it reads with at least 90 % confidence");
+    if (words) {
+        recall("word recall", recalledWords, words, "reference words");
+        recall("of its sure words", recalledSureWords, sureWords, "words it reads with at least 90 % confidence");
+    }
     std::printf("  shown consistent       %2d, of them right %d (%.0f %%)\n", consistent, consistentRight,
         consistent ? 100.0 * consistentRight / consistent : 0.0);
     std::printf("  right totals           %2d, of them shown consistent %d (%.0f %%)\n", gross, consistentRight,
         gross ? 100.0 * consistentRight / gross : 0.0);
-    std::printf("  analysis of the reference reading: gross %d, date %d, seller %d\n", referenceGross, referenceDate,
-        referenceSeller);
+    if (words)
+        std::printf("  analysis of the reference reading: gross %d, date %d, seller %d\n", referenceGross, referenceDate,
+            referenceSeller);
     const auto spread = [](const std::vector<double> &values, const char *unit) {
         return QStringLiteral("median %1, p95 %2, worst %3 %4")
             .arg(percentile(values, 0.5), 0, 'f', 2)
@@ -523,9 +533,62 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
     if (withCommandLine) {
         std::printf("  time per photo, tesseract command line:  %s\n", qPrintable(spread(commandSeconds, "s")));
         std::printf("  intake / command line, photo by photo:  %s (aim: at most 1.20)\n", qPrintable(spread(ratios, "")));
-        recall("command line's recall", commandRecalledWords, words, "reference words");
+        if (words)
+            recall("command line's recall", commandRecalledWords, words, "reference words");
     }
 }
+
+// The photo laid on a scanner's lid, dark where the lid is open and grey board beside, turned by the angle
+// the index gives and moved by its offsets, in an A4 scan at 300 dpi (taller when the receipt is).
+QImage laidAskew(const QImage &photo, int index)
+{
+    const double degrees = double(index * 37 % 11 - 5) * 0.6;
+    const int width = 2552;
+    const int height = std::max(3508, photo.height() + 260);
+    QImage scan(width, height, QImage::Format_RGB32);
+    scan.fill(QColor(10, 10, 10));
+    const int board = 300 + index * 97 % 400;
+    std::mt19937 noise { uint32_t(index) };
+    std::uniform_int_distribution<int> grain(-10, 10);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(scan.scanLine(y));
+        for (int x = board; x < width; ++x) {
+            const int g = grain(noise);
+            line[x] = qRgb(181 + g, 173 + g, 163 + g);
+        }
+    }
+    QPainter painter(&scan);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double left = 700 + index * 131 % 700;
+    const double top = 20 + index * 53 % 120;
+    painter.translate(left + photo.width() / 2.0, top + photo.height() / 2.0);
+    painter.rotate(degrees);
+    painter.drawImage(QPointF(-photo.width() / 2.0, -photo.height() / 2.0), photo);
+    painter.end();
+    return scan;
+}
+
+// The first folder's photos laid askew into the directory; the ones written, with their folder's name.
+QList<std::pair<QString, QString>> askewPhotos(const QList<std::pair<QString, QString>> &photos, const QString &directory)
+{
+    QList<std::pair<QString, QString>> laid;
+    if (photos.isEmpty() || !QDir().mkpath(directory))
+        return laid;
+    const QString folder = photos.first().first + QStringLiteral("-askew");
+    int index = 0;
+    for (const auto &[from, path] : photos) {
+        if (from != photos.first().first)
+            continue;
+        const QImage photo(path);
+        if (photo.isNull())
+            continue;
+        const QString target = QDir(directory).filePath(QFileInfo(path).fileName());
+        if (laidAskew(photo, ++index).save(target, "JPEG", 90))
+            laid.append({ folder, target });
+    }
+    return laid;
+}
+
 
 } // namespace
 
@@ -538,6 +601,7 @@ int main(int argc, char *argv[])
     bool verbose = false;
     QString keptReadings;
     QString shown;
+    QString askew;
     QString root = QStringLiteral("/work/shared/data/receipts-de");
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--jobs") && i + 1 < arguments.size())
@@ -550,6 +614,8 @@ int main(int argc, char *argv[])
             keptReadings = arguments[++i];
         else if (arguments[i] == QStringLiteral("--show") && i + 1 < arguments.size())
             shown = arguments[++i];
+        else if (arguments[i] == QStringLiteral("--askew") && i + 1 < arguments.size())
+            askew = arguments[++i];
         else
             root = arguments[i];
     }
@@ -568,6 +634,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no receipt photos in %s\n", qPrintable(root));
         return 1;
     }
+    if (!askew.isEmpty())
+        photos += askewPhotos(photos, askew);
     std::printf("%lld photos in %s, languages %s, %d at a time%s\n", static_cast<long long>(photos.size()),
         qPrintable(root), qPrintable(commandLanguages()), jobs,
         jobs > 1 ? " (times are only comparable with --jobs 1)" : "");
