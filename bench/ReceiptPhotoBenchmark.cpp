@@ -23,6 +23,8 @@
 #include "receipts/ReceiptFileLoader.h"
 #include "receipts/ReceiptRecognition.h"
 
+#include "ScannerLid.h"
+
 #include "Murello/Murello.h"
 #include "Murello/ReaderProtocol.h"
 #include "Murello/TextLayout.h"
@@ -34,7 +36,6 @@
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
-#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,7 +49,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 namespace {
@@ -538,36 +538,6 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
     }
 }
 
-// The photo laid on a scanner's lid, dark where the lid is open and grey board beside, turned by the angle
-// the index gives and moved by its offsets, in an A4 scan at 300 dpi (taller when the receipt is).
-QImage laidAskew(const QImage &photo, int index)
-{
-    const double degrees = double(index * 37 % 11 - 5) * 0.6;
-    const int width = 2552;
-    const int height = std::max(3508, photo.height() + 260);
-    QImage scan(width, height, QImage::Format_RGB32);
-    scan.fill(QColor(10, 10, 10));
-    const int board = 300 + index * 97 % 400;
-    std::mt19937 noise { uint32_t(index) };
-    std::uniform_int_distribution<int> grain(-10, 10);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(scan.scanLine(y));
-        for (int x = board; x < width; ++x) {
-            const int g = grain(noise);
-            line[x] = qRgb(181 + g, 173 + g, 163 + g);
-        }
-    }
-    QPainter painter(&scan);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double left = 700 + index * 131 % 700;
-    const double top = 20 + index * 53 % 120;
-    painter.translate(left + photo.width() / 2.0, top + photo.height() / 2.0);
-    painter.rotate(degrees);
-    painter.drawImage(QPointF(-photo.width() / 2.0, -photo.height() / 2.0), photo);
-    painter.end();
-    return scan;
-}
-
 // The first folder's photos laid askew into the directory; the ones written, with their folder's name.
 QList<std::pair<QString, QString>> askewPhotos(const QList<std::pair<QString, QString>> &photos, const QString &directory)
 {
@@ -583,7 +553,11 @@ QList<std::pair<QString, QString>> askewPhotos(const QList<std::pair<QString, QS
         if (photo.isNull())
             continue;
         const QString target = QDir(directory).filePath(QFileInfo(path).fileName());
-        if (laidAskew(photo, ++index).save(target, "JPEG", 90))
+        // Turned by up to 3° either way and moved about, the same for each photo in every run.
+        ++index;
+        const double degrees = double(index * 37 % 11 - 5) * 0.6;
+        const QPointF at(700 + index * 131 % 700, 20 + index * 53 % 120);
+        if (laidOnScannerLid(photo, degrees, at, 300 + index * 97 % 400, uint32_t(index)).save(target, "JPEG", 90))
             laid.append({ folder, target });
     }
     return laid;
