@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int p = 0; p < pageCount; ++p) {
         TextPage page;
         page.index = p;
-        const int words = input.byte() % 96;
+        const int counts = input.byte();
+        const int words = counts % 96;
+        page.quarterTurns = counts / 64;
         for (int i = 0; i < words && !input.atEnd(); ++i) {
             const QString text = input.word();
             const double row = input.byte() % 40, column = input.byte() % 80;

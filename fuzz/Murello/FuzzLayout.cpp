@@ -52,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Murello::TextPage page;
         page.index = pages.size();
         page.aspectRatio = input.take<double>();
-        const int words = input.take<uint8_t>() % 64;
+        // The same byte says how many words and how the page's print is turned.
+        const uint8_t counts = input.take<uint8_t>();
+        const int words = counts % 64;
+        page.quarterTurns = counts / 64;
         for (int i = 0; i < words && !input.atEnd(); ++i) {
             Murello::TextWord word;
             word.text = input.text();

@@ -79,7 +79,8 @@ std::optional<ExtractedText> readPDF(const QByteArray &pdf, const MurelloContext
         }
         if (context.allowsTextRecognition && recognized < context.maximumRecognizedPages) {
             if (const auto recognition = recognizePage(*document, index, context, deadline)) {
-                result.pages.append(TextPage { index, recognition->words, ReceiptTextSource::ocr, aspectRatio });
+                result.pages.append(
+                    TextPage { index, recognition->words, ReceiptTextSource::ocr, aspectRatio, recognition->quarterTurns });
                 for (const FoundCode &code : recognition->codes)
                     result.codes.append(DetectedCode { code.payload, index, code.box });
                 ++recognized;

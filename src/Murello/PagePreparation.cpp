@@ -5,6 +5,8 @@
 
 #include <leptonica/allheaders.h>
 
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -380,11 +382,27 @@ Rect PreparedPage::sourceBox(double left, double top, double right, double botto
         const double dy = point.y() - centerY;
         return QPointF(centerX + dx * std::cos(angle) - dy * std::sin(angle), centerY + dx * std::sin(angle) + dy * std::cos(angle));
     };
+    // Quarter turns clockwise undone, exactly.
+    const auto unturned = [this](double x, double y) {
+        const double w = unturnedSize.width();
+        const double h = unturnedSize.height();
+        switch (quarterTurns) {
+        case 1:
+            return QPointF(y, h - x);
+        case 2:
+            return QPointF(w - x, h - y);
+        case 3:
+            return QPointF(w - y, x);
+        default:
+            return QPointF(x, y);
+        }
+    };
+    const QSizeF levelled(quarterTurns ? unturnedSize : image.size());
     double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
     for (const auto &[x, y] : { std::pair { left, top }, { right, top }, { left, bottom }, { right, bottom } }) {
         // The prepared image was turned about its centre, after it was cut from the paper stood upright, which
         // was turned about the centre of the part of the source it was cut from.
-        const QPointF upright = turnedBack(QPointF(x, y), QSizeF(image.size()), skewDegrees) + QPointF(uprightOffset);
+        const QPointF upright = turnedBack(unturned(x, y), levelled, skewDegrees) + QPointF(uprightOffset);
         const QPointF source = turnedBack(upright, QSizeF(paper.size()), paperTurnDegrees);
         minX = std::min(minX, source.x());
         maxX = std::max(maxX, source.x());
@@ -395,6 +413,28 @@ Rect PreparedPage::sourceBox(double left, double top, double right, double botto
     const auto clampY = [height](double y) { return std::clamp(y / height, 0.0, 1.0); };
     return Rect::fromCorners(
         clampX(minX + paper.x()), clampY(minY + paper.y()), clampX(maxX + paper.x()), clampY(maxY + paper.y()));
+}
+
+PreparedPage PreparedPage::turnedClockwise(int quarters) const
+{
+    quarters = ((quarters % 4) + 4) % 4;
+    if (quarters == 0 || image.isNull())
+        return *this;
+    PreparedPage turned = *this;
+    if (quarterTurns == 0)
+        turned.unturnedSize = image.size();
+    turned.quarterTurns = (quarterTurns + quarters) % 4;
+    // Quarter turns move pixels without blending them.
+    const QTransform turn = QTransform().rotate(90.0 * quarters);
+    turned.image = image.transformed(turn);
+    if (!plainImage.isNull())
+        turned.plainImage = plainImage.transformed(turn);
+    if (quarters % 2) {
+        const Pix pix = toPix(turned.image);
+        const Pix binary(pix ? pixThresholdToBinary(pix.get(), 128) : nullptr);
+        turned.textHeight = binary ? characterHeight(binary.get()) : 0;
+    }
+    return turned;
 }
 
 PreparedPage unpreparedPage(const QImage &gray)

@@ -31,6 +31,14 @@ struct PreparedPage
     // before its lines are levelled.
     double paperTurnDegrees = 0;
     QPoint uprightOffset {};
+    // Print lying sideways or upside down is read from the image turned by this many quarter turns clockwise
+    // last of all, from an image of unturnedSize.
+    int quarterTurns = 0;
+    QSize unturnedSize {};
+
+    // The same page turned by quarter turns clockwise, its character height measured again when it now
+    // stands the other way.
+    PreparedPage turnedClockwise(int quarters) const;
 
     // A box of the prepared image, in its pixels, in normalised coordinates of the source image: the
     // bounding box of its corners turned back by the skew and the paper's turn.

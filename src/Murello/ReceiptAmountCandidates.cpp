@@ -55,9 +55,7 @@ QList<AmountCandidate> ReceiptAnalyzer::amountCandidates() const
             const AmountToken &token = amounts[i];
             const AmountLabel label = amountLabel(token, i, segment, amounts);
             const QList<Rect> boxes = segment.wordBoxes(token.range, segment.wordRanges);
-            QList<ReceiptEvidence> evidence;
-            for (const Rect &box : boxes)
-                evidence.append({ segment.page, box });
+            const QList<ReceiptEvidence> evidence = segment.textEvidence(token.range);
 
             std::optional<QString> currency = token.currency;
             // A column headed "(EUR)" gives its currency to the bare amounts below it.

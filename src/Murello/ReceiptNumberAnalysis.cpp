@@ -192,11 +192,11 @@ ReceiptAnalyzer::analyzeKindAndTaxHint() const
                 tillSegments.append(&segment);
         }
         // One till word is enough on a long, narrow roll.
-        const bool narrowRoll = !m_layout.pages.isEmpty() && m_layout.pages.first().aspectRatio > 2.1;
+        const bool narrowRoll = !m_layout.pages.isEmpty() && TextLayout::uprightAspectRatio(m_layout.pages.first()) > 2.1;
         if (tillSegments.size() >= 2 || (tillSegments.size() == 1 && narrowRoll)) {
             const TextSegment &first = *tillSegments.first();
             kind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::receipt, 0.75,
-                { ReceiptEvidence { first.page, first.box } } };
+                first.evidence() };
         }
     }
 

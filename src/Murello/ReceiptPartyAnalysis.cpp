@@ -278,7 +278,7 @@ void ReceiptAnalyzer::findTaxNumber(PartyAnalysis &party) const
         }
         if (digits.size() < 10 || m_ownTaxNumbers.contains(digits))
             continue;
-        party.sellerTaxNumber = ReceiptValue<QString> { written, 0.8, { ReceiptEvidence { segment.page, segment.box } } };
+        party.sellerTaxNumber = ReceiptValue<QString> { written, 0.8, segment.evidence() };
         return;
     }
 }

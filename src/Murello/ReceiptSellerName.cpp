@@ -97,7 +97,7 @@ double factorOf(const TextSegment &segment)
 
 QList<ReceiptEvidence> segmentEvidence(const TextSegment &segment)
 {
-    return { ReceiptEvidence { segment.page, segment.box } };
+    return segment.evidence();
 }
 
 int numericCount(const QString &text)

@@ -35,6 +35,25 @@ bool Rect::intersects(const Rect &other) const
     return degenerate ? left <= right && top <= bottom : left < right && top < bottom;
 }
 
+Rect Rect::turnedClockwise(int quarters) const
+{
+    const auto turned = [quarters](double x, double y) {
+        switch (((quarters % 4) + 4) % 4) {
+        case 1:
+            return std::pair { 1 - y, x };
+        case 2:
+            return std::pair { 1 - x, 1 - y };
+        case 3:
+            return std::pair { y, 1 - x };
+        default:
+            return std::pair { x, y };
+        }
+    };
+    const auto [x1, y1] = turned(minX(), minY());
+    const auto [x2, y2] = turned(maxX(), maxY());
+    return fromCorners(x1, y1, x2, y2);
+}
+
 Rect Rect::fromCorners(double x1, double y1, double x2, double y2)
 {
     return Rect { std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1) };

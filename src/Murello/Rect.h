@@ -29,6 +29,8 @@ struct Rect
     Rect outset(double dx, double dy) const;
     // True when both share an area or, for boxes of zero width or height, at least a point.
     bool intersects(const Rect &other) const;
+    // The box where it stands once its page is turned by quarter turns clockwise.
+    Rect turnedClockwise(int quarters) const;
 
     static Rect fromCorners(double x1, double y1, double x2, double y2);
     friend bool operator==(const Rect &, const Rect &) = default;

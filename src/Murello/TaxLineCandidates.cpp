@@ -32,10 +32,7 @@ bool isKnownRate(const Decimal &percent)
 
 QList<ReceiptEvidence> boxesOf(const TextSegment &segment, TextRange range)
 {
-    QList<ReceiptEvidence> evidence;
-    for (const Rect &box : segment.wordBoxes(range, segment.wordRanges))
-        evidence.append({ segment.page, box });
-    return evidence;
+    return segment.textEvidence(range);
 }
 
 struct RowAmount

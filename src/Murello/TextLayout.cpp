@@ -147,20 +147,31 @@ TextLayout TextLayout::build(const QList<TextPage> &pages)
     return layout;
 }
 
+double TextLayout::uprightAspectRatio(const TextPage &page)
+{
+    return page.quarterTurns % 2 ? 1 / std::max(page.aspectRatio, 0.001) : page.aspectRatio;
+}
+
 void TextLayout::appendPage(const TextPage &page)
 {
+    // Print lying sideways or upside down is laid out as it reads, upright: its rows, their order and every
+    // place the analyses compare. Evidence turns back to the page as displayed.
+    const double aspectRatio = uprightAspectRatio(page);
     QList<TextWord> kept;
-    for (const TextWord &word : page.words) {
-        if (hasVisibleText(word.text) && word.box.standardized().height > 0)
-            kept.append(word);
+    for (TextWord word : page.words) {
+        if (hasVisibleText(word.text) && word.box.standardized().height > 0) {
+            word.box = word.box.turnedClockwise(page.quarterTurns);
+            if (word.box.standardized().height > 0)
+                kept.append(word);
+        }
     }
     // Rows are found on the page turned level; the words keep their places on the page as it is shown.
-    const double slope = lineSlope(kept, page.aspectRatio);
+    const double slope = lineSlope(kept, aspectRatio);
     const double rowSlope = std::abs(slope) > levelSlope ? slope : 0;
     QList<std::pair<Rect, TextWord>> placed;
     placed.reserve(kept.size());
     for (const TextWord &word : kept)
-        placed.append({ levelled(word.box, rowSlope, page.aspectRatio), word });
+        placed.append({ levelled(word.box, rowSlope, aspectRatio), word });
     std::stable_sort(placed.begin(), placed.end(),
         [](const auto &a, const auto &b) { return a.first.midY() < b.first.midY(); });
     QList<Rect> boxes;
@@ -180,9 +191,10 @@ void TextLayout::appendPage(const TextPage &page)
         const int64_t rowID = rows.size();
         TextRow row { rowID, page.index, {}, {} };
         QList<Rect> boxes;
-        for (const QList<TextWord> &run : cutIntoRuns(cluster.words, page.aspectRatio)) {
+        for (const QList<TextWord> &run : cutIntoRuns(cluster.words, aspectRatio)) {
             const int64_t segmentID = segments.size();
             segments.append(TextSegment::build(segmentID, page.index, rowID, run));
+            segments.last().quarterTurns = page.quarterTurns;
             row.segmentIDs.append(segmentID);
             boxes.append(segments.last().box);
         }

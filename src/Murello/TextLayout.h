@@ -44,6 +44,8 @@ public:
     static TextLayout build(const QList<TextPage> &pages);
     // Appends the rows and segments of one page (the page itself is not added to pages).
     void appendPage(const TextPage &page);
+    // Height divided by width of the page turned so that its print stands upright.
+    static double uprightAspectRatio(const TextPage &page);
     // Moves the words of rows that hold only right-hand amounts into the label rows they face, and drops
     // the emptied rows; the clusters come and go in ascending midY order.
     static QList<RowCluster> joinAmountRows(const QList<RowCluster> &clusters);

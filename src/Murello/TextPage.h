@@ -32,6 +32,9 @@ struct TextPage
     ReceiptTextSource source = ReceiptTextSource::pdfText;
     // Displayed height divided by displayed width.
     double aspectRatio = 1;
+    // The print stands upright on the page as displayed turned by this many quarter turns clockwise (a
+    // receipt laid sideways or upside down on the scanner); the words' boxes stand on the page as displayed.
+    int quarterTurns = 0;
 
     friend bool operator==(const TextPage &, const TextPage &) = default;
 };

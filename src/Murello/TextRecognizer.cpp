@@ -17,9 +17,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 namespace Murello {
 
@@ -427,18 +429,76 @@ void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<Read
     api.SetVariable("tessedit_char_whitelist", "");
 }
 
-QList<TextWord> recognizeWords(const PreparedPage &page, double dotsPerInch, const QStringList &languages,
+// The quarter turns clockwise that stand the page's print upright, by the way most of its lines run from
+// their first word to their last: the page analysis finds print lying sideways and reads it along its lines,
+// in the places the words have on the page as it lies.
+int uprightTurns(const QList<ReadWord> &words)
+{
+    std::array<int, 4> lines {};
+    int counted = 0;
+    qsizetype first = 0;
+    for (qsizetype i = 1; i <= words.size(); ++i) {
+        if (i < words.size() && words[i].line == words[first].line)
+            continue;
+        if (i - first >= 2) {
+            const QPointF run = words[i - 1].box.center() - words[first].box.center();
+            // Rightwards, downwards, leftwards, upwards.
+            const int way = std::abs(run.x()) >= std::abs(run.y()) ? (run.x() >= 0 ? 0 : 2) : (run.y() >= 0 ? 1 : 3);
+            ++lines[std::size_t(way)];
+            ++counted;
+        }
+        first = i;
+    }
+    const auto most = std::max_element(lines.begin(), lines.end());
+    if (2 * *most <= counted)
+        return 0;
+    // Lines running downwards stand on a page whose top points right: a quarter turn anticlockwise.
+    static constexpr int turns[] { 0, 3, 2, 1 };
+    return turns[most - lines.begin()];
+}
+
+// A page reading holding fewer sure lines than this among this many lines is print upside down, which the
+// models read as scraps they are unsure of.
+constexpr int leastSureLines = 3;
+constexpr int linesOfPrint = 8;
+
+struct PageWords
+{
+    QList<TextWord> words;
+    // The lines the page reading is sure of, and all it read.
+    int sureLines = 0;
+    int lines = 0;
+    // The quarter turns clockwise the print needs to stand upright, 0 when it does.
+    int turns = 0;
+};
+
+// The lines of the reading read with confidence and holding a word's worth of letters, and all its lines.
+std::pair<int, int> sureLinesOf(const QList<ReadWord> &words)
+{
+    QHash<int64_t, std::pair<float, int>> lines;
+    for (const ReadWord &word : words) {
+        auto &[confidence, letters] = lines[word.line];
+        confidence = word.confidence;
+        letters += int(std::count_if(word.text.cbegin(), word.text.cend(), [](QChar c) { return c.isLetter(); }));
+    }
+    const auto sure = std::count_if(lines.cbegin(), lines.cend(),
+        [](const std::pair<float, int> &line) { return line.first >= sureLineConfidence && line.second >= 4; });
+    return { int(sure), int(lines.size()) };
+}
+
+PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, const QStringList &languages,
     bool usesLanguageCorrection, const Deadline &deadline)
 {
     const QImage &gray = page.image;
-    QList<TextWord> words;
+    PageWords result;
+    QList<TextWord> &words = result.words;
     // Loading the models asked for shows whether they are installed (a missing one is left out); the
     // installed ones are listed, at the cost of loading a model of its own, only when the first is missing.
     Engine *engine = &engineFor(modelsFor(languages, false), usesLanguageCorrection);
     if (!engine->ready)
         engine = &engineFor(recognitionModels(languages), usesLanguageCorrection);
     if (!engine->ready || deadline.hasPassed())
-        return words;
+        return result;
     tesseract::TessBaseAPI &api = engine->api;
     // A till receipt is one column of lines from top to bottom; read as one block, its prices stay in
     // their item's line instead of becoming a column of their own. Wider pages keep the page analysis.
@@ -458,9 +518,20 @@ QList<TextWord> recognizeWords(const PreparedPage &page, double dotsPerInch, con
                                                   .convertToFormat(QImage::Format_Grayscale8);
     if (!recognizeImage(api, pageImage, deadline, dotsPerInch * pageScale)) {
         api.Clear();
-        return words;
+        return result;
     }
     QList<ReadWord> read = readResults(api, QPointF(0, 0), pageScale, 0);
+    std::tie(result.sureLines, result.lines) = sureLinesOf(read);
+    // Print lying sideways is read again turned upright and needs no second look at its lines as it stands.
+    // Print that may be upside down, or only faint, keeps its second look, since the turned reading may be
+    // no better.
+    result.turns = uprightTurns(read);
+    if (result.turns != 0) {
+        api.Clear();
+        return result;
+    }
+    if (result.sureLines < leastSureLines && result.lines >= linesOfPrint)
+        result.turns = 2;
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     rereadHead(api, page.plainImage, read, deadline);
     rereadDateLines(api, gray, read, deadline);
@@ -482,7 +553,7 @@ QList<TextWord> recognizeWords(const PreparedPage &page, double dotsPerInch, con
         }
     }
     api.Clear();
-    return words;
+    return result;
 }
 
 QList<FoundCode> readQRCodes(const PreparedPage &page)
@@ -556,11 +627,36 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
     Recognition result;
     if (image.isNull() || deadline.hasPassed())
         return result;
-    const PreparedPage page = preparePage(image.convertToFormat(QImage::Format_Grayscale8));
+    PreparedPage page = preparePage(image.convertToFormat(QImage::Format_Grayscale8));
     const double statedDotsPerInch = image.dotsPerMeterX() * 0.0254;
     const double dotsPerInch = statedDotsPerInch >= leastStatedDotsPerInch ? statedDotsPerInch : assumedDotsPerInch;
-    if (recognizeText)
-        result.words = recognizeWords(page, dotsPerInch, languages, usesLanguageCorrection, deadline);
+    if (recognizeText) {
+        PageWords read = recognizeWords(page, dotsPerInch, languages, usesLanguageCorrection, deadline);
+        // A receipt laid on the scanner sideways or upside down is read again, turned upright. Print upside
+        // down is only guessed at, and the reading sure of more lines is kept. Print read sideways may be sure
+        // of its lines as well, but they run along the page and no row can be found across them; and the
+        // page analysis reads lines running either way as if they ran one way, so that the turn it suggests
+        // stands the print on its head as often as not, and the other way is tried when it reads as scraps.
+        const bool sideways = read.turns % 2 != 0;
+        const PreparedPage unturned = page;
+        bool turned = false;
+        for (const int turns : { read.turns, (read.turns + 2) % 4 }) {
+            if (turns == 0 || deadline.hasPassed())
+                break;
+            const PreparedPage upright = unturned.turnedClockwise(turns);
+            PageWords again = recognizeWords(upright, dotsPerInch, languages, usesLanguageCorrection, deadline);
+            const int sure = again.sureLines;
+            if (again.sureLines > read.sureLines || (sideways && !turned && 2 * again.sureLines >= read.sureLines)) {
+                read = std::move(again);
+                page = upright;
+                result.quarterTurns = page.quarterTurns;
+                turned = true;
+            }
+            if (sure >= leastSureLines)
+                break;
+        }
+        result.words = std::move(read.words);
+    }
     if (!deadline.hasPassed())
         result.codes = readQRCodes(page);
     return result;

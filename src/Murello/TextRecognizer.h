@@ -30,6 +30,8 @@ struct Recognition
 {
     QList<TextWord> words;
     QList<FoundCode> codes;
+    // The quarter turns clockwise that stood the print upright; the boxes stand on the image as given.
+    int quarterTurns = 0;
 };
 
 // Words (when recognizeText) and QR codes of an upright image. The languages are tags such as "de-DE";

@@ -53,7 +53,7 @@ QList<ReceiptEvidence> TextSegment::textEvidence(TextRange range) const
 {
     QList<ReceiptEvidence> result;
     for (const Rect &box : wordBoxes(range, wordRanges))
-        result.append(ReceiptEvidence { page, box });
+        result.append(ReceiptEvidence { page, box.turnedClockwise(-quarterTurns) });
     return result;
 }
 
@@ -61,8 +61,13 @@ QList<ReceiptEvidence> TextSegment::foldedEvidence(TextRange range) const
 {
     QList<ReceiptEvidence> result;
     for (const Rect &box : wordBoxes(range, foldedRanges))
-        result.append(ReceiptEvidence { page, box });
+        result.append(ReceiptEvidence { page, box.turnedClockwise(-quarterTurns) });
     return result;
+}
+
+QList<ReceiptEvidence> TextSegment::evidence() const
+{
+    return { ReceiptEvidence { page, box.turnedClockwise(-quarterTurns) } };
 }
 
 std::optional<std::pair<QString, TextRange>> TextSegment::textSuffix(qsizetype foldedPosition) const

@@ -32,6 +32,9 @@ struct TextSegment
     // The median word height.
     double height = 0;
     float confidence = 0;
+    // The boxes here stand on the page turned so that its print is upright (see TextPage); evidence stands on
+    // the page as displayed.
+    int quarterTurns = 0;
 
     // Needs at least one word.
     static TextSegment build(int64_t id, int64_t page, int64_t row, const QList<TextWord> &words);
@@ -41,6 +44,8 @@ struct TextSegment
     QList<Rect> wordBoxes(TextRange range, const QList<TextRange> &ranges) const;
     QList<ReceiptEvidence> textEvidence(TextRange range) const;
     QList<ReceiptEvidence> foldedEvidence(TextRange range) const;
+    // The whole segment as evidence.
+    QList<ReceiptEvidence> evidence() const;
     // The rest of text from the place that corresponds to a position in folded, with its range.
     std::optional<std::pair<QString, TextRange>> textSuffix(qsizetype foldedPosition) const;
 

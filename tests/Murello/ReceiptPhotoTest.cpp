@@ -3,11 +3,16 @@
 // one with print showing through from its back, opening hours under its logo and a two-rate tax table, and
 // one that names its shop only in its logo and whose total line is barely legible, a pharmacy that prints its
 // owner under its logo, an electronics shop that prints its operating company's legal name under its own, a
-// bookshop's receipt printed to the paper's very edge and a hardware store's whose day a digit misread changed.
+// bookshop's receipt printed to the paper's very edge and a hardware store's whose day a digit misread changed;
+// and cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 
+#include "ScannerLid.h"
+
+#include <QBuffer>
 #include <QFile>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +36,25 @@ ReceiptReading readPhoto(const char *name)
 {
     const MurelloContext context = photoContext();
     const std::optional<ExtractedText> text = readImage(fixture(name), context);
+    if (!text)
+        return ReceiptReading(ReceiptTextSource::ocr, 1);
+    return analyzeLayout(text->pages, text->pageCount, text->codes, context);
+}
+
+// The image as a scanner's or a phone's software writes it.
+QByteArray savedAs(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 90);
+    return bytes;
+}
+
+ReceiptReading readImageBytes(const QByteArray &bytes)
+{
+    const MurelloContext context = photoContext();
+    const std::optional<ExtractedText> text = readImage(bytes, context);
     if (!text)
         return ReceiptReading(ReceiptTextSource::ocr, 1);
     return analyzeLayout(text->pages, text->pageCount, text->codes, context);
@@ -137,4 +161,49 @@ TEST(ReceiptPhotoTest, ADayReadInALineOfDigitsIsConfirmedByReadingTheLineAgain)
     EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 2 }));
     ASSERT_TRUE(reading.amounts.has_value());
     EXPECT_EQ(reading.amounts->gross, dec("19.99"));
+}
+
+TEST(ReceiptPhotoTest, AReceiptLaidAskewOnTheScannerGivesWhatItGivesCropped)
+{
+    // Laid 2.4° askew on the lid, the paper was cut inside its upright edges, which took the first letters at its
+    // corners, and the amounts at the right of each line stood a line lower than their labels: the total, the
+    // day and the shop were all lost.
+    QImage photo;
+    ASSERT_TRUE(photo.loadFromData(fixture("marktkauf_28022020_12_03198.jpg")));
+    const ReceiptReading reading
+        = readImageBytes(savedAs(laidOnScannerLid(photo, 2.4, QPointF(1396, 28), 652, 16), "JPEG"));
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("31.98"));
+    EXPECT_TRUE(reading.amounts->isConsistent);
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 2, 28 }));
+    ASSERT_TRUE(reading.sellerName.has_value());
+    EXPECT_EQ(reading.sellerName->value, u"Marktkauf Lehr"_qs);
+}
+
+TEST(ReceiptPhotoTest, AReceiptLaidSidewaysOrUpsideDownReadsAsUpright)
+{
+    // Upside down, the models read scraps and nothing was found; sideways, the lines were read down the page,
+    // and no total could be found across them.
+    QImage photo;
+    ASSERT_TRUE(photo.loadFromData(fixture("aldi_02032020_19_02423.jpg")));
+    const ReceiptReading upright = readImageBytes(savedAs(photo, "PNG"));
+    ASSERT_TRUE(upright.amounts.has_value());
+    ASSERT_FALSE(upright.amounts->evidence.isEmpty());
+    for (const int quarters : { 1, 2, 3 }) {
+        const ReceiptReading turned = readImageBytes(savedAs(photo.transformed(QTransform().rotate(90 * quarters)), "PNG"));
+        ASSERT_TRUE(turned.amounts.has_value()) << quarters;
+        EXPECT_EQ(turned.amounts->gross, dec("24.23")) << quarters;
+        EXPECT_EQ(turned.amounts->taxLines, upright.amounts->taxLines) << quarters;
+        ASSERT_TRUE(turned.invoiceDate.has_value()) << quarters;
+        EXPECT_EQ(turned.invoiceDate->value, (ReceiptDay { 2020, 3, 2 })) << quarters;
+        ASSERT_TRUE(turned.sellerName.has_value()) << quarters;
+        EXPECT_EQ(turned.sellerName->value, u"Aldi GmbH & Co. KG"_qs) << quarters;
+        // The total is shown where it stands on the turned photo.
+        ASSERT_FALSE(turned.amounts->evidence.isEmpty()) << quarters;
+        const Rect expected = upright.amounts->evidence.first().box.turnedClockwise(quarters);
+        const Rect shown = turned.amounts->evidence.first().box;
+        EXPECT_NEAR(shown.midX(), expected.midX(), 0.02) << quarters;
+        EXPECT_NEAR(shown.midY(), expected.midY(), 0.02) << quarters;
+    }
 }
