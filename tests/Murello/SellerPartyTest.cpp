@@ -5,6 +5,8 @@
 #include "Murello/Lexicon.h"
 #include "Murello/ReceiptAnalyzer.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace Murello;
@@ -281,6 +283,29 @@ PartyAnalysis receiptParty(const QStringList &lines, const QStringList &noiseLin
     return analyzer.analyzeParty();
 }
 
+// A page as the recogniser read it, kept in fixtures/readings: a first line with the page's aspect ratio, then
+// a word a line (text, left, top, width, height, confidence, line number), tab-separated.
+std::optional<TextPage> readingFixture(const QString &name)
+{
+    QFile file(QStringLiteral(MURELLO_FIXTURES_DIR "/readings/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    TextPage page;
+    page.source = ReceiptTextSource::ocr;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() == 2 && fields[0] == u"aspect"_qs)
+            page.aspectRatio = fields[1].toDouble();
+        else if (fields.size() == 7)
+            page.words.append(TextWord { fields[0],
+                Rect { fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(), fields[4].toDouble() },
+                fields[5].toFloat(), fields[6].toLongLong() });
+        else
+            return std::nullopt;
+    }
+    return page;
+}
+
 } // namespace
 
 TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOrSlogans)
@@ -472,4 +497,46 @@ TEST(SellerPartyTest, ALogoReadWithoutConfidenceAtTheHeadIsNoNameForItsSizeAlone
     const PartyAnalysis party = analyzer.analyzeParty();
     ASSERT_TRUE(party.sellerName.has_value());
     EXPECT_EQ(party.sellerName->value.toStdString(), "Marktkauf Lehr");
+}
+
+TEST(SellerPartyTest, ScrapsOfALogoReadHalfSureAtTheHeadLoseToTheNameAboveTheAddress)
+{
+    // One shop's receipts read after a preparation that smoothed the print or stretched its grey harder: the
+    // logo came out as scraps of letters, tall, top left and read half sure, which had been the seller; in the
+    // second, a slogan's scrap read as a postal code before a word ("1989 und") stood above the real address.
+    struct Case
+    {
+        const char *file;
+        const char *scrap;
+    };
+    const QList<Case> cases {
+        { "marktkauf_04052020_11_03620-smoothed.tsv", "IT thom as l ele »" },
+        { "marktkauf_06052020_13_02008-contrast.tsv", "Fes ry" },
+        { "marktkauf_15052020_15_02712-contrast.tsv", "L Far" },
+    };
+    for (const Case &c : cases) {
+        const std::optional<TextPage> page = readingFixture(QString::fromLatin1(c.file));
+        ASSERT_TRUE(page.has_value()) << c.file;
+        ReceiptAnalyzer analyzer(TextLayout::build({ *page }), {}, ownContext());
+        analyzer.prepare();
+        const PartyAnalysis party = analyzer.analyzeParty();
+        ASSERT_TRUE(party.sellerName.has_value()) << c.file;
+        EXPECT_EQ(party.sellerName->value.toStdString(), "Marktkauf Lehr") << c.file;
+        for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
+            EXPECT_NE(candidate.value.toStdString(), c.scrap) << c.file;
+    }
+}
+
+TEST(SellerPartyTest, AStreetWithItsSharpSReadAsBIsAnAddressAndNoName)
+{
+    // The head of a bookshop's receipt as the recogniser read it (softmatic/vision-data, 2D/Receipts,
+    // CC-BY-4.0): the street above the town was taken for the name the shop prints above its address.
+    const PartyAnalysis party = receiptParty({ u"7 Thalia"_qs, u"Thalia Bücher"_qs, u"WesternstraBe 2"_qs,
+                                                 u"33098 Paderborn __"_qs, u"Tel. +49 5251 873060"_qs,
+                                                 u"Quittung"_qs, u"SUMME € 49,90"_qs },
+        {});
+    ASSERT_TRUE(party.sellerName.has_value());
+    EXPECT_EQ(party.sellerName->value.toStdString(), "Thalia Bücher");
+    for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
+        EXPECT_FALSE(candidate.value.contains(u"Western"_qs)) << candidate.value.toStdString();
 }
