@@ -205,8 +205,12 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
             if (entry.key == *key)
                 return true;
             const qsizetype smaller = std::min(entry.key.size(), key->size());
-            return std::abs(entry.key.size() - key->size()) <= 2 && smaller > 5
-                && editDistance(graphemes(entry.key), graphemes(*key)) < 3;
+            if (smaller < 4 || std::abs(entry.key.size() - key->size()) > 2)
+                return false;
+            // A short name read with one letter wrong ("ALDTI" over "Aldi GmbH & Co. KG") is still the one
+            // name; two letters apart, names as short are other names.
+            const int distance = editDistance(graphemes(entry.key), graphemes(*key));
+            return smaller > 5 ? distance < 3 : distance < 2;
         });
         if (match == entries.end()) {
             entries.append({ candidate.name, *key, candidate.score, candidate.score, candidate.evidence });

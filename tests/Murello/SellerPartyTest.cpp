@@ -540,3 +540,23 @@ TEST(SellerPartyTest, AStreetWithItsSharpSReadAsBIsAnAddressAndNoName)
     for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
         EXPECT_FALSE(candidate.value.contains(u"Western"_qs)) << candidate.value.toStdString();
 }
+
+TEST(SellerPartyTest, AShortNameReadWithOneLetterWrongIsTheNameTheReceiptPrintsElsewhere)
+{
+    // A discounter's receipt as the recogniser read it after a preparation that opened the print's dots
+    // (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): its logo above the address read with a letter too many.
+    QStringList aldi { u"ALDTI"_qs, u"Pohlweg 110"_qs, u"33100 Paderborn"_qs, u"UNSERE ÖFFNUNGSZEITEN"_qs,
+        u"MO.-SA. 9.00 Uhr - 20.00 Uhr"_qs, u"ECHTER ÜBERSEERUM 40%VOL.  5,69 D"_qs, u"BIO HONIG  3,29 C"_qs };
+    // Its legal name in the footer, where the receipt prints it.
+    aldi += QStringList(30, QString());
+    aldi.append(u"Aldi GmbH & Co. KG, Schloß Holte"_qs);
+    const PartyAnalysis party = receiptParty(aldi, {});
+    ASSERT_TRUE(party.sellerName.has_value());
+    EXPECT_EQ(party.sellerName->value.toStdString(), "Aldi GmbH & Co. KG");
+    EXPECT_EQ(party.sellerNameCandidates.size(), 1);
+
+    // Short names two letters apart are two names.
+    const PartyAnalysis two = receiptParty(
+        { u"Lidl"_qs, u"Pohlweg 110"_qs, u"33100 Paderborn"_qs, u"BIO HONIG  3,29 C"_qs, u"Aldi GmbH"_qs }, {});
+    EXPECT_EQ(two.sellerNameCandidates.size(), 2);
+}
