@@ -88,9 +88,9 @@ bool isReadable(const TextSegment &segment)
 
 bool isAddressLine(const TextSegment &segment)
 {
-    // Recognition reads the "ß" of "Straße" as a "B" and loses the full stop of "Str.": a street so read is
-    // still where the seller is, not who.
-    static const MurelloRegex misreadStreet { u"(?:strabe|str)\\s?\\d"_qs };
+    // Recognition reads the "ß" of "Straße" as a "B" and loses the full stop of "Str.", and a house number set
+    // apart by a wide gap becomes a segment of its own: a street so read is still where the seller is, not who.
+    static const MurelloRegex misreadStreet { u"(?:strabe|str)\\s?\\d|(?:str\\.?|strasse|strabe)\\s*$"_qs };
     const QString folded = fold(segment.text);
     return Lexicon::regex(Pattern::addressLine).isMatchedIn(folded) || misreadStreet.isMatchedIn(folded);
 }

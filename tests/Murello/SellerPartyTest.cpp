@@ -527,18 +527,34 @@ TEST(SellerPartyTest, ScrapsOfALogoReadHalfSureAtTheHeadLoseToTheNameAboveTheAdd
     }
 }
 
-TEST(SellerPartyTest, AStreetWithItsSharpSReadAsBIsAnAddressAndNoName)
+TEST(SellerPartyTest, AStreetReadAmissIsAnAddressAndNoName)
 {
-    // The head of a bookshop's receipt as the recogniser read it (softmatic/vision-data, 2D/Receipts,
-    // CC-BY-4.0): the street above the town was taken for the name the shop prints above its address.
-    const PartyAnalysis party = receiptParty({ u"7 Thalia"_qs, u"Thalia Bücher"_qs, u"WesternstraBe 2"_qs,
-                                                 u"33098 Paderborn __"_qs, u"Tel. +49 5251 873060"_qs,
-                                                 u"Quittung"_qs, u"SUMME € 49,90"_qs },
-        {});
-    ASSERT_TRUE(party.sellerName.has_value());
-    EXPECT_EQ(party.sellerName->value.toStdString(), "Thalia Bücher");
-    for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
-        EXPECT_FALSE(candidate.value.contains(u"Western"_qs)) << candidate.value.toStdString();
+    // Heads of receipts as recognisers read them (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the street
+    // above the town was taken for the name the shop prints above its address.
+    struct Case
+    {
+        const char *what;
+        QStringList lines;
+        QString seller;
+        QString street;
+    };
+    const QList<Case> cases {
+        { "a bookshop's street with its sharp s read as B",
+            { u"7 Thalia"_qs, u"Thalia Bücher"_qs, u"WesternstraBe 2"_qs, u"33098 Paderborn __"_qs,
+                u"Tel. +49 5251 873060"_qs, u"Quittung"_qs, u"SUMME € 49,90"_qs },
+            u"Thalia Bücher"_qs, u"Western"_qs },
+        { "a street whose house number stands apart",
+            { u"Marktkauf Lehr"_qs, u"Detmolder Str.            4"_qs, u"33102 Paderborn"_qs,
+                u"Tel. 05251 / 180420"_qs, u"EUR"_qs, u"SUPER SANDWICH VK  1,79 B"_qs },
+            u"Marktkauf Lehr"_qs, u"Detmolder"_qs },
+    };
+    for (const Case &c : cases) {
+        const PartyAnalysis party = receiptParty(c.lines, {});
+        ASSERT_TRUE(party.sellerName.has_value()) << c.what;
+        EXPECT_EQ(party.sellerName->value.toStdString(), c.seller.toStdString()) << c.what;
+        for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
+            EXPECT_FALSE(candidate.value.contains(c.street)) << c.what << ": " << candidate.value.toStdString();
+    }
 }
 
 TEST(SellerPartyTest, AShortNameReadWithOneLetterWrongIsTheNameTheReceiptPrintsElsewhere)
