@@ -337,9 +337,10 @@ TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOr
     const PartyAnalysis framed = receiptParty({ u"[=]: iF [=]"_qs, u"Grüner Weg 41"_qs, u"33098 Paderborn"_qs }, {});
     EXPECT_FALSE(framed.sellerName.has_value()) << framed.sellerName->value.toStdString();
 
-    // Opening hours with the full stop read as a comma, "SA" then taken for a legal form, are no name either.
-    for (const QString &line : { u"MO.-SA"_qs, u"MO MO,-SA"_qs, u"Mo - Fr 7:30 Uhr"_qs, u"Respekt, wer's selber macht."_qs,
-             u"WUNSCHLOS GLÜCKLICH?"_qs, u"Unsere Öffnungszeiten"_qs })
+    // Opening hours, also with their full stop read as a comma and their "SA" taken for a legal form, and
+    // slogans are no name.
+    for (const QString &line : { u"MO.-SA"_qs, u"MO MO,-SA"_qs, u"Mo - Fr 7:30 Uhr"_qs,
+             u"Respekt, wer's selber macht."_qs, u"WUNSCHLOS GLÜCKLICH?"_qs, u"Unsere Öffnungszeiten"_qs })
         EXPECT_FALSE(ReceiptAnalyzer::isPlausibleSellerName(line)) << line.toStdString();
     for (const QString &name : { u"real,-"_qs, u"Müller, Schmidt & Partner"_qs, u"Marktkauf Lehr"_qs })
         EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
