@@ -174,7 +174,7 @@ constexpr PatternSource patternTable[] = {
     { u"sellerNamePrefix",
         uR"re(^(?:copyright\s?)?(?:©|\(c\))?\s?(?:\d{4}(?:\s?-\s?\d{4})?)?\s?(?:sold\sthrough|sold\sby|verkauft\svon|receipt\sfrom|rechnungssteller:?|via|von|from)?\s*)re" },
     { u"openingHours",
-        uR"re((?<![\p{L}])(?:mo|di|mi|do|fr|sa|so|mon|tue|wed|thu|fri|sat|sun)\.?\s?[-–]\s?(?:mo|di|mi|do|fr|sa|so|mon|tue|wed|thu|fri|sat|sun)(?![\p{L}])|\d{1,2}[:.]\d{2}\s?uhr|offnungszeit)re" },
+        uR"re((?<![\p{L}])(?:mo|di|mi|do|fr|sa|so|mon|tue|wed|thu|fri|sat|sun)[.,]?\s?[-–]\s?(?:mo|di|mi|do|fr|sa|so|mon|tue|wed|thu|fri|sat|sun)(?![\p{L}])|\d{1,2}[:.]\d{2}\s?uhr|offnungszeit)re" },
     { u"sloganLine", uR"re([!?]|,\s?\p{Ll}\p{L})re" },
     { u"addressLine", uR"re((?<![\d])\d{4,5}\s\p{L}|(?:str\.|strasse|straße|street|road|avenue|platz|weg)\s?\d)re" },
     { u"businessKind",

@@ -1,6 +1,7 @@
 // The seller's name: candidates from payment codes, return addresses, seller labels, legal forms, the block
 // of the seller's VAT identifier and the head of the first page, merged by name and ranked.
 #include "Murello/Lexicon.h"
+#include "Murello/MurelloRegex.h"
 #include "Murello/ReceiptAnalyzer.h"
 #include "Murello/TextFolding.h"
 
@@ -87,7 +88,11 @@ bool isReadable(const TextSegment &segment)
 
 bool isAddressLine(const TextSegment &segment)
 {
-    return Lexicon::regex(Pattern::addressLine).isMatchedIn(fold(segment.text));
+    // Recognition reads the "ß" of "Straße" as a "B" and loses the full stop of "Str.", and a house number set
+    // apart by a wide gap becomes a segment of its own: a street so read is still where the seller is, not who.
+    static const MurelloRegex misreadStreet { u"(?:strabe|str)\\s?\\d|(?:str\\.?|strasse|strabe)\\s*$"_qs };
+    const QString folded = fold(segment.text);
+    return Lexicon::regex(Pattern::addressLine).isMatchedIn(folded) || misreadStreet.isMatchedIn(folded);
 }
 
 double factorOf(const TextSegment &segment)
@@ -200,8 +205,12 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
             if (entry.key == *key)
                 return true;
             const qsizetype smaller = std::min(entry.key.size(), key->size());
-            return std::abs(entry.key.size() - key->size()) <= 2 && smaller > 5
-                && editDistance(graphemes(entry.key), graphemes(*key)) < 3;
+            if (smaller < 4 || std::abs(entry.key.size() - key->size()) > 2)
+                return false;
+            // A short name read with one letter wrong ("ALDTI" over "Aldi GmbH & Co. KG") is still the one
+            // name; two letters apart, names as short are other names.
+            const int distance = editDistance(graphemes(entry.key), graphemes(*key));
+            return smaller > 5 ? distance < 3 : distance < 2;
         });
         if (match == entries.end()) {
             entries.append({ candidate.name, *key, candidate.score, candidate.score, candidate.evidence });
@@ -215,6 +224,19 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
         }
     }
     return entries;
+}
+
+QString withoutStrayPieces(const QString &text);
+
+// A line the engine is all but certain of; below it, a line must also read as words to be taken for a name
+// on its size alone.
+constexpr float certainNameConfidence = 0.8f;
+
+// A logo's strokes stand large at the top of the page too, and come out as scraps of letters the engine is
+// half sure of ("IT thom as l ele »", "Fes ry"); a name printed large reads as words, or is read for certain.
+bool readsAsName(const TextSegment &segment)
+{
+    return segment.confidence >= certainNameConfidence || formsWords(withoutStrayPieces(segment.text));
 }
 
 // The head of the first page: its tallest line, and its top-left line above an address or in large type, each
@@ -235,7 +257,7 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
         if (segment->height > tallest->height)
             tallest = segment;
     }
-    if (analyzer.heightRatio(*tallest) > 1.6)
+    if (analyzer.heightRatio(*tallest) > 1.6 && readsAsName(*tallest))
         accept(tallest->text, 24 * factorOf(*tallest), segmentEvidence(*tallest));
 
     const TextSegment *topLeft = head.first();
@@ -249,12 +271,10 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
     if (values.amounts.isEmpty() && values.dates.isEmpty() && !isAddressLine(*topLeft)) {
         const QList<TextSegment> below = analyzer.layout().segmentsBelow(
             *topLeft, 2, std::pair<double, double> { topLeft->box.minX(), topLeft->box.maxX() });
-        const bool addressFollows = std::any_of(below.cbegin(), below.cend(), [](const TextSegment &segment) {
-            return Lexicon::regex(Pattern::addressLine).isMatchedIn(fold(segment.text));
-        });
+        const bool addressFollows = std::any_of(below.cbegin(), below.cend(), isAddressLine);
         if (addressFollows)
             accept(topLeft->text, 45 * factorOf(*topLeft), segmentEvidence(*topLeft));
-        else if (analyzer.heightRatio(*topLeft) >= 1.45)
+        else if (analyzer.heightRatio(*topLeft) >= 1.45 && readsAsName(*topLeft))
             accept(topLeft->text, 40 * factorOf(*topLeft), segmentEvidence(*topLeft));
     }
 }
@@ -366,8 +386,11 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
 {
     const TextLayout &layout = analyzer.layout();
     for (const TextSegment &segment : layout.segments) {
+        // A scrap of a logo or a slogan read as a postal code before a word ("1989 und") is read unsure; an
+        // address is printed in the receipt's plain type, and one read faint has its town's line under it.
         if (!analyzer.isOnFirstPage(segment) || segment.box.minY() > 0.5
-            || analyzer.recipientSegments().contains(segment.id) || !isAddressLine(segment))
+            || analyzer.recipientSegments().contains(segment.id) || !isAddressLine(segment)
+            || segment.confidence < sureNameConfidence)
             continue;
         const TextSegment *current = &segment;
         // Up over the address's other lines (a street above its town) to the first line that is none.

@@ -5,6 +5,8 @@
 #include "Murello/Lexicon.h"
 #include "Murello/ReceiptAnalyzer.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace Murello;
@@ -281,6 +283,29 @@ PartyAnalysis receiptParty(const QStringList &lines, const QStringList &noiseLin
     return analyzer.analyzeParty();
 }
 
+// A page as the recogniser read it, kept in fixtures/readings: a first line with the page's aspect ratio, then
+// a word a line (text, left, top, width, height, confidence, line number), tab-separated.
+std::optional<TextPage> readingFixture(const QString &name)
+{
+    QFile file(QStringLiteral(MURELLO_FIXTURES_DIR "/readings/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    TextPage page;
+    page.source = ReceiptTextSource::ocr;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() == 2 && fields[0] == u"aspect"_qs)
+            page.aspectRatio = fields[1].toDouble();
+        else if (fields.size() == 7)
+            page.words.append(TextWord { fields[0],
+                Rect { fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(), fields[4].toDouble() },
+                fields[5].toFloat(), fields[6].toLongLong() });
+        else
+            return std::nullopt;
+    }
+    return page;
+}
+
 } // namespace
 
 TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOrSlogans)
@@ -312,8 +337,10 @@ TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOr
     const PartyAnalysis framed = receiptParty({ u"[=]: iF [=]"_qs, u"Grüner Weg 41"_qs, u"33098 Paderborn"_qs }, {});
     EXPECT_FALSE(framed.sellerName.has_value()) << framed.sellerName->value.toStdString();
 
-    for (const QString &line : { u"MO.-SA"_qs, u"Mo - Fr 7:30 Uhr"_qs, u"Respekt, wer's selber macht."_qs,
-             u"WUNSCHLOS GLÜCKLICH?"_qs, u"Unsere Öffnungszeiten"_qs })
+    // Opening hours, also with their full stop read as a comma and their "SA" taken for a legal form, and
+    // slogans are no name.
+    for (const QString &line : { u"MO.-SA"_qs, u"MO MO,-SA"_qs, u"Mo - Fr 7:30 Uhr"_qs,
+             u"Respekt, wer's selber macht."_qs, u"WUNSCHLOS GLÜCKLICH?"_qs, u"Unsere Öffnungszeiten"_qs })
         EXPECT_FALSE(ReceiptAnalyzer::isPlausibleSellerName(line)) << line.toStdString();
     for (const QString &name : { u"real,-"_qs, u"Müller, Schmidt & Partner"_qs, u"Marktkauf Lehr"_qs })
         EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
@@ -472,4 +499,82 @@ TEST(SellerPartyTest, ALogoReadWithoutConfidenceAtTheHeadIsNoNameForItsSizeAlone
     const PartyAnalysis party = analyzer.analyzeParty();
     ASSERT_TRUE(party.sellerName.has_value());
     EXPECT_EQ(party.sellerName->value.toStdString(), "Marktkauf Lehr");
+}
+
+TEST(SellerPartyTest, ScrapsOfALogoReadHalfSureAtTheHeadLoseToTheNameAboveTheAddress)
+{
+    // One shop's receipts read after a preparation that smoothed the print or stretched its grey harder: the
+    // logo came out as scraps of letters, tall, top left and read half sure, which had been the seller; in the
+    // second, a slogan's scrap read as a postal code before a word ("1989 und") stood above the real address.
+    struct Case
+    {
+        const char *file;
+        const char *scrap;
+    };
+    const QList<Case> cases {
+        { "marktkauf_04052020_11_03620-smoothed.tsv", "IT thom as l ele »" },
+        { "marktkauf_06052020_13_02008-contrast.tsv", "Fes ry" },
+        { "marktkauf_15052020_15_02712-contrast.tsv", "L Far" },
+    };
+    for (const Case &c : cases) {
+        const std::optional<TextPage> page = readingFixture(QString::fromLatin1(c.file));
+        ASSERT_TRUE(page.has_value()) << c.file;
+        ReceiptAnalyzer analyzer(TextLayout::build({ *page }), {}, ownContext());
+        analyzer.prepare();
+        const PartyAnalysis party = analyzer.analyzeParty();
+        ASSERT_TRUE(party.sellerName.has_value()) << c.file;
+        EXPECT_EQ(party.sellerName->value.toStdString(), "Marktkauf Lehr") << c.file;
+        for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
+            EXPECT_NE(candidate.value.toStdString(), c.scrap) << c.file;
+    }
+}
+
+TEST(SellerPartyTest, AStreetReadAmissIsAnAddressAndNoName)
+{
+    // Heads of receipts as recognisers read them (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the street
+    // above the town was taken for the name the shop prints above its address.
+    struct Case
+    {
+        const char *what;
+        QStringList lines;
+        QString seller;
+        QString street;
+    };
+    const QList<Case> cases {
+        { "a bookshop's street with its sharp s read as B",
+            { u"7 Thalia"_qs, u"Thalia Bücher"_qs, u"WesternstraBe 2"_qs, u"33098 Paderborn __"_qs,
+                u"Tel. +49 5251 873060"_qs, u"Quittung"_qs, u"SUMME € 49,90"_qs },
+            u"Thalia Bücher"_qs, u"Western"_qs },
+        { "a street whose house number stands apart",
+            { u"Marktkauf Lehr"_qs, u"Detmolder Str.            4"_qs, u"33102 Paderborn"_qs,
+                u"Tel. 05251 / 180420"_qs, u"EUR"_qs, u"SUPER SANDWICH VK  1,79 B"_qs },
+            u"Marktkauf Lehr"_qs, u"Detmolder"_qs },
+    };
+    for (const Case &c : cases) {
+        const PartyAnalysis party = receiptParty(c.lines, {});
+        ASSERT_TRUE(party.sellerName.has_value()) << c.what;
+        EXPECT_EQ(party.sellerName->value.toStdString(), c.seller.toStdString()) << c.what;
+        for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
+            EXPECT_FALSE(candidate.value.contains(c.street)) << c.what << ": " << candidate.value.toStdString();
+    }
+}
+
+TEST(SellerPartyTest, AShortNameReadWithOneLetterWrongIsTheNameTheReceiptPrintsElsewhere)
+{
+    // A discounter's receipt as the recogniser read it after a preparation that opened the print's dots
+    // (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): its logo above the address read with a letter too many.
+    QStringList aldi { u"ALDTI"_qs, u"Pohlweg 110"_qs, u"33100 Paderborn"_qs, u"UNSERE ÖFFNUNGSZEITEN"_qs,
+        u"MO.-SA. 9.00 Uhr - 20.00 Uhr"_qs, u"ECHTER ÜBERSEERUM 40%VOL.  5,69 D"_qs, u"BIO HONIG  3,29 C"_qs };
+    // Its legal name in the footer, where the receipt prints it.
+    aldi += QStringList(30, QString());
+    aldi.append(u"Aldi GmbH & Co. KG, Schloß Holte"_qs);
+    const PartyAnalysis party = receiptParty(aldi, {});
+    ASSERT_TRUE(party.sellerName.has_value());
+    EXPECT_EQ(party.sellerName->value.toStdString(), "Aldi GmbH & Co. KG");
+    EXPECT_EQ(party.sellerNameCandidates.size(), 1);
+
+    // Short names two letters apart are two names.
+    const PartyAnalysis two = receiptParty(
+        { u"Lidl"_qs, u"Pohlweg 110"_qs, u"33100 Paderborn"_qs, u"BIO HONIG  3,29 C"_qs, u"Aldi GmbH"_qs }, {});
+    EXPECT_EQ(two.sellerNameCandidates.size(), 2);
 }
