@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -79,21 +80,56 @@ struct Engine
     bool ready = false;
 };
 
-Engine &engineFor(const QStringList &models, bool usesLanguageCorrection)
+using EngineKey = std::pair<QString, bool>;
+
+// Nothing when the models do not fit in the memory left: the engine is then loaded where it is asked for.
+std::unique_ptr<Engine> loadEngine(const EngineKey &key)
 {
-    thread_local std::map<std::pair<QString, bool>, std::unique_ptr<Engine>> engines;
-    const auto key = std::make_pair(models.join(u'+'), usesLanguageCorrection);
-    auto &slot = engines[key];
-    if (!slot) {
-        slot = std::make_unique<Engine>();
+    try {
+        auto engine = std::make_unique<Engine>();
         // The word lists are the models' language correction; they can only be chosen when loading.
-        const char *flag = usesLanguageCorrection ? "1" : "0";
+        const char *flag = key.second ? "1" : "0";
         std::vector<std::string> names { "load_system_dawg", "load_freq_dawg", "debug_file" };
         std::vector<std::string> values { flag, flag, "/dev/null" };
-        slot->ready = slot->api.Init(nullptr, key.first.toUtf8().constData(), tesseract::OEM_LSTM_ONLY, nullptr, 0,
-                          &names, &values, false)
+        engine->ready = engine->api.Init(nullptr, key.first.toUtf8().constData(), tesseract::OEM_LSTM_ONLY, nullptr,
+                            0, &names, &values, false)
             == 0;
-        slot->api.SetPageSegMode(tesseract::PSM_AUTO);
+        engine->api.SetPageSegMode(tesseract::PSM_AUTO);
+        return engine;
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+// Engines being loaded ahead of the first page that needs them, taken over by the thread that reads it.
+std::mutex preloadMutex;
+std::map<EngineKey, std::future<std::unique_ptr<Engine>>> &preloads()
+{
+    static std::map<EngineKey, std::future<std::unique_ptr<Engine>>> pending;
+    return pending;
+}
+
+Engine &engineFor(const QStringList &models, bool usesLanguageCorrection)
+{
+    thread_local std::map<EngineKey, std::unique_ptr<Engine>> engines;
+    const EngineKey key = std::make_pair(models.join(u'+'), usesLanguageCorrection);
+    auto &slot = engines[key];
+    if (!slot) {
+        std::future<std::unique_ptr<Engine>> preloaded;
+        {
+            const std::lock_guard lock(preloadMutex);
+            const auto found = preloads().find(key);
+            if (found != preloads().end()) {
+                preloaded = std::move(found->second);
+                preloads().erase(found);
+            }
+        }
+        if (preloaded.valid())
+            slot = preloaded.get();
+        if (!slot)
+            slot = loadEngine(key);
+        if (!slot)
+            throw std::bad_alloc();
     }
     return *slot;
 }
@@ -513,6 +549,14 @@ QList<FoundCode> readQRCodes(const PreparedPage &page)
 }
 
 } // namespace
+
+void preloadRecognition(const QStringList &languages, bool usesLanguageCorrection)
+{
+    const EngineKey key = std::make_pair(modelsFor(languages, false).join(u'+'), usesLanguageCorrection);
+    const std::lock_guard lock(preloadMutex);
+    if (!preloads().contains(key))
+        preloads().emplace(key, std::async(std::launch::async, loadEngine, key));
+}
 
 QStringList recognitionModels(const QStringList &languages)
 {
