@@ -281,10 +281,11 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     words = head + words;
 }
 
-// Lines of digits are read again smoothed (thermal print's dots close into strokes) at several sizes, the
-// cheaper first; the day most of them agree on is taken, since any one size misreads a digit now and then
-// ("02.09.20").
-const BandView dateLineViews[] { { 1.0, 0.8 }, { 1.5, 0.8 }, { 2.0, 0.8 }, { 2.5, 0.8 } };
+// Lines of digits are read again smoothed (thermal print's dots close into strokes) at several sizes; the
+// day most of them agree on is taken, since any one size misreads a digit now and then ("02.09.20"). Sizes
+// near the page's own read digits best and enlargements worst (a 5 becomes a 9 or a 6), so the views keep
+// to them, the cheaper first among those that read alike well.
+const BandView dateLineViews[] { { 0.75, 0.8 }, { 1.25, 0.8 }, { 1.0, 0.8 }, { 1.5, 0.8 } };
 // At most this many lines are read again, those with a time of day first: the day stands beside it.
 constexpr int mostDateLines = 4;
 constexpr char digitCharacters[] = "0123456789.,:/- ";
