@@ -366,9 +366,10 @@ std::optional<ReadWord> agreedDay(
     const double reach = dayReach * line.box.height();
     const int left = line.dayBox ? int(std::floor(line.dayBox->left() - reach)) : 0;
     const int right = line.dayBox ? int(std::ceil(line.dayBox->right() + reach)) : gray.width();
-    const QRect band = QRect(left, int(line.box.top() - margin), right - left,
-        int(std::ceil(line.box.height() + 2 * margin)))
-                           .intersected(gray.rect());
+    const QRect band = DateLines::lineRows(gray,
+        QRect(left, int(line.box.top() - margin), right - left, int(std::ceil(line.box.height() + 2 * margin)))
+            .intersected(gray.rect()),
+        int(std::lround(line.box.center().y())));
     if (band.height() < 4)
         return std::nullopt;
     QList<QStringList> readings;
