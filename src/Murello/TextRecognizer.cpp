@@ -366,7 +366,7 @@ std::optional<ReadWord> agreedDay(
     const double reach = dayReach * line.box.height();
     const int left = line.dayBox ? int(std::floor(line.dayBox->left() - reach)) : 0;
     const int right = line.dayBox ? int(std::ceil(line.dayBox->right() + reach)) : gray.width();
-    const QRect band = DateLines::lineRows(gray,
+    QRect band = DateLines::lineRows(gray,
         QRect(left, int(line.box.top() - margin), right - left, int(std::ceil(line.box.height() + 2 * margin)))
             .intersected(gray.rect()),
         int(std::lround(line.box.center().y())));
@@ -378,6 +378,7 @@ std::optional<ReadWord> agreedDay(
     const qsizetype views = qsizetype(std::size(dateLineViews)) + readings.size();
     QList<QList<ReadWord>> wordsRead;
     std::optional<QString> agreed;
+    bool narrowed = line.dayBox.has_value();
     for (const auto &[scale, deviation] : dateLineViews) {
         if (deadline.hasPassed() || agreed || !DateLines::canStillAgree(readings, views))
             break;
@@ -390,6 +391,17 @@ std::optional<ReadWord> agreedDay(
         for (const ReadWord &word : wordsRead.last())
             texts.append(word.text);
         readings.append(texts);
+        // The first view that finds a day across the width says where it stands: the further views read it
+        // alone with a little of the line either side, as they read a day the page reading gave, and sooner.
+        if (const std::optional<DateLines::DayWords> day = narrowed ? std::nullopt : DateLines::dayIn(texts)) {
+            QRectF box = wordsRead.last()[day->first].box;
+            for (qsizetype i = day->first + 1; i <= day->last; ++i)
+                box = box.united(wordsRead.last()[i].box);
+            band = QRect(int(std::floor(box.left() - reach)), band.y(),
+                int(std::ceil(box.width() + 2 * reach)), band.height())
+                       .intersected(band);
+            narrowed = true;
+        }
         agreed = DateLines::agreedDate(readings, views);
         // The page reading's day read alike from the line's own image stands while no view read another: the
         // further views are there to settle a day the readings disagree on. A view that read no day at all
