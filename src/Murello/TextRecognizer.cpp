@@ -201,7 +201,16 @@ struct BandView
     double scale;
     double deviation;
 };
-const BandView bandViews[] { { 1.0, 1.0 }, { 1.0, 1.4 }, { 0.5, 1.0 }, { 1.0, 0 } };
+// A head's band is read at a set height in pixels (0: at the page's own size), whatever size the logo is
+// printed in: its letters then come out as large as the engine reads best, and a tall logo's grain is
+// smoothed away instead of read as strokes. The heights that read names most often come first, the cheaper
+// first among those that read alike well.
+struct HeadView
+{
+    double height;
+    double deviation;
+};
+const HeadView headViews[] { { 72, 1.0 }, { 40, 1.0 }, { 72, 0 }, { 0, 1.0 } };
 constexpr float agreedConfidence = 0.9f;
 
 // The head above the page's first sure line is read again band by band: a shop's name printed only as a
@@ -241,12 +250,13 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     for (const QRect &band : HeadLines::tallBands(gray, int(headBottom), lineHeight)) {
         QStringList readings;
         QList<QList<ReadWord>> wordsRead;
-        for (const auto &[scale, deviation] : bandViews) {
+        for (const auto &[height, deviation] : headViews) {
             if (deadline.hasPassed())
                 return;
             // Once the vote cannot change, the other views would only confirm it.
-            if (HeadLines::readingIsSettled(readings, qsizetype(std::size(bandViews))))
+            if (HeadLines::readingIsSettled(readings, qsizetype(std::size(headViews))))
                 break;
+            const double scale = height > 0 ? height / band.height() : 1.0;
             const QImage image = HeadLines::bandImage(gray, band, scale, deviation);
             if (!recognizeImage(api, image, deadline))
                 break;
