@@ -59,6 +59,30 @@ int lineMargin()
     return whiteMargin;
 }
 
+QRect lineRows(const QImage &gray, const QRect &band, int middle)
+{
+    const QRect inside = band.intersected(gray.rect());
+    // A speck of grain is not a line's ink.
+    const auto inked = [&gray, &inside](int y) {
+        const uchar *row = gray.constScanLine(y);
+        return std::count_if(row + inside.left(), row + inside.right() + 1, [](uchar value) { return value < inkBelow; })
+            >= 2;
+    };
+    if (inside.isEmpty() || middle < inside.top() || middle > inside.bottom() || !inked(middle))
+        return band;
+    int top = middle;
+    int bottom = middle;
+    while (top > inside.top() && inked(top - 1))
+        --top;
+    while (bottom < inside.bottom() && inked(bottom + 1))
+        ++bottom;
+    while (top > inside.top() && !inked(top - 1))
+        --top;
+    while (bottom < inside.bottom() && !inked(bottom + 1))
+        ++bottom;
+    return QRect(inside.left(), top, inside.width(), bottom - top + 1);
+}
+
 bool holdsDate(const QString &text)
 {
     return !ValueParsers::dates(fold(text), thisYear()).isEmpty();

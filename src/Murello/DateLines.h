@@ -18,6 +18,10 @@ namespace Murello::DateLines {
 // lineMargin() pixels around it.
 QImage lineImage(const QImage &gray, const QRect &band, double scale, double deviation);
 int lineMargin();
+// The rows of the band that the line through the middle row takes, with the white rows beside it up to the
+// ink of the lines above and below: a single-line reading that sees the halves of a second line reads
+// neither. The band itself when the middle row holds no ink.
+QRect lineRows(const QImage &gray, const QRect &band, int middle);
 
 // Whether the words of a read line hold a day in any of the forms the analysis reads.
 bool holdsDate(const QString &text);

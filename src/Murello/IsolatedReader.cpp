@@ -6,6 +6,7 @@
 #include "Murello/Murello.h"
 #include "Murello/PDFTextReader.h"
 #include "Murello/ReaderProtocol.h"
+#include "Murello/TextRecognizer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <tuple>
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -41,6 +43,18 @@ constexpr quint64 largestFrame = quint64(1) << 30;
 // The status of a helper that ended because it was idle, and where it learns how long it may wait.
 constexpr int idleExitCode = 3;
 const char idleVariable[] = "TALLWICK_READER_IDLE_MS";
+// The recognition settings a helper loads its models for as soon as it starts, while the file is still on its
+// way and being decoded: the languages' tags after the word-list setting ("1:de-DE,en").
+const char preloadVariable[] = "TALLWICK_READER_PRELOAD";
+
+// What a helper started for this request loads ahead: the models of a reading of an image only, since a PDF
+// mostly holds its text and needs none.
+QString preloadFor(const ReaderProtocol::Request &request)
+{
+    if (request.command != ReaderProtocol::Command::extract || !request.allowsTextRecognition || isPDF(request.file))
+        return QString();
+    return (request.usesLanguageCorrection ? u"1:"_qs : u"0:"_qs) + request.recognitionLanguages.join(u',');
+}
 
 QByteArray framed(const QByteArray &payload)
 {
@@ -68,7 +82,8 @@ struct RunningHelper
     }
 };
 
-std::unique_ptr<RunningHelper> startHelper(const QString &program, qint64 memoryBytes, std::chrono::milliseconds idle)
+std::unique_ptr<RunningHelper> startHelper(
+    const QString &program, qint64 memoryBytes, std::chrono::milliseconds idle, const QString &preload)
 {
     auto helper = std::make_unique<RunningHelper>();
     QProcess &process = helper->process;
@@ -77,6 +92,8 @@ std::unique_ptr<RunningHelper> startHelper(const QString &program, qint64 memory
     // Tesseract's OpenMP workers spin while they wait; one thread per reading keeps a busy machine usable.
     environment.insert(u"OMP_THREAD_LIMIT"_qs, u"1"_qs);
     environment.insert(QString::fromLatin1(idleVariable), QString::number(idle.count()));
+    if (!preload.isEmpty())
+        environment.insert(QString::fromLatin1(preloadVariable), preload);
     process.setProcessEnvironment(environment);
     // A helper that lives for many files would otherwise gather all it ever wrote there.
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -126,10 +143,13 @@ std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, cons
         return std::nullopt;
     thread_local std::map<std::tuple<QString, qint64, qint64>, std::unique_ptr<RunningHelper>> helpers;
     std::unique_ptr<RunningHelper> &helper = helpers[{ program, limits.memoryBytes, qint64(limits.idleTime.count()) }];
-    if (helper && (helper->process.state() != QProcess::Running || helper->readings >= readingsPerHelper))
+    if (helper && helper->process.state() != QProcess::Running)
         helper.reset();
+    const QString preload = preloadFor(request);
+    // A helper started ahead of this file waited like a kept one, and may have ended just as it came.
+    const bool keptBefore = helper != nullptr;
     if (!helper)
-        helper = startHelper(program, limits.memoryBytes, limits.idleTime);
+        helper = startHelper(program, limits.memoryBytes, limits.idleTime, preload);
     if (!helper)
         return std::nullopt;
     const QDeadlineTimer deadline(limits.timeLimit);
@@ -140,10 +160,10 @@ std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, cons
     // with: it ended for being idle just as the file was sent, the files before it left its memory near
     // the limit, or it was ended from outside. The file goes to a fresh helper, within the same time; only
     // a fresh helper's failure is the file's own.
-    if (!reply && helper->readings > 0 && !deadline.hasExpired()) {
+    if (!reply && keptBefore && !deadline.hasExpired()) {
         helper->process.kill();
         helper->process.waitForFinished(1000);
-        helper = startHelper(program, limits.memoryBytes, limits.idleTime);
+        helper = startHelper(program, limits.memoryBytes, limits.idleTime, preload);
         if (!helper)
             return std::nullopt;
         reply = exchange(helper->process, encoded, deadline);
@@ -155,7 +175,12 @@ std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, cons
         helper.reset();
         return std::nullopt;
     }
-    ++helper->readings;
+    // A helper that has read its share is replaced now rather than when the next file comes, so that the fresh
+    // one loads its models while this file is analysed; unasked for, it ends when idle like any kept helper.
+    if (++helper->readings >= readingsPerHelper) {
+        helper.reset();
+        helper = startHelper(program, limits.memoryBytes, limits.idleTime, preload);
+    }
     return reply;
 }
 
@@ -259,6 +284,13 @@ int runReaderHelper()
     bool given = false;
     const int idleSetting = qEnvironmentVariableIntValue(idleVariable, &given);
     const int idleMilliseconds = given ? std::clamp(idleSetting, 1, 600000) : 20000;
+    const QString preload = qEnvironmentVariable(preloadVariable);
+    if (preload.size() >= 2 && preload[1] == u':') {
+        // One heap for the loading thread and the reading: a thread's own heap would reserve address space
+        // of its own against the helper's limit.
+        mallopt(M_ARENA_MAX, 1);
+        preloadRecognition(preload.mid(2).split(u',', Qt::SkipEmptyParts), preload[0] == u'1');
+    }
     while (true) {
         pollfd input { STDIN_FILENO, POLLIN, 0 };
         int ready = 0;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -81,21 +82,56 @@ struct Engine
     bool ready = false;
 };
 
-Engine &engineFor(const QStringList &models, bool usesLanguageCorrection)
+using EngineKey = std::pair<QString, bool>;
+
+// Nothing when the models do not fit in the memory left: the engine is then loaded where it is asked for.
+std::unique_ptr<Engine> loadEngine(const EngineKey &key)
 {
-    thread_local std::map<std::pair<QString, bool>, std::unique_ptr<Engine>> engines;
-    const auto key = std::make_pair(models.join(u'+'), usesLanguageCorrection);
-    auto &slot = engines[key];
-    if (!slot) {
-        slot = std::make_unique<Engine>();
+    try {
+        auto engine = std::make_unique<Engine>();
         // The word lists are the models' language correction; they can only be chosen when loading.
-        const char *flag = usesLanguageCorrection ? "1" : "0";
+        const char *flag = key.second ? "1" : "0";
         std::vector<std::string> names { "load_system_dawg", "load_freq_dawg", "debug_file" };
         std::vector<std::string> values { flag, flag, "/dev/null" };
-        slot->ready = slot->api.Init(nullptr, key.first.toUtf8().constData(), tesseract::OEM_LSTM_ONLY, nullptr, 0,
-                          &names, &values, false)
+        engine->ready = engine->api.Init(nullptr, key.first.toUtf8().constData(), tesseract::OEM_LSTM_ONLY, nullptr,
+                            0, &names, &values, false)
             == 0;
-        slot->api.SetPageSegMode(tesseract::PSM_AUTO);
+        engine->api.SetPageSegMode(tesseract::PSM_AUTO);
+        return engine;
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+// Engines being loaded ahead of the first page that needs them, taken over by the thread that reads it.
+std::mutex preloadMutex;
+std::map<EngineKey, std::future<std::unique_ptr<Engine>>> &preloads()
+{
+    static std::map<EngineKey, std::future<std::unique_ptr<Engine>>> pending;
+    return pending;
+}
+
+Engine &engineFor(const QStringList &models, bool usesLanguageCorrection)
+{
+    thread_local std::map<EngineKey, std::unique_ptr<Engine>> engines;
+    const EngineKey key = std::make_pair(models.join(u'+'), usesLanguageCorrection);
+    auto &slot = engines[key];
+    if (!slot) {
+        std::future<std::unique_ptr<Engine>> preloaded;
+        {
+            const std::lock_guard lock(preloadMutex);
+            const auto found = preloads().find(key);
+            if (found != preloads().end()) {
+                preloaded = std::move(found->second);
+                preloads().erase(found);
+            }
+        }
+        if (preloaded.valid())
+            slot = preloaded.get();
+        if (!slot)
+            slot = loadEngine(key);
+        if (!slot)
+            throw std::bad_alloc();
     }
     return *slot;
 }
@@ -167,7 +203,16 @@ struct BandView
     double scale;
     double deviation;
 };
-const BandView bandViews[] { { 1.0, 1.0 }, { 1.0, 1.4 }, { 0.5, 1.0 }, { 1.0, 0 } };
+// A head's band is read at a set height in pixels (0: at the page's own size), whatever size the logo is
+// printed in: its letters then come out as large as the engine reads best, and a tall logo's grain is
+// smoothed away instead of read as strokes. The heights that read names most often come first, the cheaper
+// first among those that read alike well.
+struct HeadView
+{
+    double height;
+    double deviation;
+};
+const HeadView headViews[] { { 72, 1.0 }, { 40, 1.0 }, { 72, 0 }, { 0, 1.0 } };
 constexpr float agreedConfidence = 0.9f;
 
 // The head above the page's first sure line is read again band by band: a shop's name printed only as a
@@ -207,12 +252,13 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     for (const QRect &band : HeadLines::tallBands(gray, int(headBottom), lineHeight)) {
         QStringList readings;
         QList<QList<ReadWord>> wordsRead;
-        for (const auto &[scale, deviation] : bandViews) {
+        for (const auto &[height, deviation] : headViews) {
             if (deadline.hasPassed())
                 return;
             // Once the vote cannot change, the other views would only confirm it.
-            if (HeadLines::readingIsSettled(readings, qsizetype(std::size(bandViews))))
+            if (HeadLines::readingIsSettled(readings, qsizetype(std::size(headViews))))
                 break;
+            const double scale = height > 0 ? height / band.height() : 1.0;
             const QImage image = HeadLines::bandImage(gray, band, scale, deviation);
             if (!recognizeImage(api, image, deadline))
                 break;
@@ -247,10 +293,11 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     words = head + words;
 }
 
-// Lines of digits are read again smoothed (thermal print's dots close into strokes) at several sizes, the
-// cheaper first; the day most of them agree on is taken, since any one size misreads a digit now and then
-// ("02.09.20").
-const BandView dateLineViews[] { { 1.0, 0.8 }, { 1.5, 0.8 }, { 2.0, 0.8 }, { 2.5, 0.8 } };
+// Lines of digits are read again smoothed (thermal print's dots close into strokes) at several sizes; the
+// day most of them agree on is taken, since any one size misreads a digit now and then ("02.09.20"). Sizes
+// near the page's own read digits best and enlargements worst (a 5 becomes a 9 or a 6), so the views keep
+// to them, the cheaper first among those that read alike well.
+const BandView dateLineViews[] { { 0.75, 0.8 }, { 1.25, 0.8 }, { 1.0, 0.8 }, { 1.5, 0.8 } };
 // At most this many lines are read again, those with a time of day first: the day stands beside it.
 constexpr int mostDateLines = 4;
 constexpr char digitCharacters[] = "0123456789.,:/- ";
@@ -337,9 +384,10 @@ std::optional<ReadWord> agreedDay(
     const double reach = dayReach * line.box.height();
     const int left = line.dayBox ? int(std::floor(line.dayBox->left() - reach)) : 0;
     const int right = line.dayBox ? int(std::ceil(line.dayBox->right() + reach)) : gray.width();
-    const QRect band = QRect(left, int(line.box.top() - margin), right - left,
-        int(std::ceil(line.box.height() + 2 * margin)))
-                           .intersected(gray.rect());
+    QRect band = DateLines::lineRows(gray,
+        QRect(left, int(line.box.top() - margin), right - left, int(std::ceil(line.box.height() + 2 * margin)))
+            .intersected(gray.rect()),
+        int(std::lround(line.box.center().y())));
     if (band.height() < 4)
         return std::nullopt;
     QList<QStringList> readings;
@@ -348,6 +396,7 @@ std::optional<ReadWord> agreedDay(
     const qsizetype views = qsizetype(std::size(dateLineViews)) + readings.size();
     QList<QList<ReadWord>> wordsRead;
     std::optional<QString> agreed;
+    bool narrowed = line.dayBox.has_value();
     for (const auto &[scale, deviation] : dateLineViews) {
         if (deadline.hasPassed() || agreed || !DateLines::canStillAgree(readings, views))
             break;
@@ -360,6 +409,17 @@ std::optional<ReadWord> agreedDay(
         for (const ReadWord &word : wordsRead.last())
             texts.append(word.text);
         readings.append(texts);
+        // The first view that finds a day across the width says where it stands: the further views read it
+        // alone with a little of the line either side, as they read a day the page reading gave, and sooner.
+        if (const std::optional<DateLines::DayWords> day = narrowed ? std::nullopt : DateLines::dayIn(texts)) {
+            QRectF box = wordsRead.last()[day->first].box;
+            for (qsizetype i = day->first + 1; i <= day->last; ++i)
+                box = box.united(wordsRead.last()[i].box);
+            band = QRect(int(std::floor(box.left() - reach)), band.y(),
+                int(std::ceil(box.width() + 2 * reach)), band.height())
+                       .intersected(band);
+            narrowed = true;
+        }
         agreed = DateLines::agreedDate(readings, views);
         // The page reading's day read alike from the line's own image stands while no view read another: the
         // further views are there to settle a day the readings disagree on. A view that read no day at all
@@ -586,6 +646,14 @@ QList<FoundCode> readQRCodes(const PreparedPage &page)
 }
 
 } // namespace
+
+void preloadRecognition(const QStringList &languages, bool usesLanguageCorrection)
+{
+    const EngineKey key = std::make_pair(modelsFor(languages, false).join(u'+'), usesLanguageCorrection);
+    const std::lock_guard lock(preloadMutex);
+    if (!preloads().contains(key))
+        preloads().emplace(key, std::async(std::launch::async, loadEngine, key));
+}
 
 QStringList recognitionModels(const QStringList &languages)
 {

@@ -40,6 +40,10 @@ struct Recognition
 Recognition recognize(const QImage &image, const QStringList &languages, bool recognizeText,
     bool usesLanguageCorrection, const Deadline &deadline = Deadline());
 
+// Starts loading the engine that reads these languages with this setting on a thread of its own, so that the
+// models are ready by the time a page needs them; the first thread to read with them takes the engine over.
+void preloadRecognition(const QStringList &languages, bool usesLanguageCorrection);
+
 // The Tesseract models for the tags, in order and without repeats, or "eng" when none is installed.
 QStringList recognitionModels(const QStringList &languages);
 // Whether the engine that reads these languages with this setting loads the models' word lists.

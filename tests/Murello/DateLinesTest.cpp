@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Murello;
 
 TEST(DateLinesTest, ALineOfDigitsWithoutAmountsIsReadAgain)
@@ -164,4 +166,28 @@ TEST(DateLinesTest, ViewsAreReadOnlyWhileTheyCouldStillGiveADay)
         EXPECT_EQ(DateLines::canStillAgree(c.readings, c.views), c.worthReading)
             << c.readings.size() << " of " << c.views;
     }
+}
+
+TEST(DateLinesTest, ALineIsCutAboveTheTopsOfTheLineBelow)
+{
+    // Two lines of print close together, as on a receipt whose day stands right above its time: the band
+    // around the upper line's box reaches into the lower one.
+    QImage page(300, 100, QImage::Format_Grayscale8);
+    page.fill(255);
+    const auto ink = [&page](int top, int bottom) {
+        for (int x = 20; x < 280; x += 12) {
+            for (int y = top; y <= bottom; ++y)
+                std::fill_n(page.scanLine(y) + x, 8, uchar(30));
+        }
+    };
+    ink(20, 40);
+    ink(47, 67);
+    // A speck of grain between the lines does not join them.
+    page.scanLine(44)[150] = 0;
+    const QRect band(0, 12, 300, 45);
+    EXPECT_EQ(DateLines::lineRows(page, band, 30), QRect(0, 12, 300, 35));
+    // The lower line from its own middle: up to the upper line's ink, down to the band's end.
+    EXPECT_EQ(DateLines::lineRows(page, QRect(0, 30, 300, 50), 57), QRect(0, 41, 300, 39));
+    // A middle without ink says nothing of where the line stands.
+    EXPECT_EQ(DateLines::lineRows(page, band, 43), band);
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace Murello;
@@ -294,6 +295,38 @@ TEST(RecognitionTest, FourThreadsReadAsOneAfterAnother)
         thread.join();
     for (const QStringList &result : parallel)
         EXPECT_EQ(result, sequential);
+}
+
+TEST(RecognitionTest, AnEngineLoadedAheadReadsAsOneLoadedWhenAsked)
+{
+    const auto image = PDFDocument::open(textPDF(pageTexts()))->renderPage(0, 1400);
+    ASSERT_TRUE(image.has_value());
+    const QStringList languages { u"de-DE"_qs, u"en-GB"_qs };
+    const auto onFreshThread = [](const std::function<void()> &work) {
+        std::thread thread(work);
+        thread.join();
+    };
+    QStringList asked;
+    onFreshThread([&] {
+        for (const TextWord &word : recognize(*image, languages, true, true).words)
+            asked.append(word.text);
+    });
+    ASSERT_FALSE(asked.isEmpty());
+    // Each thread reads with engines of its own, so a fresh one takes over what was loaded ahead, with the
+    // word-list setting it was loaded with.
+    for (const bool correction : { true, false }) {
+        preloadRecognition(languages, correction);
+        bool usesWordLists = !correction;
+        onFreshThread([&] { usesWordLists = recognitionUsesWordLists(languages, correction); });
+        EXPECT_EQ(usesWordLists, correction);
+    }
+    preloadRecognition(languages, true);
+    QStringList ahead;
+    onFreshThread([&] {
+        for (const TextWord &word : recognize(*image, languages, true, true).words)
+            ahead.append(word.text);
+    });
+    EXPECT_EQ(ahead, asked);
 }
 
 TEST(ImageLoadingTest, ExifOrientedJpegComesOutUpright)
