@@ -175,8 +175,21 @@ bool mentionsTax(const ReceiptAnalyzer &analyzer, const TaxLines::HypothesisInpu
            });
 }
 
+// The printed tax lines the total is explained by add up to it to the cent.
+bool addsUpExactly(const Hypothesis &hypothesis, const Decimal &gross)
+{
+    if (!hypothesis.consistent || hypothesis.derived || hypothesis.lines.isEmpty())
+        return false;
+    Decimal sum;
+    for (const LineCandidate &line : hypothesis.lines)
+        sum += line.net + line.tax;
+    return sum == gross;
+}
+
 // Each option explained by its best VAT lines and weighed with its place; the best of them, the larger gross
-// on a tie.
+// on a tie. Tax lines that add up to one total to the cent and to another only within rounding speak for the
+// first, whatever their places: the other is then mostly the total read with a digit wrong, or another amount
+// of the page a few cents off.
 std::optional<qsizetype> weighOptions(
     const ReceiptAnalyzer &analyzer, const GrossOptions &found, QList<GrossEvaluation> &evaluations)
 {
@@ -203,6 +216,17 @@ std::optional<qsizetype> weighOptions(
             continue;
         }
         const Hypothesis &held = evaluations[*best].hypothesis;
+        const bool exact = addsUpExactly(hypothesis, option.value);
+        const bool heldExact = addsUpExactly(held, held.grossValue);
+        if (exact != heldExact && hypothesis.consistent && held.consistent && !hypothesis.derived && !held.derived) {
+            const Hypothesis &exactOne = exact ? hypothesis : held;
+            const Hypothesis &other = exact ? held : hypothesis;
+            if (exactOne.lines.size() >= other.lines.size()) {
+                if (exact)
+                    best = evaluations.size() - 1;
+                continue;
+            }
+        }
         if (total > held.score || (total == held.score && held.grossValue < hypothesis.grossValue))
             best = evaluations.size() - 1;
     }
