@@ -359,7 +359,7 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
         if (holdsDay) {
             std::optional<QRectF> dayBox;
             if (const std::optional<DateLines::DayWords> day = DateLines::dayIn(texts))
-                dayBox = dayBoxOf(*day, [&](qsizetype i) { return words[indices[i]].box; });
+                dayBox = dayBoxOf(*day, [&words, &inLine = indices](qsizetype i) { return words[inLine[i]].box; });
             return { { line, box, time.has_value(), texts, dayBox } };
         }
         candidates.append({ line, box, time.has_value(), {}, std::nullopt });
