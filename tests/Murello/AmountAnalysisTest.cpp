@@ -368,54 +368,52 @@ TEST(AmountAnalysisTest, AMisreadTotalLineGivesWayToTheAmountItsTaxTableAddsUpTo
     EXPECT_TRUE(agreed.amounts->isConsistent);
 }
 
-TEST(AmountAnalysisTest, ATotalReadACentOrTwoOffGivesWayToTheAmountItsTaxTableAddsUpToExactly)
+TEST(AmountAnalysisTest, ATotalTheTableMeetsOnlyWithinRoundingStandsWhenNoAmountMeetsItExactly)
 {
-    // A furniture store's receipt laid on a scanner's lid, as the recogniser read it (softmatic/vision-data,
-    // 2D/Receipts, CC-BY-4.0): the total printed in heavy type came out as scraps and "59,98", which the
-    // table's one line meets within its rounding, so the misread total was shown as consistent; the card
-    // line below gives the 59,96 the table adds up to.
-    const ReceiptAnalyzer analyzer = preparedAnalyzer({
-        u"2 02770034 01      2,00     14,99     29,98 1"_qs,
-        u"kC-GBarnitur"_qs,
-        u"dem SUMING de sei ante to hhc cee 59,98"_qs,
-        u". elec.-cash                   59,96"_qs,
-        u"Netto     Must."_qs,
-        u"1 19,00 %     50,38     9,58"_qs,
-    });
-    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
-    ASSERT_TRUE(analysis.amounts.has_value());
-    EXPECT_EQ(analysis.amounts->gross, dec("59.96"));
-    EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("50.38"), dec("9.58") } }));
-    EXPECT_TRUE(analysis.amounts->isConsistent);
-
-    // A total the table meets only within its rounding stands when no amount meets it exactly.
     const ReceiptAnalyzer rounded = preparedAnalyzer({
         u"SUMME EUR                      59,97"_qs,
         u"Netto     MwSt."_qs,
         u"1 19,00 %     50,38     9,58"_qs,
     });
-    const AmountAnalysis roundedAnalysis = rounded.analyzeAmounts(std::nullopt);
-    ASSERT_TRUE(roundedAnalysis.amounts.has_value());
-    EXPECT_EQ(roundedAnalysis.amounts->gross, dec("59.97"));
-    EXPECT_TRUE(roundedAnalysis.amounts->isConsistent);
+    const AmountAnalysis analysis = rounded.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("59.97"));
+    EXPECT_TRUE(analysis.amounts->isConsistent);
 }
 
 TEST(AmountAnalysisTest, ATaxTableWithTheTaxWordMisreadStillSplitsTheTotal)
 {
-    // A furniture store's receipt as read (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the total's line was
-    // unreadable, the table's head read "Must." and the card payment's word "elec.-cash".
-    const ReceiptAnalyzer analyzer = preparedAnalyzer({
-        u"2 02770034 01  2,00  14,99  29,98 1"_qs,
-        u"ome ed"_qs,
-        u"elec.-cash                59,96"_qs,
-        u"Netto  Must."_qs,
-        u"1 19,00 %       50,38      9,58"_qs,
-    });
-    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
-    ASSERT_TRUE(analysis.amounts.has_value());
-    EXPECT_EQ(analysis.amounts->gross, dec("59.96"));
-    EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("50.38"), dec("9.58") } }));
-    EXPECT_TRUE(analysis.amounts->isConsistent);
+    // A furniture store's receipt as read (softmatic/vision-data, 2D/Receipts, CC-BY-4.0), twice: the table's
+    // head read "Must." and the card payment's word "elec.-cash". In the first reading the total's line was
+    // unreadable. In the second, from the receipt laid on a scanner's lid, the total printed in heavy type came
+    // out as scraps and "59,98", which the table's one line meets within its rounding: the misread total was
+    // shown as consistent, although the table adds up to the card's 59,96 exactly.
+    const QList<QStringList> readings {
+        {
+            u"2 02770034 01  2,00  14,99  29,98 1"_qs,
+            u"ome ed"_qs,
+            u"elec.-cash                59,96"_qs,
+            u"Netto  Must."_qs,
+            u"1 19,00 %       50,38      9,58"_qs,
+        },
+        {
+            u"2 02770034 01      2,00     14,99     29,98 1"_qs,
+            u"kC-GBarnitur"_qs,
+            u"dem SUMING de sei ante to hhc cee 59,98"_qs,
+            u". elec.-cash                   59,96"_qs,
+            u"Netto     Must."_qs,
+            u"1 19,00 %     50,38     9,58"_qs,
+        },
+    };
+    for (const QStringList &lines : readings) {
+        const ReceiptAnalyzer analyzer = preparedAnalyzer(lines);
+        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << textOf(lines);
+        EXPECT_EQ(analysis.amounts->gross, dec("59.96")) << textOf(lines);
+        EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("50.38"), dec("9.58") } }))
+            << textOf(lines);
+        EXPECT_TRUE(analysis.amounts->isConsistent) << textOf(lines);
+    }
 }
 
 TEST(AmountAnalysisTest, ATaxTableRowWithAMisreadNetOrRateIsRepairedFromTheAmountsThatAgree)

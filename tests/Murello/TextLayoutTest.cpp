@@ -31,6 +31,19 @@ QStringList segmentTexts(const TextLayout &layout)
     return texts;
 }
 
+// Each row's segments, joined by "|".
+QStringList rowTexts(const TextLayout &layout)
+{
+    QStringList rows;
+    for (const TextRow &row : layout.rows) {
+        QStringList texts;
+        for (const TextSegment &segment : layout.segmentsInRow(row.id))
+            texts.append(segment.text);
+        rows.append(texts.join(u'|'));
+    }
+    return rows;
+}
+
 } // namespace
 
 TEST(TextLayoutTest, OverlapOfHalfTheSmallerHeightJoinsTheRow)
@@ -220,15 +233,7 @@ TEST(TextLayoutTest, RowsOfPaperLyingAskewFollowItsLines)
             words.append(turned(675, y, 135, 30, amount, line));
             expected.append(label + u'|' + amount);
         }
-        const auto layout = TextLayout::build({ page(0, words, height / width) });
-        QStringList rows;
-        for (const TextRow &row : layout.rows) {
-            QStringList texts;
-            for (const TextSegment &segment : layout.segmentsInRow(row.id))
-                texts.append(segment.text);
-            rows.append(texts.join(u'|'));
-        }
-        EXPECT_EQ(rows, expected) << degrees;
+        EXPECT_EQ(rowTexts(TextLayout::build({ page(0, words, height / width) })), expected) << degrees;
     }
 }
 
@@ -263,14 +268,7 @@ TEST(AmountRowsTest, TotalsBlockJoinsEachAmountToItsLabel)
         word(u"15,97"_qs, 0.7, 0.732, 0.08, 0.012), word(u"100,00"_qs, 0.7, 0.762, 0.08, 0.012) };
     const auto layout = TextLayout::build({ page(0, words) });
     ASSERT_EQ(layout.rows.size(), 3);
-    QStringList rows;
-    for (const TextRow &row : layout.rows) {
-        QStringList texts;
-        for (const TextSegment &segment : layout.segmentsInRow(row.id))
-            texts.append(segment.text);
-        rows.append(texts.join(u'|'));
-    }
-    EXPECT_EQ(rows, (QStringList { u"Netto|84,03"_qs, u"MwSt 19 %|15,97"_qs, u"Gesamt|100,00"_qs }));
+    EXPECT_EQ(rowTexts(layout), (QStringList { u"Netto|84,03"_qs, u"MwSt 19 %|15,97"_qs, u"Gesamt|100,00"_qs }));
 }
 
 TEST(AmountRowsTest, JoiningCases)
