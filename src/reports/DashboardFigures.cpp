@@ -203,8 +203,13 @@ struct InvoicePart
             return index == 0 && slice == 0 ? Predicate() : Predicate::alwaysFalse();
         const QString date = owner.isEmpty() ? QStringLiteral("invoiceDate") : owner + QStringLiteral(".invoiceDate");
         const QVariant start = QVariant::fromValue(*since);
-        if (index == 0)
-            return (Predicate::equal(date, QVariant()) || !Predicate::greaterOrEqual(date, start)) && ofSlice(owner);
+        if (index == 0) {
+            if (owner.isEmpty())
+                return (Predicate::equal(date, QVariant()) || !Predicate::greaterOrEqual(date, start)) && ofSlice(owner);
+            // Through the relationship no index serves the test anyway: the plain range first, which
+            // turns the most of them, those dated since, away in one look at the invoice's row.
+            return (Predicate::less(date, start) || Predicate::equal(date, QVariant())) && ofSlice(owner);
+        }
         const double stretch = std::max(0.0, now.secondsSinceReference() - since->secondsSinceReference()) / (count - 1);
         Predicate range = Predicate::greaterOrEqual(date, QVariant::fromValue(since->addingSeconds(stretch * (index - 1))));
         if (index < count - 1)
@@ -389,15 +394,22 @@ struct ExpensesSince
 };
 
 // Of a long history, a reading split over several contexts reads the unpaid and changed records,
-// the rows of the paid ones and the IDs of all live expenses apart.
-enum class ExpensePart { all, unpaid, paidRows, liveIDs };
+// the rows of the paid ones in two halves of the time since `since`, and the IDs of all live
+// expenses apart.
+enum class ExpensePart { all, unpaid, earlierPaidRows, laterPaidRows, liveIDs };
 
-Result<ExpensesSince> expensesSince(
-    ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching, ExpensePart part)
+bool readsPaidRowsAlone(ExpensePart part)
+{
+    return part == ExpensePart::earlierPaidRows || part == ExpensePart::laterPaidRows;
+}
+
+Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since, const Date& now,
+    Fetching fetching, ExpensePart part)
 {
     ExpensesSince found;
     QSet<const Expense*> taken;
-    if (part != ExpensePart::paidRows) {
+    const bool paidRowsAlone = readsPaidRowsAlone(part);
+    if (!paidRowsAlone) {
         if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken, fetching); !read)
             return read.error();
         found.records = found.unpaid;
@@ -412,7 +424,7 @@ Result<ExpensesSince> expensesSince(
     const FetchRequest listed = expenses(scope);
     for (ManagedObject* object : changed) {
         Expense* expense = ManagedObject::as<Expense>(object);
-        if (part != ExpensePart::paidRows && expense && isLive(expense) && !taken.contains(expense)
+        if (!paidRowsAlone && expense && isLive(expense) && !taken.contains(expense)
             && FetchCompiler::evaluate(listed.predicate, object)) {
             taken.insert(expense);
             found.records.append(expense);
@@ -425,8 +437,19 @@ Result<ExpensesSince> expensesSince(
     // As with the invoices: judged on the rows the condition beside it finds by its own index.
     const Predicate older = !Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
     const Predicate paid = Predicate::equal(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid"));
-    for (const Predicate& condition : { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from) && paid,
-             older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) && paid }) {
+    // Those dated from then on are most of the rows: halved at the moment between then and now,
+    // each half one range of the index of dates.
+    Predicate dated = Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
+    const QVariant middle = QVariant::fromValue(
+        since.addingSeconds(std::max(0.0, now.secondsSinceReference() - since.secondsSinceReference()) / 2));
+    if (part == ExpensePart::earlierPaidRows)
+        dated = dated && Predicate::less(QStringLiteral("invoiceDate"), middle);
+    else if (part == ExpensePart::laterPaidRows)
+        dated = Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), middle);
+    QList<Predicate> conditions { dated && paid };
+    if (part != ExpensePart::laterPaidRows)
+        conditions.append(older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) && paid);
+    for (const Predicate& condition : std::as_const(conditions)) {
         FetchRequest request = listed;
         request.sortDescriptors.clear();
         request.predicate = request.predicate && condition;
@@ -534,7 +557,7 @@ Status readExpenses(ObjectContext& context, const DashboardFigures::Request& req
         return {};
     }
     if (part != ExpensePart::liveIDs) {
-        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since, fetching, part);
+        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since, request.now, fetching, part);
         if (!expenseList)
             return expenseList.error();
         reading.unpaidExpenses = std::move(expenseList.value().unpaid);
@@ -677,9 +700,9 @@ Status readInvoiceLists(
 
 // A reading split into parts that the contexts read side by side, each on its own thread, all of one
 // state of the store: the invoices of the figures by their dates, the unpaid expenses with their
-// list, the rows of the paid ones, the IDs of all live ones, and the waiting quotes with the other
-// lists. Each context takes the next part left when it is done with one, the larger ones first,
-// so that a context a busy machine holds back takes fewer. Each part's ledger counts its own
+// list, the rows of the paid ones in two halves, the IDs of all live ones, and the waiting quotes
+// with the other lists. Each context takes the next part left when it is done with one, the larger
+// ones first, so that a context a busy machine holds back takes fewer. Each part's ledger counts its own
 // records; joined, they give the ledger of all of them.
 Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, const DashboardFigures::Request& request,
     bool withLists, const std::atomic_bool* cancelled)
@@ -687,31 +710,34 @@ Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, c
     // The older invoices in two slices, and the stretches since the start of the counting.
     constexpr int invoiceParts = 5;
     constexpr int olderSlices = 2;
-    enum Kind { invoices, unpaidExpenses, paidExpenseRows, liveExpenses, quotesAndLists };
+    enum Kind { invoices, expenseReading, quotesAndLists };
     struct Part
     {
         Kind kind = invoices;
         InvoicePart invoicePart;
+        ExpensePart expensePart = ExpensePart::all;
         std::shared_ptr<DashboardLedger> ledger;
         FiguresReading reading;
         DashboardFigures lists;
         Status status;
     };
     std::vector<Part> parts;
-    const auto add = [&parts](Kind kind, InvoicePart invoicePart = {}) {
+    const auto add = [&parts](Kind kind, InvoicePart invoicePart = {}, ExpensePart expensePart = ExpensePart::all) {
         parts.emplace_back();
         parts.back().kind = kind;
         parts.back().invoicePart = invoicePart;
+        parts.back().expensePart = expensePart;
     };
     const std::optional<Date> since = DashboardLedger::countedSince(inputsOf(request));
     // The larger parts first.
     for (int slice = 0; slice < olderSlices; ++slice)
         add(invoices, { 0, invoiceParts, since, request.now, slice, olderSlices });
-    add(unpaidExpenses);
-    add(paidExpenseRows);
+    add(expenseReading, {}, ExpensePart::unpaid);
+    add(expenseReading, {}, ExpensePart::earlierPaidRows);
+    add(expenseReading, {}, ExpensePart::laterPaidRows);
     for (int index = invoiceParts - 1; index > 0; --index)
         add(invoices, { index, invoiceParts, since, request.now });
-    add(liveExpenses);
+    add(expenseReading, {}, ExpensePart::liveIDs);
     add(quotesAndLists);
 
     const auto readPart = [&](ObjectContext& context, Fetching fetching, Part& part) -> Status {
@@ -725,20 +751,15 @@ Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, c
                 return read;
             part.ledger = ledgerOf(inputs, nullptr, cancelled);
             return {};
-        case unpaidExpenses:
-        case paidExpenseRows:
-        case liveExpenses:
+        case expenseReading:
             if (request.figures) {
-                const ExpensePart which = part.kind == unpaidExpenses ? ExpensePart::unpaid
-                    : part.kind == paidExpenseRows                    ? ExpensePart::paidRows
-                                                                      : ExpensePart::liveIDs;
-                if (const Status read = readExpenses(context, request, fetching, inputs, part.reading, which); !read)
+                if (const Status read = readExpenses(context, request, fetching, inputs, part.reading, part.expensePart); !read)
                     return read;
                 part.ledger = ledgerOf(inputs, nullptr, cancelled);
             }
-            if (!withLists || stopped || part.kind == paidExpenseRows)
+            if (!withLists || stopped || readsPaidRowsAlone(part.expensePart))
                 return {};
-            if (part.kind == unpaidExpenses)
+            if (part.expensePart == ExpensePart::unpaid)
                 return readOpenExpenses(context, request, fetching, std::move(part.reading.unpaidExpenses), part.lists);
             return countExpenses(context, request, part.reading.liveExpenseCount, part.lists);
         case quotesAndLists:
@@ -775,7 +796,8 @@ Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, c
         if (!part.status)
             return part.status.error();
         figures.recordCount += part.lists.recordCount;
-        if (part.kind == unpaidExpenses) {
+        const bool expensePart = part.kind == expenseReading;
+        if (expensePart && part.expensePart == ExpensePart::unpaid) {
             figures.openExpenseCount = part.lists.openExpenseCount;
             figures.firstOpenExpenses = std::move(part.lists.firstOpenExpenses);
         } else if (part.kind == quotesAndLists) {
@@ -784,7 +806,7 @@ Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, c
             figures.firstRecentInvoices = std::move(part.lists.firstRecentInvoices);
             figures.duplicates = std::move(part.lists.duplicates);
         }
-        if (part.kind == liveExpenses)
+        if (expensePart && part.expensePart == ExpensePart::liveIDs)
             ledger = part.ledger;
     }
     if (request.figures) {

@@ -250,6 +250,8 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     smallBusiness->setOwnSmallBusiness(true);
     Expense* dollarsThisYear = expense(33, at(2026, 2, 2), at(2026, 2, 3));
     dollarsThisYear->setCurrencyCode(QStringLiteral("USD"));
+    // Paid in the first of the counted months, the other end of the stored rows read from then on.
+    expense(47.6, at(2025, 10, 15), at(2025, 10, 20));
     ASSERT_SAVED(view());
 
     auto request = [this](bool net) {
