@@ -412,9 +412,8 @@ std::optional<ReadWord> agreedDay(
         // The first view that finds a day across the width says where it stands: the further views read it
         // alone with a little of the line either side, as they read a day the page reading gave, and sooner.
         if (const std::optional<DateLines::DayWords> day = narrowed ? std::nullopt : DateLines::dayIn(texts)) {
-            QRectF box = wordsRead.last()[day->first].box;
-            for (qsizetype i = day->first + 1; i <= day->last; ++i)
-                box = box.united(wordsRead.last()[i].box);
+            const QList<ReadWord> &read = wordsRead.last();
+            const QRectF box = dayBoxOf(*day, [&read](qsizetype i) { return read[i].box; });
             band = QRect(int(std::floor(box.left() - reach)), band.y(),
                 int(std::ceil(box.width() + 2 * reach)), band.height())
                        .intersected(band);
