@@ -96,6 +96,29 @@ QImage toImage(PIX *pix)
     return image;
 }
 
+// The part of the image inside the rectangle, in pixels of the image; null when nothing of it lies inside.
+Pix clipped(PIX *pix, const QRect &rect)
+{
+    BOX *region = boxCreate(rect.x(), rect.y(), rect.width(), rect.height());
+    Pix part(pixClipRectangle(pix, region, nullptr));
+    boxDestroy(&region);
+    return part;
+}
+
+// The background's shadowed border would be read as bars and dashes before every line; a crop keeps this
+// many pixels inside the paper's edges in an image of the size.
+int cropInset(int width, int height)
+{
+    return std::max(3, int(std::ceil(0.001 * std::max(width, height))));
+}
+
+// A box of the reduced search image in pixels of the image it was reduced from by the scale.
+QRect unreduced(const QRect &box, double scale)
+{
+    return QRect(int(std::floor(box.x() / scale)), int(std::floor(box.y() / scale)), int(std::ceil(box.width() / scale)),
+        int(std::ceil(box.height() / scale)));
+}
+
 // The middle grey of every fourth pixel of a column (or row) between from and to.
 int middleGrey(PIX *gray, bool column, int at, int from, int to)
 {
@@ -279,21 +302,16 @@ FoundPaper findPaperIn(PIX *gray)
     boxDestroy(&region);
     if (count < 0.6 * bestWidth * bestHeight)
         return found;
-    const QRect coarse(int(std::floor(bestX / scale)), int(std::floor(bestY / scale)), int(std::ceil(bestWidth / scale)),
-        int(std::ceil(bestHeight / scale)));
+    const QRect coarse = unreduced(QRect(bestX, bestY, bestWidth, bestHeight), scale);
     found.paperGrey = int(white) - paperContrast;
     if (left && right && std::abs(*left - *right) < paperSidesAgree) {
         found.tiltDegrees = std::atan((*left + *right) / 2) * 180 / M_PI;
-        found.outline = QRect(int(std::floor(untrimmed.x() / scale)), int(std::floor(untrimmed.y() / scale)),
-            int(std::ceil(untrimmed.width() / scale)), int(std::ceil(untrimmed.height() / scale)))
-                            .intersected(whole);
+        found.outline = unreduced(untrimmed, scale).intersected(whole);
     }
     // A pixel of the reduction spans several of the image, and till print runs to within a millimetre of the
     // paper's edge: the edges are found again in full resolution, where the paper's white begins.
-    const QRect paper = refinedEdges(gray, coarse.intersected(whole), int(std::ceil(2 / scale)), int(white) - paperContrast);
-    // The background's shadowed border would be read as bars and dashes before every line; the crop keeps
-    // just inside the paper.
-    const int inset = std::max(3, int(std::ceil(0.001 * std::max(width, height))));
+    const QRect paper = refinedEdges(gray, coarse.intersected(whole), int(std::ceil(2 / scale)), found.paperGrey);
+    const int inset = cropInset(width, height);
     const QRect inside = paper.adjusted(inset, inset, -inset, -inset).intersected(whole);
     if (!inside.isEmpty())
         found.inside = inside;
@@ -336,9 +354,7 @@ Pix uprightPaper(PIX *source, const FoundPaper &found, PreparedPage &page)
     // A pixel of the reduction spans several of the image: the box is taken a little wider.
     const int margin = int(std::ceil(2 / found.scale));
     const QRect outline = found.outline.adjusted(-margin, -margin, margin, margin).intersected(QRect(0, 0, width, height));
-    BOX *region = boxCreate(outline.x(), outline.y(), outline.width(), outline.height());
-    Pix cut(pixClipRectangle(source, region, nullptr));
-    boxDestroy(&region);
+    const Pix cut = clipped(source, outline);
     if (!cut)
         return nullptr;
     // The corners brought in are background, not paper.
@@ -350,13 +366,11 @@ Pix uprightPaper(PIX *source, const FoundPaper &found, PreparedPage &page)
     const int reach = int(std::ceil(slant * std::max(outline.width(), outline.height()))) + 2 * margin;
     const QRect box(0, 0, outline.width(), outline.height());
     const QRect edges = refinedEdges(upright.get(), box, reach, found.paperGrey);
-    const int inset = std::max(3, int(std::ceil(0.001 * std::max(width, height))));
+    const int inset = cropInset(width, height);
     const QRect inside = edges.adjusted(inset, inset, -inset, -inset).intersected(box);
     if (edges == box || inside.width() < outline.width() / 2 || inside.height() < outline.height() / 2)
         return nullptr;
-    region = boxCreate(inside.x(), inside.y(), inside.width(), inside.height());
-    Pix kept(pixClipRectangle(upright.get(), region, nullptr));
-    boxDestroy(&region);
+    Pix kept = clipped(upright.get(), inside);
     if (!kept)
         return nullptr;
     page.paper = outline;
@@ -462,9 +476,7 @@ PreparedPage preparePage(const QImage &gray)
     if (std::abs(found.tiltDegrees) >= smallestPaperTilt)
         paper = uprightPaper(source.get(), found, page);
     if (!paper && page.paper != QRect(QPoint(0, 0), gray.size())) {
-        BOX *region = boxCreate(page.paper.x(), page.paper.y(), page.paper.width(), page.paper.height());
-        paper.reset(pixClipRectangle(source.get(), region, nullptr));
-        boxDestroy(&region);
+        paper = clipped(source.get(), page.paper);
     } else if (!paper) {
         paper.reset(pixClone(source.get()));
     }
