@@ -22,7 +22,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <tuple>
 
 namespace Murello {
 
@@ -196,6 +195,26 @@ bool recognizeImage(
 
 // A line the page reading is sure of: read with confidence and holding a word's worth of letters.
 constexpr float sureLineConfidence = 0.8f;
+
+// A line of a reading: the engine's confidence in it and the letters it holds.
+struct ReadLine
+{
+    float confidence = 0;
+    int letters = 0;
+
+    bool isSure() const { return confidence >= sureLineConfidence && letters >= 4; }
+};
+
+QHash<int64_t, ReadLine> linesOf(const QList<ReadWord> &words)
+{
+    QHash<int64_t, ReadLine> lines;
+    for (const ReadWord &word : words) {
+        ReadLine &line = lines[word.line];
+        line.confidence = word.confidence;
+        line.letters += int(std::count_if(word.text.cbegin(), word.text.cend(), [](QChar c) { return c.isLetter(); }));
+    }
+    return lines;
+}
 // Band images are read in these sizes and smoothings; what most of them, and at least two, read alike is
 // taken.
 struct BandView
@@ -223,14 +242,10 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
 {
     if (gray.isNull())
         return;
-    QHash<int64_t, std::pair<float, int>> lines;
+    const QHash<int64_t, ReadLine> lines = linesOf(words);
     std::vector<double> heights;
-    for (const ReadWord &word : words) {
-        auto &[confidence, letters] = lines[word.line];
-        confidence = word.confidence;
-        letters += int(std::count_if(word.text.cbegin(), word.text.cend(), [](QChar c) { return c.isLetter(); }));
+    for (const ReadWord &word : words)
         heights.push_back(word.box.height());
-    }
     if (heights.empty())
         return;
     std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
@@ -238,8 +253,7 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     double headBottom = gray.height() / 2.0;
     bool sure = false;
     for (const ReadWord &word : words) {
-        const auto &[confidence, letters] = lines.value(word.line);
-        if (confidence >= sureLineConfidence && letters >= 4 && word.box.top() < headBottom) {
+        if (lines.value(word.line).isSure() && word.box.top() < headBottom) {
             headBottom = word.box.top();
             sure = true;
         }
@@ -382,10 +396,14 @@ std::optional<ReadWord> agreedDay(
     // numbers beside it are read as digits of it, and a narrower image is read sooner.
     const double margin = 0.25 * line.box.height();
     const double reach = dayReach * line.box.height();
-    const int left = line.dayBox ? int(std::floor(line.dayBox->left() - reach)) : 0;
-    const int right = line.dayBox ? int(std::ceil(line.dayBox->right() + reach)) : gray.width();
+    // The columns of a day with the reach either side.
+    const auto aroundDay = [reach](const QRectF &day) {
+        const int left = int(std::floor(day.left() - reach));
+        return std::pair { left, int(std::ceil(day.right() + reach)) - left };
+    };
+    const auto [left, width] = line.dayBox ? aroundDay(*line.dayBox) : std::pair { 0, gray.width() };
     QRect band = DateLines::lineRows(gray,
-        QRect(left, int(line.box.top() - margin), right - left, int(std::ceil(line.box.height() + 2 * margin)))
+        QRect(left, int(line.box.top() - margin), width, int(std::ceil(line.box.height() + 2 * margin)))
             .intersected(gray.rect()),
         int(std::lround(line.box.center().y())));
     if (band.height() < 4)
@@ -413,10 +431,8 @@ std::optional<ReadWord> agreedDay(
         // alone with a little of the line either side, as they read a day the page reading gave, and sooner.
         if (const std::optional<DateLines::DayWords> day = narrowed ? std::nullopt : DateLines::dayIn(texts)) {
             const QList<ReadWord> &read = wordsRead.last();
-            const QRectF box = dayBoxOf(*day, [&read](qsizetype i) { return read[i].box; });
-            band = QRect(int(std::floor(box.left() - reach)), band.y(),
-                int(std::ceil(box.width() + 2 * reach)), band.height())
-                       .intersected(band);
+            const auto [dayLeft, dayWidth] = aroundDay(dayBoxOf(*day, [&read](qsizetype i) { return read[i].box; }));
+            band = QRect(dayLeft, band.y(), dayWidth, band.height()).intersected(band);
             narrowed = true;
         }
         agreed = DateLines::agreedDate(readings, views);
@@ -531,19 +547,6 @@ struct PageWords
     int turns = 0;
 };
 
-// The lines of the reading read with confidence and holding a word's worth of letters, and all its lines.
-std::pair<int, int> sureLinesOf(const QList<ReadWord> &words)
-{
-    QHash<int64_t, std::pair<float, int>> lines;
-    for (const ReadWord &word : words) {
-        auto &[confidence, letters] = lines[word.line];
-        confidence = word.confidence;
-        letters += int(std::count_if(word.text.cbegin(), word.text.cend(), [](QChar c) { return c.isLetter(); }));
-    }
-    const auto sure = std::count_if(lines.cbegin(), lines.cend(),
-        [](const std::pair<float, int> &line) { return line.first >= sureLineConfidence && line.second >= 4; });
-    return { int(sure), int(lines.size()) };
-}
 
 PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, const QStringList &languages,
     bool usesLanguageCorrection, const Deadline &deadline)
@@ -580,7 +583,9 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, const QSt
         return result;
     }
     QList<ReadWord> read = readResults(api, QPointF(0, 0), pageScale, 0);
-    std::tie(result.sureLines, result.lines) = sureLinesOf(read);
+    const QHash<int64_t, ReadLine> lines = linesOf(read);
+    result.sureLines = int(std::count_if(lines.cbegin(), lines.cend(), [](const ReadLine &line) { return line.isSure(); }));
+    result.lines = int(lines.size());
     // Print lying sideways is read again turned upright and needs no second look at its lines as it stands.
     // Print that may be upside down, or only faint, keeps its second look, since the turned reading may be
     // no better.
