@@ -175,15 +175,19 @@ bool mentionsTax(const ReceiptAnalyzer &analyzer, const TaxLines::HypothesisInpu
            });
 }
 
-// The printed tax lines the total is explained by add up to it to the cent.
-bool addsUpExactly(const Hypothesis &hypothesis, const Decimal &gross)
+// The total agrees with what the page prints of its tax, not with rates derived for it.
+bool explainedByPrintedLines(const Hypothesis &hypothesis)
 {
-    if (!hypothesis.consistent || hypothesis.derived || hypothesis.lines.isEmpty())
-        return false;
+    return hypothesis.consistent && !hypothesis.derived;
+}
+
+// The printed tax lines add up to the total to the cent.
+bool addsUpExactly(const Hypothesis &hypothesis)
+{
     Decimal sum;
     for (const LineCandidate &line : hypothesis.lines)
         sum += line.net + line.tax;
-    return sum == gross;
+    return explainedByPrintedLines(hypothesis) && !hypothesis.lines.isEmpty() && sum == hypothesis.grossValue;
 }
 
 // Each option explained by its best VAT lines and weighed with its place; the best of them, the larger gross
@@ -216,9 +220,9 @@ std::optional<qsizetype> weighOptions(
             continue;
         }
         const Hypothesis &held = evaluations[*best].hypothesis;
-        const bool exact = addsUpExactly(hypothesis, option.value);
-        const bool heldExact = addsUpExactly(held, held.grossValue);
-        if (exact != heldExact && hypothesis.consistent && held.consistent && !hypothesis.derived && !held.derived) {
+        const bool exact = addsUpExactly(hypothesis);
+        const bool heldExact = addsUpExactly(held);
+        if (exact != heldExact && explainedByPrintedLines(hypothesis) && explainedByPrintedLines(held)) {
             const Hypothesis &exactOne = exact ? hypothesis : held;
             const Hypothesis &other = exact ? held : hypothesis;
             if (exactOne.lines.size() >= other.lines.size()) {

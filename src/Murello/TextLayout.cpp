@@ -74,14 +74,12 @@ Rect levelled(const Rect &box, double slope, double aspectRatio)
     return Rect { word.x, midY - height / 2, word.width, height };
 }
 
-// Rows by the words' levelled boxes, one for each word; the rows keep the words as they are.
-QList<RowCluster> clusterRows(const QList<TextWord> &sortedWords, const QList<Rect> &boxes)
+// Rows by the words' levelled boxes, the words sorted by them; the rows keep the words as they are.
+QList<RowCluster> clusterRows(const QList<std::pair<Rect, TextWord>> &placed)
 {
     QList<RowCluster> clusters;
     std::vector<QList<Rect>> memberBoxes;
-    for (qsizetype w = 0; w < sortedWords.size(); ++w) {
-        const TextWord &word = sortedWords[w];
-        const Rect &box = boxes[w];
+    for (const auto &[box, word] : placed) {
         qsizetype best = -1;
         double bestRatio = 0;
         for (qsizetype i = clusters.size() - 1; i >= 0; --i) {
@@ -174,14 +172,7 @@ void TextLayout::appendPage(const TextPage &page)
         placed.append({ levelled(word.box, rowSlope, aspectRatio), word });
     std::stable_sort(placed.begin(), placed.end(),
         [](const auto &a, const auto &b) { return a.first.midY() < b.first.midY(); });
-    QList<Rect> boxes;
-    boxes.reserve(placed.size());
-    kept.clear();
-    for (const auto &[box, word] : placed) {
-        boxes.append(box);
-        kept.append(word);
-    }
-    QList<RowCluster> clusters = clusterRows(kept, boxes);
+    QList<RowCluster> clusters = clusterRows(placed);
     std::stable_sort(
         clusters.begin(), clusters.end(), [](const RowCluster &a, const RowCluster &b) { return a.midY < b.midY; });
     clusters = joinAmountRows(clusters);

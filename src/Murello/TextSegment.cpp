@@ -49,25 +49,32 @@ QList<Rect> TextSegment::wordBoxes(TextRange range, const QList<TextRange> &rang
     return united ? QList<Rect> { *united } : QList<Rect> {};
 }
 
-QList<ReceiptEvidence> TextSegment::textEvidence(TextRange range) const
+namespace {
+
+// Boxes of the segment's page as evidence, turned back to the page as displayed.
+QList<ReceiptEvidence> shownAsEvidence(const TextSegment &segment, const QList<Rect> &boxes)
 {
     QList<ReceiptEvidence> result;
-    for (const Rect &box : wordBoxes(range, wordRanges))
-        result.append(ReceiptEvidence { page, box.turnedClockwise(-quarterTurns) });
+    for (const Rect &box : boxes)
+        result.append(ReceiptEvidence { segment.page, box.turnedClockwise(-segment.quarterTurns) });
     return result;
+}
+
+} // namespace
+
+QList<ReceiptEvidence> TextSegment::textEvidence(TextRange range) const
+{
+    return shownAsEvidence(*this, wordBoxes(range, wordRanges));
 }
 
 QList<ReceiptEvidence> TextSegment::foldedEvidence(TextRange range) const
 {
-    QList<ReceiptEvidence> result;
-    for (const Rect &box : wordBoxes(range, foldedRanges))
-        result.append(ReceiptEvidence { page, box.turnedClockwise(-quarterTurns) });
-    return result;
+    return shownAsEvidence(*this, wordBoxes(range, foldedRanges));
 }
 
 QList<ReceiptEvidence> TextSegment::evidence() const
 {
-    return { ReceiptEvidence { page, box.turnedClockwise(-quarterTurns) } };
+    return shownAsEvidence(*this, { box });
 }
 
 std::optional<std::pair<QString, TextRange>> TextSegment::textSuffix(qsizetype foldedPosition) const
