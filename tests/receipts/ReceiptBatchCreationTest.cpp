@@ -323,21 +323,24 @@ TEST_F(ReceiptBatchTest, RecognitionDraftsGetTheWindowCompanysOwnIdentity)
 
 TEST_F(ReceiptBatchTest, SavedFileBytesLeaveMemory)
 {
-    // 30 files of 18 MiB: 540 MiB in all, three files (54 MiB) to a chunk.
-    constexpr int count = 30;
-    constexpr qint64 size = 18 * mebibyte;
+    // 40 files of 6 MiB: 240 MiB in all, three files (18 MiB) to a chunk. The store they land in lies
+    // in the temporary folder, so the batch stays far larger than what may be held, yet small on disk.
+    constexpr int count = 40;
+    constexpr qint64 size = 6 * mebibyte;
     QList<PendingOriginal> files;
     for (int i = 1; i <= count; ++i)
         files << generatedFile(i, size);
+    ReceiptBatchSettings chunked = settings();
+    chunked.maxPendingBytes = 16 * mebibyte;
     const qint64 before = residentBytes();
     ASSERT_GT(before, 0);
     m_measure = true;
-    const ReceiptBatchOutcome outcome = run(files, settings());
+    const ReceiptBatchOutcome outcome = run(files, chunked);
     ASSERT_EQ(outcome.expenseIDs.size(), count);
     const qint64 growth = m_peakResident - before;
     RecordProperty("peakGrowthMiB", int(growth / mebibyte));
     // Two chunks of file data, plus room for the store's page cache and the copy a blob takes while
-    // it is bound; a batch that kept the bytes grows by the whole 540 MiB.
+    // it is bound; a batch that kept the bytes grows by the whole 240 MiB.
     EXPECT_LT(growth, 2 * 3 * size + 48 * mebibyte) << "peak growth " << growth / mebibyte << " MiB";
 }
 

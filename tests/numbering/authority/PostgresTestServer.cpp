@@ -237,13 +237,16 @@ bool PostgresTestServer::start(QString& failure)
                 // The server speaks the session's language where the machine has it, as a server
                 // set up on that machine would; a session locale that is not installed leaves it English.
                 QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--lc-messages=") + sessionMessagesLocale(),
-                QStringLiteral("--no-sync"), QStringLiteral("-E"), QStringLiteral("UTF8") },
+                QStringLiteral("--no-sync"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                // Write-ahead segments of 1 MB instead of 16: the four language runs of these tests
+                // keep a server each at once, in the shared temporary folder.
+                QStringLiteral("--wal-segsize=1") },
             failure))
         return false;
     if (!makeCertificates(failure))
         return false;
     m_port = freePort();
-    const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c max_connections=40 "
+    const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c max_connections=40 -c min_wal_size=2MB -c max_wal_size=16MB "
                                            "-c ssl=on -c ssl_cert_file=%2/server.crt -c ssl_key_file=%2/server.key")
                                 .arg(m_port)
                                 .arg(m_folder->path());
