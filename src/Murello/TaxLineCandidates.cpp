@@ -218,6 +218,17 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                     amounts[0].evidence + amounts[1].evidence });
             }
         }
+
+        // A row of the tax and its net whose rate and tax word were both misread ("1: Th = 3,26 Netto: 46,64"
+        // for "1: 7% = 3,26 Netto: 46,64"): the net is the larger amount, and the rate is the one that makes
+        // the smaller its tax.
+        if (rates.isEmpty() && !taxOK && n == 2 && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(rowText)) {
+            const RowAmount &net = amounts[0].value < amounts[1].value ? amounts[1] : amounts[0];
+            const RowAmount &tax = &net == &amounts[0] ? amounts[1] : amounts[0];
+            const std::optional<Decimal> rate = TaxLines::inferRate(net.value, tax.value);
+            if (rate && !rate->isZero() && plausible(net.value, tax.value))
+                lines.append({ *rate, net.value, tax.value, score + 4, net.evidence + tax.evidence });
+        }
     }
 }
 

@@ -437,6 +437,9 @@ TEST(AmountAnalysisTest, ATaxTableRowWithAMisreadNetOrRateIsRepairedFromTheAmoun
         { "without a country, the known rates tell 1 % misread too",
             { u"SUMME) €  49,90"_qs, u"I:   1% = 3,26   Netto:   46,64"_qs }, std::nullopt,
             { { dec("0.07"), dec("46.64"), dec("3.26") } } },
+        { "the rate read as letters and the tax word above as \"Mist\": the net and its tax give 7 %",
+            { u"SUMME (1)   €   49,90"_qs, u"Betrag enthält. 3,26 € Mist:"_qs, u"I:   Th = 3,26   Netto:   46,64"_qs },
+            u"DE"_qs, { { dec("0.07"), dec("46.64"), dec("3.26") } } },
     };
     for (const Case &c : cases) {
         const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines, {}, c.country);
@@ -445,6 +448,12 @@ TEST(AmountAnalysisTest, ATaxTableRowWithAMisreadNetOrRateIsRepairedFromTheAmoun
         EXPECT_EQ(analysis.amounts->taxLines, c.taxLines) << c.what;
         EXPECT_TRUE(analysis.amounts->isConsistent) << c.what;
     }
+
+    // A net beside its gross is no tax line: the two make no rate.
+    const ReceiptAnalyzer gross = preparedAnalyzer({ u"SUMME EUR  49,90"_qs, u"Netto 46,64   Brutto 49,90"_qs });
+    const AmountAnalysis grossed = gross.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(grossed.amounts.has_value());
+    EXPECT_TRUE(grossed.amounts->taxLines.isEmpty() || grossed.amounts->taxLinesAreDerived);
 
     // A percentage the country has is taken as printed; amounts that fit no rate of it give no line.
     const ReceiptAnalyzer discount = preparedAnalyzer({ u"SUMME EUR  49,00"_qs, u"Rabatt 2%   1,00   50,00"_qs });
