@@ -359,7 +359,10 @@ std::optional<Edge> refinedEdge(PIX *gray, const Edge &coarse, Side side, double
     std::vector<QPointF> steps;
     for (int s = 0; s < samples; ++s) {
         const int along = int(std::lround(from + span * (s + 0.5) / samples));
-        const int outer = int(std::lround(coarse.at(along))) - direction * reach;
+        const double centre = coarse.at(along);
+        if (!(centre > -reach && centre < acrossLimit + reach))
+            continue;
+        const int outer = int(std::lround(centre)) - direction * reach;
         const int inner = outer + 2 * direction * reach;
         if (along - band < 0 || along + band >= alongLimit || std::min(outer, inner) < 0
             || std::max(outer, inner) >= acrossLimit)
@@ -421,6 +424,11 @@ std::optional<std::array<QPointF, 4>> slantedCorners(PIX *gray, PIX *mask, const
     const std::optional<std::array<QPointF, 4>> coarse = corners();
     if (!coarse)
         return std::nullopt;
+    // Sides that meet far off the image belong to no paper lying on it.
+    for (const QPointF &point : *coarse) {
+        if (!(std::abs(point.x() - width / 2.0) < width && std::abs(point.y() - height / 2.0) < height))
+            return std::nullopt;
+    }
     // Each side between its two corners, less a tenth at either end, where the corners may be dog-eared.
     const std::array<std::pair<double, double>, 4> spans { std::pair { (*coarse)[0].y(), (*coarse)[3].y() },
         std::pair { (*coarse)[0].x(), (*coarse)[1].x() }, std::pair { (*coarse)[1].y(), (*coarse)[2].y() },

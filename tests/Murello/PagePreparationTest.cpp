@@ -126,7 +126,9 @@ struct FlatReceipt
     QRectF mark;
 };
 
-FlatReceipt flatReceipt()
+// With print touching the edge, a bar from the paper's left edge inwards on every other line and a dashed
+// line along its bottom edge, as on a receipt cut close to its print.
+FlatReceipt flatReceipt(bool printAtTheEdges = false)
 {
     const int width = 700;
     const int height = 1500;
@@ -145,6 +147,12 @@ FlatReceipt flatReceipt()
     flat.rule = QRectF(40, 1000, 620, 6);
     for (double x = flat.rule.left(); x < flat.rule.right(); x += 20)
         cairo_rectangle(cr, x, flat.rule.top(), 14, flat.rule.height());
+    if (printAtTheEdges) {
+        for (double y = 30; y < height - 30; y += 60)
+            cairo_rectangle(cr, 0, y, 35, 30);
+        for (double x = 0; x < width; x += 40)
+            cairo_rectangle(cr, x, height - 12, 20, 12);
+    }
     flat.mark = QRectF(590, 300, 50, 50);
     cairo_rectangle(cr, flat.mark.x(), flat.mark.y(), flat.mark.width(), flat.mark.height());
     cairo_fill(cr);
@@ -371,6 +379,33 @@ TEST(PagePreparationTest, WarpsPaperPhotographedAtASlantUprightAndMapsBoxesBack)
         EXPECT_NEAR(back.minY() * photo.gray.height(), inPhoto.top(), 4);
         EXPECT_NEAR(back.maxY() * photo.gray.height(), inPhoto.bottom(), 4);
     }
+}
+
+TEST(PagePreparationTest, PrintTouchingThePapersEdgesDoesNotHideThem)
+{
+    // Where print runs up to the edge, the step from the table is to ink, not to paper: half of the left and the
+    // bottom side show no edge of their own, and the line through the rest must still be the edge.
+    const FlatReceipt flat = flatReceipt(true);
+    const SlantedPhoto photo
+        = slantedPhoto(flat, { QPointF(460, 240), QPointF(1055, 260), QPointF(1070, 1760), QPointF(360, 1740) });
+    const PreparedPage prepared = preparePage(photo.gray);
+    ASSERT_TRUE(prepared.perspectiveCorrected);
+    const QImage &image = prepared.image;
+    EXPECT_TRUE(darkBox(image, QRect(image.width() - 2, 0, 2, image.height())).isNull());
+    EXPECT_TRUE(darkBox(image, QRect(0, 0, image.width(), 2)).isNull());
+    // The bars at the left edge begin at the prepared page's left edge, less the crop inside it.
+    const QRect bar = darkBox(image, QRect(0, image.height() * 4 / 5 - 40, 80, 80));
+    ASSERT_FALSE(bar.isNull());
+    EXPECT_LE(bar.left(), 1);
+    EXPECT_NEAR(bar.right(), 35 * image.width() / flat.image.width() - prepared.uprightOffset.x(), 4);
+    const QRectF inPhoto = photo.flatToPhoto
+                               .map(QPolygonF { flat.mark.topLeft(), flat.mark.topRight(), flat.mark.bottomRight(),
+                                   flat.mark.bottomLeft() })
+                               .boundingRect();
+    const QRect mark = darkBox(image, QRect(520, 220, 160, 160));
+    const Rect back = prepared.sourceBox(mark.left(), mark.top(), mark.right() + 1, mark.bottom() + 1);
+    EXPECT_NEAR(back.minX() * photo.gray.width(), inPhoto.left(), 4);
+    EXPECT_NEAR(back.maxY() * photo.gray.height(), inPhoto.bottom(), 4);
 }
 
 TEST(PagePreparationTest, WordsReadFromASlantedPhotoStandWhereTheyLieInIt)
