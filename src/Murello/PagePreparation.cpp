@@ -5,6 +5,7 @@
 
 #include <leptonica/allheaders.h>
 
+#include <QLineF>
 #include <QPolygonF>
 #include <QTransform>
 
@@ -457,9 +458,8 @@ std::optional<std::array<QPointF, 4>> slantedCorners(PIX *gray, PIX *mask, const
         if (a.x() * b.y() - a.y() * b.x() <= 0)
             return std::nullopt;
     }
-    const auto length = [](QPointF from, QPointF to) { return std::hypot(to.x() - from.x(), to.y() - from.y()); };
-    const double sideLength = (length(c[0], c[3]) + length(c[1], c[2])) / 2;
-    const double endLength = (length(c[0], c[1]) + length(c[3], c[2])) / 2;
+    const double sideLength = (QLineF(c[0], c[3]).length() + QLineF(c[1], c[2]).length()) / 2;
+    const double endLength = (QLineF(c[0], c[1]).length() + QLineF(c[3], c[2]).length()) / 2;
     // How far the corners stray from a rectangle: the left and right sides closing in towards one end, the top
     // and bottom doing so, and the sides leaning against the ends (a slant sideways).
     const double narrowing = std::abs(edges[0].slope - edges[2].slope) * sideLength;
@@ -651,10 +651,12 @@ Pix warpedPaper(PIX *source, const FoundPaper &found, PreparedPage &page)
     const int width = int(pixGetWidth(source));
     const int height = int(pixGetHeight(source));
     const std::array<QPointF, 4> &corners = *found.slantCorners;
-    const auto length = [](QPointF from, QPointF to) { return std::hypot(to.x() - from.x(), to.y() - from.y()); };
-    const int uprightWidth = int(std::lround(std::max(length(corners[0], corners[1]), length(corners[3], corners[2]))));
-    const int uprightHeight
-        = int(std::lround(std::max(length(corners[0], corners[3]), length(corners[1], corners[2]))));
+    const auto longer = [&corners](int a, int b, int c, int d) {
+        const double one = QLineF(corners[a], corners[b]).length();
+        return int(std::lround(std::max(one, QLineF(corners[c], corners[d]).length())));
+    };
+    const int uprightWidth = longer(0, 1, 3, 2);
+    const int uprightHeight = longer(0, 3, 1, 2);
     const QPolygonF slanted { corners[0], corners[1], corners[2], corners[3] };
     const QRect outline = slanted.boundingRect().toAlignedRect().intersected(QRect(0, 0, width, height));
     const Pix cut = clipped(source, outline);

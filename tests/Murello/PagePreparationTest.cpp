@@ -187,6 +187,13 @@ SlantedPhoto slantedPhoto(const FlatReceipt &flat, const std::array<QPointF, 4> 
     return slanted;
 }
 
+// The rectangle of the flat receipt where the transform takes it in the photo, as a box upright there.
+QRectF boxInPhoto(const QTransform &flatToPhoto, const QRectF &flat)
+{
+    return flatToPhoto.map(QPolygonF { flat.topLeft(), flat.topRight(), flat.bottomRight(), flat.bottomLeft() })
+        .boundingRect();
+}
+
 // The bounding box of the pixels darker than mid grey inside the window, null when there are none.
 QRect darkBox(const QImage &gray, const QRect &window)
 {
@@ -370,9 +377,7 @@ TEST(PagePreparationTest, WarpsPaperPhotographedAtASlantUprightAndMapsBoxesBack)
         EXPECT_NEAR(mark.center().x(), markCentre.x(), 12);
         EXPECT_NEAR(mark.center().y(), markCentre.y(), 12);
         // The mark's box on the prepared page leads back to where the mark lies in the photo.
-        const QRectF inPhoto = photo.flatToPhoto.map(QPolygonF { flat.mark.topLeft(), flat.mark.topRight(),
-                                                         flat.mark.bottomRight(), flat.mark.bottomLeft() })
-                                   .boundingRect();
+        const QRectF inPhoto = boxInPhoto(photo.flatToPhoto, flat.mark);
         const Rect back = prepared.sourceBox(mark.left(), mark.top(), mark.right() + 1, mark.bottom() + 1);
         EXPECT_NEAR(back.minX() * photo.gray.width(), inPhoto.left(), 4);
         EXPECT_NEAR(back.maxX() * photo.gray.width(), inPhoto.right(), 4);
@@ -398,10 +403,7 @@ TEST(PagePreparationTest, PrintTouchingThePapersEdgesDoesNotHideThem)
     ASSERT_FALSE(bar.isNull());
     EXPECT_LE(bar.left(), 1);
     EXPECT_NEAR(bar.right(), 35 * image.width() / flat.image.width() - prepared.uprightOffset.x(), 4);
-    const QRectF inPhoto = photo.flatToPhoto
-                               .map(QPolygonF { flat.mark.topLeft(), flat.mark.topRight(), flat.mark.bottomRight(),
-                                   flat.mark.bottomLeft() })
-                               .boundingRect();
+    const QRectF inPhoto = boxInPhoto(photo.flatToPhoto, flat.mark);
     const QRect mark = darkBox(image, QRect(520, 220, 160, 160));
     const Rect back = prepared.sourceBox(mark.left(), mark.top(), mark.right() + 1, mark.bottom() + 1);
     EXPECT_NEAR(back.minX() * photo.gray.width(), inPhoto.left(), 4);
