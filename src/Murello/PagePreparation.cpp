@@ -5,9 +5,12 @@
 
 #include <leptonica/allheaders.h>
 
+#include <QLineF>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -41,6 +44,13 @@ constexpr double skewConfidence = 3.0;
 constexpr double smallestPaperTilt = 0.5;
 // The sides of the paper agree on its tilt when their slopes differ by less than this (about half a degree).
 constexpr double paperSidesAgree = 0.01;
+// Paper whose corners stray from a rectangle by less than this share of its longer side (and at least
+// perspectiveLeastPixels) is left as it is: a flat scan keeps its pixels, and a receipt's slightly uneven cut
+// edges do not warp it.
+constexpr double perspectiveLeastShare = 0.01;
+constexpr double perspectiveLeastPixels = 8;
+// The paper's sides are looked for at most this many times along each side.
+constexpr int edgeSamples = 160;
 // After evening out the light, grey at or above this becomes white (paper, print showing through from the
 // back, pale logos) and at or below the lower bound black; between the two the grey is stretched.
 constexpr int blackAt = 40;
@@ -212,6 +222,256 @@ std::optional<double> sideSlope(PIX *mask, int x0, int y0, int w, int h, bool le
     return slope;
 }
 
+// A straight side of the paper: across = offset + slope * along, where along runs down the rows for the
+// left and right sides and along the columns for the top and bottom.
+struct Edge
+{
+    double offset = 0;
+    double slope = 0;
+    double at(double along) const { return offset + slope * along; }
+};
+
+enum class Side { left, right, top, bottom };
+
+bool runsDown(Side side)
+{
+    return side == Side::left || side == Side::right;
+}
+
+// Across a side, from the background into the paper: +1 where the coordinate grows, -1 where it falls.
+int inward(Side side)
+{
+    return side == Side::left || side == Side::top ? 1 : -1;
+}
+
+// The least-squares line through the points (along, across) on the paper's edge, fitted again without the
+// points that stray from it. Print touching the edge, a notch or a fold put points inside the paper, seldom
+// outside it: after the far strays either way, the points lying inside the line go, which moves it out to the
+// edge, and last every point off it. None when fewer than least points stay on the line, or when they bunch
+// at one end of the side.
+std::optional<Edge> fittedEdge(std::vector<QPointF> points, int inwards, double tolerance, std::size_t least)
+{
+    least = std::max<std::size_t>(least, 3);
+    if (points.size() < least)
+        return std::nullopt;
+    const auto [first, last] = std::minmax_element(
+        points.cbegin(), points.cend(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+    const double middle = (first->x() + last->x()) / 2;
+    Edge edge;
+    constexpr int rounds = 5;
+    for (int round = 0; round < rounds; ++round) {
+        if (points.size() < least)
+            return std::nullopt;
+        double su = 0, sv = 0, suu = 0, suv = 0;
+        for (const QPointF &p : points) {
+            su += p.x();
+            sv += p.y();
+            suu += p.x() * p.x();
+            suv += p.x() * p.y();
+        }
+        const double n = double(points.size());
+        const double spread = n * suu - su * su;
+        if (spread <= 0)
+            return std::nullopt;
+        edge.slope = (n * suv - su * sv) / spread;
+        edge.offset = (sv - edge.slope * su) / n;
+        if (round == rounds - 1)
+            break;
+        double far = tolerance;
+        if (round == 0) {
+            std::vector<double> residuals;
+            residuals.reserve(points.size());
+            for (const QPointF &p : points)
+                residuals.push_back(std::abs(p.y() - edge.at(p.x())));
+            std::nth_element(residuals.begin(), residuals.begin() + qsizetype(residuals.size() / 2), residuals.end());
+            far = std::max(4 * tolerance, 3 * residuals[residuals.size() / 2]);
+        }
+        const bool outsideToo = round == 0 || round == rounds - 2;
+        std::erase_if(points, [&](const QPointF &p) {
+            const double inside = (p.y() - edge.at(p.x())) * inwards;
+            return inside > far || (outsideToo && inside < -far) || (round > 0 && inside > tolerance);
+        });
+    }
+    const auto before
+        = std::count_if(points.cbegin(), points.cend(), [middle](const QPointF &p) { return p.x() < middle; });
+    const auto after = qsizetype(points.size()) - before;
+    if (points.size() < least || std::min<qsizetype>(before, after) < qsizetype(least) / 4)
+        return std::nullopt;
+    return edge;
+}
+
+// Where two sides meet, one running down and one across; none when they run alike.
+std::optional<QPointF> corner(const Edge &down, const Edge &across)
+{
+    const double determinant = 1 - down.slope * across.slope;
+    if (std::abs(determinant) < 1e-6)
+        return std::nullopt;
+    const double x = (down.offset + down.slope * across.offset) / determinant;
+    return QPointF(x, across.at(x));
+}
+
+// A side of the paper in the reduced mask, through the first paper pixel from the box's edge inwards on each
+// row (or column) of the side's middle part, away from the corners.
+std::optional<Edge> coarseEdge(PIX *mask, const QRect &box, Side side)
+{
+    const l_uint32 *data = pixGetData(mask);
+    const int wordsPerLine = pixGetWpl(mask);
+    const bool down = runsDown(side);
+    const int length = down ? box.height() : box.width();
+    const int depth = down ? box.width() : box.height();
+    const int first = down ? box.top() : box.left();
+    const int outer = inward(side) > 0 ? (down ? box.left() : box.top()) : (down ? box.right() : box.bottom());
+    const int margin = length * 15 / 100;
+    std::vector<QPointF> points;
+    for (int along = first + margin; along < first + length - margin; ++along) {
+        for (int i = 0; i < depth; ++i) {
+            const int across = outer + inward(side) * i;
+            const int x = down ? across : along;
+            const int y = down ? along : across;
+            if (GET_DATA_BIT(data + qsizetype(y) * wordsPerLine, x)) {
+                points.emplace_back(along, across);
+                break;
+            }
+        }
+    }
+    return fittedEdge(std::move(points), inward(side), 1.5, std::size_t(std::max(10, (length - 2 * margin) * 4 / 10)));
+}
+
+// A side found again in full resolution between along from and to: on short stretches across the coarse line,
+// reach pixels either way, where the grey steps up from the background to the paper, and a line through those
+// steps. None when too few of them lie on one line, as where the paper runs off the image or its edge is
+// ragged: such paper is better left unwarped than warped by a guess.
+std::optional<Edge> refinedEdge(PIX *gray, const Edge &coarse, Side side, double from, double to, int reach)
+{
+    const l_uint32 *data = pixGetData(gray);
+    const int wordsPerLine = pixGetWpl(gray);
+    const bool down = runsDown(side);
+    const int alongLimit = int(down ? pixGetHeight(gray) : pixGetWidth(gray));
+    const int acrossLimit = int(down ? pixGetWidth(gray) : pixGetHeight(gray));
+    const int direction = inward(side);
+    // The grey of each step across is the mean of a few pixels along the side: a grain of the paper or the
+    // JPEG's blocks shift no step.
+    constexpr int band = 2;
+    const double span = to - from;
+    const int samples = std::min(edgeSamples, int(span / 4));
+    if (samples < 20 || reach < 2)
+        return std::nullopt;
+    std::vector<int> profile(std::size_t(2 * reach + 1));
+    std::vector<QPointF> steps;
+    for (int s = 0; s < samples; ++s) {
+        const int along = int(std::lround(from + span * (s + 0.5) / samples));
+        const double centre = coarse.at(along);
+        if (!(centre > -reach && centre < acrossLimit + reach))
+            continue;
+        const int outer = int(std::lround(centre)) - direction * reach;
+        const int inner = outer + 2 * direction * reach;
+        if (along - band < 0 || along + band >= alongLimit || std::min(outer, inner) < 0
+            || std::max(outer, inner) >= acrossLimit)
+            continue;
+        for (int i = 0; i <= 2 * reach; ++i) {
+            const int across = outer + direction * i;
+            int sum = 0;
+            for (int a = along - band; a <= along + band; ++a) {
+                const int x = down ? across : a;
+                const int y = down ? a : across;
+                sum += int(GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x));
+            }
+            profile[std::size_t(i)] = sum / (2 * band + 1);
+        }
+        const double background = (profile[0] + profile[1] + profile[2]) / 3.0;
+        const int paper = *std::max_element(profile.cbegin(), profile.cend());
+        if (paper - background < paperContrast)
+            continue;
+        // The edge lies where the grey is halfway up from the background to the paper, between two pixels.
+        const double half = (background + paper) / 2;
+        for (int i = 1; i <= 2 * reach; ++i) {
+            const double here = profile[std::size_t(i)];
+            if (here < half)
+                continue;
+            const double before = profile[std::size_t(i - 1)];
+            const double step = i - 1 + (here > before ? std::clamp((half - before) / (here - before), 0.0, 1.0) : 1.0);
+            steps.emplace_back(along, outer + direction * step);
+            break;
+        }
+    }
+    return fittedEdge(std::move(steps), inward(side), 1.5, std::size_t(samples * 4 / 10));
+}
+
+// The corners of paper photographed at a slant (top left, top right, bottom right, bottom left, in source
+// pixels), found as the meeting points of its four sides; none when a side is not found as a straight line or
+// the corners form a rectangle, which the upright turn serves.
+std::optional<std::array<QPointF, 4>> slantedCorners(PIX *gray, PIX *mask, const QRect &box, double scale)
+{
+    const int width = int(pixGetWidth(gray));
+    const int height = int(pixGetHeight(gray));
+    constexpr std::array sides { Side::left, Side::top, Side::right, Side::bottom };
+    std::array<Edge, 4> edges;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const std::optional<Edge> found = coarseEdge(mask, box, sides[i]);
+        if (!found)
+            return std::nullopt;
+        // In pixels of the source; a pixel of the reduction spans several of it.
+        edges[i] = Edge { found->offset / scale, found->slope };
+    }
+    const auto corners = [&edges]() -> std::optional<std::array<QPointF, 4>> {
+        const auto topLeft = corner(edges[0], edges[1]);
+        const auto topRight = corner(edges[2], edges[1]);
+        const auto bottomRight = corner(edges[2], edges[3]);
+        const auto bottomLeft = corner(edges[0], edges[3]);
+        if (!topLeft || !topRight || !bottomRight || !bottomLeft)
+            return std::nullopt;
+        return std::array { *topLeft, *topRight, *bottomRight, *bottomLeft };
+    };
+    const std::optional<std::array<QPointF, 4>> coarse = corners();
+    if (!coarse)
+        return std::nullopt;
+    // Sides that meet far off the image belong to no paper lying on it.
+    for (const QPointF &point : *coarse) {
+        if (!(std::abs(point.x() - width / 2.0) < width && std::abs(point.y() - height / 2.0) < height))
+            return std::nullopt;
+    }
+    // Each side between its two corners, less a tenth at either end, where the corners may be dog-eared.
+    const std::array<std::pair<double, double>, 4> spans { std::pair { (*coarse)[0].y(), (*coarse)[3].y() },
+        std::pair { (*coarse)[0].x(), (*coarse)[1].x() }, std::pair { (*coarse)[1].y(), (*coarse)[2].y() },
+        std::pair { (*coarse)[3].x(), (*coarse)[2].x() } };
+    const int reach = int(std::ceil(3 / scale)) + 4;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const auto [from, to] = spans[i];
+        const double trim = (to - from) / 10;
+        const std::optional<Edge> refined = refinedEdge(gray, edges[i], sides[i], from + trim, to - trim, reach);
+        if (!refined)
+            return std::nullopt;
+        edges[i] = *refined;
+    }
+    const std::optional<std::array<QPointF, 4>> found = corners();
+    if (!found)
+        return std::nullopt;
+    const std::array<QPointF, 4> &c = *found;
+    for (const QPointF &point : c) {
+        if (point.x() < -1 || point.y() < -1 || point.x() > width || point.y() > height)
+            return std::nullopt;
+    }
+    // The corners go round clockwise, each turn the same way.
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QPointF a = c[(i + 1) % 4] - c[i];
+        const QPointF b = c[(i + 2) % 4] - c[(i + 1) % 4];
+        if (a.x() * b.y() - a.y() * b.x() <= 0)
+            return std::nullopt;
+    }
+    const double sideLength = (QLineF(c[0], c[3]).length() + QLineF(c[1], c[2]).length()) / 2;
+    const double endLength = (QLineF(c[0], c[1]).length() + QLineF(c[3], c[2]).length()) / 2;
+    // How far the corners stray from a rectangle: the left and right sides closing in towards one end, the top
+    // and bottom doing so, and the sides leaning against the ends (a slant sideways).
+    const double narrowing = std::abs(edges[0].slope - edges[2].slope) * sideLength;
+    const double tapering = std::abs(edges[1].slope - edges[3].slope) * endLength;
+    const double leaning
+        = std::abs((edges[0].slope + edges[2].slope) + (edges[1].slope + edges[3].slope)) / 2 * sideLength;
+    const double straying = std::max({ narrowing, tapering, leaning });
+    if (straying < std::max(perspectiveLeastPixels, perspectiveLeastShare * std::max(sideLength, endLength)))
+        return std::nullopt;
+    return c;
+}
+
 struct FoundPaper
 {
     // Just inside the paper's edges, in source pixels; the whole image when no paper stood out.
@@ -222,6 +482,8 @@ struct FoundPaper
     double tiltDegrees = 0;
     int paperGrey = 0;
     double scale = 1;
+    // The corners of paper photographed at a slant, clockwise from the top left, in source pixels.
+    std::optional<std::array<QPointF, 4>> slantCorners;
 };
 
 FoundPaper findPaperIn(PIX *gray)
@@ -229,7 +491,9 @@ FoundPaper findPaperIn(PIX *gray)
     const int width = int(pixGetWidth(gray));
     const int height = int(pixGetHeight(gray));
     const QRect whole(0, 0, width, height);
-    FoundPaper found { whole, whole };
+    FoundPaper found;
+    found.inside = whole;
+    found.outline = whole;
     const double scale = std::min(1.0, double(paperSearchSide) / std::max(width, height));
     found.scale = scale;
     Pix reduced(scale < 1 ? pixScaleAreaMap(gray, float(scale), float(scale)) : pixClone(gray));
@@ -304,6 +568,7 @@ FoundPaper findPaperIn(PIX *gray)
         return found;
     const QRect coarse = unreduced(QRect(bestX, bestY, bestWidth, bestHeight), scale);
     found.paperGrey = int(white) - paperContrast;
+    found.slantCorners = slantedCorners(gray, paperMask.get(), untrimmed, scale);
     if (left && right && std::abs(*left - *right) < paperSidesAgree) {
         found.tiltDegrees = std::atan((*left + *right) / 2) * 180 / M_PI;
         found.outline = unreduced(untrimmed, scale).intersected(whole);
@@ -379,6 +644,63 @@ Pix uprightPaper(PIX *source, const FoundPaper &found, PreparedPage &page)
     return kept;
 }
 
+// Paper photographed at a slant warped from its corners to an upright rectangle as long and wide as its longer
+// sides, then cut just inside its edges; the page learns the way back. Null when that fails.
+Pix warpedPaper(PIX *source, const FoundPaper &found, PreparedPage &page)
+{
+    const int width = int(pixGetWidth(source));
+    const int height = int(pixGetHeight(source));
+    const std::array<QPointF, 4> &corners = *found.slantCorners;
+    const auto longer = [&corners](int a, int b, int c, int d) {
+        const double one = QLineF(corners[a], corners[b]).length();
+        return int(std::lround(std::max(one, QLineF(corners[c], corners[d]).length())));
+    };
+    const int uprightWidth = longer(0, 1, 3, 2);
+    const int uprightHeight = longer(0, 3, 1, 2);
+    const QPolygonF slanted { corners[0], corners[1], corners[2], corners[3] };
+    const QRect outline = slanted.boundingRect().toAlignedRect().intersected(QRect(0, 0, width, height));
+    const Pix cut = clipped(source, outline);
+    if (!cut || uprightWidth < 2 || uprightHeight < 2)
+        return nullptr;
+    // The warp keeps the size of the image it works on, which must hold the rectangle.
+    const int wider = std::max(0, uprightWidth - outline.width());
+    const int taller = std::max(0, uprightHeight - outline.height());
+    const Pix canvas(wider || taller ? pixAddBorderGeneral(cut.get(), 0, wider, 0, taller, 0) : pixClone(cut.get()));
+    if (!canvas)
+        return nullptr;
+    const QPolygonF rectangle { QPointF(0, 0), QPointF(uprightWidth - 1, 0),
+        QPointF(uprightWidth - 1, uprightHeight - 1), QPointF(0, uprightHeight - 1) };
+    const QPolygonF onPaper = slanted.translated(-QPointF(outline.topLeft()));
+    QTransform back;
+    if (!QTransform::quadToQuad(rectangle, onPaper, back))
+        return nullptr;
+    PTA *from = ptaCreate(4);
+    PTA *to = ptaCreate(4);
+    for (int i = 0; i < 4; ++i) {
+        ptaAddPt(from, float(onPaper[i].x()), float(onPaper[i].y()));
+        ptaAddPt(to, float(rectangle[i].x()), float(rectangle[i].y()));
+    }
+    Pix warped(from && to ? pixProjectivePta(canvas.get(), to, from, L_BRING_IN_BLACK) : nullptr);
+    ptaDestroy(&from);
+    ptaDestroy(&to);
+    if (!warped)
+        return nullptr;
+    // The fitted sides may miss the edge by a pixel: the cut keeps one more inside.
+    const int inset = cropInset(width, height) + 1;
+    const QRect inside = QRect(0, 0, uprightWidth, uprightHeight).adjusted(inset, inset, -inset, -inset);
+    if (inside.width() < uprightWidth / 2 || inside.height() < uprightHeight / 2)
+        return nullptr;
+    Pix kept = clipped(warped.get(), inside);
+    if (!kept)
+        return nullptr;
+    page.paper = outline;
+    page.paperTurnDegrees = 0;
+    page.uprightOffset = inside.topLeft();
+    page.perspectiveCorrected = true;
+    page.warpedToPaper = back;
+    return kept;
+}
+
 } // namespace
 
 Rect PreparedPage::sourceBox(double left, double top, double right, double bottom) const
@@ -415,9 +737,10 @@ Rect PreparedPage::sourceBox(double left, double top, double right, double botto
     double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
     for (const auto &[x, y] : { std::pair { left, top }, { right, top }, { left, bottom }, { right, bottom } }) {
         // The prepared image was turned about its centre, after it was cut from the paper stood upright, which
-        // was turned about the centre of the part of the source it was cut from.
+        // was turned about the centre of the part of the source it was cut from, or warped from it.
         const QPointF upright = turnedBack(unturned(x, y), levelled, skewDegrees) + QPointF(uprightOffset);
-        const QPointF source = turnedBack(upright, QSizeF(paper.size()), paperTurnDegrees);
+        const QPointF source = perspectiveCorrected ? warpedToPaper.map(upright)
+                                                    : turnedBack(upright, QSizeF(paper.size()), paperTurnDegrees);
         minX = std::min(minX, source.x());
         maxX = std::max(maxX, source.x());
         minY = std::min(minY, source.y());
@@ -473,7 +796,9 @@ PreparedPage preparePage(const QImage &gray)
     const FoundPaper found = findPaperIn(source.get());
     page.paper = found.inside;
     Pix paper;
-    if (std::abs(found.tiltDegrees) >= smallestPaperTilt)
+    if (found.slantCorners)
+        paper = warpedPaper(source.get(), found, page);
+    if (!paper && std::abs(found.tiltDegrees) >= smallestPaperTilt)
         paper = uprightPaper(source.get(), found, page);
     if (!paper && page.paper != QRect(QPoint(0, 0), gray.size())) {
         paper = clipped(source.get(), page.paper);

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QTransform>
 
 namespace Murello {
 
@@ -31,6 +32,10 @@ struct PreparedPage
     // before its lines are levelled.
     double paperTurnDegrees = 0;
     QPoint uprightOffset {};
+    // Paper photographed at a slant shows as a trapezoid; it is warped to an upright rectangle instead of
+    // turned, and this maps the rectangle's pixels back to the source's, relative to the paper's corner.
+    bool perspectiveCorrected = false;
+    QTransform warpedToPaper {};
     // Print lying sideways or upside down is read from the image turned by this many quarter turns clockwise
     // last of all, from an image of unturnedSize.
     int quarterTurns = 0;
@@ -41,7 +46,7 @@ struct PreparedPage
     PreparedPage turnedClockwise(int quarters) const;
 
     // A box of the prepared image, in its pixels, in normalised coordinates of the source image: the
-    // bounding box of its corners turned back by the skew and the paper's turn.
+    // bounding box of its corners turned back by the skew and the paper's turn or warp.
     Rect sourceBox(double left, double top, double right, double bottom) const;
 };
 

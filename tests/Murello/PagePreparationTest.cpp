@@ -3,8 +3,13 @@
 #include "Murello/PagePreparation.h"
 #include "Murello/TextRecognizer.h"
 
+#include <QPainter>
+#include <QPolygonF>
+#include <QTransform>
+
 #include <cairo.h>
 
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -111,6 +116,113 @@ const TextWord *wordRead(const Recognition &recognition, const QString &text)
     return word == recognition.words.cend() ? nullptr : &*word;
 }
 
+
+// A receipt of the size drawn flat: lines of print, a dashed rule across the paper and a solid square mark
+// in the right margin, dark on pale paper.
+struct FlatReceipt
+{
+    QImage image;
+    QRectF rule;
+    QRectF mark;
+};
+
+// With print touching the edge, a bar from the paper's left edge inwards on every other line and a dashed
+// line along its bottom edge, as on a receipt cut close to its print.
+FlatReceipt flatReceipt(bool printAtTheEdges = false)
+{
+    const int width = 700;
+    const int height = 1500;
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t *cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 236 / 255.0, 236 / 255.0, 232 / 255.0);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 28);
+    cairo_set_source_rgb(cr, 40 / 255.0, 40 / 255.0, 40 / 255.0);
+    for (qsizetype i = 0; i < receiptLines.size(); ++i) {
+        cairo_move_to(cr, 40, 120 + double(i) * 80);
+        cairo_show_text(cr, receiptLines[i].toUtf8().constData());
+    }
+    FlatReceipt flat;
+    flat.rule = QRectF(40, 1000, 620, 6);
+    for (double x = flat.rule.left(); x < flat.rule.right(); x += 20)
+        cairo_rectangle(cr, x, flat.rule.top(), 14, flat.rule.height());
+    if (printAtTheEdges) {
+        for (double y = 30; y < height - 30; y += 60)
+            cairo_rectangle(cr, 0, y, 35, 30);
+        for (double x = 0; x < width; x += 40)
+            cairo_rectangle(cr, x, height - 12, 20, 12);
+    }
+    flat.mark = QRectF(590, 300, 50, 50);
+    cairo_rectangle(cr, flat.mark.x(), flat.mark.y(), flat.mark.width(), flat.mark.height());
+    cairo_fill(cr);
+    flat.image = finishedImage(cr, surface);
+    return flat;
+}
+
+// The flat receipt photographed at a slant: its corners (clockwise from the top left) lie at the points of
+// a darker table of 1400 by 2000 pixels. The transform takes the flat receipt's pixels to the photo's.
+struct SlantedPhoto
+{
+    QImage gray;
+    QTransform flatToPhoto;
+};
+
+SlantedPhoto slantedPhoto(const FlatReceipt &flat, const std::array<QPointF, 4> &corners)
+{
+    QImage photo(1400, 2000, QImage::Format_RGB32);
+    photo.fill(QColor(107, 74, 46));
+    const QRectF page(QPointF(0, 0), QSizeF(flat.image.size()));
+    SlantedPhoto slanted;
+    const QPolygonF flatCorners { page.topLeft(), page.topRight(), page.bottomRight(), page.bottomLeft() };
+    const QPolygonF photoCorners { corners[0], corners[1], corners[2], corners[3] };
+    EXPECT_TRUE(QTransform::quadToQuad(flatCorners, photoCorners, slanted.flatToPhoto));
+    QPainter painter(&photo);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(slanted.flatToPhoto);
+    painter.drawImage(QPointF(0, 0), flat.image);
+    painter.end();
+    slanted.gray = photo.convertToFormat(QImage::Format_Grayscale8);
+    return slanted;
+}
+
+// The rectangle of the flat receipt where the transform takes it in the photo, as a box upright there.
+QRectF boxInPhoto(const QTransform &flatToPhoto, const QRectF &flat)
+{
+    return flatToPhoto.map(QPolygonF { flat.topLeft(), flat.topRight(), flat.bottomRight(), flat.bottomLeft() })
+        .boundingRect();
+}
+
+// The bounding box of the pixels darker than mid grey inside the window, null when there are none.
+QRect darkBox(const QImage &gray, const QRect &window)
+{
+    QRect box;
+    const QRect inside = window.intersected(gray.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (line[x] < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// The middle row of the dark pixels of a column inside the rows from top to bottom.
+double darkMiddle(const QImage &gray, int column, int top, int bottom)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = std::max(0, top); y <= std::min(bottom, gray.height() - 1); ++y) {
+        if (gray.constScanLine(y)[column] < 128) {
+            sum += y;
+            ++count;
+        }
+    }
+    return count ? sum / count : -1;
+}
+
 } // namespace
 
 TEST(PagePreparationTest, FindsThePaperOnTheScannerBackground)
@@ -213,6 +325,147 @@ TEST(PagePreparationTest, LevelsASkewedReceiptAndMapsBoxesBack)
         const double turnedWidth = std::abs(std::cos(angle)) * 620 + std::abs(std::sin(angle)) * 1500;
         EXPECT_NEAR(whole.width * 1800, turnedWidth, 30) << degrees;
     }
+}
+
+TEST(PagePreparationTest, WarpsPaperPhotographedAtASlantUprightAndMapsBoxesBack)
+{
+    struct Case
+    {
+        const char *name;
+        std::array<QPointF, 4> corners;
+    };
+    const Case cases[] {
+        // The top 6 % narrower, as a phone held a little back.
+        { "mild keystone", { QPointF(371, 250), QPointF(1029, 250), QPointF(1050, 1750), QPointF(350, 1750) } },
+        // The top 15 % narrower and pushed sideways.
+        { "strong and sheared", { QPointF(460, 240), QPointF(1055, 260), QPointF(1070, 1760), QPointF(360, 1740) } },
+        // The bottom narrower, the whole turned a little.
+        { "bottom narrower and turned",
+            { QPointF(330, 300), QPointF(1060, 270), QPointF(1040, 1780), QPointF(400, 1800) } },
+    };
+    const FlatReceipt flat = flatReceipt();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SlantedPhoto photo = slantedPhoto(flat, c.corners);
+        const PreparedPage prepared = preparePage(photo.gray);
+        ASSERT_TRUE(prepared.perspectiveCorrected);
+        const QImage &image = prepared.image;
+        // As wide and tall as the longer sides of the slanted paper, less the crop inside its edges.
+        const auto longer = [&c](int a, int b, int d, int e) {
+            return std::max(QLineF(c.corners[a], c.corners[b]).length(), QLineF(c.corners[d], c.corners[e]).length());
+        };
+        EXPECT_NEAR(image.width(), longer(0, 1, 3, 2), 20);
+        EXPECT_NEAR(image.height(), longer(0, 3, 1, 2), 20);
+        // Straight edges: no wedge of the table is left along any side of the prepared page.
+        EXPECT_TRUE(darkBox(image, QRect(0, 0, image.width(), 2)).isNull());
+        EXPECT_TRUE(darkBox(image, QRect(0, image.height() - 2, image.width(), 2)).isNull());
+        EXPECT_TRUE(darkBox(image, QRect(0, 0, 2, image.height())).isNull());
+        EXPECT_TRUE(darkBox(image, QRect(image.width() - 2, 0, 2, image.height())).isNull());
+        // The rule across the paper runs level from one end to the other.
+        const int ruleRow = int(flat.rule.center().y() * image.height() / flat.image.height());
+        const double leftEnd = darkMiddle(image, int(image.width() * 0.1), ruleRow - 60, ruleRow + 60);
+        const double rightEnd = darkMiddle(image, int(image.width() * 0.87), ruleRow - 60, ruleRow + 60);
+        ASSERT_GT(leftEnd, 0);
+        ASSERT_GT(rightEnd, 0);
+        EXPECT_NEAR(leftEnd, rightEnd, 2);
+        // The square mark comes out square and where it is on the paper.
+        const QPointF markCentre(flat.mark.center().x() * image.width() / flat.image.width(),
+            flat.mark.center().y() * image.height() / flat.image.height());
+        const QRect mark = darkBox(image, QRect(markCentre.toPoint() - QPoint(60, 60), QSize(120, 120)));
+        ASSERT_FALSE(mark.isNull());
+        EXPECT_NEAR(mark.width(), mark.height(), 4);
+        EXPECT_NEAR(mark.center().x(), markCentre.x(), 12);
+        EXPECT_NEAR(mark.center().y(), markCentre.y(), 12);
+        // The mark's box on the prepared page leads back to where the mark lies in the photo.
+        const QRectF inPhoto = boxInPhoto(photo.flatToPhoto, flat.mark);
+        const Rect back = prepared.sourceBox(mark.left(), mark.top(), mark.right() + 1, mark.bottom() + 1);
+        EXPECT_NEAR(back.minX() * photo.gray.width(), inPhoto.left(), 4);
+        EXPECT_NEAR(back.maxX() * photo.gray.width(), inPhoto.right(), 4);
+        EXPECT_NEAR(back.minY() * photo.gray.height(), inPhoto.top(), 4);
+        EXPECT_NEAR(back.maxY() * photo.gray.height(), inPhoto.bottom(), 4);
+    }
+}
+
+TEST(PagePreparationTest, PrintTouchingThePapersEdgesDoesNotHideThem)
+{
+    // Where print runs up to the edge, the step from the table is to ink, not to paper: half of the left and the
+    // bottom side show no edge of their own, and the line through the rest must still be the edge.
+    const FlatReceipt flat = flatReceipt(true);
+    const SlantedPhoto photo
+        = slantedPhoto(flat, { QPointF(460, 240), QPointF(1055, 260), QPointF(1070, 1760), QPointF(360, 1740) });
+    const PreparedPage prepared = preparePage(photo.gray);
+    ASSERT_TRUE(prepared.perspectiveCorrected);
+    const QImage &image = prepared.image;
+    EXPECT_TRUE(darkBox(image, QRect(image.width() - 2, 0, 2, image.height())).isNull());
+    EXPECT_TRUE(darkBox(image, QRect(0, 0, image.width(), 2)).isNull());
+    // The bars at the left edge begin at the prepared page's left edge, less the crop inside it.
+    const QRect bar = darkBox(image, QRect(0, image.height() * 4 / 5 - 40, 80, 80));
+    ASSERT_FALSE(bar.isNull());
+    EXPECT_LE(bar.left(), 1);
+    EXPECT_NEAR(bar.right(), 35 * image.width() / flat.image.width() - prepared.uprightOffset.x(), 4);
+    const QRectF inPhoto = boxInPhoto(photo.flatToPhoto, flat.mark);
+    const QRect mark = darkBox(image, QRect(520, 220, 160, 160));
+    const Rect back = prepared.sourceBox(mark.left(), mark.top(), mark.right() + 1, mark.bottom() + 1);
+    EXPECT_NEAR(back.minX() * photo.gray.width(), inPhoto.left(), 4);
+    EXPECT_NEAR(back.maxY() * photo.gray.height(), inPhoto.bottom(), 4);
+}
+
+TEST(PagePreparationTest, WordsReadFromASlantedPhotoStandWhereTheyLieInIt)
+{
+    const FlatReceipt flat = flatReceipt();
+    const SlantedPhoto photo
+        = slantedPhoto(flat, { QPointF(460, 240), QPointF(1055, 260), QPointF(1070, 1760), QPointF(360, 1740) });
+    const Recognition recognition
+        = recognize(photo.gray.convertToFormat(QImage::Format_RGB32), { u"de-DE"_qs }, true, false);
+    for (const QString &text : checkedWords) {
+        const TextWord *word = wordRead(recognition, text);
+        ASSERT_NE(word, nullptr) << qPrintable(text);
+        // The line's baseline, where the word starts on it, taken into the photo.
+        const qsizetype line = lineOf(text);
+        const QPointF start(40 + double(receiptLines[line].indexOf(text)) * 0.6 * 28, 120 + double(line) * 80);
+        const QPointF inPhoto = photo.flatToPhoto.map(start);
+        EXPECT_NEAR(word->box.minX() * photo.gray.width(), inPhoto.x(), 12) << qPrintable(text);
+        EXPECT_NEAR(word->box.maxY() * photo.gray.height(), inPhoto.y(), 12) << qPrintable(text);
+    }
+}
+
+TEST(PagePreparationTest, RectangularPaperIsNotWarped)
+{
+    // A flat scan, straight or lying askew, keeps its pixels: the turn serves paper lying askew.
+    for (const double degrees : { 0.0, 2.5, -1.2 }) {
+        const QImage gray = scannedReceipt(degrees).image.convertToFormat(QImage::Format_Grayscale8);
+        const PreparedPage prepared = preparePage(gray);
+        EXPECT_FALSE(prepared.perspectiveCorrected) << degrees;
+        EXPECT_TRUE(prepared.warpedToPaper.isIdentity()) << degrees;
+    }
+    // The receipt photographed square on, on the table, is cut as it stands.
+    const FlatReceipt flat = flatReceipt();
+    const SlantedPhoto square
+        = slantedPhoto(flat, { QPointF(350, 250), QPointF(1050, 250), QPointF(1050, 1750), QPointF(350, 1750) });
+    const PreparedPage prepared = preparePage(square.gray);
+    EXPECT_FALSE(prepared.perspectiveCorrected);
+    EXPECT_GE(prepared.paper.left(), 350);
+    EXPECT_LE(prepared.paper.left(), 360);
+    EXPECT_LE(prepared.paper.right(), 1049);
+    EXPECT_GE(prepared.paper.right(), 1040);
+}
+
+TEST(PagePreparationTest, PaperWhoseSideIsNotFoundIsNotWarped)
+{
+    const FlatReceipt flat = flatReceipt();
+    // The paper runs off the photo's bottom: that side has no edge to fit, and no corner is guessed.
+    const SlantedPhoto cut
+        = slantedPhoto(flat, { QPointF(460, 600), QPointF(1055, 620), QPointF(1070, 2120), QPointF(360, 2100) });
+    EXPECT_FALSE(preparePage(cut.gray).perspectiveCorrected);
+    // A torn bottom edge, jagged, is no straight side either.
+    SlantedPhoto torn
+        = slantedPhoto(flat, { QPointF(460, 240), QPointF(1055, 260), QPointF(1070, 1760), QPointF(360, 1740) });
+    for (int x = 300; x < 1100; ++x) {
+        const int tooth = 1600 + std::abs((x % 60) - 30) * 3;
+        for (int y = tooth; y < 1800; ++y)
+            torn.gray.scanLine(y)[x] = 80;
+    }
+    EXPECT_FALSE(preparePage(torn.gray).perspectiveCorrected);
 }
 
 TEST(PagePreparationTest, PrintAtTheCornersOfAReceiptLyingAskewIsKept)
