@@ -98,7 +98,7 @@ void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date
         expense->setInvoiceDate(date);
         expense->setDueDate(date.addingSeconds(14 * day));
         expense->setSellerName(QStringLiteral("Lieferant %1").arg(i % 2000));
-        const double net = double((i * 104729) % 50000) / 100.0 + 1;
+        const double net = double((qint64(i) * 104729) % 50000) / 100.0 + 1;
         if (!expense->applyVATLines({ ExpenseVATLine(0.19, net, Money::roundedToCents(net * 0.19)) }).ok())
             qFatal("generated VAT lines were refused");
         if (i % 13 == 0)

@@ -126,7 +126,7 @@ void fill(ObjectContext& context, int invoiceCount, int quoteCount)
         Client* client = clients.at((i * 3) % clientCount);
         quote->setClient(client);
         quote->setClientNameSnapshot(client->lastName().value_or(QString()));
-        quote->setGrossTotal(double((i * 104729) % 900000) / 100.0 + 50);
+        quote->setGrossTotal(double((qint64(i) * 104729) % 900000) / 100.0 + 50);
         for (int line = 0; line < linesPerDocument; ++line) {
             auto* item = context.insert<QuoteLineItem>();
             item->setPosition(line);

@@ -79,7 +79,7 @@ void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date
         const Date date = start.addingSeconds(i * (span / expenseCount));
         expense->setInvoiceDate(date);
         expense->setSellerName(QStringLiteral("Lieferant %1").arg(i % 2000));
-        const double net = double((i * 104729) % 50000) / 100.0 + 1;
+        const double net = double((qint64(i) * 104729) % 50000) / 100.0 + 1;
         if (!expense->applyVATLines({ ExpenseVATLine(0.19, net, Money::roundedToCents(net * 0.19)) }).ok())
             qFatal("generated VAT lines were refused");
         if (i % 11 == 0)
