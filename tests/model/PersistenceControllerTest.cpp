@@ -529,9 +529,13 @@ TEST_F(StoreTest, EmptyHistoryMergesNothing)
     controller().processRemoteChanges();
     const QStringList merged = mergedBefore(controller(), log);
     EXPECT_TRUE(merged.isEmpty()) << qPrintable(merged.join(QLatin1Char(',')));
-    // The empty look left the token where it was: the later save's is the next one after it.
-    ASSERT_TRUE(before.has_value() && controller().lastHistoryToken().has_value());
-    EXPECT_EQ(controller().lastHistoryToken()->transaction(), before->transaction() + 1);
+    // The empty look left the token where it was: the later save's is the next one after it. The history
+    // thread moves the token on after it handed the merge to the view, so the merge may be seen first.
+    ASSERT_TRUE(before.has_value());
+    const auto token = [&] { return controller().lastHistoryToken(); };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return token() && token()->transaction() >= before->transaction() + 1; }));
+    ASSERT_TRUE(token().has_value());
+    EXPECT_EQ(token()->transaction(), before->transaction() + 1);
 }
 
 TEST_F(StoreTest, ControllerWithoutTokenStartsAtTheNewestTransaction)
