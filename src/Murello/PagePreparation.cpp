@@ -178,6 +178,36 @@ QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, int paperGrey)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// A straight side of the paper: across = offset + slope * along, where along runs down the rows for the
+// left and right sides and along the columns for the top and bottom.
+struct Edge
+{
+    double offset = 0;
+    double slope = 0;
+    double at(double along) const { return offset + slope * along; }
+};
+
+// The least-squares line through the points, each taken as (along, across); none when they all share one along.
+template <typename Point, typename Along, typename Across>
+std::optional<Edge> leastSquaresEdge(const std::vector<Point> &points, Along along, Across across)
+{
+    double su = 0, sv = 0, suu = 0, suv = 0;
+    for (const Point &p : points) {
+        su += along(p);
+        sv += across(p);
+        suu += along(p) * along(p);
+        suv += along(p) * across(p);
+    }
+    const double n = double(points.size());
+    const double spread = n * suu - su * su;
+    if (spread <= 0)
+        return std::nullopt;
+    Edge edge;
+    edge.slope = (n * suv - su * sv) / spread;
+    edge.offset = (sv - edge.slope * su) / n;
+    return edge;
+}
+
 // The slope (columns per row) of a side of the paper in the mask, fitted through the first (or last) paper
 // pixel of each row of its middle part; none when the side is too ragged to be a cut edge.
 std::optional<double> sideSlope(PIX *mask, int x0, int y0, int w, int h, bool left)
@@ -201,19 +231,12 @@ std::optional<double> sideSlope(PIX *mask, int x0, int y0, int w, int h, bool le
     // A least-squares line, fitted again without the rows that stray from it (a notch, a fold, a shadow).
     double slope = 0;
     for (int round = 0; round < 2; ++round) {
-        double sy = 0, sx = 0, syy = 0, syx = 0;
-        for (const auto &[y, x] : points) {
-            sy += y;
-            sx += x;
-            syy += y * y;
-            syx += y * x;
-        }
-        const double n = double(points.size());
-        const double spread = n * syy - sy * sy;
-        if (spread <= 0)
+        const std::optional<Edge> line = leastSquaresEdge(
+            points, [](const auto &p) { return p.first; }, [](const auto &p) { return p.second; });
+        if (!line)
             return std::nullopt;
-        slope = (n * syx - sy * sx) / spread;
-        const double offset = (sx - slope * sy) / n;
+        const double offset = line->offset;
+        slope = line->slope;
         if (round == 0)
             std::erase_if(points, [&](const auto &p) { return std::abs(p.second - (offset + slope * p.first)) > 1.5; });
     }
@@ -222,14 +245,6 @@ std::optional<double> sideSlope(PIX *mask, int x0, int y0, int w, int h, bool le
     return slope;
 }
 
-// A straight side of the paper: across = offset + slope * along, where along runs down the rows for the
-// left and right sides and along the columns for the top and bottom.
-struct Edge
-{
-    double offset = 0;
-    double slope = 0;
-    double at(double along) const { return offset + slope * along; }
-};
 
 enum class Side { left, right, top, bottom };
 
@@ -262,19 +277,11 @@ std::optional<Edge> fittedEdge(std::vector<QPointF> points, int inwards, double 
     for (int round = 0; round < rounds; ++round) {
         if (points.size() < least)
             return std::nullopt;
-        double su = 0, sv = 0, suu = 0, suv = 0;
-        for (const QPointF &p : points) {
-            su += p.x();
-            sv += p.y();
-            suu += p.x() * p.x();
-            suv += p.x() * p.y();
-        }
-        const double n = double(points.size());
-        const double spread = n * suu - su * su;
-        if (spread <= 0)
+        const std::optional<Edge> line = leastSquaresEdge(
+            points, [](const QPointF &p) { return p.x(); }, [](const QPointF &p) { return p.y(); });
+        if (!line)
             return std::nullopt;
-        edge.slope = (n * suv - su * sv) / spread;
-        edge.offset = (sv - edge.slope * su) / n;
+        edge = *line;
         if (round == rounds - 1)
             break;
         double far = tolerance;
