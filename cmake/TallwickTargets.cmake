@@ -57,10 +57,41 @@ endfunction()
 # since they share a precompiled header, which must be compiled as its users are.
 set(TALLWICK_TEST_OPTIMISATION -O0)
 
-# tallwick_add_test(<name> LABEL <folder> SOURCES ... [DEPENDS ...] [ENVIRONMENT ...] [WIDGETS])
-# One GoogleTest executable registered with CTest under the folder's label.
+# Test code is compiled by clang where it is installed: unoptimised, GCC spends twice clang's time on
+# the objects of a test program, and they were nearly half of a full build. The libraries, the
+# application and the benchmarks stay GCC's, so that what the tests and benchmarks run is what a user
+# runs. Without clang the tests are GCC's too.
+option(TALLWICK_CLANG_TESTS "Compile the test code with clang when it is installed" ON)
+if(TALLWICK_CLANG_TESTS)
+  find_program(TALLWICK_TEST_CXX NAMES clang++-14 clang++)
+endif()
+
+# The headers every test program precompiles.
+set(TALLWICK_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <QString> <QVariant> <QList> <memory>)
+
+# tallwick_compile_as_test(<target> [PROJECT_COMPILER])
+# Test code: unoptimised, and compiled by the test compiler. Every target that shares the tests'
+# precompiled header calls this, since the header must be compiled as its users are. With
+# PROJECT_COMPILER the target stays GCC's: qpdf's headers do not compile with clang 14 in C++20.
+function(tallwick_compile_as_test target)
+  cmake_parse_arguments(ARG "PROJECT_COMPILER" "" "" ${ARGN})
+  target_compile_options(${target} PRIVATE ${TALLWICK_TEST_OPTIMISATION})
+  if(TALLWICK_TEST_CXX AND NOT ARG_PROJECT_COMPILER)
+    set(cache -)
+    if(CCACHE_PROGRAM)
+      set(cache ${CCACHE_PROGRAM})
+    endif()
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;CCACHE_DEPEND=true;${PROJECT_SOURCE_DIR}/cmake/test-compiler;${cache};${TALLWICK_TEST_CXX}")
+  endif()
+endfunction()
+
+# tallwick_add_test(<name> LABEL <folder> SOURCES ... [DEPENDS ...] [ENVIRONMENT ...] [WIDGETS]
+#   [PROJECT_COMPILER])
+# One GoogleTest executable registered with CTest under the folder's label. PROJECT_COMPILER: its
+# code includes qpdf's headers and is compiled by GCC, with a precompiled header of its own.
 function(tallwick_add_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "LABEL;TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;PROJECT_COMPILER" "LABEL;TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
   if(ARG_WIDGETS)
     # A widget application instead of a core one; the file only registers a factory.
     list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/WidgetApplication.cpp)
@@ -70,8 +101,16 @@ function(tallwick_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock tallwick_testsupport)
   # Test code is compiled without optimisation: it is nearly half of a full build's compiling and
   # compiles a quarter faster so, and a test spends its time in the libraries' optimised code.
-  target_compile_options(${name} PRIVATE ${TALLWICK_TEST_OPTIMISATION})
-  target_precompile_headers(${name} REUSE_FROM tallwick_testsupport)
+  if(ARG_PROJECT_COMPILER)
+    tallwick_compile_as_test(${name} PROJECT_COMPILER)
+  else()
+    tallwick_compile_as_test(${name})
+  endif()
+  if(ARG_PROJECT_COMPILER AND TALLWICK_TEST_CXX)
+    target_precompile_headers(${name} PRIVATE ${TALLWICK_TEST_PCH})
+  else()
+    target_precompile_headers(${name} REUSE_FROM tallwick_testsupport)
+  endif()
   set(env ${ARG_ENVIRONMENT})
   # Each test program keeps its temporary files, received receipts among them, in a folder of its
   # own, so that the start-up clean-up of another test running beside it cannot take them away.

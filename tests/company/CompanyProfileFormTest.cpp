@@ -463,9 +463,10 @@ TEST_F(CompanyProfileFormTest, KvKWarningFollowsTheRegisterNumberInTheNetherland
     };
     for (const auto& [number, warns] : cases) {
         CompanyProfileForm form;
+        const QString registerNumber = QString::fromLatin1(number);
         form.edit([&](Values& v) {
             v.country = QStringLiteral("NL");
-            v.registerNumber = QString::fromLatin1(number);
+            v.registerNumber = registerNumber;
         });
         EXPECT_EQ(form.showsKvKWarning(), warns) << number;
     }

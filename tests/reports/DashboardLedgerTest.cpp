@@ -246,6 +246,7 @@ TEST_F(DashboardLedgerTest, FollowsUnsavedChangesAndTheirRollback)
     EXPECT_EQ(figures.ledger->metrics(), full(false).metrics);
     EXPECT_EQ(cents(figures.ledger->metrics().revenueThisMonth), 11900);
     view().rollback();
+    view().processPendingChanges();
     EXPECT_EQ(figures.ledger->metrics(), full(false).metrics);
     EXPECT_EQ(cents(figures.ledger->metrics().outstandingReceivables), 11900);
 }

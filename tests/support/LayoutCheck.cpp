@@ -32,6 +32,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <optional>
 
 namespace LayoutCheck {
 
@@ -473,18 +474,10 @@ QList<QRect> endlessAreas(QWidget* screen)
     return areas;
 }
 
-// Geometry and the drawn pixels: animations of colour and opacity move no widget.
-QString signature(QWidget* screen)
+// Where every shown widget stands, with the range of each scroll bar.
+QString geometry(QWidget* screen)
 {
-    QImage drawn = screen->grab().toImage();
-    if (const QList<QRect> busy = endlessAreas(screen); !busy.isEmpty()) {
-        // The painter works in the image's device-independent pixels.
-        QPainter painter(&drawn);
-        for (const QRect& area : busy)
-            painter.fillRect(area, Qt::black);
-    }
-    QString text = sizeText(screen->size()) + QLatin1Char('#')
-        + QString::number(qHash(QByteArrayView(drawn.constBits(), drawn.sizeInBytes())));
+    QString text = sizeText(screen->size());
     const QList<QWidget*> widgets = screen->findChildren<QWidget*>();
     for (const QWidget* widget : widgets) {
         if (!widget->isVisibleTo(screen))
@@ -495,6 +488,19 @@ QString signature(QWidget* screen)
             text += QStringLiteral("[%1,%2,%3,%4]").arg(bar->minimum()).arg(bar->maximum()).arg(bar->pageStep()).arg(bar->value());
     }
     return text;
+}
+
+// The drawn pixels: animations of colour and opacity move no widget, but they change the picture.
+size_t pixels(QWidget* screen)
+{
+    QImage drawn = screen->grab().toImage();
+    if (const QList<QRect> busy = endlessAreas(screen); !busy.isEmpty()) {
+        // The painter works in the image's device-independent pixels.
+        QPainter painter(&drawn);
+        for (const QRect& area : busy)
+            painter.fillRect(area, Qt::black);
+    }
+    return qHash(QByteArrayView(drawn.constBits(), drawn.sizeInBytes()));
 }
 
 bool animating(QWidget* screen)
@@ -529,13 +535,27 @@ void settle(QWidget* screen)
     QElapsedTimer clock;
     clock.start();
     QString last;
+    std::optional<size_t> drawn;
     int stableRounds = 0;
     while (clock.elapsed() < 4000 && stableRounds < 3) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         TestSupport::spin(15);
-        const QString now = signature(screen);
-        stableRounds = (now == last && !animating(screen)) ? stableRounds + 1 : 0;
-        last = now;
+        const QString now = geometry(screen);
+        if (now != last || animating(screen)) {
+            last = now;
+            stableRounds = 0;
+            drawn.reset();
+            continue;
+        }
+        // Drawing the whole screen is the dear part: the pixels are compared only over the last two
+        // rounds of a geometry that has held for three, and the screen has settled once they agree.
+        ++stableRounds;
+        if (stableRounds < 2)
+            continue;
+        const size_t picture = pixels(screen);
+        if (drawn && *drawn != picture)
+            stableRounds = 2;
+        drawn = picture;
     }
 }
 

@@ -172,7 +172,7 @@ protected:
 
 TEST_F(SearchProviderTest, IntrospectionEqualsTheInterfacesDebianShips)
 {
-    const auto introspected = [this](const char* path) {
+    const auto introspected = [](const char* path) {
         const ClientRun run = runClient(QStringLiteral("gdbus"),
             { QStringLiteral("introspect"), QStringLiteral("--session"), QStringLiteral("--xml"), QStringLiteral("--dest"),
                 QLatin1String(SearchProviderService::serviceName), QStringLiteral("--object-path"), QLatin1String(path) },

@@ -176,7 +176,7 @@ TEST_F(SubmitFeedbackViewTest, AnUnansweredSendingIsCheckedBeforeItIsSentAgain)
         { "stalled, and it did not arrive", stalled, false },
     };
     for (const Case& c : cases) {
-        server.setHandler([this, &c](const RecordedRequest& request) {
+        server.setHandler([&c](const RecordedRequest& request) {
             if (request.method == "POST")
                 return c.answer;
             QJsonObject mine = itemJson(QStringLiteral("angekommen"));

@@ -237,7 +237,6 @@ protected:
 TEST_F(ExpenseEditorOriginalTest, ThreeDroppedPDFsMakeTheFirstTheOriginalAndSendTheOthersToTheIntake)
 {
     static QStringList intakePaths;
-    static std::optional<QUuid> intakeReceiver;
     intakePaths.clear();
     ReceiptInbox& inbox = ReceiptInbox::shared();
     inbox.setScheduler([](std::chrono::milliseconds, std::function<void()>) { });
