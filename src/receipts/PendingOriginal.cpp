@@ -20,8 +20,14 @@ PendingOriginal PendingOriginal::made(QString fileName, QString contentType, qin
 PendingOriginal PendingOriginal::inMemory(
     QByteArray bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind)
 {
-    const qint64 byteSize = bytes.size();
     QString sha256 = ExpenseDocument::sha256Hex(bytes);
+    return inMemory(std::move(bytes), std::move(fileName), std::move(contentType), sourceKind, std::move(sha256));
+}
+
+PendingOriginal PendingOriginal::inMemory(
+    QByteArray bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind, QString sha256)
+{
+    const qint64 byteSize = bytes.size();
     return made(std::move(fileName), std::move(contentType), byteSize, std::move(sha256), sourceKind,
         Storage { std::move(bytes), {}, {} });
 }
@@ -36,7 +42,14 @@ PendingOriginal PendingOriginal::withReader(
 PendingOriginal PendingOriginal::inTemporaryFile(std::shared_ptr<const ReceiptTempFile> temporary,
     const QByteArray& bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind)
 {
-    return made(std::move(fileName), std::move(contentType), bytes.size(), ExpenseDocument::sha256Hex(bytes), sourceKind,
+    return inTemporaryFile(std::move(temporary), bytes, std::move(fileName), std::move(contentType), sourceKind,
+        ExpenseDocument::sha256Hex(bytes));
+}
+
+PendingOriginal PendingOriginal::inTemporaryFile(std::shared_ptr<const ReceiptTempFile> temporary,
+    const QByteArray& bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind, QString sha256)
+{
+    return made(std::move(fileName), std::move(contentType), bytes.size(), std::move(sha256), sourceKind,
         Storage { std::nullopt, {}, std::move(temporary) });
 }
 

@@ -34,6 +34,12 @@ public:
     // A file whose bytes wait in a temporary file; the digest is taken from the bytes written there.
     static PendingOriginal inTemporaryFile(std::shared_ptr<const ReceiptTempFile> file, const QByteArray& bytes,
         QString fileName, QString contentType, ExpenseSourceKind sourceKind);
+    // The same two with the SHA-256 the caller already took of these bytes, so that a file of megabytes is
+    // hashed once.
+    static PendingOriginal inMemory(
+        QByteArray bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind, QString sha256);
+    static PendingOriginal inTemporaryFile(std::shared_ptr<const ReceiptTempFile> file, const QByteArray& bytes,
+        QString fileName, QString contentType, ExpenseSourceKind sourceKind, QString sha256);
 
     QUuid id;
     QString fileName;

@@ -210,13 +210,14 @@ Loaded makePendingOriginal(const QByteArray& data, const QString& fileName, cons
     else
         kind = *sourceKind;
 
+    // The digest the stored original carries, taken once: a photo runs to megabytes.
+    QString digest = ExpenseDocument::sha256Hex(data);
     std::optional<ReceiptRecognitionDraft> recognition;
     const bool isImage = FileTypes::conforms(*type, FileTypes::image);
     if (!eInvoice && reading.recognizes && (isPDF || isImage)) {
         // Read through the cache under the digest the stored original carries, so that the review and the
         // editor of the expense take this reading instead of recognising the file once more.
-        recognition
-            = ReceiptRecognition::draft(data, ExpenseDocument::sha256Hex(data), reading.identity, reading.extraction);
+        recognition = ReceiptRecognition::draft(data, digest, reading.identity, reading.extraction);
         // A photo is only ever taken for its text: when nothing could be read, the expense says so (no total
         // was found) instead of opening as if the photo had not been looked at.
         if (!recognition && isImage) {
@@ -230,8 +231,8 @@ Loaded makePendingOriginal(const QByteArray& data, const QString& fileName, cons
     Result<std::shared_ptr<const ReceiptTempFile>> stored
         = ReceiptTempFile::write(data, FileTypes::preferredExtension(*type));
     PendingOriginal original = stored.ok()
-        ? PendingOriginal::inTemporaryFile(stored.value(), data, name, *type, kind)
-        : PendingOriginal::inMemory(data, name, *type, kind);
+        ? PendingOriginal::inTemporaryFile(stored.value(), data, name, *type, kind, std::move(digest))
+        : PendingOriginal::inMemory(data, name, *type, kind, std::move(digest));
     original.eInvoice = std::move(eInvoice);
     original.hasUnreadableEInvoiceData = hasUnreadableEInvoiceData;
     original.unreadableEInvoiceReason = std::move(unreadableEInvoiceReason);
