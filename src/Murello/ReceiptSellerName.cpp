@@ -245,7 +245,9 @@ QHash<QString, SecondSpelling> secondSpellings(const TextLayout &layout, const Q
             ++linesWithName;
             continue;
         }
-        if (segment.confidence < leastNameConfidence)
+        // A street or a slogan that sounds like the name is no spelling of it.
+        if (segment.confidence < leastNameConfidence || isAddressLine(segment)
+            || Lexicon::regex(Pattern::sloganLine).isMatchedIn(segment.text))
             continue;
         QSet<QString> seen;
         QString joined = segment.folded;
@@ -312,10 +314,11 @@ std::optional<QString> mendedWord(
     const QString key = fold(word);
     if (key.size() < 4 || !isLetterWord(word))
         return std::nullopt;
+    const bool diacritics = word.toLower() != key;
+    if (diacritics && spellings.contains(fold(transliterated(word))))
+        return std::nullopt;
     if (const auto same = spellings.constFind(key); same != spellings.cend()) {
-        const bool diacritics = word.toLower() != key;
-        if (!diacritics || same->written.compare(word, Qt::CaseInsensitive) == 0
-            || spellings.contains(fold(transliterated(word))))
+        if (!diacritics || same->written.compare(word, Qt::CaseInsensitive) == 0)
             return std::nullopt;
         if (same->domain || same->count >= 2)
             return inCaseOf(word, same->written);
