@@ -383,6 +383,73 @@ TEST(SellerPartyTest, ANameReadLetterSpacedOrBrokenIsWrittenAsTheShopPrintsIt)
     }
 }
 
+// A name read amiss at the head is mended from the receipt's second spelling of it, in the name's own case;
+// a name read right, a street and a single reading as unsure as the name's own leave it as it is.
+TEST(SellerPartyTest, ANameReadAmissTakesTheSpellingTheReceiptPrintsAgain)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList head;
+        QStringList foot;
+        QString seller;
+        // Lines read less sure than the rest, with their confidence.
+        QList<std::pair<QString, float>> unsure = {};
+    };
+    const QString street = u"Detmolder Str. 4"_qs;
+    const QString town = u"33102 Paderborn"_qs;
+    const QString total = u"SUMME EUR  28,81"_qs;
+    const QList<Case> cases {
+        { "a digit read before the name, its mail address below",
+            { u"7 Thalia"_qs, u"Westernstraße 2"_qs, u"33098 Paderborn"_qs, u"thalia.paderborn@thalia.de"_qs, total },
+            {}, u"Thalia"_qs },
+        { "a sign glued to the name, the closing line naming it",
+            { u"»Thalia"_qs, u"Westernstraße 2"_qs, u"33098 Paderborn"_qs, total },
+            { u"Ihr Thalia Team"_qs }, u"Thalia"_qs },
+        { "a space inside the word, the domain read a letter amiss but as one word",
+            { u"Mark tkauf Lehr"_qs, street, town, u"www. mark tkaut .de"_qs, total }, {}, u"Marktkauf Lehr"_qs },
+        { "a letter misread, the domain and the closing line printing it right",
+            { u"Marktkaut Lehr"_qs, street, town, u"www.marktkauf-lehr.de"_qs, total },
+            { u"Vielen Dank für Ihren Einkauf bei Marktkauf"_qs }, u"Marktkauf Lehr"_qs },
+        { "a letter misread in capitals, the domain read surer than the name",
+            { u"MARKTKAUT LEHR"_qs, street, town, u"www.marktkauf-lehr.de"_qs, total }, {}, u"MARKTKAUF LEHR"_qs,
+            { { u"MARKTKAUT LEHR"_qs, 0.62f } } },
+        { "a diacritic read into the name, the domain without it",
+            { u"Marktkäuf Lehr"_qs, street, town, u"www.marktkauf-lehr.de"_qs, total }, {}, u"Marktkauf Lehr"_qs },
+        { "a single reading as sure as the name's leaves the name as read",
+            { u"Marktkaut Lehr"_qs, street, town, u"www.marktkauf-lehr.de"_qs, total }, {}, u"Marktkaut Lehr"_qs },
+        { "an umlaut the domain writes as two letters is no misread",
+            { u"Bäckerei Kröger"_qs, street, town, u"www.baeckerei-kroeger.de"_qs, total }, {},
+            u"Bäckerei Kröger"_qs, { { u"Bäckerei Kröger"_qs, 0.62f } } },
+        { "a name the receipt prints elsewhere as read is kept over a near miss printed twice",
+            { u"Thalia"_qs, u"Westernstraße 2"_qs, u"33098 Paderborn"_qs, u"www.thalia.de"_qs, total },
+            { u"THALTA BUCHHANDLUNG"_qs, u"THALTA KUNDENSERVICE"_qs }, u"Thalia"_qs },
+        { "a street that sounds like the name is no spelling of it",
+            { u"Markt Lehnen"_qs, u"Lehner Weg 4"_qs, town, total }, { u"Lehner Weg 4, 33102 Paderborn"_qs },
+            u"Markt Lehnen"_qs },
+        { "two words in capitals stay apart where a domain writes them as one",
+            { u"MEDIA MARKT"_qs, street, town, total }, { u"www.mediamarkt-club.de"_qs }, u"MEDIA MARKT"_qs },
+    };
+    for (const Case &c : cases) {
+        QStringList lines = c.head;
+        lines += lowOnPage(c.foot);
+        Murello::TextPage page = gridPage(lines);
+        page.source = ReceiptTextSource::ocr;
+        for (TextWord &word : page.words) {
+            word.confidence = 0.9f;
+            for (const auto &[line, confidence] : c.unsure) {
+                if (line.split(u' ').contains(word.text.trimmed()))
+                    word.confidence = confidence;
+            }
+        }
+        ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
+        analyzer.prepare();
+        const PartyAnalysis party = analyzer.analyzeParty();
+        ASSERT_TRUE(party.sellerName.has_value()) << c.what;
+        EXPECT_EQ(party.sellerName->value, c.seller) << c.what;
+    }
+}
+
 TEST(SellerPartyTest, TheShopIsNamedOverItsOwnerAndByTheNameItRepeatsOverALegalNamePrintedOnce)
 {
     // Lines as the recogniser read them from real receipts (softmatic/vision-data, 2D/Receipts, CC-BY-4.0).
