@@ -2,27 +2,16 @@
 #include "invoices/views/AddAttachmentChip.h"
 
 #include "store/LocalizedStrings.h"
-#include "ui/views/DesignTokens.h"
-#include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
 
 #include <QMenu>
 
-AddAttachmentChip::AddAttachmentChip(QWidget* parent)
-    : QPushButton(SymbolIcon::icon(QStringLiteral("plus"), DesignTokens::primary()),
-          LocalizedStrings::text(QStringLiteral("Anhang")), parent)
+AddAttachmentChip::AddAttachmentChip(QWidget* parent) : AddFieldChip(QStringLiteral("Anhang"), parent)
 {
     setObjectName(QStringLiteral("addAttachmentChip"));
-    setCursor(Qt::PointingHandCursor);
-    setFont(ScaledFont::font(FontSpec(TextStyle::Subheadline)));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QPushButton { padding: 6px 12px; border-radius: 14px; background: %1; border: 1px "
-                                 "solid %2; } QPushButton::menu-indicator { width: 0; image: none; }")
-                      .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.06).name(QColor::HexArgb),
-                          DesignTokens::border().name(QColor::HexArgb)));
-    auto* menu = new QMenu(this);
-    addSourceEntries(*menu, [this](AttachmentSource source) { Q_EMIT sourceChosen(source); });
-    setMenu(menu);
+    m_menu = new QMenu(this);
+    addSourceEntries(*m_menu, [this](AttachmentSource source) { Q_EMIT sourceChosen(source); });
+    connect(this, &QAbstractButton::clicked, this, [this] { m_menu->popup(mapToGlobal(rect().bottomLeft())); });
 }
 
 void AddAttachmentChip::addSourceEntries(QMenu& menu, const std::function<void(AttachmentSource)>& choose)

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "invoices/editor_views/DeliveryAddressFields.h"
 #include "invoices/editor_views/SymbolCaption.h"
+#include "invoices/views/AddAttachmentChip.h"
 #include "invoices/views/AttachmentDropTarget.h"
 #include "invoices/views/AttachmentPreviewSheet.h"
 #include "invoices/views/AttachmentRow.h"
@@ -50,6 +51,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -266,6 +268,31 @@ TEST_F(InvoiceEditorCardsTest, AllPartsShownAndAnAttachmentPresentLeaveNoChipRow
     EXPECT_EQ(card->shownChips(), QStringList { QStringLiteral("Anhang") });
     screen.addLoadedAttachments({ loaded(pngBytes(40, 30), QStringLiteral("Foto.png")) }, {});
     EXPECT_TRUE(card->shownChips().isEmpty());
+}
+
+// The chip of the first attachment stands among the other chips in their look, and offers both sources.
+TEST_F(InvoiceEditorCardsTest, TheAttachmentChipLooksLikeTheOtherChipsAndOffersBothSources)
+{
+    InvoiceEditorView& screen = open();
+    LayoutCheck::settle(&screen);
+    auto* chip = screen.findChild<AddAttachmentChip*>();
+    auto* order = screen.findChild<AddFieldChip*>(QStringLiteral("Bestellnummer"));
+    ASSERT_NE(chip, nullptr);
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(chip->isVisible());
+    EXPECT_EQ(chip->height(), order->height());
+    EXPECT_EQ(chip->font(), order->font());
+    EXPECT_EQ(chip->padding(), order->padding());
+    QList<AttachmentSource> chosen;
+    QObject::connect(chip, &AddAttachmentChip::sourceChosen, chip, [&chosen](AttachmentSource source) { chosen << source; });
+    chip->click();
+    ASSERT_TRUE(TestSupport::waitUntil([chip] { return chip->menu()->isVisible(); }));
+    QAction* photos = chip->menu()->findChild<QAction*>(QStringLiteral("choosePhotos"));
+    ASSERT_NE(photos, nullptr);
+    EXPECT_NE(chip->menu()->findChild<QAction*>(QStringLiteral("chooseFiles")), nullptr);
+    photos->trigger();
+    chip->menu()->close();
+    EXPECT_EQ(chosen, QList<AttachmentSource> { AttachmentSource::photos });
 }
 
 TEST_F(InvoiceEditorCardsTest, DeliveryAddressTakesOverTheClientsAddressInAllSixFields)
