@@ -77,12 +77,13 @@ function(tallwick_compile_as_test target)
   cmake_parse_arguments(ARG "PROJECT_COMPILER" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE ${TALLWICK_TEST_OPTIMISATION})
   if(TALLWICK_TEST_CXX AND NOT ARG_PROJECT_COMPILER)
-    set(cache -)
+    # The compiler cache runs as for the project's own units, with the same settings.
+    set(launcher ${PROJECT_SOURCE_DIR}/cmake/test-compiler - ${TALLWICK_TEST_CXX})
     if(CCACHE_PROGRAM)
-      set(cache ${CCACHE_PROGRAM})
+      set(launcher ${CMAKE_COMMAND} -E env ${TALLWICK_CCACHE_ENV} ${PROJECT_SOURCE_DIR}/cmake/test-compiler
+        ${CCACHE_PROGRAM} ${TALLWICK_TEST_CXX})
     endif()
-    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
-      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;CCACHE_DEPEND=true;${PROJECT_SOURCE_DIR}/cmake/test-compiler;${cache};${TALLWICK_TEST_CXX}")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
   endif()
 endfunction()
 
@@ -101,11 +102,11 @@ function(tallwick_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock tallwick_testsupport)
   # Test code is compiled without optimisation: it is nearly half of a full build's compiling and
   # compiles a quarter faster so, and a test spends its time in the libraries' optimised code.
+  set(compiler)
   if(ARG_PROJECT_COMPILER)
-    tallwick_compile_as_test(${name} PROJECT_COMPILER)
-  else()
-    tallwick_compile_as_test(${name})
+    set(compiler PROJECT_COMPILER)
   endif()
+  tallwick_compile_as_test(${name} ${compiler})
   if(ARG_PROJECT_COMPILER AND TALLWICK_TEST_CXX)
     target_precompile_headers(${name} PRIVATE ${TALLWICK_TEST_PCH})
   else()

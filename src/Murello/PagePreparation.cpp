@@ -245,7 +245,6 @@ std::optional<double> sideSlope(PIX *mask, int x0, int y0, int w, int h, bool le
     return slope;
 }
 
-
 enum class Side { left, right, top, bottom };
 
 bool runsDown(Side side)

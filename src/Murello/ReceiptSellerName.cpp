@@ -147,17 +147,26 @@ QString compactLetters(const QString &text)
     return compact;
 }
 
-// The names of the web and mail domains the document prints ("www.marktkauf-lehr.de" gives "marktkauf-lehr"),
-// read with the spaces recognition puts into them removed.
+// The names of the web and mail domains a line prints ("www.marktkauf-lehr.de" gives "marktkauf-lehr"), read
+// with the spaces recognition puts into them removed.
+QStringList domainNamesOf(const TextSegment &segment)
+{
+    QString joined = segment.folded;
+    joined.remove(u' ');
+    QStringList names;
+    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::domainName).matches(joined)) {
+        const TextRange label = match.group(1);
+        names.append(joined.mid(label.location, label.length));
+    }
+    return names;
+}
+
+// The names of the web and mail domains the document prints, each once.
 QStringList domainNames(const TextLayout &layout)
 {
     QStringList names;
     for (const TextSegment &segment : layout.segments) {
-        QString joined = segment.folded;
-        joined.remove(u' ');
-        for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::domainName).matches(joined)) {
-            const TextRange label = match.group(1);
-            const QString name = joined.mid(label.location, label.length);
+        for (const QString &name : domainNamesOf(segment)) {
             if (!names.contains(name))
                 names.append(name);
         }
@@ -190,6 +199,9 @@ std::optional<QString> spelledAsDomain(const QString &name, const QStringList &d
 }
 
 qsizetype letterCount(const QString &text);
+// A piece of a line too short to be a word: at most two characters, fewer than two of them letters (a logo's
+// mark, a stray digit).
+bool isStrayPiece(const QString &piece);
 
 // A word the document prints away from the name's own line, as a second spelling of one of its words: the
 // letters of a line's word, or the name of a web or mail domain (which has neither case nor diacritics).
@@ -250,12 +262,9 @@ QHash<QString, SecondSpelling> secondSpellings(const TextLayout &layout, const Q
             || Lexicon::regex(Pattern::sloganLine).isMatchedIn(segment.text))
             continue;
         QSet<QString> seen;
-        QString joined = segment.folded;
-        joined.remove(u' ');
-        const QList<MurelloRegex::Match> domains = Lexicon::regex(Pattern::domainName).matches(joined);
-        for (const MurelloRegex::Match &match : domains) {
-            const TextRange label = match.group(1);
-            for (const QString &part : joined.mid(label.location, label.length).split(u'-', Qt::SkipEmptyParts)) {
+        const QStringList domains = domainNamesOf(segment);
+        for (const QString &domain : domains) {
+            for (const QString &part : domain.split(u'-', Qt::SkipEmptyParts)) {
                 if (std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.isLetter(); }))
                     add(part, segment.confidence, true, seen);
             }
@@ -377,7 +386,7 @@ QString mendedSellerName(const QString &name, const TextLayout &layout)
 
     QStringList pieces = name.split(u' ', Qt::SkipEmptyParts);
     // A stray digit or sign before the name, apart or glued on.
-    if (pieces.size() > 1 && pieces.first().size() <= 2 && letterCount(pieces.first()) < 2 && printed(pieces.at(1)))
+    if (pieces.size() > 1 && isStrayPiece(pieces.first()) && printed(pieces.at(1)))
         pieces.removeFirst();
     if (!pieces.isEmpty() && !pieces.first().at(0).isLetter()) {
         qsizetype letters = 0;
@@ -516,6 +525,11 @@ qsizetype letterCount(const QString &text)
     return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
 }
 
+bool isStrayPiece(const QString &piece)
+{
+    return piece.size() <= 2 && letterCount(piece) < 2;
+}
+
 bool namesABusiness(const TextSegment &segment)
 {
     return Lexicon::regex(Pattern::businessKind).isMatchedIn(segment.folded)
@@ -527,12 +541,9 @@ bool namesABusiness(const TextSegment &segment)
 QString withoutStrayPieces(const QString &text)
 {
     QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
-    const auto stray = [](const QString &piece) {
-        return piece.size() <= 2 && letterCount(piece) < 2;
-    };
-    while (pieces.size() > 1 && stray(pieces.first()))
+    while (pieces.size() > 1 && isStrayPiece(pieces.first()))
         pieces.removeFirst();
-    while (pieces.size() > 1 && stray(pieces.last()))
+    while (pieces.size() > 1 && isStrayPiece(pieces.last()))
         pieces.removeLast();
     return pieces.join(u' ');
 }

@@ -40,13 +40,6 @@ PendingOriginal PendingOriginal::withReader(
 }
 
 PendingOriginal PendingOriginal::inTemporaryFile(std::shared_ptr<const ReceiptTempFile> temporary,
-    const QByteArray& bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind)
-{
-    return inTemporaryFile(std::move(temporary), bytes, std::move(fileName), std::move(contentType), sourceKind,
-        ExpenseDocument::sha256Hex(bytes));
-}
-
-PendingOriginal PendingOriginal::inTemporaryFile(std::shared_ptr<const ReceiptTempFile> temporary,
     const QByteArray& bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind, QString sha256)
 {
     return made(std::move(fileName), std::move(contentType), bytes.size(), std::move(sha256), sourceKind,

@@ -31,13 +31,11 @@ public:
     // A file whose bytes are read when needed; size and digest as the loader measured them.
     static PendingOriginal withReader(Reader reader, QString fileName, QString contentType, qint64 byteSize,
         QString sha256, ExpenseSourceKind sourceKind);
-    // A file whose bytes wait in a temporary file; the digest is taken from the bytes written there.
-    static PendingOriginal inTemporaryFile(std::shared_ptr<const ReceiptTempFile> file, const QByteArray& bytes,
-        QString fileName, QString contentType, ExpenseSourceKind sourceKind);
-    // The same two with the SHA-256 the caller already took of these bytes, so that a file of megabytes is
+    // The same with the SHA-256 the caller already took of these bytes, so that a file of megabytes is
     // hashed once.
     static PendingOriginal inMemory(
         QByteArray bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind, QString sha256);
+    // A file whose bytes wait in a temporary file, with the SHA-256 the caller took of the bytes written there.
     static PendingOriginal inTemporaryFile(std::shared_ptr<const ReceiptTempFile> file, const QByteArray& bytes,
         QString fileName, QString contentType, ExpenseSourceKind sourceKind, QString sha256);
 
