@@ -304,6 +304,7 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
     quantityColumn->addWidget(caption(QStringLiteral("Menge"), m_amounts));
     quantityColumn->addLayout(quantityRow);
     quantityColumn->addWidget(m_quantity->hint());
+    quantityColumn->addStretch();
     quantityGroup->addLayout(quantityColumn);
     if (m_builtShape->regular) {
         m_vatMenu = new VATRateMenu(m_line, m_inputs.vatChoices, m_amounts);
@@ -313,7 +314,7 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
                 row.vatCategoryRaw = changed.vatCategoryRaw;
             });
         });
-        quantityGroup->addWidget(m_vatMenu, 0, Qt::AlignBottom);
+        quantityGroup->addWidget(m_vatMenu, 0, Qt::AlignTop);
     }
     amounts->addLayout(quantityGroup);
 
@@ -327,7 +328,9 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
         if (value)
             edit([&](LineItemFormData& row) { row.unitPrice = *value; });
     });
-    priceGroup->addWidget(m_price, 1);
+    // The columns keep room below for their hints, each of its own height: they line up by their
+    // captions at the top, so that quantity, VAT, price and sum read as one row.
+    priceGroup->addWidget(m_price, 1, Qt::AlignTop);
     auto* sumColumn = new QVBoxLayout;
     sumColumn->setSpacing(4);
     auto* sumCaption = caption(QStringLiteral("Summe"), m_amounts);
@@ -337,6 +340,7 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
     m_sum->setAlignment(Qt::AlignRight);
     m_sum->setContentsMargins(0, 6, 0, 0);
     sumColumn->addWidget(m_sum);
+    sumColumn->addStretch();
     priceGroup->addLayout(sumColumn);
     amounts->addLayout(priceGroup, 1);
     block->addLayout(amounts);

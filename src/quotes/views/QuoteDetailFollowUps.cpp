@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using LocalizedStrings::text;
@@ -72,9 +74,49 @@ StyledLabel* followUpPassive(StyledLabel* label)
     return label;
 }
 
+// The status after a row's amount, as wide as the widest status of its card: the amounts of the rows
+// then stand in one column whatever their statuses, at every text size.
+class FollowUpStatusLabel final : public StyledLabel
+{
+public:
+    FollowUpStatusLabel(const QString& text, const FontSpec& font, const QColor& color, QStringList column)
+        : StyledLabel(text, font, color)
+        , m_column(std::move(column))
+    {
+    }
+    QSize sizeHint() const override { return widened(StyledLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return widened(StyledLabel::minimumSizeHint()); }
+
+private:
+    // Measured as the label measures its own text, so that the widest status gives each label the
+    // same width to the pixel.
+    int textWidth(const QString& text) const
+    {
+        return fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), int(alignment()), text).width();
+    }
+    QSize widened(QSize hint) const
+    {
+        const int frame = hint.width() - textWidth(text());
+        for (const QString& status : m_column)
+            hint.setWidth(std::max(hint.width(), textWidth(status) + frame));
+        return hint;
+    }
+    QStringList m_column;
+};
+
+QStringList statusColumn(const QList<Invoice*>& invoices)
+{
+    QStringList names;
+    for (const Invoice* invoice : invoices)
+        names.append(DocumentStatus::fromStored(invoice->statusRaw()).displayName());
+    return names;
+}
+
 // One invoice: number (and "Im Papierkorb") over its date, the amount and the status in its colour;
-// the whole row opens the invoice unless it is in the trash.
-QAbstractButton* followUpInvoiceRow(const Invoice& invoice, const QuoteDetailFollowUps::Actions& actions, bool markTrash)
+// the whole row opens the invoice unless it is in the trash. `statuses` are those of all rows of the
+// card.
+QAbstractButton* followUpInvoiceRow(
+    const Invoice& invoice, const QuoteDetailFollowUps::Actions& actions, bool markTrash, const QStringList& statuses)
 {
     const DocumentStatus status = DocumentStatus::fromStored(invoice.statusRaw());
     const bool trashed = markTrash && invoice.isTrashed();
@@ -104,8 +146,10 @@ QAbstractButton* followUpInvoiceRow(const Invoice& invoice, const QuoteDetailFol
     const bool muted = status == DocumentStatus::cancelled || trashed;
     line->addWidget(followUpPassive(new StyledLabel(CurrencyStore::format(invoice.grossTotal()),
         FontSpec(TextStyle::Body, QFont::DemiBold, true), muted ? DesignTokens::secondary() : DesignTokens::primary())));
-    line->addWidget(followUpPassive(
-        new StyledLabel(status.displayName(), FontSpec(TextStyle::Subheadline, QFont::Medium), followUpStatusColor(status))));
+    auto* statusLabel = new FollowUpStatusLabel(
+        status.displayName(), FontSpec(TextStyle::Subheadline, QFont::Medium), followUpStatusColor(status), statuses);
+    statusLabel->setObjectName(QStringLiteral("invoiceStatus"));
+    line->addWidget(followUpPassive(statusLabel));
     if (trashed) {
         row->setEnabled(false);
     } else {
@@ -140,8 +184,9 @@ CardContainer* QuoteDetailFollowUps::deposits(const Quote& quote, const QList<In
     card->setObjectName(QStringLiteral("depositsCard"));
     QVBoxLayout* column = card->contentLayout();
     column->setSpacing(0);
+    const QStringList statuses = statusColumn(depositInvoices);
     for (const Invoice* deposit : depositInvoices) {
-        column->addWidget(followUpInvoiceRow(*deposit, actions, false));
+        column->addWidget(followUpInvoiceRow(*deposit, actions, false, statuses));
         column->addWidget(FollowUpSheetParts::divider());
     }
     const QuoteDetailContent::Deposits summary = QuoteDetailContent::deposits(quote, depositInvoices);
@@ -173,8 +218,9 @@ CardContainer* QuoteDetailFollowUps::partialInvoices(const Quote& quote, const Q
     card->setObjectName(QStringLiteral("partialInvoicesCard"));
     QVBoxLayout* column = card->contentLayout();
     column->setSpacing(0);
+    const QStringList statuses = statusColumn(invoices);
     for (const Invoice* invoice : invoices) {
-        column->addWidget(followUpInvoiceRow(*invoice, actions, true));
+        column->addWidget(followUpInvoiceRow(*invoice, actions, true, statuses));
         column->addWidget(FollowUpSheetParts::divider());
     }
     const QuoteDetailContent::Billed billed = QuoteDetailContent::billed(quote);

@@ -15,6 +15,7 @@
 #include "ui/views/QuantityField.h"
 #include "invoices/editor_views/TaxModePicker.h"
 #include "invoices/editor_views/VATChoiceHint.h"
+#include "invoices/editor_views/VATRateMenu.h"
 #include "invoices/views/InvoiceTaxCard.h"
 #include "invoices/views/InvoiceTotalsSummary.h"
 #include "model/Client.h"
@@ -82,6 +83,46 @@ protected:
         client->setPostalCode(QStringLiteral("80331"));
         client->setCity(QStringLiteral("München"));
         return client;
+    }
+    // The amounts of an opened position stand in columns, each a caption above its field and room for a
+    // hint below; columns that share a row begin at one height, or the captions and fields stagger.
+    static void expectAmountColumnsLineUp(LineItemEditForm* form, const QString& where)
+    {
+        ASSERT_NE(form, nullptr) << where.toStdString();
+        const auto caption = [form](const QString& text) -> QWidget* {
+            for (StyledLabel* label : form->findChildren<StyledLabel*>())
+                if (label->text() == text && label->isVisible())
+                    return label;
+            return nullptr;
+        };
+        // Each column from the top of its caption to the bottom of its field.
+        const struct
+        {
+            QString name;
+            QWidget* top;
+            QWidget* bottom;
+        } columns[] = {
+            { QStringLiteral("Menge"), caption(QStringLiteral("Menge")), form->quantityField() },
+            { QStringLiteral("MwSt."), form->vatMenu(), form->vatMenu() },
+            { QStringLiteral("Einzelpreis"), form->priceField(), form->priceField() },
+            { QStringLiteral("Summe"), caption(QStringLiteral("Summe")), form->sumLabel() },
+        };
+        const auto inForm = [form](QWidget* widget) { return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size()); };
+        QList<QPair<QString, QRect>> rects;
+        for (const auto& column : columns) {
+            ASSERT_NE(column.top, nullptr) << where.toStdString() << ": " << column.name.toStdString();
+            ASSERT_NE(column.bottom, nullptr) << where.toStdString() << ": " << column.name.toStdString();
+            const QRect top = inForm(column.top);
+            rects.append({ column.name, QRect(top.topLeft(), QPoint(top.right(), inForm(column.bottom).bottom())) });
+        }
+        const auto beside = [](const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); };
+        ASSERT_TRUE(beside(rects[0].second, rects[1].second)) << where.toStdString() << ": quantity and VAT share a row";
+        for (qsizetype i = 0; i < rects.size(); ++i)
+            for (qsizetype j = i + 1; j < rects.size(); ++j)
+                if (beside(rects[i].second, rects[j].second))
+                    EXPECT_EQ(rects[i].second.top(), rects[j].second.top())
+                        << where.toStdString() << ": " << rects[i].first.toStdString() << " and "
+                        << rects[j].first.toStdString();
     }
     void fillPositions(InvoiceEditorViewModel& model)
     {
@@ -425,6 +466,12 @@ TEST_F(InvoiceEditorViewTest, PicturesOfTheScreen)
         screen.model().updateLineItem(text);
         screen.lineItems()->setEditingLineItemID(screen.model().lineItems().at(1).id);
         savePicture(QStringLiteral("invoice-editor-standard.png"));
+        for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+            screen.resize(size);
+            LayoutCheck::settle(&screen);
+            expectAmountColumnsLineUp(screen.lineItems()->positionRow(screen.model().lineItems().at(1).id)->editForm(),
+                QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+        }
     }
     {
         InvoiceEditorView::Inputs inputs;

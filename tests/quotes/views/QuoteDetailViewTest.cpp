@@ -172,6 +172,17 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
     depositNumbers.removeDuplicates();
     EXPECT_EQ(depositNumbers.size(), 2) << "each deposit invoice carries its own number";
     saveDetailPNG(&acceptedScreen, "quote-detail-accepted-deposits.png");
+    // The deposits' amounts stand in one column, although "Bezahlt" and "Versendet" after them differ in
+    // width.
+    QWidget* deposits = acceptedScreen.findChild<QWidget*>(QStringLiteral("depositsCard"));
+    ASSERT_TRUE(deposits);
+    QList<int> amountRights;
+    for (QWidget* row : deposits->findChildren<QWidget*>(QStringLiteral("invoiceRow")))
+        for (QLabel* label : row->findChildren<QLabel*>())
+            if (label->text().endsWith(QStringLiteral("€")))
+                amountRights.append(label->mapTo(deposits, label->rect().topRight()).x());
+    ASSERT_EQ(amountRights.size(), 2);
+    EXPECT_EQ(amountRights[0], amountRights[1]);
 
     Quote* converting = twoLines(QStringLiteral("sent"));
     converting->setQuoteNumber(QStringLiteral("AN-2024-009"));
