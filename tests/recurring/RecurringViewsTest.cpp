@@ -335,6 +335,8 @@ TEST_F(RecurringViewsTest, DetailOfATemplateWithoutClientOrInvoices)
     QApplication::processEvents();
     EXPECT_NE(detail.card(QStringLiteral("Erstellte Rechnungen (0)")), nullptr);
     EXPECT_TRUE(detail.shownTexts().contains(QStringLiteral("Noch keine Rechnungen erstellt")));
+    EXPECT_TRUE(detail.shownTexts().contains(QStringLiteral("Noch keine Positionen hinzugefügt")))
+        << "a template without lines says so in its lines card";
     EXPECT_EQ(detail.earlyEntry(), nullptr) << "no client: nothing to bring forward";
     savePng(detail, QStringLiteral("detail-no-client"));
 }

@@ -5,6 +5,7 @@
 #include "invoices/editor_views/DocumentEditorFrame.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
+#include "ui/views/AddFieldChip.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/ScaledFont.h"
@@ -12,7 +13,6 @@
 #include "ui/views/SummaryRow.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 InvoiceTotalsSummary::InvoiceTotalsSummary(InvoiceEditorViewModel& model, CompanyProfile* company, QWidget* parent)
@@ -26,13 +26,10 @@ InvoiceTotalsSummary::InvoiceTotalsSummary(InvoiceEditorViewModel& model, Compan
     m_discountArea = new QWidget(this);
     auto* discount = new QVBoxLayout(m_discountArea);
     discount->setContentsMargins(0, 0, 0, 0);
-    m_discountButton = new QPushButton(LocalizedStrings::text(QStringLiteral("Rabatt")), m_discountArea);
+    // Added as the form's other rarely used fields are, with a chip.
+    m_discountButton = new AddFieldChip(QStringLiteral("Rabatt"), m_discountArea);
     m_discountButton->setObjectName(QStringLiteral("discountButton"));
-    m_discountButton->setFlat(true);
-    m_discountButton->setCursor(Qt::PointingHandCursor);
-    m_discountButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding: 2px 0; }")
-                                        .arg(DesignTokens::accent().name()));
-    connect(m_discountButton, &QPushButton::clicked, this, [this] { setDiscountFieldShown(true); });
+    connect(m_discountButton, &QAbstractButton::clicked, this, [this] { setDiscountFieldShown(true); });
     discount->addWidget(m_discountButton, 0, Qt::AlignLeft);
     m_discountField = new DiscountFieldRow(m_model.discountValue(), m_model.discountIsPercentage(),
         m_model.discountLabel(), true, m_discountArea);

@@ -7,10 +7,10 @@
 
 #include <QWidget>
 
+class AddFieldChip;
 class CompanyProfile;
 class DiscountFieldRow;
 class InvoiceEditorViewModel;
-class QPushButton;
 class QVBoxLayout;
 
 class InvoiceTotalsSummary : public QWidget
@@ -27,7 +27,7 @@ public:
     void refresh();
 
     const QList<InvoiceSummaryRow>& rows() const { return m_rows; }
-    QPushButton* discountButton() const { return m_discountButton; }
+    AddFieldChip* discountButton() const { return m_discountButton; }
     DiscountFieldRow* discountField() const { return m_discountField; }
     // The label and the formatted value of every amount row shown, in order.
     QList<QPair<QString, QString>> shownAmounts() const;
@@ -37,7 +37,7 @@ private:
     CompanyProfile* m_company;
     bool m_showDiscount = false;
     QWidget* m_discountArea;
-    QPushButton* m_discountButton;
+    AddFieldChip* m_discountButton;
     DiscountFieldRow* m_discountField;
     QWidget* m_discountDivider;
     QVBoxLayout* m_rowsLayout;

@@ -470,6 +470,18 @@ CardContainer* RecurringInvoiceDetailView::buildLinesCard(RecurringInvoice& recu
         rows->addWidget(symbolRow(QStringLiteral("exclamationmark.triangle.fill"), DesignTokens::orange(),
             text("recurring.lines.unreadable")));
     }
+    if (lines.isEmpty()) {
+        // Said as the invoices card says it, rather than an empty card.
+        auto* empty = new QWidget;
+        auto* column = new QVBoxLayout(empty);
+        column->setContentsMargins(0, 12, 0, 12);
+        column->setSpacing(10);
+        column->addWidget(new SymbolView(QStringLiteral("tray"), { TextStyle::Title2 }, DesignTokens::secondary()), 0, Qt::AlignHCenter);
+        column->addWidget(new StyledLabel(text("Noch keine Positionen hinzugefügt"), { TextStyle::Body }, DesignTokens::secondary()),
+            0, Qt::AlignHCenter);
+        rows->addWidget(empty);
+        return card;
+    }
     const QLocale locale;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const RecurringLineItemTemplate& line = lines.at(i);
