@@ -16,6 +16,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/FieldFrame.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
@@ -163,6 +164,8 @@ QWidget* ReminderSheet::buildDetailsCard()
     m_rate->setFixedWidth(60 + 16);
     // A rounded box like the sheet's other inputs rather than the style's plain white field.
     FieldFrame::styleLineEdit(m_rate, 4, 8);
+    // Its figure in the type of the fee's figure above it, not in the style's larger default.
+    AppScaledFontModifier::apply(m_rate, { TextStyle::Subheadline, std::nullopt, true });
     m_rate->setAccessibleName(text("Verzugszinsen (% p.a.)"));
     rateRow->addWidget(m_rate);
     rateRow->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));

@@ -18,6 +18,7 @@
 #include "invoices/views/InvoiceActionsReceiptSection.h"
 #include "invoices/views/InvoiceActionsRemindersSection.h"
 #include "invoices/views/ReminderSheet.h"
+#include "ui/views/ModernCurrencyField.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "format/DateFormatting.h"
@@ -405,6 +406,8 @@ TEST_F(InvoiceActionsColumnTest, TheReminderSheetCreatesOneReminderAndExportsItA
     LayoutCheck::settle(sheet); // the option cards animate their selection
     EXPECT_TRUE(sheet->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/ReminderSheet-mahnung.png")));
     EXPECT_THAT(LayoutCheck::problems(sheet), testing::IsEmpty());
+    // The two figures typed in one after the other, fee and rate, are drawn alike.
+    EXPECT_EQ(sheet->rateField()->font(), sheet->feeField()->lineEdit()->font());
 
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     EXPECT_TRUE(m_host->exports.isEmpty()) << "the export waits until the sheet has closed";
