@@ -1,6 +1,7 @@
 // Choosing the gross total of a document among its labelled totals, VAT-table rows and payment codes, each
 // explained by its best VAT lines; and the order in which a reading's analyses run.
 #include "Murello/Lexicon.h"
+#include "Murello/MurelloRegex.h"
 #include "Murello/ReceiptAnalyzer.h"
 #include "Murello/TaxLineCandidates.h"
 
@@ -51,6 +52,14 @@ struct GrossOptions
     QSet<std::pair<int64_t, qsizetype>> used;
 };
 
+// The row that sums up a VAT table ("MwSt Total", "Summe MwSt"): its tax word labels every amount of it a
+// tax, although it prints the net, the tax and the total side by side.
+bool isTaxTotalRow(const AmountCandidate &last)
+{
+    static const MurelloRegex totalWord { u"(?<![\\p{L}])(?:total|gesamt|summe)(?![\\p{L}])"_qs };
+    return last.role.kind == AmountRole::Kind::tax && totalWord.isMatchedIn(last.label);
+}
+
 // A VAT-table row ending in its total: net, tax, gross side by side.
 void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const std::optional<QString> &documentCurrency, GrossOptions &found)
@@ -63,7 +72,7 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
             return a.segment.box.minX() != b.segment.box.minX() ? a.segment.box.minX() < b.segment.box.minX()
                                                                 : a.token.range.location < b.token.range.location;
         });
-        if (items.size() < 3 || items.last().role.kind != AmountRole::Kind::gross)
+        if (items.size() < 3 || (items.last().role.kind != AmountRole::Kind::gross && !isTaxTotalRow(items.last())))
             continue;
         const AmountCandidate &a = items[items.size() - 3], &b = items[items.size() - 2], &c = items.last();
         if ((a.value + b.value - c.value).abs() > Decimal::fromUnits(2, 2)

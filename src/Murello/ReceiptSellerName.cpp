@@ -112,10 +112,32 @@ int numericCount(const QString &text)
     return int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isNumber(); }));
 }
 
+// Small letters without ascender or descender, and the "t" whose stem stands barely above them: a word of
+// these alone ("toom", "zum") is boxed at the height of its small letters.
+bool isSmallLetterWord(const QString &text)
+{
+    static const QString smallLetters = u"acemnorstuvwxz"_qs;
+    return !text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || smallLetters.contains(c); });
+}
+
+// Two pieces of one line set in the same type: about as tall, or, for a piece in small letters alone, as tall
+// as small letters stand beside capitals (half to three quarters of them) and on the same baseline.
+bool inSameType(const TextSegment &a, const TextSegment &b)
+{
+    if (std::abs(a.height - b.height) <= 0.3 * b.height)
+        return true;
+    const TextSegment &shorter = a.height < b.height ? a : b;
+    const TextSegment &taller = a.height < b.height ? b : a;
+    return isSmallLetterWord(shorter.text) && !isSmallLetterWord(taller.text)
+        && shorter.height >= 0.45 * taller.height && shorter.height <= 0.8 * taller.height
+        && std::abs(shorter.box.maxY() - taller.box.maxY()) <= 0.3 * taller.height;
+}
+
 // A name printed letter-spaced ("t o o m  B a u m a r k t  GmbH") is read as words so far apart that the layout
 // sets them into segments of their own: the row's segments together are the line, when each of them is
-// readable words of about the same height, with no amount or date among them. None when the row is one
-// segment or holds anything else.
+// readable words in the same type, with no amount or date among them. None when the row is one segment or
+// holds anything else.
 std::optional<QString> spacedNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
 {
     const QList<TextSegment> row = analyzer.layout().segmentsInRow(segment.row);
@@ -125,7 +147,7 @@ std::optional<QString> spacedNameLine(const ReceiptAnalyzer &analyzer, const Tex
     for (const TextSegment &part : row) {
         const SegmentValues &values = analyzer.values().value(part.id);
         if (!values.amounts.isEmpty() || !values.dates.isEmpty() || analyzer.recipientSegments().contains(part.id)
-            || !isReadable(part) || std::abs(part.height - segment.height) > 0.3 * segment.height)
+            || !isReadable(part) || !inSameType(part, segment))
             return std::nullopt;
         texts.append(part.text);
     }

@@ -103,6 +103,27 @@ std::optional<LineCandidate> countryRateLine(
     return found;
 }
 
+// Whether a row stands in a VAT table: right under its head, a row without amounts that names the tax and the
+// net ("MwSt Netto MwSt Umsatz"), with at most one row of amounts between.
+bool isUnderTaxTableHead(const ReceiptAnalyzer &analyzer, qsizetype rowIndex)
+{
+    const TextLayout &layout = analyzer.layout();
+    for (qsizetype up = rowIndex - 1; up >= 0 && up >= rowIndex - 2; --up) {
+        if (layout.rows[up].page != layout.rows[rowIndex].page)
+            return false;
+        QString text;
+        bool amounts = false;
+        for (const TextSegment &segment : layout.segmentsInRow(up)) {
+            text += segment.folded + u' ';
+            amounts = amounts || !analyzer.values().value(segment.id).amounts.isEmpty();
+        }
+        if (!amounts)
+            return Lexicon::regex(Pattern::taxWord).isMatchedIn(text)
+                && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(text);
+    }
+    return false;
+}
+
 void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QList<PartialLine> &partials,
     QList<NetPartial> &netPartials)
 {
@@ -217,6 +238,24 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                 lines.append({ *rate, amounts[0].value, amounts[1].value, score + 4,
                     amounts[0].evidence + amounts[1].evidence });
             }
+        }
+
+        // A row of a VAT table whose rate and tax came out unreadable ("BO 9,49 0 66 10,15" for "B 7% 9,49 0,66
+        // 10,15"): its net and its gross, when the country has one rate alone that makes the gross of the net.
+        if (rates.isEmpty() && !taxOK && n == 2 && isUnderTaxTableHead(analyzer, rowIndex)) {
+            const RowAmount &net = amounts[0].value < amounts[1].value ? amounts[0] : amounts[1];
+            const RowAmount &gross = &net == &amounts[0] ? amounts[1] : amounts[0];
+            std::optional<Decimal> found;
+            int matching = 0;
+            for (const Decimal &percent : countryRates) {
+                const Decimal rate = percent / Decimal(100);
+                if (!rate.isZero() && fits(gross.value, TaxLines::cents(net.value * (one + rate)), net.value)) {
+                    found = rate;
+                    ++matching;
+                }
+            }
+            if (matching == 1 && plausible(net.value, gross.value - net.value))
+                lines.append({ *found, net.value, gross.value - net.value, score + 4, net.evidence + gross.evidence });
         }
 
         // A row of the tax and its net whose rate and tax word were both misread ("1: Th = 3,26 Netto: 46,64"

@@ -461,3 +461,71 @@ TEST(AmountAnalysisTest, ATaxTableRowWithAMisreadNetOrRateIsRepairedFromTheAmoun
     ASSERT_TRUE(discounted.amounts.has_value());
     EXPECT_TRUE(discounted.amounts->taxLines.isEmpty() || discounted.amounts->taxLinesAreDerived);
 }
+
+TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabels)
+{
+    // A drugstore's receipt scanned at half resolution, as the recogniser read it (softmatic/vision-data,
+    // 2D/Receipts, CC-BY-4.0): the euro sign before the total came out as an "8", the rate's row as scraps,
+    // and the table's sum row "MwSt Total" prints net, tax and total, all three labelled by its tax word.
+    const auto reading = [](const QString &total, const QString &sumRow) {
+        return QStringList { u"ROSSMANN"_qs, u"27.02.2020 15:56 Bed.Nr.:120 Kasse 02"_qs,
+            u"662854502022 ZEISS BRILLENPUTZTUC     GET"_qs, u"Total     "_qs + total, u"Bar     €2,00"_qs,
+            u"Rückgeld (Bar)     €0,05"_qs, u"HUST Gruppe     Netto     MUST     Total"_qs,
+            u"AHS! A 198     1,64     6,3     1,5"_qs, sumRow, u"1 Artikel"_qs };
+    };
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+        const char *gross;
+        bool consistent;
+    } cases[] = {
+        { "the total misread", reading(u"81.95"_qs, u"Hust Total     1,64     0,31     1,95"_qs), "1.95", true },
+        { "the total read right", reading(u"€1,95"_qs, u"Hust Total     1,64     0,31     1,95"_qs), "1.95", true },
+        { "a tax row without a total word", reading(u"81.95"_qs, u"Hust     1,64     0,31     1,95"_qs), "81.95",
+            false },
+        { "a sum row that does not add up", reading(u"81.95"_qs, u"Hust Total     1,64     0,31     1,59"_qs),
+            "81.95", false },
+    };
+    for (const auto &c : cases) {
+        const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines);
+        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
+        EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.what;
+        EXPECT_EQ(analysis.amounts->isConsistent, c.consistent) << c.what;
+    }
+}
+
+TEST(AmountAnalysisTest, ATableRowWithItsRateAndTaxUnreadableStillGivesItsNetAndGross)
+{
+    // A grocery receipt scanned at two thirds of its resolution, as the recogniser read it (softmatic/vision-data,
+    // 2D/Receipts, CC-BY-4.0): a scrap before "SUMME" hid the total's label, and the 7 % row of the table kept
+    // only its net and its gross ("B 7%" read "BO", the tax "0 66"), so the card's misread amount won.
+    const auto reading = [](const QString &head, const QString &row) {
+        return QStringList { u"BLO SCHOKOLADE     1.238"_qs, u"Posten:     13     ee"_qs,
+            u"ce SUMME I     EUR 7     28,81 ”     ."_qs, u"Mastercard     EUR     26,81"_qs, head, row,
+            u"Ü19%     15,68     2.98     18,66"_qs, u"Mit der Deutschlandkarte hätten Sie"_qs };
+    };
+    const QString head = u"Mast     NETTO     MuSt     UMSATZ"_qs;
+    const ReceiptTaxLine seven { dec("0.07"), dec("9.49"), dec("0.66") };
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+        const char *gross;
+        bool sevenPercentLine;
+    } cases[] = {
+        { "under the table's head", reading(head, u"BO     9,49     0 66     10,15"_qs), "28.81", true },
+        { "no table head above", reading(u"Vielen Dank"_qs, u"BO     9,49     0 66     10,15"_qs), "26.81", false },
+        { "a gross no rate makes of the net", reading(head, u"BO     9,49     0 66     10,45"_qs), "26.81", false },
+    };
+    for (const auto &c : cases) {
+        const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines);
+        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
+        EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines.contains(seven), c.sevenPercentLine) << c.what;
+        // Only the table read whole adds up to the total.
+        EXPECT_EQ(analysis.amounts->isConsistent, c.sevenPercentLine) << c.what;
+    }
+}

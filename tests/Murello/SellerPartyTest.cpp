@@ -383,6 +383,47 @@ TEST(SellerPartyTest, ANameReadLetterSpacedOrBrokenIsWrittenAsTheShopPrintsIt)
     }
 }
 
+// A name's first word in small letters alone ("toom") is boxed at their height, well below the capitals of the
+// rest of the line, yet set in the same type: read as a segment of its own, it still opens the name. A word
+// of smaller print, or one raised off the line, is no part of it.
+TEST(SellerPartyTest, AWordInSmallLettersSetApartStillOpensTheName)
+{
+    struct Case
+    {
+        const char *what;
+        QString first;
+        // The first word's height against the line's and how far its foot stands above the line's, in rows.
+        double height;
+        double raised;
+        QString seller;
+    };
+    const QList<Case> cases {
+        { "small letters on the line's baseline", u"toom"_qs, 0.57, 0, u"toom Baumarkt GmbH"_qs },
+        { "small letters a little taller", u"toom"_qs, 0.75, 0, u"toom Baumarkt GmbH"_qs },
+        { "small letters raised off the baseline", u"toom"_qs, 0.57, 0.5, u"Baumarkt GmbH"_qs },
+        { "small letters of far smaller print", u"toom"_qs, 0.35, 0, u"Baumarkt GmbH"_qs },
+        { "a word with ascenders printed smaller", u"filiale"_qs, 0.57, 0, u"Baumarkt GmbH"_qs },
+    };
+    for (const Case &c : cases) {
+        TextPage page = gridPage({ u"Respekt, wer's selber macht."_qs, c.first + u"      Baumarkt GmbH"_qs,
+            u"Grüner Weg 41"_qs, u"33098 Paderborn"_qs, u"SUMME EUR  48,77"_qs });
+        page.source = ReceiptTextSource::ocr;
+        for (TextWord &word : page.words) {
+            word.confidence = 0.9f;
+            if (word.text.trimmed() != c.first)
+                continue;
+            const double foot = word.box.maxY() - c.raised * word.box.height;
+            word.box.height *= c.height;
+            word.box.y = foot - word.box.height;
+        }
+        ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
+        analyzer.prepare();
+        const PartyAnalysis party = analyzer.analyzeParty();
+        ASSERT_TRUE(party.sellerName.has_value()) << c.what;
+        EXPECT_EQ(party.sellerName->value, c.seller) << c.what;
+    }
+}
+
 // A name read amiss at the head is mended from the receipt's second spelling of it, in the name's own case;
 // a name read right, a street and a single reading as unsure as the name's own leave it as it is.
 TEST(SellerPartyTest, ANameReadAmissTakesTheSpellingTheReceiptPrintsAgain)
