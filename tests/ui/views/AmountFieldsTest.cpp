@@ -7,6 +7,7 @@
 #include "ui/views/AmountBox.h"
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/ModernCurrencyField.h"
+#include "ui/views/ModernTextField.h"
 #include "ui/views/PercentFieldRow.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -30,6 +31,27 @@ void typeOver(QLineEdit* edit, const QString& text)
 }
 
 } // namespace
+
+// An amount stands among text fields (a price under its name, a payment beside its date): its caption
+// is set in their caption's size and colour, not smaller.
+TEST(CurrencyFieldCaptionTest, TheCaptionMatchesTheTextFieldsCaption)
+{
+    ModernCurrencyField amount(QStringLiteral("Einzelpreis (netto)"), 18.75, {});
+    ModernTextField name(QStringLiteral("Bezeichnung"), QString(), QString());
+    const auto caption = [](const QWidget& field, const QString& text) -> const StyledLabel* {
+        for (const StyledLabel* label : field.findChildren<StyledLabel*>()) {
+            if (label->text() == text)
+                return label;
+        }
+        return nullptr;
+    };
+    const StyledLabel* amountCaption = caption(amount, QStringLiteral("Einzelpreis (netto)"));
+    const StyledLabel* nameCaption = caption(name, QStringLiteral("Bezeichnung"));
+    ASSERT_NE(amountCaption, nullptr);
+    ASSERT_NE(nameCaption, nullptr);
+    EXPECT_EQ(amountCaption->font(), nameCaption->font());
+    EXPECT_EQ(amountCaption->color(), nameCaption->color());
+}
 
 class CurrencyFieldTest : public ::testing::Test
 {
