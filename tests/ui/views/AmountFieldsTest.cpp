@@ -32,11 +32,12 @@ void typeOver(QLineEdit* edit, const QString& text)
 
 } // namespace
 
-// An amount stands among text fields (a price under its name, a payment beside its date): its caption
-// is set in their caption's size and colour, not smaller.
-TEST(CurrencyFieldCaptionTest, TheCaptionMatchesTheTextFieldsCaption)
+// An amount that stands among text fields (a price under the unit chips, a payment above its date)
+// has its caption set in their caption's size and colour; among other amounts it keeps the small one.
+TEST(CurrencyFieldCaptionTest, AmongTextFieldsTheCaptionMatchesTheTextFieldsCaption)
 {
-    ModernCurrencyField amount(QStringLiteral("Einzelpreis (netto)"), 18.75, {});
+    ModernCurrencyField amount(QStringLiteral("Einzelpreis (netto)"), 18.75, { .captionLikeTextFields = true });
+    ModernCurrencyField amongAmounts(QStringLiteral("Netto"), 18.75, {});
     ModernTextField name(QStringLiteral("Bezeichnung"), QString(), QString());
     const auto caption = [](const QWidget& field, const QString& text) -> const StyledLabel* {
         for (const StyledLabel* label : field.findChildren<StyledLabel*>()) {
@@ -51,6 +52,9 @@ TEST(CurrencyFieldCaptionTest, TheCaptionMatchesTheTextFieldsCaption)
     ASSERT_NE(nameCaption, nullptr);
     EXPECT_EQ(amountCaption->font(), nameCaption->font());
     EXPECT_EQ(amountCaption->color(), nameCaption->color());
+    const StyledLabel* smallCaption = caption(amongAmounts, QStringLiteral("Netto"));
+    ASSERT_NE(smallCaption, nullptr);
+    EXPECT_LT(smallCaption->font().pointSizeF(), nameCaption->font().pointSizeF());
 }
 
 class CurrencyFieldTest : public ::testing::Test
