@@ -125,7 +125,7 @@ QVariant ClientListModel::data(const QModelIndex& index, int role) const
     case InitialsRole: return initials(*client);
     case IsCompanyRole: return client->isCompany();
     case CustomerNumberRole: return TextTrimming::trimmed(client->customerNumber().value_or(QString()));
-    case PlaceRole: return client->postalCode() + QLatin1Char(' ') + client->city();
+    case PlaceRole: return (client->postalCode() + QLatin1Char(' ') + client->city()).trimmed();
     case EmailRole: return client->email().value_or(QString());
     case InvoiceCountRole: return figuresAt(index.row()).count;
     case CountTextRole: {

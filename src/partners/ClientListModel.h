@@ -33,7 +33,7 @@ public:
         IsCompanyRole,
         // Trimmed of blanks and line breaks; empty when there is none.
         CustomerNumberRole,
-        // Postal code, a blank and the city.
+        // Postal code, a blank and the city; the one given alone, or nothing for a client without either.
         PlaceRole,
         EmailRole,
         InvoiceCountRole,

@@ -20,6 +20,7 @@
 #include "company/views/CompanyProfileView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/ModernTextField.h"
+#include "LayoutCheck.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -199,5 +200,6 @@ TEST_F(CompanyMenu, SettingsWindowEditsTheActiveCompanysProfile)
     EXPECT_EQ(CompanyProfile::fetchAll(view()).first()->city(), QStringLiteral("Kassel"));
     const QString file
         = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("settings-company-profile.png"));
+    LayoutCheck::settle(settings);
     EXPECT_TRUE(settings->grab().save(file));
 }

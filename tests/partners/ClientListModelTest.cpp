@@ -76,6 +76,34 @@ TEST_F(ClientListModelTest, SearchesAsTypedAndTellsTheTwoEmptyStatesApart)
     EXPECT_TRUE(model->showsSortMenu()) << "two clients, also while the search hides them";
 }
 
+// The card's place shows what the address holds: no stray blank, and nothing where it holds neither.
+TEST_F(ClientListModelTest, ThePlaceIsWhatTheAddressHoldsWithoutAStrayBlank)
+{
+    const struct
+    {
+        QString name, postalCode, city, place;
+    } cases[] = {
+        { QStringLiteral("Beide GmbH"), QStringLiteral("10115"), QStringLiteral("Berlin"), QStringLiteral("10115 Berlin") },
+        { QStringLiteral("Ort GmbH"), QString(), QStringLiteral("Kassel"), QStringLiteral("Kassel") },
+        { QStringLiteral("PLZ GmbH"), QStringLiteral("34117"), QString(), QStringLiteral("34117") },
+        { QStringLiteral("Leer GmbH"), QString(), QString(), QString() },
+    };
+    for (const auto& entry : cases) {
+        Client* client = firm(entry.name);
+        client->setPostalCode(entry.postalCode);
+        client->setCity(entry.city);
+    }
+    ASSERT_SAVED(view());
+    auto model = makeModel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == 4; }));
+    for (const auto& entry : cases) {
+        const int row = int(names(*model).indexOf(entry.name));
+        ASSERT_GE(row, 0) << qPrintable(entry.name);
+        EXPECT_EQ(model->data(model->index(row), ClientListModel::PlaceRole).toString(), entry.place)
+            << qPrintable(entry.name);
+    }
+}
+
 TEST_F(ClientListModelTest, ASearchFindsAClientByItsChangedTextsAndKeepsTheOrder)
 {
     auto model = makeModel();

@@ -339,6 +339,7 @@ QWidget* CatalogItemEditorView::buildPriceCard()
     column->addWidget(hairline());
     ModernCurrencyField::Options options;
     options.allowsNegative = true;
+    options.captionLikeTextFields = true;
     m_price = new ModernCurrencyField(m_model->priceLabel(), 0.0, options);
     column->addWidget(m_price);
     column->addWidget(new StyledLabel(text("Standardmenge"), { TextStyle::Subheadline }, DesignTokens::secondary()));

@@ -240,7 +240,7 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int height = detailMetrics.height();
     if (!number.isEmpty() && (!isCompact() || m_sortedByNumber))
         x += drawItem(*painter, x, secondLine, itemsRight - x, height, QStringLiteral("number"), number) + gap;
-    if (x < itemsRight)
+    if (!place.isEmpty() && x < itemsRight)
         x += drawItem(*painter, x, secondLine, itemsRight - x, height, QStringLiteral("mappin"), place) + gap;
     const QString email = index.data(ClientListModel::EmailRole).toString();
     if (!isCompact() && !email.isEmpty() && x < itemsRight)

@@ -110,7 +110,8 @@ void PaymentEntrySheet::buildForm(QVBoxLayout& column)
     form->setSpacing(16);
     column.addLayout(form);
 
-    m_amount = new ModernCurrencyField(QStringLiteral("Eingegangener Betrag"), m_state.amount, {});
+    m_amount = new ModernCurrencyField(
+        QStringLiteral("Eingegangener Betrag"), m_state.amount, { .captionLikeTextFields = true });
     form->addLayout(centred(m_amount, 250));
     m_openAmount = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary());
     form->addWidget(m_openAmount, 0, Qt::AlignHCenter);

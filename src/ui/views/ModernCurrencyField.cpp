@@ -24,9 +24,10 @@ ModernCurrencyField::ModernCurrencyField(
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(options.captionLikeTextFields ? 5 : 4);
     if (!labelKey.isEmpty()) {
-        m_label = new StyledLabel(LocalizedStrings::text(labelKey), { TextStyle::Caption }, DesignTokens::secondary());
+        m_label = new StyledLabel(LocalizedStrings::text(labelKey),
+            { options.captionLikeTextFields ? TextStyle::Subheadline : TextStyle::Caption }, DesignTokens::secondary());
         column->addWidget(m_label);
     }
     m_box = new AmountBox(

@@ -26,6 +26,9 @@ public:
         // An optional field may be emptied, which makes the amount absent.
         bool isOptional = false;
         bool focusesOnAppear = false;
+        // A field standing among text fields takes their caption's size; among other amounts and
+        // their small captions it keeps the small one.
+        bool captionLikeTextFields = false;
     };
 
     ModernCurrencyField(

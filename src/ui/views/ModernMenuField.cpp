@@ -1,7 +1,10 @@
 // A caller's picker in the box of the text controls.
 #include "ui/views/ModernMenuField.h"
 
+#include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/RoundedBox.h"
 #include "ui/views/SymbolView.h"
 
 #include <QHBoxLayout>
@@ -18,4 +21,13 @@ ModernMenuField::ModernMenuField(const QString& labelKey, const QString& icon, Q
     // A picker that grows fills the box, its chevron at the box's end; any other keeps its size.
     if (!(content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag))
         boxRow()->addStretch(1);
+    matchTextFieldHeight();
+    connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &ModernMenuField::matchTextFieldHeight);
+}
+
+void ModernMenuField::matchTextFieldHeight()
+{
+    // Measured on a text field's own box, at the text size now in force.
+    const ModernTextField probe { QString(), QString() };
+    box()->setMinimumHeight(probe.box()->sizeHint().height());
 }

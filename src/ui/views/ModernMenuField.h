@@ -17,6 +17,9 @@ public:
     SymbolView* icon() const { return m_icon; }
 
 private:
+    // A picker lower than a line of text still gets a box as high as a text field's beside it.
+    void matchTextFieldHeight();
+
     SymbolView* m_icon;
     QWidget* m_content;
 };

@@ -21,6 +21,9 @@ void StyledLabel::setColor(const QColor& color)
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
+    // Inside a button a label draws in the button's text role; a disabled button keeps fading it.
+    palette.setColor(QPalette::Active, QPalette::ButtonText, color);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, color);
     setPalette(palette);
 }
 

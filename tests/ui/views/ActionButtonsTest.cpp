@@ -8,6 +8,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/TitledActionButton.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,6 +58,34 @@ const ManagedObject* document(int index)
     return reinterpret_cast<const ManagedObject*>(&storage[index]);
 }
 
+// A row button with a title over a subtitle, as the settings and the document cards build theirs.
+class TextRow : public TitledActionButton
+{
+public:
+    TextRow()
+        : TitledActionButton(Hover::ignored, nullptr)
+    {
+        addTexts(new QHBoxLayout(this), QStringLiteral("Unternehmensprofil"), QStringLiteral("Name, Adresse, Logo"),
+            { .titleFont = { TextStyle::Body, QFont::Medium }, .chevronFont = { TextStyle::Subheadline } });
+    }
+
+protected:
+    // No face of its own: the texts stand on the window's ground.
+    void paintEvent(QPaintEvent*) override { }
+};
+
+// The darkest grey drawn inside the child's place in the picture.
+int darkestGrey(const QImage& picture, const QWidget* child)
+{
+    int darkest = 255;
+    const QRect area = QRect(child->mapTo(child->window(), QPoint()), child->size());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            darkest = std::min(darkest, qGray(picture.pixel(QPoint(x, y) * picture.devicePixelRatio())));
+    }
+    return darkest;
+}
+
 } // namespace
 
 TEST(ActionButtonTest, APrimaryButtonFillsTheWidthAndTheOthersFitTheirContent)
@@ -86,6 +116,34 @@ TEST(ActionButtonTest, APrimaryButtonFillsTheWidthAndTheOthersFitTheirContent)
     // 16 by 9 points of padding around the label.
     const QFontMetricsF metrics(destructive->font());
     EXPECT_EQ(destructive->sizeHint().height(), int(std::ceil(metrics.height())) + 18);
+}
+
+// A label inside a button draws in the button's text role: the subtitle must still show its own
+// lighter colour under the darker title, as it does outside a button.
+TEST(TitledActionButtonTest, TheSubtitleKeepsItsLighterColourUnderTheTitle)
+{
+    auto* row = new TextRow;
+    ControlWindow window(row);
+    StyledLabel* title = nullptr;
+    StyledLabel* subtitle = nullptr;
+    for (StyledLabel* label : row->findChildren<StyledLabel*>()) {
+        if (label->text() == row->titleText())
+            title = label;
+        else if (label->text() == row->subtitleText())
+            subtitle = label;
+    }
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(subtitle, nullptr);
+    const QImage picture = row->window()->grab().toImage();
+    const int titleGrey = darkestGrey(picture, title);
+    const int subtitleGrey = darkestGrey(picture, subtitle);
+    EXPECT_LT(titleGrey, 90) << "the title is dark";
+    EXPECT_GT(subtitleGrey, titleGrey + 40) << "the subtitle is drawn as dark as the title";
+
+    // Disabled, the button still fades its texts.
+    row->setEnabled(false);
+    const QImage faded = row->window()->grab().toImage();
+    EXPECT_GT(darkestGrey(faded, title), titleGrey + 40);
 }
 
 TEST(SaveToolbarButtonTest, CtrlSSavesOnlyWhileTheButtonIsEnabled)

@@ -7,6 +7,7 @@
 #include "ui/views/AmountBox.h"
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/ModernCurrencyField.h"
+#include "ui/views/ModernTextField.h"
 #include "ui/views/PercentFieldRow.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -30,6 +31,31 @@ void typeOver(QLineEdit* edit, const QString& text)
 }
 
 } // namespace
+
+// An amount that stands among text fields (a price under the unit chips, a payment above its date)
+// has its caption set in their caption's size and colour; among other amounts it keeps the small one.
+TEST(CurrencyFieldCaptionTest, AmongTextFieldsTheCaptionMatchesTheTextFieldsCaption)
+{
+    ModernCurrencyField amount(QStringLiteral("Einzelpreis (netto)"), 18.75, { .captionLikeTextFields = true });
+    ModernCurrencyField amongAmounts(QStringLiteral("Netto"), 18.75, {});
+    ModernTextField name(QStringLiteral("Bezeichnung"), QString(), QString());
+    const auto caption = [](const QWidget& field, const QString& text) -> const StyledLabel* {
+        for (const StyledLabel* label : field.findChildren<StyledLabel*>()) {
+            if (label->text() == text)
+                return label;
+        }
+        return nullptr;
+    };
+    const StyledLabel* amountCaption = caption(amount, QStringLiteral("Einzelpreis (netto)"));
+    const StyledLabel* nameCaption = caption(name, QStringLiteral("Bezeichnung"));
+    ASSERT_NE(amountCaption, nullptr);
+    ASSERT_NE(nameCaption, nullptr);
+    EXPECT_EQ(amountCaption->font(), nameCaption->font());
+    EXPECT_EQ(amountCaption->color(), nameCaption->color());
+    const StyledLabel* smallCaption = caption(amongAmounts, QStringLiteral("Netto"));
+    ASSERT_NE(smallCaption, nullptr);
+    EXPECT_LT(smallCaption->font().pointSizeF(), nameCaption->font().pointSizeF());
+}
 
 class CurrencyFieldTest : public ::testing::Test
 {

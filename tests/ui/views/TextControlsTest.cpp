@@ -1,11 +1,14 @@
 // Text fields, text areas, dropdowns and menu fields: captions, placeholders, the dropdown's menu
 // and the fixed margins of their boxes.
+#include "LayoutCheck.h"
 #include "MenuPicture.h"
 #include "WidgetTestSupport.h"
 #include "ui/views/ModernDropdown.h"
 #include "ui/views/ModernMenuField.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ModernTextField.h"
+#include "ui/views/MenuPickerBox.h"
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
@@ -15,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -149,6 +153,33 @@ TEST_F(DropdownTest, ASelectionOfNoOfferedIdentityIsShownButNotChecked)
         EXPECT_FALSE(action->isChecked());
     EXPECT_EQ(dropdown->boxRow()->contentsMargins(), QMargins(12, 8, 12, 8));
     EXPECT_EQ(dropdown->layout()->spacing(), 4);
+}
+
+// A salutation picker stands in one card with the name fields: its box is as high as theirs, at the
+// standard and at a larger text size, whose picker is still one line lower than a text line.
+TEST(MenuFieldTest, ItsBoxIsAsHighAsATextFieldsBesideIt)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    auto* picker = new MenuPickerBox;
+    picker->addItems({ QStringLiteral("Frau"), QStringLiteral("Herr") });
+    AppScaledFontModifier::apply(picker, { TextStyle::Body });
+    auto* menu = new ModernMenuField(QStringLiteral("Anrede"), QStringLiteral("person.text.rectangle"), picker);
+    auto* text = new ModernTextField(QStringLiteral("Vorname"), QStringLiteral("z. B. Julia"));
+    layout->addWidget(menu);
+    layout->addWidget(text);
+    ControlWindow window(row, 600);
+    const auto heights = [&] {
+        window.window.resize(600, window.window.sizeHint().height());
+        LayoutCheck::settle(&window.window);
+        return std::pair(menu->box()->height(), text->box()->height());
+    };
+    const auto [menuHeight, textHeight] = heights();
+    EXPECT_EQ(menuHeight, textHeight);
+    TextSizeFactor large(1.3);
+    const auto [largeMenuHeight, largeTextHeight] = heights();
+    EXPECT_GT(largeTextHeight, textHeight);
+    EXPECT_EQ(largeMenuHeight, largeTextHeight);
 }
 
 TEST(MenuFieldTest, WrapsTheCallersPickerWithItsIconAndCaption)
