@@ -7,7 +7,9 @@
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SymbolView.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 
 ModernMenuField::ModernMenuField(const QString& labelKey, const QString& icon, QWidget* content, QWidget* parent)
     : CaptionedField(labelKey, { 5, { TextStyle::Subheadline }, QMargins(12, 6, 12, 6), 0.04 }, parent)
@@ -27,7 +29,13 @@ ModernMenuField::ModernMenuField(const QString& labelKey, const QString& icon, Q
 
 void ModernMenuField::matchTextFieldHeight()
 {
-    // Measured on a text field's own box, at the text size now in force.
-    const ModernTextField probe { QString(), QString() };
-    box()->setMinimumHeight(probe.box()->sizeHint().height());
+    // Measured once per text size on a text field's own box, rather than on a new one for every picker.
+    static QHash<QString, int> heights;
+    const QString size = QString::number(AppFontScale::shared().factor()) + u'|' + QGuiApplication::font().toString();
+    auto known = heights.constFind(size);
+    if (known == heights.cend()) {
+        const ModernTextField probe { QString(), QString() };
+        known = heights.insert(size, probe.box()->sizeHint().height());
+    }
+    box()->setMinimumHeight(*known);
 }
