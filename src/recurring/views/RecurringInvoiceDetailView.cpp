@@ -76,6 +76,18 @@ QWidget* symbolRow(const QString& symbol, const QColor& color, const QString& la
     return row;
 }
 
+// What a card without entries says in their place: a tray over the text, centred.
+QWidget* emptyCardNote(const QString& label)
+{
+    auto* empty = new QWidget;
+    auto* column = new QVBoxLayout(empty);
+    column->setContentsMargins(0, 12, 0, 12);
+    column->setSpacing(10);
+    column->addWidget(new SymbolView(QStringLiteral("tray"), { TextStyle::Title2 }, DesignTokens::secondary()), 0, Qt::AlignHCenter);
+    column->addWidget(new StyledLabel(label, { TextStyle::Body }, DesignTokens::secondary()), 0, Qt::AlignHCenter);
+    return empty;
+}
+
 // The rounded, tinted ground of the header card.
 class HeaderCard : public QWidget
 {
@@ -472,14 +484,7 @@ CardContainer* RecurringInvoiceDetailView::buildLinesCard(RecurringInvoice& recu
     }
     if (lines.isEmpty()) {
         // Said as the invoices card says it, rather than an empty card.
-        auto* empty = new QWidget;
-        auto* column = new QVBoxLayout(empty);
-        column->setContentsMargins(0, 12, 0, 12);
-        column->setSpacing(10);
-        column->addWidget(new SymbolView(QStringLiteral("tray"), { TextStyle::Title2 }, DesignTokens::secondary()), 0, Qt::AlignHCenter);
-        column->addWidget(new StyledLabel(text("Noch keine Positionen hinzugefügt"), { TextStyle::Body }, DesignTokens::secondary()),
-            0, Qt::AlignHCenter);
-        rows->addWidget(empty);
+        rows->addWidget(emptyCardNote(text("Noch keine Positionen hinzugefügt")));
         return card;
     }
     const QLocale locale;
@@ -542,14 +547,7 @@ CardContainer* RecurringInvoiceDetailView::buildInvoicesCard(RecurringInvoice& r
     QVBoxLayout* rows = card->contentLayout();
     rows->setSpacing(0);
     if (invoices.isEmpty()) {
-        auto* empty = new QWidget;
-        auto* column = new QVBoxLayout(empty);
-        column->setContentsMargins(0, 12, 0, 12);
-        column->setSpacing(10);
-        column->addWidget(new SymbolView(QStringLiteral("tray"), { TextStyle::Title2 }, DesignTokens::secondary()), 0, Qt::AlignHCenter);
-        column->addWidget(new StyledLabel(text("Noch keine Rechnungen erstellt"), { TextStyle::Body }, DesignTokens::secondary()),
-            0, Qt::AlignHCenter);
-        rows->addWidget(empty);
+        rows->addWidget(emptyCardNote(text("Noch keine Rechnungen erstellt")));
         return card;
     }
     for (qsizetype i = 0; i < invoices.size(); ++i) {
