@@ -2,6 +2,9 @@
 #include "Murello/Lexicon.h"
 #include "Murello/ReceiptAnalyzer.h"
 #include "Murello/TextFolding.h"
+#include "Murello/ValueParsers.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <tuple>
@@ -38,6 +41,28 @@ std::optional<DateCandidate> bestDate(const QList<DateCandidate> &candidates, bo
     return best;
 }
 
+// A day written right after a date's label whose dots the recogniser read as commas ("Datum 21,04, 20"), at
+// most one space beside each; none when another date stands there or the numbers give no valid day. No amount
+// is written in three such parts after a date's label.
+std::optional<std::pair<ReceiptDay, TextRange>> dayWithCommasAfter(
+    const QString &folded, qsizetype labelEnd, int64_t referenceYear)
+{
+    static const QRegularExpression form(
+        u"[:.]?\\s?(\\d{1,2})\\s?[.,]\\s?(\\d{1,2})\\s?[.,]\\s?(\\d{4}|\\d{2})(?!\\d)(?![.,]\\d)"_qs);
+    qsizetype start = labelEnd;
+    while (start < folded.size() && folded.at(start) == u' ')
+        ++start;
+    const QRegularExpressionMatch match
+        = form.match(folded, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!match.hasMatch() || !match.captured().contains(u','))
+        return std::nullopt;
+    const int64_t year = ValueParsers::expandedYear(match.captured(3).toLongLong(), referenceYear);
+    const ReceiptDay day { year, match.captured(2).toInt(), match.captured(1).toInt() };
+    if (!day.isValid())
+        return std::nullopt;
+    return std::make_pair(day, TextRange { match.capturedStart(1), match.capturedEnd(3) - match.capturedStart(1) });
+}
+
 double dateConfidence(int score)
 {
     return std::min(double(score) / 85.0, 0.95);
@@ -70,12 +95,19 @@ std::optional<LabelledDate> ReceiptAnalyzer::dateNearLabel(
     };
 
     const qsizetype labelEnd = label.location + label.length;
+    bool dateAfterLabel = false;
     for (const DateToken &date : m_values.value(segment.id).dates) {
         if (date.range.location < labelEnd)
             continue;
         if (isAcceptable(date.day, latestDay))
             return LabelledDate { date.day, segment.foldedEvidence(date.range), 0 };
+        dateAfterLabel = true;
         break;
+    }
+    if (!dateAfterLabel) {
+        if (const auto misread = dayWithCommasAfter(segment.folded, labelEnd, m_referenceDay.year);
+            misread && isAcceptable(misread->first, latestDay))
+            return LabelledDate { misread->first, segment.foldedEvidence(misread->second), 0 };
     }
     const QList<TextSegment> right = m_layout.segmentsRight(segment);
     for (qsizetype i = 0; i < std::min<qsizetype>(right.size(), 2); ++i) {

@@ -59,6 +59,15 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
                 u"Muster GmbH, Hauptstrasse 5, 12345 Berlin, 12.03.2024"_qs } },
             std::nullopt },
         { "a lone due date is taken weakly", { { u"Fällig:    12.03.2024"_qs } }, march12, 48.0 / 85 },
+        // The dots of a card slip's day read as commas: after the word for the date it is still the day, and
+        // it outweighs a day misread in its year high on the page without a word for it.
+        { "commas for dots after the label", { lowOnPage({ u"Datum 12,03, 24 10:00 Uhr"_qs }) }, march12, 75.0 / 85 },
+        { "commas for dots beat an unlabelled misread",
+            { QStringList { QString(50, u' ') + u"12.03.25 09:59"_qs } + lowOnPage({ u"Datum 12,03, 24 10:00 Uhr"_qs }) },
+            march12, 75.0 / 85 },
+        // Amounts after the word are no day, nor is a day in commas without the word.
+        { "amounts after the label", { lowOnPage({ u"Datum 1,70 15,36 17,06"_qs }) }, std::nullopt },
+        { "commas without a label", { lowOnPage({ u"Summe 12,03, 24"_qs }) }, std::nullopt },
     };
     for (const Case &c : cases) {
         const DateAnalysis dates = datesOf(c.pages);
