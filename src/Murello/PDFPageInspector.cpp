@@ -44,7 +44,8 @@ int PDFPageInspector::pageCount() const
 PDFPageInspector::Findings PDFPageInspector::inspect(int pageIndex, const Deadline &deadline) const
 {
     const QpdfContentScan::Counts counts = d->scan.scan(pageIndex, deadline);
-    return Findings { counts.visibleTextOperations, counts.invisibleTextOperations, counts.largestImagePixels };
+    return Findings { counts.visibleTextOperations, counts.invisibleTextOperations, counts.largestImagePixels,
+        counts.largestImageDotsPerInch };
 }
 
 bool isUsableText(const QList<TextWord> &words)

@@ -24,6 +24,8 @@ public:
         int64_t invisibleTextOperations = 0;
         // The largest Width × Height of the image XObjects the page draws itself; saturates.
         int64_t largestImagePixels = 0;
+        // The resolution that image is drawn at, in pixels per inch of the page; 0 when unknown.
+        double largestImageDotsPerInch = 0;
 
         bool isScannedPage() const;
         friend bool operator==(const Findings &, const Findings &) = default;

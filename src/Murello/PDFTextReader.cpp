@@ -6,12 +6,20 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace Murello {
 
 namespace {
 
 const QList<int> pageRecognitionSizes { 2600, 2300 };
 constexpr int codeScanSize = 2400;
+// A page that shows a scan or a photo is read at the resolution its image was made at, as an image file
+// is, and at most as long: rendered at a set length, a receipt scanned onto a large page comes out smaller
+// than it was scanned and its small print loses the detail the recogniser needs. An image this large
+// at least is taken for a scan.
+constexpr int64_t leastScanPixels = 600000;
+constexpr int longestScanLength = 4096;
 
 double aspectRatioOf(const PDFDocument &document, int index)
 {
@@ -19,14 +27,43 @@ double aspectRatioOf(const PDFDocument &document, int index)
     return size.width() > 0 ? size.height() / size.width() : 1.0;
 }
 
-std::optional<Recognition> recognizePage(
-    const PDFDocument &document, int index, const MurelloContext &context, const Deadline &deadline)
+// The page's longer side in points of 1/72 inch, 0 when unknown.
+double longerSideOf(const PDFDocument &document, int index)
 {
-    return recognizeAtSizes([&](int size) { return document.renderPage(index, size, deadline); }, pageRecognitionSizes,
-        context.recognitionLanguages, context.usesLanguageCorrection, deadline);
+    const QSizeF size = document.displayedSize(index);
+    return size.width() > 0 && size.height() > 0 ? std::max(size.width(), size.height()) : 0;
+}
+
+std::optional<Recognition> recognizePage(const PDFDocument &document, int index, const MurelloContext &context,
+    const Deadline &deadline, const QList<int> &lengths = pageRecognitionSizes)
+{
+    const double longerSide = longerSideOf(document, index);
+    return recognizeAtSizes(
+        [&](int size) {
+            std::optional<QImage> image = document.renderPage(index, size, deadline);
+            // A scan's rendering states its resolution on the page, which the recognition reads the
+            // print's size by.
+            if (image && longerSide > 0 && lengths != pageRecognitionSizes) {
+                const int dotsPerMeter = int(std::lround(size / longerSide * 72 / 0.0254));
+                image->setDotsPerMeterX(dotsPerMeter);
+                image->setDotsPerMeterY(dotsPerMeter);
+            }
+            return image;
+        },
+        lengths, context.recognitionLanguages, context.usesLanguageCorrection, deadline);
 }
 
 } // namespace
+
+QList<int> recognitionLengths(double longerSide, const PDFPageInspector::Findings &findings)
+{
+    if (findings.largestImagePixels < leastScanPixels || !(findings.largestImageDotsPerInch > 0) || !(longerSide > 0))
+        return pageRecognitionSizes;
+    const double scanLength = std::min(longerSide / 72 * findings.largestImageDotsPerInch, double(longestScanLength));
+    if (!(scanLength > pageRecognitionSizes.first()))
+        return pageRecognitionSizes;
+    return { int(std::lround(scanLength)), pageRecognitionSizes.first() };
+}
 
 QList<int> pagesToRead(int pageCount)
 {
@@ -78,7 +115,8 @@ std::optional<ExtractedText> readPDF(const QByteArray &pdf, const MurelloContext
             continue;
         }
         if (context.allowsTextRecognition && recognized < context.maximumRecognizedPages) {
-            if (const auto recognition = recognizePage(*document, index, context, deadline)) {
+            if (const auto recognition
+                = recognizePage(*document, index, context, deadline, recognitionLengths(longerSideOf(*document, index), findings))) {
                 result.pages.append(
                     TextPage { index, recognition->words, ReceiptTextSource::ocr, aspectRatio, recognition->quarterTurns });
                 for (const FoundCode &code : recognition->codes)

@@ -23,6 +23,10 @@ std::optional<ExtractedText> readPDF(
 QList<int> pagesToRead(int pageCount);
 // A page whose words are not usable text, or that is a scan under an invisible text layer, is recognised.
 bool needsRecognition(const QList<TextWord> &words, const PDFPageInspector::Findings &findings);
+// The lengths in pixels of the longer side a page is rendered at for its recognition, the first attempt
+// first: 2600 and 2300, or, for a page showing a scan drawn finer than 2600 pixels over the page's longer
+// side (of longerSide points), the scan's own resolution (at most 4096 pixels) and then 2600.
+QList<int> recognitionLengths(double longerSide, const PDFPageInspector::Findings &findings);
 // Recognises the first and the last text page and appends the recognised words that no text-layer word
 // (grown by 0.002 on every side) covers; the pages keep their source.
 void addRecognizedText(QList<TextPage> &pages, const QByteArray &pdf, const MurelloContext &context,

@@ -8,6 +8,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -24,6 +26,17 @@ int64_t saturatedProduct(int64_t a, int64_t b)
     if (a < 0 || b < 0)
         return 0;
     return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<int64_t>::max() : product;
+}
+
+// A transformation matrix [a b c d e f] as the content stream writes them.
+using Matrix = std::array<double, 6>;
+constexpr Matrix identity { 1, 0, 0, 1, 0, 0 };
+
+// m applied first, then n.
+Matrix product(const Matrix &m, const Matrix &n)
+{
+    return { m[0] * n[0] + m[1] * n[2], m[0] * n[1] + m[1] * n[3], m[2] * n[0] + m[3] * n[2],
+        m[2] * n[1] + m[3] * n[3], m[4] * n[0] + m[5] * n[2] + n[4], m[4] * n[1] + m[5] * n[3] + n[5] };
 }
 
 int64_t integerOrZero(QPDFObjectHandle dictionary, const char *key)
@@ -51,7 +64,7 @@ public:
             return;
         }
         if (!object.isOperator()) {
-            // Only the last two operands matter to the operators counted here.
+            // Only the last six operands matter to the operators followed here.
             if (m_operands.size() >= 8)
                 m_operands.erase(m_operands.begin());
             m_operands.push_back(object);
@@ -67,12 +80,15 @@ private:
     void handleOperator(const std::string &op)
     {
         if (op == "q") {
-            m_stack.push_back(m_renderMode);
+            m_stack.push_back({ m_renderMode, m_matrix });
         } else if (op == "Q") {
             if (!m_stack.empty()) {
-                m_renderMode = m_stack.back();
+                m_renderMode = m_stack.back().renderMode;
+                m_matrix = m_stack.back().matrix;
                 m_stack.pop_back();
             }
+        } else if (op == "cm") {
+            concatenate();
         } else if (op == "Tr") {
             if (!m_operands.empty() && m_operands.back().isInteger())
                 m_renderMode = m_operands.back().getIntValue();
@@ -97,16 +113,48 @@ private:
         QPDFObjectHandle subtype = dictionary.getKey("/Subtype");
         if (!subtype.isName() || subtype.getName() != "/Image")
             return;
-        const int64_t pixels
-            = saturatedProduct(integerOrZero(dictionary, "/Width"), integerOrZero(dictionary, "/Height"));
-        findings.largestImagePixels = std::max(findings.largestImagePixels, pixels);
+        const int64_t width = integerOrZero(dictionary, "/Width");
+        const int64_t height = integerOrZero(dictionary, "/Height");
+        const int64_t pixels = saturatedProduct(width, height);
+        if (pixels <= findings.largestImagePixels)
+            return;
+        findings.largestImagePixels = pixels;
+        // The image fills the unit square the matrix maps onto the page, in points of 1/72 inch.
+        const double drawnWidth = std::hypot(m_matrix[0], m_matrix[1]);
+        const double drawnHeight = std::hypot(m_matrix[2], m_matrix[3]);
+        findings.largestImageDotsPerInch = drawnWidth > 0 && drawnHeight > 0 && std::isfinite(drawnWidth)
+                && std::isfinite(drawnHeight)
+            ? std::min(double(width) / drawnWidth, double(height) / drawnHeight) * 72
+            : 0;
     }
+
+    // cm: the six numbers before it, applied before the matrix so far.
+    void concatenate()
+    {
+        if (m_operands.size() < 6)
+            return;
+        Matrix given;
+        for (size_t i = 0; i < 6; ++i) {
+            QPDFObjectHandle operand = m_operands[m_operands.size() - 6 + i];
+            if (!operand.isNumber())
+                return;
+            given[i] = operand.getNumericValue();
+        }
+        m_matrix = product(given, m_matrix);
+    }
+
+    struct State
+    {
+        long long renderMode = 0;
+        Matrix matrix = identity;
+    };
 
     QPDFObjectHandle m_xObjects;
     const Deadline &m_deadline;
     std::vector<QPDFObjectHandle> m_operands;
-    std::vector<long long> m_stack;
+    std::vector<State> m_stack;
     long long m_renderMode = 0;
+    Matrix m_matrix = identity;
     long long m_handled = 0;
 };
 

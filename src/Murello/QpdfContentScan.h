@@ -1,5 +1,5 @@
 // The qpdf side of page inspection: opens a PDF and counts, per page, the text shown visibly and invisibly
-// and the largest image drawn. Its header holds no C++20 so that qpdf's headers compile with every compiler.
+// and the largest image drawn with the resolution it is drawn at. Its header holds no C++20 so that qpdf's headers compile with every compiler.
 #pragma once
 
 #include "Murello/Deadline.h"
@@ -19,6 +19,9 @@ public:
         int64_t visibleTextOperations = 0;
         int64_t invisibleTextOperations = 0;
         int64_t largestImagePixels = 0;
+        // The resolution that image is drawn at, in pixels per inch of the page (the lower of its two
+        // directions); 0 when unknown.
+        double largestImageDotsPerInch = 0;
     };
 
     explicit QpdfContentScan(const QByteArray &pdf);

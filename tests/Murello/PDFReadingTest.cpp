@@ -173,6 +173,35 @@ TEST(PDFReadingTest, ScansAndInvisibleTextLayersAreRecognisedTextPagesAreNot)
     EXPECT_EQ(bare->pageCount, 1);
 }
 
+TEST(PDFReadingTest, AScanFinerThanTheSetLengthIsRenderedAtItsOwnResolution)
+{
+    // A4 is 842 points long; a scan under 600,000 pixels is a picture on the page, not a scan of it.
+    const auto findings = [](int64_t pixels, double dotsPerInch) {
+        PDFPageInspector::Findings found;
+        found.largestImagePixels = pixels;
+        found.largestImageDotsPerInch = dotsPerInch;
+        return found;
+    };
+    const struct
+    {
+        const char *what;
+        double longerSide;
+        PDFPageInspector::Findings findings;
+        QList<int> lengths;
+    } cases[] = {
+        { "an A4 flatbed scan at 300 dpi", 842, findings(2480 * 3508, 300), { 3508, 2600 } },
+        { "at 600 dpi, no longer than an image file is read", 842, findings(4960 * 7016, 600), { 4096, 2600 } },
+        { "at 200 dpi", 842, findings(1654 * 2339, 200), { 2600, 2300 } },
+        // A scanner's page as long as the receipt: 1896 pixels long at 300 dpi.
+        { "a receipt's own page", 455, findings(900 * 1896, 300), { 2600, 2300 } },
+        { "a small picture drawn large", 842, findings(500 * 1000, 900), { 2600, 2300 } },
+        { "no image", 842, findings(0, 0), { 2600, 2300 } },
+        { "a page of no size", 0, findings(2480 * 3508, 300), { 2600, 2300 } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(recognitionLengths(c.longerSide, c.findings), c.lengths) << c.what;
+}
+
 TEST(PDFReadingTest, RecognisesScannedPagesUpToTheLimit)
 {
     const QString first = writeTemporary(u"first.pdf"_qs, scanPDF(u"scan1"_qs));

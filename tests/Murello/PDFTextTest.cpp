@@ -220,28 +220,36 @@ TEST(PageInspectorTest, CountsTextOperationsAndImages)
         PDFPageInspector::Findings findings;
         bool scanned;
     } cases[] = {
-        // Invisible text over a full-page scan.
+        // Invisible text over a full-page scan, drawn at 300 dpi.
         { "q 595 0 0 842 0 0 cm /Im1 Do Q BT /F1 12 Tf 3 Tr 10 10 Td (Rechnung) Tj (Summe) ' ET", 2480, 3508,
-            { 0, 2, 8699840 }, true },
-        // More visible than invisible text.
-        { "/Im1 Do BT /F1 12 Tf 3 Tr (a) Tj 0 Tr (b) Tj (c) Tj ET", 2480, 3508, { 2, 1, 8699840 }, false },
+            { 0, 2, 8699840, 3508.0 / 842 * 72 }, true },
+        // More visible than invisible text; an image drawn without a matrix fills one point.
+        { "/Im1 Do BT /F1 12 Tf 3 Tr (a) Tj 0 Tr (b) Tj (c) Tj ET", 2480, 3508, { 2, 1, 8699840, 2480.0 * 72 }, false },
         // The mode saved by q comes back with Q.
-        { "/Im1 Do BT /F1 12 Tf q 3 Tr (a) Tj Q (b) Tj ET", 2480, 3508, { 1, 1, 8699840 }, true },
-        { "/Im1 Do BT 3 Tr (a) Tj ET", 1000, 599, { 0, 1, 599000 }, false },
-        { "/Im1 Do BT 3 Tr (a) Tj ET", 1000, 600, { 0, 1, 600000 }, true },
+        { "/Im1 Do BT /F1 12 Tf q 3 Tr (a) Tj Q (b) Tj ET", 2480, 3508, { 1, 1, 8699840, 2480.0 * 72 }, true },
+        { "/Im1 Do BT 3 Tr (a) Tj ET", 1000, 599, { 0, 1, 599000, 599.0 * 72 }, false },
+        { "/Im1 Do BT 3 Tr (a) Tj ET", 1000, 600, { 0, 1, 600000, 600.0 * 72 }, true },
+        // Matrices multiply inside one another, Q takes its q's matrix back, and a landscape scan turned
+        // onto the page is measured along its own sides.
+        { "q 2 0 0 2 0 0 cm q 297.5 0 0 421 0 0 cm /Im1 Do Q Q", 2480, 3508, { 0, 0, 8699840, 3508.0 / 842 * 72 }, false },
+        { "q 595 0 0 842 0 0 cm Q /Im1 Do", 2480, 3508, { 0, 0, 8699840, 2480.0 * 72 }, false },
+        { "q 0 842 -595 0 595 0 cm /Im1 Do Q", 3508, 2480, { 0, 0, 8699840, 3508.0 / 842 * 72 }, false },
+        // A matrix of too few numbers, or of names, changes nothing.
+        { "595 0 cm q /a /b /c /d /e /f cm /Im1 Do Q", 2480, 3508, { 0, 0, 8699840, 2480.0 * 72 }, false },
         // An image drawn only through a form XObject does not count, nor does the form's own text.
         { "/Fm1 Do BT 3 Tr (a) Tj ET", 2480, 3508, { 0, 1, 0 }, false },
         // Tr without an integer operand and an unmatched Q change nothing.
         { "Q BT /x Tr [(a) 5 (b)] TJ 1 2 (c) \" ET /Missing Do", 10, 10, { 2, 0, 0 }, false },
         // Width × Height beyond 64 bits saturates.
-        { "/Im1 Do", 1LL << 40, 1LL << 40, { 0, 0, std::numeric_limits<int64_t>::max() }, false },
+        { "/Im1 Do", 1LL << 40, 1LL << 40, { 0, 0, std::numeric_limits<int64_t>::max(), double(1LL << 40) * 72 }, false },
     };
     for (const auto &c : cases) {
         const PDFPageInspector inspector(handBuiltPDF(c.content, c.width, c.height));
         ASSERT_TRUE(inspector.isOpen()) << c.content;
         const auto findings = inspector.inspect(0);
         EXPECT_EQ(findings, c.findings) << c.content << " → " << findings.visibleTextOperations << "/"
-                                        << findings.invisibleTextOperations << "/" << findings.largestImagePixels;
+                                        << findings.invisibleTextOperations << "/" << findings.largestImagePixels
+                                        << " at " << findings.largestImageDotsPerInch;
         EXPECT_EQ(findings.isScannedPage(), c.scanned) << c.content;
     }
     EXPECT_EQ(
