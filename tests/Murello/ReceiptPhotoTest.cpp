@@ -7,8 +7,10 @@
 // and cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
+#include "Murello/PDFTextReader.h"
 
 #include "ScannerLid.h"
+#include "TestDocumentsSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -115,6 +117,24 @@ TEST(ReceiptPhotoTest, ADayUnderABarcodeIsReadAgainFromItsLineOfDigits)
     const ReceiptReading reading = readPhoto("lidl_02032020_02_00716_B.jpg");
     ASSERT_TRUE(reading.invoiceDate.has_value());
     EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 3, 2 }));
+}
+
+TEST(ReceiptPhotoTest, AScanSavedAsAPDFIsReadAtItsOwnResolution)
+{
+    // Scanner software saves an A4 scan as a PDF page with the image drawn over it at the scan's 300 dpi.
+    // Rendered at the set 2600 pixels for its recognition, the print came out smaller than it was scanned,
+    // and the till's line of digits gave the day a year off (2021-03-02).
+    const QImage scan = QImage::fromData(fixture("lidl_02032020_02_00716_B.jpg"));
+    ASSERT_FALSE(scan.isNull());
+    const QByteArray pdf = TestDocuments::imagePDF(scan, scan.width() * 72.0 / 300, scan.height() * 72.0 / 300);
+    const MurelloContext context = photoContext();
+    const std::optional<ExtractedText> text = readPDF(pdf, context);
+    ASSERT_TRUE(text.has_value());
+    const ReceiptReading reading = analyzeLayout(text->pages, text->pageCount, text->codes, context);
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 3, 2 }));
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("7.16"));
 }
 
 TEST(ReceiptPhotoTest, ThePharmacyIsTheSellerNotItsOwnerNamedAboveTheAddress)
