@@ -4,7 +4,8 @@
 // one that names its shop only in its logo and whose total line is barely legible, a pharmacy that prints its
 // owner under its logo, an electronics shop that prints its operating company's legal name under its own, a
 // bookshop's receipt printed to the paper's very edge and a hardware store's whose day a digit misread changed;
-// and cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them.
+// cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them; and receipts
+// saved as PDFs: an A4 scan as scanner software writes it, and photos placed on a page of white.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 #include "Murello/PDFTextReader.h"
@@ -14,6 +15,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
 #include <QTransform>
 
 #include <gtest/gtest.h>
@@ -135,6 +137,29 @@ TEST(ReceiptPhotoTest, AScanSavedAsAPDFIsReadAtItsOwnResolution)
     EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 3, 2 }));
     ASSERT_TRUE(reading.amounts.has_value());
     EXPECT_EQ(reading.amounts->gross, dec("7.16"));
+}
+
+TEST(ReceiptPhotoTest, AReceiptOnAPageOfWhiteIsReadAsTheStripItIs)
+{
+    // A receipt's photo printed to a PDF or pasted onto a page lies on white, with no scanner's background
+    // to find it on: read with the page analysis, its prices became columns of their own.
+    const struct
+    {
+        const char *name;
+        const char *gross;
+    } cases[] = { { "aldi_02032020_19_02423.jpg", "24.23" }, { "apotheke_23042020_01_01990.jpg", "19.90" } };
+    for (const auto &c : cases) {
+        const QImage receipt = QImage::fromData(fixture(c.name)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(receipt.isNull());
+        QImage page(2480, 3508, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).drawImage(QPoint(900, 300), receipt);
+        const MurelloContext context = photoContext();
+        const std::optional<ExtractedText> text = readPDF(TestDocuments::imagePDF(page), context);
+        ASSERT_TRUE(text.has_value());
+        const ReceiptReading reading = analyzeLayout(text->pages, text->pageCount, text->codes, context);
+        EXPECT_TRUE(reading.amounts && reading.amounts->gross == dec(c.gross) && reading.amounts->isConsistent) << c.name;
+    }
 }
 
 TEST(ReceiptPhotoTest, ThePharmacyIsTheSellerNotItsOwnerNamedAboveTheAddress)
