@@ -31,10 +31,8 @@ namespace {
 // background that is no wider than a till roll.
 constexpr double receiptStripRatio = 1.6;
 constexpr double widestTillRollMillimetres = 90;
-// A column of print is found without this share of the dark pixels at its edges (specks and dust), and
-// read with this margin.
+// A column of print is measured without this share of the dark pixels at its edges (specks and dust).
 constexpr double columnSpeckShare = 0.01;
-constexpr double columnMarginMillimetres = 3;
 // The resolution of scans that state none, and the least one believed when stated (Qt gives an image whose
 // file states none the screen's 96 dpi; photos state 72).
 constexpr double assumedDotsPerInch = 300;
@@ -552,47 +550,34 @@ struct PageWords
 };
 
 
-// The print of a page of white in one column no wider than a till roll, with a margin, in the image's
-// pixels; null when it spans more or the page is hardly wider. A receipt printed or saved onto a page larger
-// than itself shows no paper on a background. The column holds all but the outermost specks of dark.
-QRect tillRollColumn(const QImage &gray, double dotsPerInch)
+// Whether a page of white holds its print in one column no wider than a till roll, as a receipt printed or
+// saved onto a page larger than itself does, on a page half as wide again at least. All but the outermost
+// specks of dark count.
+bool printsInTillRollColumn(const QImage &gray, double dotsPerInch)
 {
     const int width = gray.width();
-    const int height = gray.height();
     const double widest = widestTillRollMillimetres / 25.4 * dotsPerInch;
-    if (width < 1.5 * widest || height < 1)
-        return {};
+    if (width < 1.5 * widest || gray.height() < 1)
+        return false;
     std::vector<int64_t> columns(size_t(width), 0);
-    std::vector<int64_t> rows(size_t(height), 0);
     int64_t dark = 0;
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < gray.height(); ++y) {
         const uchar *row = gray.constScanLine(y);
         for (int x = 0; x < width; ++x) {
             if (row[x] < 128) {
                 ++columns[size_t(x)];
-                ++rows[size_t(y)];
                 ++dark;
             }
         }
     }
     if (dark == 0)
-        return {};
-    // The first and last place of a projection within which all but columnSpeckShare of the dark lies.
-    const auto span = [dark](const std::vector<int64_t> &counts) {
-        const int64_t outside = int64_t(double(dark) * columnSpeckShare / 2);
-        size_t first = 0;
-        for (int64_t seen = counts[0]; seen <= outside && first + 1 < counts.size(); seen += counts[++first]) { }
-        size_t last = counts.size() - 1;
-        for (int64_t seen = counts[last]; seen <= outside && last > first; seen += counts[--last]) { }
-        return std::make_pair(int(first), int(last));
-    };
-    const auto [left, right] = span(columns);
-    if (right - left + 1 > widest)
-        return {};
-    const auto [top, bottom] = span(rows);
-    const int margin = int(std::lround(columnMarginMillimetres / 25.4 * dotsPerInch));
-    return QRect(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin))
-        .intersected(QRect(0, 0, width, height));
+        return false;
+    const int64_t outside = int64_t(double(dark) * columnSpeckShare / 2);
+    size_t left = 0;
+    for (int64_t seen = columns[0]; seen <= outside && left + 1 < columns.size(); seen += columns[++left]) { }
+    size_t right = columns.size() - 1;
+    for (int64_t seen = columns[right]; seen <= outside && right > left; seen += columns[--right]) { }
+    return double(right - left + 1) <= widest;
 }
 
 PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, const QStringList &languages,
@@ -614,27 +599,24 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, const QSt
     const bool onBackground = page.paper != QRect(QPoint(0, 0), page.sourceSize);
     bool isStrip = gray.height() >= receiptStripRatio * gray.width()
         || (onBackground && gray.width() <= widestTillRollMillimetres / 25.4 * dotsPerInch);
-    // A receipt on a page of white is read from its column alone, as the strip it is.
-    const QRect column = isStrip || onBackground ? QRect() : tillRollColumn(gray, dotsPerInch);
-    isStrip = isStrip || !column.isNull();
-    const QImage columnImage = column.isNull() ? gray : gray.copy(column);
-    const QPointF origin = column.isNull() ? QPointF(0, 0) : QPointF(column.topLeft());
+    // A receipt on a page of white is read as the strip it is, the page's white around it and all.
+    isStrip = isStrip || (!onBackground && printsInTillRollColumn(gray, dotsPerInch));
     api.SetPageSegMode(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     // Print taller than the recogniser needs is read reduced: its lines come out at the height the models read
     // anyway, the page analysis sees fewer pixels and the grain of thermal print in bold type is smoothed.
     const double pageScale = page.textHeight > tallestReadPrint
         ? std::max(leastPageScale, tallestReadPrint / page.textHeight)
         : 1.0;
-    const QImage pageImage = pageScale == 1 ? columnImage
-                                            : columnImage.scaled(int(std::lround(columnImage.width() * pageScale)),
-                                                  int(std::lround(columnImage.height() * pageScale)), Qt::IgnoreAspectRatio,
+    const QImage pageImage = pageScale == 1 ? gray
+                                            : gray.scaled(int(std::lround(gray.width() * pageScale)),
+                                                  int(std::lround(gray.height() * pageScale)), Qt::IgnoreAspectRatio,
                                                   Qt::SmoothTransformation)
                                                   .convertToFormat(QImage::Format_Grayscale8);
     if (!recognizeImage(api, pageImage, deadline, dotsPerInch * pageScale)) {
         api.Clear();
         return result;
     }
-    QList<ReadWord> read = readResults(api, origin, pageScale, 0);
+    QList<ReadWord> read = readResults(api, QPointF(0, 0), pageScale, 0);
     const QHash<int64_t, ReadLine> lines = linesOf(read);
     result.sureLines = int(std::count_if(lines.cbegin(), lines.cend(), [](const ReadLine &line) { return line.isSure(); }));
     result.lines = int(lines.size());
