@@ -34,16 +34,19 @@ double longerSideOf(const PDFDocument &document, int index)
     return size.width() > 0 && size.height() > 0 ? std::max(size.width(), size.height()) : 0;
 }
 
+// A page's recognition, at the lengths a scan on it asks for when its findings are known.
 std::optional<Recognition> recognizePage(const PDFDocument &document, int index, const MurelloContext &context,
-    const Deadline &deadline, const QList<int> &lengths = pageRecognitionSizes)
+    const Deadline &deadline, const PDFPageInspector::Findings *findings = nullptr)
 {
     const double longerSide = longerSideOf(document, index);
+    const QList<int> lengths = findings ? recognitionLengths(longerSide, *findings) : pageRecognitionSizes;
+    const bool atScanResolution = lengths != pageRecognitionSizes;
     return recognizeAtSizes(
         [&](int size) {
             std::optional<QImage> image = document.renderPage(index, size, deadline);
             // A scan's rendering states its resolution on the page, which the recognition reads the
             // print's size by.
-            if (image && longerSide > 0 && lengths != pageRecognitionSizes) {
+            if (image && atScanResolution) {
                 const int dotsPerMeter = int(std::lround(size / longerSide * 72 / 0.0254));
                 image->setDotsPerMeterX(dotsPerMeter);
                 image->setDotsPerMeterY(dotsPerMeter);
@@ -115,8 +118,7 @@ std::optional<ExtractedText> readPDF(const QByteArray &pdf, const MurelloContext
             continue;
         }
         if (context.allowsTextRecognition && recognized < context.maximumRecognizedPages) {
-            if (const auto recognition
-                = recognizePage(*document, index, context, deadline, recognitionLengths(longerSideOf(*document, index), findings))) {
+            if (const auto recognition = recognizePage(*document, index, context, deadline, &findings)) {
                 result.pages.append(
                     TextPage { index, recognition->words, ReceiptTextSource::ocr, aspectRatio, recognition->quarterTurns });
                 for (const FoundCode &code : recognition->codes)

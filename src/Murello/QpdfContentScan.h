@@ -1,5 +1,6 @@
 // The qpdf side of page inspection: opens a PDF and counts, per page, the text shown visibly and invisibly
-// and the largest image drawn with the resolution it is drawn at. Its header holds no C++20 so that qpdf's headers compile with every compiler.
+// and the largest image drawn, with the resolution it is drawn at. Its header holds no C++20 so that qpdf's
+// headers compile with every compiler.
 #pragma once
 
 #include "Murello/Deadline.h"
