@@ -7,9 +7,11 @@
 // words read right but split or joined differently from the reference, which splits words itself where a
 // letter prints faint ("Doppe lbrotchen").
 //
-//   receipt_photo_benchmark [--jobs N] [--no-command-line] [--verbose] [--keep-readings DIR] [--show NAME]
-//                           [--askew DIR] [FOLDER]
+//   receipt_photo_benchmark [--jobs N] [--repeat N] [--no-command-line] [--verbose] [--keep-readings DIR]
+//                           [--show NAME] [--askew DIR] [FOLDER]
 //
+// --repeat times each photo N times on either side, alternating which goes first, and takes each side's
+// median: a single run's times wander by a third on a busy machine.
 // --keep-readings keeps each photo's recognised text in DIR and takes it from there on the next run, so that
 // a change of the analysis alone is judged in seconds (the intake's time then means nothing). --show prints the
 // recognised lines (confidence, top, words) of the photos whose name holds NAME. --askew also lays every photo
@@ -326,8 +328,15 @@ CommandLineReading commandLineReading(const QString &path)
     return reading;
 }
 
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 Outcome measure(const QString &folder, const QString &path, const Truth &truth, bool withCommandLine,
-    const QString &keptReadings, const QString &shown)
+    const QString &keptReadings, const QString &shown, int repeats)
 {
     Outcome outcome;
     outcome.folder = folder;
@@ -360,12 +369,37 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
     QElapsedTimer timer;
     timer.start();
     ReceiptFileLoader::Loaded loaded = ReceiptFileLoader::load(path, reading);
-    outcome.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    std::vector<double> intakeTimes { double(timer.nsecsElapsed()) / 1e6 };
     CommandLineReading command;
+    std::vector<double> commandTimes;
     if (withCommandLine) {
         command = commandLineReading(path);
-        outcome.commandMilliseconds = command.milliseconds;
+        commandTimes.push_back(command.milliseconds);
     }
+    // Further rounds for the times alone, the command line first in every other one, so that neither side
+    // always follows the other; each side's median counts. The loader would answer them from its cache of
+    // readings, so they time the recognition it calls, which is all but a few milliseconds of it.
+    if (keptReadings.isEmpty() && repeats > 1) {
+        QFile file(path);
+        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        for (int round = 1; round < repeats; ++round) {
+            const auto intake = [&] {
+                QElapsedTimer roundTimer;
+                roundTimer.start();
+                if (!ReceiptRecognition::recognize(data, reading.identity, isolated))
+                    std::fprintf(stderr, "%s: nothing read in a further round\n", qPrintable(path));
+                intakeTimes.push_back(double(roundTimer.nsecsElapsed()) / 1e6);
+            };
+            if (round % 2 == 0 || !withCommandLine)
+                intake();
+            if (withCommandLine)
+                commandTimes.push_back(commandLineReading(path).milliseconds);
+            if (round % 2 != 0 && withCommandLine)
+                intake();
+        }
+    }
+    outcome.milliseconds = medianOf(intakeTimes);
+    outcome.commandMilliseconds = commandTimes.empty() ? 0 : medianOf(commandTimes);
 
     std::optional<ReceiptRecognitionDraft> draft;
     outcome.loaded = loaded.ok();
@@ -571,6 +605,7 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     int jobs = 1;
+    int repeats = 1;
     bool withCommandLine = true;
     bool verbose = false;
     QString keptReadings;
@@ -580,6 +615,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--jobs") && i + 1 < arguments.size())
             jobs = std::max(1, arguments[++i].toInt());
+        else if (arguments[i] == QStringLiteral("--repeat") && i + 1 < arguments.size())
+            repeats = std::clamp(arguments[++i].toInt(), 1, 99);
         else if (arguments[i] == QStringLiteral("--no-command-line"))
             withCommandLine = false;
         else if (arguments[i] == QStringLiteral("--verbose"))
@@ -622,7 +659,8 @@ int main(int argc, char *argv[])
         pool.start([&, i] {
             const auto &[folder, path] = photos[i];
             outcomes[i]
-                = measure(folder, path, *truthOf(QFileInfo(path).fileName()), withCommandLine, keptReadings, shown);
+                = measure(folder, path, *truthOf(QFileInfo(path).fileName()), withCommandLine, keptReadings, shown,
+                    repeats);
             if (!verbose)
                 return;
             const Outcome &o = outcomes[i];

@@ -712,8 +712,11 @@ const QSet<QString> &supportedRecognitionLanguages()
     static const QSet<QString> installed = [] {
         QSet<QString> result;
         tesseract::TessBaseAPI api;
-        // The folder the engine reads its models from, as it resolves it itself.
-        if (api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
+        // The folder the engine reads its models from, as it resolves it itself. Only the model's settings
+        // are read, not its network: that is a tenth of the time, which every reading would wait for.
+        std::vector<std::string> names { "tessedit_init_config_only" };
+        std::vector<std::string> values { "1" };
+        if (api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0)
             return result;
         std::vector<std::string> languages;
         api.GetAvailableLanguagesAsVector(&languages);
