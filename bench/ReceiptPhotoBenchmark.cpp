@@ -452,6 +452,21 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
                 extracted->pages, extracted->pageCount, extracted->codes, ReceiptRecognition::context({}));
             for (const auto &candidate : shownReading.sellerNameCandidates)
                 std::printf("  seller candidate %.2f %s\n", candidate.confidence, qPrintable(candidate.value));
+            // The reference's words read nowhere alike, by line, with its confidence.
+            QSet<QString> readFolded;
+            for (const Murello::TextWord &word : read)
+                readFolded.insert(folded(word.text));
+            QString missed;
+            std::optional<int64_t> missedGroup;
+            for (const Murello::TextWord &word : reference.words) {
+                if (folded(word.text).isEmpty() || readFolded.contains(folded(word.text)))
+                    continue;
+                if (word.group != missedGroup)
+                    missed += QStringLiteral("\n  missed %1:").arg(word.box.y, 0, 'f', 3);
+                missedGroup = word.group;
+                missed += QStringLiteral(" %1(%2)").arg(word.text).arg(int(word.confidence * 100));
+            }
+            std::printf("%s\n", qPrintable(missed));
         }
     }
     const Murello::ReceiptReading referenceReading
@@ -636,7 +651,8 @@ int main(int argc, char *argv[])
     for (const QString &folder : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir dir(base.filePath(folder));
         for (const QString &name :
-            dir.entryList({ QStringLiteral("*.jpg"), QStringLiteral("*.png") }, QDir::Files, QDir::Name)) {
+            dir.entryList({ QStringLiteral("*.jpg"), QStringLiteral("*.png"), QStringLiteral("*.tif"), QStringLiteral("*.pdf") },
+                 QDir::Files, QDir::Name)) {
             if (truthOf(name))
                 photos.append({ folder, dir.filePath(name) });
         }

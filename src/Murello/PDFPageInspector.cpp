@@ -45,7 +45,7 @@ PDFPageInspector::Findings PDFPageInspector::inspect(int pageIndex, const Deadli
 {
     const QpdfContentScan::Counts counts = d->scan.scan(pageIndex, deadline);
     return Findings { counts.visibleTextOperations, counts.invisibleTextOperations, counts.largestImagePixels,
-        counts.largestImageDotsPerInch };
+        counts.largestImageDotsPerInch, counts.largestImageIsLineArt };
 }
 
 bool isUsableText(const QList<TextWord> &words)

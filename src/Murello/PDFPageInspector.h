@@ -26,6 +26,8 @@ public:
         int64_t largestImagePixels = 0;
         // The resolution that image is drawn at, in pixels per inch of the page; 0 when unknown.
         double largestImageDotsPerInch = 0;
+        // Whether that image is black and white, one bit a pixel (a mask or a line-art scan).
+        bool largestImageIsLineArt = false;
 
         bool isScannedPage() const;
         friend bool operator==(const Findings &, const Findings &) = default;

@@ -21,6 +21,19 @@ constexpr int codeScanSize = 2400;
 constexpr int64_t leastScanPixels = 600000;
 constexpr int longestScanLength = 4096;
 
+QImage blackAndWhite(const QImage &image)
+{
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar *line = gray.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            line[x] = line[x] < 128 ? 0 : 255;
+    }
+    gray.setDotsPerMeterX(image.dotsPerMeterX());
+    gray.setDotsPerMeterY(image.dotsPerMeterY());
+    return gray;
+}
+
 double aspectRatioOf(const PDFDocument &document, int index)
 {
     const QSizeF size = document.displayedSize(index);
@@ -41,9 +54,15 @@ std::optional<Recognition> recognizePage(const PDFDocument &document, int index,
     const double longerSide = longerSideOf(document, index);
     const QList<int> lengths = findings ? recognitionLengths(longerSide, *findings) : pageRecognitionSizes;
     const bool atScanResolution = lengths != pageRecognitionSizes;
+    const bool lineArt = atScanResolution && findings->largestImageIsLineArt;
     return recognizeAtSizes(
         [&](int size) {
             std::optional<QImage> image = document.renderPage(index, size, deadline);
+            // Rendered at its own resolution, a black-and-white scan comes out smoothed where its pixels meet
+            // the page's grid; taken back to black and white it is the scan again, whose lid the paper is
+            // told from by its specks.
+            if (image && lineArt && size == lengths.first())
+                image = blackAndWhite(*image);
             // A scan's rendering states its resolution on the page, which the recognition reads the
             // print's size by.
             if (image && atScanResolution) {

@@ -478,6 +478,62 @@ std::optional<std::array<QPointF, 4>> slantedCorners(PIX *gray, PIX *mask, const
     return c;
 }
 
+// A page of black and white alone, as a scanner's line-art mode writes it: at least this share of its pixels
+// is near black or near white.
+constexpr double bilevelShare = 0.99;
+// Print's strokes run at least this many pixels down; a scanner lid's grain in line-art is specks and short
+// dashes across, one or two pixels high.
+constexpr int strokeRun = 5;
+// The specks' cover is counted this many times over, so that a lid strewn with them stands as dark against
+// the paper as a grey one would: a tenth covered gives a mid grey, a fiftieth the paper's contrast.
+constexpr int speckGain = 6;
+
+bool isBilevel(PIX *gray)
+{
+    std::unique_ptr<NUMA, void (*)(NUMA *)> histogram(
+        pixGetGrayHistogram(gray, 4), [](NUMA *numa) { numaDestroy(&numa); });
+    if (!histogram || numaGetCount(histogram.get()) != 256)
+        return false;
+    double all = 0;
+    double sharp = 0;
+    for (int value = 0; value < 256; ++value) {
+        l_float32 count = 0;
+        numaGetFValue(histogram.get(), value, &count);
+        all += count;
+        if (value < 32 || value >= 224)
+            sharp += count;
+    }
+    return all > 0 && sharp >= bilevelShare * all;
+}
+
+// The reduction of a black-and-white page, darkened where specks are strewn: a grey scanner lid comes out of
+// line-art as white strewn with specks, no darker on average than paper with print, but the paper is clean
+// between its strokes. Print, rules and solid black are left as the reduction has them. Null when it fails.
+Pix speckShaded(PIX *gray, PIX *reduced, float scale)
+{
+    const Pix binary(pixThresholdToBinary(gray, 128));
+    const Pix strokes(binary ? pixOpenBrick(nullptr, binary.get(), 1, strokeRun) : nullptr);
+    // Everything joined to a stroke is print; what is left is specks.
+    const Pix print(strokes ? pixSeedfillBinary(nullptr, strokes.get(), binary.get(), 8) : nullptr);
+    const Pix specks(print ? pixSubtract(nullptr, binary.get(), print.get()) : nullptr);
+    const Pix speckGrey(specks ? pixConvert1To8(nullptr, specks.get(), 255, 0) : nullptr);
+    Pix cover(speckGrey ? pixScaleAreaMap(speckGrey.get(), scale, scale) : nullptr);
+    if (!cover || pixGetWidth(cover.get()) != pixGetWidth(reduced) || pixGetHeight(cover.get()) != pixGetHeight(reduced))
+        return nullptr;
+    const int width = int(pixGetWidth(cover.get()));
+    const int height = int(pixGetHeight(cover.get()));
+    l_uint32 *data = pixGetData(cover.get());
+    const int wordsPerLine = int(pixGetWpl(cover.get()));
+    for (int y = 0; y < height; ++y) {
+        l_uint32 *line = data + qsizetype(y) * wordsPerLine;
+        for (int x = 0; x < width; ++x) {
+            const int covered = 255 - int(GET_DATA_BYTE(line, x));
+            SET_DATA_BYTE(line, x, 255 - std::min(255, speckGain * covered));
+        }
+    }
+    return Pix(pixMinOrMax(nullptr, reduced, cover.get(), L_CHOOSE_MIN));
+}
+
 struct FoundPaper
 {
     // Just inside the paper's edges, in source pixels; the whole image when no paper stood out.
@@ -505,6 +561,10 @@ FoundPaper findPaperIn(PIX *gray)
     Pix reduced(scale < 1 ? pixScaleAreaMap(gray, float(scale), float(scale)) : pixClone(gray));
     if (!reduced)
         return found;
+    if (scale < 1 && isBilevel(gray)) {
+        if (Pix shaded = speckShaded(gray, reduced.get(), float(scale)))
+            reduced = std::move(shaded);
+    }
     Pix smooth(pixBlockconvGray(reduced.get(), nullptr, 1, 1));
     if (!smooth)
         return found;

@@ -119,6 +119,10 @@ private:
         if (pixels <= findings.largestImagePixels)
             return;
         findings.largestImagePixels = pixels;
+        QPDFObjectHandle mask = dictionary.getKey("/ImageMask");
+        QPDFObjectHandle bits = dictionary.getKey("/BitsPerComponent");
+        findings.largestImageIsLineArt
+            = (mask.isBool() && mask.getBoolValue()) || (bits.isInteger() && bits.getIntValue() == 1);
         // The image fills the unit square the matrix maps onto the page, in points of 1/72 inch.
         const double drawnWidth = std::hypot(m_matrix[0], m_matrix[1]);
         const double drawnHeight = std::hypot(m_matrix[2], m_matrix[3]);

@@ -23,6 +23,8 @@ public:
         // The resolution that image is drawn at, in pixels per inch of the page (the lower of its two
         // directions); 0 when unknown.
         double largestImageDotsPerInch = 0;
+        // Whether that image is black and white, one bit a pixel (a mask or a line-art scan).
+        bool largestImageIsLineArt = false;
     };
 
     explicit QpdfContentScan(const QByteArray &pdf);

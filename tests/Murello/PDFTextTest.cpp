@@ -256,6 +256,28 @@ TEST(PageInspectorTest, CountsTextOperationsAndImages)
         PDFPageInspector(handBuiltPDF("/Im1 Do", 2147483647, 2147483647)).inspect(3), PDFPageInspector::Findings {});
 }
 
+TEST(PageInspectorTest, TellsABlackAndWhiteScanByItsImage)
+{
+    const struct
+    {
+        const char *keys;
+        bool lineArt;
+    } cases[] = {
+        { "/ColorSpace /DeviceGray /BitsPerComponent 1", true },
+        { "/ImageMask true /BitsPerComponent 1", true },
+        { "/ImageMask true", true },
+        { "/ColorSpace /DeviceGray /BitsPerComponent 8", false },
+        { "/ColorSpace /DeviceRGB /BitsPerComponent 8", false },
+        { "/ImageMask false /BitsPerComponent 8", false },
+        // Keys of the wrong kind say nothing.
+        { "/ImageMask /true /BitsPerComponent (1)", false },
+    };
+    for (const auto &c : cases) {
+        const QByteArray pdf = handBuiltPDF("q 595 0 0 842 0 0 cm /Im1 Do Q", 2480, 3508, 595.28, 841.89, c.keys);
+        EXPECT_EQ(PDFPageInspector(pdf).inspect(0).largestImageIsLineArt, c.lineArt) << c.keys;
+    }
+}
+
 TEST(PageInspectorTest, UsableTextNeedsTwelveCharactersMostlyGood)
 {
     const auto words = [](const QString &text) { return QList<TextWord> { TextWord { text, {}, 1, {} } }; };

@@ -5,7 +5,8 @@
 // owner under its logo, an electronics shop that prints its operating company's legal name under its own, a
 // bookshop's receipt printed to the paper's very edge and a hardware store's whose day a digit misread changed;
 // cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them; and receipts
-// saved as PDFs: an A4 scan as scanner software writes it, and photos placed on a page of white.
+// saved as PDFs: an A4 scan as scanner software writes it, and photos placed on a page of white; and scans in
+// black and white, as a TIFF and as a PDF.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 #include "Murello/PDFTextReader.h"
@@ -160,6 +161,59 @@ TEST(ReceiptPhotoTest, AReceiptOnAPageOfWhiteIsReadAsTheStripItIs)
         const ReceiptReading reading = analyzeLayout(text->pages, text->pageCount, text->codes, context);
         EXPECT_TRUE(reading.amounts && reading.amounts->gross == dec(c.gross) && reading.amounts->isConsistent) << c.name;
     }
+}
+
+namespace {
+
+// The scan as an office scanner's black-and-white mode writes it: one bit a pixel, black below 55 % grey, so
+// that the scanner's grey lid comes out as white strewn with specks.
+QImage lineArt(const QImage &scan)
+{
+    QImage gray = scan.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar *line = gray.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            line[x] = line[x] < 140 ? 0 : 255;
+    }
+    QImage bits = gray.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    bits.setDotsPerMeterX(scan.dotsPerMeterX());
+    bits.setDotsPerMeterY(scan.dotsPerMeterY());
+    return bits;
+}
+
+} // namespace
+
+TEST(ReceiptPhotoTest, ABlackAndWhiteScanFindsItsPaperOnTheSpeckledLid)
+{
+    // The specks of the lid are no darker on average than paper with print, so the paper was not found: the
+    // whole page went to the recogniser, which read the specks as lines of scraps and lost the total.
+    QImage scan;
+    ASSERT_TRUE(scan.loadFromData(fixture("toom_02052020_01_01999.jpg")));
+    const QByteArray tiff = savedAs(lineArt(scan), "TIFF");
+    ASSERT_FALSE(tiff.isEmpty()) << "Qt's TIFF plugin is missing";
+    const ReceiptReading fromTIFF = readImageBytes(tiff);
+    ASSERT_TRUE(fromTIFF.amounts.has_value());
+    EXPECT_EQ(fromTIFF.amounts->gross, dec("19.99"));
+    ASSERT_TRUE(fromTIFF.sellerName.has_value());
+    EXPECT_EQ(fromTIFF.sellerName->value, u"toom Baumarkt GmbH"_qs);
+
+    // Saved as a PDF, the scan is drawn as a one-bit image, which its rendering smooths; the seller stood
+    // nowhere among the scraps.
+    QImage bookshop;
+    ASSERT_TRUE(bookshop.loadFromData(fixture("thalia_06052020_01_04990.jpg")));
+    const QString image = TestDocuments::writeTemporary(u"line-art.tif"_qs, savedAs(lineArt(bookshop), "TIFF"));
+    const QString pdf = TestDocuments::writeTemporary(u"line-art.pdf"_qs, {});
+    TestDocuments::run(u"img2pdf"_qs, { u"-o"_qs, pdf, image });
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const MurelloContext context = photoContext();
+    const std::optional<ExtractedText> text = readPDF(file.readAll(), context);
+    ASSERT_TRUE(text.has_value());
+    const ReceiptReading fromPDF = analyzeLayout(text->pages, text->pageCount, text->codes, context);
+    ASSERT_TRUE(fromPDF.amounts.has_value());
+    EXPECT_EQ(fromPDF.amounts->gross, dec("49.90"));
+    ASSERT_TRUE(fromPDF.sellerName.has_value());
+    EXPECT_TRUE(fromPDF.sellerName->value.contains(u"Thalia"_qs)) << qPrintable(fromPDF.sellerName->value);
 }
 
 TEST(ReceiptPhotoTest, ThePharmacyIsTheSellerNotItsOwnerNamedAboveTheAddress)

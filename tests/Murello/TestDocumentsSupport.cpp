@@ -80,8 +80,8 @@ QByteArray textPDF(
     return pdf;
 }
 
-QByteArray handBuiltPDF(
-    const QByteArray &content, long long imageWidth, long long imageHeight, double width, double height)
+QByteArray handBuiltPDF(const QByteArray &content, long long imageWidth, long long imageHeight, double width,
+    double height, const QByteArray &imageKeys)
 {
     QPDF pdf;
     pdf.emptyPDF();
@@ -90,9 +90,10 @@ QByteArray handBuiltPDF(
     QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
     // The samples are not needed to count the image; one gray byte keeps the file small.
     image.replaceDict(QPDFObjectHandle::parse(QStringLiteral(
-        "<< /Type /XObject /Subtype /Image /Width %1 /Height %2 /ColorSpace /DeviceGray /BitsPerComponent 8 >>")
+        "<< /Type /XObject /Subtype /Image /Width %1 /Height %2 %3 >>")
                                                   .arg(imageWidth)
                                                   .arg(imageHeight)
+                                                  .arg(QString::fromLatin1(imageKeys))
                                                   .toStdString()));
     image.replaceStreamData(std::string(1, '\xff'), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
     QPDFObjectHandle form = QPDFObjectHandle::newStream(&pdf);

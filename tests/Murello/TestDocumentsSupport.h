@@ -37,8 +37,10 @@ QByteArray textPDF(const QList<PlacedText> &texts, int pageCount = 1, double wid
     const QList<PlacedImage> &images = {});
 // One page of the given size whose content stream and resources dictionary (PDF syntax) are given as they
 // stand; "/Im1" and "/Fm1" name an image of the given samples and a form that draws it, "/F1" Helvetica.
+// The image's colour keys are given as they stand.
 QByteArray handBuiltPDF(const QByteArray &content, long long imageWidth = 0, long long imageHeight = 0,
-    double width = 595.28, double height = 841.89);
+    double width = 595.28, double height = 841.89,
+    const QByteArray &imageKeys = "/ColorSpace /DeviceGray /BitsPerComponent 8");
 // A PDF with the image drawn over the whole page (through the image's own bytes, no text).
 QByteArray imagePDF(const QImage &image, double width = 595.28, double height = 841.89);
 // A PNG that states the given size and squeezes megabytes of zero rows into a few kilobytes: decoding it
