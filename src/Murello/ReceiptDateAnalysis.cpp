@@ -41,20 +41,23 @@ std::optional<DateCandidate> bestDate(const QList<DateCandidate> &candidates, bo
     return best;
 }
 
-// A day written right after a date's label whose dots the recogniser read as commas ("Datum 21,04, 20"), at
-// most one space beside each; none when another date stands there or the numbers give no valid day. No amount
-// is written in three such parts after a date's label.
-std::optional<std::pair<ReceiptDay, TextRange>> dayWithCommasAfter(
-    const QString &folded, qsizetype labelEnd, int64_t referenceYear)
+// A day written right after or under a date's label that the recogniser misread so that it is read as no
+// date: its dots read as commas ("Datum 21,04, 20"), at most one space beside each, or the dot before a
+// four-digit year lost to a space ("02.05 2020"). None when another date stands there or the numbers give no
+// valid day. No amount is written in three such parts after a date's label, nor a price before a year.
+std::optional<std::pair<ReceiptDay, TextRange>> misreadDayAt(const QString &folded, qsizetype at, int64_t referenceYear)
 {
-    static const QRegularExpression form(
+    static const QRegularExpression commas(
         u"[:.]?\\s?(\\d{1,2})\\s?[.,]\\s?(\\d{1,2})\\s?[.,]\\s?(\\d{4}|\\d{2})(?!\\d)(?![.,]\\d)"_qs);
-    qsizetype start = labelEnd;
+    static const QRegularExpression lostDot(u"[:.]?\\s?(\\d{1,2})[.,](\\d{1,2}) ((?:19|20)\\d{2})(?!\\d)(?![.,]\\d)"_qs);
+    qsizetype start = at;
     while (start < folded.size() && folded.at(start) == u' ')
         ++start;
-    const QRegularExpressionMatch match
-        = form.match(folded, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    QRegularExpressionMatch match
+        = commas.match(folded, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (!match.hasMatch() || !match.captured().contains(u','))
+        match = lostDot.match(folded, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!match.hasMatch())
         return std::nullopt;
     const int64_t year = ValueParsers::expandedYear(match.captured(3).toLongLong(), referenceYear);
     const ReceiptDay day { year, match.captured(2).toInt(), match.captured(1).toInt() };
@@ -105,7 +108,7 @@ std::optional<LabelledDate> ReceiptAnalyzer::dateNearLabel(
         break;
     }
     if (!dateAfterLabel) {
-        if (const auto misread = dayWithCommasAfter(segment.folded, labelEnd, m_referenceDay.year);
+        if (const auto misread = misreadDayAt(segment.folded, labelEnd, m_referenceDay.year);
             misread && isAcceptable(misread->first, latestDay))
             return LabelledDate { misread->first, segment.foldedEvidence(misread->second), 0 };
     }
@@ -117,8 +120,19 @@ std::optional<LabelledDate> ReceiptAnalyzer::dateNearLabel(
     const QList<ReceiptEvidence> labelEvidence = segment.foldedEvidence(label);
     const Rect box = labelEvidence.isEmpty() ? segment.box : labelEvidence.first().box;
     const std::pair<double, double> window { box.minX(), std::max(box.maxX(), box.minX() + 0.1) };
+    // A segment's day as read, or misread at its start when it holds no date at all.
+    const auto dayOf = [&](const TextSegment &holder) -> std::optional<LabelledDate> {
+        if (const auto found = firstDateOf(holder, 2))
+            return found;
+        if (!m_values.value(holder.id).dates.isEmpty())
+            return std::nullopt;
+        const auto misread = misreadDayAt(holder.folded, 0, m_referenceDay.year);
+        if (!misread || !isAcceptable(misread->first, latestDay))
+            return std::nullopt;
+        return LabelledDate { misread->first, holder.foldedEvidence(misread->second), 2 };
+    };
     for (const TextSegment &below : m_layout.segmentsBelow(segment, 1, window)) {
-        if (const auto found = firstDateOf(below, 2))
+        if (const auto found = dayOf(below))
             return found;
         const QList<TextSegment> besides = m_layout.segmentsRight(below);
         if (!besides.isEmpty()) {

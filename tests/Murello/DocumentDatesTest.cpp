@@ -68,6 +68,16 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
         // Amounts after the word are no day, nor is a day in commas without the word.
         { "amounts after the label", { lowOnPage({ u"Datum 1,70 15,36 17,06"_qs }) }, std::nullopt },
         { "commas without a label", { lowOnPage({ u"Summe 12,03, 24"_qs }) }, std::nullopt },
+        // The dot before a four-digit year lost to a space, after the word for the date or in the row under
+        // it, weighs as the day read right there would; without the word, or before a two-digit year, it is
+        // no day.
+        { "a lost dot after the label", { lowOnPage({ u"Datum 12.03 2024 10:00 Uhr"_qs }) }, march12, 75.0 / 85 },
+        { "read right under the label", { lowOnPage({ u"Datum Zeit BonNr"_qs, u"12.03.2024 16:39 3619"_qs }) },
+            march12, 67.0 / 85 },
+        { "a lost dot under the label", { lowOnPage({ u"Datum Zeit BonNr"_qs, u"12.03 2024 16:39 3619"_qs }) },
+            march12, 67.0 / 85 },
+        { "a lost dot without a label", { lowOnPage({ u"Summe 12.03 2024"_qs }) }, std::nullopt },
+        { "a lost dot before a short year", { lowOnPage({ u"Datum 12.03 24 10:00 Uhr"_qs }) }, std::nullopt },
     };
     for (const Case &c : cases) {
         const DateAnalysis dates = datesOf(c.pages);

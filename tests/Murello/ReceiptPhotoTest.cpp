@@ -196,6 +196,9 @@ TEST(ReceiptPhotoTest, ABlackAndWhiteScanFindsItsPaperOnTheSpeckledLid)
     EXPECT_EQ(fromTIFF.amounts->gross, dec("19.99"));
     ASSERT_TRUE(fromTIFF.sellerName.has_value());
     EXPECT_EQ(fromTIFF.sellerName->value, u"toom Baumarkt GmbH"_qs);
+    // Under the word for the date, the day's last dot is lost in black and white: "02.05 2020".
+    ASSERT_TRUE(fromTIFF.invoiceDate.has_value());
+    EXPECT_EQ(fromTIFF.invoiceDate->value, (ReceiptDay { 2020, 5, 2 }));
 
     // Saved as a PDF, the scan is drawn as a one-bit image, which its rendering smooths; the seller stood
     // nowhere among the scraps.
