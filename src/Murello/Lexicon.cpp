@@ -39,7 +39,8 @@ constexpr PatternSource patternTable[] = {
         uR"re(§\s?19\s(?:abs\.?\s?1\s)?ustg|kleinunternehmer|keine\sumsatzsteuer\s(?:berechnet|ausgewiesen)|ohne\sumsatzsteuer|franchise\sen\sbase|tva\snon\sapplicable|art\.?\s?293\s?b|§\s?6\sabs\.?\s?1\sz\.?\s?27\sustg)re" },
     { u"invoiceDateLabel",
         uR"re((?<![\p{L}])(?:rechnungs-?\s?datum|belegdatum|ausstellungsdatum|ausgestellt\sam|datum\sder\srechnung|erstellungsdatum|dokumentdatum|gutschriftsdatum|invoice\sdate|date\sof\sissue|issue\sdate|issued(?:\son)?|billing\sdate|date\sd'emission|date\sde\s(?:la\s)?facture|data\s(?:della\s)?fattura|data\swystawienia|rechnungsdatum\s?/\s?lieferdatum)(?![\p{L}]))re" },
-    { u"bareDateLabel", uR"re(^(?:datum|date|dated|le|data|dne)\b)re" },
+    // A speck or a rule's end read before the word ("\"Datum", "| Datum") still leaves it first.
+    { u"bareDateLabel", uR"re(^[^\p{L}\p{N}\s]{0,2}\s?(?:datum|date|dated|le|data|dne)\b)re" },
     { u"otherDateContext",
         uR"re((?:liefer|leistung|bestell|order|fallig|faellig|due|zahlbar|payment|zahlung|geburt|birth|zeitraum|period|gultig|valid|bezahlt|paid|abbuchung|mandat|seit|since|vertrag|kunde\sseit|druck|print|versand|shipping|ausgeliefert))re" },
     { u"dueDateLabel",

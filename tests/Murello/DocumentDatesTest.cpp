@@ -76,6 +76,10 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
             march12, 67.0 / 85 },
         { "a lost dot under the label", { lowOnPage({ u"Datum Zeit BonNr"_qs, u"12.03 2024 16:39 3619"_qs }) },
             march12, 67.0 / 85 },
+        // A speck read as a quote before the word for the date leaves the word first in its segment.
+        { "a speck before the bare word", { lowOnPage({ u"\"Datum Zeit BonNr"_qs, u"12.03 2024 16:39 3619"_qs }) },
+            march12, 67.0 / 85 },
+        { "a rule's end before the bare word", { lowOnPage({ u"| Datum 12.03.2024"_qs }) }, march12, 75.0 / 85 },
         { "a lost dot without a label", { lowOnPage({ u"Summe 12.03 2024"_qs }) }, std::nullopt },
         { "a lost dot before a short year", { lowOnPage({ u"Datum 12.03 24 10:00 Uhr"_qs }) }, std::nullopt },
     };
