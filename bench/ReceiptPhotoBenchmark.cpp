@@ -3,7 +3,9 @@
 // rate net and VAT where the receipt prints them. Also the words read against the reference reading that
 // lies beside each image (`*_blocks.json`: lines and words with geometry), how far the orange doubt marker
 // can be trusted, and the time per photo beside the tesseract command line with the same languages and
-// one thread, with the words that command line reads. Recall counts words read alike, and apart from them the
+// one thread, with the words that command line reads; and, for photos of paper on a background, beside the
+// command line on the paper alone as the intake cuts it out, for the whole photo is cheap to a reader that
+// finds next to nothing on it. Recall counts words read alike, and apart from them the
 // words read right but split or joined differently from the reference, which splits words itself where a
 // letter prints faint ("Doppe lbrotchen").
 //
@@ -28,6 +30,7 @@
 #include "ScannerLid.h"
 
 #include "Murello/Murello.h"
+#include "Murello/PagePreparation.h"
 #include "Murello/ReaderProtocol.h"
 #include "Murello/TextLayout.h"
 #include "Murello/TextRecognizer.h"
@@ -269,6 +272,8 @@ struct Outcome
     Recalled sureWordsRecalled;
     double milliseconds = 0;
     double commandMilliseconds = 0;
+    // The command line on the paper alone, cut out where the intake finds it; 0 when it fills the image.
+    double paperCommandMilliseconds = 0;
     Recalled commandWordsRecalled;
     QString seller;
     QString rates;
@@ -376,6 +381,24 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
         command = commandLineReading(path);
         commandTimes.push_back(command.milliseconds);
     }
+    // An uncropped scan read whole by the command line costs little where it reads next to nothing of it; the
+    // paper cut out as the intake finds it is the same work the intake does.
+    std::vector<double> paperTimes;
+    QString paperPath;
+    if (withCommandLine) {
+        const QImage image(path);
+        const QRect paper = image.isNull() ? QRect() : Murello::findPaper(image.convertToFormat(QImage::Format_Grayscale8));
+        if (!paper.isEmpty() && paper != image.rect()) {
+            paperPath = QDir(QDir::tempPath()).filePath(QStringLiteral("receipt-paper-%1.png").arg(qHash(path)));
+            QImage cut = image.copy(paper);
+            cut.setDotsPerMeterX(image.dotsPerMeterX());
+            cut.setDotsPerMeterY(image.dotsPerMeterY());
+            if (cut.save(paperPath, "PNG"))
+                paperTimes.push_back(commandLineReading(paperPath).milliseconds);
+            else
+                paperPath.clear();
+        }
+    }
     // Further rounds for the times alone, the command line first in every other one, so that neither side
     // always follows the other; each side's median counts. The loader would answer them from its cache of
     // readings, so they time the recognition it calls, which is all but a few milliseconds of it.
@@ -394,12 +417,17 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
                 intake();
             if (withCommandLine)
                 commandTimes.push_back(commandLineReading(path).milliseconds);
+            if (!paperPath.isEmpty())
+                paperTimes.push_back(commandLineReading(paperPath).milliseconds);
             if (round % 2 != 0 && withCommandLine)
                 intake();
         }
     }
     outcome.milliseconds = medianOf(intakeTimes);
     outcome.commandMilliseconds = commandTimes.empty() ? 0 : medianOf(commandTimes);
+    outcome.paperCommandMilliseconds = paperTimes.empty() ? 0 : medianOf(paperTimes);
+    if (!paperPath.isEmpty())
+        QFile::remove(paperPath);
 
     std::optional<ReceiptRecognitionDraft> draft;
     outcome.loaded = loaded.ok();
@@ -514,7 +542,7 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
         sum.spacedApart += more.spacedApart;
     };
     int consistent = 0, consistentRight = 0, referenceGross = 0, referenceDate = 0, referenceSeller = 0;
-    std::vector<double> ours, command, ratios;
+    std::vector<double> ours, command, ratios, paperCommand, paperRatios;
     for (const Outcome &outcome : outcomes) {
         if (outcome.folder != folder)
             continue;
@@ -539,6 +567,10 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
         command.push_back(outcome.commandMilliseconds);
         if (outcome.commandMilliseconds > 0)
             ratios.push_back(outcome.milliseconds / outcome.commandMilliseconds);
+        if (outcome.paperCommandMilliseconds > 0) {
+            paperCommand.push_back(outcome.paperCommandMilliseconds / 1000);
+            paperRatios.push_back(outcome.milliseconds / outcome.paperCommandMilliseconds);
+        }
     }
     if (!files)
         return;
@@ -584,6 +616,11 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
         std::printf("  intake / command line, photo by photo:  %s (aim: at most 1.20)\n", qPrintable(spread(ratios, "")));
         if (words)
             recall("command line's recall", commandRecalledWords, words, "reference words");
+        if (!paperCommand.empty()) {
+            std::printf("  the command line on the paper the intake cuts out, %zu photos:\n", paperCommand.size());
+            std::printf("    time per photo:                        %s\n", qPrintable(spread(paperCommand, "s")));
+            std::printf("    intake / it, photo by photo:           %s\n", qPrintable(spread(paperRatios, "")));
+        }
     }
 }
 
