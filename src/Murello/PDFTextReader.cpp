@@ -54,7 +54,7 @@ std::optional<Recognition> recognizePage(const PDFDocument &document, int index,
     const double longerSide = longerSideOf(document, index);
     const QList<int> lengths = findings ? recognitionLengths(longerSide, *findings) : pageRecognitionSizes;
     const bool atScanResolution = lengths != pageRecognitionSizes;
-    const bool lineArt = atScanResolution && findings->largestImageIsLineArt;
+    const bool lineArt = atScanResolution && findings && findings->largestImageIsLineArt;
     return recognizeAtSizes(
         [&](int size) {
             std::optional<QImage> image = document.renderPage(index, size, deadline);
