@@ -39,6 +39,11 @@ constexpr int paperContrast = 30;
 constexpr double smallestSkew = 0.3;
 // Leptonica's confidence of a skew angle below which the angle is not trusted.
 constexpr double skewConfidence = 3.0;
+// A long receipt of columns and short lines gives a clear angle less confidence: a turn of a degree or more,
+// as paper laid by hand lies, is still taken from this confidence on. Print lying level gives angles of a few
+// tenths of a degree at such a confidence, not turns of a degree.
+constexpr double clearSkew = 1.0;
+constexpr double clearSkewConfidence = 2.0;
 // Paper lying this much askew on the background is stood upright before it is cropped: its bounding box would
 // take in wedges of background, and a crop inside its edges would cut off the print at its corners.
 constexpr double smallestPaperTilt = 0.5;
@@ -894,8 +899,9 @@ PreparedPage preparePage(const QImage &gray)
         page.textHeight = characterHeight(binary.get());
         float angle = 0;
         float confidence = 0;
-        if (pixFindSkew(binary.get(), &angle, &confidence) == 0 && confidence >= skewConfidence
-            && std::abs(angle) >= smallestSkew) {
+        if (pixFindSkew(binary.get(), &angle, &confidence) == 0
+            && ((confidence >= skewConfidence && std::abs(angle) >= smallestSkew)
+                || (confidence >= clearSkewConfidence && std::abs(angle) >= clearSkew))) {
             level = turned(stretched.get(), angle);
             if (level) {
                 page.skewDegrees = angle;

@@ -33,10 +33,18 @@ constexpr double receiptStripRatio = 1.6;
 constexpr double widestTillRollMillimetres = 90;
 // A column of print is measured without this share of the dark pixels at its edges (specks and dust).
 constexpr double columnSpeckShare = 0.01;
-// The resolution of scans that state none, and the least one believed when stated (Qt gives an image whose
-// file states none the screen's 96 dpi; photos state 72).
+// The resolution of scans that state none, and the least one believed when stated (photos state 72).
 constexpr double assumedDotsPerInch = 300;
 constexpr double leastStatedDotsPerInch = 100;
+
+// What Qt gives an image whose file states no resolution: the screen's, or 100 dpi in a process without one,
+// as the reader helper is. That is no resolution of the scan's; a file that states exactly this is taken for
+// one that states none.
+int unstatedDotsPerMeter()
+{
+    static const int unstated = QImage(1, 1, QImage::Format_Grayscale8).dotsPerMeterX();
+    return unstated;
+}
 // The height in pixels of the print's characters above which the page is read reduced to it, and the least
 // reduction (a page whose characters stand so tall holds little text).
 constexpr double tallestReadPrint = 22;
@@ -551,13 +559,17 @@ struct PageWords
 
 
 // Whether a page of white holds its print in one column no wider than a till roll, as a receipt printed or
-// saved onto a page larger than itself does, on a page half as wide again at least. All but the outermost
-// specks of dark count.
-bool printsInTillRollColumn(const QImage &gray, double dotsPerInch)
+// saved onto a page larger than itself does, on a page half as wide again at least. At a resolution the file
+// states, the column's width tells on a page at least as tall as wide: a cropped scan of a short receipt, or
+// one levelled from lying askew with wedges of white beside it, is no longer than a strip but still as narrow
+// as one; a page wider than tall may hold such a receipt lying sideways, whose lines only the page analysis
+// finds running down it. All but the outermost specks of dark count.
+bool printsInTillRollColumn(const QImage &gray, double dotsPerInch, bool resolutionStated)
 {
     const int width = gray.width();
     const double widest = widestTillRollMillimetres / 25.4 * dotsPerInch;
-    if (width < 1.5 * widest || gray.height() < 1)
+    const bool narrowPage = resolutionStated && gray.height() >= width;
+    if ((!narrowPage && width < 1.5 * widest) || gray.height() < 1)
         return false;
     std::vector<int64_t> columns(size_t(width), 0);
     int64_t dark = 0;
@@ -580,7 +592,7 @@ bool printsInTillRollColumn(const QImage &gray, double dotsPerInch)
     return double(right - left + 1) <= widest;
 }
 
-PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, const QStringList &languages,
+PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool resolutionStated, const QStringList &languages,
     bool usesLanguageCorrection, const Deadline &deadline)
 {
     const QImage &gray = page.image;
@@ -600,7 +612,7 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, const QSt
     bool isStrip = gray.height() >= receiptStripRatio * gray.width()
         || (onBackground && gray.width() <= widestTillRollMillimetres / 25.4 * dotsPerInch);
     // A receipt on a page of white is read as the strip it is, the page's white around it and all.
-    isStrip = isStrip || (!onBackground && printsInTillRollColumn(gray, dotsPerInch));
+    isStrip = isStrip || (!onBackground && printsInTillRollColumn(gray, dotsPerInch, resolutionStated));
     api.SetPageSegMode(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     // Print taller than the recogniser needs is read reduced: its lines come out at the height the models read
     // anyway, the page analysis sees fewer pixels and the grain of thermal print in bold type is smoothed.
@@ -738,9 +750,11 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
         return result;
     PreparedPage page = preparePage(image.convertToFormat(QImage::Format_Grayscale8));
     const double statedDotsPerInch = image.dotsPerMeterX() * 0.0254;
-    const double dotsPerInch = statedDotsPerInch >= leastStatedDotsPerInch ? statedDotsPerInch : assumedDotsPerInch;
+    const bool resolutionStated
+        = image.dotsPerMeterX() != unstatedDotsPerMeter() && statedDotsPerInch >= leastStatedDotsPerInch;
+    const double dotsPerInch = resolutionStated ? statedDotsPerInch : assumedDotsPerInch;
     if (recognizeText) {
-        PageWords read = recognizeWords(page, dotsPerInch, languages, usesLanguageCorrection, deadline);
+        PageWords read = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
         // A receipt laid on the scanner sideways or upside down is read again, turned upright. Print upside
         // down is only guessed at, and the reading sure of more lines is kept. Print read sideways may be sure
         // of its lines as well, but they run along the page and no row can be found across them; and the
@@ -753,7 +767,7 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
             if (turns == 0 || deadline.hasPassed())
                 break;
             const PreparedPage upright = unturned.turnedClockwise(turns);
-            PageWords again = recognizeWords(upright, dotsPerInch, languages, usesLanguageCorrection, deadline);
+            PageWords again = recognizeWords(upright, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
             const int sure = again.sureLines;
             if (again.sureLines > read.sureLines || (sideways && !turned && 2 * again.sureLines >= read.sureLines)) {
                 read = std::move(again);

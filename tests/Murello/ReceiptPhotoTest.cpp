@@ -10,6 +10,7 @@
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 #include "Murello/PDFTextReader.h"
+#include "Murello/PagePreparation.h"
 
 #include "ScannerLid.h"
 #include "TestDocumentsSupport.h"
@@ -281,6 +282,39 @@ TEST(ReceiptPhotoTest, AReceiptLaidAskewOnTheScannerGivesWhatItGivesCropped)
     EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 2, 28 }));
     ASSERT_TRUE(reading.sellerName.has_value());
     EXPECT_EQ(reading.sellerName->value, u"Marktkauf Lehr"_qs);
+}
+
+TEST(ReceiptPhotoTest, AShortReceiptScannedAskewAndCroppedIsLevelledAndReadAsAStrip)
+{
+    // A short receipt laid 3° askew, cropped by the scanner's software with wedges of white at its corners,
+    // at the 300 dpi the file states. Its lines gave the skew search too little confidence, so it stayed
+    // askew; and its turned box no longer stood half as tall again as wide, so the page analysis read it and
+    // lost the column of prices: neither the total nor the day was found.
+    QImage scan;
+    ASSERT_TRUE(scan.loadFromData(fixture("lidl_02032020_02_00716_B.jpg")));
+    const QImage receipt = scan.copy(findPaper(scan.convertToFormat(QImage::Format_Grayscale8))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_LT(receipt.width(), 1000);
+    for (const double degrees : { 3.0, -3.0 }) {
+        const QTransform turn = QTransform().rotate(degrees);
+        const QRect bounds = turn.mapRect(QRectF(receipt.rect())).toAlignedRect();
+        QImage askew(bounds.size(), QImage::Format_RGB32);
+        askew.fill(Qt::white);
+        {
+            QPainter painter(&askew);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.translate(-bounds.topLeft());
+            painter.setTransform(turn, true);
+            painter.drawImage(QPoint(0, 0), receipt);
+        }
+        askew.setDotsPerMeterX(11811);
+        askew.setDotsPerMeterY(11811);
+        EXPECT_NEAR(preparePage(askew.convertToFormat(QImage::Format_Grayscale8)).skewDegrees, -degrees, 0.5) << degrees;
+        const ReceiptReading reading = readImageBytes(savedAs(askew, "JPEG"));
+        ASSERT_TRUE(reading.amounts.has_value()) << degrees;
+        EXPECT_EQ(reading.amounts->gross, dec("7.16")) << degrees;
+        ASSERT_TRUE(reading.invoiceDate.has_value()) << degrees;
+        EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 3, 2 })) << degrees;
+    }
 }
 
 TEST(ReceiptPhotoTest, AReceiptLaidSidewaysOrUpsideDownReadsAsUpright)
