@@ -97,6 +97,18 @@ bool isAddressLine(const TextSegment &segment)
     return Lexicon::regex(Pattern::addressLine).isMatchedIn(folded) || misreadStreet.isMatchedIn(folded);
 }
 
+// A street whose name was misread ("Pohlueg 110" for "Pohlweg 110") still stands right above its postal code
+// and town, with its house number at its end: words ending in a number, over the line of a postal code.
+bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+{
+    static const MurelloRegex numbered { u"^\\p{L}[\\p{L}.\\- ]*\\p{L}\\.?\\s+\\d{1,4}(?:\\s?[a-z])?(?:\\s?-\\s?\\d{1,4})?$"_qs };
+    if (!numbered.isMatchedIn(segment.text.trimmed()))
+        return false;
+    const QList<TextSegment> below = analyzer.layout().segmentsBelow(segment, 1);
+    return std::any_of(below.cbegin(), below.cend(),
+        [](const TextSegment &town) { return Lexicon::regex(Pattern::postalCodeCity).isMatchedIn(town.text); });
+}
+
 double factorOf(const TextSegment &segment)
 {
     return double(segment.confidence) * 0.2 + 0.8;
@@ -531,7 +543,8 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
     }
     const SegmentValues &values = analyzer.values().value(topLeft->id);
     // A street or a town under a logo that could not be read is where the seller is, not who.
-    if (values.amounts.isEmpty() && values.dates.isEmpty() && !isAddressLine(*topLeft)) {
+    if (values.amounts.isEmpty() && values.dates.isEmpty() && !isAddressLine(*topLeft)
+        && !isStreetOverTown(analyzer, *topLeft)) {
         const QList<TextSegment> below = analyzer.layout().segmentsBelow(
             *topLeft, 2, std::pair<double, double> { topLeft->box.minX(), topLeft->box.maxX() });
         const bool addressFollows = std::any_of(below.cbegin(), below.cend(), isAddressLine);
@@ -675,7 +688,7 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             }
             if (!above)
                 return;
-            if (isAddressLine(*above)) {
+            if (isAddressLine(*above) || isStreetOverTown(analyzer, *above)) {
                 current = above;
                 continue;
             }

@@ -647,6 +647,7 @@ TEST(SellerPartyTest, AStreetReadAmissIsAnAddressAndNoName)
         QStringList lines;
         QString seller;
         QString street;
+        QStringList noise {};
     };
     const QList<Case> cases {
         { "a bookshop's street with its sharp s read as B",
@@ -657,9 +658,14 @@ TEST(SellerPartyTest, AStreetReadAmissIsAnAddressAndNoName)
             { u"Marktkauf Lehr"_qs, u"Detmolder Str.            4"_qs, u"33102 Paderborn"_qs,
                 u"Tel. 05251 / 180420"_qs, u"EUR"_qs, u"SUPER SANDWICH VK  1,79 B"_qs },
             u"Marktkauf Lehr"_qs, u"Detmolder"_qs },
+        { "a street whose kind of way was misread, under a logo read unsure",
+            QStringList { u"ALDI"_qs, u"Pohlueg 110"_qs, u"33100 Paderborn"_qs, u"UNSERE ÖFFNUNGSZEITEN"_qs,
+                u"MO.-SA. 9.00 Uhr - 20.00 Uhr"_qs, QString(), u"WURFELZUCKER  0,89 C"_qs, u"ZU ZAHLEN EURO  18,01"_qs }
+                + lowOnPage({ u"Vielen Dank für Ihren Einkauf!"_qs, u"Aldi GmbH & Co. KG, Schloß Holte"_qs }),
+            u"Aldi GmbH & Co. KG"_qs, u"Pohlueg"_qs, { u"ALDI"_qs } },
     };
     for (const Case &c : cases) {
-        const PartyAnalysis party = receiptParty(c.lines, {});
+        const PartyAnalysis party = receiptParty(c.lines, c.noise);
         ASSERT_TRUE(party.sellerName.has_value()) << c.what;
         EXPECT_EQ(party.sellerName->value.toStdString(), c.seller.toStdString()) << c.what;
         for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
