@@ -24,6 +24,27 @@ const QSet<QString> &legalFormWords()
     return words;
 }
 
+// A recognised line below this confidence is no label of an address on its own two letters.
+constexpr float sureLabelConfidence = 0.7f;
+
+// "An" or "To" alone opens an address as a letter prints it: first in its line and read for sure. The same two
+// letters read out of a barcode's or a logo's strokes ("on mon me an") stand anywhere in a row, unsure, and
+// would take the total and the tax table under them for the buyer's address.
+bool isBareShortLabelScrap(const TextLayout &layout, const TextSegment &segment, TextRange label)
+{
+    const QString word = segment.folded.left(label.end()).trimmed();
+    if (word != u"an"_qs && word != u"an:"_qs && word != u"to"_qs && word != u"to:"_qs)
+        return false;
+    if (!segment.folded.mid(label.end()).trimmed().isEmpty())
+        return false;
+    if (segment.confidence < sureLabelConfidence)
+        return true;
+    const QList<TextSegment> row = layout.segmentsInRow(segment.row);
+    return std::any_of(row.cbegin(), row.cend(), [&segment](const TextSegment &other) {
+        return other.id != segment.id && other.page == segment.page && other.box.maxX() <= segment.box.minX();
+    });
+}
+
 } // namespace
 
 QSet<int64_t> ReceiptAnalyzer::findRecipientSegments() const
@@ -31,7 +52,8 @@ QSet<int64_t> ReceiptAnalyzer::findRecipientSegments() const
     QSet<int64_t> recipient;
     for (const TextSegment &segment : m_layout.segments) {
         const auto label = Lexicon::regex(Pattern::billToLabel).firstMatch(segment.folded);
-        if (!label || labelIntroducesNumber(segment, label->range())) {
+        if (!label || labelIntroducesNumber(segment, label->range())
+            || isBareShortLabelScrap(m_layout, segment, label->range())) {
             if (isReturnAddressLine(segment))
                 recipient.unite(blockBelow(segment, 6, true));
             continue;

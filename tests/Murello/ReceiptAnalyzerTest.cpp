@@ -243,6 +243,10 @@ TEST(ReceiptAnalyzerTest, RecipientBlock)
             { u"Berger GmbH · Lindenstraße 5 · 80331 München"_qs, u"Hans Meier"_qs, u"Lindenweg 3"_qs,
                 u"12345 Musterstadt"_qs, QString(), QString(), u"Rechnung"_qs },
             {}, {}, { u"Hans Meier"_qs, u"Lindenweg 3"_qs, u"12345 Musterstadt"_qs } },
+        { "\"An\" alone at the start of its line",
+            { u"An"_qs, u"Hans Meier"_qs, u"Lindenweg 3"_qs, u"12345 Musterstadt"_qs, QString(), QString(),
+                QString(), QString(), u"Rechnung"_qs },
+            {}, {}, { u"An"_qs, u"Hans Meier"_qs, u"Lindenweg 3"_qs, u"12345 Musterstadt"_qs } },
         { "the company's own name and the lines below it",
             { u"Baumarkt Süd"_qs, QString(), QString(), u"Meier Bau GmbH"_qs, u"Lindenweg 3"_qs,
                 u"12345 Musterstadt"_qs },
@@ -264,6 +268,36 @@ TEST(ReceiptAnalyzerTest, AmountsOfTheRecipientBlockAreNoCandidates)
     const QList<AmountCandidate> candidates = analyzer.amountCandidates();
     ASSERT_EQ(candidates.size(), 1);
     EXPECT_EQ(candidates.first().value, *Decimal::parse(u"20"_qs));
+}
+
+TEST(ReceiptAnalyzerTest, TwoLettersReadOutOfABarcodeOpenNoAddress)
+{
+    // A till receipt lying on a dark lid (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the strokes of a
+    // barcode's edge were read as "an" at the end of a row, whose block below, the total, the card payment and
+    // the tax table, was taken for the buyer's address, and no total was found at all. Read alone in its line
+    // but unsure, the two letters are no label either.
+    const QStringList tail { u"SUMME EUR  26,90"_qs, u"Mastercard  EUR  26,90"_qs, u"MwSt  NETTO  MwSt  UMSATZ"_qs,
+        u"B 7%  8,87  0,62  9,49"_qs, u"C 19%  14,63  2,78  17,41"_qs };
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+    } cases[] = {
+        { "at the end of a row", QStringList { u"SALATBAR  2,42 B"_qs, u"Posten: 11  on mon me  an"_qs } + tail },
+        { "alone, unsure", QStringList { u"SALATBAR  2,42 B"_qs, u"Posten: 11"_qs, u"an"_qs } + tail },
+    };
+    for (const auto &c : cases) {
+        Murello::TextPage page = MurelloTest::gridPage(c.lines);
+        page.source = ReceiptTextSource::ocr;
+        for (TextWord &word : page.words)
+            word.confidence = word.text.trimmed() == u"an"_qs || word.text.trimmed() == u"mon"_qs ? 0.45f : 0.95f;
+        ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext({}, {}));
+        analyzer.prepare();
+        EXPECT_TRUE(recipientTexts(analyzer).isEmpty()) << c.what << ": " << recipientTexts(analyzer).join(u" / "_qs).toStdString();
+        const AmountAnalysis amounts = analyzer.analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(amounts.amounts.has_value()) << c.what;
+        EXPECT_EQ(amounts.amounts->gross, *Decimal::parse(u"26.90"_qs)) << c.what;
+    }
 }
 
 TEST(ReceiptAnalyzerTest, NameKeysAndOwnIdentifiers)
