@@ -739,6 +739,14 @@ std::optional<QString> ReceiptAnalyzer::cleanedSellerName(const QString &text)
             kept.append(piece);
     }
     name = kept.join(u' ');
+    // A lone quotation mark opens or closes no quote: a speck read beside a word ("DELPHIN "APOTHEKE"). A pair
+    // is the name's own (Gasthaus "Zur Linde").
+    static const QString quotes = u"\"\u201C\u201D\u201E\u00AB\u00BB"_qs;
+    const auto isQuote = [](QChar c) { return quotes.contains(c); };
+    if (std::count_if(name.cbegin(), name.cend(), isQuote) == 1) {
+        name.removeIf(isQuote);
+        name = name.simplified();
+    }
     if (const std::optional<QString> beforeForm = nameBeforeLegalForm(name))
         name = *beforeForm;
     name = trimmedWhere(name, isNameTrimCharacter);

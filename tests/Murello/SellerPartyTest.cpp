@@ -218,6 +218,8 @@ TEST(SellerPartyTest, SellerNameCleaningAndPlausibility)
         { "Tannfeld Trading info@tannfeld.de", "Tannfeld Trading" },
         { "– Tannfeld Trading |", "Tannfeld Trading" },
         { "© 2024 Muster Shop", "Muster Shop" },
+        { "DELPHIN \"APOTHEKE", "DELPHIN APOTHEKE" },
+        { "Gasthaus \u201EZur Linde\u201C", "Gasthaus \u201EZur Linde\u201C" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(ReceiptAnalyzer::cleanedSellerName(QString::fromUtf8(c.text)), QString::fromUtf8(c.name)) << c.text;
