@@ -27,9 +27,10 @@ const QSet<QString> &legalFormWords()
 // A recognised line below this confidence is no label of an address on its own two letters.
 constexpr float sureLabelConfidence = 0.7f;
 
-// "An" or "To" alone opens an address as a letter prints it: first in its line and read for sure. The same two
-// letters read out of a barcode's or a logo's strokes ("on mon me an") stand anywhere in a row, unsure, and
-// would take the total and the tax table under them for the buyer's address.
+// "An" or "To" alone opens an address as a letter prints it: read for sure, and capitalised or first in its
+// line ("From: …  To:"). The same two letters read out of a barcode's or a logo's strokes ("on mon me an") are
+// read unsure, or in small letters after other words of their row, and would take the total and the tax table
+// under them for the buyer's address.
 bool isBareShortLabelScrap(const TextLayout &layout, const TextSegment &segment, TextRange label)
 {
     const QString word = segment.folded.left(label.end()).trimmed();
@@ -39,6 +40,9 @@ bool isBareShortLabelScrap(const TextLayout &layout, const TextSegment &segment,
         return false;
     if (segment.confidence < sureLabelConfidence)
         return true;
+    const QString printed = segment.text.trimmed();
+    if (printed.isEmpty() || !printed.front().isLower())
+        return false;
     const QList<TextSegment> row = layout.segmentsInRow(segment.row);
     return std::any_of(row.cbegin(), row.cend(), [&segment](const TextSegment &other) {
         return other.id != segment.id && other.page == segment.page && other.box.maxX() <= segment.box.minX();

@@ -282,15 +282,19 @@ TEST(ReceiptAnalyzerTest, TwoLettersReadOutOfABarcodeOpenNoAddress)
     {
         const char *what;
         QStringList lines;
+        float confidence;
     } cases[] = {
-        { "at the end of a row", QStringList { u"SALATBAR  2,42 B"_qs, u"Posten: 11  on mon me  an"_qs } + tail },
-        { "alone, unsure", QStringList { u"SALATBAR  2,42 B"_qs, u"Posten: 11"_qs, u"an"_qs } + tail },
+        { "at the end of a row, read for sure", QStringList { u"SALATBAR  2,42 B"_qs, u"Posten: 11  on mon me  an"_qs } + tail,
+            0.95f },
+        { "at the end of a row, unsure", QStringList { u"SALATBAR  2,42 B"_qs, u"Posten: 11  on mon me  an"_qs } + tail,
+            0.45f },
+        { "alone, unsure", QStringList { u"SALATBAR  2,42 B"_qs, u"Posten: 11"_qs, u"an"_qs } + tail, 0.45f },
     };
     for (const auto &c : cases) {
         Murello::TextPage page = MurelloTest::gridPage(c.lines);
         page.source = ReceiptTextSource::ocr;
         for (TextWord &word : page.words)
-            word.confidence = word.text.trimmed() == u"an"_qs || word.text.trimmed() == u"mon"_qs ? 0.45f : 0.95f;
+            word.confidence = word.text.trimmed() == u"an"_qs ? c.confidence : 0.95f;
         ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext({}, {}));
         analyzer.prepare();
         EXPECT_TRUE(recipientTexts(analyzer).isEmpty()) << c.what << ": " << recipientTexts(analyzer).join(u" / "_qs).toStdString();
@@ -298,6 +302,14 @@ TEST(ReceiptAnalyzerTest, TwoLettersReadOutOfABarcodeOpenNoAddress)
         ASSERT_TRUE(amounts.amounts.has_value()) << c.what;
         EXPECT_EQ(amounts.amounts->gross, *Decimal::parse(u"26.90"_qs)) << c.what;
     }
+
+    // A sender and a recipient side by side: "To:" after "From:" in its row still opens the address.
+    Murello::TextPage letter = MurelloTest::gridPage({ u"From:  To:"_qs, u"Tannfeld Ltd  Hans Meier"_qs,
+        u"1 High Street  Lindenweg 3"_qs, u"London  12345 Musterstadt"_qs, QString(), QString(), QString(),
+        QString(), u"Invoice 4711"_qs });
+    ReceiptAnalyzer analyzer(TextLayout::build({ letter }), {}, ownContext({}, {}));
+    analyzer.prepare();
+    EXPECT_TRUE(recipientTexts(analyzer).contains(u"Hans Meier"_qs)) << recipientTexts(analyzer).join(u" / "_qs).toStdString();
 }
 
 TEST(ReceiptAnalyzerTest, NameKeysAndOwnIdentifiers)
