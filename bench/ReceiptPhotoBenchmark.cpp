@@ -390,10 +390,8 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
         const QRect paper = image.isNull() ? QRect() : Murello::findPaper(image.convertToFormat(QImage::Format_Grayscale8));
         if (!paper.isEmpty() && paper != image.rect()) {
             paperPath = QDir(QDir::tempPath()).filePath(QStringLiteral("receipt-paper-%1.png").arg(qHash(path)));
-            QImage cut = image.copy(paper);
-            cut.setDotsPerMeterX(image.dotsPerMeterX());
-            cut.setDotsPerMeterY(image.dotsPerMeterY());
-            if (cut.save(paperPath, "PNG"))
+            // The copy keeps the photo's resolution.
+            if (image.copy(paper).save(paperPath, "PNG"))
                 paperTimes.push_back(commandLineReading(paperPath).milliseconds);
             else
                 paperPath.clear();

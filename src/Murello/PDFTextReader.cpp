@@ -29,8 +29,6 @@ QImage blackAndWhite(const QImage &image)
         for (int x = 0; x < gray.width(); ++x)
             line[x] = line[x] < 128 ? 0 : 255;
     }
-    gray.setDotsPerMeterX(image.dotsPerMeterX());
-    gray.setDotsPerMeterY(image.dotsPerMeterY());
     return gray;
 }
 

@@ -176,10 +176,7 @@ QImage lineArt(const QImage &scan)
         for (int x = 0; x < gray.width(); ++x)
             line[x] = line[x] < 140 ? 0 : 255;
     }
-    QImage bits = gray.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    bits.setDotsPerMeterX(scan.dotsPerMeterX());
-    bits.setDotsPerMeterY(scan.dotsPerMeterY());
-    return bits;
+    return gray.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
 } // namespace
