@@ -352,6 +352,9 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
     const Murello::TextExtraction isolated = Murello::TextExtraction::isolated();
     ReceiptFileLoader::Reading reading;
     reading.recognizes = true;
+    // The receipts are read for a German company, as its own country and rates give them to the intake.
+    reading.identity.countryCode = QStringLiteral("DE");
+    reading.identity.rates = { 0.19, 0.07, 0.0 };
     reading.extraction = isolated;
     const QString kept = keptReadings.isEmpty()
         ? QString()

@@ -146,8 +146,17 @@ void addTableTotals(const QList<AmountCandidate> &candidates, const std::optiona
     QList<Decimal> tried;
     for (const GrossOption &option : found.options)
         tried.append(option.value);
+    // The amounts the table's lines were read from: a row whose rate came out unreadable ("B UE 9,49 0 66
+    // 10,15") is still the table's.
+    QSet<ReceiptEvidence> inTable;
+    for (const LineCandidate &line : found.input.lines) {
+        for (const ReceiptEvidence &evidence : line.evidence)
+            inTable.insert(evidence);
+    }
     for (const AmountCandidate &candidate : candidates) {
-        if (found.used.contains(candidateKey(candidate)) || candidate.role.kind == AmountRole::Kind::net
+        const bool fromTable = std::any_of(candidate.evidence.cbegin(), candidate.evidence.cend(),
+            [&inTable](const ReceiptEvidence &evidence) { return inTable.contains(evidence); });
+        if (fromTable || found.used.contains(candidateKey(candidate)) || candidate.role.kind == AmountRole::Kind::net
             || candidate.role.kind == AmountRole::Kind::tax || !(candidate.value > Decimal(0)))
             continue;
         // A rate's own row of the table (its gross column) adds up to itself; the total is printed elsewhere.

@@ -208,8 +208,17 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                     break;
                 }
             }
+            // A row whose printed rate fits none of its amounts was misread somewhere: a rate the amounts
+            // suggest stands against the printed one only as a rate of the country ("E 7,0% 0,36 6,11 6,47"
+            // with the 5s read as 6s suggests 5.5 %, which no German till prints).
+            const auto againstPrinted = [&](const std::optional<Decimal> &inferred) {
+                return inferred && !rates.isEmpty() && !rates.contains(*inferred)
+                    && !countryRates.contains(*inferred * Decimal(100));
+            };
             if (!rate)
                 rate = TaxLines::inferRate(a, b);
+            if (againstPrinted(rate))
+                rate.reset();
             if (rate && plausible(a, b)) {
                 lines.append({ *rate, a, b, score + 8,
                     amounts[y].evidence + amounts[y + 1].evidence + amounts[y + 2].evidence });
@@ -218,7 +227,7 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
             // Some tills print the tax before the net ("MwSt + Netto = Brutto"); a rate code misread (7 % as
             // "74") leaves such a row without a stated rate, so the rate comes from the two amounts.
             const std::optional<Decimal> reversed = TaxLines::inferRate(b, a);
-            if (reversed && !reversed->isZero() && plausible(b, a)) {
+            if (reversed && !reversed->isZero() && !againstPrinted(reversed) && plausible(b, a)) {
                 lines.append({ *reversed, b, a, score + 8,
                     amounts[y + 1].evidence + amounts[y].evidence + amounts[y + 2].evidence });
             }

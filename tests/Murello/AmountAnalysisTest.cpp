@@ -529,3 +529,25 @@ TEST(AmountAnalysisTest, ATableRowWithItsRateAndTaxUnreadableStillGivesItsNetAnd
         EXPECT_EQ(analysis.amounts->isConsistent, c.sevenPercentLine) << c.what;
     }
 }
+
+TEST(AmountAnalysisTest, ARowOfTheTaxTableIsNoTotalWhenTheOtherRowDoesNotAddUp)
+{
+    // A copy of the same receipt, turned by 2° and laid on a dark page as a scanner's lid shows it, as the
+    // recogniser read it (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the 7 % row kept only its net and gross, and the 19 % row its gross misread
+    // (18,56 for 18,66) and its tax unreadable. The 7 % row's gross explained itself and was taken for the
+    // total, shown as consistent; the receipt's total is none of the table's amounts.
+    const ReceiptAnalyzer analyzer = preparedAnalyzer({
+        u"519 SCHOKOLADE     1,23 8"_qs,
+        u"Posten: 19     eee mn"_qs,
+        u"EI SUMME IMIMIET     EUR \"IE     28,81 “     oe"_qs,
+        u"Mastercard     EUR     26,81"_qs,
+        u"Mast     NETTO     MwSt     UMSATZ"_qs,
+        u"B UE     9,49     0 66     10,15"_qs,
+        u"Ü 19%     15,68     2 98     18,56"_qs,
+        u"Mit der Deutschlandlard hätzen Sie"_qs,
+    });
+    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_NE(analysis.amounts->gross, dec("10.15"));
+    EXPECT_FALSE(analysis.amounts->isConsistent);
+}

@@ -147,6 +147,11 @@ TEST(TaxLineCandidatesTest, LinesOfStatementsAndRows)
         // 0.02 fits as the tax of 0.00 but exceeds 30 % of that net plus a cent: no line, and the reverse
         // reading (0.00 as the tax of 0.02) is not tried.
         { { u"MwSt 19 % 0,00 0,02"_qs }, {} },
+        // A receipt's VAT row read with its 5s as 6s: the printed 7 % fits no two of the amounts, and the
+        // 5.5 % they suggest is no German rate, so the row explains no total. The 19 % a misread "10 %"
+        // stands for is one.
+        { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 7,0% 0,36 6,11 6,47"_qs }, {} },
+        { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"A 10% 3,80 20,00 23,80"_qs }, { { u"0.19", u"20", u"3.8", 18 } } },
     };
     for (const TaxLineCase &example : cases) {
         const TaxLineCandidates found = taxLinesOf(example.lines);
