@@ -176,7 +176,7 @@ constexpr PatternSource patternTable[] = {
         uR"re(^(?:copyright\s?)?(?:©|\(c\))?\s?(?:\d{4}(?:\s?-\s?\d{4})?)?\s?(?:sold\sthrough|sold\sby|verkauft\svon|receipt\sfrom|rechnungssteller:?|via|von|from)?\s*)re" },
     { u"openingHours",
         uR"re((?<![\p{L}])(?:mo|di|mi|do|fr|sa|so|mon|tue|wed|thu|fri|sat|sun)[.,]?\s?[-–]\s?(?:mo|di|mi|do|fr|sa|so|mon|tue|wed|thu|fri|sat|sun)(?![\p{L}])|\d{1,2}[:.]\d{2}\s?uhr|offnungszeit)re" },
-    { u"sloganLine", uR"re([!?]|,\s?\p{Ll}\p{L})re" },
+    { u"sloganLine", uR"re([!?]|,\s?\p{Ll}\p{L}|^\s*(?i:mein|meine|dein|deine|ihr|ihre|unser|unsere|euer|eure)\s+\p{L})re" },
     { u"addressLine", uR"re((?<![\d])\d{4,5}\s\p{L}|(?:str\.|strasse|straße|street|road|avenue|platz|weg)\s?\d)re" },
     { u"businessKind",
         uR"re((?:apotheke|drogerie|backerei|baeckerei|konditorei|metzgerei|fleischerei|buchhandlung|baumarkt|supermarkt|getrankemarkt|restaurant|gaststatte|gasthaus|pizzeria|cafe|hotel|tankstelle|kiosk|optik|blumenhaus|reformhaus|pharmacie|boulangerie|boucherie|librairie|apotheek|bakkerij|drogisterij)(?![\p{L}]))re" },

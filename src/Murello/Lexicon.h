@@ -125,8 +125,9 @@ enum class Pattern : int {
     legalForm,
     sellerNamePrefix,
     // Opening hours (a range of weekdays, a time of day with "Uhr", the word itself) and an advertising
-    // sentence (a question, an exclamation, or a comma followed by a word in lower case), in folded text
-    // but for the case of the slogan's words.
+    // sentence (a question, an exclamation, a comma followed by a word in lower case, or a line that opens
+    // with a possessive: "Mein Drogeriemarkt", "Ihr Team"), in folded text but for the case of the slogan's
+    // words.
     openingHours,
     sloganLine,
     addressLine,
