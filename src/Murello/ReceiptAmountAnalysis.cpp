@@ -52,12 +52,59 @@ struct GrossOptions
     QSet<std::pair<int64_t, qsizetype>> used;
 };
 
+const MurelloRegex &totalWord()
+{
+    static const MurelloRegex word { u"(?<![\\p{L}])(?:total|gesamt|summe)(?![\\p{L}])"_qs };
+    return word;
+}
+
 // The row that sums up a VAT table ("MwSt Total", "Summe MwSt"): its tax word labels every amount of it a
 // tax, although it prints the net, the tax and the total side by side.
 bool isTaxTotalRow(const AmountCandidate &last)
 {
-    static const MurelloRegex totalWord { u"(?<![\\p{L}])(?:total|gesamt|summe)(?![\\p{L}])"_qs };
-    return last.role.kind == AmountRole::Kind::tax && totalWord.isMatchedIn(last.label);
+    return last.role.kind == AmountRole::Kind::tax && totalWord().isMatchedIn(last.label);
+}
+
+// The same row with its tax word misread ("Hudt Total 1,64 0,31 1,95"): a total word in its label but no
+// rate in it, and its net and tax those of another row of the table, or the sums of two or three of the
+// table's lines of different rates.
+bool isTableSumRow(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+    const AmountCandidate &net, const AmountCandidate &tax, const AmountCandidate &last, const QList<LineCandidate> &lines)
+{
+    if (last.role.kind != AmountRole::Kind::other || !totalWord().isMatchedIn(last.label))
+        return false;
+    for (const TextSegment &segment : analyzer.layout().segmentsInRow(last.segment.row)) {
+        if (!analyzer.values().value(segment.id).percents.isEmpty())
+            return false;
+    }
+    const auto inRow = [&candidates](int64_t row, const Decimal &value) {
+        return std::any_of(candidates.cbegin(), candidates.cend(),
+            [&](const AmountCandidate &c) { return c.segment.row == row && c.value == value; });
+    };
+    const bool repeatsARow = std::any_of(lines.cbegin(), lines.cend(), [&](const LineCandidate &line) {
+        return line.net == net.value && line.tax == tax.value;
+    }) && std::any_of(candidates.cbegin(), candidates.cend(), [&](const AmountCandidate &c) {
+        return c.segment.row != last.segment.row && c.value == net.value && inRow(c.segment.row, tax.value);
+    });
+    if (repeatsARow)
+        return true;
+    const QList<LineCandidate> best = lines.mid(0, 12);
+    for (int k = 2; k <= 3; ++k) {
+        for (const QList<int> &indices : TaxLines::combinations(int(best.size()), k)) {
+            Decimal nets;
+            Decimal taxes;
+            QList<Decimal> rates;
+            for (const int index : indices) {
+                nets += best[index].net;
+                taxes += best[index].tax;
+                if (!rates.contains(best[index].rate))
+                    rates.append(best[index].rate);
+            }
+            if (rates.size() == k && nets == net.value && taxes == tax.value)
+                return true;
+        }
+    }
+    return false;
 }
 
 // A VAT-table row ending in its total: net, tax, gross side by side.
@@ -72,9 +119,11 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
             return a.segment.box.minX() != b.segment.box.minX() ? a.segment.box.minX() < b.segment.box.minX()
                                                                 : a.token.range.location < b.token.range.location;
         });
-        if (items.size() < 3 || (items.last().role.kind != AmountRole::Kind::gross && !isTaxTotalRow(items.last())))
+        if (items.size() < 3)
             continue;
         const AmountCandidate &a = items[items.size() - 3], &b = items[items.size() - 2], &c = items.last();
+        if (c.role.kind != AmountRole::Kind::gross && !isTaxTotalRow(c) && !isTableSumRow(analyzer, candidates, a, b, c, found.input.lines))
+            continue;
         if ((a.value + b.value - c.value).abs() > Decimal::fromUnits(2, 2)
             || b.value.abs() > Decimal::fromUnits(3, 1) * a.value.abs())
             continue;

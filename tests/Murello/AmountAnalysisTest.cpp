@@ -496,6 +496,45 @@ TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabel
     }
 }
 
+TEST(AmountAnalysisTest, TheTableSumRowWithItsTaxWordMisreadGivesTheTotalWhereItRepeatsTheRateRows)
+{
+    // The same receipt lying sideways on the scanner, as the recogniser read it turned upright
+    // (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the rate's row read well, the sum row's "MwSt" as "Hudt".
+    const auto reading = [](const QString &sumRow) {
+        return QStringList { u"27.02.2020 15:56 Bed.Nr.:120 Kasse 02"_qs,
+            u"662834502072 ETS BRILLENPUTZTUC     61,95"_qs, u"Total     81.95"_qs, u"Bar     €2,00"_qs,
+            u"Riickgeld (Bar)     €0,05"_qs, u"HUST Gruppe     Natta     MUST     Total"_qs,
+            u"A MUST A     19%     1,64     0,31     1,95"_qs, sumRow, u"1 Artikel"_qs };
+    };
+    const struct
+    {
+        const char *what;
+        QString sumRow;
+        const char *gross;
+        bool consistent;
+    } cases[] = {
+        { "net and tax of the rate's row", u"Hudt Total     1,64     0,31     1,95"_qs, "1.95", true },
+        { "net and tax of no row", u"Hudt Total     1,46     0,28     1,74"_qs, "81.95", false },
+        { "no total word", u"Hudt     1,64     0,31     1,95"_qs, "81.95", false },
+    };
+    for (const auto &c : cases) {
+        const ReceiptAnalyzer analyzer = preparedAnalyzer(reading(c.sumRow));
+        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
+        EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.what;
+        EXPECT_EQ(analysis.amounts->isConsistent, c.consistent) << c.what;
+    }
+
+    // Of two rates, the sum row holds the sums of their nets and taxes.
+    const ReceiptAnalyzer twoRates = preparedAnalyzer({ u"Total     86.20"_qs, u"MwSt     Netto     MwSt     Brutto"_qs,
+        u"A 7%     27,45     1,92     29,37"_qs, u"B 19%     5,74     1,09     6,83"_qs,
+        u"Hudt Total     33,19     3,01     36,20"_qs });
+    const AmountAnalysis both = twoRates.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(both.amounts.has_value());
+    EXPECT_EQ(both.amounts->gross, dec("36.20"));
+    EXPECT_TRUE(both.amounts->isConsistent);
+}
+
 TEST(AmountAnalysisTest, ATableRowWithItsRateAndTaxUnreadableStillGivesItsNetAndGross)
 {
     // A grocery receipt scanned at two thirds of its resolution, as the recogniser read it (softmatic/vision-data,
