@@ -149,10 +149,19 @@ void addLabelledAmounts(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
         case AmountRole::Kind::tax:
             found.input.taxes.append(candidate);
             break;
-        case AmountRole::Kind::gross:
-            found.options.append({ candidate, candidate.value.abs(), candidate.role.strength == 2 ? 30 : 15,
-                analyzer.currency(candidate, documentCurrency) });
+        case AmountRole::Kind::gross: {
+            // A whole number beside an amount in cents under the same total label is a scrap or a count
+            // ("SUMME EUR 7 28,81"), not the total.
+            const bool besideCents = candidate.token.isWhole
+                && std::any_of(candidates.cbegin(), candidates.cend(), [&candidate](const AmountCandidate &other) {
+                       return other.segment.row == candidate.segment.row && !other.token.isWhole
+                           && other.role == candidate.role;
+                   });
+            if (!besideCents)
+                found.options.append({ candidate, candidate.value.abs(), candidate.role.strength == 2 ? 30 : 15,
+                    analyzer.currency(candidate, documentCurrency) });
             break;
+        }
         case AmountRole::Kind::other:
             break;
         }

@@ -66,6 +66,12 @@ TEST(AmountCandidatesTest, LabelsAndRoles)
         // The header above a column labels a bare amount.
         { { u"Artikel          Betrag"_qs, u"                 12,00"_qs }, 0, u"betrag"_qs, AmountRole::gross(1),
             false },
+        // A speck or two read as letters before a bare total word still leave it the label; a subtotal's
+        // abbreviation does not.
+        { { u"EU SUMME IAINAET     28,81"_qs }, 0, u"eu summe iainaet"_qs, AmountRole::gross(1), false },
+        { { u"e Total     12,00"_qs }, 0, u"e total"_qs, AmountRole::gross(1), false },
+        { { u"Zw Summe     12,00"_qs }, 0, u"zw summe"_qs, {}, false },
+        { { u"Nur Summe     12,00"_qs }, 0, u"nur summe"_qs, {}, false },
     };
     for (const auto &c : cases) {
         const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines);
@@ -496,6 +502,20 @@ TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabel
     }
 }
 
+TEST(AmountAnalysisTest, AWholeNumberBesideTheTotalInCentsIsNoTotal)
+{
+    // The grocery receipt's total row as the recogniser read it (softmatic/vision-data, 2D/Receipts,
+    // CC-BY-4.0): specks before "SUMME" and after "EUR", one of them read as a 7.
+    const ReceiptAnalyzer analyzer = preparedAnalyzer({ u"Posten:     14"_qs,
+        u"EU SUMME IAINAET     EUR 7     \u201D 28,81 et"_qs, u"Mastercard     EUR     25,81"_qs,
+        u"Mast     NETTO     MwSt     UMSATZ"_qs, u"Bo     9,49     0.66     10,15"_qs,
+        u"u 19%     15,68     2 98     18,56"_qs });
+    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("28.81"));
+    EXPECT_FALSE(analysis.amounts->isConsistent);
+}
+
 TEST(AmountAnalysisTest, TheTableSumRowWithItsTaxWordMisreadGivesTheTotalWhereItRepeatsTheRateRows)
 {
     // The same receipt lying sideways on the scanner, as the recogniser read it turned upright
@@ -555,8 +575,9 @@ TEST(AmountAnalysisTest, ATableRowWithItsRateAndTaxUnreadableStillGivesItsNetAnd
         bool sevenPercentLine;
     } cases[] = {
         { "under the table's head", reading(head, u"BO     9,49     0 66     10,15"_qs), "28.81", true },
-        { "no table head above", reading(u"Vielen Dank"_qs, u"BO     9,49     0 66     10,15"_qs), "26.81", false },
-        { "a gross no rate makes of the net", reading(head, u"BO     9,49     0 66     10,45"_qs), "26.81", false },
+        // Without the table, the total's label still names it, now that its scraps no longer hide it.
+        { "no table head above", reading(u"Vielen Dank"_qs, u"BO     9,49     0 66     10,15"_qs), "28.81", false },
+        { "a gross no rate makes of the net", reading(head, u"BO     9,49     0 66     10,45"_qs), "28.81", false },
     };
     for (const auto &c : cases) {
         const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines);
