@@ -87,8 +87,12 @@ AmountLabel ReceiptAnalyzer::amountLabel(
     // The text between the previous amount and this one: "Netto 100,00 MwSt 19,00" labels 19,00 "mwst".
     const qsizetype start = index <= 0 ? 0 : amounts[index - 1].range.end();
     const QString before = fold(segment.text.mid(start, std::max<qsizetype>(0, token.range.location - start)));
-    if (hasLetter(before))
-        return { trimmedLabel(before), isBaseAmount(segment, amounts, index) };
+    // A lone letter opening the segment is a speck read beside the amount ("r 27,12" after "SUMME EUR"):
+    // the label is then the text to its left, where there is one.
+    const QString own = trimmedLabel(before);
+    const bool speck = index == 0 && own.size() == 1;
+    if (hasLetter(before) && !speck)
+        return { own, isBaseAmount(segment, amounts, index) };
     if (index > 0) {
         const QString first = fold(segment.text.left(amounts[0].range.location));
         if (hasLetter(first))
@@ -100,6 +104,8 @@ AmountLabel ReceiptAnalyzer::amountLabel(
     }
     if (const std::optional<TextSegment> left = nearestLeftSegment(segment))
         return { trimmedLabel(left->folded), false };
+    if (speck)
+        return { own, isBaseAmount(segment, amounts, index) };
     return { trimmedLabel(columnHeader(segment, token).value_or(QString())), false };
 }
 

@@ -72,6 +72,9 @@ TEST(AmountCandidatesTest, LabelsAndRoles)
         { { u"e Total     12,00"_qs }, 0, u"e total"_qs, AmountRole::gross(1), false },
         { { u"Zw Summe     12,00"_qs }, 0, u"zw summe"_qs, {}, false },
         { { u"Nur Summe     12,00"_qs }, 0, u"nur summe"_qs, {}, false },
+        // A lone letter before the amount is a speck beside it: the label stands left of it. Alone, it stays.
+        { { u"ae SUMME EUR .     r 27,12"_qs }, 0, u"ae summe eur"_qs, AmountRole::gross(1), false },
+        { { u"A 12,90"_qs }, 0, u"a"_qs, {}, false },
     };
     for (const auto &c : cases) {
         const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines);
