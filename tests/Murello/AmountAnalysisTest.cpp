@@ -476,12 +476,14 @@ TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabel
     // A drugstore's receipt scanned at half resolution, as the recogniser read it (softmatic/vision-data,
     // 2D/Receipts, CC-BY-4.0): the euro sign before the total came out as an "8", the rate's row as scraps,
     // and the table's sum row "MwSt Total" prints net, tax and total, all three labelled by its tax word.
-    const auto reading = [](const QString &total, const QString &sumRow) {
+    // Lying sideways on the scanner, the rate's row read well and the sum row's "MwSt" as "Hudt".
+    const auto reading = [](const QString &total, const QString &sumRow, const QString &rateRow = {}) {
         return QStringList { u"ROSSMANN"_qs, u"27.02.2020 15:56 Bed.Nr.:120 Kasse 02"_qs,
             u"662854502022 ZEISS BRILLENPUTZTUC     GET"_qs, u"Total     "_qs + total, u"Bar     €2,00"_qs,
             u"Rückgeld (Bar)     €0,05"_qs, u"HUST Gruppe     Netto     MUST     Total"_qs,
-            u"AHS! A 198     1,64     6,3     1,5"_qs, sumRow, u"1 Artikel"_qs };
+            rateRow.isEmpty() ? u"AHS! A 198     1,64     6,3     1,5"_qs : rateRow, sumRow, u"1 Artikel"_qs };
     };
+    const QString rateRow = u"A MUST A     19%     1,64     0,31     1,95"_qs;
     const struct
     {
         const char *what;
@@ -495,53 +497,15 @@ TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabel
             false },
         { "a sum row that does not add up", reading(u"81.95"_qs, u"Hust Total     1,64     0,31     1,59"_qs),
             "81.95", false },
+        { "the tax word misread, net and tax of the rate's row",
+            reading(u"81.95"_qs, u"Hudt Total     1,64     0,31     1,95"_qs, rateRow), "1.95", true },
+        { "the tax word misread, net and tax of no row",
+            reading(u"81.95"_qs, u"Hudt Total     1,46     0,28     1,74"_qs, rateRow), "81.95", false },
+        { "the tax word misread, no total word", reading(u"81.95"_qs, u"Hudt     1,64     0,31     1,95"_qs, rateRow),
+            "81.95", false },
     };
     for (const auto &c : cases) {
         const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines);
-        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
-        ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
-        EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.what;
-        EXPECT_EQ(analysis.amounts->isConsistent, c.consistent) << c.what;
-    }
-}
-
-TEST(AmountAnalysisTest, AWholeNumberBesideTheTotalInCentsIsNoTotal)
-{
-    // The grocery receipt's total row as the recogniser read it (softmatic/vision-data, 2D/Receipts,
-    // CC-BY-4.0): specks before "SUMME" and after "EUR", one of them read as a 7.
-    const ReceiptAnalyzer analyzer = preparedAnalyzer({ u"Posten:     14"_qs,
-        u"EU SUMME IAINAET     EUR 7     \u201D 28,81 et"_qs, u"Mastercard     EUR     25,81"_qs,
-        u"Mast     NETTO     MwSt     UMSATZ"_qs, u"Bo     9,49     0.66     10,15"_qs,
-        u"u 19%     15,68     2 98     18,56"_qs });
-    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
-    ASSERT_TRUE(analysis.amounts.has_value());
-    EXPECT_EQ(analysis.amounts->gross, dec("28.81"));
-    EXPECT_FALSE(analysis.amounts->isConsistent);
-}
-
-TEST(AmountAnalysisTest, TheTableSumRowWithItsTaxWordMisreadGivesTheTotalWhereItRepeatsTheRateRows)
-{
-    // The same receipt lying sideways on the scanner, as the recogniser read it turned upright
-    // (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the rate's row read well, the sum row's "MwSt" as "Hudt".
-    const auto reading = [](const QString &sumRow) {
-        return QStringList { u"27.02.2020 15:56 Bed.Nr.:120 Kasse 02"_qs,
-            u"662834502072 ETS BRILLENPUTZTUC     61,95"_qs, u"Total     81.95"_qs, u"Bar     €2,00"_qs,
-            u"Riickgeld (Bar)     €0,05"_qs, u"HUST Gruppe     Natta     MUST     Total"_qs,
-            u"A MUST A     19%     1,64     0,31     1,95"_qs, sumRow, u"1 Artikel"_qs };
-    };
-    const struct
-    {
-        const char *what;
-        QString sumRow;
-        const char *gross;
-        bool consistent;
-    } cases[] = {
-        { "net and tax of the rate's row", u"Hudt Total     1,64     0,31     1,95"_qs, "1.95", true },
-        { "net and tax of no row", u"Hudt Total     1,46     0,28     1,74"_qs, "81.95", false },
-        { "no total word", u"Hudt     1,64     0,31     1,95"_qs, "81.95", false },
-    };
-    for (const auto &c : cases) {
-        const ReceiptAnalyzer analyzer = preparedAnalyzer(reading(c.sumRow));
         const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
         ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
         EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.what;
@@ -556,6 +520,20 @@ TEST(AmountAnalysisTest, TheTableSumRowWithItsTaxWordMisreadGivesTheTotalWhereIt
     ASSERT_TRUE(both.amounts.has_value());
     EXPECT_EQ(both.amounts->gross, dec("36.20"));
     EXPECT_TRUE(both.amounts->isConsistent);
+}
+
+TEST(AmountAnalysisTest, AWholeNumberBesideTheTotalInCentsIsNoTotal)
+{
+    // The grocery receipt's total row as the recogniser read it (softmatic/vision-data, 2D/Receipts,
+    // CC-BY-4.0): specks before "SUMME" and after "EUR", one of them read as a 7.
+    const ReceiptAnalyzer analyzer = preparedAnalyzer({ u"Posten:     14"_qs,
+        u"EU SUMME IAINAET     EUR 7     \u201D 28,81 et"_qs, u"Mastercard     EUR     25,81"_qs,
+        u"Mast     NETTO     MwSt     UMSATZ"_qs, u"Bo     9,49     0.66     10,15"_qs,
+        u"u 19%     15,68     2 98     18,56"_qs });
+    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("28.81"));
+    EXPECT_FALSE(analysis.amounts->isConsistent);
 }
 
 TEST(AmountAnalysisTest, ATableRowWithItsRateAndTaxUnreadableStillGivesItsNetAndGross)
