@@ -90,7 +90,7 @@ AmountLabel ReceiptAnalyzer::amountLabel(
     // A lone letter opening the segment is a speck read beside the amount ("r 27,12" after "SUMME EUR"):
     // the label is then the text to its left, where there is one.
     const QString own = trimmedLabel(before);
-    const bool speck = index == 0 && own.size() == 1;
+    const bool speck = index == 0 && own.size() == 1 && hasLetter(own);
     if (hasLetter(before) && !speck)
         return { own, isBaseAmount(segment, amounts, index) };
     if (index > 0) {

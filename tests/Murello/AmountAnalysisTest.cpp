@@ -75,6 +75,8 @@ TEST(AmountCandidatesTest, LabelsAndRoles)
         // A lone letter before the amount is a speck beside it: the label stands left of it. Alone, it stays.
         { { u"ae SUMME EUR .     r 27,12"_qs }, 0, u"ae summe eur"_qs, AmountRole::gross(1), false },
         { { u"A 12,90"_qs }, 0, u"a"_qs, {}, false },
+        // A lone mark that is no letter leaves the label to the column header.
+        { { u"Artikel          Betrag"_qs, u"                 # 12,00"_qs }, 0, u"betrag"_qs, AmountRole::gross(1), false },
     };
     for (const auto &c : cases) {
         const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines);
