@@ -4,6 +4,7 @@
 #include "Murello/DateLines.h"
 #include "Murello/HeadLines.h"
 #include "Murello/PagePreparation.h"
+#include "Murello/PrintReadTwice.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -201,6 +202,23 @@ bool recognizeImage(
     if (deadline.isLimited())
         monitor.set_deadline_msecs(int32_t(std::min<long long>(deadline.remaining().count(), INT32_MAX)));
     return api.Recognize(&monitor) == 0 || deadline.hasPassed();
+}
+
+// Scraps of print read twice are left out: the line the engine is sure of holds that print.
+void dropScraps(QList<ReadWord> &words)
+{
+    QList<PrintReadTwice::Word> boxes;
+    boxes.reserve(words.size());
+    for (const ReadWord &word : std::as_const(words))
+        boxes.append({ word.box, word.confidence, word.line });
+    const QList<bool> scraps = PrintReadTwice::scraps(boxes);
+    QList<ReadWord> kept;
+    kept.reserve(words.size());
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!scraps[i])
+            kept.append(words[i]);
+    }
+    words = std::move(kept);
 }
 
 // A line the page reading is sure of: read with confidence and holding a word's worth of letters.
@@ -642,6 +660,7 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     }
     if (result.sureLines < leastSureLines && result.lines >= linesOfPrint)
         result.turns = 2;
+    dropScraps(read);
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     rereadHead(api, page.plainImage, read, deadline);
     rereadDateLines(api, gray, read, deadline);
