@@ -91,10 +91,13 @@ bool holdsDate(const QString &text)
 bool isDigitLine(const QStringList &words)
 {
     static const QRegularExpression amount(u"^[-+]?\\d+[.,]\\d{2}[^\\d]?$"_qs);
+    // Beside a time of day, what looks like an amount is what the reading left of the day ("4.20" of
+    // "30.04.20 09:58"): an item's or a total's line prints no time.
+    const bool timed = std::any_of(words.cbegin(), words.cend(), isTime);
     int digits = 0;
     int letters = 0;
     for (const QString &word : words) {
-        if (amount.match(word).hasMatch())
+        if (!timed && amount.match(word).hasMatch())
             return false;
         for (const QChar c : word) {
             digits += c.isDigit();

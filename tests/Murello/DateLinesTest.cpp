@@ -19,6 +19,9 @@ TEST(DateLinesTest, ALineOfDigitsWithoutAmountsIsReadAgain)
         { { u"3182"_qs, u"295069/02"_qs, u"0.0420"_qs, u"09:58"_qs }, true },
         { { u"4"_qs, u"MN"_qs, u"ul"_qs, u"0"_qs, u"15:59"_qs }, true },
         { { u"3182"_qs }, true },
+        // What is left of the day under a barcode reads as an amount; the time beside it says what it is.
+        { { u"3182"_qs, u"295069/02"_qs, u"4.20"_qs, u"09:58"_qs }, true },
+        { { u"3182"_qs, u"295069/02"_qs, u"4.20"_qs }, false },
         { { u"Bar"_qs, u"10,00"_qs }, false },
         { { u"A"_qs, u"7%"_qs, u"0,47"_qs, u"6,69"_qs }, false },
         { { u"UST-ID-NR:"_qs, u"DE814689550"_qs }, false },
