@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Murello::DateLines {
@@ -32,8 +33,24 @@ constexpr int inkBelow = 160;
 // that a bar touches loses at most the column under it.
 void withoutInkFromAbove(QImage &band)
 {
+    // On faded paper the bars are grey: ink is what stands darker than halfway from the band's darkest to
+    // its paper, when that is lighter than the usual mark.
+    std::array<int, 256> counts {};
+    for (int y = 0; y < band.height(); ++y) {
+        const uchar *row = band.constScanLine(y);
+        for (int x = 0; x < band.width(); ++x)
+            ++counts[row[x]];
+    }
+    const qint64 pixels = qint64(band.width()) * band.height();
+    int darkest = 0;
+    while (darkest < 255 && counts[size_t(darkest)] == 0)
+        ++darkest;
+    int paper = 0;
+    for (qint64 seen = 0; paper < 255 && (seen += counts[size_t(paper)]) < pixels / 2;)
+        ++paper;
+    const int ink = std::max(inkBelow, (darkest + paper) / 2);
     for (int x = 0; x < band.width(); ++x) {
-        for (int y = 0; y < band.height() && band.scanLine(y)[x] < inkBelow; ++y)
+        for (int y = 0; y < band.height() && band.scanLine(y)[x] < ink; ++y)
             band.scanLine(y)[x] = 255;
     }
 }

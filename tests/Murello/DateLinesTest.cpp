@@ -194,3 +194,41 @@ TEST(DateLinesTest, ALineIsCutAboveTheTopsOfTheLineBelow)
     // A middle without ink says nothing of where the line stands.
     EXPECT_EQ(DateLines::lineRows(page, band, 43), band);
 }
+
+TEST(DateLinesTest, ABarcodesBarsRunningIntoTheLineAreWipedOnFadedPaperToo)
+{
+    // A band cut under a barcode: two bars run down from its top edge and end a row above a digit's stroke.
+    const auto band = [](int paper, int bar, int digit) {
+        QImage image(60, 40, QImage::Format_Grayscale8);
+        image.fill(paper);
+        for (int y = 0; y < 18; ++y) {
+            image.scanLine(y)[10] = uchar(bar);
+            image.scanLine(y)[30] = uchar(bar);
+        }
+        for (int y = 20; y < 36; ++y) {
+            for (int x = 10; x < 34; x += 6)
+                image.scanLine(y)[x] = uchar(digit);
+        }
+        return image;
+    };
+    const int margin = DateLines::lineMargin();
+    const auto pixel = [margin](const QImage &image, int x, int y) { return int(image.constScanLine(y + margin)[x + margin]); };
+    struct Case
+    {
+        const char *paper;
+        QImage band;
+    };
+    const Case cases[] {
+        { "fresh", band(250, 20, 20) },
+        // Faded thermal paper: the bars as grey as the digits, lighter than ink on fresh paper.
+        { "faded", band(235, 175, 170) },
+    };
+    for (const Case &c : cases) {
+        const QImage image = DateLines::lineImage(c.band, c.band.rect(), 1, 0);
+        EXPECT_EQ(pixel(image, 10, 5), 255) << c.paper;
+        EXPECT_EQ(pixel(image, 30, 17), 255) << c.paper;
+        // The digit's strokes under and beside the bars stay.
+        EXPECT_LT(pixel(image, 10, 25), 200) << c.paper;
+        EXPECT_LT(pixel(image, 16, 30), 200) << c.paper;
+    }
+}
