@@ -49,6 +49,64 @@ struct NetPartial
     QList<ReceiptEvidence> evidence;
 };
 
+// The amounts that one misread digit of this one would have been read as: each of its digits in turn any
+// other, the cents counted as digits.
+QList<Decimal> oneDigitApart(const Decimal &amount)
+{
+    const Decimal cents = (amount * Decimal(100)).rounded(0);
+    if (cents.isNegative() || cents > Decimal(99999999) || cents != amount * Decimal(100))
+        return {};
+    const QString digits = cents.toString().rightJustified(3, u'0');
+    QList<Decimal> variants;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            if (digits[i] == QChar(digit))
+                continue;
+            QString changed = digits;
+            changed[i] = QChar(digit);
+            variants.append(Decimal::fromUnits(changed.toLongLong(), 2));
+        }
+    }
+    return variants;
+}
+
+struct MendedLine
+{
+    Decimal rate;
+    Decimal net;
+    Decimal tax;
+};
+
+// A row of tax, net and gross (in either order of the first two) that adds up but whose printed rate fits
+// none of its amounts, read with one digit of the net misread and the same misread in the gross ("E 7,0%
+// 0,36 6,11 6,47" with the 5s read as 6s): the net one digit apart whose tax at the printed rate is the row's
+// tax to the cent, and whose sum with the tax is one digit apart from the gross read. None unless exactly
+// one net does so.
+std::optional<MendedLine> mendedRow(const QList<Decimal> &rates, const Decimal &a, const Decimal &b, const Decimal &gross)
+{
+    std::optional<MendedLine> mended;
+    int found = 0;
+    const QList<Decimal> grossVariants = oneDigitApart(gross);
+    const QSet<Decimal> grossRead(grossVariants.cbegin(), grossVariants.cend());
+    for (const Decimal &rate : rates) {
+        if (rate.isZero())
+            continue;
+        for (const auto &[net, tax] : { std::pair { a, b }, std::pair { b, a } }) {
+            if (tax.isZero())
+                continue;
+            for (const Decimal &variant : oneDigitApart(net)) {
+                if (TaxLines::cents(variant * rate) != tax || !grossRead.contains(variant + tax))
+                    continue;
+                mended = MendedLine { rate, variant, tax };
+                ++found;
+            }
+        }
+    }
+    if (found != 1)
+        return std::nullopt;
+    return mended;
+}
+
 // Totals stated as including one rate ("Gesamt 119,00 EUR inkl. 19 % MwSt"), summed per rate.
 void inclusiveTotals(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines)
 {
@@ -166,19 +224,31 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                 for (qsizetype l = k + 1; l < n; ++l) {
                     const Decimal a = amounts[k].value, b = amounts[l].value;
                     const QList<ReceiptEvidence> evidence = amounts[k].evidence + amounts[l].evidence;
+                    // Of the readings of the pair that fit, the one that fits to the cent rather than within
+                    // the tolerance: a tax before its gross ("0,36 5,47") also fits as the tax of the gross
+                    // taken for a net, two cents off.
                     std::optional<LineCandidate> line;
-                    if (fits(b, TaxLines::cents(a * r), a))
-                        line = LineCandidate { r, a, b, score + 8, evidence };
-                    else if (fits(a, TaxLines::cents(b * r), b))
-                        line = LineCandidate { r, b, a, score + 8, evidence };
-                    else if (r > Decimal(0) && fits(b, TaxLines::cents(a * (one + r)), a))
-                        line = LineCandidate { r, a, b - a, score + 4, evidence };
-                    else if (r > Decimal(0) && fits(b, TaxLines::cents(a * r / (one + r)), a))
-                        line = LineCandidate { r, a - b, b, score + 4, evidence };
-                    // A tax before its gross, as tables print them after a net that was misread ("7% 6,87
-                    // 0,62 9,49" for a net of 8,87): the two that agree give the net.
-                    else if (r > Decimal(0) && fits(a, TaxLines::cents(b * r / (one + r)), b))
-                        line = LineCandidate { r, b - a, a, score + 4, evidence };
+                    Decimal off;
+                    const auto consider = [&](const Decimal &read, const Decimal &expected, const Decimal &reference,
+                                              LineCandidate candidate) {
+                        // A rate above zero leaves no tax of nothing.
+                        if (!r.isZero() && candidate.tax.isZero())
+                            return;
+                        const Decimal deviation = (read - expected).abs();
+                        if (deviation <= tolerance(reference) && (!line || deviation < off)) {
+                            line = candidate;
+                            off = deviation;
+                        }
+                    };
+                    consider(b, TaxLines::cents(a * r), a, { r, a, b, score + 8, evidence });
+                    consider(a, TaxLines::cents(b * r), b, { r, b, a, score + 8, evidence });
+                    if (r > Decimal(0)) {
+                        consider(b, TaxLines::cents(a * (one + r)), a, { r, a, b - a, score + 4, evidence });
+                        consider(b, TaxLines::cents(a * r / (one + r)), a, { r, a - b, b, score + 4, evidence });
+                        // A tax before its gross, as tables print them after a net that was misread ("7% 6,87
+                        // 0,62 9,49" for a net of 8,87): the two that agree give the net.
+                        consider(a, TaxLines::cents(b * r / (one + r)), b, { r, b - a, a, score + 4, evidence });
+                    }
                     if (line && plausible(line->net, line->tax))
                         lines.append(*line);
                 }
@@ -230,6 +300,12 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
             if (reversed && !reversed->isZero() && !againstPrinted(reversed) && plausible(b, a)) {
                 lines.append({ *reversed, b, a, score + 8,
                     amounts[y + 1].evidence + amounts[y].evidence + amounts[y + 2].evidence });
+                continue;
+            }
+            // Less sure than a row read right: it explains a total only where another amount agrees.
+            if (const std::optional<MendedLine> mended = mendedRow(rates, a, b, c); mended && plausible(mended->net, mended->tax)) {
+                lines.append({ mended->rate, mended->net, mended->tax, score + 2,
+                    amounts[y].evidence + amounts[y + 1].evidence + amounts[y + 2].evidence });
             }
         }
 

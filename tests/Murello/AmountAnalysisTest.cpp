@@ -594,3 +594,36 @@ TEST(AmountAnalysisTest, ARowOfTheTaxTableIsNoTotalWhenTheOtherRowDoesNotAddUp)
     EXPECT_NE(analysis.amounts->gross, dec("10.15"));
     EXPECT_FALSE(analysis.amounts->isConsistent);
 }
+
+TEST(AmountAnalysisTest, ATaxRowReadWithADigitAmissGivesTheTotalThePaymentAgreesWith)
+{
+    // A supermarket's receipt on a dark lid as the recogniser read it (softmatic/vision-data, 2D/Receipts,
+    // CC-BY-4.0): its 5s read as 6s in the sum and in the VAT row, right in the cash line. The row's tax at
+    // its printed 7 % gives its net 5,11, and the cash paid agrees with net and tax.
+    const QString head = u"Mehrwertst.     ohne MwSt     mit MwSt"_qs;
+    struct Case
+    {
+        const char *what;
+        QString row;
+    };
+    const Case cases[] {
+        { "net and gross misread alike", u"E     7,0%     0,36     6,11     6,47"_qs },
+        { "the net misread alone", u"E     7,0%     0,36     6,11     5,47"_qs },
+    };
+    for (const Case &c : cases) {
+        const ReceiptAnalyzer analyzer = preparedAnalyzer({
+            u"INDISCHES HUHN     3,99 E"_qs,
+            u"SUMME     EUR     6,47"_qs,
+            u"Bar     EUR     5,47"_qs,
+            head,
+            c.row,
+        });
+        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
+        EXPECT_EQ(analysis.amounts->gross, dec("5.47")) << c.what;
+        EXPECT_TRUE(analysis.amounts->isConsistent) << c.what;
+        ASSERT_EQ(analysis.amounts->taxLines.size(), 1) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines.first().net, dec("5.11")) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines.first().tax, dec("0.36")) << c.what;
+    }
+}

@@ -148,9 +148,15 @@ TEST(TaxLineCandidatesTest, LinesOfStatementsAndRows)
         // reading (0.00 as the tax of 0.02) is not tried.
         { { u"MwSt 19 % 0,00 0,02"_qs }, {} },
         // A receipt's VAT row read with its 5s as 6s: the printed 7 % fits no two of the amounts, and the
-        // 5.5 % they suggest is no German rate, so the row explains no total. The 19 % a misread "10 %"
-        // stands for is one.
-        { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 7,0% 0,36 6,11 6,47"_qs }, {} },
+        // 5.5 % they suggest is no German rate. The net one digit apart whose tax at 7 % is the row's tax, and
+        // whose gross is one digit apart from the one read, is the line, less sure than one read right; the
+        // misread 6.47 it explains no more. The printed 19 % leaves no such net. The 19 % a misread "10 %"
+        // stands for is a rate of the country.
+        { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 7,0% 0,36 6,11 6,47"_qs }, { { u"0.07", u"5.11", u"0.36", 12 } } },
+        { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 19% 0,36 6,11 6,47"_qs }, {} },
+        // The same row with only the net misread: its tax before its gross fits to the cent, where the gross
+        // taken for a net would fit its tax only two cents off.
+        { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 7,0% 0,36 6,11 5,47"_qs }, { { u"0.07", u"5.11", u"0.36", 14 } } },
         { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"A 10% 3,80 20,00 23,80"_qs }, { { u"0.19", u"20", u"3.8", 18 } } },
     };
     for (const TaxLineCase &example : cases) {
