@@ -35,7 +35,8 @@ QList<bool> scraps(const QList<Word> &words)
     // tallest word's height above it.
     std::vector<qsizetype> byTop(size_t(words.size()));
     std::iota(byTop.begin(), byTop.end(), qsizetype(0));
-    std::sort(byTop.begin(), byTop.end(), [&words](qsizetype a, qsizetype b) { return words[a].box.top() < words[b].box.top(); });
+    std::sort(byTop.begin(), byTop.end(),
+        [&words](qsizetype a, qsizetype b) { return words[a].box.top() < words[b].box.top(); });
     double tallest = 0;
     for (const Word &word : words)
         tallest = std::max(tallest, word.box.height());

@@ -82,7 +82,8 @@ struct MendedLine
 // 0,36 6,11 6,47" with the 5s read as 6s): the net one digit apart whose tax at the printed rate is the row's
 // tax to the cent, and whose sum with the tax is one digit apart from the gross read. None unless exactly
 // one net does so.
-std::optional<MendedLine> mendedRow(const QList<Decimal> &rates, const Decimal &a, const Decimal &b, const Decimal &gross)
+std::optional<MendedLine> mendedRow(
+    const QList<Decimal> &rates, const Decimal &a, const Decimal &b, const Decimal &gross)
 {
     std::optional<MendedLine> mended;
     int found = 0;
@@ -303,7 +304,8 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                 continue;
             }
             // Less sure than a row read right: it explains a total only where another amount agrees.
-            if (const std::optional<MendedLine> mended = mendedRow(rates, a, b, c); mended && plausible(mended->net, mended->tax)) {
+            if (const std::optional<MendedLine> mended = mendedRow(rates, a, b, c);
+                mended && plausible(mended->net, mended->tax)) {
                 lines.append({ mended->rate, mended->net, mended->tax, score + 2,
                     amounts[y].evidence + amounts[y + 1].evidence + amounts[y + 2].evidence });
             }

@@ -212,7 +212,9 @@ TEST(DateLinesTest, ABarcodesBarsRunningIntoTheLineAreWipedOnFadedPaperToo)
         return image;
     };
     const int margin = DateLines::lineMargin();
-    const auto pixel = [margin](const QImage &image, int x, int y) { return int(image.constScanLine(y + margin)[x + margin]); };
+    const auto pixel = [margin](const QImage &image, int x, int y) {
+        return int(image.constScanLine(y + margin)[x + margin]);
+    };
     struct Case
     {
         const char *paper;

@@ -152,11 +152,13 @@ TEST(TaxLineCandidatesTest, LinesOfStatementsAndRows)
         // whose gross is one digit apart from the one read, is the line, less sure than one read right; the
         // misread 6.47 it explains no more. The printed 19 % leaves no such net. The 19 % a misread "10 %"
         // stands for is a rate of the country.
-        { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 7,0% 0,36 6,11 6,47"_qs }, { { u"0.07", u"5.11", u"0.36", 12 } } },
+        { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 7,0% 0,36 6,11 6,47"_qs },
+            { { u"0.07", u"5.11", u"0.36", 12 } } },
         { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 19% 0,36 6,11 6,47"_qs }, {} },
         // The same row with only the net misread: its tax before its gross fits to the cent, where the gross
         // taken for a net would fit its tax only two cents off.
-        { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 7,0% 0,36 6,11 5,47"_qs }, { { u"0.07", u"5.11", u"0.36", 14 } } },
+        { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 7,0% 0,36 6,11 5,47"_qs },
+            { { u"0.07", u"5.11", u"0.36", 14 } } },
         { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"A 10% 3,80 20,00 23,80"_qs }, { { u"0.19", u"20", u"3.8", 18 } } },
     };
     for (const TaxLineCase &example : cases) {
