@@ -85,17 +85,20 @@ struct MendedLine
 std::optional<MendedLine> mendedRow(
     const QList<Decimal> &rates, const Decimal &a, const Decimal &b, const Decimal &gross)
 {
+    if (std::all_of(rates.cbegin(), rates.cend(), [](const Decimal &rate) { return rate.isZero(); }))
+        return std::nullopt;
     std::optional<MendedLine> mended;
     int found = 0;
     const QList<Decimal> grossVariants = oneDigitApart(gross);
     const QSet<Decimal> grossRead(grossVariants.cbegin(), grossVariants.cend());
-    for (const Decimal &rate : rates) {
-        if (rate.isZero())
+    for (const auto &[net, tax] : { std::pair { a, b }, std::pair { b, a } }) {
+        if (tax.isZero())
             continue;
-        for (const auto &[net, tax] : { std::pair { a, b }, std::pair { b, a } }) {
-            if (tax.isZero())
+        const QList<Decimal> nets = oneDigitApart(net);
+        for (const Decimal &rate : rates) {
+            if (rate.isZero())
                 continue;
-            for (const Decimal &variant : oneDigitApart(net)) {
+            for (const Decimal &variant : nets) {
                 if (TaxLines::cents(variant * rate) != tax || !grossRead.contains(variant + tax))
                     continue;
                 mended = MendedLine { rate, variant, tax };
