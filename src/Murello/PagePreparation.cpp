@@ -681,6 +681,21 @@ double characterHeight(PIX *binary)
 }
 
 
+// The size of the rectangle that, turned by the angle, has a bounding box of this size; none when no such
+// rectangle fits.
+std::optional<QSizeF> turnedRectangleSize(QSizeF box, double degrees)
+{
+    const double c = std::abs(std::cos(degrees * M_PI / 180));
+    const double s = std::abs(std::sin(degrees * M_PI / 180));
+    const double spread = c * c - s * s;
+    if (spread <= 0.1)
+        return std::nullopt;
+    const QSizeF size((box.width() * c - box.height() * s) / spread, (box.height() * c - box.width() * s) / spread);
+    if (size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    return size;
+}
+
 // The askew paper's bounding box cut from the source and turned so that the paper stands upright, then cut
 // again just inside its edges, which are now straight; the page learns the way back. Null when that fails.
 Pix uprightPaper(PIX *source, const FoundPaper &found, PreparedPage &page)
@@ -704,7 +719,11 @@ Pix uprightPaper(PIX *source, const FoundPaper &found, PreparedPage &page)
     const QRect edges = refinedEdges(upright.get(), box, reach, found.paperGrey);
     const int inset = cropInset(width, height);
     const QRect inside = edges.adjusted(inset, inset, -inset, -inset).intersected(box);
-    if (edges == box || inside.width() < outline.width() / 2 || inside.height() < outline.height() / 2)
+    // Well askew, a till roll is narrower than half of its bounding box: it is measured against the rectangle
+    // that, turned, has that box.
+    const QSizeF expected
+        = turnedRectangleSize(QSizeF(outline.size()), found.tiltDegrees).value_or(QSizeF(outline.size()));
+    if (edges == box || inside.width() < expected.width() / 2 || inside.height() < expected.height() / 2)
         return nullptr;
     Pix kept = clipped(upright.get(), inside);
     if (!kept)

@@ -43,7 +43,7 @@ QImage finishedImage(cairo_t *cr, cairo_surface_t *surface)
 
 // A narrow receipt of dark print on pale paper, turned by the angle, lying on a grey and black scanner lid;
 // its lines begin margin pixels from the paper's left edge, one every spacing pixels.
-Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60)
+Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60, double paperWidth = 620, double fontSize = 30)
 {
     const int width = 1800;
     const int height = 2400;
@@ -57,10 +57,10 @@ Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60)
     cairo_translate(cr, 1150, 150);
     cairo_rotate(cr, degrees * M_PI / 180);
     cairo_set_source_rgb(cr, 222 / 255.0, 222 / 255.0, 218 / 255.0);
-    cairo_rectangle(cr, 0, 0, 620, 1500);
+    cairo_rectangle(cr, 0, 0, paperWidth, 1500);
     cairo_fill(cr);
     cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 30);
+    cairo_set_font_size(cr, fontSize);
     cairo_set_source_rgb(cr, 55 / 255.0, 55 / 255.0, 55 / 255.0);
     Drawn drawn;
     for (qsizetype i = 0; i < receiptLines.size(); ++i) {
@@ -324,6 +324,19 @@ TEST(PagePreparationTest, LevelsASkewedReceiptAndMapsBoxesBack)
         EXPECT_NEAR(whole.midY() * 2400, centre.y(), 6) << degrees;
         const double turnedWidth = std::abs(std::cos(angle)) * 620 + std::abs(std::sin(angle)) * 1500;
         EXPECT_NEAR(whole.width * 1800, turnedWidth, 30) << degrees;
+    }
+}
+
+TEST(PagePreparationTest, StandsATillRollLyingWellAskewUpright)
+{
+    // A till roll laid on the scanner at 20° fills less than half of its bounding box and is narrower than
+    // half of it: it was taken for no paper, or its turn was refused, and its lines were read aslant.
+    for (const double degrees : { 12.0, 20.0 }) {
+        const Drawn drawn = scannedReceipt(degrees, 20, 40, 330, 14);
+        const PreparedPage prepared = preparePage(drawn.image.convertToFormat(QImage::Format_Grayscale8));
+        EXPECT_NEAR(prepared.paperTurnDegrees + prepared.skewDegrees, -degrees, 0.5) << degrees;
+        EXPECT_LT(prepared.image.width(), 350) << degrees;
+        EXPECT_GT(prepared.image.height(), 1450) << degrees;
     }
 }
 
