@@ -233,17 +233,30 @@ std::optional<double> sideSlope(PIX *mask, int x0, int y0, int w, int h, bool le
     const std::size_t found = points.size();
     if (found < 20)
         return std::nullopt;
-    // A least-squares line, fitted again without the rows that stray from it (a notch, a fold, a shadow).
+    // A least-squares line, fitted again without the rows that stray from it (a notch, a fold, a shadow). Paper
+    // lying well askew puts a stretch of its top or bottom edge among the rows, which pulls the first line
+    // away from the side: the rows far off it go first, then those more than a pixel and a half off.
     double slope = 0;
-    for (int round = 0; round < 2; ++round) {
+    constexpr int rounds = 4;
+    for (int round = 0; round < rounds; ++round) {
         const std::optional<Edge> line = leastSquaresEdge(
             points, [](const auto &p) { return p.first; }, [](const auto &p) { return p.second; });
         if (!line)
             return std::nullopt;
         const double offset = line->offset;
         slope = line->slope;
-        if (round == 0)
-            std::erase_if(points, [&](const auto &p) { return std::abs(p.second - (offset + slope * p.first)) > 1.5; });
+        if (round == rounds - 1)
+            break;
+        const auto distance = [&](const auto &p) { return std::abs(p.second - (offset + slope * p.first)); };
+        std::vector<double> distances;
+        distances.reserve(points.size());
+        for (const auto &p : points)
+            distances.push_back(distance(p));
+        std::nth_element(distances.begin(), distances.begin() + qsizetype(distances.size() / 2), distances.end());
+        const double tolerance = round == rounds - 2 ? 1.5 : std::max(1.5, 3 * distances[distances.size() / 2]);
+        std::erase_if(points, [&](const auto &p) { return distance(p) > tolerance; });
+        if (points.size() < 2)
+            return std::nullopt;
     }
     if (points.size() < found * 6 / 10)
         return std::nullopt;

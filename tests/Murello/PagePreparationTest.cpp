@@ -43,7 +43,8 @@ QImage finishedImage(cairo_t *cr, cairo_surface_t *surface)
 
 // A narrow receipt of dark print on pale paper, turned by the angle, lying on a grey and black scanner lid;
 // its lines begin margin pixels from the paper's left edge, one every spacing pixels.
-Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60, double paperWidth = 620, double fontSize = 30)
+Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60, double paperWidth = 620, double fontSize = 30,
+    double paperHeight = 1500)
 {
     const int width = 1800;
     const int height = 2400;
@@ -57,7 +58,7 @@ Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60, do
     cairo_translate(cr, 1150, 150);
     cairo_rotate(cr, degrees * M_PI / 180);
     cairo_set_source_rgb(cr, 222 / 255.0, 222 / 255.0, 218 / 255.0);
-    cairo_rectangle(cr, 0, 0, paperWidth, 1500);
+    cairo_rectangle(cr, 0, 0, paperWidth, paperHeight);
     cairo_fill(cr);
     cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, fontSize);
@@ -327,16 +328,23 @@ TEST(PagePreparationTest, LevelsASkewedReceiptAndMapsBoxesBack)
     }
 }
 
-TEST(PagePreparationTest, StandsATillRollLyingWellAskewUpright)
+TEST(PagePreparationTest, StandsAReceiptLyingWellAskewUpright)
 {
+    struct Case
+    {
+        double degrees;
+        QSize paper;
+    };
     // A till roll laid on the scanner at 20° fills less than half of its bounding box and is narrower than
-    // half of it: it was taken for no paper, or its turn was refused, and its lines were read aslant.
-    for (const double degrees : { 12.0, 20.0 }) {
-        const Drawn drawn = scannedReceipt(degrees, 20, 40, 330, 14);
+    // half of it: its turn was refused, and its lines were read aslant. A short receipt so turned shows a
+    // long stretch of its top and bottom edges among the rows its sides are measured in, and its sides were
+    // not found.
+    for (const auto &[degrees, paper] : { Case { 12, QSize(330, 1500) }, Case { 20, QSize(330, 1500) }, Case { 20, QSize(500, 650) } }) {
+        const Drawn drawn = scannedReceipt(degrees, 20, 40, paper.width(), 14, paper.height());
         const PreparedPage prepared = preparePage(drawn.image.convertToFormat(QImage::Format_Grayscale8));
-        EXPECT_NEAR(prepared.paperTurnDegrees + prepared.skewDegrees, -degrees, 0.5) << degrees;
-        EXPECT_LT(prepared.image.width(), 350) << degrees;
-        EXPECT_GT(prepared.image.height(), 1450) << degrees;
+        EXPECT_NEAR(prepared.paperTurnDegrees + prepared.skewDegrees, -degrees, 0.5) << degrees << " " << paper.height();
+        EXPECT_NEAR(prepared.image.width(), paper.width(), 20) << degrees << " " << paper.height();
+        EXPECT_NEAR(prepared.image.height(), paper.height(), 50) << degrees << " " << paper.height();
     }
 }
 
