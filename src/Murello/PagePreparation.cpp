@@ -44,6 +44,10 @@ constexpr double skewConfidence = 3.0;
 // tenths of a degree at such a confidence, not turns of a degree.
 constexpr double clearSkew = 1.0;
 constexpr double clearSkewConfidence = 2.0;
+// Leptonica looks for a skew up to this many degrees either way; print that fits no such angle is looked for
+// up to the wider reach.
+constexpr double usualSkewSearch = 7.0;
+constexpr double widestSkewSearch = 30.0;
 // Paper lying this much askew on the background is stood upright before it is cropped: its bounding box would
 // take in wedges of background, and a crop inside its edges would cut off the print at its corners.
 constexpr double smallestPaperTilt = 0.5;
@@ -922,8 +926,13 @@ PreparedPage preparePage(const QImage &gray)
 
     Pix plain(pixGammaTRC(nullptr, paper.get(), 1.0f, blackAt, whiteAt));
 
-    const auto turned = [](PIX *pix, float angle) {
-        return Pix(pixRotate(pix, float(angle * M_PI / 180.0), L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
+    // Print turned further than the usual search reaches is turned in a larger image, so that none of it is cut
+    // off at the corners; the way back learns where the image was put in it.
+    bool widened = false;
+    const auto turned = [&widened](PIX *pix, float angle) {
+        const int width = widened ? int(pixGetWidth(pix)) : 0;
+        const int height = widened ? int(pixGetHeight(pix)) : 0;
+        return Pix(pixRotate(pix, float(angle * M_PI / 180.0), L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, width, height));
     };
     Pix level;
     Pix plainLevel;
@@ -931,12 +940,36 @@ PreparedPage preparePage(const QImage &gray)
         page.textHeight = characterHeight(binary.get());
         float angle = 0;
         float confidence = 0;
-        if (pixFindSkew(binary.get(), &angle, &confidence) == 0
+        const bool searched = pixFindSkew(binary.get(), &angle, &confidence) == 0;
+        bool askew = searched
             && ((confidence >= skewConfidence && std::abs(angle) >= smallestSkew)
-                || (confidence >= clearSkewConfidence && std::abs(angle) >= clearSkew))) {
+                || (confidence >= clearSkewConfidence && std::abs(angle) >= clearSkew));
+        // Paper that does not stand out from its background (a receipt on a white lid) is not stood upright
+        // by its edges: when its print is found neither level nor a little askew for sure, or at the end of
+        // the usual search, it is looked for further askew.
+        const bool atEnd = searched && std::abs(angle) >= usualSkewSearch - 0.5;
+        const bool unsure = !searched || confidence < skewConfidence || atEnd;
+        if (((!askew && unsure) || atEnd) && page.paperTurnDegrees == 0 && !page.perspectiveCorrected) {
+            float wide = 0;
+            float wideConfidence = 0;
+            const bool found = pixFindSkewSweepAndSearch(
+                                   binary.get(), &wide, &wideConfidence, 4, 2, float(widestSkewSearch), 1.0f, 0.01f)
+                == 0;
+            if (found && wideConfidence >= clearSkewConfidence && std::abs(wide) > usualSkewSearch) {
+                angle = wide;
+                askew = true;
+                widened = true;
+            }
+        }
+        if (askew) {
             level = turned(stretched.get(), angle);
             if (level) {
                 page.skewDegrees = angle;
+                if (widened) {
+                    const int grownWidth = int(pixGetWidth(level.get())) - int(pixGetWidth(stretched.get()));
+                    const int grownHeight = int(pixGetHeight(level.get())) - int(pixGetHeight(stretched.get()));
+                    page.uprightOffset -= QPoint(grownWidth / 2, grownHeight / 2);
+                }
                 if (plain)
                     plainLevel = turned(plain.get(), angle);
             }

@@ -43,8 +43,8 @@ QImage finishedImage(cairo_t *cr, cairo_surface_t *surface)
 
 // A narrow receipt of dark print on pale paper, turned by the angle, lying on a grey and black scanner lid;
 // its lines begin margin pixels from the paper's left edge, one every spacing pixels.
-Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60, double paperWidth = 620, double fontSize = 30,
-    double paperHeight = 1500)
+Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60, double paperWidth = 620,
+    double fontSize = 30, double paperHeight = 1500)
 {
     const int width = 1800;
     const int height = 2400;
@@ -67,6 +67,32 @@ Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60, do
     for (qsizetype i = 0; i < receiptLines.size(); ++i) {
         double x = margin;
         double y = 90 + double(i) * spacing;
+        cairo_move_to(cr, x, y);
+        cairo_show_text(cr, receiptLines[i].toUtf8().constData());
+        cairo_user_to_device(cr, &x, &y);
+        drawn.lineStarts.append(QPointF(x, y));
+    }
+    drawn.image = finishedImage(cr, surface);
+    return drawn;
+}
+
+// The receipt's lines turned by the angle about (600, 500) on a page of white, as a receipt scanned on a white
+// lid shows: the paper does not stand out from the lid.
+Drawn printedAskewOnWhite(double degrees)
+{
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1800, 2400);
+    cairo_t *cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_translate(cr, 600, 500);
+    cairo_rotate(cr, degrees * M_PI / 180);
+    cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 30);
+    cairo_set_source_rgb(cr, 50 / 255.0, 50 / 255.0, 50 / 255.0);
+    Drawn drawn;
+    for (qsizetype i = 0; i < receiptLines.size(); ++i) {
+        double x = 0;
+        double y = double(i) * 70;
         cairo_move_to(cr, x, y);
         cairo_show_text(cr, receiptLines[i].toUtf8().constData());
         cairo_user_to_device(cr, &x, &y);
@@ -339,12 +365,41 @@ TEST(PagePreparationTest, StandsAReceiptLyingWellAskewUpright)
     // half of it: its turn was refused, and its lines were read aslant. A short receipt so turned shows a
     // long stretch of its top and bottom edges among the rows its sides are measured in, and its sides were
     // not found.
-    for (const auto &[degrees, paper] : { Case { 12, QSize(330, 1500) }, Case { 20, QSize(330, 1500) }, Case { 20, QSize(500, 650) } }) {
+    const Case cases[] { { 12, QSize(330, 1500) }, { 20, QSize(330, 1500) }, { 20, QSize(500, 650) } };
+    for (const auto &[degrees, paper] : cases) {
         const Drawn drawn = scannedReceipt(degrees, 20, 40, paper.width(), 14, paper.height());
         const PreparedPage prepared = preparePage(drawn.image.convertToFormat(QImage::Format_Grayscale8));
-        EXPECT_NEAR(prepared.paperTurnDegrees + prepared.skewDegrees, -degrees, 0.5) << degrees << " " << paper.height();
-        EXPECT_NEAR(prepared.image.width(), paper.width(), 20) << degrees << " " << paper.height();
-        EXPECT_NEAR(prepared.image.height(), paper.height(), 50) << degrees << " " << paper.height();
+        const std::string name = std::to_string(degrees) + "° " + std::to_string(paper.height());
+        EXPECT_NEAR(prepared.paperTurnDegrees + prepared.skewDegrees, -degrees, 0.5) << name;
+        EXPECT_NEAR(prepared.image.width(), paper.width(), 20) << name;
+        EXPECT_NEAR(prepared.image.height(), paper.height(), 50) << name;
+    }
+}
+
+TEST(PagePreparationTest, PrintOnAWhiteLidLyingWellAskewIsLevelledAndMapsBack)
+{
+    // Without paper standing out to stand upright, print turned further than the skew search's seven degrees
+    // was read aslant, and next to nothing came of it.
+    for (const double degrees : { 12.0, -20.0 }) {
+        const Drawn drawn = printedAskewOnWhite(degrees);
+        const PreparedPage prepared = preparePage(drawn.image.convertToFormat(QImage::Format_Grayscale8));
+        EXPECT_NEAR(prepared.skewDegrees, -degrees, 0.5) << degrees;
+        const Recognition recognition = recognize(drawn.image, { u"de-DE"_qs }, true, false);
+        for (const QString &text : checkedWords) {
+            const TextWord *word = wordRead(recognition, text);
+            ASSERT_NE(word, nullptr) << qPrintable(text) << " " << degrees;
+            // The line's start, where the drawing began its baseline, lies at the box of its first word.
+            const QPointF start = drawn.lineStarts[lineOf(text)];
+            const QRectF box(
+                word->box.minX() * 1800, word->box.minY() * 2400, word->box.width * 1800, word->box.height * 2400);
+            if (receiptLines[lineOf(text)].startsWith(text)) {
+                EXPECT_LT(std::hypot(std::clamp(start.x(), box.left(), box.right()) - start.x(),
+                              std::clamp(start.y(), box.top(), box.bottom()) - start.y()),
+                    15)
+                    << qPrintable(text) << " " << degrees;
+            }
+            EXPECT_TRUE(QRectF(0, 0, 1800, 2400).contains(box)) << qPrintable(text) << " " << degrees;
+        }
     }
 }
 
