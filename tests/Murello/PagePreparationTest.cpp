@@ -41,6 +41,22 @@ QImage finishedImage(cairo_t *cr, cairo_surface_t *surface)
     return image;
 }
 
+// The receipt's lines drawn in the context's frame from (x, y) on, one every spacing pixels, and the image.
+Drawn drawnLines(cairo_t *cr, cairo_surface_t *surface, double x, double y, double spacing)
+{
+    Drawn drawn;
+    for (qsizetype i = 0; i < receiptLines.size(); ++i) {
+        double startX = x;
+        double startY = y + double(i) * spacing;
+        cairo_move_to(cr, startX, startY);
+        cairo_show_text(cr, receiptLines[i].toUtf8().constData());
+        cairo_user_to_device(cr, &startX, &startY);
+        drawn.lineStarts.append(QPointF(startX, startY));
+    }
+    drawn.image = finishedImage(cr, surface);
+    return drawn;
+}
+
 // A narrow receipt of dark print on pale paper, turned by the angle, lying on a grey and black scanner lid;
 // its lines begin margin pixels from the paper's left edge, one every spacing pixels.
 Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60, double paperWidth = 620,
@@ -63,17 +79,7 @@ Drawn scannedReceipt(double degrees, double margin = 30, double spacing = 60, do
     cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, fontSize);
     cairo_set_source_rgb(cr, 55 / 255.0, 55 / 255.0, 55 / 255.0);
-    Drawn drawn;
-    for (qsizetype i = 0; i < receiptLines.size(); ++i) {
-        double x = margin;
-        double y = 90 + double(i) * spacing;
-        cairo_move_to(cr, x, y);
-        cairo_show_text(cr, receiptLines[i].toUtf8().constData());
-        cairo_user_to_device(cr, &x, &y);
-        drawn.lineStarts.append(QPointF(x, y));
-    }
-    drawn.image = finishedImage(cr, surface);
-    return drawn;
+    return drawnLines(cr, surface, margin, 90, spacing);
 }
 
 // The receipt's lines turned by the angle about (600, 500) on a page of white, as a receipt scanned on a white
@@ -89,17 +95,7 @@ Drawn printedAskewOnWhite(double degrees)
     cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 30);
     cairo_set_source_rgb(cr, 50 / 255.0, 50 / 255.0, 50 / 255.0);
-    Drawn drawn;
-    for (qsizetype i = 0; i < receiptLines.size(); ++i) {
-        double x = 0;
-        double y = double(i) * 70;
-        cairo_move_to(cr, x, y);
-        cairo_show_text(cr, receiptLines[i].toUtf8().constData());
-        cairo_user_to_device(cr, &x, &y);
-        drawn.lineStarts.append(QPointF(x, y));
-    }
-    drawn.image = finishedImage(cr, surface);
-    return drawn;
+    return drawnLines(cr, surface, 0, 0, 70);
 }
 
 // The receipt's lines in dark print at the font size on white paper, and where each line's text was drawn.
