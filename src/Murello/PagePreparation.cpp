@@ -217,6 +217,20 @@ std::optional<Edge> leastSquaresEdge(const std::vector<Point> &points, Along alo
     return edge;
 }
 
+// The middle distance of the points, each taken as (along, across), from the line across them.
+template <typename Point, typename Along, typename Across>
+double middleDistance(const std::vector<Point> &points, const Edge &edge, Along along, Across across)
+{
+    if (points.empty())
+        return 0;
+    std::vector<double> distances;
+    distances.reserve(points.size());
+    for (const Point &p : points)
+        distances.push_back(std::abs(across(p) - edge.at(along(p))));
+    std::nth_element(distances.begin(), distances.begin() + qsizetype(distances.size() / 2), distances.end());
+    return distances[distances.size() / 2];
+}
+
 // The slope (columns per row) of a side of the paper in the mask, fitted through the first (or last) paper
 // pixel of each row of its middle part; none when the side is too ragged to be a cut edge.
 std::optional<double> sideSlope(PIX *mask, int x0, int y0, int w, int h, bool left)
@@ -241,24 +255,20 @@ std::optional<double> sideSlope(PIX *mask, int x0, int y0, int w, int h, bool le
     // lying well askew puts a stretch of its top or bottom edge among the rows, which pulls the first line
     // away from the side: the rows far off it go first, then those more than a pixel and a half off.
     double slope = 0;
+    const auto along = [](const auto &p) { return p.first; };
+    const auto across = [](const auto &p) { return p.second; };
     constexpr int rounds = 4;
     for (int round = 0; round < rounds; ++round) {
-        const std::optional<Edge> line = leastSquaresEdge(
-            points, [](const auto &p) { return p.first; }, [](const auto &p) { return p.second; });
+        const std::optional<Edge> line = leastSquaresEdge(points, along, across);
         if (!line)
             return std::nullopt;
-        const double offset = line->offset;
-        slope = line->slope;
+        const Edge edge = *line;
+        slope = edge.slope;
         if (round == rounds - 1)
             break;
-        const auto distance = [&](const auto &p) { return std::abs(p.second - (offset + slope * p.first)); };
-        std::vector<double> distances;
-        distances.reserve(points.size());
-        for (const auto &p : points)
-            distances.push_back(distance(p));
-        std::nth_element(distances.begin(), distances.begin() + qsizetype(distances.size() / 2), distances.end());
-        const double tolerance = round == rounds - 2 ? 1.5 : std::max(1.5, 3 * distances[distances.size() / 2]);
-        std::erase_if(points, [&](const auto &p) { return distance(p) > tolerance; });
+        const double tolerance
+            = round == rounds - 2 ? 1.5 : std::max(1.5, 3 * middleDistance(points, edge, along, across));
+        std::erase_if(points, [&](const auto &p) { return std::abs(across(p) - edge.at(along(p))) > tolerance; });
         if (points.size() < 2)
             return std::nullopt;
     }
@@ -307,12 +317,9 @@ std::optional<Edge> fittedEdge(std::vector<QPointF> points, int inwards, double 
             break;
         double far = tolerance;
         if (round == 0) {
-            std::vector<double> residuals;
-            residuals.reserve(points.size());
-            for (const QPointF &p : points)
-                residuals.push_back(std::abs(p.y() - edge.at(p.x())));
-            std::nth_element(residuals.begin(), residuals.begin() + qsizetype(residuals.size() / 2), residuals.end());
-            far = std::max(4 * tolerance, 3 * residuals[residuals.size() / 2]);
+            const double middle = middleDistance(
+                points, edge, [](const QPointF &p) { return p.x(); }, [](const QPointF &p) { return p.y(); });
+            far = std::max(4 * tolerance, 3 * middle);
         }
         const bool outsideToo = round == 0 || round == rounds - 2;
         std::erase_if(points, [&](const QPointF &p) {
@@ -928,12 +935,12 @@ PreparedPage preparePage(const QImage &gray)
 
     // Print turned further than the usual search reaches is turned in a larger image, so that none of it is cut
     // off at the corners; the way back learns where the image was put in it.
-    bool widened = false;
-    const auto turned = [&widened](PIX *pix, float angle) {
-        const int width = widened ? int(pixGetWidth(pix)) : 0;
-        const int height = widened ? int(pixGetHeight(pix)) : 0;
+    const auto turned = [](PIX *pix, float angle, bool inLarger) {
+        const int width = inLarger ? int(pixGetWidth(pix)) : 0;
+        const int height = inLarger ? int(pixGetHeight(pix)) : 0;
         return Pix(pixRotate(pix, float(angle * M_PI / 180.0), L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, width, height));
     };
+    bool widened = false;
     Pix level;
     Pix plainLevel;
     if (Pix binary { pixThresholdToBinary(stretched.get(), 128) }) {
@@ -947,8 +954,8 @@ PreparedPage preparePage(const QImage &gray)
         // Paper that does not stand out from its background (a receipt on a white lid) is not stood upright
         // by its edges: when its print is found neither level nor a little askew for sure, or at the end of
         // the usual search, it is looked for further askew.
+        const bool unsure = !searched || confidence < skewConfidence;
         const bool atEnd = searched && std::abs(angle) >= usualSkewSearch - 0.5;
-        const bool unsure = !searched || confidence < skewConfidence || atEnd;
         if (((!askew && unsure) || atEnd) && page.paperTurnDegrees == 0 && !page.perspectiveCorrected) {
             float wide = 0;
             float wideConfidence = 0;
@@ -962,7 +969,7 @@ PreparedPage preparePage(const QImage &gray)
             }
         }
         if (askew) {
-            level = turned(stretched.get(), angle);
+            level = turned(stretched.get(), angle, widened);
             if (level) {
                 page.skewDegrees = angle;
                 if (widened) {
@@ -971,7 +978,7 @@ PreparedPage preparePage(const QImage &gray)
                     page.uprightOffset -= QPoint(grownWidth / 2, grownHeight / 2);
                 }
                 if (plain)
-                    plainLevel = turned(plain.get(), angle);
+                    plainLevel = turned(plain.get(), angle, widened);
             }
         }
     }
