@@ -101,7 +101,7 @@ constexpr PatternSource patternTable[] = {
     { u"wholeAmount",
         uR"re((?<![\p{L}\d.,])(?:(?<pre>(?:US\$|CA\$|AU\$|A\$|C\$|\$|€|£|EUR|USD|CHF|GBP|SFr\.?|Fr\.|zł|PLN))\s?(?<int1>\d{1,3}(?:[.,'’]\d{3})+|\d+)(?![.,]?\d)|(?<int2>\d{1,3}(?:[.,'’]\d{3})+|\d+)\s?(?<post>€|EUR|CHF|Fr\.|USD|\$))(?![\p{L}\d]))re" },
     { u"isoDate", uR"re((?<![\d-])(\d{4})-(\d{2})-(\d{2})(?![\d]))re" },
-    { u"dottedDate", uR"re((?<![\d.])(\d{1,2})\.\s?(\d{1,2})\.\s?(\d{4}|\d{2})(?![\d]))re" },
+    { u"dottedDate", uR"re((?<![\d.])(\d{1,2})\.\s?(\d{1,2})\.\s?(\d{4}|\d{2}(?!\.\d))(?![\d]))re" },
     { u"dashedDate", uR"re((?<![\d-])(\d{1,2})-(\d{1,2})-(\d{4})(?![\d-]))re" },
     { u"slashDate", uR"re((?<![\d/])(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})(?![\d/]))re" },
     { u"percent", uR"re((?<![\d.,])(\d{1,2}(?:[.,]\d{1,3})?)\s?%)re" },
