@@ -103,6 +103,11 @@ constexpr PatternSource patternTable[] = {
     { u"isoDate", uR"re((?<![\d-])(\d{4})-(\d{2})-(\d{2})(?![\d]))re" },
     { u"dottedDate", uR"re((?<![\d.])(\d{1,2})\.\s?(\d{1,2})\.\s?(\d{4}|\d{2}(?!\.\d))(?![\d]))re" },
     { u"dashedDate", uR"re((?<![\d-])(\d{1,2})-(\d{1,2})-(\d{4})(?![\d-]))re" },
+    // A dotted day whose dot the recogniser read as a comma: with a four-digit year, or with two beside a
+    // time of day ("09:48 02.03,2020", "23,03.20 15:32"); no amount is written so.
+    { u"commaDate", uR"re((?<![\d.,])(\d{1,2})[.,]\s?(\d{1,2})[.,]\s?((?:19|20)\d{2})(?![\d]|[.,]\d))re" },
+    { u"timedCommaDate",
+        uR"re((?<![\d.,])(?:(?<=\d:\d\d\s)|(?=\d{1,2}[.,]\d{1,2}[.,]\d{2}\s+\d{1,2}:\d{2}(?!\d)))(\d{1,2})[.,](\d{1,2})[.,](\d{2})(?![\d]|[.,]\d))re" },
     { u"slashDate", uR"re((?<![\d/])(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})(?![\d/]))re" },
     { u"percent", uR"re((?<![\d.,])(\d{1,2}(?:[.,]\d{1,3})?)\s?%)re" },
     { u"dayMonthYear",

@@ -56,6 +56,8 @@ enum class Pattern : int {
     isoDate,
     dottedDate,
     dashedDate,
+    commaDate,
+    timedCommaDate,
     slashDate,
     percent,
     dayMonthYear,

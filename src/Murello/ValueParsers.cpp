@@ -59,7 +59,8 @@ QString trimmedBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
-// Where each of the seven passes finds day, month and year; a month group holds a name where monthIsName.
+// Where each pass finds day, month and year; a month group holds a name where monthIsName. A pass for
+// misread separators takes only what holds a comma.
 struct DatePass
 {
     Pattern pattern;
@@ -68,6 +69,7 @@ struct DatePass
     int yearGroup;
     bool monthIsName;
     bool expandsYear;
+    bool commaRead = false;
 };
 
 constexpr DatePass fixedDatePasses[] = {
@@ -77,6 +79,8 @@ constexpr DatePass fixedDatePasses[] = {
     { Pattern::monthDayYear, 2, 1, 3, true, false },
     { Pattern::dottedDate, 1, 2, 3, false, true },
     { Pattern::dashedDate, 1, 2, 3, false, false },
+    { Pattern::commaDate, 1, 2, 3, false, false, true },
+    { Pattern::timedCommaDate, 1, 2, 3, false, true, true },
 };
 
 } // namespace
@@ -105,6 +109,8 @@ QList<DateToken> ValueParsers::dates(const QString &folded, int64_t referenceYea
                                                 : integerOf(folded, match.group(pass.monthGroup));
             auto year = integerOf(folded, match.group(pass.yearGroup));
             if (!day || !month || !year)
+                continue;
+            if (pass.commaRead && !folded.mid(match.range().location, match.range().length).contains(u','))
                 continue;
             if (pass.expandsYear)
                 year = expandedYear(*year, referenceYear);

@@ -66,6 +66,14 @@ const DateCase dateCases[] = {
     { u"06. 06.04.2020 04 14:43", { "2020-04-06" } },
     { u"02. 02.05.2020 05. 2020 16:39", { "2020-05-02" } },
     { u"06.04.20 14:43", { "2020-04-06" } },
+    // A dot read as a comma: a day with a four-digit year, or with two beside a time of day; an amount
+    // stays an amount.
+    { u"09:48 02.03,2020", { "2020-03-02" } },
+    { u"23,03.20 15:32 8665107", { "2020-03-23" } },
+    { u"kasse 2 14:05 21,04,20", { "2020-04-21" } },
+    { u"summe 12,03 eur 20", {} },
+    { u"1,50.20 2,99", {} },
+    { u"12,03.20", {} },
 };
 
 } // namespace
