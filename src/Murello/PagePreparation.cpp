@@ -35,6 +35,9 @@ struct BoxaDeleter
 constexpr int paperSearchSide = 400;
 // How much darker than the paper's white the background must be.
 constexpr int paperContrast = 30;
+// Light that falls off across the paper by more than this many grey levels (a photo lit from one side) is
+// evened out before the paper is told from its background.
+constexpr int lightFalloff = 24;
 // Skews below this are left alone: turning costs a little sharpness and buys nothing.
 constexpr double smallestSkew = 0.3;
 // Leptonica's confidence of a skew angle below which the angle is not trusted.
@@ -563,6 +566,118 @@ Pix speckShaded(PIX *gray, PIX *reduced, float scale)
     return Pix(pixMinOrMax(nullptr, reduced, cover.get(), L_CHOOSE_MIN));
 }
 
+// The part of a reduced image at least as bright as the threshold, speckles opened away and rules printed
+// across it bridged, with the box of its largest piece.
+struct BrightArea
+{
+    Pix mask;
+    QRect box;
+};
+
+std::optional<BrightArea> brightestArea(PIX *smooth, int threshold)
+{
+    // Set where darker than the paper; inverted, the paper is the set part, speckles opened away.
+    Pix dark(pixThresholdToBinary(smooth, threshold));
+    if (!dark)
+        return std::nullopt;
+    Pix bright(pixInvert(nullptr, dark.get()));
+    Pix opened(bright ? pixOpenBrick(nullptr, bright.get(), 3, 3) : nullptr);
+    // Rules and bold lines printed across the paper would cut it into pieces; closing bridges them.
+    Pix mask(opened ? pixCloseBrick(nullptr, opened.get(), 3, 9) : nullptr);
+    if (!mask)
+        return std::nullopt;
+    std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(mask.get(), 4));
+    if (!boxes)
+        return std::nullopt;
+    QRect best;
+    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0
+            && qint64(w) * h > qint64(best.width()) * best.height())
+            best = QRect(x, y, w, h);
+    }
+    return BrightArea { std::move(mask), best };
+}
+
+// The reduced image with its light evened out: the grey of the paper found so far (the mask's pixels in the
+// box) is fitted by a plane, and each pixel is brightened by as much as the plane falls short of the white
+// there. None when the light falls off across the box by less than lightFalloff, or the fit fails.
+Pix evenedLight(PIX *smooth, PIX *mask, const QRect &box, int white)
+{
+    if (box.width() < 8 || box.height() < 8)
+        return nullptr;
+    const l_uint32 *data = pixGetData(smooth);
+    const int wordsPerLine = pixGetWpl(smooth);
+    const l_uint32 *maskData = pixGetData(mask);
+    const int maskWordsPerLine = pixGetWpl(mask);
+    // The least-squares plane grey = a + b x + c y, about the box's centre.
+    const double centreX = box.center().x();
+    const double centreY = box.center().y();
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0, sv = 0, sxv = 0, syv = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (!GET_DATA_BIT(maskData + qsizetype(y) * maskWordsPerLine, x))
+                continue;
+            const double dx = x - centreX;
+            const double dy = y - centreY;
+            const double v = GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x);
+            n += 1;
+            sx += dx;
+            sy += dy;
+            sxx += dx * dx;
+            syy += dy * dy;
+            sxy += dx * dy;
+            sv += v;
+            sxv += dx * v;
+            syv += dy * v;
+        }
+    }
+    if (n < 64)
+        return nullptr;
+    // The normal equations, solved by Cramer's rule.
+    const double m[3][3] = { { n, sx, sy }, { sx, sxx, sxy }, { sy, sxy, syy } };
+    const double r[3] = { sv, sxv, syv };
+    const auto determinant = [](const double (&k)[3][3]) {
+        return k[0][0] * (k[1][1] * k[2][2] - k[1][2] * k[2][1]) - k[0][1] * (k[1][0] * k[2][2] - k[1][2] * k[2][0])
+            + k[0][2] * (k[1][0] * k[2][1] - k[1][1] * k[2][0]);
+    };
+    const double d = determinant(m);
+    if (std::abs(d) < 1e-9)
+        return nullptr;
+    double solved[3];
+    for (int column = 0; column < 3; ++column) {
+        double k[3][3];
+        for (int row = 0; row < 3; ++row) {
+            for (int c = 0; c < 3; ++c)
+                k[row][c] = c == column ? r[row] : m[row][c];
+        }
+        solved[column] = determinant(k) / d;
+    }
+    const auto plane = [&](double x, double y) { return solved[0] + solved[1] * (x - centreX) + solved[2] * (y - centreY); };
+    const double corners[] = { plane(box.left(), box.top()), plane(box.right(), box.top()),
+        plane(box.left(), box.bottom()), plane(box.right(), box.bottom()) };
+    const auto [darkest, brightest] = std::minmax_element(std::begin(corners), std::end(corners));
+    if (*brightest - *darkest < lightFalloff)
+        return nullptr;
+    const int width = int(pixGetWidth(smooth));
+    const int height = int(pixGetHeight(smooth));
+    Pix evened(pixCreate(width, height, 8));
+    if (!evened)
+        return nullptr;
+    l_uint32 *out = pixGetData(evened.get());
+    const int outWordsPerLine = pixGetWpl(evened.get());
+    // Beyond the paper the plane goes on as the light does, but it is not trusted to fall below a third of the
+    // white, where a little grey would be brightened into paper.
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double light = std::clamp(plane(x, y), white / 3.0, double(white));
+            const double v = GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x) * white / light;
+            SET_DATA_BYTE(out + qsizetype(y) * outWordsPerLine, x, int(std::min(255.0, v + 0.5)));
+        }
+    }
+    return evened;
+}
+
 struct FoundPaper
 {
     // Just inside the paper's edges, in source pixels; the whole image when no paper stood out.
@@ -600,29 +715,22 @@ FoundPaper findPaperIn(PIX *gray)
     l_uint32 white = 0;
     if (pixGetRankValue(smooth.get(), 1, 0.98f, &white) != 0 || int(white) < 2 * paperContrast)
         return found;
-    // Set where darker than the paper; inverted, the paper is the set part, speckles opened away.
-    Pix dark(pixThresholdToBinary(smooth.get(), int(white) - paperContrast));
-    if (!dark)
-        return found;
-    Pix bright(pixInvert(nullptr, dark.get()));
-    Pix opened(bright ? pixOpenBrick(nullptr, bright.get(), 3, 3) : nullptr);
-    // Rules and bold lines printed across the paper would cut it into pieces; closing bridges them.
-    Pix paperMask(opened ? pixCloseBrick(nullptr, opened.get(), 3, 9) : nullptr);
-    if (!paperMask)
-        return found;
-    std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(paperMask.get(), 4));
-    if (!boxes)
-        return found;
-    int bestX = 0, bestY = 0, bestWidth = 0, bestHeight = 0;
-    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
-        int x = 0, y = 0, w = 0, h = 0;
-        if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0 && qint64(w) * h > qint64(bestWidth) * bestHeight) {
-            bestX = x;
-            bestY = y;
-            bestWidth = w;
-            bestHeight = h;
-        }
+    std::optional<BrightArea> area = brightestArea(smooth.get(), int(white) - paperContrast);
+    // Light falling off across the paper darkens its far end below the threshold: the paper's light, as far as
+    // it was found, is evened out over the image and the paper looked for again, twice, each time over more of it.
+    for (int round = 0; round < 2 && area; ++round) {
+        Pix evened = evenedLight(smooth.get(), area->mask.get(), area->box, int(white));
+        if (!evened)
+            break;
+        std::optional<BrightArea> again = brightestArea(evened.get(), int(white) - paperContrast);
+        if (!again)
+            break;
+        area = std::move(again);
     }
+    if (!area)
+        return found;
+    const Pix paperMask = std::move(area->mask);
+    int bestX = area->box.x(), bestY = area->box.y(), bestWidth = area->box.width(), bestHeight = area->box.height();
     // The sides of paper lying askew run across the box's edge columns, which the trimming below takes away.
     const std::optional<double> left = sideSlope(paperMask.get(), bestX, bestY, bestWidth, bestHeight, true);
     const std::optional<double> right = sideSlope(paperMask.get(), bestX, bestY, bestWidth, bestHeight, false);

@@ -264,6 +264,29 @@ TEST(PagePreparationTest, FindsThePaperOnTheScannerBackground)
     EXPECT_GE(paper.bottom(), 1625);
 }
 
+TEST(PagePreparationTest, FindsThePaperWholeWhereTheLightFallsOffAcrossIt)
+{
+    // A photo lit from above: the light falls off to 55 % towards the image's foot, on paper and background
+    // alike. The paper's lower half was darker than its white less the background's contrast, and the paper
+    // found ended halfway down the receipt, with all its print below.
+    QImage gray = scannedReceipt(0).image.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar *row = gray.scanLine(y);
+        const double light = 1 - 0.45 * y / (gray.height() - 1);
+        for (int x = 0; x < gray.width(); ++x)
+            row[x] = uchar(std::lround(row[x] * light));
+    }
+    const QRect paper = findPaper(gray);
+    EXPECT_GE(paper.left(), 1150);
+    EXPECT_LE(paper.left(), 1180);
+    EXPECT_LE(paper.right(), 1769);
+    EXPECT_GE(paper.right(), 1740);
+    EXPECT_GE(paper.top(), 150);
+    EXPECT_LE(paper.top(), 180);
+    EXPECT_LE(paper.bottom(), 1649);
+    EXPECT_GE(paper.bottom(), 1620);
+}
+
 TEST(PagePreparationTest, PrintRunningCloseToThePapersEdgesStaysInTheCrop)
 {
     // Till print runs to within a millimetre of the paper's edge; a crop that keeps a safe distance from the edge
