@@ -40,17 +40,28 @@ double overlapRatio(const RowCluster &cluster, const Rect &word)
 // their places in the photo, so on paper lying askew every line runs up or down across the page.
 double lineSlope(const QList<TextWord> &words, double aspectRatio)
 {
-    std::vector<double> slopes;
+    // Each line's run across, from its first word's centre to its last's, with its rise.
+    std::vector<std::pair<double, double>> runs;
     qsizetype first = 0;
     for (qsizetype i = 1; i <= words.size(); ++i) {
         if (i < words.size() && words[i].group && words[i].group == words[first].group)
             continue;
         const Rect start = words[first].box.standardized();
         const Rect end = words[i - 1].box.standardized();
-        // Lines of a fifth of the page's width and more; a short one's slope is mostly its words' heights.
-        if (words[first].group && end.midX() - start.midX() >= 0.2)
-            slopes.push_back((end.midY() - start.midY()) * aspectRatio / (end.midX() - start.midX()));
+        if (words[first].group)
+            runs.emplace_back(end.midX() - start.midX(), end.midY() - start.midY());
         first = i;
+    }
+    // Lines of a fifth of the page's width and more, or of half the widest line where the print is narrower,
+    // as a till roll on a large scan is; a short one's slope is mostly its words' heights.
+    double widest = 0;
+    for (const auto &[across, rise] : runs)
+        widest = std::max(widest, across);
+    const double shortest = std::min(0.2, widest / 2);
+    std::vector<double> slopes;
+    for (const auto &[across, rise] : runs) {
+        if (across > 0 && across >= shortest)
+            slopes.push_back(rise * aspectRatio / across);
     }
     if (slopes.size() < 3)
         return 0;

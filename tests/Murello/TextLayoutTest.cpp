@@ -205,13 +205,22 @@ TEST(TextLayoutTest, RowsOfPaperLyingAskewFollowItsLines)
 {
     // A photo's words keep their places in the photo: on a receipt lying askew each line's amount stands
     // higher or lower than its label, by about a line at 3°, and each word's box takes in the rise across it.
-    for (const double degrees : { 0.0, 1.5, -3.0, 3.0 }) {
-        const double width = 900;
+    // A till roll 900 pixels wide lying 20° askew on a scan four times as wide: its lines span less than a
+    // fifth of the page, and their slope was not measured, so that each row took words of several lines.
+    const struct
+    {
+        double degrees;
+        double width;
+    } cases[] = { { 0.0, 900 }, { 1.5, 900 }, { -3.0, 900 }, { 3.0, 900 }, { 20.0, 3600 }, { -20.0, 3600 } };
+    for (const auto &[degrees, width] : cases) {
         const double height = 2700;
         const double angle = degrees * M_PI / 180;
+        // The receipt lies in the middle of the page.
+        const double left = (width - 900) / 2;
         const auto turned = [&](double x, double y, double w, double h, const QString &text, int64_t line) {
             double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-            for (const auto &[cx, cy] : { std::pair { x, y }, { x + w, y }, { x, y + h }, { x + w, y + h } }) {
+            for (const auto &[cx, cy] :
+                { std::pair { left + x, y }, { left + x + w, y }, { left + x, y + h }, { left + x + w, y + h } }) {
                 const double dx = cx - width / 2;
                 const double dy = cy - height / 2;
                 const double tx = width / 2 + dx * std::cos(angle) - dy * std::sin(angle);
