@@ -250,41 +250,29 @@ double darkMiddle(const QImage &gray, int column, int top, int bottom)
 
 TEST(PagePreparationTest, FindsThePaperOnTheScannerBackground)
 {
-    const QImage gray = scannedReceipt(0).image.convertToFormat(QImage::Format_Grayscale8);
-    const QRect paper = findPaper(gray);
-    // The paper spans 1150..1770 and 150..1650; the crop keeps inside it, off the background's border, and
-    // loses no more than the paper's blank margin.
-    EXPECT_GE(paper.left(), 1150);
-    EXPECT_LE(paper.left(), 1175);
-    EXPECT_LE(paper.right(), 1769);
-    EXPECT_GE(paper.right(), 1745);
-    EXPECT_GE(paper.top(), 150);
-    EXPECT_LE(paper.top(), 175);
-    EXPECT_LE(paper.bottom(), 1649);
-    EXPECT_GE(paper.bottom(), 1625);
-}
-
-TEST(PagePreparationTest, FindsThePaperWholeWhereTheLightFallsOffAcrossIt)
-{
-    // A photo lit from above: the light falls off to 55 % towards the image's foot, on paper and background
-    // alike. The paper's lower half was darker than its white less the background's contrast, and the paper
-    // found ended halfway down the receipt, with all its print below.
-    QImage gray = scannedReceipt(0).image.convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < gray.height(); ++y) {
-        uchar *row = gray.scanLine(y);
-        const double light = 1 - 0.45 * y / (gray.height() - 1);
-        for (int x = 0; x < gray.width(); ++x)
-            row[x] = uchar(std::lround(row[x] * light));
+    // Evenly lit, and as a photo lit from above: the light falls off to 55 % towards the image's foot, on
+    // paper and background alike. There the paper's lower half was darker than its white less the
+    // background's contrast, and the paper found ended halfway down the receipt, with all its print below.
+    for (const double falloff : { 0.0, 0.45 }) {
+        QImage gray = scannedReceipt(0).image.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < gray.height(); ++y) {
+            uchar *row = gray.scanLine(y);
+            const double light = 1 - falloff * y / (gray.height() - 1);
+            for (int x = 0; x < gray.width(); ++x)
+                row[x] = uchar(std::lround(row[x] * light));
+        }
+        const QRect paper = findPaper(gray);
+        // The paper spans 1150..1770 and 150..1650; the crop keeps inside it, off the background's border, and
+        // loses no more than the paper's blank margin.
+        EXPECT_GE(paper.left(), 1150) << falloff;
+        EXPECT_LE(paper.left(), 1175) << falloff;
+        EXPECT_LE(paper.right(), 1769) << falloff;
+        EXPECT_GE(paper.right(), 1745) << falloff;
+        EXPECT_GE(paper.top(), 150) << falloff;
+        EXPECT_LE(paper.top(), 175) << falloff;
+        EXPECT_LE(paper.bottom(), 1649) << falloff;
+        EXPECT_GE(paper.bottom(), 1625) << falloff;
     }
-    const QRect paper = findPaper(gray);
-    EXPECT_GE(paper.left(), 1150);
-    EXPECT_LE(paper.left(), 1180);
-    EXPECT_LE(paper.right(), 1769);
-    EXPECT_GE(paper.right(), 1740);
-    EXPECT_GE(paper.top(), 150);
-    EXPECT_LE(paper.top(), 180);
-    EXPECT_LE(paper.bottom(), 1649);
-    EXPECT_GE(paper.bottom(), 1620);
 }
 
 TEST(PagePreparationTest, PrintRunningCloseToThePapersEdgesStaysInTheCrop)
