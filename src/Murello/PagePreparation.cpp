@@ -678,6 +678,21 @@ Pix evenedLight(PIX *smooth, PIX *mask, const QRect &box, int white)
     return evened;
 }
 
+// The size of the rectangle that, turned by the angle, has a bounding box of this size; none when no such
+// rectangle fits.
+std::optional<QSizeF> turnedRectangleSize(QSizeF box, double degrees)
+{
+    const double c = std::abs(std::cos(degrees * M_PI / 180));
+    const double s = std::abs(std::sin(degrees * M_PI / 180));
+    const double spread = c * c - s * s;
+    if (spread <= 0.1)
+        return std::nullopt;
+    const QSizeF size((box.width() * c - box.height() * s) / spread, (box.height() * c - box.width() * s) / spread);
+    if (size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    return size;
+}
+
 struct FoundPaper
 {
     // Just inside the paper's edges, in source pixels; the whole image when no paper stood out.
@@ -758,17 +773,30 @@ FoundPaper findPaperIn(PIX *gray)
         --bestHeight;
     const int reducedWidth = int(pixGetWidth(paperMask.get()));
     const int reducedHeight = int(pixGetHeight(paperMask.get()));
-    const double share = double(bestWidth) * bestHeight / (double(reducedWidth) * reducedHeight);
-    // Paper that fills nearly all of the image is the image; a small bright patch is no paper.
-    if (share > 0.85 || share < 0.03)
-        return found;
-    // Paper is mostly paper: a box that is mostly background belongs to some bright shape across it.
-    BOX *region = boxCreate(bestX, bestY, bestWidth, bestHeight);
-    int count = 0;
-    pixCountPixelsInRect(paperMask.get(), region, &count, nullptr);
-    boxDestroy(&region);
-    if (count < 0.6 * bestWidth * bestHeight)
-        return found;
+    const double imageArea = double(reducedWidth) * reducedHeight;
+    // Paper that fills nearly all of the image is the image; a small bright patch is no paper. Paper is mostly
+    // paper: a box that is mostly background belongs to some bright shape across it.
+    const auto isPaper = [&paperShare, imageArea](const QRect &box, double paperArea) {
+        const double share = paperArea / imageArea;
+        return share >= 0.03 && share <= 0.85
+            && paperShare(box.x(), box.y(), box.width(), box.height()) * box.width() * box.height() >= 0.6 * paperArea;
+    };
+    if (!isPaper(QRect(bestX, bestY, bestWidth, bestHeight), double(bestWidth) * bestHeight)) {
+        // Paper lying well askew (a till roll at 30°) is less than half of every edge column of its box, which
+        // the trimming leaves next to nothing of: when both sides agree on its tilt, the paper is the rectangle
+        // that, so turned, has the untrimmed box.
+        const bool sidesAgree = left && right && std::abs(*left - *right) < paperSidesAgree;
+        const double degrees = sidesAgree ? std::atan((*left + *right) / 2) * 180 / M_PI : 0;
+        const std::optional<QSizeF> turned = std::abs(degrees) >= smallestPaperTilt
+            ? turnedRectangleSize(QSizeF(untrimmed.size()), degrees)
+            : std::nullopt;
+        if (!turned || !isPaper(untrimmed, turned->width() * turned->height()))
+            return found;
+        bestX = untrimmed.x();
+        bestY = untrimmed.y();
+        bestWidth = untrimmed.width();
+        bestHeight = untrimmed.height();
+    }
     const QRect coarse = unreduced(QRect(bestX, bestY, bestWidth, bestHeight), scale);
     found.paperGrey = int(white) - paperContrast;
     found.slantCorners = slantedCorners(gray, paperMask.get(), untrimmed, scale);
@@ -810,22 +838,6 @@ double characterHeight(PIX *binary)
         return 0;
     std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
     return heights[heights.size() / 2];
-}
-
-
-// The size of the rectangle that, turned by the angle, has a bounding box of this size; none when no such
-// rectangle fits.
-std::optional<QSizeF> turnedRectangleSize(QSizeF box, double degrees)
-{
-    const double c = std::abs(std::cos(degrees * M_PI / 180));
-    const double s = std::abs(std::sin(degrees * M_PI / 180));
-    const double spread = c * c - s * s;
-    if (spread <= 0.1)
-        return std::nullopt;
-    const QSizeF size((box.width() * c - box.height() * s) / spread, (box.height() * c - box.width() * s) / spread);
-    if (size.width() <= 0 || size.height() <= 0)
-        return std::nullopt;
-    return size;
 }
 
 // The askew paper's bounding box cut from the source and turned so that the paper stands upright, then cut

@@ -372,7 +372,8 @@ TEST(PagePreparationTest, StandsAReceiptLyingWellAskewUpright)
     // half of it: its turn was refused, and its lines were read aslant. A short receipt so turned shows a
     // long stretch of its top and bottom edges among the rows its sides are measured in, and its sides were
     // not found.
-    const Case cases[] { { 12, QSize(330, 1500) }, { 20, QSize(330, 1500) }, { 20, QSize(500, 650) } };
+    const Case cases[] { { 12, QSize(330, 1500) }, { 20, QSize(330, 1500) }, { 20, QSize(500, 650) },
+        { 30, QSize(330, 1500) } };
     for (const auto &[degrees, paper] : cases) {
         const Drawn drawn = scannedReceipt(degrees, 20, 40, paper.width(), 14, paper.height());
         const PreparedPage prepared = preparePage(drawn.image.convertToFormat(QImage::Format_Grayscale8));
