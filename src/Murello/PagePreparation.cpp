@@ -159,8 +159,10 @@ int middleGrey(PIX *gray, bool column, int at, int from, int to)
 }
 
 // The paper's edges near those of the coarse box, reach pixels in either direction: on each side, the first
-// column or row from the outside inwards whose middle grey, and that of the two after it, is paper.
-QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, int paperGrey)
+// column or row from the outside inwards whose middle grey, and that of the two after it, is paper. Paper is
+// as light as paperGrey; without it, where the light falls off across the paper, as light as the paper's own
+// line reach pixels inside the coarse edge, less the background's contrast.
+QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, std::optional<int> paperGrey)
 {
     const int width = int(pixGetWidth(gray));
     const int height = int(pixGetHeight(gray));
@@ -170,9 +172,10 @@ QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, int paperGrey)
     const auto edge = [&](bool column, int coarseEdge, int inward, int limit, int from, int to) {
         const int start = std::clamp(coarseEdge - inward * reach, 0, limit - 1);
         const int stop = std::clamp(coarseEdge + inward * reach, 0, limit - 1);
+        const int paper = paperGrey.value_or(middleGrey(gray, column, stop, from, to) - paperContrast);
         int run = 0;
         for (int at = start; at != stop + inward; at += inward) {
-            run = middleGrey(gray, column, at, from, to) >= paperGrey ? run + 1 : 0;
+            run = middleGrey(gray, column, at, from, to) >= paper ? run + 1 : 0;
             if (run == 3)
                 return at - 2 * inward;
         }
@@ -701,7 +704,8 @@ struct FoundPaper
     QRect outline;
     // The turn that stands the paper upright, in degrees clockwise; 0 unless both long sides agree on it.
     double tiltDegrees = 0;
-    int paperGrey = 0;
+    // As light as paper is; none where the light falls off across it, and each edge judges by the paper beside it.
+    std::optional<int> paperGrey;
     double scale = 1;
     // The corners of paper photographed at a slant, clockwise from the top left, in source pixels.
     std::optional<std::array<QPointF, 4>> slantCorners;
@@ -733,6 +737,7 @@ FoundPaper findPaperIn(PIX *gray)
     std::optional<BrightArea> area = brightestArea(smooth.get(), int(white) - paperContrast);
     // Light falling off across the paper darkens its far end below the threshold: the paper's light, as far as
     // it was found, is evened out over the image and the paper looked for again, twice, each time over more of it.
+    bool lightEvened = false;
     for (int round = 0; round < 2 && area; ++round) {
         Pix evened = evenedLight(smooth.get(), area->mask.get(), area->box, int(white));
         if (!evened)
@@ -741,6 +746,7 @@ FoundPaper findPaperIn(PIX *gray)
         if (!again)
             break;
         area = std::move(again);
+        lightEvened = true;
     }
     if (!area)
         return found;
@@ -798,7 +804,8 @@ FoundPaper findPaperIn(PIX *gray)
         bestHeight = untrimmed.height();
     }
     const QRect coarse = unreduced(QRect(bestX, bestY, bestWidth, bestHeight), scale);
-    found.paperGrey = int(white) - paperContrast;
+    if (!lightEvened)
+        found.paperGrey = int(white) - paperContrast;
     found.slantCorners = slantedCorners(gray, paperMask.get(), untrimmed, scale);
     if (left && right && std::abs(*left - *right) < paperSidesAgree) {
         found.tiltDegrees = std::atan((*left + *right) / 2) * 180 / M_PI;

@@ -2,6 +2,7 @@
 // where they stand in the source image.
 #include "Murello/PagePreparation.h"
 #include "Murello/TextRecognizer.h"
+#include "ScannerLid.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -254,13 +255,7 @@ TEST(PagePreparationTest, FindsThePaperOnTheScannerBackground)
     // paper and background alike. There the paper's lower half was darker than its white less the
     // background's contrast, and the paper found ended halfway down the receipt, with all its print below.
     for (const double falloff : { 0.0, 0.45 }) {
-        QImage gray = scannedReceipt(0).image.convertToFormat(QImage::Format_Grayscale8);
-        for (int y = 0; y < gray.height(); ++y) {
-            uchar *row = gray.scanLine(y);
-            const double light = 1 - falloff * y / (gray.height() - 1);
-            for (int x = 0; x < gray.width(); ++x)
-                row[x] = uchar(std::lround(row[x] * light));
-        }
+        const QImage gray = litFromAbove(scannedReceipt(0).image, falloff);
         const QRect paper = findPaper(gray);
         // The paper spans 1150..1770 and 150..1650; the crop keeps inside it, off the background's border, and
         // loses no more than the paper's blank margin.

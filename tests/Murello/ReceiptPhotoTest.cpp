@@ -314,6 +314,31 @@ TEST(ReceiptPhotoTest, AShortReceiptScannedAskewAndCroppedIsLevelledAndReadAsASt
     }
 }
 
+TEST(ReceiptPhotoTest, AScanLitFromAboveAndLyingAskewIsCutToItsPaper)
+{
+    // A receipt photographed lying 10° askew on the scanner's background, the light falling off to 54 % towards
+    // the image's foot. The paper was found and stood upright, but its edges were then looked for by the white
+    // of the paper's lit end, which its darker sides do not reach: the page kept the grey card beside the paper,
+    // 1,200 pixels wide for a receipt of 905.
+    QImage scan;
+    ASSERT_TRUE(scan.loadFromData(fixture("mediamarkt_14052020_03900.jpg")));
+    const int paperWidth = findPaper(scan.convertToFormat(QImage::Format_Grayscale8)).width();
+    const QTransform turn = QTransform().rotate(10);
+    const QRect bounds = turn.mapRect(QRectF(scan.rect())).toAlignedRect();
+    QImage askew(bounds.size(), QImage::Format_RGB32);
+    askew.fill(QColor(28, 28, 28));
+    {
+        QPainter painter(&askew);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(-bounds.topLeft());
+        painter.setTransform(turn, true);
+        painter.drawImage(QPoint(0, 0), scan.convertToFormat(QImage::Format_RGB32));
+    }
+    const PreparedPage prepared = preparePage(litFromAbove(askew, 0.46));
+    EXPECT_NEAR(prepared.paperTurnDegrees + prepared.skewDegrees, -10, 0.5);
+    EXPECT_NEAR(prepared.image.width(), paperWidth, 30);
+}
+
 TEST(ReceiptPhotoTest, AReceiptLaidSidewaysOrUpsideDownReadsAsUpright)
 {
     // Upside down, the models read scraps and nothing was found; sideways, the lines were read down the page,

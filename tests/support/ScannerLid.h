@@ -1,6 +1,7 @@
 // A cropped receipt photo laid back on a flatbed scanner's lid as a user lays it by hand: an A4 scan at
 // 300 dpi, dark where the lid is open and grainy grey board beside, the paper turned a little and moved off
-// the corner. The receipt benchmark and the tests both lay real receipts down this way.
+// the corner. The receipt benchmark and the tests both lay real receipts down this way. And a photo lit from
+// above, its light falling off towards its foot.
 #pragma once
 
 #include <QColor>
@@ -9,6 +10,7 @@
 #include <QPointF>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -34,4 +36,18 @@ inline QImage laidOnScannerLid(const QImage &photo, double degrees, QPointF topL
     painter.drawImage(QPointF(-photo.width() / 2.0, -photo.height() / 2.0), photo);
     painter.end();
     return scan;
+}
+
+// The image in grey as a photo lit from above shows it: the light falls off by the share towards its foot, on
+// paper and background alike.
+inline QImage litFromAbove(const QImage &image, double falloff)
+{
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar *row = gray.scanLine(y);
+        const double light = 1 - falloff * y / std::max(1, gray.height() - 1);
+        for (int x = 0; x < gray.width(); ++x)
+            row[x] = uchar(std::lround(row[x] * light));
+    }
+    return gray;
 }
