@@ -161,7 +161,7 @@ int middleGrey(PIX *gray, bool column, int at, int from, int to)
 // The paper's edges near those of the coarse box, reach pixels in either direction: on each side, the first
 // column or row from the outside inwards whose middle grey, and that of the two after it, is paper. Paper is
 // as light as paperGrey; without it, where the light falls off across the paper, as light as the paper's own
-// line reach pixels inside the coarse edge, less the background's contrast.
+// line inside the coarse edge, less the background's contrast.
 QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, std::optional<int> paperGrey)
 {
     const int width = int(pixGetWidth(gray));
@@ -172,7 +172,11 @@ QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, std::optional<int>
     const auto edge = [&](bool column, int coarseEdge, int inward, int limit, int from, int to) {
         const int start = std::clamp(coarseEdge - inward * reach, 0, limit - 1);
         const int stop = std::clamp(coarseEdge + inward * reach, 0, limit - 1);
-        const int paper = paperGrey.value_or(middleGrey(gray, column, stop, from, to) - paperContrast);
+        // The paper's own line lies reach inside the edge, and at most halfway across, where paper lying askew
+        // and stood upright lies beyond the wedges of background beside it.
+        const int length = column ? coarse.width() : coarse.height();
+        const int inside = std::clamp(coarseEdge + inward * std::min(reach, length / 2), 0, limit - 1);
+        const int paper = paperGrey ? *paperGrey : middleGrey(gray, column, inside, from, to) - paperContrast;
         int run = 0;
         for (int at = start; at != stop + inward; at += inward) {
             run = middleGrey(gray, column, at, from, to) >= paper ? run + 1 : 0;
