@@ -760,6 +760,9 @@ FoundPaper findPaperIn(PIX *gray)
     const std::optional<double> left = sideSlope(paperMask.get(), bestX, bestY, bestWidth, bestHeight, true);
     const std::optional<double> right = sideSlope(paperMask.get(), bestX, bestY, bestWidth, bestHeight, false);
     const QRect untrimmed(bestX, bestY, bestWidth, bestHeight);
+    // The paper's tilt, in degrees clockwise, when both sides agree on it; 0 when they do not.
+    const bool sidesAgree = left && right && std::abs(*left - *right) < paperSidesAgree;
+    const double tilt = sidesAgree ? std::atan((*left + *right) / 2) * 180 / M_PI : 0;
     // A bright strip that touches the paper (a sheet's edge under it) widens the box; edge columns and rows
     // that are mostly not paper are trimmed away.
     const auto paperShare = [&paperMask](int x0, int y0, int w, int h) {
@@ -795,10 +798,8 @@ FoundPaper findPaperIn(PIX *gray)
         // Paper lying well askew (a till roll at 30°) is less than half of every edge column of its box, which
         // the trimming leaves next to nothing of: when both sides agree on its tilt, the paper is the rectangle
         // that, so turned, has the untrimmed box.
-        const bool sidesAgree = left && right && std::abs(*left - *right) < paperSidesAgree;
-        const double degrees = sidesAgree ? std::atan((*left + *right) / 2) * 180 / M_PI : 0;
-        const std::optional<QSizeF> turned = std::abs(degrees) >= smallestPaperTilt
-            ? turnedRectangleSize(QSizeF(untrimmed.size()), degrees)
+        const std::optional<QSizeF> turned = std::abs(tilt) >= smallestPaperTilt
+            ? turnedRectangleSize(QSizeF(untrimmed.size()), tilt)
             : std::nullopt;
         if (!turned || !isPaper(untrimmed, turned->width() * turned->height()))
             return found;
@@ -811,8 +812,8 @@ FoundPaper findPaperIn(PIX *gray)
     if (!lightEvened)
         found.paperGrey = int(white) - paperContrast;
     found.slantCorners = slantedCorners(gray, paperMask.get(), untrimmed, scale);
-    if (left && right && std::abs(*left - *right) < paperSidesAgree) {
-        found.tiltDegrees = std::atan((*left + *right) / 2) * 180 / M_PI;
+    if (sidesAgree) {
+        found.tiltDegrees = tilt;
         found.outline = unreduced(untrimmed, scale).intersected(whole);
     }
     // A pixel of the reduction spans several of the image, and till print runs to within a millimetre of the

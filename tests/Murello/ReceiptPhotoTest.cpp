@@ -32,6 +32,22 @@ QByteArray fixture(const char *name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The image turned by the angle about its corner, in an image just large enough for it, the corners brought in
+// filled with the background.
+QImage turnedOn(const QImage &image, double degrees, const QColor &background)
+{
+    const QTransform turn = QTransform().rotate(degrees);
+    const QRect bounds = turn.mapRect(QRectF(image.rect())).toAlignedRect();
+    QImage turned(bounds.size(), QImage::Format_RGB32);
+    turned.fill(background);
+    QPainter painter(&turned);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-bounds.topLeft());
+    painter.setTransform(turn, true);
+    painter.drawImage(QPoint(0, 0), image);
+    return turned;
+}
+
 MurelloContext photoContext()
 {
     return MurelloContext({}, {}, {}, {}, QDateTime(QDate(2020, 6, 1), QTime(12, 0)), QCalendar(), u"DE"_qs,
@@ -292,17 +308,7 @@ TEST(ReceiptPhotoTest, AShortReceiptScannedAskewAndCroppedIsLevelledAndReadAsASt
     const QImage receipt = scan.copy(findPaper(scan.convertToFormat(QImage::Format_Grayscale8))).convertToFormat(QImage::Format_RGB32);
     ASSERT_LT(receipt.width(), 1000);
     for (const double degrees : { 3.0, -3.0 }) {
-        const QTransform turn = QTransform().rotate(degrees);
-        const QRect bounds = turn.mapRect(QRectF(receipt.rect())).toAlignedRect();
-        QImage askew(bounds.size(), QImage::Format_RGB32);
-        askew.fill(Qt::white);
-        {
-            QPainter painter(&askew);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.translate(-bounds.topLeft());
-            painter.setTransform(turn, true);
-            painter.drawImage(QPoint(0, 0), receipt);
-        }
+        QImage askew = turnedOn(receipt, degrees, Qt::white);
         askew.setDotsPerMeterX(11811);
         askew.setDotsPerMeterY(11811);
         EXPECT_NEAR(preparePage(askew.convertToFormat(QImage::Format_Grayscale8)).skewDegrees, -degrees, 0.5) << degrees;
@@ -323,17 +329,7 @@ TEST(ReceiptPhotoTest, AScanLitFromAboveAndLyingAskewIsCutToItsPaper)
     QImage scan;
     ASSERT_TRUE(scan.loadFromData(fixture("mediamarkt_14052020_03900.jpg")));
     const int paperWidth = findPaper(scan.convertToFormat(QImage::Format_Grayscale8)).width();
-    const QTransform turn = QTransform().rotate(10);
-    const QRect bounds = turn.mapRect(QRectF(scan.rect())).toAlignedRect();
-    QImage askew(bounds.size(), QImage::Format_RGB32);
-    askew.fill(QColor(28, 28, 28));
-    {
-        QPainter painter(&askew);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(-bounds.topLeft());
-        painter.setTransform(turn, true);
-        painter.drawImage(QPoint(0, 0), scan.convertToFormat(QImage::Format_RGB32));
-    }
+    const QImage askew = turnedOn(scan.convertToFormat(QImage::Format_RGB32), 10, QColor(28, 28, 28));
     const PreparedPage prepared = preparePage(litFromAbove(askew, 0.46));
     EXPECT_NEAR(prepared.paperTurnDegrees + prepared.skewDegrees, -10, 0.5);
     EXPECT_NEAR(prepared.image.width(), paperWidth, 30);
