@@ -13,11 +13,23 @@ namespace Murello {
 
 namespace {
 
+// What a candidate's score stands on. A line at the head large or above the address is one observation,
+// however many of the rules see it: its size (the tallest line, the top-left line in large type) counts once
+// for a name, and so does its place over the address (the top-left line, the line right above the first
+// address). Every other rule stands on evidence of its own.
+enum class NameGround
+{
+    Own,
+    HeadSize,
+    PlaceOverAddress,
+};
+
 struct SellerNameCandidate
 {
     QString name;
     double score = 0;
     QList<ReceiptEvidence> evidence;
+    NameGround ground = NameGround::Own;
 };
 
 struct SellerNameEntry
@@ -27,6 +39,8 @@ struct SellerNameEntry
     double total = 0;
     double best = 0;
     QList<ReceiptEvidence> evidence;
+    // The scores that add to the total: one per rule of its own, the best one per shared ground.
+    QList<std::pair<NameGround, double>> grounds;
 };
 
 const QStringList nameCutMarkers { u" doing business as "_qs, u" d/b/a "_qs, u" dba "_qs, u" f/k/a "_qs, u" fka "_qs,
@@ -488,10 +502,28 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
             return smaller > 5 ? distance < 3 : distance < 2;
         });
         if (match == entries.end()) {
-            entries.append({ candidate.name, *key, candidate.score, candidate.score, candidate.evidence });
+            entries.append({ candidate.name, *key, candidate.score, candidate.score, candidate.evidence,
+                { { candidate.ground, candidate.score } } });
             continue;
         }
-        match->total = std::max(match->total, candidate.score) + std::min(12.0, candidate.score);
+        const auto shared = candidate.ground == NameGround::Own
+            ? match->grounds.end()
+            : std::find_if(match->grounds.begin(), match->grounds.end(),
+                  [&candidate](const std::pair<NameGround, double> &ground) {
+                      return ground.first == candidate.ground;
+                  });
+        if (shared == match->grounds.end())
+            match->grounds.append({ candidate.ground, candidate.score });
+        else
+            shared->second = std::max(shared->second, candidate.score);
+        // The best score, and a share of each other one.
+        double best = 0;
+        double shares = 0;
+        for (const auto &ground : std::as_const(match->grounds)) {
+            best = std::max(best, ground.second);
+            shares += std::min(12.0, ground.second);
+        }
+        match->total = best + shares - std::min(12.0, best);
         if (candidate.score > match->best) {
             match->name = candidate.name;
             match->best = candidate.score;
@@ -533,7 +565,7 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
             tallest = segment;
     }
     if (analyzer.heightRatio(*tallest) > 1.6 && readsAsName(*tallest))
-        accept(tallest->text, 24 * factorOf(*tallest), segmentEvidence(*tallest));
+        accept(tallest->text, 24 * factorOf(*tallest), segmentEvidence(*tallest), NameGround::HeadSize);
 
     const TextSegment *topLeft = head.first();
     for (const TextSegment *segment : head) {
@@ -548,10 +580,10 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
         const QList<TextSegment> below = analyzer.layout().segmentsBelow(
             *topLeft, 2, std::pair<double, double> { topLeft->box.minX(), topLeft->box.maxX() });
         const bool addressFollows = std::any_of(below.cbegin(), below.cend(), isAddressLine);
-        if (addressFollows)
-            accept(topLeft->text, 45 * factorOf(*topLeft), segmentEvidence(*topLeft));
+        if (addressFollows && readsAsName(*topLeft))
+            accept(topLeft->text, 45 * factorOf(*topLeft), segmentEvidence(*topLeft), NameGround::PlaceOverAddress);
         else if (analyzer.heightRatio(*topLeft) >= 1.45 && readsAsName(*topLeft))
-            accept(topLeft->text, 40 * factorOf(*topLeft), segmentEvidence(*topLeft));
+            accept(topLeft->text, 40 * factorOf(*topLeft), segmentEvidence(*topLeft), NameGround::HeadSize);
     }
 }
 
@@ -653,8 +685,9 @@ template <typename Accept> void repeatedNameCandidates(const ReceiptAnalyzer &an
             place = place || isAddressLine(other);
             ++repeats;
         }
+        // The lines printing it again attest its letters: it counts in full, however unsure the line was read.
         if (repeats >= 2 && !place)
-            accept(segment.text, (45 + 8 * std::min(repeats, 3)) * factorOf(segment), segmentEvidence(segment));
+            accept(segment.text, 50 + 8 * std::min(repeats, 3), segmentEvidence(segment));
     }
 }
 
@@ -693,17 +726,20 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
                 continue;
             }
             const SegmentValues &values = analyzer.values().value(above->id);
-            if (!isReadable(*above) || !values.amounts.isEmpty() || !values.dates.isEmpty()
+            if (!isReadable(*above) || !readsAsName(*above) || !values.amounts.isEmpty() || !values.dates.isEmpty()
                 || analyzer.recipientSegments().contains(above->id))
                 return;
             // A name that says no kind of business, under one that does, is the owner's under the shop's
             // ("Delphin Apotheke" over "Alina Schunk"): the shop is the seller.
             if (const std::optional<ShopLine> shop = shopLineAbove(analyzer, *above); shop && !namesABusiness(*above)) {
-                accept(shop->name, 46 * factorOf(*shop->segment), segmentEvidence(*shop->segment));
-                accept(nameLineText(analyzer, *above), 30 * factorOf(*above), segmentEvidence(*above));
+                accept(shop->name, 46 * factorOf(*shop->segment), segmentEvidence(*shop->segment),
+                    NameGround::PlaceOverAddress);
+                accept(nameLineText(analyzer, *above), 30 * factorOf(*above), segmentEvidence(*above),
+                    NameGround::PlaceOverAddress);
                 return;
             }
-            accept(nameLineText(analyzer, *above), 46 * factorOf(*above), segmentEvidence(*above));
+            accept(nameLineText(analyzer, *above), 46 * factorOf(*above), segmentEvidence(*above),
+                NameGround::PlaceOverAddress);
             return;
         }
         return;
@@ -718,6 +754,10 @@ std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
         return std::nullopt;
     for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::legalForm).matches(text)) {
         if (match.range().location == 0)
+            continue;
+        // An ampersand joins names and a form follows the name: letters after one ("WUNSCHLOS & SE", a
+        // slogan's word read amiss) are no form.
+        if (trimmedWhere(text.left(match.range().location), isWhitespace).endsWith(u'&'))
             continue;
         const QString head = withoutNamePrefix(text.left(match.range().location + match.range().length), false);
         return trimmedWhere(head, isWhitespace);
@@ -800,13 +840,14 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
 {
     QList<SellerNameCandidate> candidates;
     const QStringList domains = domainNames(m_layout);
-    const auto accept = [&candidates, &domains](const QString &text, double score, const QList<ReceiptEvidence> &evidence) {
+    const auto accept = [&candidates, &domains](const QString &text, double score,
+                            const QList<ReceiptEvidence> &evidence, NameGround ground = NameGround::Own) {
         std::optional<QString> name = cleanedSellerName(text);
         if (!name || !isPlausibleSellerName(*name))
             return;
         if (const std::optional<QString> spelled = spelledAsDomain(*name, domains))
             name = spelled;
-        candidates.append({ *name, score, evidence });
+        candidates.append({ *name, score, evidence, ground });
     };
 
     for (const ReceiptPaymentCode &code : m_codes) {

@@ -227,6 +227,9 @@ TEST(SellerPartyTest, SellerNameCleaningAndPlausibility)
     EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"GmbH Tannfeld"_qs).has_value());
     EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"a b c d e f g h i j k l Muster GmbH"_qs).has_value());
     EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Muster GmbH & Co. KG · Hauptstr. 5"_qs), u"Muster GmbH & Co. KG"_qs);
+    // An ampersand joins names: what follows it is none of the company's forms.
+    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"WUNSCHLOS & SE"_qs).has_value());
+    EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Muster & Partner SE"_qs), u"Muster & Partner SE"_qs);
 
     EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(u"Muster Shop"_qs));
     for (const QString &name : { u"Rechnung"_qs, u"12345 Berlin"_qs, u"M"_qs, QString(81, u'x'), u"www.muster.de"_qs })
@@ -695,4 +698,33 @@ TEST(SellerPartyTest, AShortNameReadWithOneLetterWrongIsTheNameTheReceiptPrintsE
     const PartyAnalysis two = receiptParty(
         { u"Lidl"_qs, u"Pohlweg 110"_qs, u"33100 Paderborn"_qs, u"BIO HONIG  3,29 C"_qs, u"Aldi GmbH"_qs }, {});
     EXPECT_EQ(two.sellerNameCandidates.size(), 2);
+}
+
+TEST(SellerPartyTest, OneObservationCountsOnceForANameAndANamePrintedAgainCountsInFull)
+{
+    // Real receipts as the recogniser read them from copies made the way other scans come out: blurred a little,
+    // saved at 200 dpi, or lying 20° askew on a white lid (readings/README.md). In each, a line at the head was
+    // weighed twice for one observation: a slogan for being the tallest line and the top-left one in large type,
+    // a legal name and a logo's scraps for standing over the address twice, by two rules; and the brand printed
+    // three times lost to a legal name printed once because its own line was read unsure.
+    struct Case
+    {
+        const char *file;
+        const char *seller;
+    };
+    const QList<Case> cases {
+        { "marktkauf_15052020_15_02712-blurred.tsv", "Marktkauf Lehr" },
+        { "marktkauf_28022020_12_03198-200dpi.tsv", "Marktkauf Lehr" },
+        { "mediamarkt_14052020_03900-blurred.tsv", "MEDIA MARKT" },
+        { "aldi_02032020_19_02423-askew.tsv", "Aldi GmbH & Co. KG" },
+    };
+    for (const Case &c : cases) {
+        const std::optional<TextPage> page = readingFixture(QString::fromLatin1(c.file));
+        ASSERT_TRUE(page.has_value()) << c.file;
+        ReceiptAnalyzer analyzer(TextLayout::build({ *page }), {}, ownContext());
+        analyzer.prepare();
+        const PartyAnalysis party = analyzer.analyzeParty();
+        ASSERT_TRUE(party.sellerName.has_value()) << c.file;
+        EXPECT_EQ(party.sellerName->value.toStdString(), c.seller) << c.file;
+    }
 }
