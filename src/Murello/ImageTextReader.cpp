@@ -27,7 +27,7 @@ std::optional<ExtractedText> readImage(const QByteArray &data, const MurelloCont
     ExtractedText result;
     result.pageCount = 1;
     result.pages.append(TextPage { 0, recognition->words, ReceiptTextSource::ocr,
-        double(image->height()) / std::max(image->width(), 1), recognition->quarterTurns });
+        double(image->height()) / std::max(image->width(), 1), recognition->quarterTurns, recognition->paper });
     for (const FoundCode &code : recognition->codes)
         result.codes.append(DetectedCode { code.payload, 0, code.box });
     return result;

@@ -137,7 +137,8 @@ std::optional<ExtractedText> readPDF(const QByteArray &pdf, const MurelloContext
         if (context.allowsTextRecognition && recognized < context.maximumRecognizedPages) {
             if (const auto recognition = recognizePage(*document, index, context, deadline, &findings)) {
                 result.pages.append(
-                    TextPage { index, recognition->words, ReceiptTextSource::ocr, aspectRatio, recognition->quarterTurns });
+                    TextPage { index, recognition->words, ReceiptTextSource::ocr, aspectRatio, recognition->quarterTurns,
+                        recognition->paper });
                 for (const FoundCode &code : recognition->codes)
                     result.codes.append(DetectedCode { code.payload, index, code.box });
                 ++recognized;

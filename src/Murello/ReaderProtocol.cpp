@@ -11,7 +11,7 @@ namespace {
 
 constexpr quint32 requestMarker = 0x4d524551; // "MREQ"
 constexpr quint32 replyMarker = 0x4d524550; // "MREP"
-constexpr quint32 version = 2;
+constexpr quint32 version = 3;
 
 void write(QDataStream &out, const Rect &box)
 {
@@ -26,8 +26,9 @@ void write(QDataStream &out, const QList<TextPage> &pages)
 {
     out << qint64(pages.size());
     for (const TextPage &page : pages) {
-        out << qint64(page.index) << quint8(page.source) << page.aspectRatio << quint8(page.quarterTurns)
-            << qint64(page.words.size());
+        out << qint64(page.index) << quint8(page.source) << page.aspectRatio << quint8(page.quarterTurns);
+        write(out, page.paper);
+        out << qint64(page.words.size());
         for (const TextWord &word : page.words) {
             out << word.text;
             write(out, word.box);
@@ -48,7 +49,9 @@ bool read(QDataStream &in, QList<TextPage> &pages)
         quint8 source = 0;
         quint8 quarterTurns = 0;
         qint64 wordCount = 0;
-        in >> index >> source >> page.aspectRatio >> quarterTurns >> wordCount;
+        in >> index >> source >> page.aspectRatio >> quarterTurns;
+        read(in, page.paper);
+        in >> wordCount;
         if (source > quint8(ReceiptTextSource::mixed) || quarterTurns > 3 || wordCount < 0 || wordCount > 10000000)
             return false;
         page.quarterTurns = quarterTurns;

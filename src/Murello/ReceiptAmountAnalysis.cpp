@@ -286,7 +286,7 @@ std::optional<qsizetype> weighOptions(
             hypothesis.evidence = c->evidence + hypothesis.evidence;
             // Totals stand at the end of a document, below its head, with their currency.
             total += c->segment.page == lastPage ? 2 : 0;
-            total += c->segment.box.minY() > 0.4 ? 1 : 0;
+            total += analyzer.topOnPage(c->segment) > 0.4 ? 1 : 0;
             total += c->currency ? 2 : 0;
         }
         hypothesis.score = total;

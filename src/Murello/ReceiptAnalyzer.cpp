@@ -103,7 +103,28 @@ void ReceiptAnalyzer::prepare()
     for (const TextSegment &segment : m_layout.segments)
         heights.append(segment.height);
     m_medianHeight = median(heights);
+
+    m_printExtents.clear();
+    for (const TextPage &page : m_layout.pages) {
+        const Rect paper = page.paper.turnedClockwise(page.quarterTurns).standardized();
+        if (paper.height > 0.05 && paper.height < 0.98)
+            m_printExtents.insert(page.index, { paper.y, paper.height });
+    }
     m_recipientSegments = findRecipientSegments();
+}
+
+double ReceiptAnalyzer::topOnPage(const TextSegment &segment) const
+{
+    const auto extent = m_printExtents.constFind(segment.page);
+    return extent == m_printExtents.cend() ? segment.box.minY()
+                                           : (segment.box.minY() - extent->first) / extent->second;
+}
+
+double ReceiptAnalyzer::footOnPage(const TextSegment &segment) const
+{
+    const auto extent = m_printExtents.constFind(segment.page);
+    return extent == m_printExtents.cend() ? segment.box.maxY()
+                                           : (segment.box.maxY() - extent->first) / extent->second;
 }
 
 } // namespace Murello

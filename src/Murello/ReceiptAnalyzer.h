@@ -212,6 +212,10 @@ public:
     bool slashDayFirst() const { return m_slashDayFirst; }
     const QSet<int64_t> &recipientSegments() const { return m_recipientSegments; }
     double medianHeight() const { return m_medianHeight; }
+    // Where the segment's top and foot stand on its paper, from 0 at the paper's top to 1 at its foot: a till
+    // receipt lying on a scan larger than itself has a head and a foot of its own, not the scan's.
+    double topOnPage(const TextSegment &segment) const;
+    double footOnPage(const TextSegment &segment) const;
     // The segment's height against the median, a median of 0.001 or less counting as 0.001.
     double heightRatio(const TextSegment &segment) const
     {
@@ -250,6 +254,8 @@ private:
     bool m_slashDayFirst = true;
     QSet<int64_t> m_recipientSegments;
     double m_medianHeight = 0.01;
+    // By page index, where the paper starts on a page it does not fill, and how tall it is there.
+    QHash<int64_t, std::pair<double, double>> m_printExtents;
     QSet<QString> m_ownNames;
     QSet<QString> m_ownVATIDs;
     QSet<QString> m_ownIBANs;

@@ -242,7 +242,7 @@ DateAnalysis ReceiptAnalyzer::analyzeDates() const
         if (labelled)
             continue;
 
-        const bool high = isOnFirstPage(segment) && segment.box.minY() < 0.42;
+        const bool high = isOnFirstPage(segment) && topOnPage(segment) < 0.42;
         const auto bare = Lexicon::regex(Pattern::bareDateLabel).firstMatch(segment.folded);
         if (!bare && !high)
             continue;

@@ -12,10 +12,6 @@ namespace {
 
 constexpr double pageTopLimit = 0.45;
 
-bool isAtPageTop(const TextSegment &segment)
-{
-    return segment.box.minY() < pageTopLimit;
-}
 
 bool hasNumberCharacter(const QString &text)
 {
@@ -42,7 +38,7 @@ bool ReceiptAnalyzer::isOnFirstPage(const TextSegment &segment) const
 int ReceiptAnalyzer::numberScore(const TextSegment &segment, int base) const
 {
     const int firstPage = isOnFirstPage(segment) ? 3 : 0;
-    const int top = isAtPageTop(segment) ? 2 : 0;
+    const int top = topOnPage(segment) < pageTopLimit ? 2 : 0;
     return int(std::trunc((0.7 + 0.3 * double(segment.confidence)) * double(base + firstPage + top)));
 }
 
@@ -177,7 +173,7 @@ ReceiptAnalyzer::analyzeKindAndTaxHint() const
 {
     std::optional<ReceiptValue<ReceiptDocumentKind>> kind;
     for (const TextSegment &segment : m_layout.segments) {
-        if (!isOnFirstPage(segment) || !isAtPageTop(segment) || segment.words.size() > 6)
+        if (!isOnFirstPage(segment) || topOnPage(segment) >= pageTopLimit || segment.words.size() > 6)
             continue;
         if (const auto title = Lexicon::regex(Pattern::creditNoteTitle).firstMatch(segment.folded)) {
             kind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::creditNote, 0.85,

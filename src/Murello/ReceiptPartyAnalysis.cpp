@@ -132,7 +132,7 @@ void ReceiptAnalyzer::findVATIDs(PartyAnalysis &party) const
                 || Lexicon::regex(Pattern::customerSideWord).isMatchedIn(context))
                 continue;
             int score = Lexicon::regex(Pattern::vatIDLabel).isMatchedIn(context) ? 65 : 40;
-            if (segment.box.maxY() > 0.8 || segment.box.minY() < 0.3)
+            if (footOnPage(segment) > 0.8 || topOnPage(segment) < 0.3)
                 score += 5;
             if (token.value.startsWith(u"DE") || token.value.startsWith(u"ATU"))
                 score += 5;
@@ -198,7 +198,7 @@ void ReceiptAnalyzer::findIBANs(PartyAnalysis &party) const
             int score = prefix.contains(u"iban") || rowText.contains(u"iban") ? 65 : 50;
             if (rowText.contains(u"bank") || rowText.contains(u"konto"))
                 score += 5;
-            if (segment.box.maxY() > 0.75)
+            if (footOnPage(segment) > 0.75)
                 score += 5;
             candidates.append({ token.value, score, segment.textEvidence(token.range) });
         }

@@ -148,7 +148,7 @@ QSet<int64_t> ReceiptAnalyzer::blockBelow(const TextSegment &segment, int rowLim
 
 bool ReceiptAnalyzer::isReturnAddressLine(const TextSegment &segment) const
 {
-    if (m_layout.pages.isEmpty() || segment.page != m_layout.pages.first().index || segment.box.minY() >= 0.4)
+    if (m_layout.pages.isEmpty() || segment.page != m_layout.pages.first().index || topOnPage(segment) >= 0.4)
         return false;
     if (!m_values.value(segment.id).dates.isEmpty())
         return false;

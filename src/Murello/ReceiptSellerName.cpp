@@ -553,7 +553,7 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
 {
     QList<const TextSegment *> head;
     for (const TextSegment &segment : analyzer.layout().segments) {
-        if (analyzer.isOnFirstPage(segment) && segment.box.minY() < 0.2 && isReadable(segment)
+        if (analyzer.isOnFirstPage(segment) && analyzer.topOnPage(segment) < 0.2 && isReadable(segment)
             && segment.confidence >= sureNameConfidence && !analyzer.recipientSegments().contains(segment.id))
             head.append(&segment);
     }
@@ -671,7 +671,7 @@ template <typename Accept> void repeatedNameCandidates(const ReceiptAnalyzer &an
     for (const TextSegment &segment : layout.segments)
         compacts.append(compactLetters(segment.text));
     for (const TextSegment &segment : layout.segments) {
-        if (!analyzer.isOnFirstPage(segment) || segment.box.minY() >= 0.2 || !isReadable(segment)
+        if (!analyzer.isOnFirstPage(segment) || analyzer.topOnPage(segment) >= 0.2 || !isReadable(segment)
             || hasDigit(segment.text) || isAddressLine(segment) || analyzer.recipientSegments().contains(segment.id))
             continue;
         const QString &name = compacts[segment.id];
@@ -699,7 +699,7 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
     for (const TextSegment &segment : layout.segments) {
         // A scrap of a logo or a slogan read as a postal code before a word ("1989 und") is read unsure; an
         // address is printed in the receipt's plain type, and one read faint has its town's line under it.
-        if (!analyzer.isOnFirstPage(segment) || segment.box.minY() > 0.5
+        if (!analyzer.isOnFirstPage(segment) || analyzer.topOnPage(segment) > 0.5
             || analyzer.recipientSegments().contains(segment.id) || !isAddressLine(segment)
             || segment.confidence < sureNameConfidence)
             continue;
@@ -856,12 +856,12 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
     }
     for (const TextSegment &segment : m_layout.segments) {
         const bool recipient = m_recipientSegments.contains(segment.id);
-        const bool top = isOnFirstPage(segment) && segment.box.minY() < 0.3;
+        const bool top = isOnFirstPage(segment) && topOnPage(segment) < 0.3;
         if (!recipient) {
             if (const std::optional<QString> returnName = returnAddressName(segment.text)) {
                 if (isReturnAddressLine(segment))
                     accept(*returnName, 62 * factorOf(segment), segmentEvidence(segment));
-                else if (segment.box.minY() > 0.82)
+                else if (topOnPage(segment) > 0.82)
                     accept(*returnName, 50 * factorOf(segment), segmentEvidence(segment));
             }
         }
@@ -887,7 +887,7 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
         const bool restOfSpacedLine = spacedLine && m_layout.rows[segment.row].segmentIDs.first() != segment.id;
         if (!recipient && isReadable(segment) && !restOfSpacedLine) {
             if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text))) {
-                double base = segment.box.minY() > 0.82 ? 48 : top ? 54 : 42;
+                double base = topOnPage(segment) > 0.82 ? 48 : top ? 54 : 42;
                 if (heightRatio(segment) > 1.25)
                     base += 8;
                 accept(*beforeForm, base * factorOf(segment), segmentEvidence(segment));

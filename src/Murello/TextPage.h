@@ -35,6 +35,9 @@ struct TextPage
     // The print stands upright on the page as displayed turned by this many quarter turns clockwise (a
     // receipt laid sideways or upside down on the scanner); the words' boxes stand on the page as displayed.
     int quarterTurns = 0;
+    // The document's paper on the page as displayed, in the words' coordinates: the whole page, or the part
+    // of a photo or scan that a receipt lying on its background takes.
+    Rect paper { 0, 0, 1, 1 };
 
     friend bool operator==(const TextPage &, const TextPage &) = default;
 };

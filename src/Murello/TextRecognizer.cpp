@@ -768,6 +768,12 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
     if (image.isNull() || deadline.hasPassed())
         return result;
     PreparedPage page = preparePage(image.convertToFormat(QImage::Format_Grayscale8));
+    if (page.sourceSize.width() > 0 && page.sourceSize.height() > 0) {
+        const double width = page.sourceSize.width();
+        const double height = page.sourceSize.height();
+        result.paper = Rect { page.paper.x() / width, page.paper.y() / height, page.paper.width() / width,
+            page.paper.height() / height };
+    }
     const double statedDotsPerInch = image.dotsPerMeterX() * 0.0254;
     const bool resolutionStated
         = image.dotsPerMeterX() != unstatedDotsPerMeter() && statedDotsPerInch >= leastStatedDotsPerInch;

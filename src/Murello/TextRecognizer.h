@@ -32,6 +32,8 @@ struct Recognition
     QList<FoundCode> codes;
     // The quarter turns clockwise that stood the print upright; the boxes stand on the image as given.
     int quarterTurns = 0;
+    // The paper found on the image, in the boxes' coordinates; the whole image when none stood out.
+    Rect paper { 0, 0, 1, 1 };
 };
 
 // Words (when recognizeText) and QR codes of an upright image. The languages are tags such as "de-DE";

@@ -14,7 +14,7 @@ ExtractedText sampleText()
     text.pages = { TextPage { 0,
                        { TextWord { u"Straße 𝐀"_qs, Rect { 0.1, 0.2, 0.3, 0.04 }, 0.75f, 3 },
                            TextWord { u"12,00"_qs, {}, 1.0f, {} } },
-                       ReceiptTextSource::ocr, 1.414, 3 },
+                       ReceiptTextSource::ocr, 1.414, 3, Rect { 0.25, 0.05, 0.4, 0.9 } },
         TextPage { 6, {}, ReceiptTextSource::pdfText, 0.7 } };
     text.codes = { DetectedCode { u"BCD\n002"_qs, 6, Rect { 0.6, 0.7, 0.2, 0.2 } } };
     return text;

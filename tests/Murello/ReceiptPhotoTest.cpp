@@ -99,6 +99,23 @@ TEST(ReceiptPhotoTest, AReceiptOnTheScannerBackgroundGivesItsTotalAndTaxLine)
     EXPECT_TRUE(reading.amounts->isConsistent);
 }
 
+TEST(ReceiptPhotoTest, TheReadingOfAScanSaysWhereOnItThePaperLies)
+{
+    // A short till roll in the upper left of an A4 scan: its head and foot are those of the paper, which the
+    // reading hands on with the words that stand on it.
+    const std::optional<ExtractedText> text = readImage(fixture("lidl_02032020_02_00716_B.jpg"), photoContext());
+    ASSERT_TRUE(text.has_value());
+    ASSERT_EQ(text->pages.size(), 1);
+    const TextPage &page = text->pages.first();
+    EXPECT_LT(page.paper.height, 0.4);
+    EXPECT_LT(page.paper.width, 0.5);
+    ASSERT_FALSE(page.words.isEmpty());
+    for (const TextWord &word : page.words) {
+        EXPECT_GE(word.box.midY(), page.paper.minY()) << word.text.toStdString();
+        EXPECT_LE(word.box.midY(), page.paper.maxY()) << word.text.toStdString();
+    }
+}
+
 TEST(ReceiptPhotoTest, AGroceryReceiptGivesItsShopDateAndBothRates)
 {
     // The till's logo printed on the back showed through, and the opening hours "MO.-SA." were the seller.

@@ -288,8 +288,9 @@ PartyAnalysis receiptParty(const QStringList &lines, const QStringList &noiseLin
     return analyzer.analyzeParty();
 }
 
-// A page as the recogniser read it, kept in fixtures/readings: a first line with the page's aspect ratio, then
-// a word a line (text, left, top, width, height, confidence, line number), tab-separated.
+// A page as the recogniser read it, kept in fixtures/readings: a first line with the page's aspect ratio, a line
+// with the paper found on it where that is not the whole page, then a word a line (text, left, top, width,
+// height, confidence, line number), tab-separated.
 std::optional<TextPage> readingFixture(const QString &name)
 {
     QFile file(QStringLiteral(MURELLO_FIXTURES_DIR "/readings/") + name);
@@ -301,6 +302,8 @@ std::optional<TextPage> readingFixture(const QString &name)
         const QStringList fields = line.split(u'\t');
         if (fields.size() == 2 && fields[0] == u"aspect"_qs)
             page.aspectRatio = fields[1].toDouble();
+        else if (fields.size() == 5 && fields[0] == u"paper"_qs)
+            page.paper = Rect { fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(), fields[4].toDouble() };
         else if (fields.size() == 7)
             page.words.append(TextWord { fields[0],
                 Rect { fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(), fields[4].toDouble() },
@@ -727,4 +730,29 @@ TEST(SellerPartyTest, OneObservationCountsOnceForANameAndANamePrintedAgainCounts
         ASSERT_TRUE(party.sellerName.has_value()) << c.file;
         EXPECT_EQ(party.sellerName->value.toStdString(), c.seller) << c.file;
     }
+}
+
+TEST(SellerPartyTest, TheHeadOfAReceiptLyingOnALargerScanIsItsPapersHead)
+{
+    // An uncropped scan turned 20° on the scanner's dark lid (readings/README.md): the receipt stands in the
+    // lower right of the image, its head a quarter of the way down. Judged against the scan's height, the brand
+    // it prints three times stood below the head, and its legal name was the seller.
+    const std::optional<TextPage> page = readingFixture(u"mediamarkt_14052020_03900-askew.tsv"_qs);
+    ASSERT_TRUE(page.has_value());
+    ASSERT_LT(page->paper.y, 0.2);
+    ReceiptAnalyzer analyzer(TextLayout::build({ *page }), {}, ownContext());
+    analyzer.prepare();
+    const PartyAnalysis party = analyzer.analyzeParty();
+    ASSERT_TRUE(party.sellerName.has_value());
+    EXPECT_EQ(party.sellerName->value.toStdString(), "MEDIA MARKT");
+
+    // On a page the paper fills, or for want of one found, the page's own height holds.
+    TextPage whole = *page;
+    whole.paper = Rect { 0, 0, 1, 1 };
+    ReceiptAnalyzer onPage(TextLayout::build({ whole }), {}, ownContext());
+    onPage.prepare();
+    const TextSegment &first = onPage.layout().segments.first();
+    EXPECT_DOUBLE_EQ(onPage.topOnPage(first), first.box.minY());
+    EXPECT_NEAR(analyzer.topOnPage(analyzer.layout().segments.first()),
+        (first.box.minY() - page->paper.y) / page->paper.height, 1e-9);
 }
