@@ -69,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int counts = input.byte();
         const int words = counts % 96;
         page.quarterTurns = counts / 64;
+        // The paper a recognised page was found on: anywhere, of any size, turned inside out or past the page.
+        if (counts & 1) {
+            page.source = ReceiptTextSource::ocr;
+            const double x = input.byte() / 128.0 - 0.5, y = input.byte() / 128.0 - 0.5;
+            page.paper = Rect { x, y, input.byte() / 128.0 - 0.5, input.byte() / 128.0 - 0.5 };
+        }
         for (int i = 0; i < words && !input.atEnd(); ++i) {
             const QString text = input.word();
             const double row = input.byte() % 40, column = input.byte() % 80;

@@ -314,6 +314,13 @@ std::optional<TextPage> readingFixture(const QString &name)
     return page;
 }
 
+PartyAnalysis partyOf(const TextPage &page)
+{
+    ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
+    analyzer.prepare();
+    return analyzer.analyzeParty();
+}
+
 } // namespace
 
 TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOrSlogans)
@@ -637,9 +644,7 @@ TEST(SellerPartyTest, ScrapsOfALogoReadHalfSureAtTheHeadLoseToTheNameAboveTheAdd
     for (const Case &c : cases) {
         const std::optional<TextPage> page = readingFixture(QString::fromLatin1(c.file));
         ASSERT_TRUE(page.has_value()) << c.file;
-        ReceiptAnalyzer analyzer(TextLayout::build({ *page }), {}, ownContext());
-        analyzer.prepare();
-        const PartyAnalysis party = analyzer.analyzeParty();
+        const PartyAnalysis party = partyOf(*page);
         ASSERT_TRUE(party.sellerName.has_value()) << c.file;
         EXPECT_EQ(party.sellerName->value.toStdString(), "Marktkauf Lehr") << c.file;
         for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
@@ -724,9 +729,7 @@ TEST(SellerPartyTest, OneObservationCountsOnceForANameAndANamePrintedAgainCounts
     for (const Case &c : cases) {
         const std::optional<TextPage> page = readingFixture(QString::fromLatin1(c.file));
         ASSERT_TRUE(page.has_value()) << c.file;
-        ReceiptAnalyzer analyzer(TextLayout::build({ *page }), {}, ownContext());
-        analyzer.prepare();
-        const PartyAnalysis party = analyzer.analyzeParty();
+        const PartyAnalysis party = partyOf(*page);
         ASSERT_TRUE(party.sellerName.has_value()) << c.file;
         EXPECT_EQ(party.sellerName->value.toStdString(), c.seller) << c.file;
     }
@@ -735,24 +738,23 @@ TEST(SellerPartyTest, OneObservationCountsOnceForANameAndANamePrintedAgainCounts
 TEST(SellerPartyTest, TheHeadOfAReceiptLyingOnALargerScanIsItsPapersHead)
 {
     // An uncropped scan turned 20° on the scanner's dark lid (readings/README.md): the receipt stands in the
-    // lower right of the image, its head a quarter of the way down. Judged against the scan's height, the brand
+    // right half of the image, its head a quarter of the way down. Judged against the scan's height, the brand
     // it prints three times stood below the head, and its legal name was the seller.
     const std::optional<TextPage> page = readingFixture(u"mediamarkt_14052020_03900-askew.tsv"_qs);
     ASSERT_TRUE(page.has_value());
-    ASSERT_LT(page->paper.y, 0.2);
-    ReceiptAnalyzer analyzer(TextLayout::build({ *page }), {}, ownContext());
-    analyzer.prepare();
-    const PartyAnalysis party = analyzer.analyzeParty();
+    ASSERT_LT(page->paper.height, 0.9);
+    const PartyAnalysis party = partyOf(*page);
     ASSERT_TRUE(party.sellerName.has_value());
     EXPECT_EQ(party.sellerName->value.toStdString(), "MEDIA MARKT");
 
-    // On a page the paper fills, or for want of one found, the page's own height holds.
+    // A line's place on its paper, and on a page the paper fills (or where none was found) on the page.
     TextPage whole = *page;
     whole.paper = Rect { 0, 0, 1, 1 };
-    ReceiptAnalyzer onPage(TextLayout::build({ whole }), {}, ownContext());
-    onPage.prepare();
-    const TextSegment &first = onPage.layout().segments.first();
-    EXPECT_DOUBLE_EQ(onPage.topOnPage(first), first.box.minY());
-    EXPECT_NEAR(analyzer.topOnPage(analyzer.layout().segments.first()),
-        (first.box.minY() - page->paper.y) / page->paper.height, 1e-9);
+    for (const TextPage &on : { *page, whole }) {
+        ReceiptAnalyzer analyzer(TextLayout::build({ on }), {}, ownContext());
+        analyzer.prepare();
+        const TextSegment &first = analyzer.layout().segments.first();
+        EXPECT_NEAR(analyzer.topOnPage(first), (first.box.minY() - on.paper.y) / on.paper.height, 1e-9);
+        EXPECT_NEAR(analyzer.footOnPage(first), (first.box.maxY() - on.paper.y) / on.paper.height, 1e-9);
+    }
 }
