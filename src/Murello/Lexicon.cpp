@@ -84,7 +84,7 @@ constexpr PatternSource patternTable[] = {
     { u"sellerLabel",
         uR"re(^(?:verkaufer|verkauft\svon|receipt\sfrom|abrechnen\svon|rechnungssteller|seller|sold\sby|vendor|from|fournisseur|vendeur|emetteur|venditore|sprzedawca|leistungserbringer|auftragnehmer)\b:?)re" },
     { u"headerNoiseLine",
-        uR"re(^(?:rechnung|invoice|receipt|quittung|kassenbon|gutschrift|facture|fattura|faktura|steuerrechnung|tax\sinvoice|rechnung/lieferschein|lieferschein|seite|page|datum|date|kunde|customer|sehr\sgeehrte|dear|hallo|hello|vielen\sdank|thank|thanks|bestellung|order|zahlung|payment|betreff|subject|summe|total|beschreibung|description|pos\.?|menge|artikel|details|paid|bezahlt|original|kopie|copy|duplikat)\b)re" },
+        uR"re(^(?:rechnung|invoice|receipt|quittung|kassenbon|gutschrift|facture|fattura|faktura|steuerrechnung|tax\sinvoice|rechnung/lieferschein|lieferschein|seite|page|datum|date|kunde|customer|sehr\sgeehrte|dear|hallo|hello|vielen\sdank|thank|thanks|bestellung|order|zahlung|payment|betreff|subject|summe|total|beschreibung|description|pos\.?|menge|artikel|details|paid|bezahlt|original|kopie|copy|duplikat)\b|(?<![\p{L}])(?:danke|dank)\s(?:fur|fuer)\s)re" },
     { u"vatIDLabel",
         uR"re(ust\.?\s?-?\s?[il1]d|ust[il1]d|ust-?[il1]dnr|ust\.?-?id\.?-?nr|umsatzsteuer-?\s?id|umsatzsteuer-?identifikationsnummer|vat\s?(?:no|number|id|reg|registration)|tva\sintracom|n[°o]\stva|numero\sde\stva|partita\siva|p\.?\s?iva|(?<![\p{L}])uid|(?<![\p{L}])nip(?![\p{L}])|mwst-?nr|btw-?nr|vat:|de\svat|eu\svat)re" },
     { u"customerSideWord",

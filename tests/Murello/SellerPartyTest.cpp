@@ -353,13 +353,16 @@ TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOr
     EXPECT_FALSE(framed.sellerName.has_value()) << framed.sellerName->value.toStdString();
 
     // Opening hours, also with their full stop read as a comma and their "SA" taken for a legal form, and
-    // slogans are no name: the one under a drugstore's faded logo speaks to its customer.
+    // slogans are no name: the one under a drugstore's faded logo speaks to its customer. Nor is a thank-you,
+    // also with its first letter misread and without its exclamation mark (the reference reading of a
+    // drugstore's receipt, whose thank-you stands above the address in its foot).
     for (const QString &line : { u"MO.-SA"_qs, u"MO MO,-SA"_qs, u"Mo - Fr 7:30 Uhr"_qs,
              u"Respekt, wer's selber macht."_qs, u"WUNSCHLOS GLÜCKLICH?"_qs, u"Unsere Öffnungszeiten"_qs,
-             u"Mein Drogeriemarkt"_qs, u"IHR BAUMARKT"_qs })
+             u"Mein Drogeriemarkt"_qs, u"IHR BAUMARKT"_qs, u"UIELEN DANK FUR IHREN EINKAUF"_qs,
+             u"Herzlichen Dank für Ihren Besuch"_qs })
         EXPECT_FALSE(ReceiptAnalyzer::isPlausibleSellerName(line)) << line.toStdString();
     for (const QString &name : { u"real,-"_qs, u"Müller, Schmidt & Partner"_qs, u"Marktkauf Lehr"_qs,
-             u"Meinhardt Bau"_qs, u"Ihrig Optik"_qs })
+             u"Meinhardt Bau"_qs, u"Ihrig Optik"_qs, u"Danker Fürst"_qs })
         EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
 }
 
