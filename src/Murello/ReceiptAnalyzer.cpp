@@ -104,26 +104,27 @@ void ReceiptAnalyzer::prepare()
         heights.append(segment.height);
     m_medianHeight = median(heights);
 
-    m_printExtents.clear();
+    m_paperExtents.clear();
     for (const TextPage &page : m_layout.pages) {
+        // Turned as the layout turns the words; a paper all but as tall as its page leaves the page's height.
         const Rect paper = page.paper.turnedClockwise(page.quarterTurns).standardized();
         if (paper.height > 0.05 && paper.height < 0.98)
-            m_printExtents.insert(page.index, { paper.y, paper.height });
+            m_paperExtents.insert(page.index, { paper.y, paper.height });
     }
     m_recipientSegments = findRecipientSegments();
 }
 
 double ReceiptAnalyzer::topOnPage(const TextSegment &segment) const
 {
-    const auto extent = m_printExtents.constFind(segment.page);
-    return extent == m_printExtents.cend() ? segment.box.minY()
+    const auto extent = m_paperExtents.constFind(segment.page);
+    return extent == m_paperExtents.cend() ? segment.box.minY()
                                            : (segment.box.minY() - extent->first) / extent->second;
 }
 
 double ReceiptAnalyzer::footOnPage(const TextSegment &segment) const
 {
-    const auto extent = m_printExtents.constFind(segment.page);
-    return extent == m_printExtents.cend() ? segment.box.maxY()
+    const auto extent = m_paperExtents.constFind(segment.page);
+    return extent == m_paperExtents.cend() ? segment.box.maxY()
                                            : (segment.box.maxY() - extent->first) / extent->second;
 }
 

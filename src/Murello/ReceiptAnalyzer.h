@@ -255,7 +255,7 @@ private:
     QSet<int64_t> m_recipientSegments;
     double m_medianHeight = 0.01;
     // By page index, where the paper starts on a page it does not fill, and how tall it is there.
-    QHash<int64_t, std::pair<double, double>> m_printExtents;
+    QHash<int64_t, std::pair<double, double>> m_paperExtents;
     QSet<QString> m_ownNames;
     QSet<QString> m_ownVATIDs;
     QSet<QString> m_ownIBANs;
