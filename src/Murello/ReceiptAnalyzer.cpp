@@ -114,18 +114,20 @@ void ReceiptAnalyzer::prepare()
     m_recipientSegments = findRecipientSegments();
 }
 
+double ReceiptAnalyzer::onPaper(int64_t page, double y) const
+{
+    const auto extent = m_paperExtents.constFind(page);
+    return extent == m_paperExtents.cend() ? y : (y - extent->first) / extent->second;
+}
+
 double ReceiptAnalyzer::topOnPage(const TextSegment &segment) const
 {
-    const auto extent = m_paperExtents.constFind(segment.page);
-    return extent == m_paperExtents.cend() ? segment.box.minY()
-                                           : (segment.box.minY() - extent->first) / extent->second;
+    return onPaper(segment.page, segment.box.minY());
 }
 
 double ReceiptAnalyzer::footOnPage(const TextSegment &segment) const
 {
-    const auto extent = m_paperExtents.constFind(segment.page);
-    return extent == m_paperExtents.cend() ? segment.box.maxY()
-                                           : (segment.box.maxY() - extent->first) / extent->second;
+    return onPaper(segment.page, segment.box.maxY());
 }
 
 } // namespace Murello

@@ -244,6 +244,8 @@ public:
 
 private:
     QSet<int64_t> findRecipientSegments() const;
+    // A height on the page as a height on its paper.
+    double onPaper(int64_t page, double y) const;
 
     TextLayout m_layout;
     QList<ReceiptPaymentCode> m_codes;

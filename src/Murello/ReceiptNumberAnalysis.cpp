@@ -12,7 +12,6 @@ namespace {
 
 constexpr double pageTopLimit = 0.45;
 
-
 bool hasNumberCharacter(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isNumber(); });

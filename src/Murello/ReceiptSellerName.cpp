@@ -576,13 +576,13 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
     const SegmentValues &values = analyzer.values().value(topLeft->id);
     // A street or a town under a logo that could not be read is where the seller is, not who.
     if (values.amounts.isEmpty() && values.dates.isEmpty() && !isAddressLine(*topLeft)
-        && !isStreetOverTown(analyzer, *topLeft)) {
+        && !isStreetOverTown(analyzer, *topLeft) && readsAsName(*topLeft)) {
         const QList<TextSegment> below = analyzer.layout().segmentsBelow(
             *topLeft, 2, std::pair<double, double> { topLeft->box.minX(), topLeft->box.maxX() });
         const bool addressFollows = std::any_of(below.cbegin(), below.cend(), isAddressLine);
-        if (addressFollows && readsAsName(*topLeft))
+        if (addressFollows)
             accept(topLeft->text, 45 * factorOf(*topLeft), segmentEvidence(*topLeft), NameGround::PlaceOverAddress);
-        else if (analyzer.heightRatio(*topLeft) >= 1.45 && readsAsName(*topLeft))
+        else if (analyzer.heightRatio(*topLeft) >= 1.45)
             accept(topLeft->text, 40 * factorOf(*topLeft), segmentEvidence(*topLeft), NameGround::HeadSize);
     }
 }
