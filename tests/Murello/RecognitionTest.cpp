@@ -404,3 +404,41 @@ TEST(ImageReadingTest, ReadsAnImageFileIntoOnePage)
         words.append(word.text);
     EXPECT_TRUE(words.contains(u"Gesamtbetrag"_qs)) << words.join(u' ').toStdString();
 }
+
+TEST(ImageReadingTest, AShortReceiptWiderThanTallKeepsItsColumnOfPrices)
+{
+    // A receipt shorter than its roll is wide, cropped and saved at the 203 dpi of a till's printer, with its
+    // prices far right of their names: read with the page analysis, the whole column of prices was dropped.
+    const QList<std::pair<QString, QString>> lines { { u"OBI Markt Paderborn"_qs, {} },
+        { u"Frankfurter Weg 20"_qs, {} }, { u"33106 Paderborn"_qs, {} }, { {}, {} },
+        { u"Schrauben 4x40 100St"_qs, u"3,99"_qs }, { u"Dübel 6mm 50St"_qs, u"2,49"_qs },
+        { u"Abdeckfolie 4x5m"_qs, u"4,95"_qs }, { {}, {} }, { u"Summe EUR"_qs, u"11,43"_qs },
+        { u"EC-Cash"_qs, u"11,43"_qs }, { {}, {} }, { u"Netto 1 19%"_qs, u"9,61"_qs },
+        { u"MwSt 1 19%"_qs, u"1,82"_qs }, { {}, {} }, { u"12.05.20 10:17 K003 B0456"_qs, {} } };
+    // 72 mm wide, as the roll's print is, and 62 mm long.
+    const double width = 204, height = 176;
+    QList<PlacedText> texts;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const double baseline = 18 + 10.3 * double(i);
+        texts.append({ lines[i].first, 7, baseline, 7.4 });
+        texts.append({ lines[i].second, 160, baseline, 7.4 });
+        // The items' rate code.
+        if (i >= 4 && i <= 6)
+            texts.append({ u"1"_qs, 186, baseline, 7.4 });
+    }
+    QImage receipt = PDFDocument::open(textPDF(texts, 1, width, height))->renderPage(0, 576).value();
+    ASSERT_LT(receipt.height(), receipt.width());
+    receipt.setDotsPerMeterX(7992);
+    receipt.setDotsPerMeterY(7992);
+    const auto read = readImage(encoded(receipt, "PNG"), recognitionContext());
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->pages.size(), 1);
+    QStringList words;
+    for (const TextWord &word : read->pages[0].words)
+        words.append(word.text);
+    // One of them may come out with a digit or its comma misread.
+    qsizetype prices = 0;
+    for (const QString &price : { u"3,99"_qs, u"2,49"_qs, u"4,95"_qs, u"11,43"_qs, u"9,61"_qs, u"1,82"_qs })
+        prices += words.count(price);
+    EXPECT_GE(prices, 6) << words.join(u' ').toStdString();
+}
