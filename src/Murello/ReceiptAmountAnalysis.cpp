@@ -19,6 +19,8 @@ struct GrossOption
     Decimal value;
     int score = 0;
     std::optional<QString> currency;
+    // Worked out rather than read: the amounts that make it up agree with it by its making alone.
+    bool unconfirmed = false;
 };
 
 struct GrossEvaluation
@@ -241,6 +243,35 @@ void addTableTotals(const QList<AmountCandidate> &candidates, const std::optiona
     }
 }
 
+// When no total is legible anywhere: what the VAT table adds up to, one line of it for each rate. The line of
+// the total, printed large on a till receipt, is the one most often misread ("SUMME 4:33"), while the table
+// below it reads cleanly. A rate read with two different lines leaves the sum open, as does a rate known only
+// from its tax; and since no printed total confirms the sum, it is never shown as consistent.
+void addTableSum(const std::optional<QString> &documentCurrency, GrossOptions &found)
+{
+    QList<LineCandidate> perRate;
+    for (const LineCandidate &line : found.input.lines) {
+        const auto same = std::find_if(perRate.cbegin(), perRate.cend(),
+            [&line](const LineCandidate &held) { return held.rate == line.rate; });
+        if (same == perRate.cend())
+            perRate.append(line);
+        else if (same->net != line.net || same->tax != line.tax)
+            return;
+    }
+    const bool partialRateApart = std::any_of(found.input.partials.cbegin(), found.input.partials.cend(),
+        [&perRate](const PartialLine &partial) {
+            return std::none_of(perRate.cbegin(), perRate.cend(),
+                [&partial](const LineCandidate &line) { return line.rate == partial.rate; });
+        });
+    if (perRate.isEmpty() || perRate.size() > 3 || partialRateApart)
+        return;
+    Decimal sum;
+    for (const LineCandidate &line : perRate)
+        sum += line.net + line.tax;
+    if (sum > Decimal(0))
+        found.options.append({ std::nullopt, sum, 15, documentCurrency, true });
+}
+
 bool mentionsTax(const ReceiptAnalyzer &analyzer, const TaxLines::HypothesisInput &input)
 {
     const QList<TextSegment> &segments = analyzer.layout().segments;
@@ -281,6 +312,7 @@ std::optional<qsizetype> weighOptions(
             continue;
         Hypothesis hypothesis = TaxLines::bestHypothesis(option.value, found.input);
         hypothesis.gross = option.candidate;
+        hypothesis.consistent = hypothesis.consistent && !option.unconfirmed;
         int total = hypothesis.score + option.score;
         if (const std::optional<AmountCandidate> &c = option.candidate) {
             hypothesis.evidence = c->evidence + hypothesis.evidence;
@@ -383,6 +415,8 @@ AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHin
     if (!best || !evaluations[*best].hypothesis.consistent) {
         const qsizetype before = found.options.size();
         addTableTotals(candidates, documentCurrency, *this, found);
+        if (found.options.isEmpty())
+            addTableSum(documentCurrency, found);
         if (found.options.isEmpty())
             addLargestAmount(*this, candidates, documentCurrency, found);
         if (found.options.size() > before) {

@@ -627,3 +627,52 @@ TEST(AmountAnalysisTest, ATaxRowReadWithADigitAmissGivesTheTotalThePaymentAgrees
         EXPECT_EQ(analysis.amounts->taxLines.first().tax, dec("0.36")) << c.what;
     }
 }
+
+TEST(AmountAnalysisTest, WithNoTotalLegibleTheTaxTableGivesItsOwnSumUnconfirmed)
+{
+    // A grocery receipt whose total, printed large, the recogniser read as a time of day or not at all, as it
+    // read a photo of this one saved as a JPEG; its table, one row a rate, reads cleanly.
+    const QStringList head { u"Weizenbrötchen                    0,90 A"_qs, u"Duschgel                          1,95 B"_qs,
+        u"Posten: 4"_qs };
+    const QStringList table { u"Bar                                10,00"_qs, u"Rückgeld                            2,67"_qs,
+        u"MwSt      Netto     MwSt    Brutto"_qs, u"A 7%      5,03     0,35      5,38"_qs,
+        u"B 19%      1,64     0,31      1,95"_qs };
+    const struct
+    {
+        const char *name;
+        QStringList total;
+    } cases[] = {
+        { "read as a time", { u"SUMME                               4:33"_qs } },
+        { "its amount lost", { u"SUMME"_qs } },
+        { "no line at all", {} },
+    };
+    for (const auto &c : cases) {
+        const ReceiptAnalyzer analyzer = preparedAnalyzer(head + c.total + table);
+        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.name;
+        EXPECT_EQ(analysis.amounts->gross, dec("7.33")) << c.name;
+        EXPECT_EQ(analysis.amounts->taxLines,
+            (QList<ReceiptTaxLine> { { dec("0.07"), dec("5.03"), dec("0.35") }, { dec("0.19"), dec("1.64"), dec("0.31") } }))
+            << c.name;
+        EXPECT_FALSE(analysis.amounts->taxLinesAreDerived) << c.name;
+        // The draft asks to be checked.
+        EXPECT_FALSE(analysis.amounts->isConsistent) << c.name;
+    }
+
+    // A total read, even one the table does not meet, is not overruled by the sum.
+    const ReceiptAnalyzer misread = preparedAnalyzer(head + QStringList { u"SUMME                               4,33"_qs } + table);
+    const AmountAnalysis read = misread.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(read.amounts.has_value());
+    EXPECT_EQ(read.amounts->gross, dec("4.33"));
+    EXPECT_FALSE(read.amounts->isConsistent);
+
+    // A rate read with two different lines, or a rate known only from its tax, leaves the sum open.
+    const QStringList twice { u"MwSt      Netto     MwSt    Brutto"_qs, u"A 7%      5,03     0,35      5,38"_qs,
+        u"A 7%      4,03     0,28      4,31"_qs, u"B 19%      1,64     0,31      1,95"_qs };
+    const QStringList taxAlone { u"MwSt      Netto     MwSt    Brutto"_qs, u"A 7%      5,03     0,35      5,38"_qs,
+        u"B 19% MwSt  0,31"_qs };
+    for (const QStringList &open : { twice, taxAlone }) {
+        const AmountAnalysis analysis = preparedAnalyzer(head + QStringList { u"SUMME"_qs } + open).analyzeAmounts(std::nullopt);
+        EXPECT_FALSE(analysis.amounts.has_value()) << textOf(open) << " " << analysis.amounts->gross.toString().toStdString();
+    }
+}
