@@ -19,10 +19,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace Murello {
 
@@ -576,6 +578,88 @@ struct PageWords
 };
 
 
+// The print the page analysis left out: the dark of the page outside every word read, in bands of rows as tall
+// as its characters, within the box they span; nothing when fewer than three such bands remain. The page
+// analysis may drop a whole column, the prices of a short receipt standing far right of their names, as if
+// it were a picture. Specks, rules and pictures stand in no band of a character's height.
+std::optional<QRect> printLeftOut(const QImage &gray, const QList<ReadWord> &words, double textHeight)
+{
+    if (textHeight < 1 || gray.isNull())
+        return std::nullopt;
+    QImage left(gray.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *from = gray.constScanLine(y);
+        uchar *to = left.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            to[x] = from[x] < 128 ? 1 : 0;
+    }
+    const double margin = textHeight / 3;
+    for (const ReadWord &word : words) {
+        const QRect box = word.box.adjusted(-margin, -margin, margin, margin).toAlignedRect() & left.rect();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::fill_n(left.scanLine(y) + box.left(), box.width(), uchar(0));
+    }
+    // A row holds print when a character's stroke or two cross it.
+    std::vector<int> inRow(size_t(left.height()), 0);
+    std::vector<int> inColumn(size_t(left.width()), 0);
+    for (int y = 0; y < left.height(); ++y) {
+        const uchar *row = left.constScanLine(y);
+        for (int x = 0; x < left.width(); ++x) {
+            inRow[size_t(y)] += row[x];
+            inColumn[size_t(x)] += row[x];
+        }
+    }
+    int bands = 0;
+    int top = left.height(), bottom = -1;
+    for (int y = 0; y < left.height();) {
+        if (inRow[size_t(y)] < 2) {
+            ++y;
+            continue;
+        }
+        const int start = y;
+        while (y < left.height() && inRow[size_t(y)] >= 2)
+            ++y;
+        const int height = y - start;
+        if (height >= textHeight / 2 && height <= 2.5 * textHeight) {
+            ++bands;
+            top = std::min(top, start);
+            bottom = std::max(bottom, y - 1);
+        }
+    }
+    if (bands < 3)
+        return std::nullopt;
+    int first = 0, last = left.width() - 1;
+    while (first < last && inColumn[size_t(first)] == 0)
+        ++first;
+    while (last > first && inColumn[size_t(last)] == 0)
+        --last;
+    const int pad = int(std::ceil(textHeight));
+    return QRect(QPoint(first - pad, top - pad), QPoint(last + pad, bottom + pad)) & gray.rect();
+}
+
+// Words read in the print the page analysis left out, as a block of its own; those that overlap a word read
+// before are left to it.
+void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double dotsPerInch, QList<ReadWord> &words,
+    const Deadline &deadline)
+{
+    const std::optional<QRect> region = printLeftOut(page.image, words, page.textHeight);
+    if (!region || region->isEmpty() || deadline.hasPassed())
+        return;
+    api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    if (!recognizeImage(api, page.image.copy(*region), deadline, dotsPerInch))
+        return;
+    int64_t nextLine = 0;
+    for (const ReadWord &word : words)
+        nextLine = std::max(nextLine, word.line + 1);
+    const QList<ReadWord> found = readResults(api, region->topLeft(), 1, nextLine);
+    for (const ReadWord &word : found) {
+        const bool overlaps = std::any_of(
+            words.cbegin(), words.cend(), [&word](const ReadWord &held) { return held.box.intersects(word.box); });
+        if (!overlaps && !word.text.trimmed().isEmpty())
+            words.append(word);
+    }
+}
+
 // Whether a page of white holds its print in one column no wider than a till roll, as a receipt printed or
 // saved onto a page larger than itself does, on a page half as wide again at least. At a resolution the file
 // states, the column's width tells on a page at least as tall as wide: a cropped scan of a short receipt, or
@@ -663,6 +747,8 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     if (result.sureLines < leastSureLines && result.lines >= linesOfPrint)
         result.turns = 2;
     dropScraps(read);
+    if (!isStrip)
+        readLeftOut(api, page, dotsPerInch, read, deadline);
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     rereadHead(api, page.plainImage, read, deadline);
     rereadDateLines(api, gray, read, deadline);

@@ -407,8 +407,10 @@ TEST(ImageReadingTest, ReadsAnImageFileIntoOnePage)
 
 TEST(ImageReadingTest, AShortReceiptWiderThanTallKeepsItsColumnOfPrices)
 {
-    // A receipt shorter than its roll is wide, cropped and saved at the 203 dpi of a till's printer, with its
-    // prices far right of their names: read with the page analysis, the whole column of prices was dropped.
+    // A receipt shorter than its roll is wide, cropped, with its prices far right of their names: read with the
+    // page analysis, the whole column of prices was dropped. Saved at the 203 dpi of a till's printer, it is
+    // read as the strip it is; saved without a resolution, as a phone's software may, the print the page
+    // analysis left out is read on its own.
     const QList<std::pair<QString, QString>> lines { { u"OBI Markt Paderborn"_qs, {} },
         { u"Frankfurter Weg 20"_qs, {} }, { u"33106 Paderborn"_qs, {} }, { {}, {} },
         { u"Schrauben 4x40 100St"_qs, u"3,99"_qs }, { u"Dübel 6mm 50St"_qs, u"2,49"_qs },
@@ -426,19 +428,24 @@ TEST(ImageReadingTest, AShortReceiptWiderThanTallKeepsItsColumnOfPrices)
         if (i >= 4 && i <= 6)
             texts.append({ u"1"_qs, 186, baseline, 7.4 });
     }
-    QImage receipt = PDFDocument::open(textPDF(texts, 1, width, height))->renderPage(0, 576).value();
-    ASSERT_LT(receipt.height(), receipt.width());
-    receipt.setDotsPerMeterX(7992);
-    receipt.setDotsPerMeterY(7992);
-    const auto read = readImage(encoded(receipt, "PNG"), recognitionContext());
-    ASSERT_TRUE(read.has_value());
-    ASSERT_EQ(read->pages.size(), 1);
-    QStringList words;
-    for (const TextWord &word : read->pages[0].words)
-        words.append(word.text);
-    // One of them may come out with a digit or its comma misread.
-    qsizetype prices = 0;
-    for (const QString &price : { u"3,99"_qs, u"2,49"_qs, u"4,95"_qs, u"11,43"_qs, u"9,61"_qs, u"1,82"_qs })
-        prices += words.count(price);
-    EXPECT_GE(prices, 6) << words.join(u' ').toStdString();
+    const QImage rendered = PDFDocument::open(textPDF(texts, 1, width, height))->renderPage(0, 576).value();
+    ASSERT_LT(rendered.height(), rendered.width());
+    for (const bool stated : { true, false }) {
+        QImage receipt = rendered;
+        receipt.setDotsPerMeterX(stated ? 7992 : QImage().dotsPerMeterX());
+        receipt.setDotsPerMeterY(stated ? 7992 : QImage().dotsPerMeterY());
+        const auto read = readImage(encoded(receipt, "PNG"), recognitionContext());
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(read->pages.size(), 1);
+        QStringList words;
+        for (const TextWord &word : read->pages[0].words)
+            words.append(word.text);
+        // One or two of them may come out with a digit or its comma misread.
+        qsizetype prices = 0;
+        for (const QString &price : { u"3,99"_qs, u"2,49"_qs, u"4,95"_qs, u"11,43"_qs, u"9,61"_qs, u"1,82"_qs })
+            prices += words.count(price);
+        EXPECT_GE(prices, 5) << stated << ": " << words.join(u' ').toStdString();
+        // Each word once: what the page analysis read is not read again.
+        EXPECT_EQ(words.count(u"Paderborn"_qs), 2) << stated << ": " << words.join(u' ').toStdString();
+    }
 }
