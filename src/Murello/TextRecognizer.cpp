@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 
 namespace Murello {
@@ -601,14 +602,11 @@ std::optional<QRect> printLeftOut(const QImage &gray, const QList<ReadWord> &wor
     }
     // A row holds print when a character's stroke or two cross it.
     std::vector<int> inRow(size_t(left.height()), 0);
-    std::vector<int> inColumn(size_t(left.width()), 0);
     for (int y = 0; y < left.height(); ++y) {
         const uchar *row = left.constScanLine(y);
-        for (int x = 0; x < left.width(); ++x) {
-            inRow[size_t(y)] += row[x];
-            inColumn[size_t(x)] += row[x];
-        }
+        inRow[size_t(y)] = std::accumulate(row, row + left.width(), 0);
     }
+    std::vector<int> inColumn(size_t(left.width()), 0);
     int bands = 0;
     int top = left.height(), bottom = -1;
     for (int y = 0; y < left.height();) {
@@ -624,6 +622,11 @@ std::optional<QRect> printLeftOut(const QImage &gray, const QList<ReadWord> &wor
             ++bands;
             top = std::min(top, start);
             bottom = std::max(bottom, y - 1);
+            for (int bandRow = start; bandRow < y; ++bandRow) {
+                const uchar *row = left.constScanLine(bandRow);
+                for (int x = 0; x < left.width(); ++x)
+                    inColumn[size_t(x)] += row[x];
+            }
         }
     }
     if (bands < 3)
