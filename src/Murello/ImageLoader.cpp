@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace Murello {
@@ -85,7 +86,104 @@ std::optional<QImage> loadHEIF(const QByteArray &data, int maximumSide)
     return ImageLoader::scaledToLongerSide(view.copy(), maximumSide);
 }
 
+// Big- or little-endian integers of a TIFF structure, each read only within its bytes.
+struct TiffBytes
+{
+    const uchar *bytes = nullptr;
+    qsizetype size = 0;
+    bool bigEndian = false;
+
+    std::optional<quint32> read(qsizetype at, int width) const
+    {
+        if (at < 0 || width > size || at > size - width)
+            return std::nullopt;
+        quint32 value = 0;
+        for (int i = 0; i < width; ++i)
+            value |= quint32(bytes[at + (bigEndian ? i : width - 1 - i)]) << (8 * (width - 1 - i));
+        return value;
+    }
+};
+
+// The first entry of the image's own directory with the tag: its type and where its value lies (within the
+// entry when it fits in four bytes).
+std::optional<std::pair<quint32, qsizetype>> tiffEntry(const TiffBytes &tiff, qsizetype directory, quint16 tag)
+{
+    const std::optional<quint32> count = tiff.read(directory, 2);
+    if (!count)
+        return std::nullopt;
+    for (quint32 i = 0; i < std::min<quint32>(*count, 512); ++i) {
+        const qsizetype entry = directory + 2 + qsizetype(i) * 12;
+        const std::optional<quint32> entryTag = tiff.read(entry, 2);
+        const std::optional<quint32> type = tiff.read(entry + 2, 2);
+        if (!entryTag || !type)
+            return std::nullopt;
+        if (*entryTag != tag)
+            continue;
+        // A rational takes eight bytes and stands where the entry points; a short stands in the entry.
+        if (*type == 5) {
+            const std::optional<quint32> offset = tiff.read(entry + 8, 4);
+            return offset ? std::optional(std::pair(*type, qsizetype(*offset))) : std::nullopt;
+        }
+        return std::pair(*type, entry + 8);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> tiffRational(const TiffBytes &tiff, qsizetype directory, quint16 tag)
+{
+    const auto entry = tiffEntry(tiff, directory, tag);
+    if (!entry || entry->first != 5)
+        return std::nullopt;
+    const std::optional<quint32> numerator = tiff.read(entry->second, 4);
+    const std::optional<quint32> denominator = tiff.read(entry->second + 4, 4);
+    if (!numerator || !denominator || *denominator == 0)
+        return std::nullopt;
+    return double(*numerator) / double(*denominator);
+}
+
 } // namespace
+
+std::optional<std::pair<double, double>> ImageLoader::exifResolution(const QByteArray &data)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    if (data.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return std::nullopt;
+    // The EXIF data stands in an application segment ahead of the picture; a few segments are looked at.
+    qsizetype at = 2;
+    for (int segment = 0; segment < 16 && at + 4 <= data.size(); ++segment) {
+        if (bytes[at] != 0xFF)
+            return std::nullopt;
+        const uchar marker = bytes[at + 1];
+        if (marker == 0xDA || marker == 0xD9)
+            return std::nullopt;
+        const qsizetype length = (qsizetype(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (length < 2 || at + 2 + length > data.size())
+            return std::nullopt;
+        const qsizetype body = at + 4;
+        const qsizetype bodySize = length - 2;
+        if (marker == 0xE1 && bodySize > 14 && std::memcmp(bytes + body, "Exif\0\0", 6) == 0) {
+            TiffBytes tiff { bytes + body + 6, bodySize - 6, bytes[body + 6] == 'M' };
+            const std::optional<quint32> magic = tiff.read(2, 2);
+            const std::optional<quint32> directory = tiff.read(4, 4);
+            if (!magic || *magic != 42 || !directory)
+                return std::nullopt;
+            const std::optional<double> across = tiffRational(tiff, qsizetype(*directory), 0x011A);
+            const std::optional<double> down = tiffRational(tiff, qsizetype(*directory), 0x011B);
+            if (!across || !down)
+                return std::nullopt;
+            // Inches unless the unit says centimetres; no unit at all states no resolution.
+            quint32 unit = 2;
+            if (const auto entry = tiffEntry(tiff, qsizetype(*directory), 0x0128); entry && entry->first == 3)
+                unit = tiff.read(entry->second, 2).value_or(0);
+            const double perMetre = unit == 2 ? 1 / 0.0254 : unit == 3 ? 100 : 0;
+            if (perMetre == 0)
+                return std::nullopt;
+            return std::pair(*across * perMetre, *down * perMetre);
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
 
 bool ImageLoader::isHEIF(const QByteArray &data)
 {
@@ -137,6 +235,15 @@ std::optional<QImage> ImageLoader::load(const QByteArray &data, int maximumSide)
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    // Qt reads a JPEG's resolution from its JFIF header alone; scanner software may state it in the EXIF data
+    // only. Sizes beyond reason state nothing.
+    if (format == "jpeg" && image.dotsPerMeterX() == QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX()) {
+        if (const auto stated = exifResolution(data);
+            stated && stated->first >= 1 && stated->first <= 1e6 && stated->second >= 1 && stated->second <= 1e6) {
+            image.setDotsPerMeterX(int(std::lround(stated->first)));
+            image.setDotsPerMeterY(int(std::lround(stated->second)));
+        }
+    }
     // The recogniser judges a receipt's width in millimetres by the image's resolution. Qt's JPEG reader,
     // decoding straight at the reduced size, leaves the resolution the file states for the whole image (the
     // other readers scale it with the image).

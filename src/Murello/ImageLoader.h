@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace Murello {
 
@@ -23,6 +24,10 @@ public:
     // The size the file states for its image, before any decoding; nothing when no decoder knows the data.
     static std::optional<QSize> statedSize(const QByteArray &data);
     static bool isHEIF(const QByteArray &data);
+    // The resolution in dots per metre (across, down) that a JPEG states in its EXIF data, as scanner
+    // software that writes no JFIF header does; nothing when it states none there. Reads at most the first
+    // segments of the file.
+    static std::optional<std::pair<double, double>> exifResolution(const QByteArray &data);
 
     // The image scaled so that its longer side is the given length (halves rounded away from zero, at least
     // 1 pixel); unchanged when it is no longer than that.

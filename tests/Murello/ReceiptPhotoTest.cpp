@@ -314,6 +314,20 @@ TEST(ReceiptPhotoTest, AReceiptLaidAskewOnTheScannerGivesWhatItGivesCropped)
     EXPECT_EQ(reading.sellerName->value, u"Marktkauf Lehr"_qs);
 }
 
+TEST(ReceiptPhotoTest, AShortReceiptStatingItsResolutionInItsExifDataIsReadAsAStrip)
+{
+    // The cropped scan states its 300 dpi in its EXIF data alone. Taken for a page of unknown size, it was read
+    // with the page analysis, which ran the barcode into the lines under it: the shop's VAT ID and the time of
+    // day were lost, and the gross column of the tax table.
+    const ReceiptReading reading = readPhoto("lidl_02032020_02_00716.jpg");
+    ASSERT_TRUE(reading.sellerVATID.has_value());
+    EXPECT_EQ(reading.sellerVATID->value, u"DE814689550"_qs);
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("7.16"));
+    EXPECT_EQ(reading.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.07"), dec("6.69"), dec("0.47") } }));
+    EXPECT_TRUE(reading.amounts->isConsistent);
+}
+
 TEST(ReceiptPhotoTest, AShortReceiptScannedAskewAndCroppedIsLevelledAndReadAsAStrip)
 {
     // A short receipt laid 3° askew, cropped by the scanner's software with wedges of white at its corners,

@@ -12,6 +12,7 @@
 #include <qrencode.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,51 @@ QByteArray jpegWithOrientation(const QImage &image, quint16 orientation)
     segment += char(length & 0xff);
     segment += exif;
     return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+// The image as a JPEG whose EXIF data states its resolution (a rational and its unit, in the byte order given),
+// as scanner software writes it; without the JFIF header Qt writes, unless kept.
+QByteArray jpegWithExifResolution(
+    const QImage &image, bool bigEndian, quint32 numerator, std::optional<quint16> unit, bool keepHeader = false)
+{
+    QByteArray tiff;
+    const auto put = [&tiff, bigEndian](quint32 value, int width) {
+        for (int i = 0; i < width; ++i)
+            tiff += char((value >> (8 * (bigEndian ? width - 1 - i : i))) & 0xff);
+    };
+    tiff += bigEndian ? "MM" : "II";
+    put(42, 2);
+    put(8, 4);
+    const quint32 entries = unit ? 3 : 2;
+    const quint32 values = 8 + 2 + entries * 12 + 4;
+    put(entries, 2);
+    for (const quint32 tag : { 0x011Au, 0x011Bu }) {
+        put(tag, 2);
+        put(5, 2);
+        put(1, 4);
+        put(values + (tag == 0x011A ? 0 : 8), 4);
+    }
+    if (unit) {
+        put(0x0128, 2);
+        put(3, 2);
+        put(1, 4);
+        put(*unit, 2);
+        put(0, 2);
+    }
+    put(0, 4);
+    for (int i = 0; i < 2; ++i) {
+        put(numerator, 4);
+        put(1, 4);
+    }
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xff\xe1", 2);
+    segment += char((body.size() + 2) >> 8);
+    segment += char((body.size() + 2) & 0xff);
+    segment += body;
+    const QByteArray jpeg = encoded(image, "JPEG");
+    // Qt's JFIF header follows the start of the image.
+    const qsizetype header = 4 + ((qsizetype(uchar(jpeg[4])) << 8) | uchar(jpeg[5]));
+    return keepHeader ? jpeg.left(header) + segment + jpeg.mid(header) : jpeg.left(2) + segment + jpeg.mid(header);
 }
 
 heif_error writeToByteArray(heif_context *, const void *data, size_t size, void *userdata)
@@ -448,4 +494,49 @@ TEST(ImageReadingTest, AShortReceiptWiderThanTallKeepsItsColumnOfPrices)
         // Each word once: what the page analysis read is not read again.
         EXPECT_EQ(words.count(u"Paderborn"_qs), 2) << stated << ": " << words.join(u' ').toStdString();
     }
+}
+
+TEST(ImageLoadingTest, AJpegStatingItsResolutionInItsExifDataAloneKeepsIt)
+{
+    // Scanner software may write the resolution into the EXIF data and no JFIF header, as the receipts scanned
+    // at 300 dpi come; Qt reads the JFIF header alone. Without the resolution, a short receipt was taken for a
+    // page of unknown size and read with the page analysis, which lost the gross column of its tax table.
+    QImage scan = orientationProbe();
+    const double inch = 1 / 0.0254;
+    const struct
+    {
+        bool bigEndian;
+        quint32 numerator;
+        std::optional<quint16> unit;
+        double dotsPerMeter;
+    } cases[] = { { true, 300, 2, 300 * inch }, { false, 300, 2, 300 * inch }, { false, 118, 3, 11800 },
+        { true, 200, std::nullopt, 200 * inch }, { false, 300, 1, 0 } };
+    const int unstated = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
+    for (const auto &c : cases) {
+        const QByteArray jpeg = jpegWithExifResolution(scan, c.bigEndian, c.numerator, c.unit);
+        const auto image = ImageLoader::load(jpeg, 4096);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_NEAR(image->dotsPerMeterX(), c.dotsPerMeter ? c.dotsPerMeter : unstated, 1) << c.numerator;
+        EXPECT_NEAR(image->dotsPerMeterY(), c.dotsPerMeter ? c.dotsPerMeter : unstated, 1) << c.numerator;
+        // Decoded reduced, the image states the resolution of its pixels.
+        if (c.dotsPerMeter) {
+            EXPECT_NEAR(ImageLoader::load(jpeg, 200)->dotsPerMeterX(), c.dotsPerMeter / 2, 40) << c.numerator;
+        }
+        // Cut short anywhere in its EXIF data, the file states nothing there.
+        const qsizetype exifEnd = 4 + ((qsizetype(uchar(jpeg[4])) << 8) | uchar(jpeg[5]));
+        for (qsizetype cut = 4; cut < exifEnd; cut += 3)
+            EXPECT_FALSE(ImageLoader::exifResolution(jpeg.left(cut)).has_value()) << cut;
+    }
+    // A resolution the JFIF header states stands.
+    scan.setDotsPerMeterX(7874);
+    scan.setDotsPerMeterY(7874);
+    const auto stated = ImageLoader::load(jpegWithExifResolution(scan, true, 300, 2, true), 4096);
+    ASSERT_TRUE(stated.has_value());
+    EXPECT_NEAR(stated->dotsPerMeterX(), 7874, 1);
+
+    QFile receipt(QStringLiteral(MURELLO_FIXTURES_DIR "/receipts/lidl_02032020_02_00716.jpg"));
+    ASSERT_TRUE(receipt.open(QIODevice::ReadOnly));
+    const auto real = ImageLoader::load(receipt.readAll(), 4096);
+    ASSERT_TRUE(real.has_value());
+    EXPECT_NEAR(real->dotsPerMeterX(), 300 * inch, 1);
 }
