@@ -171,7 +171,7 @@ std::optional<std::pair<double, double>> ImageLoader::exifResolution(const QByte
             const std::optional<double> down = tiffRational(tiff, qsizetype(*directory), 0x011B);
             if (!across || !down)
                 return std::nullopt;
-            // Inches unless the unit says centimetres; no unit at all states no resolution.
+            // Inches unless the unit says centimetres; a unit of none states the pixels' aspect alone.
             quint32 unit = 2;
             if (const auto entry = tiffEntry(tiff, qsizetype(*directory), 0x0128); entry && entry->first == 3)
                 unit = tiff.read(entry->second, 2).value_or(0);
