@@ -579,6 +579,9 @@ struct PageWords
 };
 
 
+// The least confidence of a line read in the print the page analysis left out.
+constexpr float leftOutLeastConfidence = 0.5f;
+
 // The print the page analysis left out: the dark of the page outside every word read, in bands of rows as tall
 // as its characters, within the box they span; nothing when fewer than three such bands remain. The page
 // analysis may drop a whole column, the prices of a short receipt standing far right of their names, as if
@@ -641,7 +644,7 @@ std::optional<QRect> printLeftOut(const QImage &gray, const QList<ReadWord> &wor
 }
 
 // Words read in the print the page analysis left out, as a block of its own; those that overlap a word read
-// before are left to it.
+// before are left to it, and lines read unsure are taken for the grain or the shadow of a photo's ground.
 void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double dotsPerInch, QList<ReadWord> &words,
     const Deadline &deadline)
 {
@@ -658,7 +661,7 @@ void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double d
     for (const ReadWord &word : found) {
         const bool overlaps = std::any_of(
             words.cbegin(), words.cend(), [&word](const ReadWord &held) { return held.box.intersects(word.box); });
-        if (!overlaps && !word.text.trimmed().isEmpty())
+        if (!overlaps && !word.text.trimmed().isEmpty() && word.confidence >= leftOutLeastConfidence)
             words.append(word);
     }
 }
