@@ -671,14 +671,13 @@ void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double d
 // states, the column's width tells on a page at least as tall as wide: a cropped scan of a short receipt, or
 // one levelled from lying askew with wedges of white beside it, is no longer than a strip but still as narrow
 // as one; a page wider than tall may hold such a receipt lying sideways, whose lines only the page analysis
-// finds running down it, unless the page is itself no wider than a till roll: a cropped receipt shorter than
-// its roll is wide, whose column of prices far right of their names the page analysis drops. All but the
-// outermost specks of dark count.
+// finds running down it (a short receipt upright on such a page keeps its prices through the second look at
+// the print the page analysis left out). All but the outermost specks of dark count.
 bool printsInTillRollColumn(const QImage &gray, double dotsPerInch, bool resolutionStated)
 {
     const int width = gray.width();
     const double widest = widestTillRollMillimetres / 25.4 * dotsPerInch;
-    const bool narrowPage = resolutionStated && (gray.height() >= width || width <= widest);
+    const bool narrowPage = resolutionStated && gray.height() >= width;
     if ((!narrowPage && width < 1.5 * widest) || gray.height() < 1)
         return false;
     std::vector<int64_t> columns(size_t(width), 0);

@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -454,17 +455,18 @@ TEST(ImageReadingTest, ReadsAnImageFileIntoOnePage)
 TEST(ImageReadingTest, AShortReceiptWiderThanTallKeepsItsColumnOfPrices)
 {
     // A receipt shorter than its roll is wide, cropped, with its prices far right of their names: read with the
-    // page analysis, the whole column of prices was dropped. Saved at the 203 dpi of a till's printer, it is
-    // read as the strip it is; saved without a resolution, as a phone's software may, the print the page
-    // analysis left out is read on its own.
+    // page analysis, the whole column of prices was dropped. The print the page analysis left out is read on
+    // its own, whether the file states its resolution, the 203 dpi of a till's printer, or none, as a phone's
+    // software may write it. Laid sideways, a receipt a little longer than its roll is wide is still read by
+    // the page analysis, which alone finds its lines running down the page.
     const QList<std::pair<QString, QString>> lines { { u"OBI Markt Paderborn"_qs, {} },
         { u"Frankfurter Weg 20"_qs, {} }, { u"33106 Paderborn"_qs, {} }, { {}, {} },
         { u"Schrauben 4x40 100St"_qs, u"3,99"_qs }, { u"Dübel 6mm 50St"_qs, u"2,49"_qs },
         { u"Abdeckfolie 4x5m"_qs, u"4,95"_qs }, { {}, {} }, { u"Summe EUR"_qs, u"11,43"_qs },
         { u"EC-Cash"_qs, u"11,43"_qs }, { {}, {} }, { u"Netto 1 19%"_qs, u"9,61"_qs },
         { u"MwSt 1 19%"_qs, u"1,82"_qs }, { {}, {} }, { u"12.05.20 10:17 K003 B0456"_qs, {} } };
-    // 72 mm wide, as the roll's print is, and 62 mm long.
-    const double width = 204, height = 176;
+    // 72 mm wide, as the roll's print is, and 62 mm long; the longer one 85 mm.
+    const double width = 204, height = 176, longer = 241;
     QList<PlacedText> texts;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const double baseline = 18 + 10.3 * double(i);
@@ -476,8 +478,18 @@ TEST(ImageReadingTest, AShortReceiptWiderThanTallKeepsItsColumnOfPrices)
     }
     const QImage rendered = PDFDocument::open(textPDF(texts, 1, width, height))->renderPage(0, 576).value();
     ASSERT_LT(rendered.height(), rendered.width());
-    for (const bool stated : { true, false }) {
-        QImage receipt = rendered;
+    const QImage sideways = PDFDocument::open(textPDF(texts, 1, width, longer))
+                                ->renderPage(0, 683)
+                                .value()
+                                .transformed(QTransform().rotate(90));
+    ASSERT_LT(sideways.height(), sideways.width());
+    const struct
+    {
+        QImage image;
+        bool stated;
+    } cases[] = { { rendered, true }, { rendered, false }, { sideways, true } };
+    for (const auto &[image, stated] : cases) {
+        QImage receipt = image;
         receipt.setDotsPerMeterX(stated ? 7992 : QImage().dotsPerMeterX());
         receipt.setDotsPerMeterY(stated ? 7992 : QImage().dotsPerMeterY());
         const auto read = readImage(encoded(receipt, "PNG"), recognitionContext());
