@@ -185,6 +185,12 @@ std::optional<std::pair<double, double>> ImageLoader::exifResolution(const QByte
     return std::nullopt;
 }
 
+int ImageLoader::unstatedDotsPerMeter()
+{
+    static const int unstated = QImage(1, 1, QImage::Format_Grayscale8).dotsPerMeterX();
+    return unstated;
+}
+
 bool ImageLoader::isHEIF(const QByteArray &data)
 {
     if (data.size() < 12)
@@ -237,7 +243,7 @@ std::optional<QImage> ImageLoader::load(const QByteArray &data, int maximumSide)
         return std::nullopt;
     // Qt reads a JPEG's resolution from its JFIF header alone; scanner software may state it in the EXIF data
     // only. Sizes beyond reason state nothing.
-    if (format == "jpeg" && image.dotsPerMeterX() == QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX()) {
+    if (format == "jpeg" && image.dotsPerMeterX() == unstatedDotsPerMeter()) {
         if (const auto stated = exifResolution(data);
             stated && stated->first >= 1 && stated->first <= 1e6 && stated->second >= 1 && stated->second <= 1e6) {
             image.setDotsPerMeterX(int(std::lround(stated->first)));

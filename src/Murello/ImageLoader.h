@@ -24,6 +24,10 @@ public:
     // The size the file states for its image, before any decoding; nothing when no decoder knows the data.
     static std::optional<QSize> statedSize(const QByteArray &data);
     static bool isHEIF(const QByteArray &data);
+    // What Qt gives an image whose file states no resolution: the screen's, or 100 dpi in a process without one,
+    // as the reader helper is. That is no resolution of the scan's; a file that states exactly this is taken
+    // for one that states none.
+    static int unstatedDotsPerMeter();
     // The resolution in dots per metre (across, down) that a JPEG states in its EXIF data, as scanner
     // software that writes no JFIF header does; nothing when it states none there. Reads at most the first
     // segments of the file.

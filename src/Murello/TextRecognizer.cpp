@@ -3,6 +3,7 @@
 
 #include "Murello/DateLines.h"
 #include "Murello/HeadLines.h"
+#include "Murello/ImageLoader.h"
 #include "Murello/PagePreparation.h"
 #include "Murello/PrintReadTwice.h"
 
@@ -41,14 +42,6 @@ constexpr double columnSpeckShare = 0.01;
 constexpr double assumedDotsPerInch = 300;
 constexpr double leastStatedDotsPerInch = 100;
 
-// What Qt gives an image whose file states no resolution: the screen's, or 100 dpi in a process without one,
-// as the reader helper is. That is no resolution of the scan's; a file that states exactly this is taken for
-// one that states none.
-int unstatedDotsPerMeter()
-{
-    static const int unstated = QImage(1, 1, QImage::Format_Grayscale8).dotsPerMeterX();
-    return unstated;
-}
 // The height in pixels of the print's characters above which the page is read reduced to it, and the least
 // reduction (a page whose characters stand so tall holds little text).
 constexpr double tallestReadPrint = 22;
@@ -869,7 +862,7 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
     }
     const double statedDotsPerInch = image.dotsPerMeterX() * 0.0254;
     const bool resolutionStated
-        = image.dotsPerMeterX() != unstatedDotsPerMeter() && statedDotsPerInch >= leastStatedDotsPerInch;
+        = image.dotsPerMeterX() != ImageLoader::unstatedDotsPerMeter() && statedDotsPerInch >= leastStatedDotsPerInch;
     const double dotsPerInch = resolutionStated ? statedDotsPerInch : assumedDotsPerInch;
     if (recognizeText) {
         PageWords read = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
