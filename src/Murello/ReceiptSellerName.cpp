@@ -115,7 +115,10 @@ bool isAddressLine(const TextSegment &segment)
 // and town, with its house number at its end: words ending in a number, over the line of a postal code.
 bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
 {
-    static const MurelloRegex numbered { u"^\\p{L}[\\p{L}.\\- ]*\\p{L}\\.?\\s+\\d{1,4}(?:\\s?[a-z])?(?:\\s?-\\s?\\d{1,4})?$"_qs };
+    // A shopping centre's or a building's name may stand before the street ("Pader-Center, Am Hoppenhof 33").
+    static const MurelloRegex numbered {
+        u"^(?:[^,]{2,40},\\s*)?\\p{L}[\\p{L}.\\- ]*\\p{L}\\.?\\s+\\d{1,4}(?:\\s?[a-z])?(?:\\s?-\\s?\\d{1,4})?$"_qs
+    };
     if (!numbered.isMatchedIn(segment.text.trimmed()))
         return false;
     const QList<TextSegment> below = analyzer.layout().segmentsBelow(segment, 1);
@@ -621,40 +624,84 @@ struct ShopLine
     const TextSegment *segment = nullptr;
 };
 
+// A line of letters that may name the shop, faint as a logo's print may be.
+bool usableForShopName(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+{
+    const SegmentValues &values = analyzer.values().value(segment.id);
+    return segment.confidence >= leastNameConfidence && isMostlyLetters(segment.text) && values.amounts.isEmpty()
+        && values.dates.isEmpty() && !isAddressLine(segment) && !analyzer.recipientSegments().contains(segment.id);
+}
+
+// The name printed in the same type right above a line that names a kind of business ("DELPHIN" over
+// "APOTHEKE"), over a row of marks alone if need be; none when it names a kind of business itself.
+std::optional<QString> nameOverShopLine(const ReceiptAnalyzer &analyzer, const TextSegment &shop)
+{
+    const TextLayout &layout = analyzer.layout();
+    // Rows of a logo's marks alone ("_") stand between; the next row with letters is the one above.
+    QList<TextSegment> over;
+    for (int64_t up = shop.row - 1; up >= 0 && up >= shop.row - 2 && over.isEmpty(); --up) {
+        over = layout.segmentsInRow(up);
+        const bool letters = std::any_of(
+            over.cbegin(), over.cend(), [](const TextSegment &segment) { return letterCount(segment.text) >= 2; });
+        if (!letters)
+            over.clear();
+    }
+    if (over.size() == 1 && over.first().page == shop.page && usableForShopName(analyzer, over.first())
+        && std::abs(over.first().height - shop.height) <= 0.35 * shop.height
+        && over.first().box.maxX() > shop.box.minX() && over.first().box.minX() < shop.box.maxX()
+        && !namesABusiness(over.first())) {
+        const QString first = withoutStrayPieces(over.first().text);
+        if (letterCount(first) >= 3)
+            return first;
+    }
+    return std::nullopt;
+}
+
+// A line that names a kind of business and no one ("Drogeriemarkt", "Tierfachmarkt Paderborn"): each of its
+// words says the kind or the town of the address below it.
+bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
+{
+    if (!namesABusiness(line) || Lexicon::regex(Pattern::legalForm).isMatchedIn(line.text))
+        return false;
+    QString below;
+    for (const TextSegment &address : analyzer.layout().segmentsBelow(line, 3))
+        below += u' ' + fold(address.text);
+    for (const QString &word : fold(withoutStrayPieces(line.text)).split(u' ', Qt::SkipEmptyParts)) {
+        if (letterCount(word) >= 3 && !Lexicon::regex(Pattern::businessKind).isMatchedIn(word) && !below.contains(word))
+            return false;
+    }
+    return true;
+}
+
+// A line that names the branch ("Filiale Paderborn-Schloß Neuhaus", "Zweigniederlassung West") says where the
+// shop is, as its address does, not who it is.
+bool namesTheBranch(const TextSegment &line)
+{
+    static const MurelloRegex branchLabel { u"^(?:filiale|fil\\.|zweigniederlassung|niederlassung|geschaftsstelle)(?![\\p{L}])"_qs };
+    return branchLabel.isMatchedIn(fold(line.text).trimmed());
+}
+
+// A line that introduces the owner ("Inh. Ahmet Yilmaz", "Inhaberin: ..."): the shop's name stands above it.
+bool namesTheOwner(const TextSegment &line)
+{
+    static const MurelloRegex ownerLabel { u"^inh(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
+    return ownerLabel.isMatchedIn(fold(line.text));
+}
+
 // Within three rows above a name line, the line that names a kind of business, faint as a logo's print may
 // be, with a name printed in the same type right above it joined in front ("DELPHIN" over "APOTHEKE"), over
 // a row of marks alone if need be.
 std::optional<ShopLine> shopLineAbove(const ReceiptAnalyzer &analyzer, const TextSegment &name)
 {
     const TextLayout &layout = analyzer.layout();
-    const auto usable = [&analyzer](const TextSegment &segment) {
-        const SegmentValues &values = analyzer.values().value(segment.id);
-        return segment.confidence >= leastNameConfidence && isMostlyLetters(segment.text) && values.amounts.isEmpty()
-            && values.dates.isEmpty() && !isAddressLine(segment) && !analyzer.recipientSegments().contains(segment.id);
-    };
     for (int64_t r = name.row - 1; r >= 0 && r >= name.row - 3; --r) {
         for (const TextSegment &candidate : layout.segmentsInRow(r)) {
-            if (candidate.page != name.page || !usable(candidate) || !namesABusiness(candidate))
+            if (candidate.page != name.page || !usableForShopName(analyzer, candidate) || !namesABusiness(candidate))
                 continue;
             const TextSegment &shop = layout.segments[candidate.id];
             QString text = withoutStrayPieces(shop.text);
-            // Rows of a logo's marks alone ("_") stand between; the next row with letters is the one above.
-            QList<TextSegment> over;
-            for (int64_t up = r - 1; up >= 0 && up >= r - 2 && over.isEmpty(); --up) {
-                over = layout.segmentsInRow(up);
-                const bool letters = std::any_of(
-                    over.cbegin(), over.cend(), [](const TextSegment &segment) { return letterCount(segment.text) >= 2; });
-                if (!letters)
-                    over.clear();
-            }
-            if (over.size() == 1 && over.first().page == shop.page && usable(over.first())
-                && std::abs(over.first().height - shop.height) <= 0.35 * shop.height
-                && over.first().box.maxX() > shop.box.minX() && over.first().box.minX() < shop.box.maxX()
-                && !namesABusiness(over.first())) {
-                const QString first = withoutStrayPieces(over.first().text);
-                if (letterCount(first) >= 3)
-                    text = first + u' ' + text;
-            }
+            if (const std::optional<QString> first = nameOverShopLine(analyzer, shop))
+                text = *first + u' ' + text;
             return ShopLine { text, &shop };
         }
     }
@@ -691,6 +738,32 @@ template <typename Accept> void repeatedNameCandidates(const ReceiptAnalyzer &an
     }
 }
 
+// The line right above one, in its column and at most a line and a half above it, across one empty row.
+const TextSegment *lineRightAbove(const ReceiptAnalyzer &analyzer, const TextSegment &below)
+{
+    const TextLayout &layout = analyzer.layout();
+    const double line = std::max(below.height, analyzer.medianHeight());
+    const TextSegment *above = nullptr;
+    for (int64_t r = below.row - 1; r >= 0 && r >= below.row - 2; --r) {
+        for (const TextSegment &candidate : layout.segmentsInRow(r)) {
+            if (candidate.page == below.page && candidate.box.maxX() > below.box.minX()
+                && candidate.box.minX() < below.box.maxX() && below.box.minY() - candidate.box.maxY() < 1.5 * line)
+                above = &layout.segments[candidate.id];
+        }
+        if (above)
+            break;
+    }
+    return above;
+}
+
+// A line read as words, with no amount or date, outside the recipient's block.
+bool readsAsNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+{
+    const SegmentValues &values = analyzer.values().value(segment.id);
+    return isReadable(segment) && readsAsName(segment) && values.amounts.isEmpty() && values.dates.isEmpty()
+        && !analyzer.recipientSegments().contains(segment.id);
+}
+
 // The line right above the first address of the first page's upper half (a street with its number, a postal
 // code with its town): a till receipt prints its shop's name there, under any logo or slogan.
 template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, const Accept &accept)
@@ -706,29 +779,35 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
         const TextSegment *current = &segment;
         // Up over the address's other lines (a street above its town) to the first line that is none.
         for (int step = 0; step < 3; ++step) {
-            const double line = std::max(current->height, analyzer.medianHeight());
-            const std::pair<double, double> interval { current->box.minX(), current->box.maxX() };
-            const TextSegment *above = nullptr;
-            for (int64_t r = current->row - 1; r >= 0 && r >= current->row - 2; --r) {
-                for (const TextSegment &candidate : layout.segmentsInRow(r)) {
-                    if (candidate.page == current->page && candidate.box.maxX() > interval.first
-                        && candidate.box.minX() < interval.second
-                        && current->box.minY() - candidate.box.maxY() < 1.5 * line)
-                        above = &layout.segments[candidate.id];
-                }
-                if (above)
-                    break;
-            }
+            const TextSegment *above = lineRightAbove(analyzer, *current);
             if (!above)
                 return;
-            if (isAddressLine(*above) || isStreetOverTown(analyzer, *above)) {
+            if (isAddressLine(*above) || isStreetOverTown(analyzer, *above) || namesTheBranch(*above)) {
                 current = above;
                 continue;
             }
-            const SegmentValues &values = analyzer.values().value(above->id);
-            if (!isReadable(*above) || !readsAsName(*above) || !values.amounts.isEmpty() || !values.dates.isEmpty()
-                || analyzer.recipientSegments().contains(above->id))
+            if (!readsAsNameLine(analyzer, *above))
                 return;
+            // The owner's line says whose the shop is ("Inh. Ahmet Yilmaz"): the shop's name stands above it.
+            if (namesTheOwner(*above)) {
+                if (const TextSegment *shop = lineRightAbove(analyzer, *above);
+                    shop && !isAddressLine(*shop) && readsAsNameLine(analyzer, *shop)) {
+                    accept(nameLineText(analyzer, *shop), 46 * factorOf(*shop), segmentEvidence(*shop),
+                        NameGround::PlaceOverAddress);
+                    accept(nameLineText(analyzer, *above), 30 * factorOf(*above), segmentEvidence(*above),
+                        NameGround::PlaceOverAddress);
+                    return;
+                }
+            }
+            // A line that says the shop's kind and no one's name, under the name in the same type, is the rest
+            // of that name ("Müller" over "Drogeriemarkt").
+            if (namesItsKindAlone(analyzer, *above)) {
+                if (const std::optional<QString> name = nameOverShopLine(analyzer, *above)) {
+                    accept(*name + u' ' + withoutStrayPieces(above->text), 46 * factorOf(*above),
+                        segmentEvidence(*above), NameGround::PlaceOverAddress);
+                    return;
+                }
+            }
             // A name that says no kind of business, under one that does, is the owner's under the shop's
             // ("Delphin Apotheke" over "Alina Schunk"): the shop is the seller.
             if (const std::optional<ShopLine> shop = shopLineAbove(analyzer, *above); shop && !namesABusiness(*above)) {

@@ -288,6 +288,24 @@ PartyAnalysis receiptParty(const QStringList &lines, const QStringList &noiseLin
     return analyzer.analyzeParty();
 }
 
+// A receipt's lines read with confidence, and the seller they must give.
+struct SellerCase
+{
+    const char *what;
+    QStringList lines;
+    QString seller;
+};
+
+// Each case's lines with the lines of a body after them.
+void expectSellers(const QList<SellerCase> &cases, const QStringList &body = {})
+{
+    for (const SellerCase &c : cases) {
+        const PartyAnalysis party = receiptParty(c.lines + body, {});
+        ASSERT_TRUE(party.sellerName.has_value()) << c.what;
+        EXPECT_EQ(party.sellerName->value, c.seller) << c.what;
+    }
+}
+
 // A page as the recogniser read it, kept in fixtures/readings: a first line with the page's aspect ratio, a line
 // with the paper found on it where that is not the whole page, then a word a line (text, left, top, width,
 // height, confidence, line number), tab-separated.
@@ -369,13 +387,7 @@ TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOr
 TEST(SellerPartyTest, ANameReadLetterSpacedOrBrokenIsWrittenAsTheShopPrintsIt)
 {
     // Lines as the recogniser read them from real receipts (softmatic/vision-data, 2D/Receipts, CC-BY-4.0).
-    struct Case
-    {
-        const char *what;
-        QStringList lines;
-        QString seller;
-    };
-    const QList<Case> cases {
+    expectSellers({
         { "a letter-spaced name, set apart into segments",
             { u"Respekt, wer's selber macht."_qs, u"toom      Baumarkt      GmbH"_qs, u"Grüner Weg 41"_qs,
                 u"33098 Paderborn"_qs, u"SUMME EUR  48,77"_qs },
@@ -395,12 +407,7 @@ TEST(SellerPartyTest, ANameReadLetterSpacedOrBrokenIsWrittenAsTheShopPrintsIt)
         { "another company's domain leaves the name alone",
             { u"real GmbH"_qs, u"Husener Str. 121"_qs, u"33100 Paderborn"_qs, u"Services www.ingenico.de"_qs },
             u"real GmbH"_qs },
-    };
-    for (const Case &c : cases) {
-        const PartyAnalysis party = receiptParty(c.lines, {});
-        ASSERT_TRUE(party.sellerName.has_value()) << c.what;
-        EXPECT_EQ(party.sellerName->value, c.seller) << c.what;
-    }
+    });
 }
 
 // A name's first word in small letters alone ("toom") is boxed at their height, well below the capitals of the
@@ -548,6 +555,37 @@ TEST(SellerPartyTest, TheShopIsNamedOverItsOwnerAndByTheNameItRepeatsOverALegalN
         ASSERT_TRUE(party.sellerName.has_value()) << c.what;
         EXPECT_EQ(party.sellerName->value, c.seller) << c.what;
     }
+}
+
+TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrTheKindOfShopIsNoName)
+{
+    // Heads as tills print them: the line right above the address is not the shop's name in each of them.
+    expectSellers(
+        {
+            { "a thank-you under the name",
+                { u"ALDI SÜD"_qs, u"dankt für Ihren Einkauf"_qs, u"Detmolder Str. 85"_qs, u"33100 Paderborn"_qs },
+                u"ALDI SÜD"_qs },
+            { "the owner under the shop's name",
+                { u"Burger Treff"_qs, u"Inh. Ahmet Yilmaz"_qs, u"Marienplatz 2"_qs, u"33098 Paderborn"_qs },
+                u"Burger Treff"_qs },
+            { "the owner with no shop's name above",
+                { u"Inhaber: Murat Demir"_qs, u"Bahnhofstr. 1"_qs, u"33102 Paderborn"_qs }, u"Murat Demir"_qs },
+            { "the branch under the chain's name",
+                { u"Kaufland"_qs, u"Filiale Paderborn-Schloß Neuhaus"_qs, u"Bielefelder Str. 40"_qs,
+                    u"33104 Paderborn"_qs },
+                u"Kaufland"_qs },
+            { "the kind of shop under its name",
+                { u"Müller"_qs, u"Drogeriemarkt"_qs, u"Westernstraße 31"_qs, u"33098 Paderborn"_qs },
+                u"Müller Drogeriemarkt"_qs },
+            { "the kind and the town under the name, over a street after a centre's name",
+                { u"Fressnapf"_qs, u"Tierfachmarkt Paderborn"_qs, u"Pader-Center, Am Hoppenhof 33"_qs,
+                    u"33104 Paderborn"_qs },
+                u"Fressnapf Tierfachmarkt Paderborn"_qs },
+            { "a kind of shop with a name of its own stays itself",
+                { u"Backstube"_qs, u"Bäckerei Krume"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs },
+                u"Bäckerei Krume"_qs },
+        },
+        { QString(), u"Summe EUR  12,70"_qs });
 }
 
 TEST(SellerPartyTest, ALogoReadWithoutConfidenceAtTheHeadIsNoNameForItsSizeAlone)
