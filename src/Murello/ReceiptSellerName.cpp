@@ -677,7 +677,9 @@ bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 // shop is, as its address does, not who it is.
 bool namesTheBranch(const TextSegment &line)
 {
-    static const MurelloRegex branchLabel { u"^(?:filiale|fil\\.|zweigniederlassung|niederlassung|geschaftsstelle)(?![\\p{L}])"_qs };
+    static const MurelloRegex branchLabel {
+        u"^(?:filiale|fil\\.|zweigniederlassung|niederlassung|geschaftsstelle)(?![\\p{L}])"_qs
+    };
     return branchLabel.isMatchedIn(fold(line.text).trimmed());
 }
 
@@ -811,6 +813,14 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             // A name that says no kind of business, under one that does, is the owner's under the shop's
             // ("Delphin Apotheke" over "Alina Schunk"): the shop is the seller.
             if (const std::optional<ShopLine> shop = shopLineAbove(analyzer, *above); shop && !namesABusiness(*above)) {
+                // A kind of business alone right over a name begins that name ("Restaurant" over "Zur Linde").
+                const bool kindAlone = shop->name == withoutStrayPieces(shop->segment->text)
+                    && namesItsKindAlone(analyzer, *shop->segment);
+                if (kindAlone && lineRightAbove(analyzer, *above) == shop->segment) {
+                    accept(shop->name + u' ' + nameLineText(analyzer, *above), 46 * factorOf(*above),
+                        segmentEvidence(*above), NameGround::PlaceOverAddress);
+                    return;
+                }
                 accept(shop->name, 46 * factorOf(*shop->segment), segmentEvidence(*shop->segment),
                     NameGround::PlaceOverAddress);
                 accept(nameLineText(analyzer, *above), 30 * factorOf(*above), segmentEvidence(*above),
