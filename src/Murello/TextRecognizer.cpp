@@ -229,6 +229,15 @@ struct ReadLine
     bool isSure() const { return confidence >= sureLineConfidence && letters >= 4; }
 };
 
+// The number a line read after these words takes: one past the highest of theirs.
+int64_t lineAfter(const QList<ReadWord> &words)
+{
+    int64_t next = 0;
+    for (const ReadWord &word : words)
+        next = std::max(next, word.line + 1);
+    return next;
+}
+
 QHash<int64_t, ReadLine> linesOf(const QList<ReadWord> &words)
 {
     QHash<int64_t, ReadLine> lines;
@@ -284,7 +293,7 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     }
     if (!sure)
         return;
-    int64_t nextLine = lines.isEmpty() ? 0 : *std::max_element(lines.keyBegin(), lines.keyEnd()) + 1;
+    int64_t nextLine = lineAfter(words);
     QList<ReadWord> head;
     QList<QRect> reread;
     for (const QRect &band : HeadLines::tallBands(gray, int(headBottom), lineHeight)) {
@@ -647,10 +656,7 @@ void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double d
     api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     if (!recognizeImage(api, page.image.copy(*region), deadline, dotsPerInch))
         return;
-    int64_t nextLine = 0;
-    for (const ReadWord &word : words)
-        nextLine = std::max(nextLine, word.line + 1);
-    const QList<ReadWord> found = readResults(api, region->topLeft(), 1, nextLine);
+    const QList<ReadWord> found = readResults(api, region->topLeft(), 1, lineAfter(words));
     for (const ReadWord &word : found) {
         const bool overlaps = std::any_of(
             words.cbegin(), words.cend(), [&word](const ReadWord &held) { return held.box.intersects(word.box); });

@@ -521,40 +521,28 @@ TEST(SellerPartyTest, ANameReadAmissTakesTheSpellingTheReceiptPrintsAgain)
 TEST(SellerPartyTest, TheShopIsNamedOverItsOwnerAndByTheNameItRepeatsOverALegalNamePrintedOnce)
 {
     // Lines as the recogniser read them from real receipts (softmatic/vision-data, 2D/Receipts, CC-BY-4.0).
-    struct Case
-    {
-        const char *what;
-        QStringList lines;
-        QStringList noise;
-        QString seller;
-    };
-    const QList<Case> cases {
+    expectSellers({
         { "a pharmacy's owner under its faint logo",
             { u"Y 7 DELPHIN"_qs, u"_"_qs, u"y~ APOTHEKE"_qs, u": PADERBORN"_qs, u"Alina Schunk"_qs,
                 u"Detmolder Straße 8"_qs, u"33102 Paderborn"_qs, u"Tel.: 05251/56877"_qs, u"Summe EUR  19,90"_qs },
-            {}, u"DELPHIN APOTHEKE"_qs },
+            u"DELPHIN APOTHEKE"_qs },
         { "a person's name with no shop above it is the seller",
-            { u"Alina Schunk"_qs, u"Detmolder Straße 8"_qs, u"33102 Paderborn"_qs, u"Summe EUR  19,90"_qs }, {},
+            { u"Alina Schunk"_qs, u"Detmolder Straße 8"_qs, u"33102 Paderborn"_qs, u"Summe EUR  19,90"_qs },
             u"Alina Schunk"_qs },
         { "a shop whose name says its kind stays itself",
             { u"Backstube"_qs, u"Bäckerei Krume"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs,
                 u"Summe EUR  4,10"_qs },
-            {}, u"Bäckerei Krume"_qs },
+            u"Bäckerei Krume"_qs },
         { "a brand printed again below over the legal name under it",
             { u"MEDIA MARKT"_qs, u"TV-Hifi-Elektro GmbH Paderborn"_qs, u"Pohlweg 110"_qs, u"33100 PADERBORN"_qs,
                 u"Total EUR  39,00"_qs, u"MEDIA MARKT"_qs, u"PADERBORN"_qs, u"Datum: 14.05.2020"_qs,
                 u"Entdecken Sie den Media Markt Club &"_qs, u"MediaMarkt Service"_qs },
-            {}, u"MEDIA MARKT"_qs },
+            u"MEDIA MARKT"_qs },
         { "a town repeated in the addresses is no name",
             { u"Krume GmbH"_qs, u"PADERBORN"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs,
                 u"Filiale 33098 Paderborn"_qs, u"Summe EUR  4,10"_qs },
-            {}, u"Krume GmbH"_qs },
-    };
-    for (const Case &c : cases) {
-        const PartyAnalysis party = receiptParty(c.lines, c.noise);
-        ASSERT_TRUE(party.sellerName.has_value()) << c.what;
-        EXPECT_EQ(party.sellerName->value, c.seller) << c.what;
-    }
+            u"Krume GmbH"_qs },
+    });
 }
 
 TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrTheKindOfShopIsNoName)
@@ -584,9 +572,6 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
             { "a kind of shop alone over the rest of its name",
                 { u"Restaurant"_qs, u"Zur Linde"_qs, u"Kamp 5"_qs, u"33098 Paderborn"_qs },
                 u"Restaurant Zur Linde"_qs },
-            { "a kind of shop with a name of its own stays itself",
-                { u"Backstube"_qs, u"Bäckerei Krume"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs },
-                u"Bäckerei Krume"_qs },
         },
         { QString(), u"Summe EUR  12,70"_qs });
 }
