@@ -192,27 +192,33 @@ void addLargestAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandida
 
 // When no total agrees with the VAT table: the printed amounts outside the table that all of its rates' lines
 // add up to, weighed as the last resort is. A till receipt's total line is often the one misread ("laT 36,20"
-// or nothing legible at all), while the table, read cleanly, tells which of the amounts is the total.
+// or nothing legible at all), while the table, read cleanly, tells which of the amounts is the total. Without
+// a table, the tax stated of each rate ("inkl. 19% MwSt 0,72 EUR") tells it the same way: a parking ticket
+// labels its amount "Parkentgelt", and the cash handed over is the largest amount on it.
 void addTableTotals(const QList<AmountCandidate> &candidates, const std::optional<QString> &documentCurrency,
     const ReceiptAnalyzer &analyzer, GrossOptions &found)
 {
-    if (found.input.lines.isEmpty())
-        return;
     QList<Decimal> rates;
-    for (const LineCandidate &line : found.input.lines) {
-        if (!rates.contains(line.rate))
-            rates.append(line.rate);
-    }
-    QList<Decimal> tried;
-    for (const GrossOption &option : found.options)
-        tried.append(option.value);
     // The amounts the table's lines were read from: a row whose rate came out unreadable ("B UE 9,49 0 66
     // 10,15") is still the table's.
     QSet<ReceiptEvidence> inTable;
-    for (const LineCandidate &line : found.input.lines) {
-        for (const ReceiptEvidence &evidence : line.evidence)
-            inTable.insert(evidence);
+    const auto take = [&rates, &inTable](const Decimal &rate, const QList<ReceiptEvidence> &evidence) {
+        if (!rates.contains(rate))
+            rates.append(rate);
+        for (const ReceiptEvidence &part : evidence)
+            inTable.insert(part);
+    };
+    for (const LineCandidate &line : found.input.lines)
+        take(line.rate, line.evidence);
+    if (found.input.lines.isEmpty()) {
+        for (const PartialLine &partial : found.input.partials)
+            take(partial.rate, partial.evidence);
     }
+    if (rates.isEmpty())
+        return;
+    QList<Decimal> tried;
+    for (const GrossOption &option : found.options)
+        tried.append(option.value);
     for (const AmountCandidate &candidate : candidates) {
         const bool fromTable = std::any_of(candidate.evidence.cbegin(), candidate.evidence.cend(),
             [&inTable](const ReceiptEvidence &evidence) { return inTable.contains(evidence); });

@@ -583,6 +583,8 @@ struct PageWords
 
 // The least confidence of a line read in the print the page analysis left out.
 constexpr float leftOutLeastConfidence = 0.5f;
+// A word's box this many times as tall as wide stands on end.
+constexpr double standingWordRatio = 1.5;
 
 // The print the page analysis left out: the dark of the page outside every word read, in bands of rows as tall
 // as its characters, within the box they span; nothing when fewer than three such bands remain. The page
@@ -662,6 +664,66 @@ void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double d
             words.cbegin(), words.cend(), [&word](const ReadWord &held) { return held.box.intersects(word.box); });
         if (!overlaps && !word.text.trimmed().isEmpty() && word.confidence >= leftOutLeastConfidence)
             words.append(word);
+    }
+}
+
+// A word of several characters in a box taller than wide stands on end. Amid lines that run across, it is print
+// the page analysis took for a column of text running down: a short block set apart from the rest, such as the
+// tax amounts at the end of two lines ("=  1,60" over "=  0,62"), read as nonsense letter by letter.
+bool standsOnEnd(const ReadWord &word)
+{
+    return word.text.trimmed().size() >= 2 && word.box.height() >= standingWordRatio * word.box.width();
+}
+
+// The print of the words read standing on end, read again as a block of its own where the page's lines run
+// across. What reads there level and sure takes the place of the lines read inside it; words of other lines
+// read before keep theirs.
+void rereadStanding(tesseract::TessBaseAPI &api, const PreparedPage &page, double dotsPerInch, QList<ReadWord> &words,
+    const Deadline &deadline)
+{
+    const double margin = std::max(1.0, page.textHeight);
+    QList<QRectF> regions;
+    for (const ReadWord &word : std::as_const(words)) {
+        if (!standsOnEnd(word))
+            continue;
+        QRectF region = word.box.adjusted(-margin, -margin, margin, margin);
+        // A region joins those it meets, and they it.
+        for (qsizetype i = regions.size() - 1; i >= 0; --i) {
+            if (regions[i].intersects(region)) {
+                region = region.united(regions[i]);
+                regions.removeAt(i);
+            }
+        }
+        regions.append(region);
+    }
+    for (const QRectF &found : std::as_const(regions)) {
+        const QRect region = found.toAlignedRect() & page.image.rect();
+        if (region.isEmpty() || deadline.hasPassed())
+            return;
+        api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+        if (!recognizeImage(api, page.image.copy(region), deadline, dotsPerInch))
+            return;
+        QList<ReadWord> again = readResults(api, region.topLeft(), 1, lineAfter(words));
+        again.removeIf([](const ReadWord &word) { return word.text.trimmed().isEmpty(); });
+        const bool level = !again.isEmpty() && std::none_of(again.cbegin(), again.cend(), [](const ReadWord &word) {
+            return standsOnEnd(word) || word.confidence < leftOutLeastConfidence;
+        });
+        if (!level)
+            continue;
+        // The lines read wholly inside the region were read from its print; a line running on beyond it keeps
+        // its words.
+        QSet<int64_t> beyond;
+        for (const ReadWord &word : std::as_const(words)) {
+            if (!found.contains(word.box.center()))
+                beyond.insert(word.line);
+        }
+        words.removeIf([&beyond](const ReadWord &word) { return !beyond.contains(word.line); });
+        for (const ReadWord &word : std::as_const(again)) {
+            const bool overlaps = std::any_of(
+                words.cbegin(), words.cend(), [&word](const ReadWord &held) { return held.box.intersects(word.box); });
+            if (!overlaps)
+                words.append(word);
+        }
     }
 }
 
@@ -751,8 +813,10 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     if (result.sureLines < leastSureLines && result.lines >= linesOfPrint)
         result.turns = 2;
     dropScraps(read);
-    if (!isStrip)
+    if (!isStrip) {
+        rereadStanding(api, page, dotsPerInch, read, deadline);
         readLeftOut(api, page, dotsPerInch, read, deadline);
+    }
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     rereadHead(api, page.plainImage, read, deadline);
     rereadDateLines(api, gray, read, deadline);

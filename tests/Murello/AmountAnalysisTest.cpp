@@ -379,6 +379,34 @@ TEST(AmountAnalysisTest, AMisreadTotalLineGivesWayToTheAmountItsTaxTableAddsUpTo
     EXPECT_TRUE(agreed.amounts->isConsistent);
 }
 
+TEST(AmountAnalysisTest, WithoutATotalWordTheTaxStatedForTheRateTellsTheTotalFromTheCashHandedOver)
+{
+    // A car park's ticket machine names its amount "Parkentgelt", and the largest amount on the ticket is
+    // the coin handed over. The tax it states includes only the fee.
+    const ReceiptAnalyzer parking = preparedAnalyzer({
+        u"PARKHAUS LIBORI-GALERIE"_qs,
+        u"Parkdauer 2 Std. 38 Min."_qs,
+        u"Parkentgelt                 4,50 EUR"_qs,
+        u"inkl. 19% MwSt              0,72 EUR"_qs,
+        u"Bezahlt bar                 5,00 EUR"_qs,
+        u"Rückgeld                    0,50 EUR"_qs,
+    });
+    const AmountAnalysis analysis = parking.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("4.50"));
+    EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("3.78"), dec("0.72") } }));
+    EXPECT_TRUE(analysis.amounts->isConsistent);
+
+    // Tax that no amount of the ticket agrees with names no total: the cash handed over is not taken for one.
+    const ReceiptAnalyzer disagreeing = preparedAnalyzer({
+        u"Parkentgelt                 4,50 EUR"_qs,
+        u"inkl. 19% MwSt              0,95 EUR"_qs,
+        u"Bezahlt bar                 5,00 EUR"_qs,
+        u"Rückgeld                    0,50 EUR"_qs,
+    });
+    EXPECT_FALSE(disagreeing.analyzeAmounts(std::nullopt).amounts.has_value());
+}
+
 TEST(AmountAnalysisTest, ATotalTheTableMeetsOnlyWithinRoundingStandsWhenNoAmountMeetsItExactly)
 {
     const ReceiptAnalyzer rounded = preparedAnalyzer({

@@ -8,6 +8,7 @@
 #include "MurelloTestSupport.h"
 #include "TestDocumentsSupport.h"
 
+#include <cairo.h>
 #include <libheif/heif.h>
 #include <qrencode.h>
 
@@ -506,6 +507,61 @@ TEST(ImageReadingTest, AShortReceiptWiderThanTallKeepsItsColumnOfPrices)
         // Each word once: what the page analysis read is not read again.
         EXPECT_EQ(words.count(u"Paderborn"_qs), 2) << stated << ": " << words.join(u' ').toStdString();
     }
+}
+
+TEST(ImageReadingTest, AShortBlockOfTaxAmountsSetApartIsNotReadStandingOnEnd)
+{
+    // A cinema's short receipt as its till prints it, cropped, wider than tall: the tax of each rate stands
+    // after its base, two short lines apart from the column of prices. The page analysis took the two amounts
+    // for a column of text running down and read them as letters ("nou", "or", "aa").
+    const QStringList lines { u"CINEPLEX Paderborn"_qs, u"Westernstr. 34"_qs, u"33098 Paderborn"_qs, {},
+        u"2x Erwachsene Parkett  9,50   19,00"_qs, u"1x Popcorn mittel              5,40"_qs,
+        u"1x Cola 0,5l                   3,90"_qs, u"----------------------------------------"_qs,
+        u"Summe                         28,30"_qs, u"Kartenzahlung                 28,30"_qs,
+        u"MwSt  7% auf 24,40 =  1,60"_qs, u"MwSt 19% auf  3,90 =  0,62"_qs, {}, u"29.02.2020 19:45"_qs };
+    // 72 mm at the 203 dpi of a till's printer.
+    const int width = 576;
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, int(60 + 29 * lines.size()));
+    cairo_t *cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_font_size(cr, 21);
+    cairo_set_source_rgb(cr, 40 / 255.0, 40 / 255.0, 40 / 255.0);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // The total in large bold type, a third wider.
+        const bool total = lines[i].startsWith(u"Summe"_qs);
+        const QByteArray text = (total ? lines[i].simplified() : lines[i]).toUtf8();
+        cairo_save(cr);
+        cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+            total ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, text.constData(), &extents);
+        // The head centred.
+        cairo_move_to(cr, i < 3 ? (width - extents.x_advance) / 2 : 20, 51 + 29 * double(i));
+        if (total) {
+            cairo_scale(cr, 1.3, 1);
+            cairo_set_font_size(cr, 27);
+        }
+        cairo_show_text(cr, text.constData());
+        cairo_restore(cr);
+    }
+    cairo_surface_flush(surface);
+    QImage receipt = QImage(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface), QImage::Format_RGB32)
+                         .copy();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    ASSERT_LT(receipt.height(), receipt.width());
+    receipt.setDotsPerMeterX(7992);
+    receipt.setDotsPerMeterY(7992);
+    const auto read = readImage(encoded(receipt, "PNG"), recognitionContext());
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->pages.size(), 1);
+    QStringList words;
+    for (const TextWord &word : read->pages[0].words)
+        words.append(word.text);
+    EXPECT_TRUE(words.contains(u"1,60"_qs) && words.contains(u"0,62"_qs)) << words.join(u' ').toStdString();
+    EXPECT_EQ(words.count(u"28,30"_qs), 2) << words.join(u' ').toStdString();
 }
 
 TEST(ImageLoadingTest, AJpegStatingItsResolutionInItsExifDataAloneKeepsIt)
