@@ -109,10 +109,17 @@ bool isTableSumRow(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate>
     return false;
 }
 
-// A VAT-table row ending in its total: net, tax, gross side by side.
+// A VAT-table row ending in its total: net, tax, gross side by side. Where the table holds lines of several
+// rates, the row of one of them ends in that rate's gross ("A 7% Netto 1,11 MwSt 0,08 Brutto 1,19"), not in
+// the total: its net and tax still count, its gross is no total.
 void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const std::optional<QString> &documentCurrency, GrossOptions &found)
 {
+    QList<Decimal> rates;
+    for (const LineCandidate &line : found.input.lines) {
+        if (!rates.contains(line.rate))
+            rates.append(line.rate);
+    }
     QMap<int64_t, QList<AmountCandidate>> byRow;
     for (const AmountCandidate &candidate : candidates)
         byRow[candidate.segment.row].append(candidate);
@@ -129,8 +136,14 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
         if ((a.value + b.value - c.value).abs() > Decimal::fromUnits(2, 2)
             || b.value.abs() > Decimal::fromUnits(3, 1) * a.value.abs())
             continue;
-        found.options.append(
-            { c, c.value.abs(), c.role.strength == 2 ? 32 : 20, analyzer.currency(c, documentCurrency) });
+        const auto holdsRate = [&analyzer](const TextSegment &segment) {
+            return !analyzer.values().value(segment.id).percents.isEmpty();
+        };
+        const QList<TextSegment> row = analyzer.layout().segmentsInRow(c.segment.row);
+        const bool oneRateOfSeveral = rates.size() >= 2 && std::any_of(row.cbegin(), row.cend(), holdsRate);
+        if (!oneRateOfSeveral)
+            found.options.append(
+                { c, c.value.abs(), c.role.strength == 2 ? 32 : 20, analyzer.currency(c, documentCurrency) });
         found.input.nets.append(a);
         found.input.taxes.append(b);
         found.used << candidateKey(a) << candidateKey(b) << candidateKey(c);

@@ -683,6 +683,29 @@ bool namesTheBranch(const TextSegment &line)
     return branchLabel.isMatchedIn(fold(line.text).trimmed());
 }
 
+// A line that names the town of the address below it, alone or with its part of town ("Paderborn-Mitte",
+// "Paderborn Südring"), names the branch too: a chain prints it under its own name.
+bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
+{
+    static const MurelloRegex townAfterCode { u"(?<![\\d])\\d{4,5}\\s+(\\p{L}+)"_qs };
+    // Two words after the town only where a hyphen joins them to it ("Paderborn-Schloß Neuhaus").
+    static const MurelloRegex townWithPart {
+        u"^(\\p{L}{3,})(?:\\s*-\\s*\\p{L}[\\p{L}.]*(?:\\s+\\p{L}[\\p{L}.]*)?|\\s+\\p{L}[\\p{L}.]*)?$"_qs
+    };
+    const QString folded = fold(withoutStrayPieces(line.text)).trimmed();
+    const std::optional<MurelloRegex::Match> named = townWithPart.firstMatch(folded);
+    if (!named)
+        return false;
+    const QString town = folded.mid(named->group(1).location, named->group(1).length);
+    for (const TextSegment &below : analyzer.layout().segmentsBelow(line, 3)) {
+        const QString address = fold(below.text);
+        if (const std::optional<MurelloRegex::Match> code = townAfterCode.firstMatch(address);
+            code && address.mid(code->group(1).location, code->group(1).length) == town)
+            return true;
+    }
+    return false;
+}
+
 // A line that introduces the owner ("Inh. Ahmet Yilmaz", "Inhaberin: ..."): the shop's name stands above it.
 bool namesTheOwner(const TextSegment &line)
 {
@@ -784,7 +807,8 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             const TextSegment *above = lineRightAbove(analyzer, *current);
             if (!above)
                 return;
-            if (isAddressLine(*above) || isStreetOverTown(analyzer, *above) || namesTheBranch(*above)) {
+            if (isAddressLine(*above) || isStreetOverTown(analyzer, *above) || namesTheBranch(*above)
+                || namesTheTownBelow(analyzer, *above)) {
                 current = above;
                 continue;
             }

@@ -379,6 +379,42 @@ TEST(AmountAnalysisTest, AMisreadTotalLineGivesWayToTheAmountItsTaxTableAddsUpTo
     EXPECT_TRUE(agreed.amounts->isConsistent);
 }
 
+TEST(AmountAnalysisTest, TheRowOfOneRateInATableOfSeveralEndsInThatRatesGrossNotInTheTotal)
+{
+    // A discounter prints each rate's row with its gross. A digit of the 19 % row read wrong leaves the 7 %
+    // row the only one to add up: its gross was taken for the total and shown as consistent.
+    const ReceiptAnalyzer misread = preparedAnalyzer({
+        u"Bananen                      1,19 A"_qs,
+        u"Bier 6x0,5                   4,99 B"_qs,
+        u"Pfand                        0,48 B"_qs,
+        u"Zwischensumme                6,66"_qs,
+        u"Leergut                     -0,25 B"_qs,
+        u"Summe                        6,41"_qs,
+        u"Bar                         20,00"_qs,
+        u"Rückgeld                    13,59"_qs,
+        u"A 7%   Netto 1,11  MwSt 0,08  Brutto 1,19"_qs,
+        u"B 19%  Netto 4,55  MwSt 0,87  Brutto 5,22"_qs,
+    });
+    const AmountAnalysis analysis = misread.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("6.41"));
+    EXPECT_FALSE(analysis.amounts->isConsistent);
+
+    // Read right, the table agrees with the total.
+    const ReceiptAnalyzer read = preparedAnalyzer({
+        u"Summe                        6,41"_qs,
+        u"Bar                         20,00"_qs,
+        u"A 7%   Netto 1,11  MwSt 0,08  Brutto 1,19"_qs,
+        u"B 19%  Netto 4,39  MwSt 0,83  Brutto 5,22"_qs,
+    });
+    const AmountAnalysis agreeing = read.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(agreeing.amounts.has_value());
+    EXPECT_EQ(agreeing.amounts->gross, dec("6.41"));
+    EXPECT_EQ(agreeing.amounts->taxLines,
+        (QList<ReceiptTaxLine> { { dec("0.07"), dec("1.11"), dec("0.08") }, { dec("0.19"), dec("4.39"), dec("0.83") } }));
+    EXPECT_TRUE(agreeing.amounts->isConsistent);
+}
+
 TEST(AmountAnalysisTest, WithoutATotalWordTheTaxStatedForTheRateTellsTheTotalFromTheCashHandedOver)
 {
     // A car park's ticket machine names its amount "Parkentgelt", and the largest amount on the ticket is
