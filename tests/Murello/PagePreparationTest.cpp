@@ -3,6 +3,7 @@
 #include "Murello/PagePreparation.h"
 #include "Murello/TextRecognizer.h"
 #include "ScannerLid.h"
+#include "TestDocumentsSupport.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace Murello;
+using TestDocuments::finishedImage;
 
 namespace {
 
@@ -29,18 +31,6 @@ struct Drawn
     // Where each line's text was drawn, in source pixels (before turning).
     QList<QPointF> lineStarts;
 };
-
-// The drawing's pixels; the context and its surface are done with.
-QImage finishedImage(cairo_t *cr, cairo_surface_t *surface)
-{
-    cairo_surface_flush(surface);
-    QImage image = QImage(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface), QImage::Format_RGB32)
-                       .copy();
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return image;
-}
 
 // The receipt's lines drawn in the context's frame from (x, y) on, one every spacing pixels, and the image.
 Drawn drawnLines(cairo_t *cr, cairo_surface_t *surface, double x, double y, double spacing)

@@ -69,6 +69,15 @@ QImage qrImage(const QByteArray &payload, int moduleSize)
     return image;
 }
 
+// The words read on a page, in their order.
+QStringList wordsOf(const TextPage &page)
+{
+    QStringList words;
+    for (const TextWord &word : page.words)
+        words.append(word.text);
+    return words;
+}
+
 QByteArray encoded(const QImage &image, const char *format)
 {
     QByteArray data;
@@ -447,9 +456,7 @@ TEST(ImageReadingTest, ReadsAnImageFileIntoOnePage)
     ASSERT_EQ(read->pages.size(), 1);
     EXPECT_EQ(read->pages[0].source, ReceiptTextSource::ocr);
     EXPECT_NEAR(read->pages[0].aspectRatio, 841.89 / 595.28, 0.01);
-    QStringList words;
-    for (const TextWord &word : read->pages[0].words)
-        words.append(word.text);
+    const QStringList words = wordsOf(read->pages[0]);
     EXPECT_TRUE(words.contains(u"Gesamtbetrag"_qs)) << words.join(u' ').toStdString();
 }
 
@@ -496,9 +503,7 @@ TEST(ImageReadingTest, AShortReceiptWiderThanTallKeepsItsColumnOfPrices)
         const auto read = readImage(encoded(receipt, "PNG"), recognitionContext());
         ASSERT_TRUE(read.has_value());
         ASSERT_EQ(read->pages.size(), 1);
-        QStringList words;
-        for (const TextWord &word : read->pages[0].words)
-            words.append(word.text);
+        const QStringList words = wordsOf(read->pages[0]);
         // One or two of them may come out with a digit or its comma misread.
         qsizetype prices = 0;
         for (const QString &price : { u"3,99"_qs, u"2,49"_qs, u"4,95"_qs, u"11,43"_qs, u"9,61"_qs, u"1,82"_qs })
@@ -545,21 +550,14 @@ TEST(ImageReadingTest, AShortBlockOfTaxAmountsSetApartIsNotReadStandingOnEnd)
         cairo_show_text(cr, text.constData());
         cairo_restore(cr);
     }
-    cairo_surface_flush(surface);
-    QImage receipt = QImage(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface), QImage::Format_RGB32)
-                         .copy();
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    QImage receipt = finishedImage(cr, surface);
     ASSERT_LT(receipt.height(), receipt.width());
     receipt.setDotsPerMeterX(7992);
     receipt.setDotsPerMeterY(7992);
     const auto read = readImage(encoded(receipt, "PNG"), recognitionContext());
     ASSERT_TRUE(read.has_value());
     ASSERT_EQ(read->pages.size(), 1);
-    QStringList words;
-    for (const TextWord &word : read->pages[0].words)
-        words.append(word.text);
+    const QStringList words = wordsOf(read->pages[0]);
     EXPECT_TRUE(words.contains(u"1,60"_qs) && words.contains(u"0,62"_qs)) << words.join(u' ').toStdString();
     EXPECT_EQ(words.count(u"28,30"_qs), 2) << words.join(u' ').toStdString();
 }

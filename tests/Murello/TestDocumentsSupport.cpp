@@ -186,4 +186,15 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+QImage finishedImage(cairo_t *cr, cairo_surface_t *surface)
+{
+    cairo_surface_flush(surface);
+    QImage image = QImage(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface), QImage::Format_RGB32)
+                       .copy();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
 } // namespace TestDocuments

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cairo.h>
+
 namespace TestDocuments {
 
 struct PlacedText
@@ -46,6 +48,8 @@ QByteArray imagePDF(const QImage &image, double width = 595.28, double height = 
 // A PNG that states the given size and squeezes megabytes of zero rows into a few kilobytes: decoding it
 // whole would need gigabytes.
 QByteArray pngBomb(quint32 width, quint32 height);
+// The image cairo drew on an image surface, copied; the context and the surface are destroyed.
+QImage finishedImage(cairo_t *cr, cairo_surface_t *surface);
 // Runs a program with the arguments; the exit status must be 0. Returns its standard output.
 QByteArray run(const QString &program, const QStringList &arguments);
 // Writes the bytes to a file in a temporary folder that lives as long as the test program.
