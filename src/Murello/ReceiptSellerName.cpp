@@ -657,8 +657,8 @@ std::optional<QString> nameOverShopLine(const ReceiptAnalyzer &analyzer, const T
     return std::nullopt;
 }
 
-// A line that names a kind of business and no one ("Drogeriemarkt", "Tierfachmarkt Paderborn"): each of its
-// words says the kind or the town of the address below it.
+// A line that names a kind of business and no one ("Drogeriemarkt", "Tierfachmarkt Paderborn", "Bau- und
+// Gartenmarkt"): each of its words says the kind or the town of the address below it.
 bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 {
     if (!namesABusiness(line) || Lexicon::regex(Pattern::legalForm).isMatchedIn(line.text))
@@ -667,6 +667,9 @@ bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     for (const TextSegment &address : analyzer.layout().segmentsBelow(line, 3))
         below += u' ' + fold(address.text);
     for (const QString &word : fold(withoutStrayPieces(line.text)).split(u' ', Qt::SkipEmptyParts)) {
+        // Kinds joined ("Bau- und Gartenmarkt"): the first part of a compound the next one ends, and the "und".
+        if (word.endsWith(u'-') || word == u"und"_qs)
+            continue;
         if (letterCount(word) >= 3 && !Lexicon::regex(Pattern::businessKind).isMatchedIn(word) && !below.contains(word))
             return false;
     }
@@ -707,10 +710,17 @@ bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 }
 
 // A line that introduces the owner ("Inh. Ahmet Yilmaz", "Inhaberin: ..."): the shop's name stands above it.
-bool namesTheOwner(const TextSegment &line)
+// The label may stand apart from the name in a piece of its own ("Inh." and "Peter Wagner"), as a wide gap
+// after its full stop leaves it: the row is read up to the line's end.
+bool namesTheOwner(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 {
     static const MurelloRegex ownerLabel { u"^inh(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
-    return ownerLabel.isMatchedIn(fold(line.text));
+    QString row;
+    for (const TextSegment &segment : analyzer.layout().segmentsInRow(line.row)) {
+        if (segment.page == line.page && segment.box.maxX() <= line.box.maxX())
+            row += (row.isEmpty() ? QString() : u" "_qs) + segment.text;
+    }
+    return ownerLabel.isMatchedIn(fold(row));
 }
 
 // Within three rows above a name line, the line that names a kind of business, faint as a logo's print may
@@ -815,7 +825,7 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             if (!readsAsNameLine(analyzer, *above))
                 return;
             // The owner's line says whose the shop is ("Inh. Ahmet Yilmaz"): the shop's name stands above it.
-            if (namesTheOwner(*above)) {
+            if (namesTheOwner(analyzer, *above)) {
                 if (const TextSegment *shop = lineRightAbove(analyzer, *above);
                     shop && !isAddressLine(*shop) && readsAsNameLine(analyzer, *shop)) {
                     accept(nameLineText(analyzer, *shop), 46 * factorOf(*shop), segmentEvidence(*shop),
