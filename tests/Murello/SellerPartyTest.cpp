@@ -571,6 +571,8 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
             { "the kind of shop under its name",
                 { u"Müller"_qs, u"Drogeriemarkt"_qs, u"Westernstraße 31"_qs, u"33098 Paderborn"_qs },
                 u"Müller Drogeriemarkt"_qs },
+            { "a department store's kind under its name",
+                { u"famila"_qs, u"Warenhaus"_qs, u"Pohlweg 100"_qs, u"33100 Paderborn"_qs }, u"famila Warenhaus"_qs },
             { "two kinds joined under the name",
                 { u"HORNBACH"_qs, u"Bau- und Gartenmarkt"_qs, u"Frankfurter Weg 40"_qs, u"33106 Paderborn"_qs },
                 u"HORNBACH Bau- und Gartenmarkt"_qs },
