@@ -676,14 +676,17 @@ bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     return true;
 }
 
-// A line that names the branch ("Filiale Paderborn-Schloß Neuhaus", "Zweigniederlassung West") says where the
-// shop is, as its address does, not who it is.
+// A line that names the branch ("Filiale Paderborn-Schloß Neuhaus", "Zweigniederlassung West") or the centre
+// the shop is in says where the shop is, as its address does, not who it is.
 bool namesTheBranch(const TextSegment &line)
 {
     static const MurelloRegex branchLabel {
         u"^(?:filiale|fil\\.|zweigniederlassung|niederlassung|geschaftsstelle)(?![\\p{L}])"_qs
     };
-    return branchLabel.isMatchedIn(fold(line.text).trimmed());
+    // A shopping centre's name alone ("Pader-Center", "Libori-Galerie") says where the shop is too.
+    static const MurelloRegex centreName { u"^\\p{L}[\\p{L}.]*-(?:center|centrum|zentrum|galerie|passage|arkaden)$"_qs };
+    const QString folded = fold(line.text).trimmed();
+    return branchLabel.isMatchedIn(folded) || centreName.isMatchedIn(folded);
 }
 
 // A line that names the town of the address below it, alone or with its part of town ("Paderborn-Mitte",

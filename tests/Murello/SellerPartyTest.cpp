@@ -565,6 +565,8 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
                 { u"Kaufland"_qs, u"Filiale Paderborn-Schloß Neuhaus"_qs, u"Bielefelder Str. 40"_qs,
                     u"33104 Paderborn"_qs },
                 u"Kaufland"_qs },
+            { "the shopping centre under the chain's name",
+                { u"Fressnapf"_qs, u"Pader-Center"_qs, u"Am Hoppenhof 33"_qs, u"33104 Paderborn"_qs }, u"Fressnapf"_qs },
             { "the town and its part under the chain's name",
                 { u"Kaufland"_qs, u"Paderborn-Mitte"_qs, u"Stettiner Str. 45"_qs, u"33106 Paderborn"_qs },
                 u"Kaufland"_qs },
