@@ -831,8 +831,17 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             if (namesTheOwner(analyzer, *above)) {
                 if (const TextSegment *shop = lineRightAbove(analyzer, *above);
                     shop && !isAddressLine(*shop) && readsAsNameLine(analyzer, *shop)) {
-                    accept(nameLineText(analyzer, *shop), 46 * factorOf(*shop), segmentEvidence(*shop),
-                        NameGround::PlaceOverAddress);
+                    // The shop's line may say its kind alone, under the rest of its name ("ESSO" over "Tankstelle"),
+                    // or the rest of a name whose kind stands alone right above it ("Apotheke" over "am Rathaus").
+                    QString name = nameLineText(analyzer, *shop);
+                    const TextSegment *kind = lineRightAbove(analyzer, *shop);
+                    if (namesItsKindAlone(analyzer, *shop)) {
+                        if (const std::optional<QString> over = nameOverShopLine(analyzer, *shop))
+                            name = *over + u' ' + withoutStrayPieces(shop->text);
+                    } else if (kind && readsAsNameLine(analyzer, *kind) && namesItsKindAlone(analyzer, *kind)) {
+                        name = withoutStrayPieces(kind->text) + u' ' + name;
+                    }
+                    accept(name, 46 * factorOf(*shop), segmentEvidence(*shop), NameGround::PlaceOverAddress);
                     accept(nameLineText(analyzer, *above), 30 * factorOf(*above), segmentEvidence(*above),
                         NameGround::PlaceOverAddress);
                     return;
@@ -1011,7 +1020,9 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
         const std::optional<QString> spacedLine = spacedNameLine(*this, segment);
         // A letter-spaced line is weighed once, as a whole, at its first segment.
         const bool restOfSpacedLine = spacedLine && m_layout.rows[segment.row].segmentIDs.first() != segment.id;
-        if (!recipient && isReadable(segment) && !restOfSpacedLine) {
+        // The owner's name in legal form ("Inh. Dr. K. Müller e.K.") says whose the shop is; the shop's own name
+        // stands above it.
+        if (!recipient && isReadable(segment) && !restOfSpacedLine && !namesTheOwner(*this, segment)) {
             if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text))) {
                 double base = topOnPage(segment) > 0.82 ? 48 : top ? 54 : 42;
                 if (heightRatio(segment) > 1.25)
