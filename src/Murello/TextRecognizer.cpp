@@ -783,6 +783,13 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
         || (onBackground && gray.width() <= widestTillRollMillimetres / 25.4 * dotsPerInch);
     // A receipt on a page of white is read as the strip it is, the page's white around it and all.
     isStrip = isStrip || (!onBackground && printsInTillRollColumn(gray, dotsPerInch, resolutionStated));
+    // A page no wider than a till roll at the resolution its file states, though wider than tall, holds a short
+    // receipt upright: read with the page analysis, a block of two short lines apart from the rest ("TOTAL EUR
+    // 22,50" under a row of dashes) was lost or read on end. It may also hold one lying sideways, whose lines
+    // only the page analysis finds: a reading as a strip that is sure of too few lines is done again with it.
+    const bool shortStrip = !isStrip && !onBackground && resolutionStated
+        && gray.width() <= widestTillRollMillimetres / 25.4 * dotsPerInch;
+    isStrip = isStrip || shortStrip;
     api.SetPageSegMode(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     // Print taller than the recogniser needs is read reduced: its lines come out at the height the models read
     // anyway, the page analysis sees fewer pixels and the grain of thermal print in bold type is smoothed.
@@ -799,8 +806,21 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
         return result;
     }
     QList<ReadWord> read = readResults(api, QPointF(0, 0), pageScale, 0);
-    const QHash<int64_t, ReadLine> lines = linesOf(read);
-    result.sureLines = int(std::count_if(lines.cbegin(), lines.cend(), [](const ReadLine &line) { return line.isSure(); }));
+    QHash<int64_t, ReadLine> lines = linesOf(read);
+    const auto sureLines = [](const QHash<int64_t, ReadLine> &all) {
+        return int(std::count_if(all.cbegin(), all.cend(), [](const ReadLine &line) { return line.isSure(); }));
+    };
+    if (shortStrip && sureLines(lines) < leastSureLines && !deadline.hasPassed()) {
+        isStrip = false;
+        api.SetPageSegMode(tesseract::PSM_AUTO);
+        if (!recognizeImage(api, pageImage, deadline, dotsPerInch * pageScale)) {
+            api.Clear();
+            return result;
+        }
+        read = readResults(api, QPointF(0, 0), pageScale, 0);
+        lines = linesOf(read);
+    }
+    result.sureLines = sureLines(lines);
     result.lines = int(lines.size());
     // Print lying sideways is read again turned upright and needs no second look at its lines as it stands.
     // Print that may be upside down, or only faint, keeps its second look, since the turned reading may be

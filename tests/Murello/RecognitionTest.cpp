@@ -514,26 +514,18 @@ TEST(ImageReadingTest, AShortReceiptWiderThanTallKeepsItsColumnOfPrices)
     }
 }
 
-TEST(ImageReadingTest, AShortBlockOfTaxAmountsSetApartIsNotReadStandingOnEnd)
+// A short receipt as a till prints it, cropped: its lines in the printer's type at the font size, one every step
+// pixels from left on, on paper width pixels wide; the first three (the head) centred, a line opening with
+// "Summe" in large bold type a third wider.
+QImage tillPrint(const QStringList &lines, int width, double left, double fontSize, double step)
 {
-    // A cinema's short receipt as its till prints it, cropped, wider than tall: the tax of each rate stands
-    // after its base, two short lines apart from the column of prices. The page analysis took the two amounts
-    // for a column of text running down and read them as letters ("nou", "or", "aa").
-    const QStringList lines { u"CINEPLEX Paderborn"_qs, u"Westernstr. 34"_qs, u"33098 Paderborn"_qs, {},
-        u"2x Erwachsene Parkett  9,50   19,00"_qs, u"1x Popcorn mittel              5,40"_qs,
-        u"1x Cola 0,5l                   3,90"_qs, u"----------------------------------------"_qs,
-        u"Summe                         28,30"_qs, u"Kartenzahlung                 28,30"_qs,
-        u"MwSt  7% auf 24,40 =  1,60"_qs, u"MwSt 19% auf  3,90 =  0,62"_qs, {}, u"29.02.2020 19:45"_qs };
-    // 72 mm at the 203 dpi of a till's printer.
-    const int width = 576;
-    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, int(60 + 29 * lines.size()));
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, int(60 + step * double(lines.size())));
     cairo_t *cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    cairo_set_font_size(cr, 21);
+    cairo_set_font_size(cr, fontSize);
     cairo_set_source_rgb(cr, 40 / 255.0, 40 / 255.0, 40 / 255.0);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        // The total in large bold type, a third wider.
         const bool total = lines[i].startsWith(u"Summe"_qs);
         const QByteArray text = (total ? lines[i].simplified() : lines[i]).toUtf8();
         cairo_save(cr);
@@ -541,25 +533,61 @@ TEST(ImageReadingTest, AShortBlockOfTaxAmountsSetApartIsNotReadStandingOnEnd)
             total ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_text_extents_t extents;
         cairo_text_extents(cr, text.constData(), &extents);
-        // The head centred.
-        cairo_move_to(cr, i < 3 ? (width - extents.x_advance) / 2 : 20, 51 + 29 * double(i));
+        cairo_move_to(cr, i < 3 ? (width - extents.x_advance) / 2 : left, 30 + fontSize + step * double(i));
         if (total) {
             cairo_scale(cr, 1.3, 1);
-            cairo_set_font_size(cr, 27);
+            cairo_set_font_size(cr, fontSize * 9 / 7);
         }
         cairo_show_text(cr, text.constData());
         cairo_restore(cr);
     }
-    QImage receipt = finishedImage(cr, surface);
-    ASSERT_LT(receipt.height(), receipt.width());
+    return finishedImage(cr, surface);
+}
+
+// The words read on the receipt, saved as a PNG that states the 203 dpi of a till's printer.
+QStringList wordsReadOn(QImage receipt)
+{
     receipt.setDotsPerMeterX(7992);
     receipt.setDotsPerMeterY(7992);
     const auto read = readImage(encoded(receipt, "PNG"), recognitionContext());
-    ASSERT_TRUE(read.has_value());
-    ASSERT_EQ(read->pages.size(), 1);
-    const QStringList words = wordsOf(read->pages[0]);
-    EXPECT_TRUE(words.contains(u"1,60"_qs) && words.contains(u"0,62"_qs)) << words.join(u' ').toStdString();
-    EXPECT_EQ(words.count(u"28,30"_qs), 2) << words.join(u' ').toStdString();
+    EXPECT_TRUE(read.has_value() && read->pages.size() == 1);
+    return read && !read->pages.isEmpty() ? wordsOf(read->pages[0]) : QStringList();
+}
+
+TEST(ImageReadingTest, AShortBlockOfTaxAmountsSetApartIsNotReadStandingOnEnd)
+{
+    // A cinema's short receipt, shorter than wide: the tax of each rate stands after its base, two short lines
+    // apart from the column of prices. On a page wider than the roll, read with the page analysis, the two
+    // amounts were taken for a column of text running down and read as letters ("nu", "CH", "aa"); the print
+    // read on end is read again. Cropped to the roll's 72 mm, the page is read as the strip it is.
+    const QStringList lines { u"CINEPLEX Paderborn"_qs, u"Westernstr. 34"_qs, u"33098 Paderborn"_qs, {},
+        u"2x Erwachsene Parkett  9,50   19,00"_qs, u"1x Popcorn mittel              5,40"_qs,
+        u"1x Cola 0,5l                   3,90"_qs, u"----------------------------------------"_qs,
+        u"Summe                         28,30"_qs, u"Kartenzahlung                 28,30"_qs,
+        u"MwSt  7% auf 24,40 =  1,60"_qs, u"MwSt 19% auf  3,90 =  0,62"_qs, {}, u"29.02.2020 19:45"_qs };
+    for (const int width : { 800, 576 }) {
+        const QImage receipt = tillPrint(lines, width, 20, 21, 29);
+        ASSERT_LT(receipt.height(), receipt.width());
+        const QStringList words = wordsReadOn(receipt);
+        EXPECT_TRUE(words.contains(u"1,60"_qs) && words.contains(u"0,62"_qs)) << width << ": " << words.join(u' ').toStdString();
+        EXPECT_EQ(words.count(u"28,30"_qs), 2) << width << ": " << words.join(u' ').toStdString();
+    }
+}
+
+TEST(ImageReadingTest, AShortReceiptNoWiderThanATillRollKeepsTheLinesUnderItsRowOfDashes)
+{
+    // A receipt of a 58 mm roll, 48 mm of print, shorter than wide: the page analysis lost the total and the
+    // card's line under the row of dashes, two lines too few for the second look at the print it left out.
+    const QImage receipt = tillPrint({ u"PRIMARK"_qs, u"Westernstr. 20"_qs, u"33098 Paderborn"_qs, {},
+                                         u"T-SHIRT                      4,00"_qs, u"JEANS                       15,00"_qs,
+                                         u"SOCKEN 3ER                   3,50"_qs, u"----------------------------------------"_qs,
+                                         u"TOTAL                EUR    22,50"_qs, u"KARTE                EUR    22,50"_qs,
+                                         u"incl. VAT 19%        EUR     3,59"_qs, {}, u"03.03.2020  16:40  TILL 07"_qs },
+        384, 8, 15, 21);
+    ASSERT_LT(receipt.height(), receipt.width());
+    const QStringList words = wordsReadOn(receipt);
+    EXPECT_TRUE(words.contains(u"TOTAL"_qs) && words.contains(u"KARTE"_qs)) << words.join(u' ').toStdString();
+    EXPECT_EQ(words.count(u"22,50"_qs), 2) << words.join(u' ').toStdString();
 }
 
 TEST(ImageLoadingTest, AJpegStatingItsResolutionInItsExifDataAloneKeepsIt)
