@@ -38,11 +38,11 @@ constexpr PatternSource patternTable[] = {
     { u"smallBusinessNote",
         uR"re(§\s?19\s(?:abs\.?\s?1\s)?ustg|kleinunternehmer|keine\sumsatzsteuer\s(?:berechnet|ausgewiesen)|ohne\sumsatzsteuer|franchise\sen\sbase|tva\snon\sapplicable|art\.?\s?293\s?b|§\s?6\sabs\.?\s?1\sz\.?\s?27\sustg)re" },
     { u"invoiceDateLabel",
-        uR"re((?<![\p{L}])(?:rechnungs-?\s?datum|belegdatum|ausstellungsdatum|ausgestellt\sam|datum\sder\srechnung|erstellungsdatum|dokumentdatum|gutschriftsdatum|invoice\sdate|date\sof\sissue|issue\sdate|issued(?:\son)?|billing\sdate|date\sd'emission|date\sde\s(?:la\s)?facture|data\s(?:della\s)?fattura|data\swystawienia|rechnungsdatum\s?/\s?lieferdatum)(?![\p{L}]))re" },
+        uR"re((?<![\p{L}])(?:rechnungs-?\s?datum|beleg-?\s?datum|ausstellungsdatum|ausgestellt\sam|datum\sder\srechnung|erstellungsdatum|dokumentdatum|gutschriftsdatum|invoice\sdate|date\sof\sissue|issue\sdate|issued(?:\son)?|billing\sdate|date\sd'emission|date\sde\s(?:la\s)?facture|data\s(?:della\s)?fattura|data\swystawienia|rechnungsdatum\s?/\s?lieferdatum)(?![\p{L}]))re" },
     // A speck or a rule's end read before the word ("\"Datum", "| Datum") still leaves it first.
     { u"bareDateLabel", uR"re(^[^\p{L}\p{N}\s]{0,2}\s?(?:datum|date|dated|le|data|dne)\b)re" },
     { u"otherDateContext",
-        uR"re((?:liefer|leistung|bestell|order|fallig|faellig|due|zahlbar|payment|zahlung|geburt|birth|zeitraum|period|gultig|valid|bezahlt|paid|abbuchung|mandat|seit|since|vertrag|kunde\sseit|druck|print|versand|shipping|ausgeliefert))re" },
+        uR"re((?:liefer|leistung|bestell|order|fallig|faellig|due|zahlbar|payment|zahlung|geburt|birth|zeitraum|period|gultig|valid|bezahlt|paid|abbuchung|mandat|seit|since|vertrag|kunde\sseit|druck|print|versand|shipping|ausgeliefert|mhd|haltbar|umtausch|ruckgabe|garantie|buchung))re" },
     { u"dueDateLabel",
         uR"re((?<![\p{L}])(?:falligkeit(?:sdatum)?|fallig\s(?:am|bis|zum)|fallig:|zahlbar\s(?:bis|am|zum)|zahlungsziel|zu\szahlen\sbis|due\sdate|date\sdue|payment\sdue|due\son|due\sby|pay\sby|due|echeance|date\sd'echeance|a\sregler\savant|scadenza|termin\splatnosci)(?![\p{L}]))re" },
     { u"serviceDateLabel",

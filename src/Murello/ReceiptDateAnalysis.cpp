@@ -265,21 +265,28 @@ DateAnalysis ReceiptAnalyzer::analyzeDates() const
     }
 
     if (invoiceDates.isEmpty()) {
-        QList<DateCandidate> distinct;
-        for (const TextSegment &segment : m_layout.segments) {
-            if (m_recipientSegments.contains(segment.id))
-                continue;
-            for (const DateToken &date : m_values.value(segment.id).dates) {
-                if (!isAcceptable(date.day, latestDay))
+        // The only date of the document; failing that, the only one that no word makes another kind of date
+        // ("Umtausch bis 20.06.2020", "MHD 25.05.2020" beside the receipt's own).
+        for (const bool outsideOtherContext : { false, true }) {
+            QList<DateCandidate> distinct;
+            for (const TextSegment &segment : m_layout.segments) {
+                if (m_recipientSegments.contains(segment.id)
+                    || (outsideOtherContext && Lexicon::regex(Pattern::otherDateContext).isMatchedIn(segment.folded)))
                     continue;
-                const bool known = std::any_of(distinct.cbegin(), distinct.cend(),
-                    [&date](const DateCandidate &candidate) { return candidate.day == date.day; });
-                if (!known)
-                    distinct.append({ date.day, 48, segment.foldedEvidence(date.range) });
+                for (const DateToken &date : m_values.value(segment.id).dates) {
+                    if (!isAcceptable(date.day, latestDay))
+                        continue;
+                    const bool known = std::any_of(distinct.cbegin(), distinct.cend(),
+                        [&date](const DateCandidate &candidate) { return candidate.day == date.day; });
+                    if (!known)
+                        distinct.append({ date.day, 48, segment.foldedEvidence(date.range) });
+                }
+            }
+            if (distinct.size() == 1) {
+                invoiceDates.append(distinct.first());
+                break;
             }
         }
-        if (distinct.size() == 1)
-            invoiceDates.append(distinct.first());
     }
     for (const ReceiptPaymentCode &code : m_codes) {
         if (code.invoiceDate && isAcceptable(*code.invoiceDate, latestDay))

@@ -82,6 +82,15 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
         { "a rule's end before the bare word", { lowOnPage({ u"| Datum 12.03.2024"_qs }) }, march12, 75.0 / 85 },
         { "a lost dot without a label", { lowOnPage({ u"Summe 12.03 2024"_qs }) }, std::nullopt },
         { "a lost dot before a short year", { lowOnPage({ u"Datum 12.03 24 10:00 Uhr"_qs }) }, std::nullopt },
+        // A till's receipt date in two words; the card's booking day under it is no invoice date.
+        { "hyphenated receipt date over the booking day",
+            { lowOnPage({ u"Beleg-Datum: 12.03.2024"_qs, u"Buchungsdatum 13.03.2024"_qs }) }, march12, 0.95 },
+        // Beside the receipt's own day, one a word makes a day to return by or to eat by is no rival: the
+        // receipt's day stands as the only other one.
+        { "a day to return by",
+            { lowOnPage({ u"12.03.2024 10:00"_qs, u"Umtausch bis 11.04.2024 mit Bon"_qs }) }, march12, 48.0 / 85 },
+        { "a best-before day high on the page",
+            { QStringList { u"Torte MHD 25.03.2024"_qs } + lowOnPage({ u"12.03.2024 10:00"_qs }) }, march12, 48.0 / 85 },
     };
     for (const Case &c : cases) {
         const DateAnalysis dates = datesOf(c.pages);
