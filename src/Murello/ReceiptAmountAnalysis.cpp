@@ -120,6 +120,9 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
         if (!rates.contains(line.rate))
             rates.append(line.rate);
     }
+    const auto holdsRate = [&analyzer](const TextSegment &segment) {
+        return !analyzer.values().value(segment.id).percents.isEmpty();
+    };
     QMap<int64_t, QList<AmountCandidate>> byRow;
     for (const AmountCandidate &candidate : candidates)
         byRow[candidate.segment.row].append(candidate);
@@ -136,9 +139,6 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
         if ((a.value + b.value - c.value).abs() > Decimal::fromUnits(2, 2)
             || b.value.abs() > Decimal::fromUnits(3, 1) * a.value.abs())
             continue;
-        const auto holdsRate = [&analyzer](const TextSegment &segment) {
-            return !analyzer.values().value(segment.id).percents.isEmpty();
-        };
         const QList<TextSegment> row = analyzer.layout().segmentsInRow(c.segment.row);
         const bool oneRateOfSeveral = rates.size() >= 2 && std::any_of(row.cbegin(), row.cend(), holdsRate);
         if (!oneRateOfSeveral)

@@ -733,7 +733,8 @@ void rereadStanding(tesseract::TessBaseAPI &api, const PreparedPage &page, doubl
 // one levelled from lying askew with wedges of white beside it, is no longer than a strip but still as narrow
 // as one; a page wider than tall may hold such a receipt lying sideways, whose lines only the page analysis
 // finds running down it (a short receipt upright on such a page keeps its prices through the second look at
-// the print the page analysis left out). All but the outermost specks of dark count.
+// the print the page analysis left out; one no wider than a roll is tried as a strip first, see
+// recognizeWords). All but the outermost specks of dark count.
 bool printsInTillRollColumn(const QImage &gray, double dotsPerInch, bool resolutionStated)
 {
     const int width = gray.width();
