@@ -1,6 +1,7 @@
 // The invoice, due and service dates, the service period and the payment term.
 #include "Murello/Lexicon.h"
 #include "Murello/ReceiptAnalyzer.h"
+#include "Murello/MurelloRegex.h"
 #include "Murello/TextFolding.h"
 #include "Murello/ValueParsers.h"
 
@@ -241,6 +242,18 @@ DateAnalysis ReceiptAnalyzer::analyzeDates() const
         }
         if (labelled)
             continue;
+
+        // A place and a comma before the day ("Paderborn, 11.03.2020", "Paderborn, den 12.03.2024") date a bill
+        // or a letter where it is signed, as the word for the date does.
+        if (const QList<DateToken> &dates = m_values.value(segment.id).dates;
+            !dates.isEmpty() && !segment.text.isEmpty() && segment.text.front().isUpper()) {
+            static const MurelloRegex placeBefore { u"^\\p{L}[\\p{L}.\\- ]{1,40},\\s*(?:den\\s*)?$"_qs };
+            if (placeBefore.isMatchedIn(segment.folded.left(dates.first().range.location))
+                && isAcceptable(dates.first().day, latestDay)) {
+                invoiceDates.append({ dates.first().day, 72 + firstPageBonus, segment.foldedEvidence(dates.first().range) });
+                continue;
+            }
+        }
 
         const bool high = isOnFirstPage(segment) && topOnPage(segment) < 0.42;
         const auto bare = Lexicon::regex(Pattern::bareDateLabel).firstMatch(segment.folded);

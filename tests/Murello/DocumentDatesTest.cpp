@@ -89,6 +89,10 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
         // receipt's day stands as the only other one.
         { "a day to return by",
             { lowOnPage({ u"12.03.2024 10:00"_qs, u"Umtausch bis 11.04.2024 mit Bon"_qs }) }, march12, 48.0 / 85 },
+        // A bill signed with its place and day at its foot, its stay's days high on the page.
+        { "a place and a comma before the day",
+            { QStringList { u"10.03.2024 Übernachtung"_qs } + lowOnPage({ u"Paderborn, 12.03.2024"_qs }) }, march12,
+            75.0 / 85 },
         { "a best-before day high on the page",
             { QStringList { u"Torte MHD 25.03.2024"_qs } + lowOnPage({ u"12.03.2024 10:00"_qs }) }, march12, 48.0 / 85 },
     };
