@@ -676,6 +676,16 @@ bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     return true;
 }
 
+// A line that says a shop's kind alone joined to the name printed in the same type above it ("Müller" over
+// "Drogeriemarkt"); none when the line names more than a kind or nothing stands above it.
+std::optional<QString> nameEndingInKind(const ReceiptAnalyzer &analyzer, const TextSegment &line)
+{
+    if (!namesItsKindAlone(analyzer, line))
+        return std::nullopt;
+    const std::optional<QString> over = nameOverShopLine(analyzer, line);
+    return over ? std::optional<QString>(*over + u' ' + withoutStrayPieces(line.text)) : std::nullopt;
+}
+
 // A line that names the branch ("Filiale Paderborn-Schloß Neuhaus", "Zweigniederlassung West") or the centre
 // the shop is in says where the shop is, as its address does, not who it is.
 bool namesTheBranch(const TextSegment &line)
@@ -835,12 +845,10 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
                     // or the rest of a name whose kind stands alone right above it ("Apotheke" over "am Rathaus").
                     QString name = nameLineText(analyzer, *shop);
                     const TextSegment *kind = lineRightAbove(analyzer, *shop);
-                    if (namesItsKindAlone(analyzer, *shop)) {
-                        if (const std::optional<QString> over = nameOverShopLine(analyzer, *shop))
-                            name = *over + u' ' + withoutStrayPieces(shop->text);
-                    } else if (kind && readsAsNameLine(analyzer, *kind) && namesItsKindAlone(analyzer, *kind)) {
+                    if (namesItsKindAlone(analyzer, *shop))
+                        name = nameEndingInKind(analyzer, *shop).value_or(name);
+                    else if (kind && readsAsNameLine(analyzer, *kind) && namesItsKindAlone(analyzer, *kind))
                         name = withoutStrayPieces(kind->text) + u' ' + name;
-                    }
                     accept(name, 46 * factorOf(*shop), segmentEvidence(*shop), NameGround::PlaceOverAddress);
                     accept(nameLineText(analyzer, *above), 30 * factorOf(*above), segmentEvidence(*above),
                         NameGround::PlaceOverAddress);
@@ -849,12 +857,9 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             }
             // A line that says the shop's kind and no one's name, under the name in the same type, is the rest
             // of that name ("Müller" over "Drogeriemarkt").
-            if (namesItsKindAlone(analyzer, *above)) {
-                if (const std::optional<QString> name = nameOverShopLine(analyzer, *above)) {
-                    accept(*name + u' ' + withoutStrayPieces(above->text), 46 * factorOf(*above),
-                        segmentEvidence(*above), NameGround::PlaceOverAddress);
-                    return;
-                }
+            if (const std::optional<QString> name = nameEndingInKind(analyzer, *above)) {
+                accept(*name, 46 * factorOf(*above), segmentEvidence(*above), NameGround::PlaceOverAddress);
+                return;
             }
             // A name that says no kind of business, under one that does, is the owner's under the shop's
             // ("Delphin Apotheke" over "Alina Schunk"): the shop is the seller.
@@ -1020,10 +1025,11 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
         const std::optional<QString> spacedLine = spacedNameLine(*this, segment);
         // A letter-spaced line is weighed once, as a whole, at its first segment.
         const bool restOfSpacedLine = spacedLine && m_layout.rows[segment.row].segmentIDs.first() != segment.id;
-        // The owner's name in legal form ("Inh. Dr. K. Müller e.K.") says whose the shop is; the shop's own name
-        // stands above it.
-        if (!recipient && isReadable(segment) && !restOfSpacedLine && !namesTheOwner(*this, segment)) {
-            if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text))) {
+        if (!recipient && isReadable(segment) && !restOfSpacedLine) {
+            // The owner's name in legal form ("Inh. Dr. K. Müller e.K.") says whose the shop is; the shop's own
+            // name stands above it.
+            if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text));
+                beforeForm && !namesTheOwner(*this, segment)) {
                 double base = topOnPage(segment) > 0.82 ? 48 : top ? 54 : 42;
                 if (heightRatio(segment) > 1.25)
                     base += 8;

@@ -647,6 +647,17 @@ std::optional<QRect> printLeftOut(const QImage &gray, const QList<ReadWord> &wor
     return QRect(QPoint(first - pad, top - pad), QPoint(last + pad, bottom + pad)) & gray.rect();
 }
 
+// The words of a second reading that overlap no word held and read sure enough, added to those held.
+void addUncovered(QList<ReadWord> &words, const QList<ReadWord> &found)
+{
+    for (const ReadWord &word : found) {
+        const bool overlaps = std::any_of(
+            words.cbegin(), words.cend(), [&word](const ReadWord &held) { return held.box.intersects(word.box); });
+        if (!overlaps && !word.text.trimmed().isEmpty() && word.confidence >= leftOutLeastConfidence)
+            words.append(word);
+    }
+}
+
 // Words read in the print the page analysis left out, as a block of its own; those that overlap a word read
 // before are left to it, and lines read unsure are taken for the grain or the shadow of a photo's ground.
 void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double dotsPerInch, QList<ReadWord> &words,
@@ -658,13 +669,7 @@ void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double d
     api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     if (!recognizeImage(api, page.image.copy(*region), deadline, dotsPerInch))
         return;
-    const QList<ReadWord> found = readResults(api, region->topLeft(), 1, lineAfter(words));
-    for (const ReadWord &word : found) {
-        const bool overlaps = std::any_of(
-            words.cbegin(), words.cend(), [&word](const ReadWord &held) { return held.box.intersects(word.box); });
-        if (!overlaps && !word.text.trimmed().isEmpty() && word.confidence >= leftOutLeastConfidence)
-            words.append(word);
-    }
+    addUncovered(words, readResults(api, region->topLeft(), 1, lineAfter(words)));
 }
 
 // A word of several characters in a box taller than wide stands on end. Amid lines that run across, it is print
@@ -718,12 +723,7 @@ void rereadStanding(tesseract::TessBaseAPI &api, const PreparedPage &page, doubl
                 beyond.insert(word.line);
         }
         words.removeIf([&beyond](const ReadWord &word) { return !beyond.contains(word.line); });
-        for (const ReadWord &word : std::as_const(again)) {
-            const bool overlaps = std::any_of(
-                words.cbegin(), words.cend(), [&word](const ReadWord &held) { return held.box.intersects(word.box); });
-            if (!overlaps)
-                words.append(word);
-        }
+        addUncovered(words, again);
     }
 }
 
@@ -780,16 +780,15 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     // A till receipt is one column of lines from top to bottom; read as one block, its prices stay in
     // their item's line instead of becoming a column of their own. Wider pages keep the page analysis.
     const bool onBackground = page.paper != QRect(QPoint(0, 0), page.sourceSize);
-    bool isStrip = gray.height() >= receiptStripRatio * gray.width()
-        || (onBackground && gray.width() <= widestTillRollMillimetres / 25.4 * dotsPerInch);
+    const double rollWidth = widestTillRollMillimetres / 25.4 * dotsPerInch;
+    bool isStrip = gray.height() >= receiptStripRatio * gray.width() || (onBackground && gray.width() <= rollWidth);
     // A receipt on a page of white is read as the strip it is, the page's white around it and all.
     isStrip = isStrip || (!onBackground && printsInTillRollColumn(gray, dotsPerInch, resolutionStated));
     // A page no wider than a till roll at the resolution its file states, though wider than tall, holds a short
     // receipt upright: read with the page analysis, a block of two short lines apart from the rest ("TOTAL EUR
     // 22,50" under a row of dashes) was lost or read on end. It may also hold one lying sideways, whose lines
     // only the page analysis finds: a reading as a strip that is sure of too few lines is done again with it.
-    const bool shortStrip = !isStrip && !onBackground && resolutionStated
-        && gray.width() <= widestTillRollMillimetres / 25.4 * dotsPerInch;
+    const bool shortStrip = !isStrip && !onBackground && resolutionStated && gray.width() <= rollWidth;
     isStrip = isStrip || shortStrip;
     api.SetPageSegMode(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     // Print taller than the recogniser needs is read reduced: its lines come out at the height the models read
