@@ -136,6 +136,9 @@ enum class Pattern : int {
     // A word naming a kind of business in folded text, alone or ending a compound ("Stadtapotheke"): a line
     // holding one names a shop, not a person.
     businessKind,
+    // A company's name that says only what kind of company it is, in folded text without its legal form
+    // ("markt", "stiftung &", "vertriebs-"): the name it belongs to stands above it.
+    companyWordsOnly,
     // In folded text with its spaces removed: the name before a country or common top-level domain.
     domainName,
 };

@@ -886,6 +886,19 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
     }
 }
 
+// Whether a name in legal form says no more than what kind of company it is.
+bool namesOnlyItsKindOfCompany(const QString &nameInForm)
+{
+    QString rest;
+    qsizetype from = 0;
+    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::legalForm).matches(nameInForm)) {
+        rest += nameInForm.mid(from, match.range().location - from);
+        from = match.range().location + match.range().length;
+    }
+    rest = fold(rest + nameInForm.mid(from)).trimmed();
+    return !rest.isEmpty() && Lexicon::regex(Pattern::companyWordsOnly).isMatchedIn(rest);
+}
+
 } // namespace
 
 std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
@@ -1033,7 +1046,16 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
                 double base = topOnPage(segment) > 0.82 ? 48 : top ? 54 : 42;
                 if (heightRatio(segment) > 1.25)
                     base += 8;
-                accept(*beforeForm, base * factorOf(segment), segmentEvidence(segment));
+                // A legal form under a name that says only what kind of company it is ("Markt GmbH", "Stiftung &
+                // Co. KG" under "PENNY") ends the name on the line above.
+                QString name = *beforeForm;
+                const TextSegment *above = namesOnlyItsKindOfCompany(name) ? lineRightAbove(*this, segment) : nullptr;
+                if (above && readsAsNameLine(*this, *above) && !Lexicon::regex(Pattern::addressLine).isMatchedIn(above->text)) {
+                    const QString joined = nameLineText(*this, *above) + u' ' + name;
+                    if (const std::optional<QString> cleaned = cleanedSellerName(joined); cleaned && isPlausibleSellerName(*cleaned))
+                        name = joined;
+                }
+                accept(name, base * factorOf(segment), segmentEvidence(segment));
             }
         }
     }

@@ -545,6 +545,28 @@ TEST(SellerPartyTest, TheShopIsNamedOverItsOwnerAndByTheNameItRepeatsOverALegalN
     });
 }
 
+TEST(SellerPartyTest, ALegalFormThatSaysOnlyTheKindOfCompanyEndsTheNameAboveIt)
+{
+    // A chain's legal name broken over two lines: the second alone says no one's name.
+    expectSellers(
+        {
+            { "a market company",
+                { u"PENNY"_qs, u"Markt GmbH"_qs, u"Paderborner Str. 15"_qs, u"33104 Paderborn"_qs },
+                u"PENNY Markt GmbH"_qs },
+            { "a foundation and partnership",
+                { u"Netto Marken-Discount"_qs, u"Stiftung & Co. KG"_qs, u"Detmolder Str. 222"_qs, u"33100 Paderborn"_qs },
+                u"Netto Marken-Discount Stiftung & Co. KG"_qs },
+            { "a trading company, its name shortened",
+                { u"Saturn Paderborn"_qs, u"Electro-Handelsges. mbH"_qs, u"Westernstraße 33"_qs, u"33098 Paderborn"_qs },
+                u"Saturn Paderborn Electro-Handelsges. mbH"_qs },
+            { "a name of its own in legal form stays itself",
+                { u"Backstube"_qs, u"Krume GmbH"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs }, u"Krume GmbH"_qs },
+            { "an address above is no part of the name",
+                { u"Marienplatz 3"_qs, u"Markt GmbH"_qs, u"33098 Paderborn"_qs }, u"Markt GmbH"_qs },
+        },
+        { QString(), u"Summe EUR  12,70"_qs });
+}
+
 TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrTheKindOfShopIsNoName)
 {
     // Heads as tills print them: the line right above the address is not the shop's name in each of them.
@@ -595,6 +617,14 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
             { "a kind of shop alone over the rest of its name",
                 { u"Restaurant"_qs, u"Zur Linde"_qs, u"Kamp 5"_qs, u"33098 Paderborn"_qs },
                 u"Restaurant Zur Linde"_qs },
+            { "the kind of shop in two words under its name",
+                { u"Müller"_qs, u"Drogerie Markt"_qs, u"Westernstraße 56"_qs, u"33098 Paderborn"_qs },
+                u"Müller Drogerie Markt"_qs },
+            { "the goods the shop sells under its name",
+                { u"DEICHMANN"_qs, u"Schuhe"_qs, u"Westernstraße 20"_qs, u"33098 Paderborn"_qs }, u"DEICHMANN Schuhe"_qs },
+            { "the kind of store and its town under the name",
+                { u"BAUHAUS"_qs, u"Fachcentrum Paderborn"_qs, u"Dubelohstraße 141"_qs, u"33104 Paderborn"_qs },
+                u"BAUHAUS Fachcentrum Paderborn"_qs },
         },
         { QString(), u"Summe EUR  12,70"_qs });
 }
