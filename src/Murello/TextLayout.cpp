@@ -137,7 +137,11 @@ QList<QList<TextWord>> cutIntoRuns(const QList<TextWord> &words, double aspectRa
         const double ref = std::max(previous.box.standardized().height, word.box.standardized().height) * scale;
         const double gap = word.box.minX() - previous.box.maxX();
         const bool otherLine = previous.group && word.group && *previous.group != *word.group;
-        if (gap > 1.2 * ref || (otherLine && gap > 0.5 * ref))
+        // A percent sign read apart belongs to the number before it ("MwSt 19 %"): its narrow mark leaves a
+        // wider gap than the space printed.
+        const bool percentOfNumber = !otherLine && word.text == u"%"_qs && !previous.text.isEmpty()
+            && previous.text.back().isDigit() && gap <= 2.5 * ref;
+        if (!percentOfNumber && (gap > 1.2 * ref || (otherLine && gap > 0.5 * ref)))
             runs.append({ word });
         else
             runs.last().append(word);

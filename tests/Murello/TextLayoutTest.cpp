@@ -104,6 +104,33 @@ TEST(TextLayoutTest, GapLimitsCutSegments)
     }
 }
 
+TEST(TextLayoutTest, APercentSignReadApartStaysWithItsNumber)
+{
+    // A rate read from a till receipt: the narrow "%" stands two character widths after its "19", though one
+    // space was printed. Aspect 1.414, heights 0.01: the limit is 0.016968, for the sign 0.03535.
+    const struct
+    {
+        QString before;
+        QString after;
+        double gap;
+        std::optional<int64_t> group;
+        QStringList segments;
+    } cases[] = {
+        { u"19"_qs, u"%"_qs, 0.02, {}, { u"MwSt 19 %"_qs } },
+        { u"19"_qs, u"%"_qs, 0.035, {}, { u"MwSt 19 %"_qs } },
+        { u"19"_qs, u"%"_qs, 0.036, {}, { u"MwSt 19"_qs, u"%"_qs } },
+        { u"19"_qs, u"%"_qs, 0.02, 2, { u"MwSt 19"_qs, u"%"_qs } },
+        { u"MwSt"_qs, u"%"_qs, 0.02, {}, { u"MwSt MwSt"_qs, u"%"_qs } },
+        { u"19"_qs, u"%B"_qs, 0.02, {}, { u"MwSt 19"_qs, u"%B"_qs } },
+    };
+    for (const auto &c : cases) {
+        const auto layout = TextLayout::build({ page(0,
+            { word(u"MwSt"_qs, 0.1, 0.2, 0.04, 0.01, 1), word(c.before, 0.15, 0.2, 0.02, 0.01, 1),
+                word(c.after, 0.17 + c.gap, 0.2, 0.005, 0.01, c.group.value_or(1)) }) });
+        EXPECT_EQ(segmentTexts(layout), c.segments) << c.before.toStdString() << " " << c.gap;
+    }
+}
+
 TEST(TextLayoutTest, SegmentTextsFoldedTextsAndRanges)
 {
     const auto layout
