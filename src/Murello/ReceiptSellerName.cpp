@@ -646,10 +646,10 @@ std::optional<QString> nameOverShopLine(const ReceiptAnalyzer &analyzer, const T
         if (!letters)
             over.clear();
     }
+    // Alone in its row, it stands over the shop's line wherever across: a till centres its name over lines it
+    // prints from the left.
     if (over.size() == 1 && over.first().page == shop.page && usableForShopName(analyzer, over.first())
-        && std::abs(over.first().height - shop.height) <= 0.35 * shop.height
-        && over.first().box.maxX() > shop.box.minX() && over.first().box.minX() < shop.box.maxX()
-        && !namesABusiness(over.first())) {
+        && std::abs(over.first().height - shop.height) <= 0.35 * shop.height && !namesABusiness(over.first())) {
         const QString first = withoutStrayPieces(over.first().text);
         if (letterCount(first) >= 3)
             return first;
@@ -678,8 +678,13 @@ bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 
 // A line that says a shop's kind alone joined to the name printed in the same type above it ("Müller" over
 // "Drogeriemarkt"); none when the line names more than a kind or nothing stands above it.
+std::optional<QString> nameOverCompanyKind(const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm);
+
 std::optional<QString> nameEndingInKind(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 {
+    // A legal form that says the kind of company alone ("Markt GmbH") ends the name above it as well.
+    if (const std::optional<QString> inForm = ReceiptAnalyzer::nameBeforeLegalForm(line.text))
+        return nameOverCompanyKind(analyzer, line, *inForm);
     if (!namesItsKindAlone(analyzer, line))
         return std::nullopt;
     const std::optional<QString> over = nameOverShopLine(analyzer, line);
@@ -786,16 +791,20 @@ template <typename Accept> void repeatedNameCandidates(const ReceiptAnalyzer &an
     }
 }
 
-// The line right above one, in its column and at most a line and a half above it, across one empty row.
+// The line right above one, in its column and at most a line and a half above it, across one empty row. A
+// line alone in the row right above stands over it wherever it stands across: a till centres its name over
+// lines it prints from the left.
 const TextSegment *lineRightAbove(const ReceiptAnalyzer &analyzer, const TextSegment &below)
 {
     const TextLayout &layout = analyzer.layout();
     const double line = std::max(below.height, analyzer.medianHeight());
     const TextSegment *above = nullptr;
     for (int64_t r = below.row - 1; r >= 0 && r >= below.row - 2; --r) {
-        for (const TextSegment &candidate : layout.segmentsInRow(r)) {
-            if (candidate.page == below.page && candidate.box.maxX() > below.box.minX()
-                && candidate.box.minX() < below.box.maxX() && below.box.minY() - candidate.box.maxY() < 1.5 * line)
+        const QList<TextSegment> row = layout.segmentsInRow(r);
+        for (const TextSegment &candidate : row) {
+            if (candidate.page == below.page && below.box.minY() - candidate.box.maxY() < 1.5 * line
+                && ((candidate.box.maxX() > below.box.minX() && candidate.box.minX() < below.box.maxX())
+                    || (r == below.row - 1 && row.size() == 1)))
                 above = &layout.segments[candidate.id];
         }
         if (above)
@@ -810,6 +819,35 @@ bool readsAsNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment
     const SegmentValues &values = analyzer.values().value(segment.id);
     return isReadable(segment) && readsAsName(segment) && values.amounts.isEmpty() && values.dates.isEmpty()
         && !analyzer.recipientSegments().contains(segment.id);
+}
+
+// Whether a name in legal form says no more than what kind of company it is.
+bool namesOnlyItsKindOfCompany(const QString &nameInForm)
+{
+    QString rest;
+    qsizetype from = 0;
+    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::legalForm).matches(nameInForm)) {
+        rest += nameInForm.mid(from, match.range().location - from);
+        from = match.range().location + match.range().length;
+    }
+    rest = fold(rest + nameInForm.mid(from)).trimmed();
+    return !rest.isEmpty() && Lexicon::regex(Pattern::companyWordsOnly).isMatchedIn(rest);
+}
+
+// A legal form that says only what kind of company it is ("Markt GmbH", "Stiftung & Co. KG" under "PENNY")
+// joined to the name on the line above it; none when no name stands there.
+std::optional<QString> nameOverCompanyKind(const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm)
+{
+    if (!namesOnlyItsKindOfCompany(inForm))
+        return std::nullopt;
+    const TextSegment *above = lineRightAbove(analyzer, line);
+    if (!above || !readsAsNameLine(analyzer, *above) || Lexicon::regex(Pattern::addressLine).isMatchedIn(above->text))
+        return std::nullopt;
+    const QString joined = nameLineText(analyzer, *above) + u' ' + inForm;
+    const std::optional<QString> cleaned = ReceiptAnalyzer::cleanedSellerName(joined);
+    if (!cleaned || !ReceiptAnalyzer::isPlausibleSellerName(*cleaned))
+        return std::nullopt;
+    return joined;
 }
 
 // The line right above the first address of the first page's upper half (a street with its number, a postal
@@ -884,19 +922,6 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
         }
         return;
     }
-}
-
-// Whether a name in legal form says no more than what kind of company it is.
-bool namesOnlyItsKindOfCompany(const QString &nameInForm)
-{
-    QString rest;
-    qsizetype from = 0;
-    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::legalForm).matches(nameInForm)) {
-        rest += nameInForm.mid(from, match.range().location - from);
-        from = match.range().location + match.range().length;
-    }
-    rest = fold(rest + nameInForm.mid(from)).trimmed();
-    return !rest.isEmpty() && Lexicon::regex(Pattern::companyWordsOnly).isMatchedIn(rest);
 }
 
 } // namespace
@@ -1048,14 +1073,8 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
                     base += 8;
                 // A legal form under a name that says only what kind of company it is ("Markt GmbH", "Stiftung &
                 // Co. KG" under "PENNY") ends the name on the line above.
-                QString name = *beforeForm;
-                const TextSegment *above = namesOnlyItsKindOfCompany(name) ? lineRightAbove(*this, segment) : nullptr;
-                if (above && readsAsNameLine(*this, *above) && !Lexicon::regex(Pattern::addressLine).isMatchedIn(above->text)) {
-                    const QString joined = nameLineText(*this, *above) + u' ' + name;
-                    if (const std::optional<QString> cleaned = cleanedSellerName(joined); cleaned && isPlausibleSellerName(*cleaned))
-                        name = joined;
-                }
-                accept(name, base * factorOf(segment), segmentEvidence(segment));
+                accept(nameOverCompanyKind(*this, segment, *beforeForm).value_or(*beforeForm), base * factorOf(segment),
+                    segmentEvidence(segment));
             }
         }
     }

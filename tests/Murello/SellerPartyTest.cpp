@@ -563,6 +563,9 @@ TEST(SellerPartyTest, ALegalFormThatSaysOnlyTheKindOfCompanyEndsTheNameAboveIt)
                 { u"Backstube"_qs, u"Krume GmbH"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs }, u"Krume GmbH"_qs },
             { "an address above is no part of the name",
                 { u"Marienplatz 3"_qs, u"Markt GmbH"_qs, u"33098 Paderborn"_qs }, u"Markt GmbH"_qs },
+            { "the name centred over the legal form printed from the left",
+                { u"                 PENNY"_qs, u"Markt GmbH"_qs, u"Paderborner Str. 15"_qs, u"33104 Paderborn"_qs },
+                u"PENNY Markt GmbH"_qs },
         },
         { QString(), u"Summe EUR  12,70"_qs });
 }
@@ -625,6 +628,9 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
             { "the kind of store and its town under the name",
                 { u"BAUHAUS"_qs, u"Fachcentrum Paderborn"_qs, u"Dubelohstraße 141"_qs, u"33104 Paderborn"_qs },
                 u"BAUHAUS Fachcentrum Paderborn"_qs },
+            { "the name centred over its kind printed from the left",
+                { u"                 Müller"_qs, u"Drogerie Markt"_qs, u"Westernstraße 56"_qs, u"33098 Paderborn"_qs },
+                u"Müller Drogerie Markt"_qs },
         },
         { QString(), u"Summe EUR  12,70"_qs });
 }
