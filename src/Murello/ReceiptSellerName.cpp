@@ -729,13 +729,15 @@ bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 
 // A line that introduces the owner ("Inh. Ahmet Yilmaz", "Inhaberin: ..."): the shop's name stands above it.
 // The label may stand apart from the name in a piece of its own ("Inh." and "Peter Wagner"), as a wide gap
-// after its full stop leaves it: the row is read up to the line's end.
+// after its full stop leaves it: the row is read up to the line's end, and from the label alone to the row's.
 bool namesTheOwner(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 {
     static const MurelloRegex ownerLabel { u"^inh(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
+    static const MurelloRegex labelAlone { u"^inh(?:\\.|aber(?:in)?:?)$"_qs };
+    const bool wholeRow = labelAlone.isMatchedIn(fold(line.text).trimmed());
     QString row;
     for (const TextSegment &segment : analyzer.layout().segmentsInRow(line.row)) {
-        if (segment.page == line.page && segment.box.maxX() <= line.box.maxX())
+        if (segment.page == line.page && (wholeRow || segment.box.maxX() <= line.box.maxX()))
             row += (row.isEmpty() ? QString() : u" "_qs) + segment.text;
     }
     return ownerLabel.isMatchedIn(fold(row));
