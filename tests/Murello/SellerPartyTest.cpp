@@ -220,6 +220,8 @@ TEST(SellerPartyTest, SellerNameCleaningAndPlausibility)
         { "© 2024 Muster Shop", "Muster Shop" },
         { "DELPHIN \"APOTHEKE", "DELPHIN APOTHEKE" },
         { "Gasthaus \u201EZur Linde\u201C", "Gasthaus \u201EZur Linde\u201C" },
+        { "Franchisenehmer: Sandwich Paderborn GmbH", "Sandwich Paderborn GmbH" },
+        { "Betreiberin: Tankstellen Muster GmbH", "Tankstellen Muster GmbH" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(ReceiptAnalyzer::cleanedSellerName(QString::fromUtf8(c.text)), QString::fromUtf8(c.name)) << c.text;
@@ -628,6 +630,9 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
                 u"Müller Drogerie Markt"_qs },
             { "the goods the shop sells under its name",
                 { u"DEICHMANN"_qs, u"Schuhe"_qs, u"Westernstraße 20"_qs, u"33098 Paderborn"_qs }, u"DEICHMANN Schuhe"_qs },
+            { "the wares the shop sells under its name",
+                { u"Schmidt & Söhne"_qs, u"Eisenwaren"_qs, u"Kamp 10"_qs, u"33098 Paderborn"_qs },
+                u"Schmidt & Söhne Eisenwaren"_qs },
             { "the kind of store and its town under the name",
                 { u"BAUHAUS"_qs, u"Fachcentrum Paderborn"_qs, u"Dubelohstraße 141"_qs, u"33104 Paderborn"_qs },
                 u"BAUHAUS Fachcentrum Paderborn"_qs },
