@@ -230,8 +230,11 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                     const QList<ReceiptEvidence> evidence = amounts[k].evidence + amounts[l].evidence;
                     // Of the readings of the pair that fit, the one that fits to the cent rather than within
                     // the tolerance: a tax before its gross ("0,36 5,47") also fits as the tax of the gross
-                    // taken for a net, two cents off.
+                    // taken for a net, two cents off. At a low rate the tax of an amount and the tax it holds
+                    // may come to the same cent ("2.5% 13.75 0.34"): both readings are kept, and the total
+                    // tells them apart.
                     std::optional<LineCandidate> line;
+                    std::optional<LineCandidate> alike;
                     Decimal off;
                     const auto consider = [&](const Decimal &read, const Decimal &expected, const Decimal &reference,
                                               LineCandidate candidate) {
@@ -239,8 +242,13 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                         if (!r.isZero() && candidate.tax.isZero())
                             return;
                         const Decimal deviation = (read - expected).abs();
-                        if (deviation <= tolerance(reference) && (!line || deviation < off)) {
+                        if (deviation > tolerance(reference))
+                            return;
+                        if (line && deviation == off && candidate.net != line->net && !alike) {
+                            alike = candidate;
+                        } else if (!line || deviation < off) {
                             line = candidate;
+                            alike.reset();
                             off = deviation;
                         }
                     };
@@ -255,6 +263,8 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                     }
                     if (line && plausible(line->net, line->tax))
                         lines.append(*line);
+                    if (line && alike && plausible(alike->net, alike->tax))
+                        lines.append(*alike);
                 }
             }
             QList<RowAmount> notBase;

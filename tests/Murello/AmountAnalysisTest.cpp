@@ -443,6 +443,35 @@ TEST(AmountAnalysisTest, WithoutATotalWordTheTaxStatedForTheRateTellsTheTotalFro
     EXPECT_FALSE(disagreeing.analyzeAmounts(std::nullopt).amounts.has_value());
 }
 
+TEST(AmountAnalysisTest, AtALowRateTheTaxOfAnAmountAndTheTaxItHoldsMeetInOneCentAndTheTotalTellsThemApart)
+{
+    // 2.5 % of 13.75 and the 2.5 % held in 13.75 both come to 0.34: the row was read as a net of 13.75
+    // alone, which no total meets, and the Swiss receipt lost its rates.
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+        const char *net;
+    } cases[] = {
+        { "gross and tax", { u"Total CHF                     24.35"_qs, u"MWST    Satz    Brutto    MWST"_qs,
+                               u"1       2.5%    13.75     0.34"_qs, u"2       7.7%    10.60     0.76"_qs },
+            "13.41" },
+        { "net and tax", { u"Total CHF                     14.09"_qs, u"MWST    Satz    Netto    MWST"_qs,
+                             u"1       2.5%    13.75     0.34"_qs },
+            "13.75" },
+    };
+    for (const auto &c : cases) {
+        const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines, {}, u"CH"_qs);
+        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
+        ASSERT_FALSE(analysis.amounts->taxLines.isEmpty()) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines.first().rate, dec("0.025")) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines.first().net, dec(c.net)) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines.first().tax, dec("0.34")) << c.what;
+        EXPECT_TRUE(analysis.amounts->isConsistent) << c.what;
+    }
+}
+
 TEST(AmountAnalysisTest, ATotalTheTableMeetsOnlyWithinRoundingStandsWhenNoAmountMeetsItExactly)
 {
     const ReceiptAnalyzer rounded = preparedAnalyzer({
