@@ -364,6 +364,62 @@ std::optional<qsizetype> weighOptions(
     return best;
 }
 
+// Whether the page says this amount was paid: a card's line printing it, or cash handed over less the change.
+bool isPaidAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates, const Decimal &value,
+    int64_t totalRow)
+{
+    const auto rowText = [&analyzer](int64_t row) {
+        QString text;
+        for (const TextSegment &segment : analyzer.layout().segmentsInRow(row))
+            text += segment.folded + u' ';
+        return text;
+    };
+    static const MurelloRegex changeWord { u"ruckgeld|wechselgeld|zuruck(?![\\p{L}])"_qs };
+    QList<Decimal> cash;
+    QList<Decimal> change;
+    for (const AmountCandidate &candidate : candidates) {
+        if (candidate.segment.row == totalRow || candidate.token.isWhole || candidate.value.isNegative())
+            continue;
+        const QString text = candidate.label.isEmpty() ? rowText(candidate.segment.row) : candidate.label;
+        if (changeWord.isMatchedIn(text))
+            change.append(candidate.value);
+        else if (Lexicon::regex(Pattern::cardPaymentWord).isMatchedIn(text) && candidate.value == value)
+            return true;
+        else if (Lexicon::regex(Pattern::cashPaymentWord).isMatchedIn(text))
+            cash.append(candidate.value);
+    }
+    for (const Decimal &given : cash) {
+        if (given == value || std::any_of(change.cbegin(), change.cend(), [&](const Decimal &back) { return given - back == value; }))
+            return true;
+    }
+    return false;
+}
+
+// A VAT table's row that sums it up ("Gesamtbetrag 13,34 2,15 15,49") falls short of the total when part of the
+// sale bears no VAT (a gift card, stamps): a total labelled as such elsewhere that the amount paid confirms is
+// the receipt's, though the table does not explain it.
+std::optional<qsizetype> paidTotalOverTableSum(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+    const QList<GrossEvaluation> &evaluations, qsizetype best)
+{
+    const Hypothesis &held = evaluations[best].hypothesis;
+    if (!held.gross)
+        return std::nullopt;
+    const int64_t tableRow = held.gross->segment.row;
+    const auto onTableRow = std::count_if(candidates.cbegin(), candidates.cend(),
+        [tableRow](const AmountCandidate &candidate) { return candidate.segment.row == tableRow; });
+    if (onTableRow < 3)
+        return std::nullopt;
+    for (qsizetype i = 0; i < evaluations.size(); ++i) {
+        const std::optional<AmountCandidate> &total = evaluations[i].hypothesis.gross;
+        if (i == best || !total || total->role.kind != AmountRole::Kind::gross
+            || total->segment.row == tableRow || !(evaluations[i].hypothesis.grossValue > held.grossValue))
+            continue;
+        if (isPaidAmount(analyzer, candidates, evaluations[i].hypothesis.grossValue, total->segment.row))
+            return i;
+    }
+    return std::nullopt;
+}
+
 // The chosen gross with its VAT lines, its confidence and its currency, and a gross in another currency that
 // the same row states.
 AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvaluation> &evaluations,
@@ -445,6 +501,14 @@ AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHin
     }
     if (!best)
         return {};
+    if (const std::optional<qsizetype> paid = paidTotalOverTableSum(*this, candidates, evaluations, *best)) {
+        // The table's lines stand as printed; what they leave of the total is for the user to check.
+        Hypothesis &total = evaluations[*paid].hypothesis;
+        total.lines = evaluations[*best].hypothesis.lines;
+        total.derived = evaluations[*best].hypothesis.derived;
+        total.consistent = false;
+        best = paid;
+    }
     return analysisOf(evaluations[*best], evaluations, documentCurrency);
 }
 

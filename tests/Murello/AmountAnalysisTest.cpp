@@ -472,6 +472,39 @@ TEST(AmountAnalysisTest, AtALowRateTheTaxOfAnAmountAndTheTaxItHoldsMeetInOneCent
     }
 }
 
+TEST(AmountAnalysisTest, ATotalThePaymentConfirmsOutweighsTheSumOfATaxTableThatLeavesOutWhatBearsNoTax)
+{
+    // A gift card bears no VAT: the table's row that sums it up ("Gesamtbetrag") falls 50,00 short of the
+    // total, and was taken for it, shown as consistent.
+    const auto receipt = [](const QString &paid) {
+        return QStringList { u"Milch                           0,99 B"_qs, u"Brot                            2,50 B"_qs,
+            u"Amazon Gutscheinkarte          50,00"_qs, u"Wein                           12,00 A"_qs,
+            u"SUMME                    EUR    65,49"_qs, paid, u"Steuer %      Netto    Steuer    Brutto"_qs,
+            u"A= 19,0%      10,08      1,92     12,00"_qs, u"B=  7,0%       3,26      0,23      3,49"_qs,
+            u"Gesamtbetrag  13,34      2,15     15,49"_qs };
+    };
+    const struct
+    {
+        const char *what;
+        QString paid;
+        const char *gross;
+        bool consistent;
+    } cases[] = {
+        { "paid by card", u"Geg. EC-Karte            EUR    65,49"_qs, "65.49", false },
+        { "paid in cash less the change", u"Bar 70,00   Rückgeld 4,51"_qs, "65.49", false },
+        // Without a payment that confirms it, the total line may be the one misread.
+        { "paid the table's sum", u"Geg. EC-Karte            EUR    15,49"_qs, "15.49", true },
+    };
+    const QList<ReceiptTaxLine> table { { dec("0.07"), dec("3.26"), dec("0.23") }, { dec("0.19"), dec("10.08"), dec("1.92") } };
+    for (const auto &c : cases) {
+        const AmountAnalysis analysis = preparedAnalyzer(receipt(c.paid)).analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
+        EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines, table) << c.what;
+        EXPECT_EQ(analysis.amounts->isConsistent, c.consistent) << c.what;
+    }
+}
+
 TEST(AmountAnalysisTest, ATotalTheTableMeetsOnlyWithinRoundingStandsWhenNoAmountMeetsItExactly)
 {
     const ReceiptAnalyzer rounded = preparedAnalyzer({
