@@ -939,6 +939,10 @@ std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
         // slogan's word read amiss) are no form.
         if (trimmedWhere(text.left(match.range().location), isWhitespace).endsWith(u'&'))
             continue;
+        // Two letters after four digits end a Dutch postal code ("1012 AB Amsterdam"), not a name.
+        static const MurelloRegex postalDigits { u"(?<![\\d])\\d{4}\\s?$"_qs };
+        if (match.range().length == 2 && postalDigits.isMatchedIn(text.left(match.range().location)))
+            continue;
         const QString head = withoutNamePrefix(text.left(match.range().location + match.range().length), false);
         return trimmedWhere(head, isWhitespace);
     }

@@ -232,6 +232,10 @@ TEST(SellerPartyTest, SellerNameCleaningAndPlausibility)
     // An ampersand joins names: what follows it is none of the company's forms.
     EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"WUNSCHLOS & SE"_qs).has_value());
     EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Muster & Partner SE"_qs), u"Muster & Partner SE"_qs);
+    // The letters of a Dutch postal code are no Swedish company's form.
+    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"1012 AB Amsterdam"_qs).has_value());
+    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"Stationsplein 5, 1012AB Amsterdam"_qs).has_value());
+    EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Nordic Trade AB"_qs), u"Nordic Trade AB"_qs);
 
     EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(u"Muster Shop"_qs));
     for (const QString &name : { u"Rechnung"_qs, u"12345 Berlin"_qs, u"M"_qs, QString(81, u'x'), u"www.muster.de"_qs })
