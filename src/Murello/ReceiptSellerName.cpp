@@ -119,7 +119,10 @@ bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segmen
     static const MurelloRegex numbered {
         u"^(?:[^,]{2,40},\\s*)?\\p{L}[\\p{L}.\\- ]*\\p{L}\\.?\\s+\\d{1,4}(?:\\s?[a-z])?(?:\\s?-\\s?\\d{1,4})?$"_qs
     };
-    if (!numbered.isMatchedIn(segment.text.trimmed()))
+    // French and Luxembourg streets print the number first ("12 Rue de la République", "3bis, avenue Foch").
+    static const MurelloRegex numberFirst { u"^\\d{1,4}(?:\\s?(?:bis|ter|[a-z]))?,?\\s+\\p{L}[\\p{L}'\u2019.\\- ]*\\p{L}$"_qs };
+    const QString text = segment.text.trimmed();
+    if (!numbered.isMatchedIn(text) && !numberFirst.isMatchedIn(text))
         return false;
     const QList<TextSegment> below = analyzer.layout().segmentsBelow(segment, 1);
     return std::any_of(below.cbegin(), below.cend(),
@@ -939,9 +942,15 @@ std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
         // slogan's word read amiss) are no form.
         if (trimmedWhere(text.left(match.range().location), isWhitespace).endsWith(u'&'))
             continue;
-        // Two letters after four digits end a Dutch postal code ("1012 AB Amsterdam"), not a name.
+        // Two letters after four digits end a Dutch postal code ("1012 AB Amsterdam"), and "KG" after a quantity
+        // is its unit ("POMMES 1KG", "Hack 0,5 KG"): neither ends a name.
         static const MurelloRegex postalDigits { u"(?<![\\d])\\d{4}\\s?$"_qs };
-        if (match.range().length == 2 && postalDigits.isMatchedIn(text.left(match.range().location)))
+        static const MurelloRegex quantity { u"\\d$|\\d[,.]\\d{1,3}\\s?$"_qs };
+        const QString before = text.left(match.range().location);
+        if (match.range().length == 2 && postalDigits.isMatchedIn(before))
+            continue;
+        if (text.mid(match.range().location, match.range().length).compare(u"KG"_qs, Qt::CaseInsensitive) == 0
+            && quantity.isMatchedIn(before))
             continue;
         const QString head = withoutNamePrefix(text.left(match.range().location + match.range().length), false);
         return trimmedWhere(head, isWhitespace);

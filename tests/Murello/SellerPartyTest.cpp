@@ -236,6 +236,10 @@ TEST(SellerPartyTest, SellerNameCleaningAndPlausibility)
     EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"1012 AB Amsterdam"_qs).has_value());
     EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"Stationsplein 5, 1012AB Amsterdam"_qs).has_value());
     EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Nordic Trade AB"_qs), u"Nordic Trade AB"_qs);
+    // "KG" after a quantity is its unit.
+    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"POMMES 1KG"_qs).has_value());
+    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"Rinderhack 0,5 KG"_qs).has_value());
+    EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Kiosk 24 KG"_qs), u"Kiosk 24 KG"_qs);
 
     EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(u"Muster Shop"_qs));
     for (const QString &name : { u"Rechnung"_qs, u"12345 Berlin"_qs, u"M"_qs, QString(81, u'x'), u"www.muster.de"_qs })
@@ -640,6 +644,8 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
             { "the kind of store and its town under the name",
                 { u"BAUHAUS"_qs, u"Fachcentrum Paderborn"_qs, u"Dubelohstraße 141"_qs, u"33104 Paderborn"_qs },
                 u"BAUHAUS Fachcentrum Paderborn"_qs },
+            { "a French street with its number first",
+                { u"Carrefour Market"_qs, u"12 Rue de la République"_qs, u"67000 Strasbourg"_qs }, u"Carrefour Market"_qs },
             { "the name centred over its kind printed from the left",
                 { u"                 Müller"_qs, u"Drogerie Markt"_qs, u"Westernstraße 56"_qs, u"33098 Paderborn"_qs },
                 u"Müller Drogerie Markt"_qs },
