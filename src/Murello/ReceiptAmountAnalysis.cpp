@@ -389,7 +389,8 @@ bool isPaidAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> 
             cash.append(candidate.value);
     }
     for (const Decimal &given : cash) {
-        if (given == value || std::any_of(change.cbegin(), change.cend(), [&](const Decimal &back) { return given - back == value; }))
+        const auto lessChange = [&](const Decimal &back) { return given - back == value; };
+        if (given == value || std::any_of(change.cbegin(), change.cend(), lessChange))
             return true;
     }
     return false;
@@ -398,8 +399,8 @@ bool isPaidAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> 
 // A VAT table's row that sums it up ("Gesamtbetrag 13,34 2,15 15,49") falls short of the total when part of the
 // sale bears no VAT (a gift card, stamps): a total labelled as such elsewhere that the amount paid confirms is
 // the receipt's, though the table does not explain it.
-std::optional<qsizetype> paidTotalOverTableSum(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
-    const QList<GrossEvaluation> &evaluations, qsizetype best)
+std::optional<qsizetype> paidTotalOverTableSum(const ReceiptAnalyzer &analyzer,
+    const QList<AmountCandidate> &candidates, const QList<GrossEvaluation> &evaluations, qsizetype best)
 {
     const Hypothesis &held = evaluations[best].hypothesis;
     if (!held.gross)

@@ -120,7 +120,9 @@ bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segmen
         u"^(?:[^,]{2,40},\\s*)?\\p{L}[\\p{L}.\\- ]*\\p{L}\\.?\\s+\\d{1,4}(?:\\s?[a-z])?(?:\\s?-\\s?\\d{1,4})?$"_qs
     };
     // French and Luxembourg streets print the number first ("12 Rue de la République", "3bis, avenue Foch").
-    static const MurelloRegex numberFirst { u"^\\d{1,4}(?:\\s?(?:bis|ter|[a-z]))?,?\\s+\\p{L}[\\p{L}'\u2019.\\- ]*\\p{L}$"_qs };
+    static const MurelloRegex numberFirst {
+        u"^\\d{1,4}(?:\\s?(?:bis|ter|[a-z]))?,?\\s+\\p{L}[\\p{L}'\u2019.\\- ]*\\p{L}$"_qs
+    };
     const QString text = segment.text.trimmed();
     if (!numbered.isMatchedIn(text) && !numberFirst.isMatchedIn(text))
         return false;
@@ -679,13 +681,14 @@ bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     return true;
 }
 
-// A line that says a shop's kind alone joined to the name printed in the same type above it ("Müller" over
-// "Drogeriemarkt"); none when the line names more than a kind or nothing stands above it.
-std::optional<QString> nameOverCompanyKind(const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm);
+std::optional<QString> nameOverCompanyKind(
+    const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm);
 
+// A line that says a shop's kind alone joined to the name printed in the same type above it ("Müller" over
+// "Drogeriemarkt"), or a legal form that says the kind of company alone joined to the name above it ("PENNY"
+// over "Markt GmbH"); none when the line names more than a kind or nothing stands above it.
 std::optional<QString> nameEndingInKind(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 {
-    // A legal form that says the kind of company alone ("Markt GmbH") ends the name above it as well.
     if (const std::optional<QString> inForm = ReceiptAnalyzer::nameBeforeLegalForm(line.text))
         return nameOverCompanyKind(analyzer, line, *inForm);
     if (!namesItsKindAlone(analyzer, line))
@@ -841,7 +844,8 @@ bool namesOnlyItsKindOfCompany(const QString &nameInForm)
 
 // A legal form that says only what kind of company it is ("Markt GmbH", "Stiftung & Co. KG" under "PENNY")
 // joined to the name on the line above it; none when no name stands there.
-std::optional<QString> nameOverCompanyKind(const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm)
+std::optional<QString> nameOverCompanyKind(
+    const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm)
 {
     if (!namesOnlyItsKindOfCompany(inForm))
         return std::nullopt;

@@ -495,7 +495,10 @@ TEST(AmountAnalysisTest, ATotalThePaymentConfirmsOutweighsTheSumOfATaxTableThatL
         // Without a payment that confirms it, the total line may be the one misread.
         { "paid the table's sum", u"Geg. EC-Karte            EUR    15,49"_qs, "15.49", true },
     };
-    const QList<ReceiptTaxLine> table { { dec("0.07"), dec("3.26"), dec("0.23") }, { dec("0.19"), dec("10.08"), dec("1.92") } };
+    const QList<ReceiptTaxLine> table {
+        { dec("0.07"), dec("3.26"), dec("0.23") },
+        { dec("0.19"), dec("10.08"), dec("1.92") },
+    };
     for (const auto &c : cases) {
         const AmountAnalysis analysis = preparedAnalyzer(receipt(c.paid)).analyzeAmounts(std::nullopt);
         ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
