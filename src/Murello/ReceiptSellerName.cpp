@@ -877,8 +877,11 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             const TextSegment *above = lineRightAbove(analyzer, *current);
             if (!above)
                 return;
+            // A slogan between the name and the address ("ROSSMANN" over "Mein Drogeriemarkt") is passed over as
+            // well: the name stands above it.
             if (isAddressLine(*above) || isStreetOverTown(analyzer, *above) || namesTheBranch(*above)
-                || namesTheTownBelow(analyzer, *above)) {
+                || namesTheTownBelow(analyzer, *above)
+                || (step < 2 && Lexicon::regex(Pattern::sloganLine).isMatchedIn(above->text))) {
                 current = above;
                 continue;
             }
