@@ -942,18 +942,18 @@ std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
 {
     if (text.split(u' ', Qt::SkipEmptyParts).size() > 12)
         return std::nullopt;
+    // Two letters after four digits end a Dutch postal code ("1012 AB Amsterdam"), and "KG" after a quantity is
+    // its unit ("POMMES 1KG", "Hack 0,5 KG"): neither ends a name.
+    static const MurelloRegex postalDigits { u"(?<![\\d])\\d{4}\\s?$"_qs };
+    static const MurelloRegex quantity { u"\\d$|\\d[,.]\\d{1,3}\\s?$"_qs };
     for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::legalForm).matches(text)) {
         if (match.range().location == 0)
             continue;
+        const QString before = text.left(match.range().location);
         // An ampersand joins names and a form follows the name: letters after one ("WUNSCHLOS & SE", a
         // slogan's word read amiss) are no form.
-        if (trimmedWhere(text.left(match.range().location), isWhitespace).endsWith(u'&'))
+        if (trimmedWhere(before, isWhitespace).endsWith(u'&'))
             continue;
-        // Two letters after four digits end a Dutch postal code ("1012 AB Amsterdam"), and "KG" after a quantity
-        // is its unit ("POMMES 1KG", "Hack 0,5 KG"): neither ends a name.
-        static const MurelloRegex postalDigits { u"(?<![\\d])\\d{4}\\s?$"_qs };
-        static const MurelloRegex quantity { u"\\d$|\\d[,.]\\d{1,3}\\s?$"_qs };
-        const QString before = text.left(match.range().location);
         if (match.range().length == 2 && postalDigits.isMatchedIn(before))
             continue;
         if (text.mid(match.range().location, match.range().length).compare(u"KG"_qs, Qt::CaseInsensitive) == 0
