@@ -396,9 +396,10 @@ bool isPaidAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> 
     return false;
 }
 
-// A VAT table's row that sums it up ("Gesamtbetrag 13,34 2,15 15,49") falls short of the total when part of the
-// sale bears no VAT (a gift card, stamps): a total labelled as such elsewhere that the amount paid confirms is
-// the receipt's, though the table does not explain it.
+// A VAT table falls short of the total when part of the sale bears no VAT (a gift card, stamps): neither its row
+// that sums it up ("Gesamtbetrag 13,34 2,15 15,49") nor an amount without a total's label that the table happens
+// to add up to (the one taxed item, "DHL Päckchen 4,99 A") is the receipt's total then. A total labelled as such
+// elsewhere that the amount paid confirms is, though the table does not explain it.
 std::optional<qsizetype> paidTotalOverTableSum(const ReceiptAnalyzer &analyzer,
     const QList<AmountCandidate> &candidates, const QList<GrossEvaluation> &evaluations, qsizetype best)
 {
@@ -408,7 +409,7 @@ std::optional<qsizetype> paidTotalOverTableSum(const ReceiptAnalyzer &analyzer,
     const int64_t tableRow = held.gross->segment.row;
     const auto onTableRow = std::count_if(candidates.cbegin(), candidates.cend(),
         [tableRow](const AmountCandidate &candidate) { return candidate.segment.row == tableRow; });
-    if (onTableRow < 3)
+    if (onTableRow < 3 && held.gross->role.kind == AmountRole::Kind::gross)
         return std::nullopt;
     for (qsizetype i = 0; i < evaluations.size(); ++i) {
         const std::optional<AmountCandidate> &total = evaluations[i].hypothesis.gross;

@@ -508,6 +508,38 @@ TEST(AmountAnalysisTest, ATotalThePaymentConfirmsOutweighsTheSumOfATaxTableThatL
     }
 }
 
+TEST(AmountAnalysisTest, AnItemTheTaxTableAddsUpToIsNoTotalWhereThePaymentConfirmsTheTotalLine)
+{
+    // Stamps bear no VAT: the table names only the parcel's rate, and the parcel's own line adds up to it. It
+    // was taken for the total and shown as consistent, over the total line that cash less the change confirms.
+    const auto receipt = [](const QString &cash, const QString &change) {
+        return QStringList { u"6 x Briefmarke 0,80           4,80 *"_qs, u"DHL Päckchen S                4,99 A"_qs,
+            u"------------------------------"_qs, u"Summe                 EUR     9,79"_qs, cash, change,
+            u"* umsatzsteuerfrei"_qs, u"A = 16% MwSt  Netto 4,30  MwSt 0,69"_qs };
+    };
+    const struct
+    {
+        const char *what;
+        QString cash;
+        QString change;
+        const char *gross;
+    } cases[] = {
+        { "cash less the change", u"Bar          EUR    10,00"_qs, u"Rückgeld     EUR     0,21"_qs, "9.79" },
+        { "the exact amount in cash", u"Bar          EUR     9,79"_qs, QString(), "9.79" },
+        // Nothing confirms the total line: it may be the one misread.
+        { "change that confirms no total", u"Bar          EUR    10,00"_qs, u"Rückgeld     EUR     1,21"_qs, "4.99" },
+    };
+    for (const auto &c : cases) {
+        const AmountAnalysis analysis = preparedAnalyzer(receipt(c.cash, c.change)).analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
+        EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.16"), dec("4.30"), dec("0.69") } }))
+            << c.what;
+        // What the table leaves of the total is for the user to check.
+        EXPECT_EQ(analysis.amounts->isConsistent, QString::fromLatin1(c.gross) == u"4.99"_qs) << c.what;
+    }
+}
+
 TEST(AmountAnalysisTest, ATotalTheTableMeetsOnlyWithinRoundingStandsWhenNoAmountMeetsItExactly)
 {
     const ReceiptAnalyzer rounded = preparedAnalyzer({
