@@ -186,7 +186,7 @@ constexpr PatternSource patternTable[] = {
     { u"businessKind",
         uR"re((?:apotheke|drogerie|backerei|baeckerei|konditorei|metzgerei|fleischerei|buchhandlung|baumarkt|supermarkt|getrankemarkt|restaurant|gaststatte|gasthaus|pizzeria|cafe|hotel|tankstelle|kiosk|optik|blumenhaus|reformhaus|warenhaus|kaufhaus|modehaus|mobelhaus|moebelhaus|schuhhaus|pharmacie|boulangerie|boucherie|librairie|apotheek|bakkerij|drogisterij|schuhe|mode|moden|textilien|sportartikel|spielwaren|getranke|mobel|moebel|elektro|elektronik|bucher|buecher|(?:\p{L}{3,})?markt|\p{L}{3,}(?:center|centrum|zentrum|waren))(?![\p{L}]))re" },
     { u"companyWordsOnly",
-        uR"re(^(?:(?:\p{L}*(?:markt|stiftung|vertrieb|vertriebs|handel|handels|gesellschaft|ges\.|holding|verwaltung|verwaltungs|betrieb|betriebs)|elektro|electro|deutschland|germany|und|co\.?|&)[\s-]*)+$)re" },
+        uR"re(^(?:(?:\p{L}*(?:markt|stiftung|vertrieb|vertriebs|handel|handels|gesellschaft|ges\.|holding|verwaltung|verwaltungs|betrieb|betriebs|warenhaus|kaufhaus)|sb|elektro|electro|deutschland|germany|und|co\.?|&)[\s-]*)+$)re" },
     { u"domainName", uR"re((?:^|[^a-z0-9-])([a-z0-9][a-z0-9-]{2,})\.(?:de|at|ch|com|eu|fr|nl|lu|be|net|org|info|shop)(?![a-z]))re" },
 };
 static_assert(std::size(patternTable) == size_t(Lexicon::patternCount));

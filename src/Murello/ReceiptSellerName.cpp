@@ -605,6 +605,24 @@ bool isStrayPiece(const QString &piece)
     return piece.size() <= 2 && letterCount(piece) < 2;
 }
 
+// A line of legal forms and nothing else ("GmbH & Co. KG"): the end of a name printed on the lines above.
+bool isLegalFormAlone(const QString &text)
+{
+    QString rest = text;
+    const QList<MurelloRegex::Match> forms = Lexicon::regex(Pattern::legalForm).matches(text);
+    for (const MurelloRegex::Match &match : forms)
+        rest.replace(match.range().location, match.range().length, QString(match.range().length, u' '));
+    return !forms.isEmpty() && std::none_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// A number with its label and nothing else ("Konzessions-Nr. 117", "Filial-Nr.: 0815"): no one's name, though
+// a taxi or a branch prints it under its name.
+bool namesANumber(const QString &text)
+{
+    static const MurelloRegex labelledNumber { u"^\\p{L}[\\p{L}.-]*(?:nr|nummer|no)\\.?\\s?:?\\s?\\d[\\d\\s/-]*$"_qs };
+    return labelledNumber.isMatchedIn(fold(text).trimmed());
+}
+
 bool namesABusiness(const TextSegment &segment)
 {
     return Lexicon::regex(Pattern::businessKind).isMatchedIn(segment.folded)
@@ -691,6 +709,8 @@ std::optional<QString> nameEndingInKind(const ReceiptAnalyzer &analyzer, const T
 {
     if (const std::optional<QString> inForm = ReceiptAnalyzer::nameBeforeLegalForm(line.text))
         return nameOverCompanyKind(analyzer, line, *inForm);
+    if (isLegalFormAlone(line.text))
+        return nameOverCompanyKind(analyzer, line, withoutStrayPieces(line.text));
     if (!namesItsKindAlone(analyzer, line))
         return std::nullopt;
     const std::optional<QString> over = nameOverShopLine(analyzer, line);
@@ -702,7 +722,7 @@ std::optional<QString> nameEndingInKind(const ReceiptAnalyzer &analyzer, const T
 bool namesTheBranch(const TextSegment &line)
 {
     static const MurelloRegex branchLabel {
-        u"^(?:filiale|fil\\.|zweigniederlassung|niederlassung|geschaftsstelle)(?![\\p{L}])"_qs
+        u"^(?:filiale|fil\\.|zweigniederlassung|niederlassung|geschaftsstelle|betriebsstatte)(?![\\p{L}])"_qs
     };
     // A shopping centre's name alone ("Pader-Center", "Libori-Galerie") says where the shop is too.
     static const MurelloRegex centreName { u"^\\p{L}[\\p{L}.]*-(?:center|centrum|zentrum|galerie|passage|arkaden)$"_qs };
@@ -821,6 +841,19 @@ const TextSegment *lineRightAbove(const ReceiptAnalyzer &analyzer, const TextSeg
     return above;
 }
 
+// A company in legal form that says no kind of business, right under a line that does ("Aral Tankstelle" over
+// "Hans Müller GmbH & Co. KG"), is the one that runs the shop: the shop's line above it.
+std::optional<ShopLine> shopRunBy(const ReceiptAnalyzer &analyzer, const TextSegment &line)
+{
+    if (!Lexicon::regex(Pattern::legalForm).isMatchedIn(line.text)
+        || Lexicon::regex(Pattern::businessKind).isMatchedIn(line.folded))
+        return std::nullopt;
+    std::optional<ShopLine> shop = shopLineAbove(analyzer, line);
+    if (!shop || lineRightAbove(analyzer, line) != shop->segment)
+        return std::nullopt;
+    return shop;
+}
+
 // A line read as words, with no amount or date, outside the recipient's block.
 bool readsAsNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
 {
@@ -829,8 +862,8 @@ bool readsAsNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment
         && !analyzer.recipientSegments().contains(segment.id);
 }
 
-// Whether a name in legal form says no more than what kind of company it is.
-bool namesOnlyItsKindOfCompany(const QString &nameInForm)
+// The words of a name in legal form besides its forms, folded.
+QString besidesLegalForms(const QString &nameInForm)
 {
     QString rest;
     qsizetype from = 0;
@@ -838,21 +871,53 @@ bool namesOnlyItsKindOfCompany(const QString &nameInForm)
         rest += nameInForm.mid(from, match.range().location - from);
         from = match.range().location + match.range().length;
     }
-    rest = fold(rest + nameInForm.mid(from)).trimmed();
-    return !rest.isEmpty() && Lexicon::regex(Pattern::companyWordsOnly).isMatchedIn(rest);
+    return fold(rest + nameInForm.mid(from)).trimmed();
+}
+
+// Whether a name in legal form says no more than what kind of company it is, and where: its words other than
+// its forms say the kind ("Markt GmbH") or the town of the address below it ("Technikmarkt Paderborn GmbH"),
+// or there are none (a form alone on its line, "GmbH & Co. KG", under the rest of the name).
+bool namesOnlyItsKindOfCompany(const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &nameInForm)
+{
+    const QString rest = besidesLegalForms(nameInForm);
+    if (rest.isEmpty() || Lexicon::regex(Pattern::companyWordsOnly).isMatchedIn(rest))
+        return true;
+    QString below;
+    for (const TextSegment &address : analyzer.layout().segmentsBelow(line, 3)) {
+        if (isAddressLine(address))
+            below += u' ' + fold(address.text);
+    }
+    QStringList kept;
+    for (const QString &word : rest.split(u' ', Qt::SkipEmptyParts)) {
+        if (letterCount(word) < 3 || !below.contains(word))
+            kept.append(word);
+    }
+    return kept.size() < rest.split(u' ', Qt::SkipEmptyParts).size()
+        && Lexicon::regex(Pattern::companyWordsOnly).isMatchedIn(kept.join(u' '));
 }
 
 // A legal form that says only what kind of company it is ("Markt GmbH", "Stiftung & Co. KG" under "PENNY")
-// joined to the name on the line above it; none when no name stands there.
+// joined to the name on the line above it, and a form alone on its line to the lines above it that name the
+// company ("GLOBUS" over "SB-Warenhaus Holding" over "GmbH & Co. KG"); none when no name stands there.
 std::optional<QString> nameOverCompanyKind(
     const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm)
 {
-    if (!namesOnlyItsKindOfCompany(inForm))
+    if (!namesOnlyItsKindOfCompany(analyzer, line, inForm))
         return std::nullopt;
-    const TextSegment *above = lineRightAbove(analyzer, line);
-    if (!above || !readsAsNameLine(analyzer, *above) || Lexicon::regex(Pattern::addressLine).isMatchedIn(above->text))
+    QString joined = inForm;
+    const TextSegment *current = &line;
+    for (int step = 0; step < 2; ++step) {
+        const TextSegment *above = lineRightAbove(analyzer, *current);
+        if (!above || !readsAsNameLine(analyzer, *above)
+            || Lexicon::regex(Pattern::addressLine).isMatchedIn(above->text))
+            break;
+        joined = nameLineText(analyzer, *above) + u' ' + joined;
+        current = above;
+        if (!namesOnlyItsKindOfCompany(analyzer, *current, joined))
+            break;
+    }
+    if (current == &line)
         return std::nullopt;
-    const QString joined = nameLineText(analyzer, *above) + u' ' + inForm;
     const std::optional<QString> cleaned = ReceiptAnalyzer::cleanedSellerName(joined);
     if (!cleaned || !ReceiptAnalyzer::isPlausibleSellerName(*cleaned))
         return std::nullopt;
@@ -880,7 +945,7 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             // A slogan between the name and the address ("ROSSMANN" over "Mein Drogeriemarkt") is passed over as
             // well: the name stands above it.
             if (isAddressLine(*above) || isStreetOverTown(analyzer, *above) || namesTheBranch(*above)
-                || namesTheTownBelow(analyzer, *above)
+                || namesTheTownBelow(analyzer, *above) || namesANumber(above->text)
                 || (step < 2 && Lexicon::regex(Pattern::sloganLine).isMatchedIn(above->text))) {
                 current = above;
                 continue;
@@ -912,8 +977,10 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
                 return;
             }
             // A name that says no kind of business, under one that does, is the owner's under the shop's
-            // ("Delphin Apotheke" over "Alina Schunk"): the shop is the seller.
-            if (const std::optional<ShopLine> shop = shopLineAbove(analyzer, *above); shop && !namesABusiness(*above)) {
+            // ("Delphin Apotheke" over "Alina Schunk"), and so is a company that says none right under it ("Aral
+            // Tankstelle" over "Hans Müller GmbH & Co. KG"), the one that runs the shop: the shop is the seller.
+            const std::optional<ShopLine> shop = shopLineAbove(analyzer, *above);
+            if (shop && (!namesABusiness(*above) || shopRunBy(analyzer, *above))) {
                 // A kind of business alone right over a name begins that name ("Restaurant" over "Zur Linde").
                 const bool kindAlone = shop->name == withoutStrayPieces(shop->segment->text)
                     && namesItsKindAlone(analyzer, *shop->segment);
@@ -1003,7 +1070,7 @@ bool ReceiptAnalyzer::isPlausibleSellerName(const QString &name)
         && !Lexicon::regex(Pattern::billToLabel).isMatchedIn(folded) && 3 * numericCount(name) < name.size()
         && !Lexicon::regex(Pattern::email).isMatchedIn(name) && !folded.startsWith(u"www.")
         && !folded.startsWith(u"http") && !Lexicon::regex(Pattern::openingHours).isMatchedIn(folded)
-        && !Lexicon::regex(Pattern::sloganLine).isMatchedIn(name);
+        && !Lexicon::regex(Pattern::sloganLine).isMatchedIn(name) && !isLegalFormAlone(name) && !namesANumber(name);
 }
 
 std::optional<TextSegment> ReceiptAnalyzer::vatBlockHead(const TextSegment &segment) const
@@ -1088,8 +1155,9 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
         if (!recipient && isReadable(segment) && !restOfSpacedLine) {
             // The owner's name in legal form ("Inh. Dr. K. Müller e.K.") says whose the shop is; the shop's own
             // name stands above it.
+            // So does the company that runs the shop named right above it.
             if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text));
-                beforeForm && !namesTheOwner(*this, segment)) {
+                beforeForm && !namesTheOwner(*this, segment) && !shopRunBy(*this, segment)) {
                 double base = topOnPage(segment) > 0.82 ? 48 : top ? 54 : 42;
                 if (heightRatio(segment) > 1.25)
                     base += 8;
