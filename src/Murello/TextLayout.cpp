@@ -2,6 +2,7 @@
 #include "Murello/TextLayout.h"
 
 #include "Murello/TextFolding.h"
+#include "Murello/ValueParsers.h"
 
 #include <QRegularExpression>
 
@@ -141,7 +142,11 @@ QList<QList<TextWord>> cutIntoRuns(const QList<TextWord> &words, double aspectRa
         // wider gap than the space printed.
         const bool percentOfNumber = !otherLine && word.text == u"%"_qs && !previous.text.isEmpty()
             && previous.text.back().isDigit() && gap <= 2.5 * ref;
-        if (!percentOfNumber && (gap > 1.2 * ref || (otherLine && gap > 0.5 * ref)))
+        // So does a month's name to the day before it ("15. Februar 2019"), after the day's narrow full stop.
+        static const QRegularExpression dayWithStop { u"^\\d{1,2}\\.$"_qs };
+        const bool monthOfDay = !otherLine && gap <= 2.5 * ref && dayWithStop.match(previous.text).hasMatch()
+            && ValueParsers::monthNumbers().contains(fold(word.text).remove(u'.'));
+        if (!percentOfNumber && !monthOfDay && (gap > 1.2 * ref || (otherLine && gap > 0.5 * ref)))
             runs.append({ word });
         else
             runs.last().append(word);

@@ -131,6 +131,31 @@ TEST(TextLayoutTest, APercentSignReadApartStaysWithItsNumber)
     }
 }
 
+TEST(TextLayoutTest, AMonthsNameStaysWithTheDayBeforeIt)
+{
+    // A date written out on a till receipt ("Freitag, 15. Februar 2019"): the day's narrow full stop leaves a wider
+    // gap before the month than the space printed, and the date was read in two pieces, neither a date.
+    const struct
+    {
+        QString day;
+        QString month;
+        double gap;
+        QStringList segments;
+    } cases[] = {
+        { u"15."_qs, u"Februar"_qs, 0.03, { u"Freitag, 15. Februar"_qs } },
+        { u"15."_qs, u"Febr."_qs, 0.03, { u"Freitag, 15. Febr."_qs } },
+        { u"15."_qs, u"Februar"_qs, 0.036, { u"Freitag, 15."_qs, u"Februar"_qs } },
+        { u"15"_qs, u"Februar"_qs, 0.03, { u"Freitag, 15"_qs, u"Februar"_qs } },
+        { u"15."_qs, u"Filiale"_qs, 0.03, { u"Freitag, 15."_qs, u"Filiale"_qs } },
+    };
+    for (const auto &c : cases) {
+        const auto layout = TextLayout::build({ page(0,
+            { word(u"Freitag,"_qs, 0.1, 0.2, 0.06, 0.01, 1), word(c.day, 0.165, 0.2, 0.02, 0.01, 1),
+                word(c.month, 0.185 + c.gap, 0.2, 0.06, 0.01, 1) }) });
+        EXPECT_EQ(segmentTexts(layout), c.segments) << c.month.toStdString() << " " << c.gap;
+    }
+}
+
 TEST(TextLayoutTest, SegmentTextsFoldedTextsAndRanges)
 {
     const auto layout
