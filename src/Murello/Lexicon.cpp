@@ -67,7 +67,7 @@ constexpr PatternSource patternTable[] = {
     { u"grossTotalLabel",
         uR"re((?<![\p{L}])(?:gesamtbetrag|rechnungsbetrag|endbetrag|endsumme|gesamtsumme|rechnungsgesamtsumme|rechnungssumme|zahlbetrag|zahlungsbetrag|zu\szahlen(?:der\sbetrag)?|zu\szahlender\sbetrag|gesamt\s?brutto|bruttobetrag|brutto\s?summe|summe\sbrutto|brutto\sgesamt|fallige?r?\sbetrag|gesamtpreis|gesamt\s\(?inkl|summe\s\(?inkl|total\s\(?inkl|total\sincl|total\s(?:due|amount|ttc|a\spayer|paid|charged)|amount\s(?:due|paid|payable|charged)|grand\stotal|your\sorder|invoice\stotal|balance\sdue|montant\s(?:ttc|total|a\spayer|du)|net\sa\spayer|totale\s(?:fattura|documento|da\spagare)|importo\s(?:totale|da\spagare)|do\szaplaty|razem\sdo\szaplaty)(?![\p{L}]))re" },
     { u"bareTotalLabel",
-        uR"re(^(?:(?!zw)\p{L}{1,2}\s(?=total|gesamt|summe))?(?:total|gesamt|summe|brutto|betrag|montant|totale|razem|sum|summe\seur|gesamt\seur|total\seur|eur|kartenzahlung|ec-?karte|girocard|visa|mastercard)\b)re" },
+        uR"re(^(?:(?!zw)\p{L}{1,2}\s(?=total|gesamt|summe))?(?:total|gesamt|summe|[s5][uv](?:m|n|rn|h)(?:m|n|rn|h)[ec]|brutto|betrag|fahrpreis|montant|totale|razem|sum|summe\seur|gesamt\seur|total\seur|eur|kartenzahlung|ec-?karte|girocard|visa|mastercard)\b)re" },
     { u"nonTotalAmountWord",
         uR"re((?:netto|(?<![\p{L}])net(?![\p{L}])|zwischensumme|subtotal|sub-total|excl|exkl|ohne\s(?:mwst|ust)|(?<![\p{L}])ht(?![\p{L}])|rabatt|discount|skonto|nachlass|ruckgeld|wechselgeld|change|trinkgeld|tip|anzahlung|abschlag|bereits\sgezahlt|pfand|deposit|einzelpreis|unit|preis\sje|stuckpreis|menge|anzahl|qty|position|(?<![\p{L}])bar(?![\p{L}])|gegeben|given))re" },
     { u"netTotalLabel",

@@ -203,6 +203,30 @@ void addLargestAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandida
         found.options.append({ *largest, largest->value.abs(), 0, analyzer.currency(*largest, documentCurrency) });
 }
 
+// An item's line ends in the code of its rate after its amount ("Zeitung 1,90 B", "Briefmarken 4,80 *"); a payment
+// does not, and a total's label outweighs a mark read after its amount ("SUMME EUR 36,20 à").
+bool endsInItemCode(const ReceiptAnalyzer &analyzer, const AmountCandidate &candidate)
+{
+    static const MurelloRegex itemCode { u"^\\s*(?:[a-d]|[1-4]|\\*)\\s*$"_qs };
+    QString after;
+    QString row;
+    bool past = false;
+    for (const TextSegment &segment : analyzer.layout().segmentsInRow(candidate.segment.row)) {
+        row += segment.text;
+        if (segment.id == candidate.segment.id) {
+            const TextRange range = candidate.token.range;
+            after = segment.folded.mid(range.location + range.length);
+            past = true;
+        } else if (past) {
+            after += u' ' + segment.folded;
+        }
+    }
+    // As printed, a code is a capital or a digit: a mark read after a total is mostly a small letter.
+    const QString printed = row.trimmed();
+    const QChar code = printed.isEmpty() ? QChar() : printed.back();
+    return past && itemCode.isMatchedIn(after) && (code.isUpper() || code.isDigit() || code == u'*');
+}
+
 // When no total agrees with the VAT table: the printed amounts outside the table that all of its rates' lines
 // add up to, weighed as the last resort is. A till receipt's total line is often the one misread ("laT 36,20"
 // or nothing legible at all), while the table, read cleanly, tells which of the amounts is the total. Without
@@ -246,7 +270,8 @@ void addTableTotals(const QList<AmountCandidate> &candidates, const std::optiona
             amountsInRow += analyzer.values().value(segment.id).amounts.size();
             rateInRow = rateInRow || !analyzer.values().value(segment.id).percents.isEmpty();
         }
-        if (rateInRow || amountsInRow >= 3 || !values.percents.isEmpty())
+        if (rateInRow || amountsInRow >= 3 || !values.percents.isEmpty()
+            || (candidate.role.kind != AmountRole::Kind::gross && endsInItemCode(analyzer, candidate)))
             continue;
         if (tried.contains(candidate.value))
             continue;
@@ -422,6 +447,28 @@ std::optional<qsizetype> paidTotalOverTableSum(const ReceiptAnalyzer &analyzer,
     return std::nullopt;
 }
 
+// The VAT table's lines, one for each rate, where they add up to less than a total they do not explain: the part
+// of the sale that bears no VAT (stamps, a gift card) or a total read amiss. They stand as printed, and the total
+// stays for the user to check. None when a rate is read with two different lines.
+std::optional<QList<LineCandidate>> printedLinesShortOf(const TaxLines::HypothesisInput &input, const Decimal &gross)
+{
+    QList<LineCandidate> perRate;
+    Decimal sum;
+    for (const LineCandidate &line : input.lines) {
+        const auto same = std::find_if(perRate.cbegin(), perRate.cend(),
+            [&line](const LineCandidate &held) { return held.rate == line.rate; });
+        if (same == perRate.cend()) {
+            perRate.append(line);
+            sum += line.net + line.tax;
+        } else if (same->net != line.net || same->tax != line.tax) {
+            return std::nullopt;
+        }
+    }
+    if (perRate.isEmpty() || !(sum < gross))
+        return std::nullopt;
+    return perRate;
+}
+
 // The chosen gross with its VAT lines, its confidence and its currency, and a gross in another currency that
 // the same row states.
 AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvaluation> &evaluations,
@@ -510,6 +557,12 @@ AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHin
         total.derived = evaluations[*best].hypothesis.derived;
         total.consistent = false;
         best = paid;
+    }
+    if (Hypothesis &chosen = evaluations[*best].hypothesis; !chosen.consistent && chosen.lines.isEmpty()) {
+        if (const std::optional<QList<LineCandidate>> printed = printedLinesShortOf(found.input, chosen.grossValue)) {
+            chosen.lines = *printed;
+            chosen.derived = false;
+        }
     }
     return analysisOf(evaluations[*best], evaluations, documentCurrency);
 }

@@ -511,7 +511,7 @@ TEST(AmountAnalysisTest, ATotalThePaymentConfirmsOutweighsTheSumOfATaxTableThatL
 TEST(AmountAnalysisTest, AnItemTheTaxTableAddsUpToIsNoTotalWhereThePaymentConfirmsTheTotalLine)
 {
     // Stamps bear no VAT: the table names only the parcel's rate, and the parcel's own line adds up to it. It
-    // was taken for the total and shown as consistent, over the total line that cash less the change confirms.
+    // was taken for the total and shown as consistent, over the total's line.
     const auto receipt = [](const QString &cash, const QString &change) {
         return QStringList { u"6 x Briefmarke 0,80           4,80 *"_qs, u"DHL Päckchen S                4,99 A"_qs,
             u"------------------------------"_qs, u"Summe                 EUR     9,79"_qs, cash, change,
@@ -526,8 +526,8 @@ TEST(AmountAnalysisTest, AnItemTheTaxTableAddsUpToIsNoTotalWhereThePaymentConfir
     } cases[] = {
         { "cash less the change", u"Bar          EUR    10,00"_qs, u"Rückgeld     EUR     0,21"_qs, "9.79" },
         { "the exact amount in cash", u"Bar          EUR     9,79"_qs, QString(), "9.79" },
-        // Nothing confirms the total line: it may be the one misread.
-        { "change that confirms no total", u"Bar          EUR    10,00"_qs, u"Rückgeld     EUR     1,21"_qs, "4.99" },
+        // Unconfirmed, the total's line still outweighs an item's.
+        { "change that confirms no total", u"Bar          EUR    10,00"_qs, u"Rückgeld     EUR     1,21"_qs, "9.79" },
     };
     for (const auto &c : cases) {
         const AmountAnalysis analysis = preparedAnalyzer(receipt(c.cash, c.change)).analyzeAmounts(std::nullopt);
@@ -536,7 +536,65 @@ TEST(AmountAnalysisTest, AnItemTheTaxTableAddsUpToIsNoTotalWhereThePaymentConfir
         EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.16"), dec("4.30"), dec("0.69") } }))
             << c.what;
         // What the table leaves of the total is for the user to check.
-        EXPECT_EQ(analysis.amounts->isConsistent, QString::fromLatin1(c.gross) == u"4.99"_qs) << c.what;
+        EXPECT_FALSE(analysis.amounts->isConsistent) << c.what;
+    }
+}
+
+TEST(AmountAnalysisTest, AnItemsLineIsNoTotalThoughTheRatesReadAddUpToIt)
+{
+    // The tax word of the second rate read amiss ("Mw5t"): the first rate's tax alone matched the newspaper's
+    // line, which was taken for the total and shown as consistent.
+    const AmountAnalysis analysis = preparedAnalyzer({ u"Kiosk 24"_qs, u"Zeitung                         1,90 B"_qs,
+        u"Cola                            2,80 A"_qs, u"Summe                           4,70"_qs, u"MwSt 7%   0,12"_qs,
+        u"Mw5t 19%  0,45"_qs })
+                                        .analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("4.70"));
+    EXPECT_FALSE(analysis.amounts->isConsistent);
+}
+
+TEST(AmountAnalysisTest, TheTableStandsAsPrintedBesideATotalItLeavesPartOf)
+{
+    // A tip bears no VAT: the table explains the meal, not the total paid, and its line was dropped.
+    const AmountAnalysis analysis = preparedAnalyzer({ u"2 Lasagne                   21,00"_qs,
+        u"2 Weinschorle               21,50"_qs, u"Zwischensumme               42,50"_qs,
+        u"Trinkgeld                    4,50"_qs, u"Gesamt                      47,00"_qs,
+        u"Kartenzahlung               47,00"_qs, u"MwSt 19%  Netto 35,71  MwSt 6,79"_qs })
+                                        .analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("47.00"));
+    EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("35.71"), dec("6.79") } }));
+    EXPECT_FALSE(analysis.amounts->taxLinesAreDerived);
+    EXPECT_FALSE(analysis.amounts->isConsistent);
+}
+
+TEST(AmountAnalysisTest, ATotalsWordReadAmissStillLabelsIt)
+{
+    // The total's line, printed large, is the one most often misread; a taxi's fare is its total.
+    const struct
+    {
+        QString label;
+        const char *gross;
+    } cases[] = {
+        { u"SUMME"_qs, "18.40" },
+        { u"Svmme"_qs, "18.40" },
+        { u"5UMME"_qs, "18.40" },
+        { u"Sumne"_qs, "18.40" },
+        { u"SUMHE"_qs, "18.40" },
+        { u"Fahrpreis"_qs, "18.40" },
+        // A word that only looks like one labels nothing: no amount is told the total.
+        { u"Sonne"_qs, nullptr },
+    };
+    for (const auto &c : cases) {
+        const AmountAnalysis analysis = preparedAnalyzer({ u"Strecke 7,3 km"_qs, c.label + u"            18,40 EUR"_qs,
+            u"Gegeben                     20,00 EUR"_qs })
+                                            .analyzeAmounts(std::nullopt);
+        if (!c.gross) {
+            EXPECT_FALSE(analysis.amounts.has_value()) << c.label.toStdString();
+            continue;
+        }
+        EXPECT_EQ(analysis.amounts ? std::optional<Decimal>(analysis.amounts->gross) : std::nullopt, dec(c.gross))
+            << c.label.toStdString();
     }
 }
 
