@@ -73,7 +73,7 @@ constexpr PatternSource patternTable[] = {
     { u"netTotalLabel",
         uR"re((?<![\p{L}])(?:nettobetrag|netto\s?summe|summe\snetto|gesamt\s?netto|netto\sgesamt|zwischensumme(?:\s\(?netto\)?)?|nettowert|warenwert\snetto|summe\spositionen\snetto|nettosumme|summe\s\(netto\)|netto|nettopreis|subtotal|sub-total|total\s(?:excl\.?|excluding)\s(?:tax|vat)|total\snet|net\stotal|net\samount|total\sht|montant\sht|imponibile|wartosc\snetto)(?![\p{L}]))re" },
     { u"taxWord",
-        uR"re((?<![\p{L}])(?:mwst|mehrwertsteuer|ust|umsatzsteuer|vorsteuer|steuer|steuerbetrag|vat|tax|tva|iva|btw|ptu|mva|moms|imposta)(?![\p{L}]))re" },
+        uR"re((?<![\p{L}])(?:mwst|mw5t|mehrwertsteuer|ust|umsatzsteuer|vorsteuer|steuer|steuerbetrag|vat|tax|tva|iva|btw|ptu|mva|moms|imposta)(?![\p{L}]))re" },
     { u"taxIdentifierContext",
         uR"re((?:ust\.?\s?-?\s?id|ustid|ust-?idnr|vat\s?(?:no|number|id|reg)|tax\s?(?:id|number|no)|steuer\s?-?\s?(?:nummer|nr)|st\.?\s?-?\s?nr|identifikationsnummer|registration|steuerschuldner|reverse|befreit|exempt|steuerfrei|ohne\s(?:mwst|ust)|keine\s(?:mwst|umsatzsteuer)))re" },
     { u"inclusiveWord", uR"re((?:inkl|incl|einschl|einschliesslich|including|enthalt|darin|ttc))re" },

@@ -542,11 +542,11 @@ TEST(AmountAnalysisTest, AnItemTheTaxTableAddsUpToIsNoTotalWhereThePaymentConfir
 
 TEST(AmountAnalysisTest, AnItemsLineIsNoTotalThoughTheRatesReadAddUpToIt)
 {
-    // The tax word of the second rate read amiss ("Mw5t"): the first rate's tax alone matched the newspaper's
+    // The tax word of the second rate read amiss ("Hw5t"): the first rate's tax alone matched the newspaper's
     // line, which was taken for the total and shown as consistent.
     const AmountAnalysis analysis = preparedAnalyzer({ u"Kiosk 24"_qs, u"Zeitung                         1,90 B"_qs,
         u"Cola                            2,80 A"_qs, u"Summe                           4,70"_qs, u"MwSt 7%   0,12"_qs,
-        u"Mw5t 19%  0,45"_qs })
+        u"Hw5t 19%  0,45"_qs })
                                         .analyzeAmounts(std::nullopt);
     ASSERT_TRUE(analysis.amounts.has_value());
     EXPECT_EQ(analysis.amounts->gross, dec("4.70"));
@@ -596,6 +596,18 @@ TEST(AmountAnalysisTest, ATotalsWordReadAmissStillLabelsIt)
         EXPECT_EQ(analysis.amounts ? std::optional<Decimal>(analysis.amounts->gross) : std::nullopt, dec(c.gross))
             << c.label.toStdString();
     }
+}
+
+TEST(AmountAnalysisTest, TheTaxWordReadWithAFiveForItsSStillStatesTheTax)
+{
+    // A ticket's price with the tax it includes: read "Mw5t", the tax was no tax and the price no total.
+    const AmountAnalysis analysis = preparedAnalyzer({ u"Sparpreis"_qs, u"Preis                         29,90 EUR"_qs,
+        u"enth. Mw5t. 7%                 1,96 EUR"_qs })
+                                        .analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("29.90"));
+    EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.07"), dec("27.94"), dec("1.96") } }));
+    EXPECT_TRUE(analysis.amounts->isConsistent);
 }
 
 TEST(AmountAnalysisTest, ATotalTheTableMeetsOnlyWithinRoundingStandsWhenNoAmountMeetsItExactly)
