@@ -4,6 +4,10 @@
 #include "Murello/Lexicon.h"
 #include "Murello/TextFolding.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace Murello {
 
 namespace {
@@ -13,6 +17,41 @@ ReceiptDay dayOf(const QDateTime &date, const QCalendar &calendar)
     const QCalendar::YearMonthDay parts = date.isValid() ? calendar.partsFromDate(date.date()) : QCalendar::YearMonthDay();
     return { parts.year == QCalendar::Unspecified ? 2026 : parts.year,
         parts.month == QCalendar::Unspecified ? 1 : parts.month, parts.day == QCalendar::Unspecified ? 1 : parts.day };
+}
+
+// A total's amount read with its decimal comma as a blank, with a blank after the comma, or with a zero as the
+// letter O ("SUMME EUR 12 47", "48, 77", "8,O0"), mended in place: each mend keeps the text's length, so that
+// the amount's place in the text stays where it was read.
+QString mendedTotalAmount(const QString &text)
+{
+    static const QRegularExpression blankAfterComma { u"(?<![\\d,.])(\\d{1,5}), (\\d{2})(?!\\d)"_qs };
+    static const QRegularExpression blankForComma {
+        u"(?<![\\d,.])(\\d{1,5}) (\\d{2})(?=\\s*(?:EUR|Eur|eur|€)?\\s*$)"_qs
+    };
+    static const QRegularExpression letterForZero { u"(?<=\\d[,.])[0-9Oo]{2}(?![\\d\\p{L}])"_qs };
+    QString mended = text;
+    mended.replace(blankAfterComma, u"\\1,\\2 "_qs);
+    mended.replace(blankForComma, u"\\1,\\2"_qs);
+    for (QRegularExpressionMatchIterator it = letterForZero.globalMatch(mended); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        for (qsizetype at = match.capturedStart(); at < match.capturedEnd(); ++at) {
+            if (mended[at] == u'O' || mended[at] == u'o')
+                mended[at] = u'0';
+        }
+    }
+    return mended;
+}
+
+// Whether a segment of the row, at or left of this one, begins with a total's label.
+bool followsTotalLabel(const TextLayout &layout, const TextSegment &segment)
+{
+    for (const TextSegment &other : layout.segmentsInRow(segment.row)) {
+        if (other.page == segment.page && other.box.minX() <= segment.box.minX()
+            && (Lexicon::regex(Pattern::bareTotalLabel).isMatchedIn(other.folded)
+                || Lexicon::regex(Pattern::grossTotalLabel).isMatchedIn(other.folded)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -67,6 +106,16 @@ void ReceiptAnalyzer::prepare()
     for (const TextSegment &segment : m_layout.segments) {
         SegmentValues values;
         values.amounts = AmountParser::amounts(segment.text, m_amountStyle);
+        // The total's line, printed large, is the one most often misread: where its label stands and no amount
+        // with cents was read ("EUR 12 47" reads as a whole 12 euros), its amount is read again with the usual
+        // misreadings mended.
+        const bool withCents = std::any_of(
+            values.amounts.cbegin(), values.amounts.cend(), [](const AmountToken &token) { return !token.isWhole; });
+        if (!withCents && hasDigit(segment.text) && followsTotalLabel(m_layout, segment)) {
+            QList<AmountToken> mended = AmountParser::amounts(mendedTotalAmount(segment.text), m_amountStyle);
+            if (std::any_of(mended.cbegin(), mended.cend(), [](const AmountToken &token) { return !token.isWhole; }))
+                values.amounts = std::move(mended);
+        }
         values.percents = ValueParsers::percents(segment.text);
         values.dates = ValueParsers::dates(segment.folded, m_referenceDay.year);
         for (const DateToken &date : values.dates) {

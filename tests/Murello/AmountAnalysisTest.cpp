@@ -610,6 +610,32 @@ TEST(AmountAnalysisTest, TheTaxWordReadWithAFiveForItsSStillStatesTheTax)
     EXPECT_TRUE(analysis.amounts->isConsistent);
 }
 
+TEST(AmountAnalysisTest, ATotalsAmountReadWithItsCommaOrAZeroAmissIsReadAgainMended)
+{
+    // Misreadings of the total's line from receipts lying on the scanner's lid: the comma as a blank, a blank
+    // after it, a zero as the letter O. The amount was lost, or read as whole euros.
+    const struct
+    {
+        QString total;
+        const char *gross;
+    } cases[] = {
+        { u"Summe                EUR   4 40"_qs, "4.40" },
+        { u"Summe                EUR   4, 40"_qs, "4.40" },
+        { u"Summe                EUR   4,4O"_qs, "4.40" },
+        { u"Summe                      4 40 EUR"_qs, "4.40" },
+        // Without a total's label the numbers stay as read.
+        { u"Artikel                    4 40"_qs, nullptr },
+    };
+    for (const auto &c : cases) {
+        const AmountAnalysis analysis = preparedAnalyzer({ u"2 Laugenbrezel              2,40"_qs,
+            u"1 Kaffee klein               2,00"_qs, c.total })
+                                            .analyzeAmounts(std::nullopt);
+        EXPECT_EQ(analysis.amounts ? std::optional<Decimal>(analysis.amounts->gross) : std::nullopt,
+            c.gross ? std::optional<Decimal>(dec(c.gross)) : std::nullopt)
+            << c.total.toStdString();
+    }
+}
+
 TEST(AmountAnalysisTest, ATotalTheTableMeetsOnlyWithinRoundingStandsWhenNoAmountMeetsItExactly)
 {
     const ReceiptAnalyzer rounded = preparedAnalyzer({
