@@ -619,7 +619,9 @@ bool isLegalFormAlone(const QString &text)
 // a taxi or a branch prints it under its name.
 bool namesANumber(const QString &text)
 {
-    static const MurelloRegex labelledNumber { u"^\\p{L}[\\p{L}.-]*(?:nr|nummer|no)\\.?\\s?:?\\s?\\d[\\d\\s/-]*$"_qs };
+    static const MurelloRegex labelledNumber {
+        u"^\\p{L}[\\p{L}.-]*(?:nr|nummer|(?<![\\p{L}])no)\\.?\\s?:?\\s?\\d[\\d\\s/-]*$"_qs
+    };
     return labelledNumber.isMatchedIn(fold(text).trimmed());
 }
 

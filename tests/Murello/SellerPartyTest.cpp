@@ -643,6 +643,8 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
             { "a copy's mark over the name",
                 { u"KOPIE - Kundenbeleg"_qs, u"Bäckerei Krume"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs },
                 u"Bäckerei Krume"_qs },
+            { "a name that ends in a number",
+                { u"Casino 21"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs }, u"Casino 21"_qs },
             { "a licence number under the name",
                 { u"Taxi Schneider"_qs, u"Konzessions-Nr. 117"_qs, u"Bahnhofstr. 5"_qs, u"33102 Paderborn"_qs },
                 u"Taxi Schneider"_qs },
