@@ -192,6 +192,7 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
     const QSet<Decimal> &countryRates = ValueParsers::taxRatesOf(analyzer.context().countryCode);
     for (qsizetype rowIndex = 0; rowIndex < analyzer.layout().rows.size(); ++rowIndex) {
         QList<RowAmount> amounts;
+        QList<RowAmount> negatives;
         QList<Decimal> rates;
         bool strayPercent = false;
         QString rowText;
@@ -202,9 +203,10 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
             const SegmentValues &values = analyzer.values()[u.id];
             for (qsizetype i = 0; i < values.amounts.size(); ++i) {
                 const AmountToken &t = values.amounts[i];
-                if (t.value.isNegative() || t.isWhole)
+                if (t.isWhole)
                     continue;
-                amounts.append({ t.value, boxesOf(u, t.range), isBaseAmount(u, values.amounts, i) });
+                (t.value.isNegative() ? negatives : amounts)
+                    .append({ t.value.abs(), boxesOf(u, t.range), isBaseAmount(u, values.amounts, i) });
             }
             for (const PercentToken &percent : values.percents) {
                 const Decimal rate = percent.value / Decimal(100);
@@ -213,6 +215,10 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                 strayPercent = strayPercent || !countryRates.contains(percent.value);
             }
         }
+        // A refund prints its VAT line with every amount negative ("MwSt 16% Netto -17,23 MwSt -2,76"): the line
+        // of its sizes, as the refund's total is read by its size. A negative amount among others is a discount.
+        if (amounts.isEmpty() && negatives.size() >= 2)
+            amounts = negatives;
         if (amounts.isEmpty())
             continue;
         const qsizetype n = amounts.size();

@@ -257,6 +257,23 @@ TEST(AmountAnalysisTest, NegativeTotalMakesACreditNote)
     EXPECT_FALSE(positive.analyze(ReceiptTextSource::pdfText, 1).documentKind.has_value());
 }
 
+TEST(AmountAnalysisTest, ARefundsVATLineWithEveryAmountNegativeIsReadByItsSizes)
+{
+    // A till's receipt for goods taken back: its total and its VAT line printed negative. The total made a credit
+    // note, but its VAT line was passed over, and the draft had no rate.
+    ReceiptAnalyzer analyzer(gridLayout({ { u"RÜCKGABE"_qs, u"T-Shirt Basic              -19,99"_qs,
+                                 u"Summe           EUR       -19,99"_qs, u"Rückerstattung Karte      -19,99"_qs,
+                                 u"MwSt 16%   Netto -17,23   MwSt -2,76"_qs } }),
+        {}, gridContext());
+    const ReceiptReading reading = analyzer.analyze(ReceiptTextSource::ocr, 1);
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("19.99"));
+    EXPECT_EQ(reading.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.16"), dec("17.23"), dec("2.76") } }));
+    EXPECT_TRUE(reading.amounts->isConsistent);
+    ASSERT_TRUE(reading.documentKind.has_value());
+    EXPECT_EQ(reading.documentKind->value, ReceiptDocumentKind::creditNote);
+}
+
 TEST(AmountAnalysisTest, EqualScoresPreferTheLargerTotal)
 {
     // Two full totals on one row, with nothing to tell them apart but their values.
