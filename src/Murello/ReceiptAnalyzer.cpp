@@ -42,6 +42,29 @@ QString mendedTotalAmount(const QString &text)
     return mended;
 }
 
+// A dotted date read with a zero as the letter O or a one as the letter l ("25.O2.2020", "l4.05.2020"), folded,
+// mended in place; a token with fewer than four digits is left as it is, as a word is.
+QString mendedDateDigits(const QString &folded)
+{
+    static const QRegularExpression misreadDate {
+        u"(?<![\\p{L}\\d.])[\\doli]{1,2}\\.[\\doli]{1,2}\\.(?:[\\doli]{4}|[\\doli]{2})(?![\\p{L}\\d])"_qs
+    };
+    QString mended = folded;
+    for (QRegularExpressionMatchIterator it = misreadDate.globalMatch(folded); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString token = match.captured();
+        if (std::count_if(token.cbegin(), token.cend(), [](QChar c) { return c.isDigit(); }) < 4)
+            continue;
+        for (qsizetype at = match.capturedStart(); at < match.capturedEnd(); ++at) {
+            if (mended[at] == u'o')
+                mended[at] = u'0';
+            else if (mended[at] == u'l' || mended[at] == u'i')
+                mended[at] = u'1';
+        }
+    }
+    return mended;
+}
+
 // Whether a segment of the row, at or left of this one, begins with a total's label.
 bool followsTotalLabel(const TextLayout &layout, const TextSegment &segment)
 {
@@ -117,7 +140,9 @@ void ReceiptAnalyzer::prepare()
                 values.amounts = std::move(mended);
         }
         values.percents = ValueParsers::percents(segment.text);
-        values.dates = ValueParsers::dates(segment.folded, m_referenceDay.year);
+        // A date's digits read as letters are mended first: "l2.03.2024" would read as the 2nd.
+        const QString mendedDates = hasDigit(segment.folded) ? mendedDateDigits(segment.folded) : segment.folded;
+        values.dates = ValueParsers::dates(mendedDates, m_referenceDay.year);
         for (const DateToken &date : values.dates) {
             if (date.order != DateToken::Order::fixed)
                 continue;

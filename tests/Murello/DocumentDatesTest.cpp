@@ -111,6 +111,25 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
     EXPECT_NEAR(fromCode.invoiceDate->confidence, 0.95, 1e-9);
 }
 
+TEST(DocumentDatesTest, ADateReadWithLettersForItsZerosOrOnesIsReadMended)
+{
+    // The recogniser reads a zero as the letter O, a one as the letter l; the date was lost.
+    const struct
+    {
+        QString line;
+        std::optional<ReceiptDay> day;
+    } cases[] = {
+        { u"Datum 12.O3.2024"_qs, march12 },
+        { u"Datum 12.03.2O24"_qs, march12 },
+        { u"Datum l2.03.2024"_qs, march12 },
+        { u"Datum 12.03.24"_qs, march12 },
+        // Too few digits: a word, not a date.
+        { u"Datum l.O.2"_qs, std::nullopt },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dayOf(datesOf({ { c.line } }).invoiceDate), c.day) << c.line.toStdString();
+}
+
 TEST(DocumentDatesTest, DueDatesAndTerms)
 {
     struct Case

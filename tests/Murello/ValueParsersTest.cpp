@@ -74,6 +74,10 @@ const DateCase dateCases[] = {
     { u"summe 12,03 eur 20", {} },
     { u"1,50.20 2,99", {} },
     { u"12,03.20", {} },
+    // A time of day read onto the year without the blank between: the year is the two or four digits before it.
+    { u"25.02.2014:52 8663105", { "2020-02-25" } },
+    { u"25.02.202014:52", { "2020-02-25" } },
+    { u"25.02.2014", { "2014-02-25" } },
 };
 
 } // namespace
