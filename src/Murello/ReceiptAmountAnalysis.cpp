@@ -209,10 +209,10 @@ bool endsInItemCode(const ReceiptAnalyzer &analyzer, const AmountCandidate &cand
 {
     static const MurelloRegex itemCode { u"^\\s*(?:[a-d]|[1-4]|\\*)\\s*$"_qs };
     QString after;
-    QString row;
+    QString last;
     bool past = false;
     for (const TextSegment &segment : analyzer.layout().segmentsInRow(candidate.segment.row)) {
-        row += segment.text;
+        last = segment.text;
         if (segment.id == candidate.segment.id) {
             const TextRange range = candidate.token.range;
             after = segment.folded.mid(range.location + range.length);
@@ -222,7 +222,7 @@ bool endsInItemCode(const ReceiptAnalyzer &analyzer, const AmountCandidate &cand
         }
     }
     // As printed, a code is a capital or a digit: a mark read after a total is mostly a small letter.
-    const QString printed = row.trimmed();
+    const QString printed = last.trimmed();
     const QChar code = printed.isEmpty() ? QChar() : printed.back();
     return past && itemCode.isMatchedIn(after) && (code.isUpper() || code.isDigit() || code == u'*');
 }
@@ -291,17 +291,31 @@ void addTableTotals(const QList<AmountCandidate> &candidates, const std::optiona
 // the total, printed large on a till receipt, is the one most often misread ("SUMME 4:33"), while the table
 // below it reads cleanly. A rate read with two different lines leaves the sum open, as does a rate known only
 // from its tax; and since no printed total confirms the sum, it is never shown as consistent.
-void addTableSum(const std::optional<QString> &documentCurrency, GrossOptions &found)
+// The VAT table's lines, one for each rate, with what they add up to; none when a rate is read with two
+// different lines.
+std::optional<std::pair<QList<LineCandidate>, Decimal>> oneLinePerRate(const QList<LineCandidate> &lines)
 {
     QList<LineCandidate> perRate;
-    for (const LineCandidate &line : found.input.lines) {
+    Decimal sum;
+    for (const LineCandidate &line : lines) {
         const auto same = std::find_if(perRate.cbegin(), perRate.cend(),
             [&line](const LineCandidate &held) { return held.rate == line.rate; });
-        if (same == perRate.cend())
+        if (same == perRate.cend()) {
             perRate.append(line);
-        else if (same->net != line.net || same->tax != line.tax)
-            return;
+            sum += line.net + line.tax;
+        } else if (same->net != line.net || same->tax != line.tax) {
+            return std::nullopt;
+        }
     }
+    return std::pair { perRate, sum };
+}
+
+void addTableSum(const std::optional<QString> &documentCurrency, GrossOptions &found)
+{
+    const std::optional<std::pair<QList<LineCandidate>, Decimal>> table = oneLinePerRate(found.input.lines);
+    if (!table)
+        return;
+    const QList<LineCandidate> &perRate = table->first;
     const bool partialRateApart = std::any_of(found.input.partials.cbegin(), found.input.partials.cend(),
         [&perRate](const PartialLine &partial) {
             return std::none_of(perRate.cbegin(), perRate.cend(),
@@ -309,11 +323,8 @@ void addTableSum(const std::optional<QString> &documentCurrency, GrossOptions &f
         });
     if (perRate.isEmpty() || perRate.size() > 3 || partialRateApart)
         return;
-    Decimal sum;
-    for (const LineCandidate &line : perRate)
-        sum += line.net + line.tax;
-    if (sum > Decimal(0))
-        found.options.append({ std::nullopt, sum, 15, documentCurrency, true });
+    if (table->second > Decimal(0))
+        found.options.append({ std::nullopt, table->second, 15, documentCurrency, true });
 }
 
 bool mentionsTax(const ReceiptAnalyzer &analyzer, const TaxLines::HypothesisInput &input)
@@ -452,21 +463,10 @@ std::optional<qsizetype> paidTotalOverTableSum(const ReceiptAnalyzer &analyzer,
 // stays for the user to check. None when a rate is read with two different lines.
 std::optional<QList<LineCandidate>> printedLinesShortOf(const TaxLines::HypothesisInput &input, const Decimal &gross)
 {
-    QList<LineCandidate> perRate;
-    Decimal sum;
-    for (const LineCandidate &line : input.lines) {
-        const auto same = std::find_if(perRate.cbegin(), perRate.cend(),
-            [&line](const LineCandidate &held) { return held.rate == line.rate; });
-        if (same == perRate.cend()) {
-            perRate.append(line);
-            sum += line.net + line.tax;
-        } else if (same->net != line.net || same->tax != line.tax) {
-            return std::nullopt;
-        }
-    }
-    if (perRate.isEmpty() || !(sum < gross))
+    const std::optional<std::pair<QList<LineCandidate>, Decimal>> table = oneLinePerRate(input.lines);
+    if (!table || table->first.isEmpty() || !(table->second < gross))
         return std::nullopt;
-    return perRate;
+    return table->first;
 }
 
 // The chosen gross with its VAT lines, its confidence and its currency, and a gross in another currency that

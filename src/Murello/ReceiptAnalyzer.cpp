@@ -65,6 +65,11 @@ QString mendedDateDigits(const QString &folded)
     return mended;
 }
 
+bool hasAmountWithCents(const QList<AmountToken> &amounts)
+{
+    return std::any_of(amounts.cbegin(), amounts.cend(), [](const AmountToken &token) { return !token.isWhole; });
+}
+
 // Whether a segment of the row, at or left of this one, begins with a total's label.
 bool followsTotalLabel(const TextLayout &layout, const TextSegment &segment)
 {
@@ -132,11 +137,9 @@ void ReceiptAnalyzer::prepare()
         // The total's line, printed large, is the one most often misread: where its label stands and no amount
         // with cents was read ("EUR 12 47" reads as a whole 12 euros), its amount is read again with the usual
         // misreadings mended.
-        const bool withCents = std::any_of(
-            values.amounts.cbegin(), values.amounts.cend(), [](const AmountToken &token) { return !token.isWhole; });
-        if (!withCents && hasDigit(segment.text) && followsTotalLabel(m_layout, segment)) {
+        if (!hasAmountWithCents(values.amounts) && hasDigit(segment.text) && followsTotalLabel(m_layout, segment)) {
             QList<AmountToken> mended = AmountParser::amounts(mendedTotalAmount(segment.text), m_amountStyle);
-            if (std::any_of(mended.cbegin(), mended.cend(), [](const AmountToken &token) { return !token.isWhole; }))
+            if (hasAmountWithCents(mended))
                 values.amounts = std::move(mended);
         }
         values.percents = ValueParsers::percents(segment.text);

@@ -605,14 +605,24 @@ bool isStrayPiece(const QString &piece)
     return piece.size() <= 2 && letterCount(piece) < 2;
 }
 
+// The words of a name in legal form besides its forms, folded.
+QString besidesLegalForms(const QString &nameInForm)
+{
+    QString rest;
+    qsizetype from = 0;
+    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::legalForm).matches(nameInForm)) {
+        rest += nameInForm.mid(from, match.range().location - from);
+        from = match.range().location + match.range().length;
+    }
+    return fold(rest + nameInForm.mid(from)).trimmed();
+}
+
 // A line of legal forms and nothing else ("GmbH & Co. KG"): the end of a name printed on the lines above.
 bool isLegalFormAlone(const QString &text)
 {
-    QString rest = text;
-    const QList<MurelloRegex::Match> forms = Lexicon::regex(Pattern::legalForm).matches(text);
-    for (const MurelloRegex::Match &match : forms)
-        rest.replace(match.range().location, match.range().length, QString(match.range().length, u' '));
-    return !forms.isEmpty() && std::none_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    // Letters of the line that none remain of were all forms.
+    const QString rest = besidesLegalForms(text);
+    return hasLetter(text) && std::none_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 // A number with its label and nothing else ("Konzessions-Nr. 117", "Filial-Nr.: 0815"): no one's name, though
@@ -862,18 +872,6 @@ bool readsAsNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment
     const SegmentValues &values = analyzer.values().value(segment.id);
     return isReadable(segment) && readsAsName(segment) && values.amounts.isEmpty() && values.dates.isEmpty()
         && !analyzer.recipientSegments().contains(segment.id);
-}
-
-// The words of a name in legal form besides its forms, folded.
-QString besidesLegalForms(const QString &nameInForm)
-{
-    QString rest;
-    qsizetype from = 0;
-    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::legalForm).matches(nameInForm)) {
-        rest += nameInForm.mid(from, match.range().location - from);
-        from = match.range().location + match.range().length;
-    }
-    return fold(rest + nameInForm.mid(from)).trimmed();
 }
 
 // Whether a name in legal form says no more than what kind of company it is, and where: its words other than
