@@ -25,6 +25,18 @@ ReceiptAnalyzer preparedAnalyzer(const QStringList &lines, QList<ReceiptPaymentC
     return analyzer;
 }
 
+// The total the lines give, if any; and the one a case expects, none for a null.
+std::optional<Decimal> grossOf(const QStringList &lines)
+{
+    const AmountAnalysis analysis = preparedAnalyzer(lines).analyzeAmounts(std::nullopt);
+    return analysis.amounts ? std::optional<Decimal>(analysis.amounts->gross) : std::nullopt;
+}
+
+std::optional<Decimal> expectedGross(const char *gross)
+{
+    return gross ? std::optional<Decimal>(dec(gross)) : std::nullopt;
+}
+
 ReceiptPaymentCode codeFor(const char *amount, const char *currency)
 {
     ReceiptPaymentCode code;
@@ -603,14 +615,9 @@ TEST(AmountAnalysisTest, ATotalsWordReadAmissStillLabelsIt)
         { u"Sonne"_qs, nullptr },
     };
     for (const auto &c : cases) {
-        const AmountAnalysis analysis = preparedAnalyzer({ u"Strecke 7,3 km"_qs, c.label + u"            18,40 EUR"_qs,
-            u"Gegeben                     20,00 EUR"_qs })
-                                            .analyzeAmounts(std::nullopt);
-        if (!c.gross) {
-            EXPECT_FALSE(analysis.amounts.has_value()) << c.label.toStdString();
-            continue;
-        }
-        EXPECT_EQ(analysis.amounts ? std::optional<Decimal>(analysis.amounts->gross) : std::nullopt, dec(c.gross))
+        EXPECT_EQ(grossOf({ u"Strecke 7,3 km"_qs, c.label + u"            18,40 EUR"_qs,
+                      u"Gegeben                     20,00 EUR"_qs }),
+            expectedGross(c.gross))
             << c.label.toStdString();
     }
 }
@@ -644,11 +651,8 @@ TEST(AmountAnalysisTest, ATotalsAmountReadWithItsCommaOrAZeroAmissIsReadAgainMen
         { u"Artikel                    4 40"_qs, nullptr },
     };
     for (const auto &c : cases) {
-        const AmountAnalysis analysis = preparedAnalyzer({ u"2 Laugenbrezel              2,40"_qs,
-            u"1 Kaffee klein               2,00"_qs, c.total })
-                                            .analyzeAmounts(std::nullopt);
-        EXPECT_EQ(analysis.amounts ? std::optional<Decimal>(analysis.amounts->gross) : std::nullopt,
-            c.gross ? std::optional<Decimal>(dec(c.gross)) : std::nullopt)
+        EXPECT_EQ(grossOf({ u"2 Laugenbrezel              2,40"_qs, u"1 Kaffee klein               2,00"_qs, c.total }),
+            expectedGross(c.gross))
             << c.total.toStdString();
     }
 }
