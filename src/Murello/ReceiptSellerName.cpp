@@ -995,6 +995,17 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
                     NameGround::PlaceOverAddress);
                 return;
             }
+            // A line that says a trade alone under a name that says its own ("Metzgerei Brinkmann" over "Fleisch-
+            // und Wurstwaren"), or under one in larger type, tells what the shop above sells: that name is the seller.
+            if (namesItsKindAlone(analyzer, *above)) {
+                const TextSegment *name = lineRightAbove(analyzer, *above);
+                if (name && !isAddressLine(*name) && readsAsNameLine(analyzer, *name) && !namesItsKindAlone(analyzer, *name)
+                    && (namesABusiness(*name) || name->height > 1.35 * above->height)) {
+                    accept(nameLineText(analyzer, *name), 46 * factorOf(*name), segmentEvidence(*name),
+                        NameGround::PlaceOverAddress);
+                    return;
+                }
+            }
             accept(nameLineText(analyzer, *above), 46 * factorOf(*above), segmentEvidence(*above),
                 NameGround::PlaceOverAddress);
             return;

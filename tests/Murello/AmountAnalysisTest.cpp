@@ -571,11 +571,11 @@ TEST(AmountAnalysisTest, AnItemTheTaxTableAddsUpToIsNoTotalWhereThePaymentConfir
 
 TEST(AmountAnalysisTest, AnItemsLineIsNoTotalThoughTheRatesReadAddUpToIt)
 {
-    // The tax word of the second rate read amiss ("Hw5t"): the first rate's tax alone matched the newspaper's
+    // The tax word of the second rate read amiss ("HwS1"): the first rate's tax alone matched the newspaper's
     // line, which was taken for the total and shown as consistent.
     const AmountAnalysis analysis = preparedAnalyzer({ u"Kiosk 24"_qs, u"Zeitung                         1,90 B"_qs,
         u"Cola                            2,80 A"_qs, u"Summe                           4,70"_qs, u"MwSt 7%   0,12"_qs,
-        u"Hw5t 19%  0,45"_qs })
+        u"HwS1 19%  0,45"_qs })
                                         .analyzeAmounts(std::nullopt);
     ASSERT_TRUE(analysis.amounts.has_value());
     EXPECT_EQ(analysis.amounts->gross, dec("4.70"));
@@ -622,16 +622,20 @@ TEST(AmountAnalysisTest, ATotalsWordReadAmissStillLabelsIt)
     }
 }
 
-TEST(AmountAnalysisTest, TheTaxWordReadWithAFiveForItsSStillStatesTheTax)
+TEST(AmountAnalysisTest, TheTaxWordReadWithALetterAmissStillStatesTheTax)
 {
-    // A ticket's price with the tax it includes: read "Mw5t", the tax was no tax and the price no total.
-    const AmountAnalysis analysis = preparedAnalyzer({ u"Sparpreis"_qs, u"Preis                         29,90 EUR"_qs,
-        u"enth. Mw5t. 7%                 1,96 EUR"_qs })
-                                        .analyzeAmounts(std::nullopt);
-    ASSERT_TRUE(analysis.amounts.has_value());
-    EXPECT_EQ(analysis.amounts->gross, dec("29.90"));
-    EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.07"), dec("27.94"), dec("1.96") } }));
-    EXPECT_TRUE(analysis.amounts->isConsistent);
+    // A ticket's price with the tax it includes, its tax word misread as recognition does on thermal print: the
+    // tax was no tax and the price no total.
+    for (const QString &word : { u"Mw5t."_qs, u"MuSt"_qs, u"NwSt"_qs, u"MHST"_qs }) {
+        SCOPED_TRACE(word.toStdString());
+        const AmountAnalysis analysis = preparedAnalyzer({ u"Sparpreis"_qs, u"Preis                         29,90 EUR"_qs,
+            u"enth. "_qs + word + u" 7%                 1,96 EUR"_qs })
+                                            .analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value());
+        EXPECT_EQ(analysis.amounts->gross, dec("29.90"));
+        EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.07"), dec("27.94"), dec("1.96") } }));
+        EXPECT_TRUE(analysis.amounts->isConsistent);
+    }
 }
 
 TEST(AmountAnalysisTest, ATotalsAmountReadWithItsCommaOrAZeroAmissIsReadAgainMended)

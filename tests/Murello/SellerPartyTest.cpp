@@ -695,6 +695,15 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
             { "the name centred over its kind printed from the left",
                 { u"                 Müller"_qs, u"Drogerie Markt"_qs, u"Westernstraße 56"_qs, u"33098 Paderborn"_qs },
                 u"Müller Drogerie Markt"_qs },
+            { "the trade under a name that says its own kind",
+                { u"Metzgerei Brinkmann"_qs, u"Fleisch- und Wurstwaren"_qs, u"Hauptstr. 44"_qs, u"33178 Borchen"_qs },
+                u"Metzgerei Brinkmann"_qs },
+            { "two trades joined under a florist's name",
+                { u"Blumen Lange"_qs, u"Gärtnerei & Floristik"_qs, u"Am Rothoborn 3"_qs, u"33098 Paderborn"_qs },
+                u"Blumen Lange"_qs },
+            { "the dishes under a snack bar's name",
+                { u"Imbiss Anatolia"_qs, u"Döner & Pizza"_qs, u"Rathausplatz 1"_qs, u"33098 Paderborn"_qs },
+                u"Imbiss Anatolia"_qs },
         },
         { QString(), u"Summe EUR  12,70"_qs });
 }
