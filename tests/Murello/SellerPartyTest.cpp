@@ -704,6 +704,9 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
             { "the dishes under a snack bar's name",
                 { u"Imbiss Anatolia"_qs, u"Döner & Pizza"_qs, u"Rathausplatz 1"_qs, u"33098 Paderborn"_qs },
                 u"Imbiss Anatolia"_qs },
+            { "the goods under a merchant's name",
+                { u"Weinhandlung Kemper"_qs, u"Weine & Spirituosen"_qs, u"Liboristr. 7"_qs, u"33098 Paderborn"_qs },
+                u"Weinhandlung Kemper"_qs },
         },
         { QString(), u"Summe EUR  12,70"_qs });
 }
