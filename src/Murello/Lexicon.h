@@ -58,6 +58,8 @@ enum class Pattern : int {
     dashedDate,
     commaDate,
     timedCommaDate,
+    gluedDayDate,
+    looseYearDate,
     slashDate,
     percent,
     dayMonthYear,

@@ -81,6 +81,8 @@ constexpr DatePass fixedDatePasses[] = {
     { Pattern::dashedDate, 1, 2, 3, false, false },
     { Pattern::commaDate, 1, 2, 3, false, false, true },
     { Pattern::timedCommaDate, 1, 2, 3, false, true, true },
+    { Pattern::gluedDayDate, 1, 2, 3, false, true },
+    { Pattern::looseYearDate, 1, 2, 3, false, true },
 };
 
 } // namespace

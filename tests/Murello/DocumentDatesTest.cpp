@@ -130,6 +130,17 @@ TEST(DocumentDatesTest, ADateReadWithLettersForItsZerosOrOnesIsReadMended)
         EXPECT_EQ(dayOf(datesOf({ { c.line } }).invoiceDate), c.day) << c.line.toStdString();
 }
 
+TEST(DocumentDatesTest, ADateWithADotLostOrMisreadIsTheReceiptsDay)
+{
+    // A till's line of its day, time and numbers, with no word for the date, as faint dots come out of the
+    // recogniser: the receipt had no day.
+    for (const QString &line : { u"1203.2024 16:39 Kasse 2 Bon 7721"_qs, u"12.03:2024 16:39 Kasse 2"_qs,
+             u"12.03 2024 16:39 Kasse 2"_qs, u"1203.24 16:39 Kasse 2"_qs, u"12.03:24 16:39 Kasse 2"_qs }) {
+        const DateAnalysis dates = datesOf({ lowOnPage({ u"Summe EUR 9,36"_qs, line }) });
+        EXPECT_EQ(dayOf(dates.invoiceDate), march12) << line.toStdString();
+    }
+}
+
 TEST(DocumentDatesTest, DueDatesAndTerms)
 {
     struct Case

@@ -78,6 +78,19 @@ const DateCase dateCases[] = {
     { u"25.02.2014:52 8663105", { "2020-02-25" } },
     { u"25.02.202014:52", { "2020-02-25" } },
     { u"25.02.2014", { "2014-02-25" } },
+    // The day's dot lost, or the year's read as a colon or as a blank before a time of day: with a four-digit year,
+    // or with two beside a time of day; an amount with a point before a year or a number stays what it is.
+    { u"datum: 1402.2020", { "2020-02-14" } },
+    { u"1404.20 18:12 kasse 2", { "2020-04-14" } },
+    { u"09.03 2020 07:48", { "2020-03-09" } },
+    { u"rechnung nr. 4471 18.03:2020", { "2020-03-18" } },
+    { u"11.02:20  08:14 linie 4", { "2020-02-11" } },
+    { u"1402.20 eur", {} },
+    { u"09.03 20 stuck", {} },
+    { u"summe 12.03 2024", {} },
+    { u"12.03 24 10:00 uhr", {} },
+    { u"art. 4002.2020", {} },
+    { u"12.50 2030 5", {} },
 };
 
 } // namespace
