@@ -327,6 +327,72 @@ void addTableSum(const std::optional<QString> &documentCurrency, GrossOptions &f
         found.options.append({ std::nullopt, table->second, 15, documentCurrency, true });
 }
 
+// A total whose amount lost the last digit of its cents ("Summe EUR 3,6", printed at the edge of the roll or
+// faint there): the items' amounts printed above it in its column, when they add up to an amount that begins
+// with what is left of it. The nearest rows up to as many as add up so count; the most of them are taken, since
+// the whole list is what the total sums up. Worked out rather than read, it is never shown as consistent.
+void addItemsOfCutTotal(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+    const std::optional<QString> &documentCurrency, GrossOptions &found)
+{
+    static const MurelloRegex cutAmount { u"(?<![\\d.,])(\\d{1,5})[.,](\\d)(?![\\d.,])"_qs };
+    const TextLayout &layout = analyzer.layout();
+    for (const TextSegment &segment : layout.segments) {
+        if (!Lexicon::regex(Pattern::bareTotalLabel).isMatchedIn(segment.folded)
+            && !Lexicon::regex(Pattern::grossTotalLabel).isMatchedIn(segment.folded))
+            continue;
+        const bool centsInRow = std::any_of(candidates.cbegin(), candidates.cend(),
+            [&segment](const AmountCandidate &c) { return c.segment.row == segment.row && !c.token.isWhole; });
+        if (centsInRow)
+            continue;
+        // The cut amount: in the label's segment or in one right of it, the last one of the row.
+        std::optional<MurelloRegex::Match> cut;
+        const TextSegment *holder = nullptr;
+        for (const TextSegment &other : layout.segmentsInRow(segment.row)) {
+            if (other.page != segment.page || other.box.minX() < segment.box.minX())
+                continue;
+            const QList<MurelloRegex::Match> matches = cutAmount.matches(other.folded);
+            if (!matches.isEmpty()) {
+                cut = matches.last();
+                holder = &other;
+            }
+        }
+        if (!cut || !holder)
+            continue;
+        const long long whole = holder->folded.mid(cut->group(1).location, cut->group(1).length).toLongLong();
+        const long long tenths = holder->folded.mid(cut->group(2).location, cut->group(2).length).toLongLong();
+        const Decimal least = Decimal::fromUnits(whole * 100 + tenths * 10, 2);
+        const Decimal beyond = Decimal::fromUnits(whole * 100 + tenths * 10 + 10, 2);
+        // The items: the last amount of each row above, on the same page, ending in the total's column.
+        QMap<int64_t, const AmountCandidate *> lastOfRow;
+        for (const AmountCandidate &c : candidates) {
+            if (c.segment.page != segment.page || c.segment.row >= segment.row || c.token.isWhole)
+                continue;
+            const AmountCandidate *&held = lastOfRow[c.segment.row];
+            if (!held || c.segment.box.maxX() > held->segment.box.maxX()
+                || (c.segment.id == held->segment.id && c.token.range.location > held->token.range.location))
+                held = &c;
+        }
+        // A column's amounts end alike, give or take the digit the total lost and a mark after it.
+        const double column = holder->box.maxX();
+        Decimal sum;
+        std::optional<Decimal> taken;
+        for (auto it = lastOfRow.cend(); it != lastOfRow.cbegin();) {
+            --it;
+            const AmountCandidate &item = *it.value();
+            if (item.role.kind != AmountRole::Kind::other)
+                break;
+            if (std::abs(item.segment.box.maxX() - column) > 0.08)
+                continue;
+            sum += item.value;
+            if (sum >= least && sum < beyond)
+                taken = sum;
+        }
+        if (taken && *taken > Decimal(0))
+            found.options.append({ std::nullopt, *taken, 15, documentCurrency, true });
+        return;
+    }
+}
+
 bool mentionsTax(const ReceiptAnalyzer &analyzer, const TaxLines::HypothesisInput &input)
 {
     const QList<TextSegment> &segments = analyzer.layout().segments;
@@ -539,6 +605,8 @@ AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHin
     if (!best || !evaluations[*best].hypothesis.consistent) {
         const qsizetype before = found.options.size();
         addTableTotals(candidates, documentCurrency, *this, found);
+        if (found.options.isEmpty())
+            addItemsOfCutTotal(*this, candidates, documentCurrency, found);
         if (found.options.isEmpty())
             addTableSum(documentCurrency, found);
         if (found.options.isEmpty())

@@ -638,6 +638,26 @@ TEST(AmountAnalysisTest, TheTaxWordReadWithALetterAmissStillStatesTheTax)
     }
 }
 
+TEST(AmountAnalysisTest, ATotalThatLostItsLastDigitIsWhatTheItemsAboveItAddUpTo)
+{
+    // The total's last digit lost at the edge of the roll: the receipt had no total at all.
+    const auto receipt = [](const QString &total) {
+        return QStringList { u"Eisdiele Dolomiti"_qs, u"2 Kugeln Waffel           2,40"_qs,
+            u"1 Kugel Becher            1,20"_qs, u"Sahne extra               0,50"_qs, total,
+            u"MwSt 7%                   0,27"_qs };
+    };
+    const AmountAnalysis cut = preparedAnalyzer(receipt(u"Summe EUR                 4,1"_qs)).analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(cut.amounts.has_value());
+    EXPECT_EQ(cut.amounts->gross, dec("4.10"));
+    // Worked out, not read: for the user to check.
+    EXPECT_FALSE(cut.amounts->isConsistent);
+
+    // Items that add up to no amount beginning so leave the total open.
+    const AmountAnalysis apart
+        = preparedAnalyzer(receipt(u"Summe EUR                 4,3"_qs)).analyzeAmounts(std::nullopt);
+    EXPECT_FALSE(apart.amounts.has_value() && apart.amounts->gross == dec("4.10"));
+}
+
 TEST(AmountAnalysisTest, ATotalsAmountReadWithItsCommaOrAZeroAmissIsReadAgainMended)
 {
     // Misreadings of the total's line from receipts lying on the scanner's lid: the comma as a blank, a blank
