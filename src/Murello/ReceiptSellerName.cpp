@@ -95,6 +95,22 @@ bool isMostlyLetters(const QString &text)
     return letters >= 2 * marks;
 }
 
+// A folded text with the digits read inside words for the letters they resemble ("5tr. 12", "Sch1oß",
+// "Kauf1and"): what a line says it is (a street, a town's part, a kind of business) is judged on this too.
+QString lettered(const QString &folded)
+{
+    static const QRegularExpression digitInWord { u"(?<=\\p{L})[0158]|[0158](?=\\p{L})"_qs };
+    if (!digitInWord.match(folded).hasMatch())
+        return folded;
+    QString text = folded;
+    for (QRegularExpressionMatchIterator it = digitInWord.globalMatch(folded); it.hasNext();) {
+        const qsizetype at = it.next().capturedStart();
+        const QChar digit = folded.at(at);
+        text[at] = digit == u'0' ? u'o' : digit == u'1' ? u'l' : digit == u'5' ? u's' : u'b';
+    }
+    return text;
+}
+
 bool isReadable(const TextSegment &segment)
 {
     return isMostlyLetters(segment.text)
@@ -108,7 +124,9 @@ bool isAddressLine(const TextSegment &segment)
     // apart by a wide gap becomes a segment of its own: a street so read is still where the seller is, not who.
     static const MurelloRegex misreadStreet { u"(?:strabe|str)\\s?\\d|(?:str\\.?|strasse|strabe)\\s*$"_qs };
     const QString folded = fold(segment.text);
-    return Lexicon::regex(Pattern::addressLine).isMatchedIn(folded) || misreadStreet.isMatchedIn(folded);
+    const QString read = lettered(folded);
+    return Lexicon::regex(Pattern::addressLine).isMatchedIn(folded) || misreadStreet.isMatchedIn(folded)
+        || (read != folded && (Lexicon::regex(Pattern::addressLine).isMatchedIn(read) || misreadStreet.isMatchedIn(read)));
 }
 
 // A street whose name was misread ("Pohlueg 110" for "Pohlweg 110") still stands right above its postal code
@@ -637,7 +655,7 @@ bool namesANumber(const QString &text)
 
 bool namesABusiness(const TextSegment &segment)
 {
-    return Lexicon::regex(Pattern::businessKind).isMatchedIn(segment.folded)
+    return Lexicon::regex(Pattern::businessKind).isMatchedIn(lettered(segment.folded))
         || Lexicon::regex(Pattern::legalForm).isMatchedIn(segment.text);
 }
 
@@ -701,7 +719,7 @@ bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     QString below;
     for (const TextSegment &address : analyzer.layout().segmentsBelow(line, 3))
         below += u' ' + fold(address.text);
-    for (const QString &word : fold(withoutStrayPieces(line.text)).split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : lettered(fold(withoutStrayPieces(line.text))).split(u' ', Qt::SkipEmptyParts)) {
         // Kinds joined ("Bau- und Gartenmarkt"): the first part of a compound the next one ends, and the "und".
         if (word.endsWith(u'-') || word == u"und"_qs)
             continue;
@@ -738,12 +756,13 @@ bool namesTheBranch(const TextSegment &line)
     };
     // A shopping centre's name alone ("Pader-Center", "Libori-Galerie") says where the shop is too.
     static const MurelloRegex centreName { u"^\\p{L}[\\p{L}.]*-(?:center|centrum|zentrum|galerie|passage|arkaden)$"_qs };
-    const QString folded = fold(line.text).trimmed();
+    const QString folded = lettered(fold(line.text).trimmed());
     return branchLabel.isMatchedIn(folded) || centreName.isMatchedIn(folded);
 }
 
 // A line that names the town of the address below it, alone or with its part of town ("Paderborn-Mitte",
-// "Paderborn Südring"), names the branch too: a chain prints it under its own name.
+// "Paderborn Südring"), names the branch too: a chain prints it under its own name. Digits read inside its words
+// are taken for the letters they resemble ("Paderborn-Sch1oß Neuhaus").
 bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 {
     static const MurelloRegex townAfterCode { u"(?<![\\d])\\d{4,5}\\s+(\\p{L}+)"_qs };
@@ -751,15 +770,19 @@ bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     static const MurelloRegex townWithPart {
         u"^(\\p{L}{3,})(?:\\s*-\\s*\\p{L}[\\p{L}.]*(?:\\s+\\p{L}[\\p{L}.]*)?|\\s+\\p{L}[\\p{L}.]*)?$"_qs
     };
-    const QString folded = fold(withoutStrayPieces(line.text)).trimmed();
+    const QString folded = lettered(fold(withoutStrayPieces(line.text)).trimmed());
     const std::optional<MurelloRegex::Match> named = townWithPart.firstMatch(folded);
     if (!named)
         return false;
     const QString town = folded.mid(named->group(1).location, named->group(1).length);
     for (const TextSegment &below : analyzer.layout().segmentsBelow(line, 3)) {
         const QString address = fold(below.text);
-        if (const std::optional<MurelloRegex::Match> code = townAfterCode.firstMatch(address);
-            code && address.mid(code->group(1).location, code->group(1).length) == town)
+        const std::optional<MurelloRegex::Match> code = townAfterCode.firstMatch(address);
+        if (!code)
+            continue;
+        // A long town's name read a letter amiss in one of the two lines ("Padetborn") is still the one town.
+        const QString written = address.mid(code->group(1).location, code->group(1).length);
+        if (written == town || (town.size() >= 6 && editDistance(graphemes(written), graphemes(town)) <= 1))
             return true;
     }
     return false;
@@ -770,15 +793,16 @@ bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 // after its full stop leaves it: the row is read up to the line's end, and from the label alone to the row's.
 bool namesTheOwner(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 {
-    static const MurelloRegex ownerLabel { u"^inh(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
-    static const MurelloRegex labelAlone { u"^inh(?:\\.|aber(?:in)?:?)$"_qs };
-    const bool wholeRow = labelAlone.isMatchedIn(fold(line.text).trimmed());
+    // Its capital I is read as a small l now and then ("lnh. A. Yilmaz").
+    static const MurelloRegex ownerLabel { u"^[il]nh(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
+    static const MurelloRegex labelAlone { u"^[il]nh(?:\\.|aber(?:in)?:?)$"_qs };
+    const bool wholeRow = labelAlone.isMatchedIn(lettered(fold(line.text).trimmed()));
     QString row;
     for (const TextSegment &segment : analyzer.layout().segmentsInRow(line.row)) {
         if (segment.page == line.page && (wholeRow || segment.box.maxX() <= line.box.maxX()))
             row += (row.isEmpty() ? QString() : u" "_qs) + segment.text;
     }
-    return ownerLabel.isMatchedIn(fold(row));
+    return ownerLabel.isMatchedIn(lettered(fold(row)));
 }
 
 // Within three rows above a name line, the line that names a kind of business, faint as a logo's print may
