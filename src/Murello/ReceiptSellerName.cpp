@@ -99,12 +99,10 @@ bool isMostlyLetters(const QString &text)
 // "Kauf1and"): what a line says it is (a street, a town's part, a kind of business) is judged on this too.
 QString lettered(const QString &folded)
 {
-    static const QRegularExpression digitInWord { u"(?<=\\p{L})[0158]|[0158](?=\\p{L})"_qs };
-    if (!digitInWord.match(folded).hasMatch())
-        return folded;
+    static const MurelloRegex digitInWord { u"(?<=\\p{L})[0158]|[0158](?=\\p{L})"_qs };
     QString text = folded;
-    for (QRegularExpressionMatchIterator it = digitInWord.globalMatch(folded); it.hasNext();) {
-        const qsizetype at = it.next().capturedStart();
+    for (const MurelloRegex::Match &match : digitInWord.matches(folded)) {
+        const qsizetype at = match.range().location;
         const QChar digit = folded.at(at);
         text[at] = digit == u'0' ? u'o' : digit == u'1' ? u'l' : digit == u'5' ? u's' : u'b';
     }
