@@ -960,15 +960,30 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             continue;
         const TextSegment *current = &segment;
         // Up over the address's other lines (a street above its town) to the first line that is none.
+        // A shop that calls itself the reader's at the top ("Ihr toom Baumarkt"), over its slogan, with no name
+        // above it: the shop's name is the rest of that line.
+        static const MurelloRegex possessive { u"^\\s*(?:mein|meine|dein|deine|ihr|ihre|unser|unsere)\\s+(?=\\p{L})"_qs };
+        const TextSegment *yours = nullptr;
         for (int step = 0; step < 3; ++step) {
             const TextSegment *above = lineRightAbove(analyzer, *current);
-            if (!above)
+            if (!above) {
+                // Not where the rest says a kind alone ("Mein Drogeriemarkt"): that is a slogan under a logo.
+                if (yours) {
+                    TextSegment rest = *yours;
+                    rest.text = rest.text.trimmed().section(u' ', 1, -1, QString::SectionSkipEmpty);
+                    rest.folded = fold(rest.text);
+                    if (!namesItsKindAlone(analyzer, rest))
+                        accept(rest.text, 46 * factorOf(*yours), segmentEvidence(*yours), NameGround::PlaceOverAddress);
+                }
                 return;
+            }
             // A slogan between the name and the address ("ROSSMANN" over "Mein Drogeriemarkt") is passed over as
             // well: the name stands above it.
             if (isAddressLine(*above) || isStreetOverTown(analyzer, *above) || namesTheBranch(*above)
                 || namesTheTownBelow(analyzer, *above) || namesANumber(above->text)
                 || (step < 2 && Lexicon::regex(Pattern::sloganLine).isMatchedIn(above->text))) {
+                if (possessive.isMatchedIn(above->folded) && namesABusiness(*above) && readsAsNameLine(analyzer, *above))
+                    yours = above;
                 current = above;
                 continue;
             }
