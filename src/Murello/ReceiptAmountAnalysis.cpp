@@ -347,7 +347,8 @@ void addItemsOfCutTotal(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
         // The cut amount: in the label's segment or in one right of it, the last one of the row.
         std::optional<MurelloRegex::Match> cut;
         const TextSegment *holder = nullptr;
-        for (const TextSegment &other : layout.segmentsInRow(segment.row)) {
+        const QList<TextSegment> row = layout.segmentsInRow(segment.row);
+        for (const TextSegment &other : row) {
             if (other.page != segment.page || other.box.minX() < segment.box.minX())
                 continue;
             const QList<MurelloRegex::Match> matches = cutAmount.matches(other.folded);
