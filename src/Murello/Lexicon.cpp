@@ -113,12 +113,12 @@ constexpr PatternSource patternTable[] = {
         uR"re((?<![\d.,])(?:(?<=\d:\d\d\s)|(?=\d{1,2}[.,]\d{1,2}[.,]\d{2}\s+\d{1,2}:\d{2}(?!\d)))(\d{1,2})[.,](\d{1,2})[.,](\d{2})(?![\d]|[.,]\d))re" },
     // A dotted day whose dot after the day was lost ("1402.2020"), with a four-digit year of these centuries or
     // with two beside a time of day ("1404.20 18:12"); or whose dot before the year was read as a colon
-    // ("18.03:2020"), or as a blank before a four-digit year and a time of day ("09.03 2020 07:48"). No amount or
-    // number is written so; a price before a year ("Summe 12.03 2024") has no time of day after it.
+    // ("18.03:2020"), or as a blank before a year and a time of day ("09.03 2020 07:48", "24.02 20 14:52"). No
+    // amount or number is written so; a price before a year ("Summe 12.03 2024") has no time of day after it.
     { u"gluedDayDate",
         uR"re((?<![\d.,:])(\d{2})(\d{2})\.((?:19|20)\d{2}(?![\d])|\d{2}(?=\s+[0-2]?\d:[0-5]\d(?!\d)))(?![.,:]\d))re" },
     { u"looseYearDate",
-        uR"re((?<![\d.,:])(\d{1,2})\.(\d{1,2})(?::|\s(?=(?:19|20)\d{2}\s+[0-2]?\d:[0-5]\d(?!\d)))((?:19|20)\d{2}(?![\d])|\d{2}(?=\s+[0-2]?\d:[0-5]\d(?!\d)))(?![.,:]\d))re" },
+        uR"re((?<![\d.,:])(\d{1,2})\.(\d{1,2})(?::|\s(?=(?:(?:19|20)\d{2}|\d{2})\s+[0-2]?\d:[0-5]\d(?!\d)))((?:19|20)\d{2}(?![\d])|\d{2}(?=\s+[0-2]?\d:[0-5]\d(?!\d)))(?![.,:]\d))re" },
     { u"slashDate", uR"re((?<![\d/])(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})(?![\d/]))re" },
     { u"percent", uR"re((?<![\d.,])(\d{1,2}(?:[.,]\d{1,3})?)\s?%)re" },
     { u"dayMonthYear",

@@ -69,8 +69,8 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
         { "amounts after the label", { lowOnPage({ u"Datum 1,70 15,36 17,06"_qs }) }, std::nullopt },
         { "commas without a label", { lowOnPage({ u"Summe 12,03, 24"_qs }) }, std::nullopt },
         // The dot before a four-digit year lost to a space, after the word for the date or in the row under
-        // it, weighs as the day read right there would; without the word, or before a two-digit year, it is
-        // no day.
+        // it, weighs as the day read right there would; without the word, or before a two-digit year with no
+        // time of day after it, it is no day.
         { "a lost dot after the label", { lowOnPage({ u"Datum 12.03 2024 10:00 Uhr"_qs }) }, march12, 75.0 / 85 },
         { "read right under the label", { lowOnPage({ u"Datum Zeit BonNr"_qs, u"12.03.2024 16:39 3619"_qs }) },
             march12, 67.0 / 85 },
@@ -81,7 +81,7 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
             march12, 67.0 / 85 },
         { "a rule's end before the bare word", { lowOnPage({ u"| Datum 12.03.2024"_qs }) }, march12, 75.0 / 85 },
         { "a lost dot without a label", { lowOnPage({ u"Summe 12.03 2024"_qs }) }, std::nullopt },
-        { "a lost dot before a short year", { lowOnPage({ u"Datum 12.03 24 10:00 Uhr"_qs }) }, std::nullopt },
+        { "a lost dot before a short year", { lowOnPage({ u"Datum 12.03 24 Kasse 2"_qs }) }, std::nullopt },
         // A till's receipt date in two words; the card's booking day under it is no invoice date.
         { "hyphenated receipt date over the booking day",
             { lowOnPage({ u"Beleg-Datum: 12.03.2024"_qs, u"Buchungsdatum 13.03.2024"_qs }) }, march12, 0.95 },
@@ -135,7 +135,8 @@ TEST(DocumentDatesTest, ADateWithADotLostOrMisreadIsTheReceiptsDay)
     // A till's line of its day, time and numbers, with no word for the date, as faint dots come out of the
     // recogniser: the receipt had no day.
     for (const QString &line : { u"1203.2024 16:39 Kasse 2 Bon 7721"_qs, u"12.03:2024 16:39 Kasse 2"_qs,
-             u"12.03 2024 16:39 Kasse 2"_qs, u"1203.24 16:39 Kasse 2"_qs, u"12.03:24 16:39 Kasse 2"_qs }) {
+             u"12.03 2024 16:39 Kasse 2"_qs, u"1203.24 16:39 Kasse 2"_qs, u"12.03:24 16:39 Kasse 2"_qs,
+             u"12.03 24 16:39 8663105 0263"_qs }) {
         const DateAnalysis dates = datesOf({ lowOnPage({ u"Summe EUR 9,36"_qs, line }) });
         EXPECT_EQ(dayOf(dates.invoiceDate), march12) << line.toStdString();
     }
