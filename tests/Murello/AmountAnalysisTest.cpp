@@ -638,6 +638,25 @@ TEST(AmountAnalysisTest, TheTaxWordReadWithALetterAmissStillStatesTheTax)
     }
 }
 
+TEST(AmountAnalysisTest, ADutchTotalIsTheTotal)
+{
+    // A Dutch till's "TOTAAL" was read as no total: the VAT table's sum, without the untaxed deposit, was taken.
+    const AmountAnalysis analysis = preparedAnalyzer({ u"Albert Heijn"_qs, u"Brood volkoren            2,19"_qs,
+        u"Kaas jong belegen         5,49"_qs, u"Bier 6x0,3                4,99"_qs, u"Statiegeld                0,60"_qs,
+        u"TOTAAL                   13,27"_qs, u"PINNEN                   13,27"_qs, u"BTW      over      bedrag"_qs,
+        u"9%        7,68      0,63"_qs, u"21%       4,99      0,87"_qs })
+                                        .analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("13.27"));
+    for (const QString &label : { u"Te betalen"_qs, u"Totaalbedrag"_qs }) {
+        const AmountAnalysis labelled = preparedAnalyzer({ u"Bakkerij Visser"_qs, u"Brood                     2,19"_qs,
+            u"Krentenbollen             3,10"_qs, label + u"                5,29"_qs, u"Contant                  10,00"_qs })
+                                            .analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(labelled.amounts.has_value()) << label.toStdString();
+        EXPECT_EQ(labelled.amounts->gross, dec("5.29")) << label.toStdString();
+    }
+}
+
 TEST(AmountAnalysisTest, ATotalThatLostItsLastDigitIsWhatTheItemsAboveItAddUpTo)
 {
     // The total's last digit lost at the edge of the roll: the receipt had no total at all.

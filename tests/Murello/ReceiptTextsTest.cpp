@@ -214,8 +214,7 @@ QList<ReceiptCase> receiptCases()
                 u"Totaal                      € 121,00"_qs,
             },
             u"NL"_qs, std::nullopt, "121.00", { { "0.21", "100.00", "21.00" } }, true, "EUR", std::nullopt, false,
-            0.7, "Dutch total labels (totaal, subtotaal, te betalen) are in no word list: the total is only the largest "
-            "amount with a currency, so its confidence stays at the lowest level" },
+            0.85, nullptr },
         { "pl-invoice",
             {
                 u"Drukarnia Nowak Sp. z o.o."_qs,
