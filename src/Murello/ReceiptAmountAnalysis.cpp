@@ -337,8 +337,7 @@ void addItemsOfCutTotal(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
     static const MurelloRegex cutAmount { u"(?<![\\d.,])(\\d{1,5})[.,](\\d)(?![\\d.,])"_qs };
     const TextLayout &layout = analyzer.layout();
     for (const TextSegment &segment : layout.segments) {
-        if (!Lexicon::regex(Pattern::bareTotalLabel).isMatchedIn(segment.folded)
-            && !Lexicon::regex(Pattern::grossTotalLabel).isMatchedIn(segment.folded))
+        if (!ReceiptAnalyzer::labelsATotal(segment))
             continue;
         const bool centsInRow = std::any_of(candidates.cbegin(), candidates.cend(),
             [&segment](const AmountCandidate &c) { return c.segment.row == segment.row && !c.token.isWhole; });
@@ -357,12 +356,14 @@ void addItemsOfCutTotal(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
                 holder = &other;
             }
         }
-        if (!cut || !holder)
+        if (!holder)
             continue;
         const long long whole = holder->folded.mid(cut->group(1).location, cut->group(1).length).toLongLong();
         const long long tenths = holder->folded.mid(cut->group(2).location, cut->group(2).length).toLongLong();
-        const Decimal least = Decimal::fromUnits(whole * 100 + tenths * 10, 2);
-        const Decimal beyond = Decimal::fromUnits(whole * 100 + tenths * 10 + 10, 2);
+        // The cents the total may have had: from its tenths up to the next.
+        const long long leastCents = whole * 100 + tenths * 10;
+        const Decimal least = Decimal::fromUnits(leastCents, 2);
+        const Decimal beyond = Decimal::fromUnits(leastCents + 10, 2);
         // The items: the last amount of each row above, on the same page, ending in the total's column.
         QMap<int64_t, const AmountCandidate *> lastOfRow;
         for (const AmountCandidate &c : candidates) {

@@ -74,15 +74,19 @@ bool hasAmountWithCents(const QList<AmountToken> &amounts)
 bool followsTotalLabel(const TextLayout &layout, const TextSegment &segment)
 {
     for (const TextSegment &other : layout.segmentsInRow(segment.row)) {
-        if (other.page == segment.page && other.box.minX() <= segment.box.minX()
-            && (Lexicon::regex(Pattern::bareTotalLabel).isMatchedIn(other.folded)
-                || Lexicon::regex(Pattern::grossTotalLabel).isMatchedIn(other.folded)))
+        if (other.page == segment.page && other.box.minX() <= segment.box.minX() && ReceiptAnalyzer::labelsATotal(other))
             return true;
     }
     return false;
 }
 
 } // namespace
+
+bool ReceiptAnalyzer::labelsATotal(const TextSegment &segment)
+{
+    return Lexicon::regex(Pattern::bareTotalLabel).isMatchedIn(segment.folded)
+        || Lexicon::regex(Pattern::grossTotalLabel).isMatchedIn(segment.folded);
+}
 
 ReceiptAnalyzer::ReceiptAnalyzer(TextLayout layout, QList<ReceiptPaymentCode> codes, MurelloContext context)
     : m_layout(std::move(layout))

@@ -183,6 +183,8 @@ public:
     void findIBANs(PartyAnalysis &party) const;
     void findTaxNumber(PartyAnalysis &party) const;
     void findSellerName(PartyAnalysis &party) const;
+    // Whether the segment holds the label of a total, full ("Gesamtbetrag") or bare ("SUMME").
+    static bool labelsATotal(const TextSegment &segment);
     static std::optional<QString> cleanedSellerName(const QString &text);
     static bool isPlausibleSellerName(const QString &name);
     // The name up to and including its legal form ("Tannfeld GmbH" of "Tannfeld GmbH · Hauptstr. 5").

@@ -121,10 +121,12 @@ bool isAddressLine(const TextSegment &segment)
     // Recognition reads the "ß" of "Straße" as a "B" and loses the full stop of "Str.", and a house number set
     // apart by a wide gap becomes a segment of its own: a street so read is still where the seller is, not who.
     static const MurelloRegex misreadStreet { u"(?:strabe|str)\\s?\\d|(?:str\\.?|strasse|strabe)\\s*$"_qs };
+    const auto namesAStreet = [](const QString &folded) {
+        return Lexicon::regex(Pattern::addressLine).isMatchedIn(folded) || misreadStreet.isMatchedIn(folded);
+    };
     const QString folded = fold(segment.text);
     const QString read = lettered(folded);
-    return Lexicon::regex(Pattern::addressLine).isMatchedIn(folded) || misreadStreet.isMatchedIn(folded)
-        || (read != folded && (Lexicon::regex(Pattern::addressLine).isMatchedIn(read) || misreadStreet.isMatchedIn(read)));
+    return namesAStreet(folded) || (read != folded && namesAStreet(read));
 }
 
 // A street whose name was misread ("Pohlueg 110" for "Pohlweg 110") still stands right above its postal code
@@ -959,11 +961,11 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
             || segment.confidence < sureNameConfidence)
             continue;
         const TextSegment *current = &segment;
-        // Up over the address's other lines (a street above its town) to the first line that is none.
         // A shop that calls itself the reader's at the top ("Ihr toom Baumarkt"), over its slogan, with no name
         // above it: the shop's name is the rest of that line.
         static const MurelloRegex possessive { u"^\\s*(?:mein|meine|dein|deine|ihr|ihre|unser|unsere)\\s+(?=\\p{L})"_qs };
         const TextSegment *yours = nullptr;
+        // Up over the address's other lines (a street above its town) to the first line that is none.
         for (int step = 0; step < 3; ++step) {
             const TextSegment *above = lineRightAbove(analyzer, *current);
             if (!above) {
