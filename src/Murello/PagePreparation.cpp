@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -700,6 +701,91 @@ std::optional<QSizeF> turnedRectangleSize(QSizeF box, double degrees)
     return size;
 }
 
+// Paper partly in a shadow (a hand or a phone held over it) is darker there than the threshold that found
+// it, and the box ends where the shadow begins. Shade darkens the paper and what lies beside it alike: a row
+// beyond the box's top or bottom still belongs to the paper while the paper's sides still stand out there as
+// they do along the box, and the paper's light changes little from the row before, as it does across a
+// shadow's soft edge. Past the paper's cut end the sides are gone. The rows so found above and below the box.
+struct ShadedRows
+{
+    int above = 0;
+    int below = 0;
+};
+
+ShadedRows shadedRows(PIX *smooth, const QRect &box)
+{
+    ShadedRows rows;
+    const int width = int(pixGetWidth(smooth));
+    const int height = int(pixGetHeight(smooth));
+    // Each side is judged by a few pixels just inside and just outside it, in one row, where shade falls alike.
+    constexpr int gap = 2;
+    constexpr int strip = 3;
+    const bool hasLeft = box.left() - gap - strip >= 0;
+    const bool hasRight = box.right() + gap + strip < width;
+    if ((!hasLeft && !hasRight) || box.height() < 20 || box.width() < 4 * (gap + strip))
+        return rows;
+    const l_uint32 *data = pixGetData(smooth);
+    const int wordsPerLine = pixGetWpl(smooth);
+    std::vector<int> values;
+    const auto middle = [&](int y, int from, int to) {
+        values.clear();
+        const l_uint32 *line = data + qsizetype(y) * wordsPerLine;
+        for (int x = from; x <= to; ++x)
+            values.push_back(int(GET_DATA_BYTE(line, x)));
+        std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
+        return std::max(1, values[values.size() / 2]);
+    };
+    const int spanFrom = box.left() + box.width() / 10;
+    const int spanTo = box.right() - box.width() / 10;
+    const auto paperLight = [&](int y) { return middle(y, spanFrom, spanTo); };
+    // How much lighter than just outside the paper is just inside each side it has in the image; the weaker side.
+    const auto standingOut = [&](int y) {
+        double weaker = std::numeric_limits<double>::max();
+        if (hasLeft)
+            weaker = std::min(weaker, double(middle(y, box.left() + gap, box.left() + gap + strip - 1))
+                    / middle(y, box.left() - gap - strip + 1, box.left() - gap));
+        if (hasRight)
+            weaker = std::min(weaker, double(middle(y, box.right() - gap - strip + 1, box.right() - gap))
+                    / middle(y, box.right() + gap, box.right() + gap + strip - 1));
+        return weaker;
+    };
+    // A side stands out by at least this, and by this share of what it does along the box; the paper's light
+    // changes by less than this (in its logarithm) from one row to the next.
+    constexpr double leastStandingOut = 1.08;
+    constexpr double shareOfOwnContrast = 0.7;
+    constexpr double steadyLight = 0.08;
+    const int lookAhead = std::max(2, box.height() / 50);
+    // A few rows more are the paper's cut edge or its run off the image, which the edges found in full
+    // resolution settle; a shadow covers more of it.
+    const int least = std::max(8, box.height() / 12);
+    const auto reach = [&](int edge, int outward) {
+        std::vector<double> own;
+        for (int i = 2; i < 12; ++i)
+            own.push_back(standingOut(edge - outward * i));
+        std::nth_element(own.begin(), own.begin() + qsizetype(own.size() / 2), own.end());
+        if (own[own.size() / 2] < leastStandingOut)
+            return 0;
+        const double wanted = std::max(leastStandingOut, shareOfOwnContrast * own[own.size() / 2]);
+        double last = std::log(paperLight(edge));
+        int taken = 0;
+        int missed = 0;
+        for (int y = edge + outward; y >= 0 && y < height; y += outward) {
+            const double light = std::log(paperLight(y));
+            if (standingOut(y) >= wanted && std::abs(light - last) <= steadyLight * (missed + 1)) {
+                taken += missed + 1;
+                missed = 0;
+                last = light;
+            } else if (++missed > lookAhead) {
+                break;
+            }
+        }
+        return taken >= least ? taken : 0;
+    };
+    rows.above = reach(box.top(), -1);
+    rows.below = reach(box.bottom(), 1);
+    return rows;
+}
+
 struct FoundPaper
 {
     // Just inside the paper's edges, in source pixels; the whole image when no paper stood out.
@@ -808,11 +894,23 @@ FoundPaper findPaperIn(PIX *gray)
         bestWidth = untrimmed.width();
         bestHeight = untrimmed.height();
     }
+    // Paper lying level may go on into a shadow beyond the box; its mask then holds the lit part alone, whose
+    // corners and sides are not the paper's.
+    bool shaded = false;
+    if (!(sidesAgree && std::abs(tilt) >= smallestPaperTilt)) {
+        const ShadedRows beyond = shadedRows(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight));
+        if (beyond.above + beyond.below > 0) {
+            bestY -= beyond.above;
+            bestHeight += beyond.above + beyond.below;
+            shaded = true;
+        }
+    }
     const QRect coarse = unreduced(QRect(bestX, bestY, bestWidth, bestHeight), scale);
-    if (!lightEvened)
+    if (!lightEvened && !shaded)
         found.paperGrey = int(white) - paperContrast;
-    found.slantCorners = slantedCorners(gray, paperMask.get(), untrimmed, scale);
-    if (sidesAgree) {
+    if (!shaded)
+        found.slantCorners = slantedCorners(gray, paperMask.get(), untrimmed, scale);
+    if (sidesAgree && !shaded) {
         found.tiltDegrees = tilt;
         found.outline = unreduced(untrimmed, scale).intersected(whole);
     }

@@ -4,9 +4,9 @@
 // one that names its shop only in its logo and whose total line is barely legible, a pharmacy that prints its
 // owner under its logo, an electronics shop that prints its operating company's legal name under its own, a
 // bookshop's receipt printed to the paper's very edge and a hardware store's whose day a digit misread changed;
-// cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them; and receipts
-// saved as PDFs: an A4 scan as scanner software writes it, and photos placed on a page of white; and scans in
-// black and white, as a TIFF and as a PDF.
+// cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them; scans with a
+// shadow across them; and receipts saved as PDFs: an A4 scan as scanner software writes it, and photos placed
+// on a page of white; and scans in black and white, as a TIFF and as a PDF.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 #include "Murello/PDFTextReader.h"
@@ -21,6 +21,8 @@
 #include <QTransform>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace Murello;
 
@@ -364,6 +366,25 @@ TEST(ReceiptPhotoTest, AScanLitFromAboveAndLyingAskewIsCutToItsPaper)
     const PreparedPage prepared = preparePage(litFromAbove(askew, 0.46));
     EXPECT_NEAR(prepared.paperTurnDegrees + prepared.skewDegrees, -10, 0.5);
     EXPECT_NEAR(prepared.image.width(), paperWidth, 30);
+}
+
+TEST(ReceiptPhotoTest, AShadowAcrossTheHeadOfAReceiptKeepsItsShopDateAndTotal)
+{
+    // A hand's shadow across the upper part of the scan, its light 62 %: the paper was found only where the
+    // light reached, from the shadow's edge down, and the shop's name above it was cut away; of the hardware
+    // store's receipt, its total as well.
+    for (const auto &[name, seller, gross] : { std::tuple { "toom_02052020_01_01999.jpg", u"toom Baumarkt GmbH"_qs, "19.99" },
+             std::tuple { "thalia_06052020_01_04990.jpg", u"Thalia"_qs, "49.90" } }) {
+        SCOPED_TRACE(name);
+        QImage scan;
+        ASSERT_TRUE(scan.loadFromData(fixture(name)));
+        const ReceiptReading reading = readImageBytes(savedAs(shadedAcross(scan, 0.62, 120), "JPG"));
+        ASSERT_TRUE(reading.sellerName.has_value());
+        EXPECT_EQ(reading.sellerName->value, seller);
+        ASSERT_TRUE(reading.amounts.has_value());
+        EXPECT_EQ(reading.amounts->gross, dec(gross));
+        ASSERT_TRUE(reading.invoiceDate.has_value());
+    }
 }
 
 TEST(ReceiptPhotoTest, AReceiptLaidSidewaysOrUpsideDownReadsAsUpright)

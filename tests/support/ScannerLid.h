@@ -51,3 +51,21 @@ inline QImage litFromAbove(const QImage &image, double falloff)
     }
     return gray;
 }
+
+// The image in grey with a shadow across its upper part, as a hand or a phone held over the paper casts it: the
+// light falls to the share within the shadow, whose edge runs from halfway down the left side to a quarter of
+// the way down the right side and fades over the width of its penumbra, on paper and background alike.
+inline QImage shadedAcross(const QImage &image, double light, double penumbra)
+{
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const double width = std::max(1, gray.width() - 1);
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar *row = gray.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x) {
+            const double edge = gray.height() * (0.5 - 0.25 * x / width);
+            const double lit = std::clamp((y - edge) / penumbra + 0.5, 0.0, 1.0);
+            row[x] = uchar(std::lround(row[x] * (light + (1 - light) * lit)));
+        }
+    }
+    return gray;
+}
