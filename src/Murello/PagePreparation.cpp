@@ -1129,25 +1129,22 @@ QRect findPaper(const QImage &gray)
     return pix ? findPaperIn(pix.get()).inside : QRect(QPoint(0, 0), gray.size());
 }
 
-PreparedPage preparePage(const QImage &gray)
+namespace {
+
+// The page made ready from the paper found on the source.
+PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &found)
 {
     PreparedPage page = unpreparedPage(gray);
-    if (gray.isNull() || gray.format() != QImage::Format_Grayscale8)
-        return page;
-    Pix source = toPix(gray);
-    if (!source)
-        return page;
-    const FoundPaper found = findPaperIn(source.get());
     page.paper = found.inside;
     Pix paper;
     if (found.slantCorners)
-        paper = warpedPaper(source.get(), found, page);
+        paper = warpedPaper(source, found, page);
     if (!paper && std::abs(found.tiltDegrees) >= smallestPaperTilt)
-        paper = uprightPaper(source.get(), found, page);
+        paper = uprightPaper(source, found, page);
     if (!paper && page.paper != QRect(QPoint(0, 0), gray.size())) {
-        paper = clipped(source.get(), page.paper);
+        paper = clipped(source, page.paper);
     } else if (!paper) {
-        paper.reset(pixClone(source.get()));
+        paper.reset(pixClone(source));
     }
     if (!paper)
         return page;
@@ -1220,6 +1217,32 @@ PreparedPage preparePage(const QImage &gray)
         page.plainImage = toImage(plainPix);
     if (page.plainImage.size() != page.image.size())
         page.plainImage = QImage();
+    return page;
+}
+
+} // namespace
+
+PreparedPage preparePage(const QImage &gray)
+{
+    if (gray.isNull() || gray.format() != QImage::Format_Grayscale8)
+        return unpreparedPage(gray);
+    Pix source = toPix(gray);
+    if (!source)
+        return unpreparedPage(gray);
+    const FoundPaper found = findPaperIn(source.get());
+    PreparedPage page = preparedFrom(gray, source.get(), found);
+    // A bright board beside the paper, lit better than the paper itself, is taken for it and holds no print;
+    // read as it is, its grain keeps the recogniser busy for most of a minute and gives nothing. The whole
+    // image is read instead when it holds print.
+    const QRect whole(QPoint(0, 0), gray.size());
+    if (page.textHeight == 0 && found.inside != whole) {
+        FoundPaper all;
+        all.inside = whole;
+        all.outline = whole;
+        PreparedPage again = preparedFrom(gray, source.get(), all);
+        if (again.textHeight > 0)
+            return again;
+    }
     return page;
 }
 

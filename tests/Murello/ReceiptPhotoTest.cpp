@@ -387,6 +387,20 @@ TEST(ReceiptPhotoTest, AShadowAcrossTheHeadOfAReceiptKeepsItsShopDateAndTotal)
     }
 }
 
+TEST(ReceiptPhotoTest, AReceiptInLessLightThanTheBoardBesideItIsReadNotTheBoard)
+{
+    // Lit from the left, the light falling off to 60 % towards the receipt at the right: the grey board beside
+    // it was the brightest part of the scan and was taken for the paper. Bare of print, it gave no word and kept
+    // the recogniser busy for most of a minute.
+    QImage scan;
+    ASSERT_TRUE(scan.loadFromData(fixture("toom_02052020_01_01999.jpg")));
+    const ReceiptReading reading = readImageBytes(savedAs(litFromTheLeft(scan, 0.4), "JPG"));
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("19.99"));
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 2 }));
+}
+
 TEST(ReceiptPhotoTest, AReceiptLaidSidewaysOrUpsideDownReadsAsUpright)
 {
     // Upside down, the models read scraps and nothing was found; sideways, the lines were read down the page,

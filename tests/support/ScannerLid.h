@@ -1,7 +1,7 @@
 // A cropped receipt photo laid back on a flatbed scanner's lid as a user lays it by hand: an A4 scan at
 // 300 dpi, dark where the lid is open and grainy grey board beside, the paper turned a little and moved off
 // the corner. The receipt benchmark and the tests both lay real receipts down this way. And a photo lit from
-// above, its light falling off towards its foot.
+// above or from the side, its light falling off towards its foot or its far side, or with a shadow across it.
 #pragma once
 
 #include <QColor>
@@ -48,6 +48,18 @@ inline QImage litFromAbove(const QImage &image, double falloff)
         const double light = 1 - falloff * y / std::max(1, gray.height() - 1);
         for (int x = 0; x < gray.width(); ++x)
             row[x] = uchar(std::lround(row[x] * light));
+    }
+    return gray;
+}
+
+// The same for a photo lit from its left: the light falls off by the share towards its right side.
+inline QImage litFromTheLeft(const QImage &image, double falloff)
+{
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar *row = gray.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            row[x] = uchar(std::lround(row[x] * (1 - falloff * x / std::max(1, gray.width() - 1))));
     }
     return gray;
 }
