@@ -786,6 +786,95 @@ ShadedRows shadedRows(PIX *smooth, const QRect &box)
     return rows;
 }
 
+// Blobs of ink smaller than this are dots and dust, not characters; a page with fewer character blobs holds
+// too little print to measure.
+constexpr int smallestCharacter = 8;
+constexpr int tallestCharacter = 200;
+constexpr int leastCharacters = 20;
+
+// The middle height of the blobs of ink shaped like characters: neither specks nor rules, bars or pictures,
+// which stand wider than twice their height.
+double characterHeight(PIX *binary)
+{
+    std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(binary, 8));
+    if (!boxes)
+        return 0;
+    std::vector<int> heights;
+    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0 && h >= smallestCharacter && h <= tallestCharacter && w >= 2
+            && w <= 2 * h)
+            heights.push_back(h);
+    }
+    if (heights.size() < leastCharacters)
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
+    return heights[heights.size() / 2];
+}
+
+// A box that took in a board or a sheet beside the paper, lit as well as the paper or better, holds the
+// paper's side as a step of light that runs down most of its rows at one column: lighter on the paper's side,
+// for paper is whiter than what it lies on, whatever the light. The box cut at that side to the paper's part;
+// the box itself when no such step runs through it.
+QRect cutAtInnerSide(PIX *smooth, const QRect &box)
+{
+    const l_uint32 *data = pixGetData(smooth);
+    const int wordsPerLine = pixGetWpl(smooth);
+    constexpr int across = 2;
+    const int rowFrom = box.top() + box.height() / 10;
+    const int rowTo = box.bottom() - box.height() / 10;
+    const int columnFrom = box.left() + std::max(across + 1, box.width() / 10);
+    const int columnTo = box.right() - std::max(across + 1, box.width() / 10);
+    // Only along paper standing upright, taller than wide: the lines of print lying sideways run down the rows,
+    // and the side of a long one steps down most of them as well.
+    if (box.height() <= box.width() || rowTo - rowFrom < 20 || columnTo <= columnFrom)
+        return box;
+    std::vector<double> steps;
+    double strongest = 0;
+    int at = -1;
+    for (int x = columnFrom; x <= columnTo; ++x) {
+        steps.clear();
+        for (int y = rowFrom; y <= rowTo; ++y) {
+            const l_uint32 *line = data + qsizetype(y) * wordsPerLine;
+            steps.push_back(std::log(std::max(1, int(GET_DATA_BYTE(line, x + across))))
+                - std::log(std::max(1, int(GET_DATA_BYTE(line, x - across)))));
+        }
+        std::nth_element(steps.begin(), steps.begin() + qsizetype(steps.size() / 2), steps.end());
+        const double middle = steps[steps.size() / 2];
+        if (std::abs(middle) > std::abs(strongest)) {
+            strongest = middle;
+            at = x;
+        }
+    }
+    // The side of a receipt on a grey board steps by a quarter and more, in the logarithm of its light; print
+    // and a sheet's own grain, taken down the rows, by a few hundredths.
+    constexpr double sideStep = 0.15;
+    if (std::abs(strongest) < sideStep || at < 0)
+        return box;
+    // The paper goes on past the box's far side where the board's better light let the threshold take in the
+    // board and leave the paper's darker part out: on while the light of its columns changes as little as light
+    // does across a page, up to a step (the paper's side) or the image's edge.
+    const int width = int(pixGetWidth(smooth));
+    const auto columnLight = [&](int x) {
+        steps.clear();
+        for (int y = rowFrom; y <= rowTo; ++y)
+            steps.push_back(GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x));
+        std::nth_element(steps.begin(), steps.begin() + qsizetype(steps.size() / 2), steps.end());
+        return std::log(std::max(1.0, steps[steps.size() / 2]));
+    };
+    constexpr double steadyColumns = 0.04;
+    const int outward = strongest > 0 ? 1 : -1;
+    int far = strongest > 0 ? box.right() : box.left();
+    for (double last = columnLight(far); far + outward >= 0 && far + outward < width; far += outward) {
+        const double light = columnLight(far + outward);
+        if (std::abs(light - last) > steadyColumns)
+            break;
+        last = light;
+    }
+    return strongest > 0 ? QRect(QPoint(at, box.top()), QPoint(far, box.bottom()))
+                         : QRect(QPoint(far, box.top()), QPoint(at, box.bottom()));
+}
+
 struct FoundPaper
 {
     // Just inside the paper's edges, in source pixels; the whole image when no paper stood out.
@@ -894,10 +983,26 @@ FoundPaper findPaperIn(PIX *gray)
         bestWidth = untrimmed.width();
         bestHeight = untrimmed.height();
     }
-    // Paper lying level may go on into a shadow beyond the box; its mask then holds the lit part alone, whose
-    // corners and sides are not the paper's.
+    // Paper lying level may have a board beside it in the box, or go on into a shadow beyond it; its mask then
+    // holds more or less than the paper, and its corners and sides are not the paper's.
     bool shaded = false;
     if (!(sidesAgree && std::abs(tilt) >= smallestPaperTilt)) {
+        const QRect box(bestX, bestY, bestWidth, bestHeight);
+        const QRect cut = cutAtInnerSide(smooth.get(), box);
+        // What is cut away is a board only when it holds no print: a page's coloured band or a table's rule
+        // beside its text stays.
+        const QRect away = cut.left() > box.left() ? QRect(QPoint(box.left(), box.top()), QPoint(cut.left() - 1, box.bottom()))
+                                                   : QRect(QPoint(cut.right() + 1, box.top()), QPoint(box.right(), box.bottom()));
+        if (cut != box && !away.isEmpty()) {
+            const Pix board = clipped(gray, unreduced(away, scale).intersected(whole));
+            const Pix even(board ? pixBackgroundNormSimple(board.get(), nullptr, nullptr) : nullptr);
+            const Pix binary(even ? pixThresholdToBinary(even.get(), 128) : nullptr);
+            if (binary && characterHeight(binary.get()) == 0) {
+                bestX = cut.x();
+                bestWidth = cut.width();
+                shaded = true;
+            }
+        }
         const ShadedRows beyond = shadedRows(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight));
         if (beyond.above + beyond.below > 0) {
             bestY -= beyond.above;
@@ -922,32 +1027,6 @@ FoundPaper findPaperIn(PIX *gray)
     if (!inside.isEmpty())
         found.inside = inside;
     return found;
-}
-
-// Blobs of ink smaller than this are dots and dust, not characters; a page with fewer character blobs holds
-// too little print to measure.
-constexpr int smallestCharacter = 8;
-constexpr int tallestCharacter = 200;
-constexpr int leastCharacters = 20;
-
-// The middle height of the blobs of ink shaped like characters: neither specks nor rules, bars or pictures,
-// which stand wider than twice their height.
-double characterHeight(PIX *binary)
-{
-    std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(binary, 8));
-    if (!boxes)
-        return 0;
-    std::vector<int> heights;
-    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
-        int x = 0, y = 0, w = 0, h = 0;
-        if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0 && h >= smallestCharacter && h <= tallestCharacter && w >= 2
-            && w <= 2 * h)
-            heights.push_back(h);
-    }
-    if (heights.size() < leastCharacters)
-        return 0;
-    std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
-    return heights[heights.size() / 2];
 }
 
 // The askew paper's bounding box cut from the source and turned so that the paper stands upright, then cut

@@ -401,6 +401,25 @@ TEST(ReceiptPhotoTest, AReceiptInLessLightThanTheBoardBesideItIsReadNotTheBoard)
     EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 2 }));
 }
 
+TEST(ReceiptPhotoTest, AReceiptInLessLightThanTheBoardBesideItIsCutAtItsOwnSide)
+{
+    // Lit from the left, the light falling off to 60 % towards the receipt: the board and the receipt were
+    // found as one paper, 1,440 pixels wide for a receipt of 900, whose print the board's grain kept the
+    // recogniser on for a quarter of a minute.
+    QImage scan;
+    ASSERT_TRUE(scan.loadFromData(fixture("thalia_06052020_01_04990.jpg")));
+    const QRect paper = findPaper(scan.convertToFormat(QImage::Format_Grayscale8));
+    const QImage lit = litFromTheLeft(scan, 0.4);
+    const QRect found = findPaper(lit);
+    EXPECT_NEAR(found.left(), paper.left(), 10);
+    EXPECT_NEAR(found.width(), paper.width(), 10);
+    const ReceiptReading reading = readImageBytes(savedAs(lit, "JPG"));
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("49.90"));
+    ASSERT_TRUE(reading.sellerName.has_value());
+    EXPECT_EQ(reading.sellerName->value, u"Thalia"_qs);
+}
+
 TEST(ReceiptPhotoTest, AReceiptLaidSidewaysOrUpsideDownReadsAsUpright)
 {
     // Upside down, the models read scraps and nothing was found; sideways, the lines were read down the page,
