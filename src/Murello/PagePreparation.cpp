@@ -985,7 +985,7 @@ FoundPaper findPaperIn(PIX *gray)
     }
     // Paper lying level may have a board beside it in the box, or go on into a shadow beyond it; its mask then
     // holds more or less than the paper, and its corners and sides are not the paper's.
-    bool shaded = false;
+    bool reshaped = false;
     if (!(sidesAgree && std::abs(tilt) >= smallestPaperTilt)) {
         const QRect box(bestX, bestY, bestWidth, bestHeight);
         const QRect cut = cutAtInnerSide(smooth.get(), box);
@@ -1000,22 +1000,22 @@ FoundPaper findPaperIn(PIX *gray)
             if (binary && characterHeight(binary.get()) == 0) {
                 bestX = cut.x();
                 bestWidth = cut.width();
-                shaded = true;
+                reshaped = true;
             }
         }
         const ShadedRows beyond = shadedRows(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight));
         if (beyond.above + beyond.below > 0) {
             bestY -= beyond.above;
             bestHeight += beyond.above + beyond.below;
-            shaded = true;
+            reshaped = true;
         }
     }
     const QRect coarse = unreduced(QRect(bestX, bestY, bestWidth, bestHeight), scale);
-    if (!lightEvened && !shaded)
+    if (!lightEvened && !reshaped)
         found.paperGrey = int(white) - paperContrast;
-    if (!shaded)
+    if (!reshaped)
         found.slantCorners = slantedCorners(gray, paperMask.get(), untrimmed, scale);
-    if (sidesAgree && !shaded) {
+    if (sidesAgree && !reshaped) {
         found.tiltDegrees = tilt;
         found.outline = unreduced(untrimmed, scale).intersected(whole);
     }
