@@ -786,6 +786,17 @@ ShadedRows shadedRows(PIX *smooth, const QRect &box)
     return rows;
 }
 
+// The same across: the columns of paper in a shadow beyond the box's left side (above) and right side (below),
+// judged on the reduction turned a quarter clockwise, where they are rows.
+ShadedRows shadedColumns(PIX *smooth, const QRect &box)
+{
+    const Pix turned(pixRotate90(smooth, 1));
+    if (!turned)
+        return {};
+    const int height = int(pixGetHeight(smooth));
+    return shadedRows(turned.get(), QRect(height - 1 - box.bottom(), box.left(), box.height(), box.width()));
+}
+
 // Blobs of ink smaller than this are dots and dust, not characters; a page with fewer character blobs holds
 // too little print to measure.
 constexpr int smallestCharacter = 8;
@@ -983,8 +994,9 @@ FoundPaper findPaperIn(PIX *gray)
         bestWidth = untrimmed.width();
         bestHeight = untrimmed.height();
     }
-    // Paper lying level may have a board beside it in the box, or go on into a shadow beyond it; its mask then
-    // holds more or less than the paper, and its corners and sides are not the paper's.
+    // Paper lying level may have a board beside it in the box, or go on into a shadow beyond it at its ends or
+    // along its sides; its mask then holds more or less than the paper, and its corners and sides are not the
+    // paper's.
     bool reshaped = false;
     if (!(sidesAgree && std::abs(tilt) >= smallestPaperTilt)) {
         const QRect box(bestX, bestY, bestWidth, bestHeight);
@@ -1007,6 +1019,12 @@ FoundPaper findPaperIn(PIX *gray)
         if (beyond.above + beyond.below > 0) {
             bestY -= beyond.above;
             bestHeight += beyond.above + beyond.below;
+            reshaped = true;
+        }
+        const ShadedRows beside = shadedColumns(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight));
+        if (beside.above + beside.below > 0) {
+            bestX -= beside.above;
+            bestWidth += beside.above + beside.below;
             reshaped = true;
         }
     }

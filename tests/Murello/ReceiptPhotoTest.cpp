@@ -387,6 +387,18 @@ TEST(ReceiptPhotoTest, AShadowAcrossTheHeadOfAReceiptKeepsItsShopDateAndTotal)
     }
 }
 
+TEST(ReceiptPhotoTest, AShadowAlongTheReceiptKeepsItsPrices)
+{
+    // A shadow over the right part of the scan, its light 62 %, its edge running down the receipt left of its
+    // prices: the paper was cut where the light fell, and the total went with the prices.
+    QImage scan;
+    ASSERT_TRUE(scan.loadFromData(fixture("toom_02052020_01_01999.jpg")));
+    const ReceiptReading reading = readImageBytes(savedAs(shadedRightOf(scan, 0.82, 0.62, 120), "JPG"));
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("19.99"));
+    EXPECT_EQ(reading.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("16.80"), dec("3.19") } }));
+}
+
 TEST(ReceiptPhotoTest, AReceiptInLessLightThanTheBoardBesideItIsReadNotTheBoard)
 {
     // Lit from the left, the light falling off to 60 % towards the receipt at the right: the grey board beside

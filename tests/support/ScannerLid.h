@@ -81,3 +81,19 @@ inline QImage shadedAcross(const QImage &image, double light, double penumbra)
     }
     return gray;
 }
+
+// The image in grey with a shadow over its right part, from the share of its width on, as a phone held beside
+// the paper casts it along the paper's length; its edge fades over the width of its penumbra.
+inline QImage shadedRightOf(const QImage &image, double share, double light, double penumbra)
+{
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const double edge = share * gray.width();
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar *row = gray.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x) {
+            const double lit = std::clamp((edge - x) / penumbra + 0.5, 0.0, 1.0);
+            row[x] = uchar(std::lround(row[x] * (light + (1 - light) * lit)));
+        }
+    }
+    return gray;
+}
