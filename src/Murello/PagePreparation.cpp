@@ -722,7 +722,10 @@ ShadedRows shadedRows(PIX *smooth, const QRect &box)
     constexpr int strip = 3;
     const bool hasLeft = box.left() - gap - strip >= 0;
     const bool hasRight = box.right() + gap + strip < width;
-    if ((!hasLeft && !hasRight) || box.height() < 20 || box.width() < 4 * (gap + strip))
+    // Paper running off the image at both sides (a receipt longer than the scan, seen across) has no side to
+    // compare: its rows show print instead, which a bare board beside it does not.
+    const bool bySides = hasLeft || hasRight;
+    if (box.height() < 20 || box.width() < 4 * (gap + strip))
         return rows;
     const l_uint32 *data = pixGetData(smooth);
     const int wordsPerLine = pixGetWpl(smooth);
@@ -738,6 +741,15 @@ ShadedRows shadedRows(PIX *smooth, const QRect &box)
     const int spanFrom = box.left() + box.width() / 10;
     const int spanTo = box.right() - box.width() / 10;
     const auto paperLight = [&](int y) { return middle(y, spanFrom, spanTo); };
+    // One in twenty of the row's pixels well below its paper's light: print, even in the reduction and in a
+    // column of prices alone.
+    constexpr double printedBelow = 0.9;
+    const auto holdsPrint = [&](int y) {
+        const int light = paperLight(y);
+        const qsizetype share = qsizetype(values.size() / 20);
+        std::nth_element(values.begin(), values.begin() + share, values.end());
+        return values[size_t(share)] < printedBelow * light;
+    };
     // How much lighter than just outside the paper is just inside each side it has in the image; the weaker side.
     const auto standingOut = [&](int y) {
         double weaker = std::numeric_limits<double>::max();
@@ -754,24 +766,35 @@ ShadedRows shadedRows(PIX *smooth, const QRect &box)
     constexpr double leastStandingOut = 1.08;
     constexpr double shareOfOwnContrast = 0.7;
     constexpr double steadyLight = 0.08;
-    const int lookAhead = std::max(2, box.height() / 50);
+    // Print leaves gaps between its columns that a row across the paper finds bare.
+    const int lookAhead = std::max(2, box.height() / (bySides ? 50 : 8));
     // A few rows more are the paper's cut edge or its run off the image, which the edges found in full
     // resolution settle; a shadow covers more of it.
     const int least = std::max(8, box.height() / 12);
     const auto reach = [&](int edge, int outward) {
-        std::vector<double> own;
-        for (int i = 2; i < 12; ++i)
-            own.push_back(standingOut(edge - outward * i));
-        std::nth_element(own.begin(), own.begin() + qsizetype(own.size() / 2), own.end());
-        if (own[own.size() / 2] < leastStandingOut)
-            return 0;
-        const double wanted = std::max(leastStandingOut, shareOfOwnContrast * own[own.size() / 2]);
+        double wanted = 0;
+        if (bySides) {
+            std::vector<double> own;
+            for (int i = 2; i < 12; ++i)
+                own.push_back(standingOut(edge - outward * i));
+            std::nth_element(own.begin(), own.begin() + qsizetype(own.size() / 2), own.end());
+            if (own[own.size() / 2] < leastStandingOut)
+                return 0;
+            wanted = std::max(leastStandingOut, shareOfOwnContrast * own[own.size() / 2]);
+        } else {
+            int printed = 0;
+            for (int i = 2; i < 12; ++i)
+                printed += holdsPrint(edge - outward * i) ? 1 : 0;
+            if (printed < 5)
+                return 0;
+        }
+        const auto isPaper = [&](int y) { return bySides ? standingOut(y) >= wanted : holdsPrint(y); };
         double last = std::log(paperLight(edge));
         int taken = 0;
         int missed = 0;
         for (int y = edge + outward; y >= 0 && y < height; y += outward) {
             const double light = std::log(paperLight(y));
-            if (standingOut(y) >= wanted && std::abs(light - last) <= steadyLight * (missed + 1)) {
+            if (isPaper(y) && std::abs(light - last) <= steadyLight * (missed + 1)) {
                 taken += missed + 1;
                 missed = 0;
                 last = light;

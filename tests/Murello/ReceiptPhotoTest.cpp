@@ -390,13 +390,19 @@ TEST(ReceiptPhotoTest, AShadowAcrossTheHeadOfAReceiptKeepsItsShopDateAndTotal)
 TEST(ReceiptPhotoTest, AShadowAlongTheReceiptKeepsItsPrices)
 {
     // A shadow over the right part of the scan, its light 62 %, its edge running down the receipt left of its
-    // prices: the paper was cut where the light fell, and the total went with the prices.
-    QImage scan;
-    ASSERT_TRUE(scan.loadFromData(fixture("toom_02052020_01_01999.jpg")));
-    const ReceiptReading reading = readImageBytes(savedAs(shadedRightOf(scan, 0.82, 0.62, 120), "JPG"));
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("19.99"));
-    EXPECT_EQ(reading.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("16.80"), dec("3.19") } }));
+    // prices: the paper was cut where the light fell, and the total went with the prices. The electronics
+    // shop's receipt runs off the scan at its head and its foot, so that no end of it shows where it lies.
+    for (const auto &[name, gross, taxLine] :
+        { std::tuple { "toom_02052020_01_01999.jpg", "19.99", ReceiptTaxLine { dec("0.19"), dec("16.80"), dec("3.19") } },
+            std::tuple { "mediamarkt_14052020_03900.jpg", "39.00", ReceiptTaxLine { dec("0.19"), dec("32.77"), dec("6.23") } } }) {
+        SCOPED_TRACE(name);
+        QImage scan;
+        ASSERT_TRUE(scan.loadFromData(fixture(name)));
+        const ReceiptReading reading = readImageBytes(savedAs(shadedRightOf(scan, 0.82, 0.62, 120), "JPG"));
+        ASSERT_TRUE(reading.amounts.has_value());
+        EXPECT_EQ(reading.amounts->gross, dec(gross));
+        EXPECT_EQ(reading.amounts->taxLines, QList<ReceiptTaxLine> { taxLine });
+    }
 }
 
 TEST(ReceiptPhotoTest, AReceiptInLessLightThanTheBoardBesideItIsReadNotTheBoard)
