@@ -712,7 +712,7 @@ struct ShadedRows
     int below = 0;
 };
 
-ShadedRows shadedRows(PIX *smooth, const QRect &box)
+ShadedRows shadedRows(PIX *smooth, const QRect &box, bool printTells)
 {
     ShadedRows rows;
     const int width = int(pixGetWidth(smooth));
@@ -723,9 +723,10 @@ ShadedRows shadedRows(PIX *smooth, const QRect &box)
     const bool hasLeft = box.left() - gap - strip >= 0;
     const bool hasRight = box.right() + gap + strip < width;
     // Paper running off the image at both sides (a receipt longer than the scan, seen across) has no side to
-    // compare: its rows show print instead, which a bare board beside it does not.
+    // compare: its rows show print instead, which a bare board beside it does not. A speckled lid in black and
+    // white shows specks alike.
     const bool bySides = hasLeft || hasRight;
-    if (box.height() < 20 || box.width() < 4 * (gap + strip))
+    if ((!bySides && !printTells) || box.height() < 20 || box.width() < 4 * (gap + strip))
         return rows;
     const l_uint32 *data = pixGetData(smooth);
     const int wordsPerLine = pixGetWpl(smooth);
@@ -811,13 +812,13 @@ ShadedRows shadedRows(PIX *smooth, const QRect &box)
 
 // The same across: the columns of paper in a shadow beyond the box's left side (above) and right side (below),
 // judged on the reduction turned a quarter clockwise, where they are rows.
-ShadedRows shadedColumns(PIX *smooth, const QRect &box)
+ShadedRows shadedColumns(PIX *smooth, const QRect &box, bool printTells)
 {
     const Pix turned(pixRotate90(smooth, 1));
     if (!turned)
         return {};
     const int height = int(pixGetHeight(smooth));
-    return shadedRows(turned.get(), QRect(height - 1 - box.bottom(), box.left(), box.height(), box.width()));
+    return shadedRows(turned.get(), QRect(height - 1 - box.bottom(), box.left(), box.height(), box.width()), printTells);
 }
 
 // Blobs of ink smaller than this are dots and dust, not characters; a page with fewer character blobs holds
@@ -937,7 +938,8 @@ FoundPaper findPaperIn(PIX *gray)
     Pix reduced(scale < 1 ? pixScaleAreaMap(gray, float(scale), float(scale)) : pixClone(gray));
     if (!reduced)
         return found;
-    if (scale < 1 && isBilevel(gray)) {
+    const bool bilevel = isBilevel(gray);
+    if (scale < 1 && bilevel) {
         if (Pix shaded = speckShaded(gray, reduced.get(), float(scale)))
             reduced = std::move(shaded);
     }
@@ -1038,13 +1040,13 @@ FoundPaper findPaperIn(PIX *gray)
                 reshaped = true;
             }
         }
-        const ShadedRows beyond = shadedRows(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight));
+        const ShadedRows beyond = shadedRows(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight), !bilevel);
         if (beyond.above + beyond.below > 0) {
             bestY -= beyond.above;
             bestHeight += beyond.above + beyond.below;
             reshaped = true;
         }
-        const ShadedRows beside = shadedColumns(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight));
+        const ShadedRows beside = shadedColumns(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight), !bilevel);
         if (beside.above + beside.below > 0) {
             bestX -= beside.above;
             bestWidth += beside.above + beside.below;
