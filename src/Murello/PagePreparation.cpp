@@ -142,21 +142,28 @@ QRect unreduced(const QRect &box, double scale)
         int(std::ceil(box.height() / scale)));
 }
 
-// The middle grey of every fourth pixel of a column (or row) between from and to.
-int middleGrey(PIX *gray, bool column, int at, int from, int to)
+// The grey of a column (or row) between from and to, of every step-th pixel, that a part of them lies at or
+// below: the middle for 2, the darkest twentieth for 20.
+int rankedGrey(PIX *gray, bool column, int at, int from, int to, int step, int part)
 {
     std::vector<int> values;
     const l_uint32 *data = pixGetData(gray);
     const int wordsPerLine = pixGetWpl(gray);
-    for (int i = from; i < to; i += 4) {
+    for (int i = from; i < to; i += step) {
         const int x = column ? at : i;
         const int y = column ? i : at;
         values.push_back(int(GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x)));
     }
     if (values.empty())
         return 0;
-    std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
-    return values[values.size() / 2];
+    std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / size_t(part)), values.end());
+    return values[values.size() / size_t(part)];
+}
+
+// The middle grey of every fourth pixel of a column (or row) between from and to.
+int middleGrey(PIX *gray, bool column, int at, int from, int to)
+{
+    return rankedGrey(gray, column, at, from, to, 4, 2);
 }
 
 // The paper's edges near those of the coarse box, reach pixels in either direction: on each side, the first
@@ -728,17 +735,8 @@ ShadedRows shadedRows(PIX *smooth, const QRect &box, bool printTells)
     const bool bySides = hasLeft || hasRight;
     if ((!bySides && !printTells) || box.height() < 20 || box.width() < 4 * (gap + strip))
         return rows;
-    const l_uint32 *data = pixGetData(smooth);
-    const int wordsPerLine = pixGetWpl(smooth);
-    std::vector<int> values;
-    const auto middle = [&](int y, int from, int to) {
-        values.clear();
-        const l_uint32 *line = data + qsizetype(y) * wordsPerLine;
-        for (int x = from; x <= to; ++x)
-            values.push_back(int(GET_DATA_BYTE(line, x)));
-        std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
-        return std::max(1, values[values.size() / 2]);
-    };
+    // The middle grey of every pixel of row y from one column to another, both included.
+    const auto middle = [smooth](int y, int from, int to) { return std::max(1, rankedGrey(smooth, false, y, from, to + 1, 1, 2)); };
     const int spanFrom = box.left() + box.width() / 10;
     const int spanTo = box.right() - box.width() / 10;
     const auto paperLight = [&](int y) { return middle(y, spanFrom, spanTo); };
@@ -746,10 +744,7 @@ ShadedRows shadedRows(PIX *smooth, const QRect &box, bool printTells)
     // column of prices alone.
     constexpr double printedBelow = 0.9;
     const auto holdsPrint = [&](int y) {
-        const int light = paperLight(y);
-        const qsizetype share = qsizetype(values.size() / 20);
-        std::nth_element(values.begin(), values.begin() + share, values.end());
-        return values[size_t(share)] < printedBelow * light;
+        return rankedGrey(smooth, false, y, spanFrom, spanTo + 1, 1, 20) < printedBelow * paperLight(y);
     };
     // How much lighter than just outside the paper is just inside each side it has in the image; the weaker side.
     const auto standingOut = [&](int y) {
@@ -890,13 +885,7 @@ QRect cutAtInnerSide(PIX *smooth, const QRect &box)
     // board and leave the paper's darker part out: on while the light of its columns changes as little as light
     // does across a page, up to a step (the paper's side) or the image's edge.
     const int width = int(pixGetWidth(smooth));
-    const auto columnLight = [&](int x) {
-        steps.clear();
-        for (int y = rowFrom; y <= rowTo; ++y)
-            steps.push_back(GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x));
-        std::nth_element(steps.begin(), steps.begin() + qsizetype(steps.size() / 2), steps.end());
-        return std::log(std::max(1.0, steps[steps.size() / 2]));
-    };
+    const auto columnLight = [&](int x) { return std::log(std::max(1, rankedGrey(smooth, true, x, rowFrom, rowTo + 1, 1, 2))); };
     constexpr double steadyColumns = 0.04;
     const int outward = strongest > 0 ? 1 : -1;
     int far = strongest > 0 ? box.right() : box.left();

@@ -38,30 +38,29 @@ inline QImage laidOnScannerLid(const QImage &photo, double degrees, QPointF topL
     return scan;
 }
 
-// The image in grey as a photo lit from above shows it: the light falls off by the share towards its foot, on
-// paper and background alike.
-inline QImage litFromAbove(const QImage &image, double falloff)
+// The image in grey, each pixel's light scaled by what light(x, y, width, height) gives for it.
+template <typename Light> QImage underLight(const QImage &image, Light light)
 {
     QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     for (int y = 0; y < gray.height(); ++y) {
         uchar *row = gray.scanLine(y);
-        const double light = 1 - falloff * y / std::max(1, gray.height() - 1);
         for (int x = 0; x < gray.width(); ++x)
-            row[x] = uchar(std::lround(row[x] * light));
+            row[x] = uchar(std::lround(row[x] * light(x, y, gray.width(), gray.height())));
     }
     return gray;
+}
+
+// The image in grey as a photo lit from above shows it: the light falls off by the share towards its foot, on
+// paper and background alike.
+inline QImage litFromAbove(const QImage &image, double falloff)
+{
+    return underLight(image, [falloff](int, int y, int, int height) { return 1 - falloff * y / std::max(1, height - 1); });
 }
 
 // The same for a photo lit from its left: the light falls off by the share towards its right side.
 inline QImage litFromTheLeft(const QImage &image, double falloff)
 {
-    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < gray.height(); ++y) {
-        uchar *row = gray.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
-            row[x] = uchar(std::lround(row[x] * (1 - falloff * x / std::max(1, gray.width() - 1))));
-    }
-    return gray;
+    return underLight(image, [falloff](int x, int, int width, int) { return 1 - falloff * x / std::max(1, width - 1); });
 }
 
 // The image in grey with a shadow across its upper part, as a hand or a phone held over the paper casts it: the
@@ -69,31 +68,19 @@ inline QImage litFromTheLeft(const QImage &image, double falloff)
 // the way down the right side and fades over the width of its penumbra, on paper and background alike.
 inline QImage shadedAcross(const QImage &image, double light, double penumbra)
 {
-    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const double width = std::max(1, gray.width() - 1);
-    for (int y = 0; y < gray.height(); ++y) {
-        uchar *row = gray.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x) {
-            const double edge = gray.height() * (0.5 - 0.25 * x / width);
-            const double lit = std::clamp((y - edge) / penumbra + 0.5, 0.0, 1.0);
-            row[x] = uchar(std::lround(row[x] * (light + (1 - light) * lit)));
-        }
-    }
-    return gray;
+    return underLight(image, [light, penumbra](int x, int y, int width, int height) {
+        const double edge = height * (0.5 - 0.25 * x / double(std::max(1, width - 1)));
+        const double lit = std::clamp((y - edge) / penumbra + 0.5, 0.0, 1.0);
+        return light + (1 - light) * lit;
+    });
 }
 
 // The image in grey with a shadow over its right part, from the share of its width on, as a phone held beside
 // the paper casts it along the paper's length; its edge fades over the width of its penumbra.
 inline QImage shadedRightOf(const QImage &image, double share, double light, double penumbra)
 {
-    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const double edge = share * gray.width();
-    for (int y = 0; y < gray.height(); ++y) {
-        uchar *row = gray.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x) {
-            const double lit = std::clamp((edge - x) / penumbra + 0.5, 0.0, 1.0);
-            row[x] = uchar(std::lround(row[x] * (light + (1 - light) * lit)));
-        }
-    }
-    return gray;
+    return underLight(image, [share, light, penumbra](int x, int, int width, int) {
+        const double lit = std::clamp((share * width - x) / penumbra + 0.5, 0.0, 1.0);
+        return light + (1 - light) * lit;
+    });
 }
