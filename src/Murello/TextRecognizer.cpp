@@ -96,13 +96,19 @@ std::unique_ptr<Engine> loadEngine(const EngineKey &key)
     try {
         auto engine = std::make_unique<Engine>();
         // The word lists are the models' language correction; they can only be chosen when loading.
+        // A line read unsure is read a second time inverted, in case it is light print on dark. Settings given
+        // here reach every model, while the engine's setting afterwards reaches the first alone: the first
+        // model keeps that second look, and the others, which read a line again only where the first was
+        // unsure, go without: theirs cost a twentieth of a receipt's reading, and till receipts print no light
+        // lines on dark that the first model's look misses.
         const char *flag = key.second ? "1" : "0";
-        std::vector<std::string> names { "load_system_dawg", "load_freq_dawg", "debug_file" };
-        std::vector<std::string> values { flag, flag, "/dev/null" };
+        std::vector<std::string> names { "load_system_dawg", "load_freq_dawg", "debug_file", "tessedit_do_invert" };
+        std::vector<std::string> values { flag, flag, "/dev/null", "0" };
         engine->ready = engine->api.Init(nullptr, key.first.toUtf8().constData(), tesseract::OEM_LSTM_ONLY, nullptr,
                             0, &names, &values, false)
             == 0;
         engine->api.SetPageSegMode(tesseract::PSM_AUTO);
+        engine->api.SetVariable("tessedit_do_invert", "1");
         return engine;
     } catch (const std::bad_alloc &) {
         return nullptr;
