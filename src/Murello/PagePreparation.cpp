@@ -32,6 +32,11 @@ struct BoxaDeleter
     void operator()(BOXA *boxes) const { boxaDestroy(&boxes); }
 };
 
+struct NumaDeleter
+{
+    void operator()(NUMA *numbers) const { numaDestroy(&numbers); }
+};
+
 // The paper is looked for on a reduction of about this many pixels along the longer side.
 constexpr int paperSearchSide = 400;
 // How much darker than the paper's white the background must be.
@@ -537,8 +542,7 @@ constexpr int speckGain = 6;
 
 bool isBilevel(PIX *gray)
 {
-    std::unique_ptr<NUMA, void (*)(NUMA *)> histogram(
-        pixGetGrayHistogram(gray, 4), [](NUMA *numa) { numaDestroy(&numa); });
+    std::unique_ptr<NUMA, NumaDeleter> histogram(pixGetGrayHistogram(gray, 4));
     if (!histogram || numaGetCount(histogram.get()) != 256)
         return false;
     double all = 0;
@@ -821,6 +825,10 @@ ShadedRows shadedColumns(PIX *smooth, const QRect &box, bool printTells)
 constexpr int smallestCharacter = 8;
 constexpr int tallestCharacter = 200;
 constexpr int leastCharacters = 20;
+// The share of a page's pixels that its darkest ink fills at least; faded print is thresholded this far from
+// that ink's grey towards white, where its strokes keep the heights they have in fresh print.
+constexpr double faintestInkShare = 0.01;
+constexpr double faintThreshold = 0.2;
 
 // The middle height of the blobs of ink shaped like characters: neither specks nor rules, bars or pictures,
 // which stand wider than twice their height.
@@ -840,6 +848,46 @@ double characterHeight(PIX *binary)
         return 0;
     std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
     return heights[heights.size() / 2];
+}
+
+// The prepared page in black and white with the height of its characters. Print is thresholded in the middle
+// of the grey; faded thermal print, whose strokes stretch no darker than a light grey, falls apart there into
+// specks, and is thresholded again a little lighter than its darkest hundredth. middlePrint tells whether the
+// middle threshold found characters.
+Pix printBinary(PIX *gray, double &textHeight, bool *middlePrint = nullptr)
+{
+    textHeight = 0;
+    Pix binary(pixThresholdToBinary(gray, 128));
+    if (!binary)
+        return binary;
+    textHeight = characterHeight(binary.get());
+    if (middlePrint)
+        *middlePrint = textHeight > 0;
+    if (textHeight > 0)
+        return binary;
+    std::unique_ptr<NUMA, NumaDeleter> histogram(pixGetGrayHistogram(gray, 1));
+    if (!histogram || numaGetCount(histogram.get()) != 256)
+        return binary;
+    l_float32 total = 0;
+    numaGetSum(histogram.get(), &total);
+    l_float32 seen = 0;
+    int darkest = 0;
+    for (; darkest < 256; ++darkest) {
+        l_float32 count = 0;
+        numaGetFValue(histogram.get(), darkest, &count);
+        seen += count;
+        if (seen >= faintestInkShare * total)
+            break;
+    }
+    const int faint = darkest + int(faintThreshold * (255 - darkest));
+    if (faint <= 128)
+        return binary;
+    Pix lighter(pixThresholdToBinary(gray, faint));
+    const double height = lighter ? characterHeight(lighter.get()) : 0;
+    if (height == 0)
+        return binary;
+    textHeight = height;
+    return lighter;
 }
 
 // A box that took in a board or a sheet beside the paper, lit as well as the paper or better, holds the
@@ -1222,9 +1270,9 @@ PreparedPage PreparedPage::turnedClockwise(int quarters) const
     if (!plainImage.isNull())
         turned.plainImage = plainImage.transformed(turn);
     if (quarters % 2) {
-        const Pix pix = toPix(turned.image);
-        const Pix binary(pix ? pixThresholdToBinary(pix.get(), 128) : nullptr);
-        turned.textHeight = binary ? characterHeight(binary.get()) : 0;
+        turned.textHeight = 0;
+        if (const Pix pix = toPix(turned.image))
+            printBinary(pix.get(), turned.textHeight);
     }
     return turned;
 }
@@ -1243,8 +1291,10 @@ QRect findPaper(const QImage &gray)
 namespace {
 
 // The page made ready from the paper found on the source.
-PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &found)
+// middlePrint tells whether print showed thresholded in the middle of the grey.
+PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &found, bool &middlePrint)
 {
+    middlePrint = false;
     PreparedPage page = unpreparedPage(gray);
     page.paper = found.inside;
     Pix paper;
@@ -1281,8 +1331,7 @@ PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &fou
     bool widened = false;
     Pix level;
     Pix plainLevel;
-    if (Pix binary { pixThresholdToBinary(stretched.get(), 128) }) {
-        page.textHeight = characterHeight(binary.get());
+    if (Pix binary = printBinary(stretched.get(), page.textHeight, &middlePrint)) {
         float angle = 0;
         float confidence = 0;
         const bool searched = pixFindSkew(binary.get(), &angle, &confidence) == 0;
@@ -1341,17 +1390,20 @@ PreparedPage preparePage(const QImage &gray)
     if (!source)
         return unpreparedPage(gray);
     const FoundPaper found = findPaperIn(source.get());
-    PreparedPage page = preparedFrom(gray, source.get(), found);
+    bool middlePrint = false;
+    PreparedPage page = preparedFrom(gray, source.get(), found, middlePrint);
     // A bright board beside the paper, lit better than the paper itself, is taken for it and holds no print;
     // read as it is, its grain keeps the recogniser busy for most of a minute and gives nothing. The whole
-    // image is read instead when it holds print.
+    // image is read instead when it holds print. Thresholded lighter, as faded print is, a board's grain looks
+    // like characters: print is judged in the middle of the grey here.
     const QRect whole(QPoint(0, 0), gray.size());
-    if (page.textHeight == 0 && found.inside != whole) {
+    if (!middlePrint && found.inside != whole) {
         FoundPaper all;
         all.inside = whole;
         all.outline = whole;
-        PreparedPage again = preparedFrom(gray, source.get(), all);
-        if (again.textHeight > 0)
+        bool wholePrint = false;
+        PreparedPage again = preparedFrom(gray, source.get(), all, wholePrint);
+        if (wholePrint)
             return again;
     }
     return page;

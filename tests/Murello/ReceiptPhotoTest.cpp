@@ -353,6 +353,33 @@ TEST(ReceiptPhotoTest, AShortReceiptScannedAskewAndCroppedIsLevelledAndReadAsASt
     }
 }
 
+TEST(ReceiptPhotoTest, AFadedReceiptOnAWhiteLidIsLevelledByItsPrint)
+{
+    // Thermal print fades to a light grey over the months. On a white lid no paper edge stands the receipt
+    // upright, so its print must: but thresholded in the middle of the grey, the faded strokes fell apart into
+    // specks, no character was found, and the receipt was read 1.5° askew with no skew found and no print
+    // height measured.
+    QImage scan;
+    ASSERT_TRUE(scan.loadFromData(fixture("toom_02052020_01_01999.jpg")));
+    QImage receipt = scan.copy(findPaper(scan.convertToFormat(QImage::Format_Grayscale8))).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_LT(receipt.width(), 1000);
+    // The receipt lies a little askew on the scan already.
+    const PreparedPage freshPage = preparePage(receipt);
+    const double fresh = freshPage.textHeight;
+    ASSERT_GT(fresh, 0);
+    for (int y = 0; y < receipt.height(); ++y) {
+        uchar *line = receipt.scanLine(y);
+        for (int x = 0; x < receipt.width(); ++x)
+            line[x] = uchar(255 - (255 - line[x]) * 35 / 100);
+    }
+    for (const double degrees : { 1.5, -1.5 }) {
+        const QImage askew = turnedOn(receipt.convertToFormat(QImage::Format_RGB32), degrees, QColor(241, 241, 241));
+        const PreparedPage prepared = preparePage(askew.convertToFormat(QImage::Format_Grayscale8));
+        EXPECT_NEAR(prepared.paperTurnDegrees + prepared.skewDegrees, freshPage.skewDegrees - degrees, 0.3) << degrees;
+        EXPECT_NEAR(prepared.textHeight, fresh, 0.2 * fresh) << degrees;
+    }
+}
+
 TEST(ReceiptPhotoTest, AScanLitFromAboveAndLyingAskewIsCutToItsPaper)
 {
     // A receipt photographed lying 10° askew on the scanner's background, the light falling off to 54 % towards
