@@ -99,8 +99,8 @@ std::unique_ptr<Engine> loadEngine(const EngineKey &key)
         // A line read unsure is read a second time inverted, in case it is light print on dark. Settings given
         // here reach every model, while the engine's setting afterwards reaches the first alone: the first
         // model keeps that second look, and the others, which read a line again only where the first was
-        // unsure, go without: theirs cost a twentieth of a receipt's reading, and till receipts print no light
-        // lines on dark that the first model's look misses.
+        // unsure, go without: theirs cost a twentieth of a receipt's reading, for light print on dark that the
+        // first model's inverted look has tried on the same line already.
         const char *flag = key.second ? "1" : "0";
         std::vector<std::string> names { "load_system_dawg", "load_freq_dawg", "debug_file", "tessedit_do_invert" };
         std::vector<std::string> values { flag, flag, "/dev/null", "0" };
