@@ -346,6 +346,96 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     words = head + words;
 }
 
+// A shop whose logo holds no name prints it in one of the first well-read lines below the head ("Marktkauf
+// Lehr"), often under a line of advertising, and read within the page one of its letters now and then comes
+// out as another ("Marktkaut"). Those lines are read again alone, at the page's size and enlarged, and what
+// two of the three readings give alike is taken; mostly the first view agrees with the page reading and
+// settles it.
+const BandView nameLineViews[] { { 1.0, 0 }, { 1.5, 0 } };
+constexpr int nameLines = 2;
+
+// The line's words read again alone, when the views and the page reading agree on another reading of them.
+std::optional<QList<ReadWord>> agreedLine(tesseract::TessBaseAPI &api, const QImage &gray, const QList<ReadWord> &words,
+    int64_t line, const Deadline &deadline)
+{
+    QRectF box;
+    QStringList texts;
+    for (const ReadWord &word : words) {
+        if (word.line == line) {
+            box = box.isNull() ? word.box : box.united(word.box);
+            texts.append(word.text);
+        }
+    }
+    const double margin = 0.25 * box.height();
+    const QRect band = DateLines::lineRows(gray,
+        QRect(0, int(std::floor(box.top() - margin)), gray.width(), int(std::ceil(box.height() + 2 * margin)))
+            .intersected(gray.rect()),
+        int(std::lround(box.center().y())));
+    if (band.height() < 4)
+        return std::nullopt;
+    QStringList readings { texts.join(u' ') };
+    const qsizetype views = qsizetype(std::size(nameLineViews)) + 1;
+    QList<QList<ReadWord>> wordsRead;
+    for (const auto &[scale, deviation] : nameLineViews) {
+        if (deadline.hasPassed() || HeadLines::readingIsSettled(readings, views))
+            break;
+        const QImage image = DateLines::lineImage(gray, band, scale, deviation);
+        if (!recognizeImage(api, image, deadline))
+            break;
+        const double whiteMargin = DateLines::lineMargin() / scale;
+        wordsRead.append(readResults(api, QPointF(band.x() - whiteMargin, band.y() - whiteMargin), scale, line));
+        QStringList read;
+        for (const ReadWord &word : wordsRead.last())
+            read.append(word.text);
+        readings.append(read.join(u' '));
+    }
+    const std::optional<QString> agreed = HeadLines::agreedReading(readings);
+    if (!agreed || *agreed == readings.first())
+        return std::nullopt;
+    const qsizetype chosen = readings.indexOf(*agreed) - 1;
+    if (chosen < 0 || chosen >= wordsRead.size())
+        return std::nullopt;
+    QList<ReadWord> replacement = wordsRead[chosen];
+    for (ReadWord &word : replacement) {
+        word.line = line;
+        word.confidence = std::max(word.confidence, agreedConfidence);
+    }
+    return replacement;
+}
+
+// The first sure lines of the page reading, top first; the head's lines read again (numbered from readBefore
+// on) have had their vote.
+void rereadNameLines(
+    tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, int64_t readBefore, const Deadline &deadline)
+{
+    const QHash<int64_t, ReadLine> lines = linesOf(words);
+    std::map<int64_t, double> tops;
+    for (const ReadWord &word : words) {
+        if (word.line >= readBefore || !lines.value(word.line).isSure())
+            continue;
+        const auto [it, added] = tops.try_emplace(word.line, word.box.top());
+        if (!added)
+            it->second = std::min(it->second, word.box.top());
+    }
+    std::vector<std::pair<double, int64_t>> sure;
+    for (const auto &[line, top] : tops)
+        sure.emplace_back(top, line);
+    std::sort(sure.begin(), sure.end());
+    if (sure.size() > size_t(nameLines))
+        sure.resize(size_t(nameLines));
+    for (const auto &[top, line] : sure) {
+        const std::optional<QList<ReadWord>> replacement = agreedLine(api, gray, words, line, deadline);
+        if (!replacement)
+            continue;
+        const qsizetype at
+            = std::find_if(words.cbegin(), words.cend(), [line = line](const ReadWord &word) { return word.line == line; })
+            - words.cbegin();
+        words.removeIf([line = line](const ReadWord &word) { return word.line == line; });
+        for (qsizetype i = 0; i < replacement->size(); ++i)
+            words.insert(std::min(at, words.size()) + i, replacement->at(i));
+    }
+}
+
 // Lines of digits are read again smoothed (thermal print's dots close into strokes) at several sizes; the
 // day most of them agree on is taken, since any one size misreads a digit now and then ("02.09.20"). Sizes
 // near the page's own read digits best and enlargements worst (a 5 becomes a 9 or a 6), so the views keep
@@ -844,7 +934,9 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
         readLeftOut(api, page, dotsPerInch, read, deadline);
     }
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    const int64_t readBefore = lineAfter(read);
     rereadHead(api, page.plainImage, read, deadline);
+    rereadNameLines(api, gray, read, readBefore, deadline);
     rereadDateLines(api, gray, read, deadline);
     for (const ReadWord &word : read) {
         const QStringList pieces = word.text.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);

@@ -3,7 +3,8 @@
 // one with print showing through from its back, opening hours under its logo and a two-rate tax table, and
 // one that names its shop only in its logo and whose total line is barely legible, a pharmacy that prints its
 // owner under its logo, an electronics shop that prints its operating company's legal name under its own, a
-// bookshop's receipt printed to the paper's very edge and a hardware store's whose day a digit misread changed;
+// bookshop's receipt printed to the paper's very edge, a hardware store's whose day a digit misread changed and
+// a supermarket's whose name line under its advertising the page reading misread by a letter;
 // cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them; scans with a
 // shadow across them; and receipts saved as PDFs: an A4 scan as scanner software writes it, and photos placed
 // on a page of white; and scans in black and white, as a TIFF and as a PDF.
@@ -286,6 +287,19 @@ TEST(ReceiptPhotoTest, PrintAtThePapersEdgeKeepsItsFirstLetters)
     for (const QString &word : { u"Terminalnummer"_qs, u"Datum"_qs, u"Uhrzeit"_qs, u"Transaktions-Nr."_qs,
              u"Betrag"_qs, u"Karte"_qs, u"Vertragsnummer"_qs, u"EC-Karte"_qs })
         EXPECT_TRUE(read.contains(word)) << qPrintable(word);
+}
+
+TEST(ReceiptPhotoTest, TheShopsNameLineMisreadWithinThePageIsReadAgainAlone)
+{
+    // Uncropped on the scanner's lid, under lines of advertising; the page reading gave "Marktkaut Lehr", which
+    // read alone the line gives as printed.
+    const ReceiptReading reading = readPhoto("marktkauf_06052020_13_02008.jpg");
+    ASSERT_TRUE(reading.sellerName.has_value());
+    EXPECT_EQ(reading.sellerName->value.toStdString(), "Marktkauf Lehr");
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 6 }));
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("20.08"));
 }
 
 TEST(ReceiptPhotoTest, ADayReadInALineOfDigitsIsConfirmedByReadingTheLineAgain)
