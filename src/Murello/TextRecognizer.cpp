@@ -403,8 +403,8 @@ std::optional<QList<ReadWord>> agreedLine(tesseract::TessBaseAPI &api, const QIm
     return replacement;
 }
 
-// The first sure lines of the page reading, top first; the head's lines read again (numbered from readBefore
-// on) have had their vote.
+// The first sure lines of a till receipt's page reading, top first; the head's lines read again (numbered from
+// readBefore on) have had their vote.
 void rereadNameLines(
     tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, int64_t readBefore, const Deadline &deadline)
 {
@@ -936,7 +936,9 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     const int64_t readBefore = lineAfter(read);
     rereadHead(api, page.plainImage, read, deadline);
-    rereadNameLines(api, gray, read, readBefore, deadline);
+    // A till receipt is one column: its lines are read again across the page's width.
+    if (isStrip)
+        rereadNameLines(api, gray, read, readBefore, deadline);
     rereadDateLines(api, gray, read, deadline);
     for (const ReadWord &word : read) {
         const QStringList pieces = word.text.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
