@@ -346,6 +346,26 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
     words = head + words;
 }
 
+// A line's band of the grey page read alone at a view (DateLines::lineImage), its words in the page's pixels
+// and numbered as the line; none when the engine read nothing in time.
+std::optional<QList<ReadWord>> readLineView(tesseract::TessBaseAPI &api, const QImage &gray, const QRect &band,
+    const BandView &view, int64_t line, const Deadline &deadline)
+{
+    const QImage image = DateLines::lineImage(gray, band, view.scale, view.deviation);
+    if (!recognizeImage(api, image, deadline))
+        return std::nullopt;
+    const double whiteMargin = DateLines::lineMargin() / view.scale;
+    return readResults(api, QPointF(band.x() - whiteMargin, band.y() - whiteMargin), view.scale, line);
+}
+
+QStringList textsOf(const QList<ReadWord> &words)
+{
+    QStringList texts;
+    for (const ReadWord &word : words)
+        texts.append(word.text);
+    return texts;
+}
+
 // A shop whose logo holds no name prints it in one of the first well-read lines below the head ("Marktkauf
 // Lehr"), often under a line of advertising, and read within the page one of its letters now and then comes
 // out as another ("Marktkaut"). Those lines are read again alone, at the page's size and enlarged, and what
@@ -376,18 +396,14 @@ std::optional<QList<ReadWord>> agreedLine(tesseract::TessBaseAPI &api, const QIm
     QStringList readings { texts.join(u' ') };
     const qsizetype views = qsizetype(std::size(nameLineViews)) + 1;
     QList<QList<ReadWord>> wordsRead;
-    for (const auto &[scale, deviation] : nameLineViews) {
+    for (const BandView &view : nameLineViews) {
         if (deadline.hasPassed() || HeadLines::readingIsSettled(readings, views))
             break;
-        const QImage image = DateLines::lineImage(gray, band, scale, deviation);
-        if (!recognizeImage(api, image, deadline))
+        std::optional<QList<ReadWord>> read = readLineView(api, gray, band, view, line, deadline);
+        if (!read)
             break;
-        const double whiteMargin = DateLines::lineMargin() / scale;
-        wordsRead.append(readResults(api, QPointF(band.x() - whiteMargin, band.y() - whiteMargin), scale, line));
-        QStringList read;
-        for (const ReadWord &word : wordsRead.last())
-            read.append(word.text);
-        readings.append(read.join(u' '));
+        readings.append(textsOf(*read).join(u' '));
+        wordsRead.append(std::move(*read));
     }
     const std::optional<QString> agreed = HeadLines::agreedReading(readings);
     if (!agreed || *agreed == readings.first())
@@ -427,12 +443,12 @@ void rereadNameLines(
         const std::optional<QList<ReadWord>> replacement = agreedLine(api, gray, words, line, deadline);
         if (!replacement)
             continue;
+        // The words read again stand where the line's first word stood.
         const qsizetype at
             = std::find_if(words.cbegin(), words.cend(), [line = line](const ReadWord &word) { return word.line == line; })
             - words.cbegin();
         words.removeIf([line = line](const ReadWord &word) { return word.line == line; });
-        for (qsizetype i = 0; i < replacement->size(); ++i)
-            words.insert(std::min(at, words.size()) + i, replacement->at(i));
+        words = words.first(at) + *replacement + words.sliced(at);
     }
 }
 
@@ -544,17 +560,14 @@ std::optional<ReadWord> agreedDay(
     QList<QList<ReadWord>> wordsRead;
     std::optional<QString> agreed;
     bool narrowed = line.dayBox.has_value();
-    for (const auto &[scale, deviation] : dateLineViews) {
+    for (const BandView &view : dateLineViews) {
         if (deadline.hasPassed() || agreed || !DateLines::canStillAgree(readings, views))
             break;
-        const QImage image = DateLines::lineImage(gray, band, scale, deviation);
-        if (!recognizeImage(api, image, deadline))
+        std::optional<QList<ReadWord>> viewWords = readLineView(api, gray, band, view, line.line, deadline);
+        if (!viewWords)
             break;
-        const double whiteMargin = DateLines::lineMargin() / scale;
-        wordsRead.append(readResults(api, QPointF(band.x() - whiteMargin, band.y() - whiteMargin), scale, line.line));
-        QStringList texts;
-        for (const ReadWord &word : wordsRead.last())
-            texts.append(word.text);
+        const QStringList texts = textsOf(*viewWords);
+        wordsRead.append(std::move(*viewWords));
         readings.append(texts);
         // The first view that finds a day across the width says where it stands: the further views read it
         // alone with a little of the line either side, as they read a day the page reading gave, and sooner.
