@@ -118,9 +118,10 @@ bool isReadable(const TextSegment &segment)
 
 bool isAddressLine(const TextSegment &segment)
 {
-    // Recognition reads the "ß" of "Straße" as a "B" and loses the full stop of "Str.", and a house number set
-    // apart by a wide gap becomes a segment of its own: a street so read is still where the seller is, not who.
-    static const MurelloRegex misreadStreet { u"(?:strabe|str)\\s?\\d|(?:str\\.?|strasse|strabe)\\s*$"_qs };
+    // Recognition reads the "ß" of "Straße" as a "B" and the full stop of "Str." as a comma or not at all, and a
+    // house number set apart by a wide gap becomes a segment of its own: a street so read is still where the
+    // seller is, not who.
+    static const MurelloRegex misreadStreet { u"(?:strabe|str,?)\\s?\\d|(?:str[.,]?|strasse|strabe)\\s*$"_qs };
     const auto namesAStreet = [](const QString &folded) {
         return Lexicon::regex(Pattern::addressLine).isMatchedIn(folded) || misreadStreet.isMatchedIn(folded);
     };
@@ -856,19 +857,28 @@ template <typename Accept> void repeatedNameCandidates(const ReceiptAnalyzer &an
 }
 
 // The line right above one, in its column and at most a line and a half above it, across one empty row. A
-// line alone in the row right above stands over it wherever it stands across: a till centres its name over
-// lines it prints from the left.
+// line alone in the first row of words above stands over it wherever it stands across: a till centres its
+// name over lines it prints from the left. A row of marks alone (a speck or a stroke of the paper's edge read
+// as "+") stands between like an empty one.
 const TextSegment *lineRightAbove(const ReceiptAnalyzer &analyzer, const TextSegment &below)
 {
     const TextLayout &layout = analyzer.layout();
     const double line = std::max(below.height, analyzer.medianHeight());
     const TextSegment *above = nullptr;
+    // Whether the row stands right above the line, or only marks stand between.
+    bool nextToIt = true;
     for (int64_t r = below.row - 1; r >= 0 && r >= below.row - 2; --r) {
         const QList<TextSegment> row = layout.segmentsInRow(r);
+        const bool marksAlone = !row.isEmpty() && std::none_of(row.cbegin(), row.cend(), [](const TextSegment &segment) {
+            return std::any_of(segment.text.cbegin(), segment.text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+        });
+        if (marksAlone)
+            continue;
+        const bool alone = nextToIt && row.size() == 1;
+        nextToIt = false;
         for (const TextSegment &candidate : row) {
             if (candidate.page == below.page && below.box.minY() - candidate.box.maxY() < 1.5 * line
-                && ((candidate.box.maxX() > below.box.minX() && candidate.box.minX() < below.box.maxX())
-                    || (r == below.row - 1 && row.size() == 1)))
+                && ((candidate.box.maxX() > below.box.minX() && candidate.box.minX() < below.box.maxX()) || alone))
                 above = &layout.segments[candidate.id];
         }
         if (above)

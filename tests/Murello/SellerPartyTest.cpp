@@ -852,6 +852,10 @@ TEST(SellerPartyTest, AStreetReadAmissIsAnAddressAndNoName)
             { u"Marktkauf Lehr"_qs, u"Detmolder Str.            4"_qs, u"33102 Paderborn"_qs,
                 u"Tel. 05251 / 180420"_qs, u"EUR"_qs, u"SUPER SANDWICH VK  1,79 B"_qs },
             u"Marktkauf Lehr"_qs, u"Detmolder"_qs },
+        { "a street whose abbreviation's full stop was read as a comma, on faded paper laid askew",
+            { u"www.iehr.hornestiy.de @ Honestly"_qs, u"Marktkauf Lehr"_qs, u"Detmolder Str, 4"_qs,
+                u"d 33102 Paderborn"_qs, u"Tel. 05251 / 180420"_qs, u"EUR"_qs, u"SUPER SANDWICH VK  1,79 B"_qs },
+            u"Marktkauf Lehr"_qs, u"Detmolder"_qs },
         { "a street whose kind of way was misread, under a logo read unsure",
             QStringList { u"ALDI"_qs, u"Pohlueg 110"_qs, u"33100 Paderborn"_qs, u"UNSERE ÖFFNUNGSZEITEN"_qs,
                 u"MO.-SA. 9.00 Uhr - 20.00 Uhr"_qs, QString(), u"WURFELZUCKER  0,89 C"_qs, u"ZU ZAHLEN EURO  18,01"_qs }
@@ -864,6 +868,30 @@ TEST(SellerPartyTest, AStreetReadAmissIsAnAddressAndNoName)
         EXPECT_EQ(party.sellerName->value.toStdString(), c.seller.toStdString()) << c.what;
         for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
             EXPECT_FALSE(candidate.value.contains(c.street)) << c.what << ": " << candidate.value.toStdString();
+    }
+}
+
+// A speck between two lines read as a mark of its own stands between them like an empty row: the line above
+// is still right above (the same receipt as before, faded on a white lid).
+TEST(SellerPartyTest, AMarkReadBetweenTheNameAndItsStreetLeavesTheNameRightAboveIt)
+{
+    for (const bool mark : { false, true }) {
+        QStringList lines { u"www.iehr.honestiy.de"_qs, u"Marktkauf Lehr"_qs, u"Detmolder Str. 4"_qs,
+            u"33102 Paderborn"_qs, u"Tel. 05251 / 180420"_qs, u"EUR"_qs, u"SUPER SANDWICH VK  1,79 B"_qs };
+        TextPage page = gridPage(lines);
+        page.source = ReceiptTextSource::ocr;
+        for (TextWord &word : page.words)
+            word.confidence = 0.9f;
+        const Rect name = page.words[1].box;
+        if (mark) {
+            // Small, in the gap under the name, as read off the scan.
+            page.words.insert(3, TextWord { u"+"_qs, Rect { name.x + 0.02, name.maxY() + 0.002, 0.006, 0.006 }, 0.6f, std::nullopt });
+        }
+        ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
+        analyzer.prepare();
+        const PartyAnalysis party = analyzer.analyzeParty();
+        ASSERT_TRUE(party.sellerName.has_value()) << mark;
+        EXPECT_EQ(party.sellerName->value, u"Marktkauf Lehr"_qs) << mark;
     }
 }
 
