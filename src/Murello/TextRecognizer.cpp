@@ -370,8 +370,10 @@ QStringList textsOf(const QList<ReadWord> &words)
 // Lehr"), often under a line of advertising, and read within the page one of its letters now and then comes
 // out as another ("Marktkaut"). Those lines are read again alone, at the page's size and enlarged, and what
 // two of the three readings give alike is taken; mostly the first view agrees with the page reading and
-// settles it.
-const BandView nameLineViews[] { { 1.0, 0 }, { 1.5, 0 } };
+// settles it. The enlargement doubles the line: each pixel of a thermal print's dots becomes four alike, where
+// one by half gives them uneven strokes, and read the "f" of that name as a "t" on scans at 200 dpi and on
+// strongly compressed ones.
+const BandView nameLineViews[] { { 1.0, 0 }, { 2.0, 0 } };
 constexpr int nameLines = 2;
 
 // The line's words read again alone, when the views and the page reading agree on another reading of them.

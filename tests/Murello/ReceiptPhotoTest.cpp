@@ -302,6 +302,17 @@ TEST(ReceiptPhotoTest, TheShopsNameLineMisreadWithinThePageIsReadAgainAlone)
     EXPECT_EQ(reading.amounts->gross, dec("20.08"));
 }
 
+TEST(ReceiptPhotoTest, TheShopsNameLineIsReadAgainAsPrintedAtALowerResolutionToo)
+{
+    // The same scan at 200 dpi, as a scanner set to it writes it: the name line read alone and enlarged
+    // by half gave "Marktkaut" as the page reading did, and the two outvoted the reading at the page's size.
+    const ReceiptReading reading = readPhoto("marktkauf_06052020_13_02008-200dpi.jpg");
+    ASSERT_TRUE(reading.sellerName.has_value());
+    EXPECT_EQ(reading.sellerName->value.toStdString(), "Marktkauf Lehr");
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("20.08"));
+}
+
 TEST(ReceiptPhotoTest, ADayReadInALineOfDigitsIsConfirmedByReadingTheLineAgain)
 {
     // The page reading gave "02.06.2020" for the printed "02.05.2020", a valid day, so it was taken as read.
