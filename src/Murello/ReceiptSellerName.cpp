@@ -856,6 +856,15 @@ template <typename Accept> void repeatedNameCandidates(const ReceiptAnalyzer &an
     }
 }
 
+// A row of segments none of which holds a letter or a digit.
+bool holdsMarksAlone(const QList<TextSegment> &row)
+{
+    const auto wordless = [](const TextSegment &segment) {
+        return std::none_of(segment.text.cbegin(), segment.text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    return !row.isEmpty() && std::all_of(row.cbegin(), row.cend(), wordless);
+}
+
 // The line right above one, in its column and at most a line and a half above it, across one empty row. A
 // line alone in the first row of words above stands over it wherever it stands across: a till centres its
 // name over lines it prints from the left. A row of marks alone (a speck or a stroke of the paper's edge read
@@ -869,10 +878,7 @@ const TextSegment *lineRightAbove(const ReceiptAnalyzer &analyzer, const TextSeg
     bool nextToIt = true;
     for (int64_t r = below.row - 1; r >= 0 && r >= below.row - 2; --r) {
         const QList<TextSegment> row = layout.segmentsInRow(r);
-        const bool marksAlone = !row.isEmpty() && std::none_of(row.cbegin(), row.cend(), [](const TextSegment &segment) {
-            return std::any_of(segment.text.cbegin(), segment.text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
-        });
-        if (marksAlone)
+        if (holdsMarksAlone(row))
             continue;
         const bool alone = nextToIt && row.size() == 1;
         nextToIt = false;

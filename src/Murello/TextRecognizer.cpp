@@ -276,8 +276,9 @@ constexpr float agreedConfidence = 0.9f;
 // The head above the page's first sure line is read again band by band: a shop's name printed only as a
 // logo or in heavy type is taken by the page analysis for a picture, or its strokes for other letters.
 // A band's reading replaces the page reading's words there only when images of different sizes and
-// smoothings agree on it.
-void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, const Deadline &deadline)
+// smoothings agree on it; the smoothings are scaled by the grain (see recognizeWords).
+void rereadHead(
+    tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, double grain, const Deadline &deadline)
 {
     if (gray.isNull())
         return;
@@ -312,7 +313,7 @@ void rereadHead(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord>
             if (HeadLines::readingIsSettled(readings, qsizetype(std::size(headViews))))
                 break;
             const double scale = height > 0 ? height / band.height() : 1.0;
-            const QImage image = HeadLines::bandImage(gray, band, scale, deviation);
+            const QImage image = HeadLines::bandImage(gray, band, scale, deviation * grain);
             if (!recognizeImage(api, image, deadline))
                 break;
             const double margin = HeadLines::bandMargin() / scale;
@@ -536,7 +537,7 @@ QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
 // reading of the line that gave it saw it; none when they do not agree. A view is read only while the votes
 // could still agree.
 std::optional<ReadWord> agreedDay(
-    tesseract::TessBaseAPI &api, const QImage &gray, const DateLine &line, const Deadline &deadline)
+    tesseract::TessBaseAPI &api, const QImage &gray, const DateLine &line, double grain, const Deadline &deadline)
 {
     // The whole width: a day dropped from the reading has no word left to say where it stood. A day the page
     // reading gave is read alone with a little of the line either side, so that neither the letters nor the
@@ -562,7 +563,8 @@ std::optional<ReadWord> agreedDay(
     QList<QList<ReadWord>> wordsRead;
     std::optional<QString> agreed;
     bool narrowed = line.dayBox.has_value();
-    for (const BandView &view : dateLineViews) {
+    for (BandView view : dateLineViews) {
+        view.deviation *= grain;
         if (deadline.hasPassed() || agreed || !DateLines::canStillAgree(readings, views))
             break;
         std::optional<QList<ReadWord>> viewWords = readLineView(api, gray, band, view, line.line, deadline);
@@ -630,7 +632,8 @@ void placeDay(QList<ReadWord> &words, const ReadWord &day)
 // A page reading without any day has its lines of digits read again across the page's width, digits and
 // their separators only, until one gives a day its readings agree on; a day read in a line of digits is read
 // again alike, since the page reading misreads one of its digits now and then ("02.06.2020" for "02.05.2020").
-void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, const Deadline &deadline)
+void rereadDateLines(
+    tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, double grain, const Deadline &deadline)
 {
     if (gray.isNull() || words.isEmpty())
         return;
@@ -640,7 +643,7 @@ void rereadDateLines(tesseract::TessBaseAPI &api, const QImage &gray, QList<Read
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     api.SetVariable("tessedit_char_whitelist", digitCharacters);
     for (const DateLine &candidate : candidates) {
-        if (const std::optional<ReadWord> day = agreedDay(api, gray, candidate, deadline)) {
+        if (const std::optional<ReadWord> day = agreedDay(api, gray, candidate, grain, deadline)) {
             placeDay(words, *day);
             break;
         }
@@ -950,11 +953,16 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     }
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     const int64_t readBefore = lineAfter(read);
-    rereadHead(api, page.plainImage, read, deadline);
+    // The smoothings of the lines read again are set for scans at 300 dpi: the grain they smooth away is the
+    // print's, as large on paper whatever the resolution, and a scan at another is smoothed as much on paper
+    // (within the resolutions believed for receipts, a resolution stated beyond them no more than at 600 dpi).
+    const double grain = std::clamp(
+        double(std::lround(dotsPerInch)) / assumedDotsPerInch, leastStatedDotsPerInch / assumedDotsPerInch, 2.0);
+    rereadHead(api, page.plainImage, read, grain, deadline);
     // A till receipt is one column: its lines are read again across the page's width.
     if (isStrip)
         rereadNameLines(api, gray, read, readBefore, deadline);
-    rereadDateLines(api, gray, read, deadline);
+    rereadDateLines(api, gray, read, grain, deadline);
     for (const ReadWord &word : read) {
         const QStringList pieces = word.text.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
         const Rect box = page.sourceBox(word.box.left(), word.box.top(), word.box.right(), word.box.bottom());

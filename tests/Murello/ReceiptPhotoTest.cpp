@@ -289,38 +289,46 @@ TEST(ReceiptPhotoTest, PrintAtThePapersEdgeKeepsItsFirstLetters)
         EXPECT_TRUE(read.contains(word)) << qPrintable(word);
 }
 
-TEST(ReceiptPhotoTest, TheShopsNameLineMisreadWithinThePageIsReadAgainAlone)
+// Lines the page reading gets wrong are read again alone, and what the readings agree on is taken.
+TEST(ReceiptPhotoTest, ALineReadAgainAloneGivesWhatThePaperPrints)
 {
-    // Uncropped on the scanner's lid, under lines of advertising; the page reading gave "Marktkaut Lehr", which
-    // read alone the line gives as printed.
-    const ReceiptReading reading = readPhoto("marktkauf_06052020_13_02008.jpg");
-    ASSERT_TRUE(reading.sellerName.has_value());
-    EXPECT_EQ(reading.sellerName->value.toStdString(), "Marktkauf Lehr");
-    ASSERT_TRUE(reading.invoiceDate.has_value());
-    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 6 }));
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("20.08"));
-}
-
-TEST(ReceiptPhotoTest, TheShopsNameLineIsReadAgainAsPrintedAtALowerResolutionToo)
-{
-    // The same scan at 200 dpi, as a scanner set to it writes it: the name line read alone and enlarged
-    // by half gave "Marktkaut" as the page reading did, and the two outvoted the reading at the page's size.
-    const ReceiptReading reading = readPhoto("marktkauf_06052020_13_02008-200dpi.jpg");
-    ASSERT_TRUE(reading.sellerName.has_value());
-    EXPECT_EQ(reading.sellerName->value.toStdString(), "Marktkauf Lehr");
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("20.08"));
-}
-
-TEST(ReceiptPhotoTest, ADayReadInALineOfDigitsIsConfirmedByReadingTheLineAgain)
-{
-    // The page reading gave "02.06.2020" for the printed "02.05.2020", a valid day, so it was taken as read.
-    const ReceiptReading reading = readPhoto("toom_02052020_01_01999.jpg");
-    ASSERT_TRUE(reading.invoiceDate.has_value());
-    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 2 }));
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("19.99"));
+    struct Case
+    {
+        const char *what;
+        const char *file;
+        std::optional<std::string> seller;
+        std::optional<ReceiptDay> day;
+        const char *gross;
+    };
+    const QList<Case> cases {
+        // Uncropped on the scanner's lid, under lines of advertising.
+        { "the page reading gave \"Marktkaut Lehr\", which read alone the line gives as printed",
+            "marktkauf_06052020_13_02008.jpg", "Marktkauf Lehr", ReceiptDay { 2020, 5, 6 }, "20.08" },
+        { "the same scan at 200 dpi, as a scanner set to it writes it: the name line enlarged by half gave "
+          "\"Marktkaut\" as the page reading did, and the two outvoted the reading at the page's size",
+            "marktkauf_06052020_13_02008-200dpi.jpg", "Marktkauf Lehr", std::nullopt, "20.08" },
+        { "the page reading gave \"02.06.2020\" for the printed \"02.05.2020\", a valid day, so it was taken as "
+          "read",
+            "toom_02052020_01_01999.jpg", std::nullopt, ReceiptDay { 2020, 5, 2 }, "19.99" },
+        // The logo and the day's line were read again with the smoothing set for 300 dpi, over twice as much
+        // paper: the logo's diamond came out a "+" ("L+DL") in the first two views, which settled it, and the
+        // readings of the day's line agreed on none.
+        { "the uncropped Lidl scan at 150 dpi is smoothed as much on paper as one at 300 dpi",
+            "lidl_02032020_02_00716_B-150dpi.jpg", "LIDL", ReceiptDay { 2020, 3, 2 }, "7.16" },
+    };
+    for (const Case &c : cases) {
+        const ReceiptReading reading = readPhoto(c.file);
+        if (c.seller) {
+            ASSERT_TRUE(reading.sellerName.has_value()) << c.what;
+            EXPECT_EQ(reading.sellerName->value.toStdString(), *c.seller) << c.what;
+        }
+        if (c.day) {
+            ASSERT_TRUE(reading.invoiceDate.has_value()) << c.what;
+            EXPECT_EQ(reading.invoiceDate->value, *c.day) << c.what;
+        }
+        ASSERT_TRUE(reading.amounts.has_value()) << c.what;
+        EXPECT_EQ(reading.amounts->gross, dec(c.gross)) << c.what;
+    }
 }
 
 TEST(ReceiptPhotoTest, AReceiptLaidAskewOnTheScannerGivesWhatItGivesCropped)
