@@ -7,7 +7,8 @@
 // a supermarket's whose name line under its advertising the page reading misread by a letter;
 // cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them; scans with a
 // shadow across them; and receipts saved as PDFs: an A4 scan as scanner software writes it, and photos placed
-// on a page of white; and scans in black and white, as a TIFF and as a PDF.
+// on a page of white; scans in black and white, as a TIFF and as a PDF; and two of the uncropped scans reduced
+// to 200 and 150 dpi, as a scanner set to those resolutions writes them.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 #include "Murello/PDFTextReader.h"
