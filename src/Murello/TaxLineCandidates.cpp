@@ -111,6 +111,22 @@ std::optional<MendedLine> mendedRow(
     return mended;
 }
 
+// A row of a VAT table with its one printed rate, a net and a tax that this rate does not make of the net,
+// read with one digit of the tax misread ("19.00 % 40.98 1.79" for a tax of 7,79): the tax the rate makes of
+// the larger amount, when it is one digit apart from the smaller. Less sure than a row read right, it explains
+// a total only where the net and that tax add up to it.
+std::optional<LineCandidate> mendedTax(const Decimal &rate, const RowAmount &first, const RowAmount &second, int score)
+{
+    if (rate.isZero() || first.value == second.value)
+        return std::nullopt;
+    const RowAmount &net = first.value > second.value ? first : second;
+    const RowAmount &read = &net == &first ? second : first;
+    const Decimal tax = TaxLines::cents(net.value * rate);
+    if (tax.isZero() || !plausible(net.value, tax) || !oneDigitApart(read.value).contains(tax))
+        return std::nullopt;
+    return LineCandidate { rate, net.value, tax, score, net.evidence + read.evidence };
+}
+
 // Totals stated as including one rate ("Gesamt 119,00 EUR inkl. 19 % MwSt"), summed per rate.
 void inclusiveTotals(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines)
 {
@@ -271,6 +287,10 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                         lines.append(*line);
                     if (line && alike && plausible(alike->net, alike->tax))
                         lines.append(*alike);
+                    if (!line && n == 2 && rates.size() == 1 && (taxOK || isUnderTaxTableHead(analyzer, rowIndex))) {
+                        if (const std::optional<LineCandidate> mended = mendedTax(r, amounts[k], amounts[l], score + 2))
+                            lines.append(*mended);
+                    }
                 }
             }
             QList<RowAmount> notBase;

@@ -748,7 +748,7 @@ TEST(AmountAnalysisTest, ATaxTableWithTheTaxWordMisreadStillSplitsTheTotal)
     }
 }
 
-TEST(AmountAnalysisTest, ATaxTableRowWithAMisreadNetOrRateIsRepairedFromTheAmountsThatAgree)
+TEST(AmountAnalysisTest, ATaxTableRowWithItsNetItsTaxOrItsRateMisreadIsRepairedFromTheAmountsThatAgree)
 {
     // Rows as the recogniser read them from real receipts (softmatic/vision-data, 2D/Receipts, CC-BY-4.0).
     struct Case
@@ -772,6 +772,10 @@ TEST(AmountAnalysisTest, ATaxTableRowWithAMisreadNetOrRateIsRepairedFromTheAmoun
         { "the rate read as letters and the tax word above as \"Mist\": the net and its tax give 7 %",
             { u"SUMME (1)   €   49,90"_qs, u"Betrag enthält. 3,26 € Mist:"_qs, u"I:   Th = 3,26   Netto:   46,64"_qs },
             u"DE"_qs, { { dec("0.07"), dec("46.64"), dec("3.26") } } },
+        { "a tax misread, 7,79 as 1,79, under the table's head; the total misread too and read right lower down",
+            { u"SUMME EUR   48.11%"_qs, u"GEGEBEN Mastercard   48.71"_qs, u"Betrag EUR ee | 48, 77"_qs,
+                u"MBST-CODE   NETTO-Entgelt   MWST-Betrag"_qs, u"19.00 %   40. 98   1.79"_qs },
+            u"DE"_qs, { { dec("0.19"), dec("40.98"), dec("7.79") } } },
     };
     for (const Case &c : cases) {
         const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines, {}, c.country);
@@ -779,6 +783,21 @@ TEST(AmountAnalysisTest, ATaxTableRowWithAMisreadNetOrRateIsRepairedFromTheAmoun
         ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
         EXPECT_EQ(analysis.amounts->taxLines, c.taxLines) << c.what;
         EXPECT_TRUE(analysis.amounts->isConsistent) << c.what;
+    }
+
+    // A tax one digit apart from the rate's tax of the net explains only the total they add up to; two digits
+    // apart, it is no tax of that net.
+    const struct
+    {
+        const char *total;
+        const char *row;
+    } notRepaired[] = { { "SUMME EUR   50,00", "19.00 %   40,98   1,79" }, { "SUMME EUR   48,77", "19.00 %   40,98   1,19" } };
+    for (const auto &c : notRepaired) {
+        const ReceiptAnalyzer misread = preparedAnalyzer({ QString::fromLatin1(c.total),
+            u"MWST-CODE   NETTO-Entgelt   MWST-Betrag"_qs, QString::fromLatin1(c.row) });
+        const AmountAnalysis analysis = misread.analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.row;
+        EXPECT_FALSE(analysis.amounts->isConsistent) << c.total << " / " << c.row;
     }
 
     // A net beside its gross is no tax line: the two make no rate.
