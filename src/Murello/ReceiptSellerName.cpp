@@ -127,7 +127,13 @@ bool isAddressLine(const TextSegment &segment)
     };
     const QString folded = fold(segment.text);
     const QString read = lettered(folded);
-    return namesAStreet(folded) || (read != folded && namesAStreet(read));
+    // A speck read as a mark before a word ("33100 _Pohlweg") keeps the postal code from its town.
+    QString unmarked;
+    for (const QChar c : folded) {
+        if (c.isLetterOrNumber() || c.isSpace() || QStringView(u".,-/&'").contains(c))
+            unmarked.append(c);
+    }
+    return namesAStreet(folded) || (read != folded && namesAStreet(read)) || (unmarked != folded && namesAStreet(unmarked));
 }
 
 // A street whose name was misread ("Pohlueg 110" for "Pohlweg 110") still stands right above its postal code
@@ -969,10 +975,19 @@ std::optional<QString> nameOverCompanyKind(
 template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, const Accept &accept)
 {
     const TextLayout &layout = analyzer.layout();
+    // The shop's address heads the receipt: below its first price, a number before a word is an item's ("3957
+    // LADEKABEL"), not a postal code before a town.
+    double firstPrice = 0.5;
+    for (const TextSegment &segment : layout.segments) {
+        const QList<AmountToken> &amounts = analyzer.values().value(segment.id).amounts;
+        if (analyzer.isOnFirstPage(segment) && !analyzer.recipientSegments().contains(segment.id)
+            && std::any_of(amounts.cbegin(), amounts.cend(), [](const AmountToken &amount) { return !amount.isWhole; }))
+            firstPrice = std::min(firstPrice, analyzer.topOnPage(segment));
+    }
     for (const TextSegment &segment : layout.segments) {
         // A scrap of a logo or a slogan read as a postal code before a word ("1989 und") is read unsure; an
         // address is printed in the receipt's plain type, and one read faint has its town's line under it.
-        if (!analyzer.isOnFirstPage(segment) || analyzer.topOnPage(segment) > 0.5
+        if (!analyzer.isOnFirstPage(segment) || analyzer.topOnPage(segment) > firstPrice
             || analyzer.recipientSegments().contains(segment.id) || !isAddressLine(segment)
             || segment.confidence < sureNameConfidence)
             continue;

@@ -965,3 +965,33 @@ TEST(SellerPartyTest, TheHeadOfAReceiptLyingOnALargerScanIsItsPapersHead)
         EXPECT_NEAR(analyzer.footOnPage(first), (first.box.maxY() - on.paper.y) / on.paper.height, 1e-9);
     }
 }
+
+TEST(SellerPartyTest, TheNameAboveTheAddressIsTheShopsEvenWhereTheAddressIsReadWithASpeckOrNotAtAll)
+{
+    // An electronics store's receipt, faded and laid askew on the scanner, as the recogniser read it
+    // (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the street, read "_Pohlweg" without its number, joined the
+    // row of the postal code and town; the item's number and name below the first price look like a postal
+    // code and a town.
+    const QStringList head { u"MEDIA MARKT"_qs, u"TVHIFI-Elekiro GmbH Paderborn"_qs };
+    const QStringList items { u"2121161   39,00 b"_qs, u"APPLE"_qs, u"Hoe LABHTNING To USB-C"_qs, u"3957 LADEKABEL"_qs,
+        QString(), u"Total FUR ee er   39.00"_qs };
+    const struct
+    {
+        const char *what;
+        QStringList address;
+        std::optional<QString> seller;
+    } cases[] = {
+        { "the street with a speck in the town's row", { u"33100 _Pohlweg PADERBORN"_qs, u"TEL.: 05251 6913-0 FAX: -129"_qs },
+            u"MEDIA MARKT"_qs },
+        { "no address read", { u"TEL.: 05251 6913-0 FAX: -129"_qs }, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        const PartyAnalysis party = partyOf(head + c.address + QStringList { QString() } + items);
+        if (c.seller) {
+            ASSERT_TRUE(party.sellerName.has_value()) << c.what;
+            EXPECT_EQ(party.sellerName->value.toStdString(), c.seller->toStdString()) << c.what;
+        }
+        for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
+            EXPECT_FALSE(candidate.value.contains(u"USB-C"_qs)) << c.what;
+    }
+}
