@@ -1083,11 +1083,14 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
         // down is only guessed at, and the reading sure of more lines is kept. Print read sideways may be sure
         // of its lines as well, but they run along the page and no row can be found across them; and the
         // page analysis reads lines running either way as if they ran one way, so that the turn it suggests
-        // stands the print on its head as often as not, and the other way is tried when it reads as scraps.
+        // stands the print on its head as often as not. Print read along its lines the wrong way round comes out
+        // as scraps: a sideways reading sure of too few lines has its lines run backwards, and the other way is
+        // tried first. Either way, the other is tried when the first reads as scraps.
         const bool sideways = read.turns % 2 != 0;
+        const int firstTurns = sideways && read.sureLines < leastSureLines ? (read.turns + 2) % 4 : read.turns;
         const PreparedPage unturned = page;
         bool turned = false;
-        for (const int turns : { read.turns, (read.turns + 2) % 4 }) {
+        for (const int turns : { firstTurns, (firstTurns + 2) % 4 }) {
             if (turns == 0 || deadline.hasPassed())
                 break;
             const PreparedPage upright = unturned.turnedClockwise(turns);
