@@ -924,9 +924,10 @@ QRect cutAtInnerSide(PIX *smooth, const QRect &box)
             at = x;
         }
     }
-    // The side of a receipt on a grey board steps by a quarter and more, in the logarithm of its light; print
-    // and a sheet's own grain, taken down the rows, by a few hundredths.
-    constexpr double sideStep = 0.15;
+    // The side of a receipt on a grey board steps by a quarter and more, in the logarithm of its light, and that
+    // of a receipt faded grey by a little over a tenth; print and a sheet's own grain, taken down the rows, by a
+    // few hundredths.
+    constexpr double sideStep = 0.10;
     if (std::abs(strongest) < sideStep || at < 0)
         return box;
     // The paper goes on past the box's far side where the board's better light let the threshold take in the

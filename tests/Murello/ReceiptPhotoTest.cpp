@@ -480,23 +480,37 @@ TEST(ReceiptPhotoTest, AReceiptInLessLightThanTheBoardBesideItIsReadNotTheBoard)
     EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 2 }));
 }
 
-TEST(ReceiptPhotoTest, AReceiptInLessLightThanTheBoardBesideItIsCutAtItsOwnSide)
+TEST(ReceiptPhotoTest, AReceiptHardlyLighterThanTheBoardBesideItIsCutAtItsOwnSide)
 {
-    // Lit from the left, the light falling off to 60 % towards the receipt: the board and the receipt were
-    // found as one paper, 1,440 pixels wide for a receipt of 900, whose print the board's grain kept the
-    // recogniser on for a quarter of a minute.
     QImage scan;
     ASSERT_TRUE(scan.loadFromData(fixture("thalia_06052020_01_04990.jpg")));
     const QRect paper = findPaper(scan.convertToFormat(QImage::Format_Grayscale8));
-    const QImage lit = litFromTheLeft(scan, 0.4);
-    const QRect found = findPaper(lit);
-    EXPECT_NEAR(found.left(), paper.left(), 10);
-    EXPECT_NEAR(found.width(), paper.width(), 10);
-    const ReceiptReading reading = readImageBytes(savedAs(lit, "JPG"));
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("49.90"));
-    ASSERT_TRUE(reading.sellerName.has_value());
-    EXPECT_EQ(reading.sellerName->value, u"Thalia"_qs);
+    const struct
+    {
+        const char *what;
+        QImage copy;
+        // How far the cut may lie from the paper's side, in pixels at 300 dpi.
+        int within;
+    } cases[] = {
+        // The light falling off to 60 % towards the receipt: the board and the receipt were found as one paper,
+        // 1,440 pixels wide for a receipt of 900, whose print the board's grain kept the recogniser on for a
+        // quarter of a minute.
+        { "lit from the left", litFromTheLeft(scan, 0.4), 10 },
+        // The paper's white dimmed to 22 grey levels above the board: its side stepped by less than the cut
+        // asked for, and the board beside it was read as well, for three times the time. Its edge is now found
+        // within 2 mm: the board's grey lies within the paper's contrast.
+        { "faded", flattened(scan, 0.5, 80), 25 },
+    };
+    for (const auto &c : cases) {
+        const QRect found = findPaper(c.copy);
+        EXPECT_NEAR(found.left(), paper.left(), c.within) << c.what;
+        EXPECT_NEAR(found.width(), paper.width(), c.within) << c.what;
+        const ReceiptReading reading = readImageBytes(savedAs(c.copy, "JPG"));
+        ASSERT_TRUE(reading.amounts.has_value()) << c.what;
+        EXPECT_EQ(reading.amounts->gross, dec("49.90")) << c.what;
+        ASSERT_TRUE(reading.sellerName.has_value()) << c.what;
+        EXPECT_EQ(reading.sellerName->value, u"Thalia"_qs) << c.what;
+    }
 }
 
 TEST(ReceiptPhotoTest, AReceiptLaidSidewaysOrUpsideDownReadsAsUpright)

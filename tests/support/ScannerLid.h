@@ -38,6 +38,20 @@ inline QImage laidOnScannerLid(const QImage &photo, double degrees, QPointF topL
     return scan;
 }
 
+// The image in grey with its contrast flattened, as a scan of greyed thermal paper over a lid left ajar comes:
+// each grey level g becomes lift + share × g, the paper's white dimmed and the dark background lifted, while
+// a grey board in between keeps about its light.
+inline QImage flattened(const QImage &image, double share, int lift)
+{
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar *row = gray.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            row[x] = uchar(std::clamp<long>(std::lround(lift + share * row[x]), 0, 255));
+    }
+    return gray;
+}
+
 // The image in grey, each pixel's light scaled by what light(x, y, width, height) gives for it.
 template <typename Light> QImage underLight(const QImage &image, Light light)
 {
