@@ -174,8 +174,8 @@ int middleGrey(PIX *gray, bool column, int at, int from, int to)
 // The paper's edges near those of the coarse box, reach pixels in either direction: on each side, the first
 // column or row from the outside inwards whose middle grey, and that of the two after it, is paper. Paper is
 // as light as paperGrey; without it, where the light falls off across the paper, as light as the paper's own
-// line inside the coarse edge, less the background's contrast.
-QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, std::optional<int> paperGrey)
+// line inside the coarse edge, less the contrast of what lies beside it.
+QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, std::optional<int> paperGrey, int contrast)
 {
     const int width = int(pixGetWidth(gray));
     const int height = int(pixGetHeight(gray));
@@ -189,7 +189,7 @@ QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, std::optional<int>
         // and stood upright lies beyond the wedges of background beside it.
         const int length = column ? coarse.width() : coarse.height();
         const int inside = std::clamp(coarseEdge + inward * std::min(reach, length / 2), 0, limit - 1);
-        const int paper = paperGrey ? *paperGrey : middleGrey(gray, column, inside, from, to) - paperContrast;
+        const int paper = paperGrey ? *paperGrey : middleGrey(gray, column, inside, from, to) - contrast;
         int run = 0;
         for (int at = start; at != stop + inward; at += inward) {
             run = middleGrey(gray, column, at, from, to) >= paper ? run + 1 : 0;
@@ -958,6 +958,8 @@ struct FoundPaper
     double tiltDegrees = 0;
     // As light as paper is; none where the light falls off across it, and each edge judges by the paper beside it.
     std::optional<int> paperGrey;
+    // How much darker than the paper what lies beside it is at least.
+    int edgeContrast = paperContrast;
     double scale = 1;
     // The corners of paper photographed at a slant, clockwise from the top left, in source pixels.
     std::optional<std::array<QPointF, 4>> slantCorners;
@@ -1061,6 +1063,8 @@ FoundPaper findPaperIn(PIX *gray)
     // along its sides; its mask then holds more or less than the paper, and its corners and sides are not the
     // paper's.
     bool reshaped = false;
+    // The grey of a board cut away beside the paper, when nothing else reshaped the box.
+    std::optional<int> boardGrey;
     if (!(sidesAgree && std::abs(tilt) >= smallestPaperTilt)) {
         const QRect box(bestX, bestY, bestWidth, bestHeight);
         const QRect cut = cutAtInnerSide(smooth.get(), box);
@@ -1076,6 +1080,9 @@ FoundPaper findPaperIn(PIX *gray)
                 bestX = cut.x();
                 bestWidth = cut.width();
                 reshaped = true;
+                const bool onLeft = away.left() == box.left();
+                boardGrey = rankedGrey(smooth.get(), true, onLeft ? away.left() + away.width() / 2 : away.right() - away.width() / 2,
+                    away.top(), away.bottom() + 1, 1, 2);
             }
         }
         const ShadedRows beyond = shadedRows(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight), !bilevel);
@@ -1083,15 +1090,21 @@ FoundPaper findPaperIn(PIX *gray)
             bestY -= beyond.above;
             bestHeight += beyond.above + beyond.below;
             reshaped = true;
+            boardGrey.reset();
         }
         const ShadedRows beside = shadedColumns(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight), !bilevel);
         if (beside.above + beside.below > 0) {
             bestX -= beside.above;
             bestWidth += beside.above + beside.below;
             reshaped = true;
+            boardGrey.reset();
         }
     }
     const QRect coarse = unreduced(QRect(bestX, bestY, bestWidth, bestHeight), scale);
+    // A board cut away within the paper's contrast of its white would pass for paper where the edges are found
+    // again: the paper there is lighter than halfway between the two.
+    if (boardGrey && *boardGrey < int(white))
+        found.edgeContrast = std::clamp((int(white) - *boardGrey) / 2, 1, paperContrast);
     if (!lightEvened && !reshaped)
         found.paperGrey = int(white) - paperContrast;
     if (!reshaped)
@@ -1102,7 +1115,8 @@ FoundPaper findPaperIn(PIX *gray)
     }
     // A pixel of the reduction spans several of the image, and till print runs to within a millimetre of the
     // paper's edge: the edges are found again in full resolution, where the paper's white begins.
-    const QRect paper = refinedEdges(gray, coarse.intersected(whole), int(std::ceil(2 / scale)), found.paperGrey);
+    const QRect paper
+        = refinedEdges(gray, coarse.intersected(whole), int(std::ceil(2 / scale)), found.paperGrey, found.edgeContrast);
     const int inset = cropInset(width, height);
     const QRect inside = paper.adjusted(inset, inset, -inset, -inset).intersected(whole);
     if (!inside.isEmpty())
@@ -1130,7 +1144,7 @@ Pix uprightPaper(PIX *source, const FoundPaper &found, PreparedPage &page)
     const double slant = std::abs(std::sin(found.tiltDegrees * M_PI / 180.0));
     const int reach = int(std::ceil(slant * std::max(outline.width(), outline.height()))) + 2 * margin;
     const QRect box(0, 0, outline.width(), outline.height());
-    const QRect edges = refinedEdges(upright.get(), box, reach, found.paperGrey);
+    const QRect edges = refinedEdges(upright.get(), box, reach, found.paperGrey, found.edgeContrast);
     const int inset = cropInset(width, height);
     const QRect inside = edges.adjusted(inset, inset, -inset, -inset).intersected(box);
     // Well askew, a till roll is narrower than half of its bounding box: it is measured against the rectangle

@@ -499,7 +499,7 @@ TEST(ReceiptPhotoTest, AReceiptHardlyLighterThanTheBoardBesideItIsCutAtItsOwnSid
         // The paper's white dimmed to 22 grey levels above the board: its side stepped by less than the cut
         // asked for, and the board beside it was read as well, for three times the time. Its edge is now found
         // within 2 mm: the board's grey lies within the paper's contrast.
-        { "faded", flattened(scan, 0.5, 80), 25 },
+        { "faded", flattened(scan, 0.5, 80), 10 },
     };
     for (const auto &c : cases) {
         const QRect found = findPaper(c.copy);
