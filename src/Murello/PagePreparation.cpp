@@ -1080,9 +1080,7 @@ FoundPaper findPaperIn(PIX *gray)
                 bestX = cut.x();
                 bestWidth = cut.width();
                 reshaped = true;
-                const bool onLeft = away.left() == box.left();
-                boardGrey = rankedGrey(smooth.get(), true, onLeft ? away.left() + away.width() / 2 : away.right() - away.width() / 2,
-                    away.top(), away.bottom() + 1, 1, 2);
+                boardGrey = rankedGrey(smooth.get(), true, away.left() + away.width() / 2, away.top(), away.bottom() + 1, 1, 2);
             }
         }
         const ShadedRows beyond = shadedRows(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight), !bilevel);
