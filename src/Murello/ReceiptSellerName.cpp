@@ -976,12 +976,17 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
 {
     const TextLayout &layout = analyzer.layout();
     // The shop's address heads the receipt: below its first price, a number before a word is an item's ("3957
-    // LADEKABEL"), not a postal code before a town.
+    // LADEKABEL"), not a postal code before a town. Opening hours ("Mo-Sa 7.00-20.00 Uhr") are no price.
     double firstPrice = 0.5;
     for (const TextSegment &segment : layout.segments) {
         const QList<AmountToken> &amounts = analyzer.values().value(segment.id).amounts;
-        if (analyzer.isOnFirstPage(segment) && !analyzer.recipientSegments().contains(segment.id)
-            && std::any_of(amounts.cbegin(), amounts.cend(), [](const AmountToken &amount) { return !amount.isWhole; }))
+        if (!analyzer.isOnFirstPage(segment) || analyzer.recipientSegments().contains(segment.id)
+            || std::none_of(amounts.cbegin(), amounts.cend(), [](const AmountToken &amount) { return !amount.isWhole; }))
+            continue;
+        QString row;
+        for (const TextSegment &inRow : layout.segmentsInRow(segment.row))
+            row += inRow.folded + u' ';
+        if (!Lexicon::regex(Pattern::openingHours).isMatchedIn(row))
             firstPrice = std::min(firstPrice, analyzer.topOnPage(segment));
     }
     for (const TextSegment &segment : layout.segments) {

@@ -994,4 +994,17 @@ TEST(SellerPartyTest, TheNameAboveTheAddressIsTheShopsEvenWhereTheAddressIsReadW
         for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
             EXPECT_FALSE(candidate.value.contains(u"USB-C"_qs)) << c.what;
     }
+
+    // Opening hours above the name hold amounts, but they are no price: the name above the address counts as
+    // it does without them.
+    const QStringList bakery { u"Backhaus Krume"_qs, u"Filiale Mitte"_qs, u"Hauptstr. 5"_qs, u"33100 Paderborn"_qs, QString(),
+        u"Brot   3,50"_qs, u"SUMME   3,50"_qs };
+    const PartyAnalysis plain = partyOf(bakery);
+    ASSERT_TRUE(plain.sellerName.has_value());
+    for (const QString &hours : { u"Mo-Sa 7.00-20.00 Uhr"_qs, u"MO.-SA.   7.00 - 20.00"_qs }) {
+        const PartyAnalysis party = partyOf(QStringList { hours } + bakery);
+        ASSERT_TRUE(party.sellerName.has_value()) << hours.toStdString();
+        EXPECT_EQ(party.sellerName->value.toStdString(), "Backhaus Krume") << hours.toStdString();
+        EXPECT_DOUBLE_EQ(party.sellerName->confidence, plain.sellerName->confidence) << hours.toStdString();
+    }
 }
