@@ -472,19 +472,13 @@ std::optional<qsizetype> weighOptions(
 bool isPaidAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates, const Decimal &value,
     int64_t totalRow)
 {
-    const auto rowText = [&analyzer](int64_t row) {
-        QString text;
-        for (const TextSegment &segment : analyzer.layout().segmentsInRow(row))
-            text += segment.folded + u' ';
-        return text;
-    };
     static const MurelloRegex changeWord { u"ruckgeld|wechselgeld|zuruck(?![\\p{L}])"_qs };
     QList<Decimal> cash;
     QList<Decimal> change;
     for (const AmountCandidate &candidate : candidates) {
         if (candidate.segment.row == totalRow || candidate.token.isWhole || candidate.value.isNegative())
             continue;
-        const QString text = candidate.label.isEmpty() ? rowText(candidate.segment.row) : candidate.label;
+        const QString text = candidate.label.isEmpty() ? analyzer.layout().foldedRowText(candidate.segment.row) : candidate.label;
         if (changeWord.isMatchedIn(text))
             change.append(candidate.value);
         else if (Lexicon::regex(Pattern::cardPaymentWord).isMatchedIn(text) && candidate.value == value)

@@ -979,14 +979,11 @@ template <typename Accept> void nameAboveAddressCandidate(const ReceiptAnalyzer 
     // LADEKABEL"), not a postal code before a town. Opening hours ("Mo-Sa 7.00-20.00 Uhr") are no price.
     double firstPrice = 0.5;
     for (const TextSegment &segment : layout.segments) {
-        const QList<AmountToken> &amounts = analyzer.values().value(segment.id).amounts;
+        const QList<AmountToken> &amounts = analyzer.values()[segment.id].amounts;
         if (!analyzer.isOnFirstPage(segment) || analyzer.recipientSegments().contains(segment.id)
             || std::none_of(amounts.cbegin(), amounts.cend(), [](const AmountToken &amount) { return !amount.isWhole; }))
             continue;
-        QString row;
-        for (const TextSegment &inRow : layout.segmentsInRow(segment.row))
-            row += inRow.folded + u' ';
-        if (!Lexicon::regex(Pattern::openingHours).isMatchedIn(row))
+        if (!Lexicon::regex(Pattern::openingHours).isMatchedIn(layout.foldedRowText(segment.row)))
             firstPrice = std::min(firstPrice, analyzer.topOnPage(segment));
     }
     for (const TextSegment &segment : layout.segments) {

@@ -257,6 +257,14 @@ QList<TextSegment> TextLayout::segmentsInRow(int64_t rowIndex) const
     return result;
 }
 
+QString TextLayout::foldedRowText(int64_t rowIndex) const
+{
+    QString text;
+    for (const TextSegment &segment : segmentsInRow(rowIndex))
+        text += segment.folded + u' ';
+    return text;
+}
+
 std::optional<TextRow> TextLayout::previousRow(int64_t rowIndex) const
 {
     if (rowIndex <= 0 || rowIndex >= rows.size())

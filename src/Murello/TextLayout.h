@@ -56,6 +56,8 @@ public:
     // ---- Queries ----------------------------------------------------------------------------------
     // Indexes come from this layout; any other index gives an empty answer rather than a fault.
     QList<TextSegment> segmentsInRow(int64_t rowIndex) const;
+    // The folded texts of the row's segments in row order, each followed by one space.
+    QString foldedRowText(int64_t rowIndex) const;
     std::optional<TextRow> previousRow(int64_t rowIndex) const;
     // The segments of the segment's row that start at or right of its right edge, in row order.
     QList<TextSegment> segmentsRight(const TextSegment &segment) const;

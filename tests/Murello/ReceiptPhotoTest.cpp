@@ -489,22 +489,20 @@ TEST(ReceiptPhotoTest, AReceiptHardlyLighterThanTheBoardBesideItIsCutAtItsOwnSid
     {
         const char *what;
         QImage copy;
-        // How far the cut may lie from the paper's side, in pixels at 300 dpi.
-        int within;
     } cases[] = {
         // The light falling off to 60 % towards the receipt: the board and the receipt were found as one paper,
         // 1,440 pixels wide for a receipt of 900, whose print the board's grain kept the recogniser on for a
         // quarter of a minute.
-        { "lit from the left", litFromTheLeft(scan, 0.4), 10 },
+        { "lit from the left", litFromTheLeft(scan, 0.4) },
         // The paper's white dimmed to 22 grey levels above the board: its side stepped by less than the cut
-        // asked for, and the board beside it was read as well, for three times the time. Its edge is now found
-        // within 2 mm: the board's grey lies within the paper's contrast.
-        { "faded", flattened(scan, 0.5, 80), 10 },
+        // asked for, and the board beside it was read as well, for three times the time; cut away, it left a
+        // sliver of 2 mm, its grey within the contrast the paper's edges were found by.
+        { "faded", flattened(scan, 0.5, 80) },
     };
     for (const auto &c : cases) {
         const QRect found = findPaper(c.copy);
-        EXPECT_NEAR(found.left(), paper.left(), c.within) << c.what;
-        EXPECT_NEAR(found.width(), paper.width(), c.within) << c.what;
+        EXPECT_NEAR(found.left(), paper.left(), 10) << c.what;
+        EXPECT_NEAR(found.width(), paper.width(), 10) << c.what;
         const ReceiptReading reading = readImageBytes(savedAs(c.copy, "JPG"));
         ASSERT_TRUE(reading.amounts.has_value()) << c.what;
         EXPECT_EQ(reading.amounts->gross, dec("49.90")) << c.what;

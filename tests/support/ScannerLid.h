@@ -38,30 +38,34 @@ inline QImage laidOnScannerLid(const QImage &photo, double degrees, QPointF topL
     return scan;
 }
 
+// The image in grey, each pixel's grey g replaced by what regrey(g, x, y, width, height) gives for it.
+template <typename Regrey> QImage regreyed(const QImage &image, Regrey regrey)
+{
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar *row = gray.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            row[x] = regrey(row[x], x, y, gray.width(), gray.height());
+    }
+    return gray;
+}
+
 // The image in grey with its contrast flattened, as a scan of greyed thermal paper over a lid left ajar comes:
 // each grey level g becomes lift + share × g, the paper's white dimmed and the dark background lifted, while
 // a grey board in between keeps about its light.
 inline QImage flattened(const QImage &image, double share, int lift)
 {
-    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < gray.height(); ++y) {
-        uchar *row = gray.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
-            row[x] = uchar(std::clamp<long>(std::lround(lift + share * row[x]), 0, 255));
-    }
-    return gray;
+    return regreyed(image, [share, lift](uchar g, int, int, int, int) {
+        return uchar(std::clamp<long>(std::lround(lift + share * g), 0, 255));
+    });
 }
 
 // The image in grey, each pixel's light scaled by what light(x, y, width, height) gives for it.
 template <typename Light> QImage underLight(const QImage &image, Light light)
 {
-    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < gray.height(); ++y) {
-        uchar *row = gray.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
-            row[x] = uchar(std::lround(row[x] * light(x, y, gray.width(), gray.height())));
-    }
-    return gray;
+    return regreyed(image, [&light](uchar g, int x, int y, int width, int height) {
+        return uchar(std::lround(g * light(x, y, width, height)));
+    });
 }
 
 // The image in grey as a photo lit from above shows it: the light falls off by the share towards its foot, on
