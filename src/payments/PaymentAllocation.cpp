@@ -41,6 +41,16 @@ double fraction(double covered, double due)
     return due == 0 ? 0 : std::min(covered / due, 1.0);
 }
 
+// The shares of each amount over the document's due categories, when the lookup's reader asks for them;
+// an empty list for each amount otherwise.
+QList<QList<PaymentShare>> sharesFor(const QList<double>& amounts, const Invoice& document,
+    const EInvoiceAmounts& documentAmounts, const PaymentAllocationLookup& lookup)
+{
+    if (!lookup.splitsByCategory)
+        return QList<QList<PaymentShare>>(amounts.size());
+    return PaymentAllocation::shares(amounts, PaymentAllocation::dueCategories(document, &documentAmounts));
+}
+
 QString allocationIdText(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -252,7 +262,7 @@ QList<PaymentEvent> PaymentAllocation::paymentEvents(const Invoice& invoice, Pay
     QList<double> receiptAmounts;
     for (const Receipt& receipt : received)
         receiptAmounts.append(receipt.amount);
-    const QList<QList<PaymentShare>> split = shares(receiptAmounts, dueCategories(invoice, &amounts));
+    const QList<QList<PaymentShare>> split = sharesFor(receiptAmounts, invoice, amounts, lookup);
 
     QList<PaymentEvent> events;
     const double due = std::fabs(ledger.amountDue);
@@ -311,7 +321,7 @@ QList<PaymentEvent> PaymentAllocation::refundEvents(const Invoice& invoice, Paym
         QList<double> pieceAmounts;
         for (const auto& piece : pieces)
             pieceAmounts.append(double(piece.second) / 100);
-        const QList<QList<PaymentShare>> split = shares(pieceAmounts, dueCategories(*document, &amounts));
+        const QList<QList<PaymentShare>> split = sharesFor(pieceAmounts, *document, amounts, lookup);
         const double sign = due < 0 ? -1 : 1;
         const double documentDue = std::fabs(due);
         double before = 0;

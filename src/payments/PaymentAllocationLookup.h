@@ -19,6 +19,10 @@ public:
     // for corrections.
     QList<PaymentEvent> events(const Invoice& invoice);
 
+    // Whether events are split over their document's VAT categories. A reader of gross amounts alone
+    // leaves the split out: its events then carry no shares and must not be asked for their net.
+    bool splitsByCategory = true;
+
     // Keyed by the invoice object: one object per row within a context.
     QHash<const Invoice*, QList<PaymentAllocation::Receipt>> receiptsByInvoice;
     QHash<const Invoice*, QList<PaymentEvent>> eventsByInvoice;

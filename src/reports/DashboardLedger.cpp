@@ -209,6 +209,8 @@ DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
     m_totals.income.assign(size_t(m_starts.size()), 0);
     m_totals.expenses.assign(size_t(m_starts.size()), 0);
     PaymentAllocationLookup lookup;
+    // Gross figures read each payment's amount and day alone, not how it splits over the rates.
+    lookup.splitsByCategory = m_net;
 
     const Date earliest = earliestOf(*periods);
     QHash<QUuid, const Invoice*> listed;
@@ -593,6 +595,7 @@ bool DashboardLedger::follow(ObjectContext& context, const CompanyScope& scope, 
     const Predicate paid = scope.predicate(QStringLiteral("companyID"), DashboardMetrics::paidInvoicesPredicate());
     const Predicate outstanding = scope.predicate(QStringLiteral("companyID"), DashboardMetrics::outstandingInvoicesPredicate());
     PaymentAllocationLookup lookup;
+    lookup.splitsByCategory = m_net;
     for (const ObjectID& id : std::as_const(again)) {
         Invoice* invoice = nullptr;
         if (!goneInvoices.contains(id)) {

@@ -225,6 +225,36 @@ TEST_F(AllocationTest, RefundsAcrossTwoCreditNotesConsumeTheReceiptsInOrder)
     EXPECT_DOUBLE_EQ(payments[1].fractionBefore, 0.2);
 }
 
+TEST_F(AllocationTest, ALookupForGrossAmountsGivesTheSameEventsWithoutTheirSplit)
+{
+    Invoice* original = invoice(100, 0.07);
+    row(original, 40, day(2024, 3, 1), day(2024, 3, 1));
+    row(original, 67, day(2024, 3, 5), day(2024, 3, 5));
+    Invoice* credit = creditNote(original, -50, day(2024, 3, 8), 0.07);
+    ASSERT_SAVED(view());
+
+    PaymentAllocationLookup split;
+    PaymentAllocationLookup gross;
+    gross.splitsByCategory = false;
+    for (const Invoice* document : { original, credit }) {
+        const QList<PaymentEvent> full = split.events(*document);
+        const QList<PaymentEvent> plain = gross.events(*document);
+        ASSERT_FALSE(full.isEmpty());
+        ASSERT_EQ(plain.size(), full.size());
+        for (qsizetype i = 0; i < full.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(full[i].shares.isEmpty());
+            EXPECT_TRUE(plain[i].shares.isEmpty());
+            EXPECT_EQ(plain[i].date, full[i].date);
+            EXPECT_EQ(cents(plain[i].gross), cents(full[i].gross));
+            EXPECT_EQ(plain[i].source, full[i].source);
+            EXPECT_EQ(plain[i].invoice, full[i].invoice);
+            EXPECT_DOUBLE_EQ(plain[i].fractionBefore, full[i].fractionBefore);
+            EXPECT_DOUBLE_EQ(plain[i].fractionAfter, full[i].fractionAfter);
+        }
+    }
+}
+
 TEST_F(AllocationTest, RefundsReachOnlyAsFarAsMoneyCameIn)
 {
     Invoice* original = invoice(100, 0.19);
