@@ -22,7 +22,8 @@
 // counted, since the reference readings stand on the photos as they were.
 //
 // FOLDER holds subfolders of `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg` with their readings beside them
-// (default: the shared development set). The per-rate reference is the analysis of the reference reading
+// (default: the shared development set); a photo may also come as JPEG, PNG, TIFF, HEIC, WebP or PDF, as
+// scanners and phones save them. The per-rate reference is the analysis of the reference reading
 // where that reading gives the right gross and printed (not derived) rates.
 #include "receipts/ReceiptFileLoader.h"
 #include "receipts/ReceiptRecognition.h"
@@ -689,7 +690,8 @@ int main(int argc, char *argv[])
     for (const QString &folder : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir dir(base.filePath(folder));
         for (const QString &name :
-            dir.entryList({ QStringLiteral("*.jpg"), QStringLiteral("*.png"), QStringLiteral("*.tif"), QStringLiteral("*.pdf") },
+            dir.entryList({ QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"), QStringLiteral("*.tif"),
+                              QStringLiteral("*.tiff"), QStringLiteral("*.heic"), QStringLiteral("*.webp"), QStringLiteral("*.pdf") },
                  QDir::Files, QDir::Name)) {
             if (truthOf(name))
                 photos.append({ folder, dir.filePath(name) });
