@@ -830,20 +830,27 @@ constexpr int leastCharacters = 20;
 constexpr double faintestInkShare = 0.01;
 constexpr double faintThreshold = 0.2;
 
-// The middle height of the blobs of ink shaped like characters: neither specks nor rules, bars or pictures,
-// which stand wider than twice their height.
-double characterHeight(PIX *binary)
+// The heights of the blobs of ink shaped like characters: neither specks nor rules, bars or pictures, which
+// stand wider than twice their height.
+std::vector<int> characterHeights(PIX *binary)
 {
+    std::vector<int> heights;
     std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(binary, 8));
     if (!boxes)
-        return 0;
-    std::vector<int> heights;
+        return heights;
     for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
         int x = 0, y = 0, w = 0, h = 0;
         if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0 && h >= smallestCharacter && h <= tallestCharacter && w >= 2
             && w <= 2 * h)
             heights.push_back(h);
     }
+    return heights;
+}
+
+// The middle height of the blobs shaped like characters; 0 when there are too few to be print.
+double characterHeight(PIX *binary)
+{
+    std::vector<int> heights = characterHeights(binary);
     if (heights.size() < leastCharacters)
         return 0;
     std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
@@ -946,6 +953,37 @@ QRect cutAtInnerSide(PIX *smooth, const QRect &box)
     }
     return strongest > 0 ? QRect(QPoint(at, box.top()), QPoint(far, box.bottom()))
                          : QRect(QPoint(far, box.top()), QPoint(at, box.bottom()));
+}
+
+// The page's part in black and white, its light evened out first.
+Pix evenedBinary(PIX *gray, const QRect &part)
+{
+    const Pix clip = clipped(gray, part);
+    const Pix even(clip ? pixBackgroundNormSimple(clip.get(), nullptr, nullptr) : nullptr);
+    return Pix(even ? pixThresholdToBinary(even.get(), 128) : nullptr);
+}
+
+// Whether what a cut leaves beside the paper holds no print, so that it is a board. A board in line-art is strewn
+// with specks, and at the coarser resolutions of office scanners some clump as large as characters, a few dozen
+// over a board; on paper with print, blobs of that size stand at least a few times as thick: in line-art the
+// board holds no print while they stand at most a fifth as thick on it as on the paper.
+bool holdsNoPrint(PIX *gray, const QRect &away, const QRect &kept, bool bilevel)
+{
+    const Pix board = evenedBinary(gray, away);
+    if (!board)
+        return false;
+    const std::vector<int> onBoard = characterHeights(board.get());
+    if (onBoard.size() < leastCharacters)
+        return true;
+    if (!bilevel || away.isEmpty() || kept.isEmpty())
+        return false;
+    const Pix paper = evenedBinary(gray, kept);
+    if (!paper)
+        return false;
+    constexpr double boardShare = 0.2;
+    const double onPaper = double(characterHeights(paper.get()).size());
+    return double(onBoard.size()) / (double(away.width()) * away.height())
+        <= boardShare * onPaper / (double(kept.width()) * kept.height());
 }
 
 struct FoundPaper
@@ -1072,16 +1110,12 @@ FoundPaper findPaperIn(PIX *gray)
         // beside its text stays.
         const QRect away = cut.left() > box.left() ? QRect(QPoint(box.left(), box.top()), QPoint(cut.left() - 1, box.bottom()))
                                                    : QRect(QPoint(cut.right() + 1, box.top()), QPoint(box.right(), box.bottom()));
-        if (cut != box && !away.isEmpty()) {
-            const Pix board = clipped(gray, unreduced(away, scale).intersected(whole));
-            const Pix even(board ? pixBackgroundNormSimple(board.get(), nullptr, nullptr) : nullptr);
-            const Pix binary(even ? pixThresholdToBinary(even.get(), 128) : nullptr);
-            if (binary && characterHeight(binary.get()) == 0) {
-                bestX = cut.x();
-                bestWidth = cut.width();
-                reshaped = true;
-                boardGrey = rankedGrey(smooth.get(), true, away.left() + away.width() / 2, away.top(), away.bottom() + 1, 1, 2);
-            }
+        if (cut != box && !away.isEmpty() && holdsNoPrint(gray, unreduced(away, scale).intersected(whole),
+                                                 unreduced(cut, scale).intersected(whole), bilevel)) {
+            bestX = cut.x();
+            bestWidth = cut.width();
+            reshaped = true;
+            boardGrey = rankedGrey(smooth.get(), true, away.left() + away.width() / 2, away.top(), away.bottom() + 1, 1, 2);
         }
         const ShadedRows beyond = shadedRows(smooth.get(), QRect(bestX, bestY, bestWidth, bestHeight), !bilevel);
         if (beyond.above + beyond.below > 0) {

@@ -254,6 +254,23 @@ TEST(ReceiptPhotoTest, ABlackAndWhiteScanFindsItsPaperOnTheSpeckledLid)
     EXPECT_TRUE(fromPDF.sellerName->value.contains(u"Thalia"_qs)) << qPrintable(fromPDF.sellerName->value);
 }
 
+TEST(ReceiptPhotoTest, ABlackAndWhiteScanAtAnOfficeScannersCoarserResolutionIsCutAtThePapersSide)
+{
+    // At 200 dpi the lid comes out of black and white whiter than at 300, strewn with specks of which a few
+    // dozen clump as large as characters. The board beside the paper was taken for print and kept on the page,
+    // and its specks were read as scraps before every line: neither the total nor the seller came out.
+    QImage scan;
+    ASSERT_TRUE(scan.loadFromData(fixture("marktkauf_06052020_13_02008.jpg")));
+    const QRect atFull = findPaper(lineArt(scan).convertToFormat(QImage::Format_Grayscale8));
+    EXPECT_LT(atFull.width(), 0.4 * scan.width());
+    const QImage coarse
+        = scan.scaled(scan.width() * 2 / 3, scan.height() * 2 / 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect paper = findPaper(lineArt(coarse).convertToFormat(QImage::Format_Grayscale8));
+    // The paper's sides where the scan at 300 dpi has them, within 2 mm (16 pixels at 200 dpi).
+    EXPECT_NEAR(paper.left(), atFull.left() * 2.0 / 3, 16);
+    EXPECT_NEAR(paper.right(), atFull.right() * 2.0 / 3, 16);
+}
+
 TEST(ReceiptPhotoTest, ThePharmacyIsTheSellerNotItsOwnerNamedAboveTheAddress)
 {
     const ReceiptReading reading = readPhoto("apotheke_23042020_01_01990.jpg");
