@@ -1429,6 +1429,41 @@ PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &fou
 
 } // namespace
 
+// A scan whose lid let no light onto a strip along one of its sides shows a dark band there, down the whole of
+// that side: no part of the page, and read with it, its edge is a stroke before every line and the page's print
+// no longer stands in a column of its own. The image within such bands, each at most a tenth of the image
+// across, with every column or row of a band more than half dark; the whole image when it has none.
+QRect withinDarkBands(const QImage &gray)
+{
+    const int width = gray.width();
+    const int height = gray.height();
+    const auto darkColumn = [&gray, height](int x) {
+        int dark = 0;
+        for (int y = 0; y < height; ++y)
+            dark += gray.constScanLine(y)[x] < 128;
+        return 2 * dark > height;
+    };
+    const auto darkRow = [&gray, width](int y) {
+        const uchar *row = gray.constScanLine(y);
+        return 2 * int(std::count_if(row, row + width, [](uchar grey) { return grey < 128; })) > width;
+    };
+    const int widest = width / 10;
+    const int tallest = height / 10;
+    int left = 0, right = width - 1, top = 0, bottom = height - 1;
+    while (left < widest && darkColumn(left))
+        ++left;
+    while (width - 1 - right < widest && right > left && darkColumn(right))
+        --right;
+    while (top < tallest && darkRow(top))
+        ++top;
+    while (height - 1 - bottom < tallest && bottom > top && darkRow(bottom))
+        --bottom;
+    // A band as wide as a tenth of the image is more than a band: what lies beyond it is no page of its own.
+    if (left >= widest || width - 1 - right >= widest || top >= tallest || height - 1 - bottom >= tallest)
+        return QRect(0, 0, width, height);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 PreparedPage preparePage(const QImage &gray)
 {
     if (gray.isNull() || gray.format() != QImage::Format_Grayscale8)
@@ -1437,13 +1472,27 @@ PreparedPage preparePage(const QImage &gray)
     if (!source)
         return unpreparedPage(gray);
     const FoundPaper found = findPaperIn(source.get());
+    const QRect whole(QPoint(0, 0), gray.size());
     bool middlePrint = false;
+    if (found.inside == whole) {
+        // A page that is all the image but for a dark band along a side is read with the band whitened, so that
+        // its print keeps its place in the image.
+        if (const QRect lit = withinDarkBands(gray); lit != whole && !lit.isEmpty()) {
+            QImage whitened(gray.size(), QImage::Format_Grayscale8);
+            whitened.setDotsPerMeterX(gray.dotsPerMeterX());
+            whitened.setDotsPerMeterY(gray.dotsPerMeterY());
+            whitened.fill(255);
+            for (int y = lit.top(); y <= lit.bottom(); ++y)
+                std::copy_n(gray.constScanLine(y) + lit.left(), lit.width(), whitened.scanLine(y) + lit.left());
+            if (const Pix lighter = toPix(whitened))
+                return preparedFrom(whitened, lighter.get(), found, middlePrint);
+        }
+    }
     PreparedPage page = preparedFrom(gray, source.get(), found, middlePrint);
     // A bright board beside the paper, lit better than the paper itself, is taken for it and holds no print;
     // read as it is, its grain keeps the recogniser busy for most of a minute and gives nothing. The whole
     // image is read instead when it holds print. Thresholded lighter, as faded print is, a board's grain looks
     // like characters: print is judged in the middle of the grey here.
-    const QRect whole(QPoint(0, 0), gray.size());
     if (!middlePrint && found.inside != whole) {
         FoundPaper all;
         all.inside = whole;

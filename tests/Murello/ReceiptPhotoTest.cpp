@@ -254,6 +254,28 @@ TEST(ReceiptPhotoTest, ABlackAndWhiteScanFindsItsPaperOnTheSpeckledLid)
     EXPECT_TRUE(fromPDF.sellerName->value.contains(u"Thalia"_qs)) << qPrintable(fromPDF.sellerName->value);
 }
 
+TEST(ReceiptPhotoTest, ADarkBandAlongTheEdgeOfAScanOnAWhiteLidIsNoPartOfThePage)
+{
+    // Where the lid let no light onto the glass's edge, a black band 5 mm wide runs down the scan's left side.
+    // Read with it, the receipt's print no longer stood in a column of its own, and the page analysis gave
+    // neither its total nor its day.
+    const QImage receipt = QImage::fromData(fixture("apotheke_23042020_01_01990.jpg")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(receipt.isNull());
+    QImage scan(2480, 3508, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QPainter painter(&scan);
+    painter.drawImage(QPoint(900, 250), receipt);
+    painter.fillRect(QRect(0, 0, 60, scan.height()), Qt::black);
+    painter.end();
+    scan.setDotsPerMeterX(11811);
+    scan.setDotsPerMeterY(11811);
+    const ReceiptReading reading = readImageBytes(savedAs(scan, "JPEG"));
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("19.90"));
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 4, 23 }));
+}
+
 TEST(ReceiptPhotoTest, ABlackAndWhiteScanAtAnOfficeScannersCoarserResolutionIsCutAtThePapersSide)
 {
     // At 200 dpi the lid comes out of black and white whiter than at 300, strewn with specks of which a few
