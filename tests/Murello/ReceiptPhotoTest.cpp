@@ -91,6 +91,15 @@ Decimal dec(const char *text)
     return *Decimal::parse(QString::fromLatin1(text));
 }
 
+// The reading gives the receipt's total and its day.
+void expectTotalAndDay(const ReceiptReading &reading, const char *gross, ReceiptDay day)
+{
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec(gross));
+    ASSERT_TRUE(reading.invoiceDate.has_value());
+    EXPECT_EQ(reading.invoiceDate->value, day);
+}
+
 } // namespace
 
 TEST(ReceiptPhotoTest, AReceiptOnTheScannerBackgroundGivesItsTotalAndTaxLine)
@@ -269,11 +278,7 @@ TEST(ReceiptPhotoTest, ADarkBandAlongTheEdgeOfAScanOnAWhiteLidIsNoPartOfThePage)
     painter.end();
     scan.setDotsPerMeterX(11811);
     scan.setDotsPerMeterY(11811);
-    const ReceiptReading reading = readImageBytes(savedAs(scan, "JPEG"));
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("19.90"));
-    ASSERT_TRUE(reading.invoiceDate.has_value());
-    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 4, 23 }));
+    expectTotalAndDay(readImageBytes(savedAs(scan, "JPEG")), "19.90", ReceiptDay { 2020, 4, 23 });
 }
 
 TEST(ReceiptPhotoTest, ABlackAndWhiteScanAtAnOfficeScannersCoarserResolutionIsCutAtThePapersSide)
@@ -512,11 +517,7 @@ TEST(ReceiptPhotoTest, AReceiptInLessLightThanTheBoardBesideItIsReadNotTheBoard)
     // the recogniser busy for most of a minute.
     QImage scan;
     ASSERT_TRUE(scan.loadFromData(fixture("toom_02052020_01_01999.jpg")));
-    const ReceiptReading reading = readImageBytes(savedAs(litFromTheLeft(scan, 0.4), "JPG"));
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("19.99"));
-    ASSERT_TRUE(reading.invoiceDate.has_value());
-    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 2 }));
+    expectTotalAndDay(readImageBytes(savedAs(litFromTheLeft(scan, 0.4), "JPG")), "19.99", ReceiptDay { 2020, 5, 2 });
 }
 
 TEST(ReceiptPhotoTest, AReceiptHardlyLighterThanTheBoardBesideItIsCutAtItsOwnSide)
