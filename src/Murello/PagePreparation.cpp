@@ -1427,8 +1427,6 @@ PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &fou
     return page;
 }
 
-} // namespace
-
 // A scan whose lid let no light onto a strip along one of its sides shows a dark band there, down the whole of
 // that side: no part of the page, and read with it, its edge is a stroke before every line and the page's print
 // no longer stands in a column of its own. The image within such bands, each at most a tenth of the image
@@ -1463,6 +1461,8 @@ QRect withinDarkBands(const QImage &gray)
         return QRect(0, 0, width, height);
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+} // namespace
 
 PreparedPage preparePage(const QImage &gray)
 {
