@@ -975,8 +975,9 @@ bool holdsNoPrint(PIX *gray, const QRect &away, const QRect &kept, bool bilevel)
     const std::vector<int> onBoard = characterHeights(board.get());
     if (onBoard.size() < leastCharacters)
         return true;
-    if (!bilevel || away.isEmpty() || kept.isEmpty())
+    if (!bilevel)
         return false;
+    // Either part, when clipped at all, holds pixels: neither area below is empty.
     const Pix paper = evenedBinary(gray, kept);
     if (!paper)
         return false;

@@ -91,6 +91,15 @@ Decimal dec(const char *text)
     return *Decimal::parse(QString::fromLatin1(text));
 }
 
+// The receipt's photo on a page of white, A4 at 300 dpi, its top left corner at the point.
+QImage onPageOfWhite(const QImage &receipt, QPoint topLeft)
+{
+    QImage page(2480, 3508, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter(&page).drawImage(topLeft, receipt);
+    return page;
+}
+
 // The reading gives the receipt's total and its day.
 void expectTotalAndDay(const ReceiptReading &reading, const char *gross, ReceiptDay day)
 {
@@ -199,9 +208,7 @@ TEST(ReceiptPhotoTest, AReceiptOnAPageOfWhiteIsReadAsTheStripItIs)
     for (const auto &c : cases) {
         const QImage receipt = QImage::fromData(fixture(c.name)).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(receipt.isNull());
-        QImage page(2480, 3508, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter(&page).drawImage(QPoint(900, 300), receipt);
+        const QImage page = onPageOfWhite(receipt, QPoint(900, 300));
         const MurelloContext context = photoContext();
         const std::optional<ExtractedText> text = readPDF(TestDocuments::imagePDF(page), context);
         ASSERT_TRUE(text.has_value());
@@ -270,12 +277,8 @@ TEST(ReceiptPhotoTest, ADarkBandAlongTheEdgeOfAScanOnAWhiteLidIsNoPartOfThePage)
     // neither its total nor its day.
     const QImage receipt = QImage::fromData(fixture("apotheke_23042020_01_01990.jpg")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(receipt.isNull());
-    QImage scan(2480, 3508, QImage::Format_RGB32);
-    scan.fill(Qt::white);
-    QPainter painter(&scan);
-    painter.drawImage(QPoint(900, 250), receipt);
-    painter.fillRect(QRect(0, 0, 60, scan.height()), Qt::black);
-    painter.end();
+    QImage scan = onPageOfWhite(receipt, QPoint(900, 250));
+    QPainter(&scan).fillRect(QRect(0, 0, 60, scan.height()), Qt::black);
     scan.setDotsPerMeterX(11811);
     scan.setDotsPerMeterY(11811);
     expectTotalAndDay(readImageBytes(savedAs(scan, "JPEG")), "19.90", ReceiptDay { 2020, 4, 23 });
