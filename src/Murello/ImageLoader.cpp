@@ -35,6 +35,22 @@ void keepResolution(QImage &scaled, const QImage &original, int originalSide)
     scaled.setDotsPerMeterY(int(std::lround(original.dotsPerMeterY() * scale)));
 }
 
+// The picture with its transparent parts white, as a viewer shows it on a page. A receipt saved with its paper
+// cut away, only its print opaque, holds black behind the transparency as often as white: read without the
+// cover, its print would lie on black.
+QImage onWhite(const QImage &image)
+{
+    QImage flat = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < flat.height(); ++y) {
+        auto *pixel = reinterpret_cast<QRgb *>(flat.scanLine(y));
+        for (int x = 0; x < flat.width(); ++x) {
+            const int clear = 255 - qAlpha(pixel[x]);
+            pixel[x] = qRgb(qRed(pixel[x]) + clear, qGreen(pixel[x]) + clear, qBlue(pixel[x]) + clear);
+        }
+    }
+    return flat.convertToFormat(QImage::Format_RGB32);
+}
+
 bool withinPixelLimit(int64_t width, int64_t height)
 {
     return width > 0 && height > 0 && width <= ImageLoader::maximumPixels / height;
@@ -241,6 +257,8 @@ std::optional<QImage> ImageLoader::load(const QByteArray &data, int maximumSide)
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    if (image.hasAlphaChannel())
+        image = onWhite(image);
     // Qt reads a JPEG's resolution from its JFIF header alone; scanner software may state it in the EXIF data
     // only. Sizes beyond reason state nothing.
     if (format == "jpeg" && image.dotsPerMeterX() == unstatedDotsPerMeter()) {

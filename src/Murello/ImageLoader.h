@@ -19,7 +19,8 @@ public:
     static constexpr int64_t maximumPixels = 100'000'000;
 
     // The image turned upright by its orientation (EXIF, or HEIF's rotation and mirroring) with its longer
-    // side at most maximumSide; nothing for data no decoder reads and for too many pixels.
+    // side at most maximumSide, transparent parts white; nothing for data no decoder reads and for too many
+    // pixels.
     static std::optional<QImage> load(const QByteArray &data, int maximumSide);
     // The size the file states for its image, before any decoding; nothing when no decoder knows the data.
     static std::optional<QSize> statedSize(const QByteArray &data);

@@ -7,8 +7,9 @@
 // a supermarket's whose name line under its advertising the page reading misread by a letter;
 // cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them; scans with a
 // shadow across them; and receipts saved as PDFs: an A4 scan as scanner software writes it, and photos placed
-// on a page of white; scans in black and white, as a TIFF and as a PDF; and two of the uncropped scans reduced
-// to 200 and 150 dpi, as a scanner set to those resolutions writes them.
+// on a page of white; scans in black and white, as a TIFF and as a PDF; two of the uncropped scans reduced
+// to 200 and 150 dpi, as a scanner set to those resolutions writes them; and a receipt saved as a PNG with its
+// paper cut away, transparent.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 #include "Murello/PDFTextReader.h"
@@ -119,6 +120,30 @@ TEST(ReceiptPhotoTest, AReceiptOnTheScannerBackgroundGivesItsTotalAndTaxLine)
     EXPECT_EQ(reading.amounts->gross, dec("7.16"));
     EXPECT_EQ(reading.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.07"), dec("6.69"), dec("0.47") } }));
     EXPECT_TRUE(reading.amounts->isConsistent);
+}
+
+TEST(ReceiptPhotoTest, AReceiptSavedWithItsPaperCutAwayIsReadOnWhite)
+{
+    // Only the print opaque, the paper transparent, as a receipt cut out of its photo or a shop's digital receipt
+    // comes as a PNG. Behind the transparency a program may leave black as well as white: read without its
+    // cover, the print lay on black and nothing was read, or on white without its shades of grey, and its day
+    // was lost.
+    const QImage receipt = QImage::fromData(fixture("lidl_02032020_02_00716.jpg")).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(receipt.isNull());
+    for (const int behind : { 0, 255 }) {
+        QImage cut(receipt.size(), QImage::Format_ARGB32);
+        for (int y = 0; y < receipt.height(); ++y) {
+            const uchar *gray = receipt.constScanLine(y);
+            auto *pixel = reinterpret_cast<QRgb *>(cut.scanLine(y));
+            for (int x = 0; x < receipt.width(); ++x)
+                pixel[x] = gray[x] > 200 ? qRgba(behind, behind, behind, 0) : qRgba(0, 0, 0, 255 - gray[x]);
+        }
+        // Scanned at 300 dpi, as the file says.
+        cut.setDotsPerMeterX(11811);
+        cut.setDotsPerMeterY(11811);
+        SCOPED_TRACE(behind);
+        expectTotalAndDay(readImageBytes(savedAs(cut, "PNG")), "7.16", ReceiptDay { 2020, 3, 2 });
+    }
 }
 
 TEST(ReceiptPhotoTest, TheReadingOfAScanSaysWhereOnItThePaperLies)
