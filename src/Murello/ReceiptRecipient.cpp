@@ -4,6 +4,8 @@
 #include "Murello/ReceiptAnalyzer.h"
 #include "Murello/TextFolding.h"
 
+#include <algorithm>
+
 namespace Murello {
 
 namespace {
@@ -36,7 +38,9 @@ bool isBareShortLabelScrap(const TextLayout &layout, const TextSegment &segment,
     const QString word = segment.folded.left(label.end()).trimmed();
     if (word != u"an"_qs && word != u"an:"_qs && word != u"to"_qs && word != u"to:"_qs)
         return false;
-    if (!segment.folded.mid(label.end()).trimmed().isEmpty())
+    // Nothing but strokes may stand after it in its segment ("AN =", "an |"): a bar of the code or a rule.
+    const QString rest = segment.folded.mid(label.end());
+    if (std::any_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
         return false;
     if (segment.confidence < sureLabelConfidence)
         return true;

@@ -302,12 +302,14 @@ TEST(ReceiptAnalyzerTest, TwoLettersReadOutOfABarcodeOpenNoAddress)
         { "at the end of a row, unsure", QStringList { u"SALATBAR  2,42 B"_qs, u"Posten: 11  on mon me  an"_qs } + tail,
             0.45f },
         { "alone, unsure", QStringList { u"SALATBAR  2,42 B"_qs, u"Posten: 11"_qs, u"an"_qs } + tail, 0.45f },
+        // Read out of the bars above the till's line of its number, day and time, which then went as well.
+        { "beside a stroke, unsure", QStringList { u"SALATBAR  2,42 B"_qs, u"Posten: 11"_qs, u"AN ="_qs } + tail, 0.11f },
     };
     for (const auto &c : cases) {
         Murello::TextPage page = MurelloTest::gridPage(c.lines);
         page.source = ReceiptTextSource::ocr;
         for (TextWord &word : page.words)
-            word.confidence = word.text.trimmed() == u"an"_qs ? c.confidence : 0.95f;
+            word.confidence = QStringList { u"an"_qs, u"AN"_qs, u"="_qs }.contains(word.text.trimmed()) ? c.confidence : 0.95f;
         ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext({}, {}));
         analyzer.prepare();
         EXPECT_TRUE(recipientTexts(analyzer).isEmpty()) << c.what << ": " << recipientTexts(analyzer).join(u" / "_qs).toStdString();
