@@ -41,6 +41,8 @@ constexpr double columnSpeckShare = 0.01;
 // The resolution of scans that state none, and the least one believed when stated (photos state 72).
 constexpr double assumedDotsPerInch = 300;
 constexpr double leastStatedDotsPerInch = 100;
+// Scans stating a finer resolution than this are read reduced to the assumed one.
+constexpr double finestReadDotsPerInch = 400;
 
 // The height in pixels of the print's characters above which the page is read reduced to it, and the least
 // reduction (a page whose characters stand so tall holds little text).
@@ -1066,17 +1068,28 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
     Recognition result;
     if (image.isNull() || deadline.hasPassed())
         return result;
-    PreparedPage page = preparePage(image.convertToFormat(QImage::Format_Grayscale8));
+    const double statedDotsPerInch = image.dotsPerMeterX() * 0.0254;
+    const bool resolutionStated
+        = image.dotsPerMeterX() != ImageLoader::unstatedDotsPerMeter() && statedDotsPerInch >= leastStatedDotsPerInch;
+    double dotsPerInch = resolutionStated ? statedDotsPerInch : assumedDotsPerInch;
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    // A finer scan is read at the resolution the reading is set for: its measures of print in pixels are those
+    // of scans at 300 dpi, and the recogniser reads lines at a height of its own anyway.
+    if (dotsPerInch > finestReadDotsPerInch) {
+        const double scale = assumedDotsPerInch / dotsPerInch;
+        gray = gray.scaled(std::max(1, int(std::lround(gray.width() * scale))),
+                       std::max(1, int(std::lround(gray.height() * scale))), Qt::IgnoreAspectRatio,
+                       Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_Grayscale8);
+        dotsPerInch = assumedDotsPerInch;
+    }
+    PreparedPage page = preparePage(gray);
     if (page.sourceSize.width() > 0 && page.sourceSize.height() > 0) {
         const double width = page.sourceSize.width();
         const double height = page.sourceSize.height();
         result.paper = Rect { page.paper.x() / width, page.paper.y() / height, page.paper.width() / width,
             page.paper.height() / height };
     }
-    const double statedDotsPerInch = image.dotsPerMeterX() * 0.0254;
-    const bool resolutionStated
-        = image.dotsPerMeterX() != ImageLoader::unstatedDotsPerMeter() && statedDotsPerInch >= leastStatedDotsPerInch;
-    const double dotsPerInch = resolutionStated ? statedDotsPerInch : assumedDotsPerInch;
     if (recognizeText) {
         PageWords read = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
         // A receipt laid on the scanner sideways or upside down is read again, turned upright. Print upside

@@ -8,8 +8,8 @@
 // cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them; scans with a
 // shadow across them; and receipts saved as PDFs: an A4 scan as scanner software writes it, and photos placed
 // on a page of white; scans in black and white, as a TIFF and as a PDF; two of the uncropped scans reduced
-// to 200 and 150 dpi, as a scanner set to those resolutions writes them; and a receipt saved as a PNG with its
-// paper cut away, transparent.
+// to 200 and 150 dpi, as a scanner set to those resolutions writes them, and a cropped one at 600 dpi; and a
+// receipt saved as a PNG with its paper cut away, transparent.
 #include "Murello/ImageTextReader.h"
 #include "Murello/Murello.h"
 #include "Murello/PDFTextReader.h"
@@ -120,6 +120,21 @@ TEST(ReceiptPhotoTest, AReceiptOnTheScannerBackgroundGivesItsTotalAndTaxLine)
     EXPECT_EQ(reading.amounts->gross, dec("7.16"));
     EXPECT_EQ(reading.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.07"), dec("6.69"), dec("0.47") } }));
     EXPECT_TRUE(reading.amounts->isConsistent);
+}
+
+TEST(ReceiptPhotoTest, AScanAtTwiceTheUsualResolutionGivesWhatItGivesAt300Dpi)
+{
+    // Read at twice the resolution the reading is set for, the head's band gave "Baumarkt" alone for the shop's
+    // name.
+    const QImage receipt = QImage::fromData(fixture("toom_06042020_01_04999.jpg"));
+    ASSERT_FALSE(receipt.isNull());
+    QImage fine = receipt.scaled(receipt.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fine.setDotsPerMeterX(23622);
+    fine.setDotsPerMeterY(23622);
+    const ReceiptReading reading = readImageBytes(savedAs(fine, "JPEG"));
+    expectTotalAndDay(reading, "49.99", ReceiptDay { 2020, 4, 6 });
+    ASSERT_TRUE(reading.sellerName.has_value());
+    EXPECT_EQ(reading.sellerName->value, u"toom Baumarkt GmbH"_qs);
 }
 
 TEST(ReceiptPhotoTest, AReceiptSavedWithItsPaperCutAwayIsReadOnWhite)
