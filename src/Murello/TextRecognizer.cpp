@@ -155,6 +155,15 @@ bool deadlineCancels(void *closure, int)
     return static_cast<const Deadline *>(closure)->hasPassed();
 }
 
+// The grey image scaled by the factor, smoothly, and grey again (at least a pixel either way).
+QImage scaledGray(const QImage &gray, double scale)
+{
+    return gray
+        .scaled(std::max(1, int(std::lround(gray.width() * scale))), std::max(1, int(std::lround(gray.height() * scale))),
+            Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_Grayscale8);
+}
+
 // A word as the engine gives it, in pixels of the prepared page.
 struct ReadWord
 {
@@ -912,11 +921,7 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     const double pageScale = page.textHeight > tallestReadPrint
         ? std::max(leastPageScale, tallestReadPrint / page.textHeight)
         : 1.0;
-    const QImage pageImage = pageScale == 1 ? gray
-                                            : gray.scaled(int(std::lround(gray.width() * pageScale)),
-                                                  int(std::lround(gray.height() * pageScale)), Qt::IgnoreAspectRatio,
-                                                  Qt::SmoothTransformation)
-                                                  .convertToFormat(QImage::Format_Grayscale8);
+    const QImage pageImage = pageScale == 1 ? gray : scaledGray(gray, pageScale);
     if (!recognizeImage(api, pageImage, deadline, dotsPerInch * pageScale)) {
         api.Clear();
         return result;
@@ -957,9 +962,9 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     const int64_t readBefore = lineAfter(read);
     // The smoothings of the lines read again are set for scans at 300 dpi: the grain they smooth away is the
     // print's, as large on paper whatever the resolution, and a scan at another is smoothed as much on paper
-    // (within the resolutions believed for receipts, a resolution stated beyond them no more than at 600 dpi).
-    const double grain = std::clamp(
-        double(std::lround(dotsPerInch)) / assumedDotsPerInch, leastStatedDotsPerInch / assumedDotsPerInch, 2.0);
+    // (within the resolutions believed for receipts; a finer scan is reduced before it gets here).
+    const double grain = std::clamp(double(std::lround(dotsPerInch)) / assumedDotsPerInch,
+        leastStatedDotsPerInch / assumedDotsPerInch, finestReadDotsPerInch / assumedDotsPerInch);
     rereadHead(api, page.plainImage, read, grain, deadline);
     // A till receipt is one column: its lines are read again across the page's width.
     if (isStrip)
@@ -1076,11 +1081,7 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
     // A finer scan is read at the resolution the reading is set for: its measures of print in pixels are those
     // of scans at 300 dpi, and the recogniser reads lines at a height of its own anyway.
     if (dotsPerInch > finestReadDotsPerInch) {
-        const double scale = assumedDotsPerInch / dotsPerInch;
-        gray = gray.scaled(std::max(1, int(std::lround(gray.width() * scale))),
-                       std::max(1, int(std::lround(gray.height() * scale))), Qt::IgnoreAspectRatio,
-                       Qt::SmoothTransformation)
-                   .convertToFormat(QImage::Format_Grayscale8);
+        gray = scaledGray(gray, assumedDotsPerInch / dotsPerInch);
         dotsPerInch = assumedDotsPerInch;
     }
     PreparedPage page = preparePage(gray);
