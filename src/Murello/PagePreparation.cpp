@@ -44,6 +44,10 @@ constexpr int paperContrast = 30;
 // Light that falls off across the paper by more than this many grey levels (a photo lit from one side) is
 // evened out before the paper is told from its background.
 constexpr int lightFalloff = 24;
+// Paper found dim beyond its bright middle is taken only where it makes the paper this much longer or wider.
+constexpr double grownPaperShare = 0.1;
+// Paper this near an edge of the image, as a share of the image's side, reaches it.
+constexpr double nearEdgeShare = 0.02;
 // Skews below this are left alone: turning costs a little sharpness and buys nothing.
 constexpr double smallestSkew = 0.3;
 // Leptonica's confidence of a skew angle below which the angle is not trusted.
@@ -593,6 +597,22 @@ struct BrightArea
     QRect box;
 };
 
+// The box of a mask's largest piece; none when the pieces cannot be found.
+std::optional<QRect> largestPiece(PIX *mask)
+{
+    std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(mask, 4));
+    if (!boxes)
+        return std::nullopt;
+    QRect best;
+    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0
+            && qint64(w) * h > qint64(best.width()) * best.height())
+            best = QRect(x, y, w, h);
+    }
+    return best;
+}
+
 std::optional<BrightArea> brightestArea(PIX *smooth, int threshold)
 {
     // Set where darker than the paper; inverted, the paper is the set part, speckles opened away.
@@ -605,17 +625,66 @@ std::optional<BrightArea> brightestArea(PIX *smooth, int threshold)
     Pix mask(opened ? pixCloseBrick(nullptr, opened.get(), 3, 9) : nullptr);
     if (!mask)
         return std::nullopt;
-    std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(mask.get(), 4));
-    if (!boxes)
+    const std::optional<QRect> best = largestPiece(mask.get());
+    if (!best)
         return std::nullopt;
-    QRect best;
-    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
-        int x = 0, y = 0, w = 0, h = 0;
-        if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0
-            && qint64(w) * h > qint64(best.width()) * best.height())
-            best = QRect(x, y, w, h);
+    return BrightArea { std::move(mask), *best };
+}
+
+// Paper lit brighter in its middle than at its ends (a lamp above a photo on a table) keeps only its middle above
+// the threshold, and light so falling off both ways fits no plane. On a background far darker than the paper, the
+// paper goes on where the grey stays closer to the paper's white than to the background's: the area is grown into
+// that grey as far as it is connected with it. None when the background is not so dark, when the area grows by less
+// than grownPaperShare along its length and across, or when it grows to an edge of the image that it did not reach
+// before: that is the light grey of a board or lid beyond the paper, which runs on under the image's edge.
+std::optional<BrightArea> grownArea(PIX *smooth, const BrightArea &area, int white)
+{
+    const int width = int(pixGetWidth(smooth));
+    const int height = int(pixGetHeight(smooth));
+    const l_uint32 *data = pixGetData(smooth);
+    const int wordsPerLine = pixGetWpl(smooth);
+    std::array<qint64, 256> counts {};
+    qint64 outside = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (area.box.contains(x, y))
+                continue;
+            ++counts[GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x)];
+            ++outside;
+        }
     }
-    return BrightArea { std::move(mask), best };
+    if (outside < qint64(width) * height / 10)
+        return std::nullopt;
+    // The background's grey: its median, for the rest of the paper lies outside the box as well.
+    int backgroundGrey = 0;
+    for (qint64 seen = 0; backgroundGrey < 255 && (seen += counts[size_t(backgroundGrey)]) < outside / 2;)
+        ++backgroundGrey;
+    const int threshold = (white + backgroundGrey) / 2;
+    if (backgroundGrey > white - 3 * paperContrast || threshold >= white - paperContrast)
+        return std::nullopt;
+    std::optional<BrightArea> lenient = brightestArea(smooth, threshold);
+    if (!lenient)
+        return std::nullopt;
+    Pix grown(pixSeedfillBinary(nullptr, area.mask.get(), lenient->mask.get(), 4));
+    if (!grown)
+        return std::nullopt;
+    const std::optional<QRect> largest = largestPiece(grown.get());
+    if (!largest)
+        return std::nullopt;
+    const QRect &after = *largest;
+    const QRect &before = area.box;
+    if (after.height() < before.height() * (1 + grownPaperShare) && after.width() < before.width() * (1 + grownPaperShare))
+        return std::nullopt;
+    // The edges of the image a box reaches, or nearly: the opening of the masks keeps them a few pixels off.
+    const int nearX = int(std::lround(width * nearEdgeShare));
+    const int nearY = int(std::lround(height * nearEdgeShare));
+    const auto edges = [=](const QRect &box) {
+        return (box.left() <= nearX ? 1 : 0) | (box.right() >= width - 1 - nearX ? 2 : 0) | (box.top() <= nearY ? 4 : 0)
+            | (box.bottom() >= height - 1 - nearY ? 8 : 0);
+    };
+    if ((edges(after) & ~edges(before)) != 0)
+        return std::nullopt;
+    return BrightArea { std::move(grown), after };
 }
 
 // The reduced image with its light evened out: the grey of the paper found so far (the mask's pixels in the
@@ -1041,6 +1110,14 @@ FoundPaper findPaperIn(PIX *gray)
             break;
         area = std::move(again);
         lightEvened = true;
+    }
+    // Light evened out by a plane has been followed across the paper already, and black and white holds no dimmer
+    // grey to grow into.
+    if (area && !lightEvened && !bilevel) {
+        if (std::optional<BrightArea> grown = grownArea(smooth.get(), *area, int(white))) {
+            area = std::move(grown);
+            lightEvened = true;
+        }
     }
     if (!area)
         return found;
