@@ -659,7 +659,13 @@ std::optional<BrightArea> grownArea(PIX *smooth, const BrightArea &area, int whi
     int backgroundGrey = 0;
     for (qint64 seen = 0; backgroundGrey < 255 && (seen += counts[size_t(backgroundGrey)]) < outside / 2;)
         ++backgroundGrey;
-    const int threshold = (white + backgroundGrey) / 2;
+    // Light falling off dims paper and background alike, by a factor: on a background at most a quarter as light
+    // as the paper's white, the grey between them is judged by its ratio to both (and kept the paper's contrast
+    // above the background). On a lighter background its brighter grain comes that near the paper, and the grey
+    // is judged by its distance from both instead.
+    const int threshold = 4 * backgroundGrey <= white
+        ? std::max(backgroundGrey + paperContrast, int(std::lround(std::sqrt(double(white) * backgroundGrey))))
+        : (white + backgroundGrey) / 2;
     if (backgroundGrey > white - 3 * paperContrast || threshold >= white - paperContrast)
         return std::nullopt;
     std::optional<BrightArea> lenient = brightestArea(smooth, threshold);

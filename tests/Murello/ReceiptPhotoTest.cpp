@@ -20,6 +20,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QRandomGenerator>
@@ -168,42 +169,53 @@ TEST(ReceiptPhotoTest, AReceiptPhotographedOnATableUnderALampIsFoundToItsEnds)
     // A phone photo of a till receipt on a dark wooden table, lit from above: the paper is brightest in its
     // middle and a good deal dimmer at its ends, which fits no evening of the light across it. Only the bright
     // middle was taken for the paper, and neither the shop's name at its head nor its day at its foot was read.
+    // With the lamp beyond the receipt's head as well, its foot lies in less than a third of the middle's light,
+    // and the foot with the day was cut off.
     const QImage receipt = QImage::fromData(fixture("aldi_02032020_19_02423.jpg")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(receipt.isNull());
-    const int height = receipt.height() * 115 / 100;
-    QImage photo(3 * receipt.width(), height, QImage::Format_RGB32);
-    photo.fill(QColor(0x3a, 0x2a, 0x1e));
-    {
-        QPainter painter(&photo);
-        // The wood's grain, in streaks along the table.
-        QRandomGenerator grain(7);
-        for (int i = 0; i < 600; ++i) {
-            const int x = int(grain.bounded(photo.width()));
-            const int shade = int(grain.bounded(40));
-            painter.setPen(QPen(QColor(0x20 + shade, 0x16 + shade * 2 / 3, 0x0e + shade / 2), 1 + grain.bounded(3)));
-            painter.drawLine(x, 0, x + int(grain.bounded(60)) - 30, photo.height());
+    for (const int foot : { 0xff, 0x8c }) {
+        SCOPED_TRACE(foot);
+        const int height = receipt.height() * 115 / 100;
+        QImage photo(3 * receipt.width(), height, QImage::Format_RGB32);
+        photo.fill(QColor(0x3a, 0x2a, 0x1e));
+        {
+            QPainter painter(&photo);
+            // The wood's grain, in streaks along the table.
+            QRandomGenerator grain(7);
+            for (int i = 0; i < 600; ++i) {
+                const int x = int(grain.bounded(photo.width()));
+                const int shade = int(grain.bounded(40));
+                painter.setPen(QPen(QColor(0x20 + shade, 0x16 + shade * 2 / 3, 0x0e + shade / 2), 1 + grain.bounded(3)));
+                painter.drawLine(x, 0, x + int(grain.bounded(60)) - 30, photo.height());
+            }
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.translate(photo.width() / 2.0, photo.height() / 2.0);
+            painter.rotate(2);
+            painter.drawImage(QPointF(-receipt.width() / 2.0, -receipt.height() / 2.0), receipt);
+            painter.resetTransform();
+            // The lamp's light, falling off from the middle of the picture to about half at its corners, and
+            // from the head down to the foot.
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+            QRadialGradient lamp(
+                QPointF(photo.width() / 2.0, photo.height() / 2.0), std::max(photo.width(), photo.height()) / 2.0);
+            lamp.setColorAt(0, Qt::white);
+            lamp.setColorAt(1, QColor(0x77, 0x77, 0x77));
+            painter.fillRect(photo.rect(), lamp);
+            QLinearGradient along(0, 0, 0, photo.height());
+            along.setColorAt(0, Qt::white);
+            along.setColorAt(1, QColor(foot, foot, foot));
+            painter.fillRect(photo.rect(), along);
         }
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(photo.width() / 2.0, photo.height() / 2.0);
-        painter.rotate(2);
-        painter.drawImage(QPointF(-receipt.width() / 2.0, -receipt.height() / 2.0), receipt);
-        painter.resetTransform();
-        // The lamp's light, falling off from the middle of the picture to about half at its corners.
-        QRadialGradient light(QPointF(photo.width() / 2.0, photo.height() / 2.0), std::max(photo.width(), photo.height()) / 2.0);
-        light.setColorAt(0, Qt::white);
-        light.setColorAt(1, QColor(0x77, 0x77, 0x77));
-        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-        painter.fillRect(photo.rect(), light);
+        // The paper found from end to end, within a few millimetres.
+        const QRect paper = findPaper(photo.convertToFormat(QImage::Format_Grayscale8));
+        EXPECT_GT(paper.height(), 0.95 * receipt.height());
+        EXPECT_LT(paper.width(), 1.3 * receipt.width());
+        // A phone states no resolution of its own.
+        const ReceiptReading reading = readImageBytes(savedAs(photo, "JPEG"));
+        expectTotalAndDay(reading, "24.23", ReceiptDay { 2020, 3, 2 });
+        ASSERT_TRUE(reading.sellerName.has_value());
+        EXPECT_TRUE(reading.sellerName->value.toUpper().startsWith(u"ALDI"_qs)) << reading.sellerName->value.toStdString();
     }
-    // The paper found from end to end, within a few millimetres.
-    const QRect paper = findPaper(photo.convertToFormat(QImage::Format_Grayscale8));
-    EXPECT_GT(paper.height(), 0.95 * receipt.height());
-    EXPECT_LT(paper.width(), 1.3 * receipt.width());
-    // A phone states no resolution of its own.
-    const ReceiptReading reading = readImageBytes(savedAs(photo, "JPEG"));
-    expectTotalAndDay(reading, "24.23", ReceiptDay { 2020, 3, 2 });
-    ASSERT_TRUE(reading.sellerName.has_value());
-    EXPECT_TRUE(reading.sellerName->value.toUpper().startsWith(u"ALDI"_qs)) << reading.sellerName->value.toStdString();
 }
 
 TEST(ReceiptPhotoTest, AScanLaidSidewaysIsNotGrownIntoTheLidBeyondThePapersEnd)
