@@ -589,8 +589,7 @@ Pix speckShaded(PIX *gray, PIX *reduced, float scale)
     return Pix(pixMinOrMax(nullptr, reduced, cover.get(), L_CHOOSE_MIN));
 }
 
-// The part of a reduced image at least as bright as the threshold, speckles opened away and rules printed
-// across it bridged, with the box of its largest piece.
+// The bright part of a reduced image, as `brightMask` finds it, with the box of its largest piece.
 struct BrightArea
 {
     Pix mask;
@@ -613,16 +612,23 @@ std::optional<QRect> largestPiece(PIX *mask)
     return best;
 }
 
-std::optional<BrightArea> brightestArea(PIX *smooth, int threshold)
+// The part of a reduced image at least as bright as the threshold, speckles opened away and rules printed across
+// it bridged; null when Leptonica fails.
+Pix brightMask(PIX *smooth, int threshold)
 {
     // Set where darker than the paper; inverted, the paper is the set part, speckles opened away.
     Pix dark(pixThresholdToBinary(smooth, threshold));
     if (!dark)
-        return std::nullopt;
+        return nullptr;
     Pix bright(pixInvert(nullptr, dark.get()));
     Pix opened(bright ? pixOpenBrick(nullptr, bright.get(), 3, 3) : nullptr);
     // Rules and bold lines printed across the paper would cut it into pieces; closing bridges them.
-    Pix mask(opened ? pixCloseBrick(nullptr, opened.get(), 3, 9) : nullptr);
+    return Pix(opened ? pixCloseBrick(nullptr, opened.get(), 3, 9) : nullptr);
+}
+
+std::optional<BrightArea> brightestArea(PIX *smooth, int threshold)
+{
+    Pix mask = brightMask(smooth, threshold);
     if (!mask)
         return std::nullopt;
     const std::optional<QRect> best = largestPiece(mask.get());
@@ -668,10 +674,10 @@ std::optional<BrightArea> grownArea(PIX *smooth, const BrightArea &area, int whi
         : (white + backgroundGrey) / 2;
     if (backgroundGrey > white - 3 * paperContrast || threshold >= white - paperContrast)
         return std::nullopt;
-    std::optional<BrightArea> lenient = brightestArea(smooth, threshold);
+    const Pix lenient = brightMask(smooth, threshold);
     if (!lenient)
         return std::nullopt;
-    Pix grown(pixSeedfillBinary(nullptr, area.mask.get(), lenient->mask.get(), 4));
+    Pix grown(pixSeedfillBinary(nullptr, area.mask.get(), lenient.get(), 4));
     if (!grown)
         return std::nullopt;
     const std::optional<QRect> largest = largestPiece(grown.get());

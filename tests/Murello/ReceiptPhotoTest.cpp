@@ -20,14 +20,13 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QRandomGenerator>
 #include <QTransform>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 
 using namespace Murello;
@@ -169,43 +168,36 @@ TEST(ReceiptPhotoTest, AReceiptPhotographedOnATableUnderALampIsFoundToItsEnds)
     // A phone photo of a till receipt on a dark wooden table, lit from above: the paper is brightest in its
     // middle and a good deal dimmer at its ends, which fits no evening of the light across it. Only the bright
     // middle was taken for the paper, and neither the shop's name at its head nor its day at its foot was read.
-    // With the lamp beyond the receipt's head as well, its foot lies in less than a third of the middle's light,
-    // and the foot with the day was cut off.
+    // With the lamp beyond the receipt's head as well, its foot lies in about a third of the middle's light, and
+    // the foot with the day was cut off.
     const QImage receipt = QImage::fromData(fixture("aldi_02032020_19_02423.jpg")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(receipt.isNull());
-    for (const int foot : { 0xff, 0x8c }) {
-        SCOPED_TRACE(foot);
+    // Light falling off from the head to the foot by nothing, and by 45 %.
+    for (const double falloff : { 0.0, 0.45 }) {
+        SCOPED_TRACE(falloff);
         const int height = receipt.height() * 115 / 100;
-        QImage photo(3 * receipt.width(), height, QImage::Format_RGB32);
-        photo.fill(QColor(0x3a, 0x2a, 0x1e));
+        QImage table(3 * receipt.width(), height, QImage::Format_RGB32);
+        table.fill(QColor(0x3a, 0x2a, 0x1e));
         {
-            QPainter painter(&photo);
+            QPainter painter(&table);
             // The wood's grain, in streaks along the table.
             QRandomGenerator grain(7);
             for (int i = 0; i < 600; ++i) {
-                const int x = int(grain.bounded(photo.width()));
+                const int x = int(grain.bounded(table.width()));
                 const int shade = int(grain.bounded(40));
                 painter.setPen(QPen(QColor(0x20 + shade, 0x16 + shade * 2 / 3, 0x0e + shade / 2), 1 + grain.bounded(3)));
-                painter.drawLine(x, 0, x + int(grain.bounded(60)) - 30, photo.height());
+                painter.drawLine(x, 0, x + int(grain.bounded(60)) - 30, table.height());
             }
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.translate(photo.width() / 2.0, photo.height() / 2.0);
+            painter.translate(table.width() / 2.0, table.height() / 2.0);
             painter.rotate(2);
             painter.drawImage(QPointF(-receipt.width() / 2.0, -receipt.height() / 2.0), receipt);
-            painter.resetTransform();
-            // The lamp's light, falling off from the middle of the picture to about half at its corners, and
-            // from the head down to the foot.
-            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-            QRadialGradient lamp(
-                QPointF(photo.width() / 2.0, photo.height() / 2.0), std::max(photo.width(), photo.height()) / 2.0);
-            lamp.setColorAt(0, Qt::white);
-            lamp.setColorAt(1, QColor(0x77, 0x77, 0x77));
-            painter.fillRect(photo.rect(), lamp);
-            QLinearGradient along(0, 0, 0, photo.height());
-            along.setColorAt(0, Qt::white);
-            along.setColorAt(1, QColor(foot, foot, foot));
-            painter.fillRect(photo.rect(), along);
         }
+        // The lamp's light, falling off from the middle of the picture to about half at its corners.
+        const double reach = std::max(table.width(), table.height()) / 2.0;
+        const QImage photo = litFromAbove(underLight(table, [reach](int x, int y, int width, int height) {
+            return 1 - 0.53 * std::min(1.0, std::hypot(x - width / 2.0, y - height / 2.0) / reach);
+        }), falloff);
         // The paper found from end to end, within a few millimetres.
         const QRect paper = findPaper(photo.convertToFormat(QImage::Format_Grayscale8));
         EXPECT_GT(paper.height(), 0.95 * receipt.height());
