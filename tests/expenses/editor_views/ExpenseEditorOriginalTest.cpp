@@ -831,6 +831,45 @@ TEST_F(ExpenseEditorOriginalTest, APhotoFromWhichNothingCouldBeReadSaysSoOnTheCa
     picture(screen, QStringLiteral("expense-editor-recognition-nothing-read-tall.png"), { 1100, 1300 });
 }
 
+// A till receipt scanned on a flatbed with its lid open, the paper lying in a corner of the dark bed, dropped
+// on a new expense: the loader the drop takes reads it once, and the form holds what the paper says, its
+// 7 % line included, where a form left to its default would book 19 %.
+TEST_F(ExpenseEditorOriginalTest, AReceiptScannedOnTheScannersBedFillsTheForm)
+{
+    QTemporaryDir dir;
+    const QString scan = QStringLiteral(MURELLO_FIXTURES_DIR "/receipts/thalia_06052020_01_04990.jpg");
+    const QString dropped = dir.filePath(QStringLiteral("Scan_0042.jpg"));
+    ASSERT_TRUE(QFile::copy(scan, dropped)) << qPrintable(scan);
+    ExpenseEditorView* screen = editor({});
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(dropped) });
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen, &enter);
+    QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen, &event);
+    ASSERT_TRUE(event.isAccepted());
+    ASSERT_EQ(background.loads.size(), 1);
+    background.loads.takeFirst().finish();
+    EXPECT_TRUE(background.recognitions.isEmpty()) << "the reading of the drop is taken, not done again";
+
+    ASSERT_TRUE(screen->form().pendingOriginal().has_value());
+    EXPECT_EQ(screen->form().sellerName(), QStringLiteral("Thalia"));
+    EXPECT_EQ(screen->form().invoiceDate().localDay(), QDate(2020, 5, 6));
+    ASSERT_EQ(screen->form().vatLines().size(), 1);
+    const ExpenseVATLineInput& line = screen->form().vatLines().first();
+    EXPECT_DOUBLE_EQ(line.rate, 0.07);
+    EXPECT_DOUBLE_EQ(line.net, 46.64);
+    EXPECT_DOUBLE_EQ(line.vat, 3.26);
+    EXPECT_DOUBLE_EQ(screen->form().linesGrossTotal(), 49.90);
+    auto* card = screen->findChild<ReceiptRecognitionCard*>(QStringLiteral("recognitionCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisibleTo(screen->window()));
+    EXPECT_NE(card->chip(ReceiptRecognitionDraft::Field::amounts), nullptr);
+    picture(screen, QStringLiteral("expense-editor-scanned-receipt-minimum.png"), LayoutCheck::minimumWindow);
+    picture(screen, QStringLiteral("expense-editor-scanned-receipt.png"), LayoutCheck::standardWindow);
+    picture(screen, QStringLiteral("expense-editor-scanned-receipt-tall.png"), LayoutCheck::tallWindow);
+}
+
 // ---- Nothing moves -----------------------------------------------------------------------------------
 
 // A dropped receipt or e-invoice is read a moment after the drop, and a receipt under review is
