@@ -1595,4 +1595,124 @@ PreparedPage preparePage(const QImage &gray)
     return page;
 }
 
+namespace {
+
+// A bar code's bars: dark in the same columns, many of them side by side, over a height no line of print
+// reaches. Read as text they give nothing but scraps, the page analysis runs them into the lines beside them,
+// and their lines are among the dearest of a receipt to read: too unsure for the first model, each is read
+// again by every other. The digits printed under the bars stay.
+constexpr double leastBarsHeightMillimetres = 4;
+constexpr double leastBarsWidthMillimetres = 15;
+constexpr int leastBars = 20;
+// Thermal print's bars come out grey, grainy and striped across by the rows of the print head: a pixel darker
+// than this is ink, and a column is a bar where this share of the rows is ink.
+constexpr int barInk = 192;
+constexpr double barRowsShare = 0.5;
+// The widest space between two bars, and the least share of the code's width its bars cover.
+constexpr double widestBarSpaceMillimetres = 3;
+constexpr double leastBarsCover = 0.2;
+// A row above or below belongs to the bars where this share of their columns is ink, and less than the other
+// share of the columns between them; the print head leaves rows of white across the bars up to this height.
+constexpr double barRowInk = 0.6;
+constexpr double barRowSpaceInk = 0.3;
+constexpr double widestBarsBreakMillimetres = 1;
+// The bars' ends waver more than their middle and go with them as far as this.
+constexpr double barsEndsMillimetres = 0.4;
+
+} // namespace
+
+QImage withoutBars(const QImage &gray, double dotsPerInch)
+{
+    const int width = gray.width();
+    const int height = gray.height();
+    const double pixelsPerMillimetre = dotsPerInch / 25.4;
+    const int leastHeight = std::max(8, int(std::lround(leastBarsHeightMillimetres * pixelsPerMillimetre)));
+    const int leastWidth = int(std::lround(leastBarsWidthMillimetres * pixelsPerMillimetre));
+    if (height < leastHeight || width < leastWidth)
+        return gray;
+    // Rows crossing as many stretches of ink as a code has bars, in runs as tall as its bars at least.
+    QList<std::pair<int, int>> bands;
+    int runTop = -1;
+    for (int y = 0; y <= height; ++y) {
+        int crossed = 0;
+        if (y < height) {
+            const uchar *line = gray.constScanLine(y);
+            for (int x = 1; x < width; ++x)
+                crossed += line[x] < barInk && line[x - 1] >= barInk;
+        }
+        if (crossed >= leastBars && runTop < 0) {
+            runTop = y;
+        } else if (crossed < leastBars && runTop >= 0) {
+            if (y - runTop >= leastHeight)
+                bands.append({ runTop, y });
+            runTop = -1;
+        }
+    }
+    QImage blanked;
+    std::vector<int> inked(size_t(width), 0);
+    std::vector<uint8_t> bar(size_t(width), 0);
+    for (const auto &[bandTop, bandBottom] : std::as_const(bands)) {
+        // Its columns as the band's middle shows them: in a line of print, or several, no column is ink from
+        // top to bottom of that height.
+        const int windowTop = (bandTop + bandBottom - leastHeight) / 2;
+        std::fill(inked.begin(), inked.end(), 0);
+        for (int y = windowTop; y < windowTop + leastHeight; ++y) {
+            const uchar *line = gray.constScanLine(y);
+            for (int x = 0; x < width; ++x)
+                inked[size_t(x)] += line[x] < barInk;
+        }
+        int bars = 0, left = -1, right = -1, covered = 0, widestSpace = 0;
+        for (int x = 0; x < width; ++x) {
+            bar[size_t(x)] = inked[size_t(x)] >= barRowsShare * leastHeight;
+            if (!bar[size_t(x)])
+                continue;
+            ++covered;
+            if (x == 0 || !bar[size_t(x) - 1]) {
+                ++bars;
+                if (right >= 0)
+                    widestSpace = std::max(widestSpace, x - right - 1);
+                if (left < 0)
+                    left = x;
+            }
+            right = x;
+        }
+        if (bars < leastBars || right - left + 1 < leastWidth || covered < leastBarsCover * (right - left + 1)
+            || widestSpace > widestBarSpaceMillimetres * pixelsPerMillimetre)
+            continue;
+        const auto belongs = [&](int y) {
+            const uchar *line = gray.constScanLine(y);
+            int barInked = 0, spaceInked = 0;
+            for (int x = left; x <= right; ++x) {
+                const bool ink = line[x] < barInk;
+                (bar[size_t(x)] ? barInked : spaceInked) += ink;
+            }
+            return barInked >= barRowInk * covered && spaceInked < barRowSpaceInk * (right - left + 1 - covered);
+        };
+        // From the middle up and down, over a row of white the print head left across the bars.
+        const int widestBreak = int(std::lround(widestBarsBreakMillimetres * pixelsPerMillimetre));
+        const auto reach = [&](int from, int step, int end) {
+            int last = from;
+            for (int y = from + step, white = 0; y != end && white <= widestBreak; y += step) {
+                if (belongs(y)) {
+                    last = y;
+                    white = 0;
+                } else {
+                    ++white;
+                }
+            }
+            return last;
+        };
+        const int top = reach(windowTop, -1, -1);
+        const int bottom = reach(windowTop + leastHeight - 1, 1, height) + 1;
+        if (blanked.isNull())
+            blanked = gray;
+        const int margin = std::max(1, int(std::lround(barsEndsMillimetres * pixelsPerMillimetre)));
+        for (int y = std::max(0, top - margin); y < std::min(height, bottom + margin); ++y) {
+            uchar *line = blanked.scanLine(y);
+            std::fill(line + std::max(0, left - margin), line + std::min(width, right + margin + 1), uchar(255));
+        }
+    }
+    return blanked.isNull() ? gray : blanked;
+}
+
 } // namespace Murello

@@ -56,5 +56,8 @@ PreparedPage unpreparedPage(const QImage &gray);
 PreparedPage preparePage(const QImage &gray);
 // The bright paper on a darker background in source pixels, or the whole image when none stands out.
 QRect findPaper(const QImage &gray);
+// The page with the bars of its bar codes painted over in the paper's white, the print around them left as it
+// is; the page itself when it has none. gray must be Grayscale8, at the resolution given.
+QImage withoutBars(const QImage &gray, double dotsPerInch);
 
 } // namespace Murello

@@ -921,7 +921,9 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     const double pageScale = page.textHeight > tallestReadPrint
         ? std::max(leastPageScale, tallestReadPrint / page.textHeight)
         : 1.0;
-    const QImage pageImage = pageScale == 1 ? gray : scaledGray(gray, pageScale);
+    // The page is read without the bars of its bar codes. Its lines read again are cut from it as it is: the
+    // bars may run into the tops of the digits printed under them, and the day's line lies there.
+    const QImage pageImage = withoutBars(pageScale == 1 ? gray : scaledGray(gray, pageScale), dotsPerInch * pageScale);
     if (!recognizeImage(api, pageImage, deadline, dotsPerInch * pageScale)) {
         api.Clear();
         return result;

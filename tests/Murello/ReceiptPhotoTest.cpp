@@ -243,6 +243,30 @@ TEST(ReceiptPhotoTest, TheReadingOfAScanSaysWhereOnItThePaperLies)
     }
 }
 
+TEST(ReceiptPhotoTest, ABarCodeIsReadAsNoTextAndTheLinesAboveItStay)
+{
+    // The bookshop's receipt closes with a bar code 14 mm tall under its tax numbers. Read as text, its bars
+    // gave two lines of scraps ("I ELILINHUN IHR NMINITN"), the dearest lines of the receipt to read.
+    const std::optional<ExtractedText> text = readImage(fixture("thalia_06052020_01_04990.jpg"), photoContext());
+    ASSERT_TRUE(text.has_value());
+    ASSERT_EQ(text->pages.size(), 1);
+    const TextPage &page = text->pages.first();
+    // Where the bars lie on the scan, as measured on it: from 2689 to 2854 of its 3508 rows.
+    const double barsTop = 2689.0 / 3508;
+    const double barsBottom = 2854.0 / 3508;
+    QStringList onBars;
+    bool taxNumberRead = false;
+    for (const TextWord &word : page.words) {
+        if (word.box.midY() > barsTop && word.box.midY() < barsBottom)
+            onBars.append(word.text);
+        taxNumberRead |= word.text.contains(u"321/5800/0031"_qs);
+    }
+    EXPECT_TRUE(onBars.isEmpty()) << onBars.join(u' ').toStdString();
+    EXPECT_TRUE(taxNumberRead);
+    const ReceiptReading reading = analyzeLayout(text->pages, text->pageCount, text->codes, photoContext());
+    expectTotalAndDay(reading, "49.90", ReceiptDay { 2020, 5, 6 });
+}
+
 TEST(ReceiptPhotoTest, AGroceryReceiptGivesItsShopDateAndBothRates)
 {
     // The till's logo printed on the back showed through, and the opening hours "MO.-SA." were the seller.
