@@ -283,6 +283,21 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                         // 0,62 9,49" for a net of 8,87): the two that agree give the net.
                         consider(a, TaxLines::cents(b * r / (one + r)), b, { r, b - a, a, score + 4, evidence });
                     }
+                    // A tax a cent off beside the gross its net gives at the rate to the cent, which the two
+                    // do not add up to, was misread ("19 % 1,76 9,22 10,97" for 1,75): the net and the
+                    // gross agree and give the line.
+                    const auto grossDisowns = [&](const LineCandidate &candidate) {
+                        if (off.isZero())
+                            return false;
+                        const Decimal gross = TaxLines::cents(candidate.net * (one + r));
+                        for (qsizetype m = 0; m < n; ++m) {
+                            if (m != k && m != l && amounts[m].value == gross)
+                                return candidate.net + candidate.tax != gross;
+                        }
+                        return false;
+                    };
+                    if (line && grossDisowns(*line))
+                        line.reset();
                     if (line && plausible(line->net, line->tax))
                         lines.append(*line);
                     if (line && alike && plausible(alike->net, alike->tax))
@@ -329,8 +344,13 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                 rate = TaxLines::inferRate(a, b);
             if (againstPrinted(rate))
                 rate.reset();
+            // Of a row a cent off its sum, the tax is the one misread where the net gives the gross at the rate
+            // to the cent ("1,76 9,22 10,97" at 19 % for a tax of 1,75).
+            const auto taxOf = [&c](const Decimal &net, const Decimal &tax, const Decimal &rate) {
+                return TaxLines::cents(net * (Decimal(1) + rate)) == c ? c - net : tax;
+            };
             if (rate && plausible(a, b)) {
-                lines.append({ *rate, a, b, score + 8,
+                lines.append({ *rate, a, taxOf(a, b, *rate), score + 8,
                     amounts[y].evidence + amounts[y + 1].evidence + amounts[y + 2].evidence });
                 continue;
             }
@@ -338,7 +358,7 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
             // "74") leaves such a row without a stated rate, so the rate comes from the two amounts.
             const std::optional<Decimal> reversed = TaxLines::inferRate(b, a);
             if (reversed && !reversed->isZero() && !againstPrinted(reversed) && plausible(b, a)) {
-                lines.append({ *reversed, b, a, score + 8,
+                lines.append({ *reversed, b, taxOf(b, a, *reversed), score + 8,
                     amounts[y + 1].evidence + amounts[y].evidence + amounts[y + 2].evidence });
                 continue;
             }

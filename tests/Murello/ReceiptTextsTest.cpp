@@ -417,6 +417,36 @@ TEST(ReceiptTextsTest, AmountsOfRealisticReceipts)
 
 
 
+TEST(ReceiptTextsTest, ATaxReadACentOffItsTableRowTakesWhatItsNetAndGrossAgreeOn)
+{
+    // A discounter's table as recognition read it from a real receipt, the 19 % tax a cent off ("1,76" for
+    // 1,75): its net and its gross agree at the rate to the cent, and so does the sum of the taxes.
+    ReceiptAnalyzer analyzer(gridLayout({ {
+                                 u"LIDL"_qs,
+                                 u"Warburger Straße 130"_qs,
+                                 u"33100 Paderborn"_qs,
+                                 u"EUR"_qs,
+                                 u"Emmentaler Stück              1,99 A"_qs,
+                                 u"Premium Vodka       4,99 x 2  9,98 B"_qs,
+                                 u"Balance Brot                  6,81 A"_qs,
+                                 u"zu zahlen                    19,77"_qs,
+                                 u"Kreditkarte                  19,77"_qs,
+                                 u"MWST%   MWST  +  Netto  =  Brutto"_qs,
+                                 u"A 7%    0,58     8,22      8,80"_qs,
+                                 u"B 19 %  1,76     9,22     10,97"_qs,
+                                 u"Summe   2,33    17,44     19,77"_qs,
+                             } }),
+        {}, gridContext(u"DE"_qs));
+    analyzer.prepare();
+    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, typedAmount("19.77"));
+    EXPECT_EQ(analysis.amounts->taxLines,
+        (QList<ReceiptTaxLine> { { typedAmount("0.07"), typedAmount("8.22"), typedAmount("0.58") },
+            { typedAmount("0.19"), typedAmount("9.22"), typedAmount("1.75") } }));
+    EXPECT_TRUE(analysis.amounts->isConsistent);
+}
+
 TEST(ReceiptTextsTest, FactsOfRealisticReceipts)
 {
     const QHash<QString, DocumentFacts> facts = documentFacts();
