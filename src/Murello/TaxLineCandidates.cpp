@@ -296,11 +296,9 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                         }
                         return false;
                     };
-                    if (line && grossDisowns(*line))
-                        line.reset();
-                    if (line && plausible(line->net, line->tax))
+                    if (line && !grossDisowns(*line) && plausible(line->net, line->tax))
                         lines.append(*line);
-                    if (line && alike && plausible(alike->net, alike->tax))
+                    if (line && alike && !grossDisowns(*alike) && plausible(alike->net, alike->tax))
                         lines.append(*alike);
                     if (!line && n == 2 && rates.size() == 1 && (taxOK || isUnderTaxTableHead(analyzer, rowIndex))) {
                         if (const std::optional<LineCandidate> mended = mendedTax(r, amounts[k], amounts[l], score + 2))
@@ -346,8 +344,8 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                 rate.reset();
             // Of a row a cent off its sum, the tax is the one misread where the net gives the gross at the rate
             // to the cent ("1,76 9,22 10,97" at 19 % for a tax of 1,75).
-            const auto taxOf = [&c](const Decimal &net, const Decimal &tax, const Decimal &rate) {
-                return TaxLines::cents(net * (Decimal(1) + rate)) == c ? c - net : tax;
+            const auto taxOf = [&c, &one](const Decimal &net, const Decimal &tax, const Decimal &rate) {
+                return TaxLines::cents(net * (one + rate)) == c ? c - net : tax;
             };
             if (rate && plausible(a, b)) {
                 lines.append({ *rate, a, taxOf(a, b, *rate), score + 8,
