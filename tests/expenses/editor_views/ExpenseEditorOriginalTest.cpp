@@ -198,6 +198,17 @@ protected:
         while (timer.elapsed() < milliseconds)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    // Drags the files onto the widget and drops them there, as a user's mouse does; whether the drop was taken.
+    static bool dropOn(QWidget* widget, const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &enter);
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+        return event.isAccepted();
+    }
     static void picture(QWidget* widget, const QString& name, QSize size)
     {
         widget->window()->resize(size);
@@ -841,13 +852,7 @@ TEST_F(ExpenseEditorOriginalTest, AReceiptScannedOnTheScannersBedFillsTheForm)
     const QString dropped = dir.filePath(QStringLiteral("Scan_0042.jpg"));
     ASSERT_TRUE(QFile::copy(scan, dropped)) << qPrintable(scan);
     ExpenseEditorView* screen = editor({});
-    QMimeData data;
-    data.setUrls({ QUrl::fromLocalFile(dropped) });
-    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(screen, &enter);
-    QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(screen, &event);
-    ASSERT_TRUE(event.isAccepted());
+    ASSERT_TRUE(dropOn(screen, { QUrl::fromLocalFile(dropped) }));
     ASSERT_EQ(background.loads.size(), 1);
     background.loads.takeFirst().finish();
     EXPECT_TRUE(background.recognitions.isEmpty()) << "the reading of the drop is taken, not done again";
@@ -898,12 +903,7 @@ TEST_F(ExpenseEditorOriginalTest, NoFieldMovesWhenWhatAFileToldComesOrGoes)
         return part && part->isVisible();
     };
     const auto drop = [this](ExpenseEditorView* screen, const QUrl& url) {
-        QMimeData data;
-        data.setUrls({ url });
-        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(screen, &enter);
-        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(screen, &event);
+        dropOn(screen, { url });
         ASSERT_EQ(background.loads.size(), 1);
         background.loads.takeFirst().finish();
     };
