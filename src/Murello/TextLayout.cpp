@@ -154,6 +154,27 @@ QList<QList<TextWord>> cutIntoRuns(const QList<TextWord> &words, double aspectRa
     return runs;
 }
 
+// The words, sorted left to right, that the recogniser read as a line of their own within two neighbours of one
+// other line, over the first of them or in the gap after it, and lower than their print: the top of a large
+// total's digits, read once more as a word of its own, would otherwise part its euros from its cents
+// ("SUMME EUR 36, ar 20").
+QList<qsizetype> wordsInsideAnotherLine(const QList<TextWord> &words)
+{
+    QList<qsizetype> inside;
+    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+        const TextWord &before = words[i - 1];
+        const TextWord &word = words[i];
+        const TextWord &after = words[i + 1];
+        if (!before.group || !after.group || !word.group || *before.group != *after.group || *word.group == *before.group)
+            continue;
+        const Rect box = word.box.standardized();
+        const double lineHeight = std::min(before.box.standardized().height, after.box.standardized().height);
+        if (box.midX() > before.box.minX() && box.midX() < after.box.minX() && box.height < 0.8 * lineHeight)
+            inside.append(i);
+    }
+    return inside;
+}
+
 } // namespace
 
 TextLayout TextLayout::build(const QList<TextPage> &pages)
@@ -196,9 +217,23 @@ void TextLayout::appendPage(const TextPage &page)
     std::stable_sort(
         clusters.begin(), clusters.end(), [](const RowCluster &a, const RowCluster &b) { return a.midY < b.midY; });
     clusters = joinAmountRows(clusters);
+    const auto leftToRight = [](const TextWord &a, const TextWord &b) { return a.box.minX() < b.box.minX(); };
+    // Words recognised as a line of their own within another line make a row of their own, right under it; a
+    // text layer says what is printed.
+    for (qsizetype at = 0; at < clusters.size(); ++at) {
+        std::stable_sort(clusters[at].words.begin(), clusters[at].words.end(), leftToRight);
+        const QList<qsizetype> inside
+            = page.source == ReceiptTextSource::ocr ? wordsInsideAnotherLine(clusters[at].words) : QList<qsizetype>();
+        if (inside.isEmpty())
+            continue;
+        RowCluster apart { clusters[at].midY, 0, {} };
+        for (auto index = inside.crbegin(); index != inside.crend(); ++index)
+            apart.words.prepend(clusters[at].words.takeAt(*index));
+        apart.height = apart.words.first().box.standardized().height;
+        clusters.insert(at + 1, apart);
+        ++at;
+    }
     for (RowCluster &cluster : clusters) {
-        std::stable_sort(cluster.words.begin(), cluster.words.end(),
-            [](const TextWord &a, const TextWord &b) { return a.box.minX() < b.box.minX(); });
         const int64_t rowID = rows.size();
         TextRow row { rowID, page.index, {}, {} };
         QList<Rect> boxes;

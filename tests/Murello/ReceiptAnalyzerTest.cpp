@@ -347,3 +347,40 @@ TEST(ReceiptAnalyzerTest, NameKeysAndOwnIdentifiers)
     EXPECT_EQ(analyzer.ownVATIDs(), QSet<QString> { u"DE136695976"_qs });
     EXPECT_EQ(analyzer.ownTaxNumbers(), QSet<QString> { u"123456"_qs });
 }
+
+TEST(ReceiptAnalyzerTest, ATotalPrintedLargeKeepsItsCentsWhereItsTopWasReadOnceMoreAsAWord)
+{
+    // A supermarket's receipt lying askew on the scanner, as recognition read it: the top of the large
+    // "36," of its total read once more as a line "ar" of its own, and the card's "36,20" below misread
+    // as "55,20". The total's row and the tax table agree on 36,20.
+    TextPage page = MurelloTest::gridPage({
+        u"Marktkauf Lehr"_qs,
+        u"Detmolder Str. 4"_qs,
+        u"33102 Paderborn"_qs,
+        u"                          EUR"_qs,
+        u"SUPER SANDWICH VK         1,79 B"_qs,
+        u"JACOBS KROENUNG           3,49 B"_qs,
+        u"Zeitschriften            14,90 B"_qs,
+        QString(),
+        u"Mastercard       EUR     55,20"_qs,
+        u"MwSt    NETTO   MwSt   UMSATZ"_qs,
+        u"B 7%    27,45   1,92    29,37"_qs,
+        u"C 19%    5,74   1,09     6,83"_qs,
+        u"04.05.20 09:52"_qs,
+    });
+    page.source = ReceiptTextSource::ocr;
+    for (TextWord &word : page.words)
+        word.group = std::llround(word.box.y * 1000);
+    // The total's row, in print twice as large: the euros, the word read over their top, the cents.
+    page.words.append({ u"SUMME"_qs, Rect { 0.04, 0.190, 0.065, 0.022 }, 0.94f, 1 });
+    page.words.append({ u"EUR"_qs, Rect { 0.12, 0.190, 0.039, 0.022 }, 0.94f, 1 });
+    page.words.append({ u"36,"_qs, Rect { 0.248, 0.190, 0.039, 0.022 }, 0.94f, 1 });
+    page.words.append({ u"ar"_qs, Rect { 0.249, 0.190, 0.027, 0.009 }, 0.93f, 2 });
+    page.words.append({ u"20"_qs, Rect { 0.293, 0.192, 0.026, 0.020 }, 0.94f, 1 });
+    ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, MurelloTest::gridContext(u"DE"_qs));
+    analyzer.prepare();
+    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, *Decimal::parse(u"36.20"_qs));
+    EXPECT_TRUE(analysis.amounts->isConsistent);
+}

@@ -441,3 +441,40 @@ TEST(TextLayoutTest, AMisreadTaxWordIsReadAsSuchOnlyInATaxTable)
         EXPECT_EQ(folded, c.folded) << c.lines.first().first.toStdString();
     }
 }
+
+TEST(TextLayoutTest, ALowerWordOfAnotherLineWithinALineMakesARowOfItsOwn)
+{
+    // The total of a real till receipt lying askew on the scanner, as recognition read it: besides its line
+    // "SUMME EUR 36, 20" it read the top of the large "36," once more as a line of its own, "ar". Placed
+    // between the euros and the cents, that word parted the total.
+    const auto totalWith = [](const TextWord &other, ReceiptTextSource source = ReceiptTextSource::ocr) {
+        TextPage read = page(0,
+            { word(u"SUMME"_qs, 0.080, 0.5245, 0.170, 0.0195, 1), word(u"EUR"_qs, 0.290, 0.5245, 0.110, 0.0195, 1),
+                word(u"36,"_qs, 0.5478, 0.5242, 0.0397, 0.0203, 1), other,
+                word(u"20"_qs, 0.5926, 0.5268, 0.0292, 0.0177, 1) },
+            3.216);
+        read.source = source;
+        return TextLayout::build({ read });
+    };
+    const struct
+    {
+        const char *what;
+        TextWord other;
+        QStringList rows;
+    } cases[] = {
+        { "over the euros", word(u"ar"_qs, 0.5488, 0.5242, 0.0277, 0.0080, 2),
+            { u"SUMME EUR|36, 20"_qs, u"ar"_qs } },
+        { "in the gap before the cents", word(u"."_qs, 0.5880, 0.5330, 0.0040, 0.0050, 2),
+            { u"SUMME EUR|36, 20"_qs, u"."_qs } },
+        // As tall as the line's print, a word of another line is read in the row as before.
+        { "as tall as the print", word(u"ar"_qs, 0.5488, 0.5242, 0.0277, 0.0190, 2), { u"SUMME EUR|36, ar 20"_qs } },
+        // A word the recogniser read in the same line stays where it is.
+        { "of the same line", word(u"ar"_qs, 0.5488, 0.5242, 0.0277, 0.0080, 1), { u"SUMME EUR|36, ar 20"_qs } },
+        // Left of the line's first word in the row, it is no word within the line.
+        { "before the line", word(u"ar"_qs, 0.020, 0.5242, 0.0277, 0.0080, 2), { u"ar|SUMME EUR|36, 20"_qs } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rowTexts(totalWith(c.other)), c.rows) << c.what;
+    // A text layer says what is printed: its word stays in the row.
+    EXPECT_EQ(rowTexts(totalWith(cases[0].other, ReceiptTextSource::pdfText)), QStringList { u"SUMME EUR|36, ar 20"_qs });
+}
