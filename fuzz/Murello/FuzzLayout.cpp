@@ -56,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const uint8_t counts = input.take<uint8_t>();
         const int words = counts % 64;
         page.quarterTurns = counts / 64;
+        // A recognised page parts out the words it read as lines within other lines.
+        page.source = input.take<uint8_t>() & 1 ? Murello::ReceiptTextSource::ocr : Murello::ReceiptTextSource::pdfText;
         for (int i = 0; i < words && !input.atEnd(); ++i) {
             Murello::TextWord word;
             word.text = input.text();
@@ -69,6 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pages.append(page);
     }
     const Murello::TextLayout layout = Murello::TextLayout::build(pages);
+    // Every word the layout takes stands in one segment, however the rows are parted.
+    qsizetype laidWords = 0;
+    for (const Murello::TextSegment &segment : layout.segments)
+        laidWords += segment.words.size();
+    qsizetype pageWords = 0;
+    for (const Murello::TextPage &page : std::as_const(pages))
+        pageWords += page.words.size();
+    if (laidWords > pageWords)
+        __builtin_trap();
     for (const Murello::TextSegment &segment : layout.segments) {
         layout.segmentsRight(segment);
         layout.segmentsBelow(segment, 3);

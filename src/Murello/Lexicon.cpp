@@ -102,9 +102,10 @@ constexpr PatternSource patternTable[] = {
         uR"re((?<![\p{L}\d.,])(?:(?<pre>(?:US\$|CA\$|AU\$|A\$|C\$|\$|€|£|EUR|USD|CHF|GBP|SFr\.?|Fr\.|zł|PLN))\s?(?<int1>\d{1,3}(?:[.,'’]\d{3})+|\d+)(?![.,]?\d)|(?<int2>\d{1,3}(?:[.,'’]\d{3})+|\d+)\s?(?<post>€|EUR|CHF|Fr\.|USD|\$))(?![\p{L}\d]))re" },
     { u"isoDate", uR"re((?<![\d-])(\d{4})-(\d{2})-(\d{2})(?![\d]))re" },
     // A time of day read onto the year, without the blank between ("25.02.2014:52", "25.02.202014:52"), is no part of
-    // it: the year is the two or four digits before the time's hour.
+    // it: the year is the two or four digits before the time's hour. A blank read before the dot of a four-digit
+    // year of these centuries leaves the date one ("6.05 .2020").
     { u"dottedDate",
-        uR"re((?<![\d.])(\d{1,2})\.\s?(\d{1,2})\.\s?(\d{4}(?!:\d)(?![\d])|(?:\d{4}|\d{2})(?=[0-2]\d:[0-5]\d(?![\d]))|\d{2}(?!\.\d)(?![\d])))re" },
+        uR"re((?<![\d.])(\d{1,2})\.\s?(\d{1,2})(?:\.\s?|\s\.(?=(?:19|20)\d{2}(?![\d:])))(\d{4}(?!:\d)(?![\d])|(?:\d{4}|\d{2})(?=[0-2]\d:[0-5]\d(?![\d]))|\d{2}(?!\.\d)(?![\d])))re" },
     { u"dashedDate", uR"re((?<![\d-])(\d{1,2})-(\d{1,2})-(\d{4})(?![\d-]))re" },
     // A dotted day whose dot the recogniser read as a comma: with a four-digit year, or with two beside a
     // time of day ("09:48 02.03,2020", "23,03.20 15:32"); no amount is written so.

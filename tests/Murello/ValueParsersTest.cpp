@@ -71,6 +71,9 @@ const DateCase dateCases[] = {
     { u"09:48 02.03,2020", { "2020-03-02" } },
     { u"23,03.20 15:32 8665107", { "2020-03-23" } },
     { u"kasse 2 14:05 21,04,20", { "2020-04-21" } },
+    // A blank read before the year's dot, the day's first digit lost.
+    { u"datum 6.05 .2020", { "2020-05-06" } },
+    { u"2,99 .20 stuck", {} },
     { u"summe 12,03 eur 20", {} },
     { u"1,50.20 2,99", {} },
     { u"12,03.20", {} },
