@@ -46,6 +46,10 @@ constexpr int paperContrast = 30;
 constexpr int lightFalloff = 24;
 // Paper found dim beyond its bright middle is taken only where it makes the paper this much longer or wider.
 constexpr double grownPaperShare = 0.1;
+// Paper grown into the grey beside it by no more than this share of its length, into a grey whose middle and ninth
+// tenth lie fewer than evenGreySpread levels apart, has grown into a card or board under it, not into its dim part.
+constexpr double evenGreyLengthShare = 0.02;
+constexpr int evenGreySpread = 8;
 // Paper this near an edge of the image, as a share of the image's side, reaches it.
 constexpr double nearEdgeShare = 0.02;
 // Skews below this are left alone: turning costs a little sharpness and buys nothing.
@@ -637,12 +641,47 @@ std::optional<BrightArea> brightestArea(PIX *smooth, int threshold)
     return BrightArea { std::move(mask), *best };
 }
 
+// Whether the grey of the pixels in the grown mask but not in the first is even: its middle and its ninth tenth lie
+// fewer than evenGreySpread levels apart.
+bool isEvenGrey(PIX *smooth, PIX *grown, PIX *first)
+{
+    const int width = int(pixGetWidth(smooth));
+    const int height = int(pixGetHeight(smooth));
+    const l_uint32 *data = pixGetData(smooth);
+    const int wordsPerLine = pixGetWpl(smooth);
+    const l_uint32 *grownData = pixGetData(grown);
+    const int grownWordsPerLine = pixGetWpl(grown);
+    const l_uint32 *firstData = pixGetData(first);
+    const int firstWordsPerLine = pixGetWpl(first);
+    std::array<qint64, 256> counts {};
+    qint64 added = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (GET_DATA_BIT(grownData + qsizetype(y) * grownWordsPerLine, x)
+                && !GET_DATA_BIT(firstData + qsizetype(y) * firstWordsPerLine, x)) {
+                ++counts[GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x)];
+                ++added;
+            }
+        }
+    }
+    if (added == 0)
+        return false;
+    const auto greyAt = [&counts](qint64 rank) {
+        int grey = 0;
+        for (qint64 seen = counts[0]; grey < 255 && seen <= rank; seen += counts[size_t(++grey)]) { }
+        return grey;
+    };
+    return greyAt(added * 9 / 10) - greyAt(added / 2) < evenGreySpread;
+}
+
 // Paper lit brighter in its middle than at its ends (a lamp above a photo on a table) keeps only its middle above
 // the threshold, and light so falling off both ways fits no plane. On a background far darker than the paper, the
 // paper goes on where the grey stays closer to the paper's white than to the background's: the area is grown into
 // that grey as far as it is connected with it. None when the background is not so dark, when the area grows by less
 // than grownPaperShare along its length and across, or when it grows to an edge of the image that it did not reach
-// before: that is the light grey of a board or lid beyond the paper, which runs on under the image's edge.
+// before: that is the light grey of a board or lid beyond the paper, which runs on under the image's edge. None
+// either when it grows across alone into an even grey: a card lying under a receipt on a scanner's bed, which the
+// receipt crosses where it lies askew; light falling off dims the paper by degrees, and along its length.
 std::optional<BrightArea> grownArea(PIX *smooth, const BrightArea &area, int white)
 {
     const int width = int(pixGetWidth(smooth));
@@ -695,6 +734,11 @@ std::optional<BrightArea> grownArea(PIX *smooth, const BrightArea &area, int whi
             | (box.bottom() >= height - 1 - nearY ? 8 : 0);
     };
     if ((edges(after) & ~edges(before)) != 0)
+        return std::nullopt;
+    const bool upright = before.height() >= before.width();
+    const int lengthBefore = upright ? before.height() : before.width();
+    const int lengthAfter = upright ? after.height() : after.width();
+    if (lengthAfter <= lengthBefore * (1 + evenGreyLengthShare) && isEvenGrey(smooth, grown.get(), area.mask.get()))
         return std::nullopt;
     return BrightArea { std::move(grown), after };
 }

@@ -605,6 +605,35 @@ TEST(ReceiptPhotoTest, AScanLitFromAboveAndLyingAskewIsCutToItsPaper)
     EXPECT_NEAR(prepared.image.width(), paperWidth, 30);
 }
 
+TEST(ReceiptPhotoTest, AReceiptLaidAskewAcrossTheCardUnderItIsCutToItsOwnPaper)
+{
+    // The electronics store's long receipt laid back on the scanner by hand: turned 3° and moved onto the grey card
+    // that lies beside it on the bed. Grown into the card's even grey, the page took in a strip of the card, whose
+    // grain was read before every line, and the shop's name was lost.
+    QImage scan;
+    ASSERT_TRUE(scan.loadFromData(fixture("mediamarkt_14052020_03900.jpg")));
+    const QRect receipt = findPaper(scan.convertToFormat(QImage::Format_Grayscale8));
+    ASSERT_GT(receipt.left(), scan.width() / 2);
+    const QImage paper = scan.copy(receipt).convertToFormat(QImage::Format_RGB32);
+    QImage laid = scan.convertToFormat(QImage::Format_RGB32);
+    constexpr double degrees = -3;
+    const QPointF centre = QRectF(receipt).center() - QPointF(200, 0);
+    {
+        QPainter painter(&laid);
+        painter.fillRect(receipt, QColor(44, 42, 47));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(centre);
+        painter.rotate(degrees);
+        painter.drawImage(QPointF(-paper.width() / 2.0, -paper.height() / 2.0), paper);
+    }
+    // The turned receipt spans its width and the rise of its length across.
+    const double radians = std::abs(degrees) * M_PI / 180;
+    const double across = paper.width() * std::cos(radians) + paper.height() * std::sin(radians);
+    const QRect found = findPaper(laid.convertToFormat(QImage::Format_Grayscale8));
+    EXPECT_GT(found.left(), centre.x() - across / 2 - 40);
+    EXPECT_LT(found.width(), across + 60);
+}
+
 TEST(ReceiptPhotoTest, AShadowAcrossTheHeadOfAReceiptKeepsItsShopDateAndTotal)
 {
     // A hand's shadow across the upper part of the scan, its light 62 %: the paper was found only where the
