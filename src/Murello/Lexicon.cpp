@@ -121,7 +121,9 @@ constexpr PatternSource patternTable[] = {
     { u"looseYearDate",
         uR"re((?<![\d.,:])(\d{1,2})\.(\d{1,2})(?::|\s(?=(?:(?:19|20)\d{2}|\d{2})\s+[0-2]?\d:[0-5]\d(?!\d)))((?:19|20)\d{2}(?![\d])|\d{2}(?=\s+[0-2]?\d:[0-5]\d(?!\d)))(?![.,:]\d))re" },
     { u"slashDate", uR"re((?<![\d/])(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})(?![\d/]))re" },
-    { u"percent", uR"re((?<![\d.,])(\d{1,2}(?:[.,]\d{1,3})?)\s?%)re" },
+    // A blank read after the decimal separator keeps the rate whole ("19. 00 %"): its decimals are no rate of
+    // their own.
+    { u"percent", uR"re((?<![\d.,])(\d{1,2}(?:[.,]\s?\d{1,3})?)\s?%)re" },
     { u"dayMonthYear",
         uR"re((?<![\d])(\d{1,2})(?:\.|er|st|nd|rd|th)?\s*(?:de\s+)?({months})\.?,?\s*(\d{4})(?![\d]))re" },
     { u"monthDayYear", uR"re((?<![\p{L}])({months})\.?\s+(\d{1,2})(?:st|nd|rd|th)?,?\s+(\d{4})(?![\d]))re" },

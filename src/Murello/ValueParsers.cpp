@@ -202,6 +202,7 @@ QList<PercentToken> ValueParsers::percents(const QString &text)
     for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::percent).matches(text)) {
         QString number = text.mid(match.group(1).location, match.group(1).length);
         number.replace(u',', u'.');
+        number.removeIf([](QChar c) { return c.isSpace(); });
         if (const auto value = Decimal::parse(number))
             tokens.append({ *value, match.range() });
     }

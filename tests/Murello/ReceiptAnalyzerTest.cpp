@@ -160,6 +160,9 @@ TEST(TaxLineCandidatesTest, LinesOfStatementsAndRows)
         { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"E 7,0% 0,36 6,11 5,47"_qs },
             { { u"0.07", u"5.11", u"0.36", 14 } } },
         { { u"Mehrwertst. ohne MwSt mit MwSt"_qs, u"A 10% 3,80 20,00 23,80"_qs }, { { u"0.19", u"20", u"3.8", 18 } } },
+        // A receipt scanned upside down and read turned upright, with blanks read after the rate's and the
+        // net's decimal points.
+        { { u"MWST-CODE NETTO-Entgelt MHST-Betrag"_qs, u"19. 00 % 16. 80 3.19"_qs }, { { u"0.19", u"16.8", u"3.19", 18 } } },
     };
     for (const TaxLineCase &example : cases) {
         const TaxLineCandidates found = taxLinesOf(example.lines);

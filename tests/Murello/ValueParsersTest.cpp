@@ -227,6 +227,10 @@ TEST(ValueParsersTest, Percentages)
         { u"1.234 %", { u"1.234" } },
         { u"100 %", {} },
         { u"MwSt 7 % und 19 %", { u"7", u"19" } },
+        // A blank read after the decimal separator: the rate stays whole, not the 0 % of its decimals.
+        { u"19. 00 %", { u"19" } },
+        { u"7, 0%", { u"7" } },
+        { u"2,99 19 %", { u"19" } },
     };
     for (const auto &[text, values] : cases) {
         const QList<PercentToken> tokens = ValueParsers::percents(QString::fromUtf16(text));
