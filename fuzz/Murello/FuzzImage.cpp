@@ -1,5 +1,6 @@
 // Fuzzes the image path: format detection, the resolution a JPEG states in its EXIF data, the pixel-count
-// check, decoding upright and bounded, the QR scan of what was decoded and the search for bar codes' bars.
+// check, decoding upright and bounded, the QR scan of what was decoded, the search for bar codes' bars and the
+// look at the letters' shapes that stands print upright.
 #include "Murello/ImageLoader.h"
 #include "Murello/PagePreparation.h"
 #include "Murello/TextRecognizer.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QImage gray = image->convertToFormat(QImage::Format_Grayscale8);
         for (const double dotsPerInch : { 100.0, 400.0 })
             Murello::withoutBars(gray, dotsPerInch);
+        Murello::uprightTurnsByLetters(gray);
     }
     return 0;
 }

@@ -81,6 +81,13 @@ constexpr int edgeSamples = 160;
 // back, pale logos) and at or below the lower bound black; between the two the grey is stretched.
 constexpr int blackAt = 40;
 constexpr int whiteAt = 200;
+// Leptonica weighs a page's letters that rise above their line against those that reach below it. On the
+// receipts measured, print standing upright gave no less than -4.3, and print upside down no more than -7.9
+// where it told at all: print is taken as upside down from this on.
+constexpr float upsideDownConfidence = -7.0f;
+// Print lying sideways tells its two quarter turns apart by this much at least, where it tells at all, and by
+// more than twice what it tells as it lies.
+constexpr float sidewaysTell = 14.0f;
 
 Pix toPix(const QImage &gray)
 {
@@ -1456,6 +1463,39 @@ PreparedPage PreparedPage::turnedClockwise(int quarters) const
             printBinary(pix.get(), turned.textHeight);
     }
     return turned;
+}
+
+int uprightTurnsByLetters(const QImage &gray)
+{
+    if (gray.isNull())
+        return 0;
+    const Pix pix = toPix(gray);
+    const Pix binary(pix ? pixThresholdToBinary(pix.get(), 128) : nullptr);
+    if (!binary)
+        return 0;
+    const auto confidence = [](PIX *print) -> std::optional<float> {
+        l_float32 found = 0;
+        if (!print || pixUpDownDetect(print, &found, 0, 0, 0) != 0)
+            return std::nullopt;
+        return found;
+    };
+    const std::optional<float> asItLies = confidence(binary.get());
+    if (!asItLies)
+        return 0;
+    // A receipt lying sideways makes a page wider than tall: its print stands upright one quarter turn one way,
+    // and on its head the other.
+    if (gray.width() > gray.height()) {
+        const Pix clockwise(pixRotate90(binary.get(), 1));
+        const Pix anticlockwise(pixRotate90(binary.get(), -1));
+        const std::optional<float> turnedRight = confidence(clockwise.get());
+        const std::optional<float> turnedLeft = confidence(anticlockwise.get());
+        if (turnedRight && turnedLeft) {
+            const float tell = *turnedLeft - *turnedRight;
+            if (std::abs(tell) >= sidewaysTell && std::abs(tell) > 2 * std::abs(*asItLies))
+                return tell > 0 ? 3 : 1;
+        }
+    }
+    return *asItLies <= upsideDownConfidence ? 2 : 0;
 }
 
 PreparedPage unpreparedPage(const QImage &gray)

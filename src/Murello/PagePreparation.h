@@ -54,6 +54,11 @@ struct PreparedPage
 PreparedPage unpreparedPage(const QImage &gray);
 // gray must be Grayscale8.
 PreparedPage preparePage(const QImage &gray);
+// The quarter turns clockwise that stand the page's print upright, as the shapes of its letters tell it (their
+// ascenders and descenders): 2 for print clearly upside down, 1 or 3 for print clearly lying sideways on a page
+// wider than tall, 0 when it stands upright or the letters do not tell. gray must be Grayscale8, dark print on
+// white.
+int uprightTurnsByLetters(const QImage &gray);
 // The bright paper on a darker background in source pixels, or the whole image when none stands out.
 QRect findPaper(const QImage &gray);
 // The page with the bars of its bar codes painted over in the paper's white, the print around them left as it

@@ -1094,6 +1094,11 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
             page.paper.height() / height };
     }
     if (recognizeText) {
+        // Print laid upside down or sideways is stood upright before it is read, where the shapes of its letters
+        // tell so clearly: read as it lies, it would come out as scraps, at the cost of a whole reading.
+        if (const int turns = uprightTurnsByLetters(page.image))
+            page = page.turnedClockwise(turns);
+        result.quarterTurns = page.quarterTurns;
         PageWords read = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
         // A receipt laid on the scanner sideways or upside down is read again, turned upright. Print upside
         // down is only guessed at, and the reading sure of more lines is kept. Print read sideways may be sure

@@ -738,3 +738,48 @@ TEST(ReceiptPhotoTest, AReceiptLaidSidewaysOrUpsideDownReadsAsUpright)
         EXPECT_NEAR(shown.midY(), expected.midY(), 0.02) << quarters;
     }
 }
+
+TEST(ReceiptPhotoTest, PrintUpsideDownOrSidewaysIsStoodUprightByTheShapesOfItsLetters)
+{
+    // Read as it lies, such print came out as scraps, and the page was read a second time turned: a reading
+    // two to three times as long as the upright one.
+    for (const char *name : { "marktkauf_28022020_12_03198.jpg", "roller_26092016_02_05996.jpg" }) {
+        QImage photo;
+        ASSERT_TRUE(photo.loadFromData(fixture(name))) << name;
+        const PreparedPage page = preparePage(photo.convertToFormat(QImage::Format_Grayscale8));
+        EXPECT_EQ(uprightTurnsByLetters(page.image), 0) << name;
+        for (const int quarters : { 1, 2, 3 })
+            EXPECT_EQ(uprightTurnsByLetters(page.turnedClockwise(quarters).image), 4 - quarters) << name << " " << quarters;
+    }
+    // A receipt in capitals and digits tells up from down too little by its letters: it is left as it lies, and
+    // the reading turns it (see above). It is never turned the wrong way.
+    QImage capitals;
+    ASSERT_TRUE(capitals.loadFromData(fixture("aldi_02032020_19_02423.jpg")));
+    const PreparedPage page = preparePage(capitals.convertToFormat(QImage::Format_Grayscale8));
+    for (const int quarters : { 0, 1, 2, 3 }) {
+        const int turns = uprightTurnsByLetters(page.turnedClockwise(quarters).image);
+        EXPECT_TRUE(turns == 0 || turns == (4 - quarters) % 4) << quarters << " gave " << turns;
+    }
+}
+
+TEST(ReceiptPhotoTest, AReceiptStoodUprightBeforeItIsReadShowsItsTotalWhereItStandsOnThePhoto)
+{
+    QImage photo;
+    ASSERT_TRUE(photo.loadFromData(fixture("marktkauf_28022020_12_03198.jpg")));
+    const ReceiptReading upright = readImageBytes(savedAs(photo, "PNG"));
+    const ReceiptReading turned = readImageBytes(savedAs(photo.transformed(QTransform().rotate(180)), "PNG"));
+    ASSERT_TRUE(upright.amounts.has_value());
+    ASSERT_TRUE(turned.amounts.has_value());
+    EXPECT_EQ(turned.amounts->gross, dec("31.98"));
+    EXPECT_EQ(turned.amounts->taxLines, upright.amounts->taxLines);
+    // Its lines are laid out upright: the shop's name stands at the top, the day under the total.
+    ASSERT_TRUE(turned.sellerName.has_value());
+    EXPECT_EQ(turned.sellerName->value, u"Marktkauf Lehr"_qs);
+    ASSERT_TRUE(turned.invoiceDate.has_value());
+    EXPECT_EQ(turned.invoiceDate->value, (ReceiptDay { 2020, 2, 28 }));
+    ASSERT_FALSE(upright.amounts->evidence.isEmpty());
+    ASSERT_FALSE(turned.amounts->evidence.isEmpty());
+    const Rect expected = upright.amounts->evidence.first().box.turnedClockwise(2);
+    EXPECT_NEAR(turned.amounts->evidence.first().box.midX(), expected.midX(), 0.02);
+    EXPECT_NEAR(turned.amounts->evidence.first().box.midY(), expected.midY(), 0.02);
+}
