@@ -648,37 +648,56 @@ std::optional<BrightArea> brightestArea(PIX *smooth, int threshold)
     return BrightArea { std::move(mask), *best };
 }
 
-// Whether the grey of the pixels in the grown mask but not in the first is even: its middle and its ninth tenth lie
-// fewer than evenGreySpread levels apart.
-bool isEvenGrey(PIX *smooth, PIX *grown, PIX *first)
+// The grey levels of the pixels of the reduced image that `counts` takes, by (x, y).
+struct GreyCounts
+{
+    std::array<qint64, 256> counts {};
+    qint64 total = 0;
+
+    // The grey at a rank from the darkest (0 is the darkest pixel taken): the least grey with more than `rank`
+    // pixels at or below it.
+    int greyAt(qint64 rank) const
+    {
+        int grey = 0;
+        for (qint64 seen = counts[0]; grey < 255 && seen <= rank; seen += counts[size_t(++grey)]) { }
+        return grey;
+    }
+};
+
+template <typename Takes> GreyCounts greyCounts(PIX *smooth, Takes takes)
 {
     const int width = int(pixGetWidth(smooth));
     const int height = int(pixGetHeight(smooth));
     const l_uint32 *data = pixGetData(smooth);
     const int wordsPerLine = pixGetWpl(smooth);
+    GreyCounts grey;
+    for (int y = 0; y < height; ++y) {
+        const l_uint32 *line = data + qsizetype(y) * wordsPerLine;
+        for (int x = 0; x < width; ++x) {
+            if (takes(x, y)) {
+                ++grey.counts[GET_DATA_BYTE(line, x)];
+                ++grey.total;
+            }
+        }
+    }
+    return grey;
+}
+
+// Whether the grey of the pixels in the grown mask but not in the first is even: its middle and its ninth tenth lie
+// fewer than evenGreySpread levels apart.
+bool isEvenGrey(PIX *smooth, PIX *grown, PIX *first)
+{
     const l_uint32 *grownData = pixGetData(grown);
     const int grownWordsPerLine = pixGetWpl(grown);
     const l_uint32 *firstData = pixGetData(first);
     const int firstWordsPerLine = pixGetWpl(first);
-    std::array<qint64, 256> counts {};
-    qint64 added = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (GET_DATA_BIT(grownData + qsizetype(y) * grownWordsPerLine, x)
-                && !GET_DATA_BIT(firstData + qsizetype(y) * firstWordsPerLine, x)) {
-                ++counts[GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x)];
-                ++added;
-            }
-        }
-    }
-    if (added == 0)
+    const GreyCounts added = greyCounts(smooth, [&](int x, int y) {
+        return GET_DATA_BIT(grownData + qsizetype(y) * grownWordsPerLine, x)
+            && !GET_DATA_BIT(firstData + qsizetype(y) * firstWordsPerLine, x);
+    });
+    if (added.total == 0)
         return false;
-    const auto greyAt = [&counts](qint64 rank) {
-        int grey = 0;
-        for (qint64 seen = counts[0]; grey < 255 && seen <= rank; seen += counts[size_t(++grey)]) { }
-        return grey;
-    };
-    return greyAt(added * 9 / 10) - greyAt(added / 2) < evenGreySpread;
+    return added.greyAt(added.total * 9 / 10) - added.greyAt(added.total / 2) < evenGreySpread;
 }
 
 // Paper lit brighter in its middle than at its ends (a lamp above a photo on a table) keeps only its middle above
@@ -693,24 +712,12 @@ std::optional<BrightArea> grownArea(PIX *smooth, const BrightArea &area, int whi
 {
     const int width = int(pixGetWidth(smooth));
     const int height = int(pixGetHeight(smooth));
-    const l_uint32 *data = pixGetData(smooth);
-    const int wordsPerLine = pixGetWpl(smooth);
-    std::array<qint64, 256> counts {};
-    qint64 outside = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (area.box.contains(x, y))
-                continue;
-            ++counts[GET_DATA_BYTE(data + qsizetype(y) * wordsPerLine, x)];
-            ++outside;
-        }
-    }
-    if (outside < qint64(width) * height / 10)
+    const GreyCounts outside = greyCounts(smooth, [&area](int x, int y) { return !area.box.contains(x, y); });
+    if (outside.total < qint64(width) * height / 10)
         return std::nullopt;
-    // The background's grey: its median, for the rest of the paper lies outside the box as well.
-    int backgroundGrey = 0;
-    for (qint64 seen = 0; backgroundGrey < 255 && (seen += counts[size_t(backgroundGrey)]) < outside / 2;)
-        ++backgroundGrey;
+    // The background's grey: its median (the least grey with half of the pixels at or below it), for the rest of the
+    // paper lies outside the box as well.
+    const int backgroundGrey = outside.greyAt(outside.total / 2 - 1);
     // Light falling off dims paper and background alike, by a factor: on a background at most a quarter as light
     // as the paper's white, the grey between them is judged by its ratio to both (and kept the paper's contrast
     // above the background). On a lighter background its brighter grain comes that near the paper, and the grey
