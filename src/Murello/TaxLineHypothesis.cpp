@@ -113,6 +113,38 @@ void partialLines(const Decimal &gross, const TaxLines::HypothesisInput &input, 
     offer(best, hypothesisOf(lines, 40, true, false, evidence));
 }
 
+// Whether two amounts of the same number of digits differ in one digit alone: a digit misread ("16. 86" for 16.80).
+bool differsInOneDigit(const Decimal &a, const Decimal &b)
+{
+    // Whole cents, so that the places of the digits line up ("1680" and "1686").
+    const QString x = (TaxLines::cents(a.abs()) * Decimal(100)).toString();
+    const QString y = (TaxLines::cents(b.abs()) * Decimal(100)).toString();
+    if (x.size() != y.size() || a.isNegative() != b.isNegative())
+        return false;
+    int differing = 0;
+    for (qsizetype i = 0; i < x.size(); ++i)
+        differing += x[i] != y[i] ? 1 : 0;
+    return differing == 1;
+}
+
+// A line of the table whose rate and tax explain the total alone, while its net was read with a digit wrong: the
+// total less the tax is the net, as a line of rate and tax alone gives it.
+void lineWithMisreadNet(const Decimal &gross, const TaxLines::HypothesisInput &input, Hypothesis &best)
+{
+    for (const LineCandidate &line : input.lines) {
+        if (line.rate <= Decimal(0) || line.tax <= Decimal(0))
+            continue;
+        const Decimal net = TaxLines::cents(gross - line.tax);
+        const Decimal expected = TaxLines::cents(net * line.rate);
+        const Decimal tolerance = std::max(dec(1, 3) * net.abs(), dec(2, 2));
+        if (net == line.net || (line.tax - expected).abs() > tolerance || !differsInOneDigit(net, line.net))
+            continue;
+        offer(best,
+            hypothesisOf({ { line.rate, net, line.tax, line.score, line.evidence } }, 41 + std::min(line.score / 3, 10),
+                true, false, line.evidence));
+    }
+}
+
 void netAndTaxAmounts(const Decimal &gross, const TaxLines::HypothesisInput &input, Hypothesis &best)
 {
     for (const AmountCandidate &n : input.nets) {
@@ -234,6 +266,7 @@ Hypothesis TaxLines::bestHypothesis(const Decimal &gross, const HypothesisInput 
     Hypothesis best;
     completeLines(gross, input, best);
     partialLines(gross, input, best);
+    lineWithMisreadNet(gross, input, best);
     netAndTaxAmounts(gross, input, best);
     netEqualsTotal(gross, input, best);
     withoutTaxAmounts(gross, input, best);

@@ -202,6 +202,20 @@ TEST(TaxLineCandidatesTest, ReadLinesExplainTheTotal)
     ASSERT_EQ(fits.lines.size(), 2);
     EXPECT_TRUE(fits.consistent);
     EXPECT_NE(TaxLines::bestHypothesis(*Decimal::parse(u"172.55"_qs), input).lines.size(), 2);
+
+    // The toom receipt's table as recognition read it on a scan cut off at the paper's top and bottom, its net
+    // 16.80 read "16. 86": the total 19.99 less the tax 3.19 is the net, and 3.19 is 19 % of it.
+    const TaxLineCandidates misread = taxLinesOf({ u"MWST-CODE NETTO-Entgelt MWST-Betrag"_qs, u"19.00 % 16. 86 3.19"_qs });
+    TaxLines::HypothesisInput table;
+    table.lines = misread.lines;
+    table.partials = misread.partials;
+    const Hypothesis toom = TaxLines::bestHypothesis(*Decimal::parse(u"19.99"_qs), table);
+    ASSERT_EQ(toom.lines.size(), 1) << describe(misread);
+    EXPECT_EQ(toom.lines[0].rate, *Decimal::parse(u"0.19"_qs));
+    EXPECT_EQ(toom.lines[0].net, *Decimal::parse(u"16.80"_qs));
+    EXPECT_EQ(toom.lines[0].tax, *Decimal::parse(u"3.19"_qs));
+    EXPECT_TRUE(toom.consistent);
+    EXPECT_FALSE(toom.derived);
 }
 
 namespace {

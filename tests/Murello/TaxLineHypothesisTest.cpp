@@ -126,6 +126,55 @@ TEST(TaxLineHypothesisTest, PartialLines)
     EXPECT_EQ(TaxLines::bestHypothesis(d(u"50.00"), four).score, 8);
 }
 
+// A line of the table read with one digit of its net wrong: its rate and tax explain the total alone, and the
+// total less the tax is the net. A net two digits off, a tax the total does not fit, or a net read right leave
+// the line as it was read.
+TEST(TaxLineHypothesisTest, ALineWhoseNetWasReadOneDigitOffIsExplainedByItsRateAndTax)
+{
+    const struct
+    {
+        const char16_t *gross;
+        const char16_t *net;
+        const char16_t *tax;
+        const char16_t *expectedNet;
+        bool consistent;
+        int score;
+    } cases[] = {
+        { u"19.99", u"16.86", u"3.19", u"16.80", true, 41 + 6 },
+        { u"19.99", u"16.30", u"3.19", u"16.80", true, 41 + 6 },
+        { u"119.00", u"700.00", u"19.00", u"100.00", true, 41 + 6 },
+        // Two digits off: nothing explains the total.
+        { u"19.99", u"16.36", u"3.19", nullptr, false, 0 },
+        // A digit fewer: not one digit misread.
+        { u"19.99", u"1.80", u"3.19", nullptr, false, 0 },
+        // The tax is not 19 % of what the total leaves.
+        { u"21.99", u"18.86", u"3.19", nullptr, false, 0 },
+        // Read right, the line is complete and scores as such.
+        { u"19.99", u"16.80", u"3.19", u"16.80", true, 45 - 1 + 6 },
+    };
+    for (const auto &example : cases) {
+        HypothesisInput input;
+        input.lines = { line(u"0.19", example.net, example.tax, 18) };
+        input.mentionsTax = true;
+        const Hypothesis result = TaxLines::bestHypothesis(d(example.gross), input);
+        const std::string context = QString::fromUtf16(example.net).toStdString() + " of "
+            + QString::fromUtf16(example.gross).toStdString();
+        if (!example.expectedNet) {
+            EXPECT_FALSE(result.consistent) << context;
+            EXPECT_TRUE(result.lines.isEmpty()) << context;
+            continue;
+        }
+        ASSERT_EQ(result.lines.size(), 1) << context;
+        EXPECT_EQ(result.lines[0].rate, d(u"0.19")) << context;
+        EXPECT_EQ(result.lines[0].net, d(example.expectedNet)) << context;
+        EXPECT_EQ(result.lines[0].tax, d(example.tax)) << context;
+        EXPECT_EQ(result.lines[0].net + result.lines[0].tax, d(example.gross)) << context;
+        EXPECT_EQ(result.consistent, example.consistent) << context;
+        EXPECT_FALSE(result.derived) << context;
+        EXPECT_EQ(result.score, example.score) << context;
+    }
+}
+
 TEST(TaxLineHypothesisTest, NetAndTaxAmounts)
 {
     HypothesisInput input;
