@@ -127,6 +127,23 @@ std::optional<LineCandidate> mendedTax(const Decimal &rate, const RowAmount &fir
     return LineCandidate { rate, net.value, tax, score, net.evidence + read.evidence };
 }
 
+// A row of a VAT table with its one printed rate, a net and a gross that this rate does not make of the net, read
+// with one digit of the gross misread ("19% 15,68 2 98 18,56" for a gross of 18,66, its tax unread): the tax the
+// rate makes of the smaller amount, when the two add up to an amount one digit apart from the larger. As sure as a
+// tax mended so.
+std::optional<LineCandidate> mendedGross(
+    const Decimal &rate, const RowAmount &first, const RowAmount &second, int score)
+{
+    if (rate.isZero() || first.value == second.value)
+        return std::nullopt;
+    const RowAmount &net = first.value < second.value ? first : second;
+    const RowAmount &read = &net == &first ? second : first;
+    const Decimal tax = TaxLines::cents(net.value * rate);
+    if (tax.isZero() || !plausible(net.value, tax) || !oneDigitApart(read.value).contains(net.value + tax))
+        return std::nullopt;
+    return LineCandidate { rate, net.value, tax, score, net.evidence + read.evidence };
+}
+
 // Totals stated as including one rate ("Gesamt 119,00 EUR inkl. 19 % MwSt"), summed per rate.
 void inclusiveTotals(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines)
 {
@@ -302,6 +319,8 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                         lines.append(*alike);
                     if (!line && n == 2 && rates.size() == 1 && (taxOK || isUnderTaxTableHead(analyzer, rowIndex))) {
                         if (const std::optional<LineCandidate> mended = mendedTax(r, amounts[k], amounts[l], score + 2))
+                            lines.append(*mended);
+                        if (const std::optional<LineCandidate> mended = mendedGross(r, amounts[k], amounts[l], score + 2))
                             lines.append(*mended);
                     }
                 }

@@ -163,6 +163,10 @@ TEST(TaxLineCandidatesTest, LinesOfStatementsAndRows)
         // A receipt scanned upside down and read turned upright, with blanks read after the rate's and the
         // net's decimal points.
         { { u"MWST-CODE NETTO-Entgelt MHST-Betrag"_qs, u"19. 00 % 16. 80 3.19"_qs }, { { u"0.19", u"16.8", u"3.19", 18 } } },
+        // A Marktkauf table's 19 % row with its tax read apart ("2 98") and its gross with a 6 read as 5: the tax
+        // the rate makes of the net adds up to one digit apart from the gross read. Two digits apart, no line.
+        { { u"Mast NETTO MwSt UMSATZ"_qs, u"u 19% 15,68 2 98 18,56"_qs }, { { u"0.19", u"15.68", u"2.98", 12 } } },
+        { { u"Mast NETTO MwSt UMSATZ"_qs, u"u 19% 15,68 2 98 18,21"_qs }, {} },
     };
     for (const TaxLineCase &example : cases) {
         const TaxLineCandidates found = taxLinesOf(example.lines);
@@ -216,6 +220,22 @@ TEST(TaxLineCandidatesTest, ReadLinesExplainTheTotal)
     EXPECT_EQ(toom.lines[0].tax, *Decimal::parse(u"3.19"_qs));
     EXPECT_TRUE(toom.consistent);
     EXPECT_FALSE(toom.derived);
+
+    // The whole table of that Marktkauf receipt as read: its 7 % row without rate or tax, its 19 % row mended. The
+    // two lines add up to the total 28,81 to the cent.
+    const TaxLineCandidates marktkauf = taxLinesOf({ u"Mast NETTO MwSt UMSATZ"_qs, u"Bo 9,49 0.66 10,15"_qs,
+        u"u 19% 15,68 2 98 18,56"_qs });
+    TaxLines::HypothesisInput rows;
+    rows.lines = marktkauf.lines;
+    rows.partials = marktkauf.partials;
+    const Hypothesis both = TaxLines::bestHypothesis(*Decimal::parse(u"28.81"_qs), rows);
+    ASSERT_EQ(both.lines.size(), 2) << describe(marktkauf);
+    Decimal sum;
+    for (const LineCandidate &line : both.lines)
+        sum += line.net + line.tax;
+    EXPECT_EQ(sum, *Decimal::parse(u"28.81"_qs));
+    EXPECT_TRUE(both.consistent);
+    EXPECT_FALSE(both.derived);
 }
 
 namespace {
