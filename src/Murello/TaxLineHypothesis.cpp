@@ -128,16 +128,15 @@ bool differsInOneDigit(const Decimal &a, const Decimal &b)
 }
 
 // A line of the table whose rate and tax explain the total alone, while its net was read with a digit wrong: the
-// total less the tax is the net, as a line of rate and tax alone gives it.
+// total less the tax is the net, when the rate makes the tax of it to the cent. Within a cent or two, amounts near
+// the total would fit as well (the cash handed over, 2,00 for a total of 1,95 with a tax of 0,31).
 void lineWithMisreadNet(const Decimal &gross, const TaxLines::HypothesisInput &input, Hypothesis &best)
 {
     for (const LineCandidate &line : input.lines) {
         if (line.rate <= Decimal(0) || line.tax <= Decimal(0))
             continue;
         const Decimal net = TaxLines::cents(gross - line.tax);
-        const Decimal expected = TaxLines::cents(net * line.rate);
-        const Decimal tolerance = std::max(dec(1, 3) * net.abs(), dec(2, 2));
-        if (net == line.net || (line.tax - expected).abs() > tolerance || !differsInOneDigit(net, line.net))
+        if (net == line.net || TaxLines::cents(net * line.rate) != line.tax || !differsInOneDigit(net, line.net))
             continue;
         offer(best,
             hypothesisOf({ { line.rate, net, line.tax, line.score, line.evidence } }, 41 + std::min(line.score / 3, 10),

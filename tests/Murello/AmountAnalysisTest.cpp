@@ -875,7 +875,13 @@ TEST(AmountAnalysisTest, AWholeNumberBesideTheTotalInCentsIsNoTotal)
     const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
     ASSERT_TRUE(analysis.amounts.has_value());
     EXPECT_EQ(analysis.amounts->gross, dec("28.81"));
-    EXPECT_FALSE(analysis.amounts->isConsistent);
+    // Its table explains it: the 7 % row by its net and gross, the 19 % row by its net and the tax its rate makes
+    // of it, whose sum 18,66 was read "18,56".
+    EXPECT_TRUE(analysis.amounts->isConsistent);
+    ASSERT_EQ(analysis.amounts->taxLines.size(), 2);
+    EXPECT_EQ(analysis.amounts->taxLines[0].net + analysis.amounts->taxLines[0].tax + analysis.amounts->taxLines[1].net
+            + analysis.amounts->taxLines[1].tax,
+        dec("28.81"));
 }
 
 TEST(AmountAnalysisTest, ATableRowWithItsRateAndTaxUnreadableStillGivesItsNetAndGross)
@@ -918,7 +924,8 @@ TEST(AmountAnalysisTest, ARowOfTheTaxTableIsNoTotalWhenTheOtherRowDoesNotAddUp)
     // A copy of the same receipt, turned by 2° and laid on a dark page as a scanner's lid shows it, as the
     // recogniser read it (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the 7 % row kept only its net and gross, and the 19 % row its gross misread
     // (18,56 for 18,66) and its tax unreadable. The 7 % row's gross explained itself and was taken for the
-    // total, shown as consistent; the receipt's total is none of the table's amounts.
+    // total, shown as consistent; the receipt's total is none of the table's amounts. The two rows together
+    // explain the total: the 19 % row by its net and the tax its rate makes of it.
     const ReceiptAnalyzer analyzer = preparedAnalyzer({
         u"519 SCHOKOLADE     1,23 8"_qs,
         u"Posten: 19     eee mn"_qs,
@@ -931,8 +938,10 @@ TEST(AmountAnalysisTest, ARowOfTheTaxTableIsNoTotalWhenTheOtherRowDoesNotAddUp)
     });
     const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
     ASSERT_TRUE(analysis.amounts.has_value());
-    EXPECT_NE(analysis.amounts->gross, dec("10.15"));
-    EXPECT_FALSE(analysis.amounts->isConsistent);
+    EXPECT_EQ(analysis.amounts->gross, dec("28.81"));
+    EXPECT_TRUE(analysis.amounts->isConsistent);
+    ASSERT_EQ(analysis.amounts->taxLines.size(), 2);
+    EXPECT_EQ(analysis.amounts->taxLines[0].gross() + analysis.amounts->taxLines[1].gross(), dec("28.81"));
 }
 
 TEST(AmountAnalysisTest, ATaxRowReadWithADigitAmissGivesTheTotalThePaymentAgreesWith)

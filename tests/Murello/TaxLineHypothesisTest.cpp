@@ -127,8 +127,8 @@ TEST(TaxLineHypothesisTest, PartialLines)
 }
 
 // A line of the table read with one digit of its net wrong: its rate and tax explain the total alone, and the
-// total less the tax is the net. A net two digits off, a tax the total does not fit, or a net read right leave
-// the line as it was read.
+// total less the tax is the net. A net two digits off, a tax the rate does not make of what the total leaves to
+// the cent, or a net read right leave the line as it was read.
 TEST(TaxLineHypothesisTest, ALineWhoseNetWasReadOneDigitOffIsExplainedByItsRateAndTax)
 {
     const struct
@@ -149,6 +149,8 @@ TEST(TaxLineHypothesisTest, ALineWhoseNetWasReadOneDigitOffIsExplainedByItsRateA
         { u"19.99", u"1.80", u"3.19", nullptr, false, 0 },
         // The tax is not 19 % of what the total leaves.
         { u"21.99", u"18.86", u"3.19", nullptr, false, 0 },
+        // The cash handed over for a total of 1,95: 2,00 less the tax leaves 1,69, whose tax is 0,32, not 0,31.
+        { u"2.00", u"1.64", u"0.31", nullptr, false, 0 },
         // Read right, the line is complete and scores as such.
         { u"19.99", u"16.80", u"3.19", u"16.80", true, 45 - 1 + 6 },
     };
