@@ -49,27 +49,6 @@ struct NetPartial
     QList<ReceiptEvidence> evidence;
 };
 
-// The amounts that one misread digit of this one would have been read as: each of its digits in turn any
-// other, the cents counted as digits.
-QList<Decimal> oneDigitApart(const Decimal &amount)
-{
-    const Decimal cents = (amount * Decimal(100)).rounded(0);
-    if (cents.isNegative() || cents > Decimal(99999999) || cents != amount * Decimal(100))
-        return {};
-    const QString digits = cents.toString().rightJustified(3, u'0');
-    QList<Decimal> variants;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
-            if (digits[i] == QChar(digit))
-                continue;
-            QString changed = digits;
-            changed[i] = QChar(digit);
-            variants.append(Decimal::fromUnits(changed.toLongLong(), 2));
-        }
-    }
-    return variants;
-}
-
 struct MendedLine
 {
     Decimal rate;
@@ -89,12 +68,12 @@ std::optional<MendedLine> mendedRow(
         return std::nullopt;
     std::optional<MendedLine> mended;
     int found = 0;
-    const QList<Decimal> grossVariants = oneDigitApart(gross);
+    const QList<Decimal> grossVariants = TaxLines::oneDigitApart(gross);
     const QSet<Decimal> grossRead(grossVariants.cbegin(), grossVariants.cend());
     for (const auto &[net, tax] : { std::pair { a, b }, std::pair { b, a } }) {
         if (tax.isZero())
             continue;
-        const QList<Decimal> nets = oneDigitApart(net);
+        const QList<Decimal> nets = TaxLines::oneDigitApart(net);
         for (const Decimal &rate : rates) {
             if (rate.isZero())
                 continue;
@@ -122,7 +101,7 @@ std::optional<LineCandidate> mendedTax(const Decimal &rate, const RowAmount &fir
     const RowAmount &net = first.value > second.value ? first : second;
     const RowAmount &read = &net == &first ? second : first;
     const Decimal tax = TaxLines::cents(net.value * rate);
-    if (tax.isZero() || !plausible(net.value, tax) || !oneDigitApart(read.value).contains(tax))
+    if (tax.isZero() || !plausible(net.value, tax) || !TaxLines::oneDigitApart(read.value).contains(tax))
         return std::nullopt;
     return LineCandidate { rate, net.value, tax, score, net.evidence + read.evidence };
 }
@@ -139,7 +118,7 @@ std::optional<LineCandidate> mendedGross(
     const RowAmount &net = first.value < second.value ? first : second;
     const RowAmount &read = &net == &first ? second : first;
     const Decimal tax = TaxLines::cents(net.value * rate);
-    if (tax.isZero() || !plausible(net.value, tax) || !oneDigitApart(read.value).contains(net.value + tax))
+    if (tax.isZero() || !plausible(net.value, tax) || !TaxLines::oneDigitApart(read.value).contains(net.value + tax))
         return std::nullopt;
     return LineCandidate { rate, net.value, tax, score, net.evidence + read.evidence };
 }
@@ -320,7 +299,8 @@ void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QLis
                     if (!line && n == 2 && rates.size() == 1 && (taxOK || isUnderTaxTableHead(analyzer, rowIndex))) {
                         if (const std::optional<LineCandidate> mended = mendedTax(r, amounts[k], amounts[l], score + 2))
                             lines.append(*mended);
-                        if (const std::optional<LineCandidate> mended = mendedGross(r, amounts[k], amounts[l], score + 2))
+                        if (const std::optional<LineCandidate> mended
+                            = mendedGross(r, amounts[k], amounts[l], score + 2))
                             lines.append(*mended);
                     }
                 }

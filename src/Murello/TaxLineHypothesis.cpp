@@ -113,30 +113,18 @@ void partialLines(const Decimal &gross, const TaxLines::HypothesisInput &input, 
     offer(best, hypothesisOf(lines, 40, true, false, evidence));
 }
 
-// Whether two amounts of the same number of digits differ in one digit alone: a digit misread ("16. 86" for 16.80).
-bool differsInOneDigit(const Decimal &a, const Decimal &b)
-{
-    // Whole cents, so that the places of the digits line up ("1680" and "1686").
-    const QString x = (TaxLines::cents(a.abs()) * Decimal(100)).toString();
-    const QString y = (TaxLines::cents(b.abs()) * Decimal(100)).toString();
-    if (x.size() != y.size() || a.isNegative() != b.isNegative())
-        return false;
-    int differing = 0;
-    for (qsizetype i = 0; i < x.size(); ++i)
-        differing += x[i] != y[i] ? 1 : 0;
-    return differing == 1;
-}
-
-// A line of the table whose rate and tax explain the total alone, while its net was read with a digit wrong: the
-// total less the tax is the net, when the rate makes the tax of it to the cent. Within a cent or two, amounts near
-// the total would fit as well (the cash handed over, 2,00 for a total of 1,95 with a tax of 0,31).
+// A line of the table whose rate and tax explain the total alone, while its net was read with a digit wrong
+// ("16. 86" for 16.80): the total less the tax is the net, when the rate makes the tax of it to the cent. Within a
+// cent or two, amounts near the total would fit as well (the cash handed over, 2,00 for a total of 1,95 with a tax
+// of 0,31).
 void lineWithMisreadNet(const Decimal &gross, const TaxLines::HypothesisInput &input, Hypothesis &best)
 {
     for (const LineCandidate &line : input.lines) {
         if (line.rate <= Decimal(0) || line.tax <= Decimal(0))
             continue;
         const Decimal net = TaxLines::cents(gross - line.tax);
-        if (net == line.net || TaxLines::cents(net * line.rate) != line.tax || !differsInOneDigit(net, line.net))
+        if (net == line.net || TaxLines::cents(net * line.rate) != line.tax
+            || !TaxLines::oneDigitApart(line.net).contains(net))
             continue;
         offer(best,
             hypothesisOf({ { line.rate, net, line.tax, line.score, line.evidence } }, 41 + std::min(line.score / 3, 10),
@@ -196,6 +184,25 @@ void withoutTaxAmounts(const Decimal &gross, const TaxLines::HypothesisInput &in
 Decimal TaxLines::cents(const Decimal &value)
 {
     return value.rounded(2);
+}
+
+QList<Decimal> TaxLines::oneDigitApart(const Decimal &amount)
+{
+    const Decimal cents = (amount * Decimal(100)).rounded(0);
+    if (cents.isNegative() || cents > Decimal(99999999) || cents != amount * Decimal(100))
+        return {};
+    const QString digits = cents.toString().rightJustified(3, u'0');
+    QList<Decimal> variants;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            if (digits[i] == QChar(digit))
+                continue;
+            QString changed = digits;
+            changed[i] = QChar(digit);
+            variants.append(Decimal::fromUnits(changed.toLongLong(), 2));
+        }
+    }
+    return variants;
 }
 
 const QList<Decimal> &TaxLines::knownRates()

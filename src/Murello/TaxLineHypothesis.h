@@ -57,6 +57,10 @@ Decimal cents(const Decimal &value);
 std::optional<Decimal> inferRate(const Decimal &net, const Decimal &tax);
 // The rates inferRate tries, in the order that decides between several fitting ones.
 const QList<Decimal> &knownRates();
+// The amounts that one misread digit of this one would have been read as: each of its digits in turn any
+// other, the cents counted as digits (at least three digits, so "0.36" varies as "036"). None for a negative
+// amount or one of more than eight digits.
+QList<Decimal> oneDigitApart(const Decimal &amount);
 
 // Every ascending choice of size indices out of 0 ..< count, in lexicographic order.
 QList<QList<int>> combinations(int count, int size);
