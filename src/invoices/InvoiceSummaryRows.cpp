@@ -20,14 +20,14 @@ namespace {
 
 constexpr qsizetype discountLabelLimit = 30;
 
-CompanyCountry countryOf(const CompanyProfile* company)
+CompanyCountry summaryCountryOf(const CompanyProfile* company)
 {
     return company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
 }
 
 std::optional<QString> legalNote(const InvoiceEditorViewModel& model, const CompanyProfile* company)
 {
-    if (std::optional<QString> note = model.taxMode().invoiceNote(countryOf(company)))
+    if (std::optional<QString> note = model.taxMode().invoiceNote(summaryCountryOf(company)))
         return note;
     if (!model.needsExemptionReason() || !model.vatExemption())
         return std::nullopt;

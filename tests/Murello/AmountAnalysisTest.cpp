@@ -1,6 +1,7 @@
 // The amounts of a document: their labels, roles and currencies, and the gross total chosen from labelled
 // totals, VAT-table rows and payment codes, over small typed pages.
 #include "GridPageSupport.h"
+#include "MurelloTestSupport.h"
 
 #include "Murello/Murello.h"
 #include "Murello/ReceiptAnalyzer.h"
@@ -11,11 +12,6 @@ using namespace Murello;
 using namespace MurelloTest;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 ReceiptAnalyzer preparedAnalyzer(const QStringList &lines, QList<ReceiptPaymentCode> codes = {},
     std::optional<QString> country = u"DE"_qs)

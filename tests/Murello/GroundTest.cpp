@@ -12,7 +12,7 @@ using namespace Murello;
 
 namespace {
 
-Decimal dec(const char16_t *text)
+Decimal decimal(const char16_t *text)
 {
     const auto value = Decimal::parse(QString::fromUtf16(text));
     EXPECT_TRUE(value.has_value()) << QString::fromUtf16(text).toStdString();
@@ -23,13 +23,13 @@ Decimal dec(const char16_t *text)
 
 TEST(DecimalTest, SumsAreExactWhereDoublesAreNot)
 {
-    EXPECT_EQ(dec(u"0.1") + dec(u"0.2"), dec(u"0.3"));
-    EXPECT_EQ(dec(u"84.03") + dec(u"15.97"), Decimal(100));
-    EXPECT_EQ(dec(u"1.10").toString(), u"1.1"_qs);
-    EXPECT_EQ((dec(u"0.05") - dec(u"0.10")).toString(), u"-0.05"_qs);
-    EXPECT_EQ(dec(u"19.00"), dec(u"19"));
-    EXPECT_LT(dec(u"-0.01"), Decimal(0));
-    EXPECT_EQ(qHash(dec(u"2.50")), qHash(dec(u"2.5")));
+    EXPECT_EQ(decimal(u"0.1") + decimal(u"0.2"), decimal(u"0.3"));
+    EXPECT_EQ(decimal(u"84.03") + decimal(u"15.97"), Decimal(100));
+    EXPECT_EQ(decimal(u"1.10").toString(), u"1.1"_qs);
+    EXPECT_EQ((decimal(u"0.05") - decimal(u"0.10")).toString(), u"-0.05"_qs);
+    EXPECT_EQ(decimal(u"19.00"), decimal(u"19"));
+    EXPECT_LT(decimal(u"-0.01"), Decimal(0));
+    EXPECT_EQ(qHash(decimal(u"2.50")), qHash(decimal(u"2.5")));
 }
 
 TEST(DecimalTest, RoundingToCentsGoesHalfAwayFromZero)
@@ -48,17 +48,17 @@ TEST(DecimalTest, RoundingToCentsGoesHalfAwayFromZero)
         { u"1", u"1" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(dec(c.value).rounded(2), dec(c.cents)) << QString::fromUtf16(c.value).toStdString();
+        EXPECT_EQ(decimal(c.value).rounded(2), decimal(c.cents)) << QString::fromUtf16(c.value).toStdString();
 }
 
 TEST(DecimalTest, ProductsAndQuotients)
 {
-    EXPECT_EQ((dec(u"84.03") * dec(u"0.19")).rounded(2), dec(u"15.97"));
-    EXPECT_EQ((dec(u"15.97") / dec(u"84.03")).rounded(4), dec(u"0.1901"));
+    EXPECT_EQ((decimal(u"84.03") * decimal(u"0.19")).rounded(2), decimal(u"15.97"));
+    EXPECT_EQ((decimal(u"15.97") / decimal(u"84.03")).rounded(4), decimal(u"0.1901"));
     EXPECT_EQ((Decimal(1) / Decimal(3)).toString(), u"0.33333333333333333333"_qs);
     EXPECT_EQ(Decimal(10) / Decimal(0), Decimal(0));
     // Large values keep their leading digits instead of overflowing.
-    const Decimal big = dec(u"123456789012345678901234567890");
+    const Decimal big = decimal(u"123456789012345678901234567890");
     EXPECT_GT(big * big, big);
     EXPECT_LT((-big) * big, Decimal(0));
 }
@@ -67,9 +67,9 @@ TEST(DecimalTest, ParsingTakesOnlyPlainPointNumbers)
 {
     for (const char16_t *bad : { u"", u"-", u".", u"1,5", u"1.2.3", u"1e5", u" 1", u"1234567890123456789012345678901" })
         EXPECT_FALSE(Decimal::parse(QString::fromUtf16(bad)).has_value()) << QString::fromUtf16(bad).toStdString();
-    EXPECT_EQ(dec(u"+3"), Decimal(3));
-    EXPECT_EQ(dec(u".5").toString(), u"0.5"_qs);
-    EXPECT_EQ(dec(u"-0").toString(), u"0"_qs);
+    EXPECT_EQ(decimal(u"+3"), Decimal(3));
+    EXPECT_EQ(decimal(u".5").toString(), u"0.5"_qs);
+    EXPECT_EQ(decimal(u"-0").toString(), u"0"_qs);
 }
 
 TEST(RectTest, UnionKeepsZeroSizeBoxes)

@@ -1,6 +1,7 @@
 // Comparisons of boxes that allow for the last bits of floating-point sums.
 #pragma once
 
+#include "Murello/Decimal.h"
 #include "Murello/ReceiptAmounts.h"
 #include "Murello/ReceiptValue.h"
 #include "Murello/Rect.h"
@@ -41,6 +42,12 @@ inline bool rectsNear(const Murello::Rect &a, const Murello::Rect &b, double tol
 {
     return std::abs(a.minX() - b.minX()) <= tolerance && std::abs(a.minY() - b.minY()) <= tolerance
         && std::abs(a.maxX() - b.maxX()) <= tolerance && std::abs(a.maxY() - b.maxY()) <= tolerance;
+}
+
+// An amount as the tests write it ("12.34"); the text must be one.
+inline Murello::Decimal dec(const char *text)
+{
+    return *Murello::Decimal::parse(QString::fromLatin1(text));
 }
 
 MATCHER_P(IsNearRect, expected, "")

@@ -15,6 +15,7 @@
 #include "Murello/PDFTextReader.h"
 #include "Murello/PagePreparation.h"
 
+#include "MurelloTestSupport.h"
 #include "ScannerLid.h"
 #include "TestDocumentsSupport.h"
 
@@ -87,11 +88,6 @@ ReceiptReading readImageBytes(const QByteArray &bytes)
     if (!text)
         return ReceiptReading(ReceiptTextSource::ocr, 1);
     return analyzeLayout(text->pages, text->pageCount, text->codes, context);
-}
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
 }
 
 // The receipt's photo on a page of white, A4 at 300 dpi, its top left corner at the point.

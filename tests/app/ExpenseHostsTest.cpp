@@ -28,15 +28,6 @@
 
 namespace {
 
-template <typename T> T* visibleChild(QWidget* root)
-{
-    for (T* widget : root->findChildren<T*>()) {
-        if (widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
 class ExpenseHosts : public AppShellTest
 {
 protected:

@@ -50,16 +50,6 @@
 
 namespace {
 
-template<typename T>
-T* visibleChild(QWidget* root)
-{
-    for (T* widget : root->findChildren<T*>()) {
-        if (widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
 // A sheet of the given object name shown over any window of the application.
 SheetDialog* shownSheet(const QString& name)
 {

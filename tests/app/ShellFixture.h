@@ -40,6 +40,16 @@ inline void deleteOpenWindows()
         delete window.data();
 }
 
+// The first shown widget of the type below the root.
+template <typename T> T* visibleChild(QWidget* root)
+{
+    for (T* widget : root->findChildren<T*>()) {
+        if (widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
 // The first shown widget of the type in any window of the application, a window itself included.
 template <typename T> T* shownWidget()
 {

@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr double mm = 2.83465;
+constexpr double mmInPoints = 2.83465;
 constexpr double pageHeight = 841.89;
 
-Date day(int year, int month, int dayOfMonth)
+Date noonOn(int year, int month, int dayOfMonth)
 {
     return Date::fromDateTime(QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0)));
 }
@@ -71,10 +71,10 @@ protected:
         PDFMetadataBlock block;
         block.title = u"RECHNUNG"_qs;
         block.documentNumber = u"RE-2026-0042"_qs;
-        block.documentDate = day(2026, 3, 2);
-        block.deliveryDate = day(2026, 2, 27);
+        block.documentDate = noonOn(2026, 3, 2);
+        block.deliveryDate = noonOn(2026, 2, 27);
         block.customerNumber = u"K-1001"_qs;
-        block.dueDate = day(2026, 3, 16);
+        block.dueDate = noonOn(2026, 3, 16);
         block.language = DocumentLanguage::german;
         return block;
     }
@@ -126,17 +126,17 @@ TEST_F(PDFTemplateRendererTest, HeadAndFooterStandAtTheirPlaces)
     // Sender line: baseline 45 mm below the top edge, 20 mm from the left.
     const PDFWord sender = PDFReadBack::find(words, u"Bäckerei"_qs);
     ASSERT_FALSE(sender.text.isEmpty()) << qPrintable(PDFReadBack::text(*pdf));
-    EXPECT_NEAR(sender.x, 20 * mm, 0.6);
-    EXPECT_LT(sender.bottom, pageHeight - 45 * mm);
-    EXPECT_GT(sender.top, pageHeight - 45 * mm);
+    EXPECT_NEAR(sender.x, 20 * mmInPoints, 0.6);
+    EXPECT_LT(sender.bottom, pageHeight - 45 * mmInPoints);
+    EXPECT_GT(sender.top, pageHeight - 45 * mmInPoints);
 
     // Address: first line 50 mm down, blank lines skipped, one line step apart.
     const PDFWord name = PDFReadBack::find(words, u"Müller"_qs);
     const PDFWord attention = PDFReadBack::find(words, u"z."_qs);
     const PDFWord town = PDFReadBack::find(words, u"München"_qs);
-    EXPECT_NEAR(name.x, 20 * mm, 0.6);
-    EXPECT_LT(name.bottom, pageHeight - 50 * mm);
-    EXPECT_GT(name.top, pageHeight - 50 * mm);
+    EXPECT_NEAR(name.x, 20 * mmInPoints, 0.6);
+    EXPECT_LT(name.bottom, pageHeight - 50 * mmInPoints);
+    EXPECT_GT(name.top, pageHeight - 50 * mmInPoints);
     EXPECT_NEAR(name.bottom - attention.bottom, 9 + 4, 0.3);
     EXPECT_NEAR(attention.bottom - town.bottom, 2 * 13, 0.3);
 
@@ -145,8 +145,8 @@ TEST_F(PDFTemplateRendererTest, HeadAndFooterStandAtTheirPlaces)
     const PDFWord number = PDFReadBack::find(words, u"RE-2026-0042"_qs);
     EXPECT_NEAR(label.x, 354.33125, 0.6);
     EXPECT_NEAR(number.x, 462.33125, 0.6);
-    EXPECT_LT(label.bottom, pageHeight - 45 * mm);
-    EXPECT_GT(label.top, pageHeight - 45 * mm);
+    EXPECT_LT(label.bottom, pageHeight - 45 * mmInPoints);
+    EXPECT_GT(label.top, pageHeight - 45 * mmInPoints);
     const PDFWord due = PDFReadBack::find(words, u"16.03.2026"_qs);
     // Five rows, each 7.5 + 4 + 2 pt below the one before.
     EXPECT_NEAR(number.bottom - due.bottom, 4 * 13.5, 0.3);
@@ -154,9 +154,9 @@ TEST_F(PDFTemplateRendererTest, HeadAndFooterStandAtTheirPlaces)
     // Title at the content top, 93 mm down; the body starts one title size and a section lower.
     const PDFWord title = PDFReadBack::find(words, u"RECHNUNG"_qs);
     EXPECT_NEAR(title.x, 50, 0.8);
-    EXPECT_LT(title.bottom, pageHeight - 93 * mm);
-    EXPECT_GT(title.top, pageHeight - 93 * mm);
-    EXPECT_NEAR(bodyTop, pageHeight - 93 * mm - 20 - 16, 1e-9);
+    EXPECT_LT(title.bottom, pageHeight - 93 * mmInPoints);
+    EXPECT_GT(title.top, pageHeight - 93 * mmInPoints);
+    EXPECT_NEAR(bodyTop, pageHeight - 93 * mmInPoints - 20 - 16, 1e-9);
 
     // Footer columns a third of the content width apart, the first line 6 pt + one line below the rule.
     // The street stands in the sender line too: the footer's is the lower one.

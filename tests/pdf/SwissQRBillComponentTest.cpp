@@ -19,7 +19,7 @@ namespace {
 
 constexpr double millimetre = 2.83465;
 
-cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length)
+cairo_status_t appendBillBytes(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), qsizetype(length));
     return CAIRO_STATUS_SUCCESS;
@@ -30,7 +30,7 @@ QByteArray billPage(const SwissQRBillComponent& bill)
 {
     QByteArray pdf;
     cairo_surface_t* surface
-        = cairo_pdf_surface_create_for_stream(&appendTo, &pdf, PDFPageLayout::a4Width, PDFPageLayout::a4Height);
+        = cairo_pdf_surface_create_for_stream(&appendBillBytes, &pdf, PDFPageLayout::a4Width, PDFPageLayout::a4Height);
     {
         PDFCanvas canvas = PDFCanvas::adopt(cairo_create(surface), PDFPageLayout::a4Height);
         bill.drawSeparation(canvas, PDFPageLayout::a4Width);

@@ -14,13 +14,13 @@ namespace {
 
 constexpr int padding = 14;
 constexpr int badgeSize = 44;
-constexpr int gap = 12;
+constexpr int supplierGap = 12;
 
 QFont supplierNameFont()
 {
     return ScaledFont::font({TextStyle::Body, QFont::DemiBold});
 }
-QFont amountFont()
+QFont supplierAmountFont()
 {
     return ScaledFont::font({TextStyle::Body, std::nullopt, true});
 }
@@ -87,8 +87,8 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     SymbolIcon::paint(*painter, QRectF(inner.right() - chevronWidth + 1, inner.top(), chevronWidth, inner.height()),
         QStringLiteral("chevron.right"), chevronFont, DesignTokens::tertiary());
 
-    const int left = badge.right() + 1 + gap;
-    const int right = inner.right() - chevronWidth - gap;
+    const int left = badge.right() + 1 + supplierGap;
+    const int right = inner.right() - chevronWidth - supplierGap;
     const QFontMetrics nameMetrics(supplierNameFont());
     const QFontMetrics detailMetrics(supplierDetailFont());
     const int lineSpacing = isCompact() ? 6 : 4;
@@ -99,11 +99,11 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const QString total = index.data(SupplierListModel::TotalTextRole).toString();
     int nameRight = right;
     if (!total.isEmpty()) {
-        painter->setFont(amountFont());
+        painter->setFont(supplierAmountFont());
         painter->setPen(DesignTokens::secondary());
-        const int width = QFontMetrics(amountFont()).horizontalAdvance(total);
+        const int width = QFontMetrics(supplierAmountFont()).horizontalAdvance(total);
         painter->drawText(QRect(right - width, y, width, nameMetrics.height()), Qt::AlignRight | Qt::AlignVCenter, total);
-        nameRight = right - width - gap;
+        nameRight = right - width - supplierGap;
     }
     painter->setFont(supplierNameFont());
     painter->setPen(DesignTokens::primary());
@@ -118,10 +118,10 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->setPen(DesignTokens::secondary());
     painter->drawText(QRect(right - countWidth, y, countWidth, detailMetrics.height()), Qt::AlignRight | Qt::AlignVCenter, count);
     int x = left;
-    const int itemsRight = right - countWidth - gap;
+    const int itemsRight = right - countWidth - supplierGap;
     const QString city = index.data(SupplierListModel::CityLineRole).toString();
     if (!city.isEmpty())
-        x += drawItem(*painter, x, y, itemsRight - x, detailMetrics.height(), QStringLiteral("mappin"), city) + gap;
+        x += drawItem(*painter, x, y, itemsRight - x, detailMetrics.height(), QStringLiteral("mappin"), city) + supplierGap;
     const QString email = index.data(SupplierListModel::EmailRole).toString();
     if (!email.isEmpty() && !isCompact() && x < itemsRight)
         drawItem(*painter, x, y, itemsRight - x, detailMetrics.height(), QStringLiteral("envelope"), email);
