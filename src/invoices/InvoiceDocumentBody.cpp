@@ -36,11 +36,6 @@ namespace {
 
 using LocalizedStrings::text;
 
-CompanyCountry countryOf(const CompanyProfile* company)
-{
-    return company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
-}
-
 QString amount(double value)
 {
     return CurrencyStore::format(value);
@@ -119,7 +114,7 @@ QList<InvoiceDocumentBody::InfoRow> InvoiceDocumentBody::detailRows(const Invoic
         const std::optional<QString> home = company ? std::optional<QString>(company->country().toUpper()) : std::nullopt;
         add("Liefer-/Leistungsort", address->printedLine(home, std::nullopt));
     }
-    const CompanyCountry country = countryOf(company);
+    const CompanyCountry country = CompanyProfile::countryOf(company);
     if (invoice.documentType().isOrdinaryInvoice()) {
         rows.append(InfoRow::divider());
         add("Fällig am", DateFormatting::germanDate(invoice.dueDate()));
@@ -208,7 +203,7 @@ InvoiceDocumentBody::Totals InvoiceDocumentBody::totals(const Invoice& invoice, 
 {
     Totals totals;
     const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(invoice);
-    const CompanyCountry country = countryOf(company);
+    const CompanyCountry country = CompanyProfile::countryOf(company);
     const TaxMode mode = TaxMode::fromStored(invoice.taxModeRaw());
     totals.rows.append(discountRows(amounts, invoice.discountLabel()));
     if (!mode.isMarginScheme())

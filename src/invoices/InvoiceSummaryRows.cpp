@@ -20,14 +20,9 @@ namespace {
 
 constexpr qsizetype discountLabelLimit = 30;
 
-CompanyCountry summaryCountryOf(const CompanyProfile* company)
-{
-    return company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
-}
-
 std::optional<QString> legalNote(const InvoiceEditorViewModel& model, const CompanyProfile* company)
 {
-    if (std::optional<QString> note = model.taxMode().invoiceNote(summaryCountryOf(company)))
+    if (std::optional<QString> note = model.taxMode().invoiceNote(CompanyProfile::countryOf(company)))
         return note;
     if (!model.needsExemptionReason() || !model.vatExemption())
         return std::nullopt;

@@ -76,19 +76,10 @@ FrenchRules::ClientFacts Client::frenchRulesFacts() const
     return {isCompany(), country(), siret(), email(), vatID()};
 }
 
-namespace {
-
-CompanyCountry countryOf(const CompanyProfile *company)
-{
-    return company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
-}
-
-} // namespace
-
 std::optional<TaxModeChoice> Client::defaultTaxModeChoice(const CompanyProfile *company) const
 {
     const bool offersFlatRate = company && company->flatRateScheme();
-    return TaxSetting::clientDefaultChoice(defaultTaxModeRaw(), countryOf(company), offersFlatRate);
+    return TaxSetting::clientDefaultChoice(defaultTaxModeRaw(), CompanyProfile::countryOf(company), offersFlatRate);
 }
 
 TaxSetting Client::taxSettingForNewDocument(const Client *client, const CompanyProfile *company)
@@ -97,7 +88,7 @@ TaxSetting Client::taxSettingForNewDocument(const Client *client, const CompanyP
     if (company)
         companySetting = TaxSetting{TaxMode::fromStored(company->taxModeRaw()), company->flatRateScheme()};
     return TaxSetting::forNewDocument(client ? client->defaultTaxModeChoice(company) : std::nullopt,
-                                      countryOf(company), companySetting);
+                                      CompanyProfile::countryOf(company), companySetting);
 }
 
 void Client::setDefaultTaxModeChoice(std::optional<TaxModeChoice> choice)

@@ -72,6 +72,11 @@ CompanyCountry CompanyProfile::companyCountry() const
     return CompanyCountry::fromStored(country());
 }
 
+CompanyCountry CompanyProfile::countryOf(const CompanyProfile *company)
+{
+    return company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+}
+
 std::optional<FlatRateScheme> CompanyProfile::flatRateScheme() const
 {
     // A country text that is none of the six counts as Germany, as everywhere else.

@@ -148,6 +148,8 @@ class CompanyProfile : public ManagedObject
 public:
     // The `country` upper-cased and read as a company country; any other text counts as Germany.
     CompanyCountry companyCountry() const;
+    // The company's country, Germany where there is no profile.
+    static CompanyCountry countryOf(const CompanyProfile *company);
     // The agricultural flat-rate scheme: "de.24" stored on a company in Germany.
     std::optional<FlatRateScheme> flatRateScheme() const;
     // From `defaultOperationNatureRaw`; absent or unknown reads as services.
