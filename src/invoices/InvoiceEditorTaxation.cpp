@@ -34,7 +34,7 @@ bool InvoiceEditorViewModel::appliesFlatRate() const
 {
     const std::optional<QString> schemeRaw
         = m_flatRateScheme ? std::optional(m_flatRateScheme->rawValue()) : std::nullopt;
-    const CompanyCountry country = m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    const CompanyCountry country = CompanyProfile::countryOf(m_profile);
     return !FlatRateScheme::isExcluded(schemeRaw, m_taxMode, country);
 }
 

@@ -126,7 +126,7 @@ std::optional<MarginScheme> InvoiceEditorViewModel::marginScheme() const
 {
     if (!m_taxMode.isMarginScheme())
         return std::nullopt;
-    const CompanyCountry country = m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    const CompanyCountry country = CompanyProfile::countryOf(m_profile);
     return LineItemFormData::marginScheme(m_lineItems, amounts(), country, m_documentType == DocumentType::creditNote);
 }
 

@@ -149,7 +149,7 @@ void InvoiceEditorViewModel::checkTaxMode(
 {
     TaxModeRules::Input input;
     input.taxMode = m_taxMode;
-    input.companyCountry = company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    input.companyCountry = CompanyProfile::countryOf(company);
     input.companyVATID = company ? company->vatID() : std::nullopt;
     if (m_selectedClient) {
         input.clientCountry = m_selectedClient->country();
@@ -179,7 +179,7 @@ void InvoiceEditorViewModel::checkTaxMode(
 void InvoiceEditorViewModel::checkFrenchRules(QList<ValidationIssue>& issues, const CompanyProfile* company) const
 {
     FrenchRules::Input input;
-    input.companyCountry = company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    input.companyCountry = CompanyProfile::countryOf(company);
     input.companySIRET = company ? company->siret() : std::nullopt;
     if (m_selectedClient)
         input.client = m_selectedClient->frenchRulesFacts();

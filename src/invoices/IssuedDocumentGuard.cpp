@@ -16,7 +16,7 @@ IssuedDocumentGuard::Decision IssuedDocumentGuard::decide(const Invoice& invoice
         return { Outcome::runNow, {} };
     if (IssuingInProgress::shared().contains(&invoice))
         return { Outcome::busy, {} };
-    const CompanyCountry country = company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    const CompanyCountry country = CompanyProfile::countryOf(company);
     const std::optional<QString> checks[]
         = { invoice.flatRateIssueCheck(country), invoice.zeroQuantityWarning(), InvoiceAmountRules::staleLineItemsWarning(invoice) };
     for (const std::optional<QString>& check : checks) {

@@ -323,7 +323,7 @@ void LineItemFormData::rederiveVATRates(QList<LineItemFormData>& rows,
         }
         return;
     }
-    const CompanyCountry country = company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    const CompanyCountry country = CompanyProfile::countryOf(company);
     const double candidate = company ? company->defaultVATRate() : country.standardVATRate().rate;
     const double replacement
         = candidate > 0 && containsRate(offered, candidate) ? candidate : country.standardVATRate().rate;

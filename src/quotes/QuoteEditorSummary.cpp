@@ -59,7 +59,7 @@ QuoteEditorSummary QuoteEditorSummary::of(const QuoteEditorViewModel& model, con
         }
     }
 
-    const CompanyCountry country = profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    const CompanyCountry country = CompanyProfile::countryOf(profile);
     summary.taxNote = taxMode.invoiceNote(country, std::nullopt);
     if (!summary.taxNote && model.needsExemptionReason()) {
         if (const std::optional<VATExemption>& exemption = model.vatExemption()) {

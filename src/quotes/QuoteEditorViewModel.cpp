@@ -45,7 +45,7 @@ int QuoteEditorViewModel::validityDays(const CompanyProfile* profile)
 
 CompanyCountry QuoteEditorViewModel::companyCountry() const
 {
-    return m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    return CompanyProfile::countryOf(m_profile);
 }
 
 // ---- Setters with rules --------------------------------------------------------------------------

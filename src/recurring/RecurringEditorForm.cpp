@@ -334,7 +334,7 @@ QStringList RecurringEditorForm::taxModeWarnings() const
     const InvoiceEditorViewModel& document = *m_document;
     TaxModeRules::Input input;
     input.taxMode = document.taxMode();
-    input.companyCountry = m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    input.companyCountry = CompanyProfile::countryOf(m_profile);
     input.companyVATID = m_profile ? m_profile->vatID() : std::nullopt;
     if (Client* client = selectedClient()) {
         input.clientCountry = client->country();
@@ -361,7 +361,7 @@ QStringList RecurringEditorForm::taxModeWarnings() const
 std::optional<QString> RecurringEditorForm::legalNote() const
 {
     const InvoiceEditorViewModel& document = *m_document;
-    const CompanyCountry country = m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    const CompanyCountry country = CompanyProfile::countryOf(m_profile);
     if (std::optional<QString> note = document.taxMode().invoiceNote(country))
         return note;
     const std::optional<VATExemption>& exemption = document.vatExemption();

@@ -77,7 +77,7 @@ QList<ValidationIssue> InvoiceAmountRules::vatIDWarnings(const Invoice& invoice,
     const Client* client = invoice.client();
     TaxModeRules::Input input;
     input.taxMode = TaxMode::fromStored(invoice.taxModeRaw());
-    input.companyCountry = company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    input.companyCountry = CompanyProfile::countryOf(company);
     input.companyVATID = company ? company->vatID() : std::nullopt;
     input.clientCountry = client ? std::optional<QString>(client->country()) : std::nullopt;
     input.clientVATID = invoice.clientVATIDSnapshot();

@@ -193,7 +193,7 @@ CompanyProfile* ExpenseEditorView::companyProfile() const
 CompanyCountry ExpenseEditorView::companyCountry() const
 {
     const CompanyProfile* profile = companyProfile();
-    return profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    return CompanyProfile::countryOf(profile);
 }
 
 bool ExpenseEditorView::hasChanges() const

@@ -337,7 +337,7 @@ void ExpenseListView::refresh()
         m_content->setCurrentWidget(m_noMatch);
     } else {
         CompanyProfile* profile = m_profile ? m_profile() : nullptr;
-        m_empty->setCountry(profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany));
+        m_empty->setCountry(CompanyProfile::countryOf(profile));
         m_content->setCurrentWidget(m_emptyScroll);
     }
 }

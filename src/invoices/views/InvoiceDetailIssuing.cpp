@@ -135,7 +135,7 @@ void InvoiceDetailIssuing::requestIssue(std::function<void()> then)
     if (!InvoiceDetailRules::isEditable(m_screen.invoice()) || IssuingInProgress::shared().contains(&m_screen.invoice()))
         return;
     CompanyProfile* profile = m_screen.invoiceProfile();
-    const CompanyCountry country = profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    const CompanyCountry country = CompanyProfile::countryOf(profile);
     std::optional<QString> refusal = m_screen.invoice().flatRateIssueCheck(country);
     if (!refusal)
         refusal = m_screen.invoice().zeroQuantityWarning();

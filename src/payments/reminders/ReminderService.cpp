@@ -33,7 +33,7 @@ ReminderService::ReminderService(ObjectContext& viewContext)
 
 CompanyCountry ReminderService::countryOf(const CompanyProfile* company)
 {
-    return company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    return CompanyProfile::countryOf(company);
 }
 
 bool ReminderService::hasBusinessClient(const Invoice& invoice)

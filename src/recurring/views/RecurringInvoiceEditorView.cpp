@@ -386,8 +386,7 @@ void RecurringInvoiceEditorView::buildScheduleCard(QVBoxLayout* column)
 
 void RecurringInvoiceEditorView::placeTaxModePicker()
 {
-    const CompanyCountry country
-        = m_services.profile ? m_services.profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    const CompanyCountry country = CompanyProfile::countryOf(m_services.profile);
     // The margin schemes are not offered in templates.
     auto* picker = new TaxModePicker(m_form->document().taxMode(), m_form->document().flatRateScheme(), country, false,
         m_form->document().companyUsesFlatRate(), m_taxationLayout->parentWidget());

@@ -597,7 +597,7 @@ bool AccountingExportView::usesSwissFranc() const
 CompanyCountry AccountingExportView::companyCountry() const
 {
     const CompanyProfile* profile = m_profile->profile();
-    return profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    return CompanyProfile::countryOf(profile);
 }
 
 QString AccountingExportView::outputFileName(const QString& baseKey, const QString& extension) const
