@@ -451,6 +451,7 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
 {
     const qsizetype count = documents.size();
     if (!rejoin(documents, generation)) {
+        readMissingTogether(documents);
         m_joined.clear();
         m_starts.clear();
         m_starts.reserve(count + 1);
@@ -507,6 +508,25 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
         }
     }
     return matched;
+}
+
+void DocumentSearchIndex::readMissingTogether(const QList<const ManagedObject *> &documents) const
+{
+    // A search typed before the texts were read, into the newest documents a list shows meanwhile,
+    // makes their texts from the documents: their lines and clients are read for all of them in a
+    // few statements, not in two for each document.
+    QList<ManagedObject *> missing;
+    for (const ManagedObject *document : documents) {
+        if (!m_texts.contains(document->objectID()))
+            missing.append(const_cast<ManagedObject *>(document));
+    }
+    if (missing.size() < 2)
+        return;
+    ObjectContext *context = missing.first()->managedObjectContext();
+    if (!context)
+        return;
+    (void)context->prefetchRelationship(missing, QStringLiteral("lineItems"));
+    (void)context->prefetchRelationship(missing, QStringLiteral("client"));
 }
 
 bool DocumentSearchIndex::rejoin(const QList<const ManagedObject *> &documents, quint64 generation)

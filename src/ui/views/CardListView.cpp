@@ -15,6 +15,11 @@ CardListView::CardListView(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSelectionMode(QAbstractItemView::NoSelection);
+    // A list of tens of thousands of rows is laid out a batch at a time between events: a search that
+    // brings every row back costs the first batch at once, not the whole list, and the rest follows
+    // while the window takes keys.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(layoutBatchSize);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         m_firstHitPending = false;
         setCurrentIndex(index);
@@ -114,6 +119,17 @@ bool CardListView::isCard(int row) const
     if (!index.isValid() || isRowHidden(row))
         return false;
     return !m_isCard || m_isCard(index);
+}
+
+void CardListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // A row the batches have not reached yet has no place: the rows up to the last are laid out first.
+    if (index.isValid() && !isRowHidden(index.row()) && !rectForIndex(index).isValid()) {
+        setLayoutMode(QListView::SinglePass);
+        doItemsLayout();
+        setLayoutMode(QListView::Batched);
+    }
+    QListView::scrollTo(index, hint);
 }
 
 QModelIndex CardListView::cardFrom(int row, int step) const

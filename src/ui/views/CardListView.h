@@ -36,6 +36,10 @@ public:
     void setRowMenu(std::function<QMenu*(const QModelIndex&)> menuFor);
 
     void setModel(QAbstractItemModel* model) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+    // The rows laid out at once; further rows follow in batches of as many between events.
+    static constexpr int layoutBatchSize = 2000;
 
 Q_SIGNALS:
     // A row was clicked, or Return or Enter pressed on the current row.

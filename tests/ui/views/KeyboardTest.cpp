@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -253,6 +254,35 @@ TEST(KeyboardTest, ACardListPassesOverItsTitlesAndOpensOnlyCards)
     // Rows replaced under it: the current row stays in place.
     model.removeRows(0, 1);
     EXPECT_TRUE(list->currentIndex().isValid());
+}
+
+TEST(KeyboardTest, EndReachesTheLastOfManyRowsRightAfterTheyCame)
+{
+    // Many rows are laid out a batch at a time between events; a key pressed before the batches reach
+    // the end still goes to the last card and shows it.
+    QStringListModel model;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new CardListView;
+    list->setUniformItemSizes(true);
+    layout->addWidget(list);
+    list->setModel(&model);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    list->setFocus(Qt::TabFocusReason);
+
+    const int count = 5 * CardListView::layoutBatchSize + 7;
+    QStringList rows;
+    for (int row = 0; row < count; ++row)
+        rows << QStringLiteral("Ausgabe %1").arg(row);
+    model.setStringList(rows);
+    EXPECT_TRUE(list->visualRect(model.index(0, 0)).isValid()) << "the first batch is there at once";
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentIndex().row(), count - 1);
+    const QRect last = list->visualRect(model.index(count - 1, 0));
+    ASSERT_TRUE(last.isValid());
+    EXPECT_TRUE(list->viewport()->rect().contains(last)) << "the last card is scrolled into view";
 }
 
 } // namespace
