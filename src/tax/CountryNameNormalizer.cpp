@@ -11,6 +11,7 @@
 #include <unicode/uregion.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -104,9 +105,16 @@ QStringList CountryNameNormalizer::foldedVariants(const QString& text)
 
 QString CountryNameNormalizer::regionName(const QString& code, const QString& localeName)
 {
+    // The locale the names are given in is made once while it stays the same: a form names some
+    // 250 countries in it.
+    thread_local QString shownIn;
+    thread_local std::optional<icu::Locale> display;
+    if (!display || shownIn != localeName) {
+        display.emplace(localeName.toLatin1().constData());
+        shownIn = localeName;
+    }
     icu::UnicodeString name;
-    icu::Locale(nullptr, code.toLatin1().constData())
-        .getDisplayCountry(icu::Locale(localeName.toLatin1().constData()), name);
+    icu::Locale(nullptr, code.toLatin1().constData()).getDisplayCountry(*display, name);
     const QString result(reinterpret_cast<const QChar*>(name.getBuffer()), name.length());
     return result.isEmpty() ? code : result;
 }

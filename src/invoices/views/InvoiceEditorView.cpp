@@ -42,6 +42,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include "ui/views/TypedInputCheck.h"
 
 #include <QSet>
@@ -70,7 +71,11 @@ InvoiceEditorView::InvoiceEditorView(ObjectContext& context, const CompanyScope&
     TypedInputCheck::setForm(this);
     buildForm();
     m_drop = new AttachmentDropTarget(this, [this](const QMimeData& data) { return takeDrop(data); });
-    connect(m_model, &InvoiceEditorViewModel::changed, this, [this] { refresh(); });
+    connect(m_model, &InvoiceEditorViewModel::changed, this, [this] {
+        // While the setup fills the form in, the form is shown once, when it is done.
+        if (!m_fillingIn)
+            refresh();
+    });
     refresh();
 }
 
@@ -307,7 +312,10 @@ void InvoiceEditorView::prefillOnAppear()
     m_setup.duplicateSource = m_inputs.duplicateSource;
     m_setup.newDocumentType = m_inputs.newDocumentType;
     m_setup.prefilledClient = m_inputs.prefilledClient;
-    m_setup.run(*m_model, &m_services.context, m_services.profile);
+    {
+        const QScopedValueRollback filling(m_fillingIn, true);
+        m_setup.run(*m_model, &m_services.context, m_services.profile);
+    }
     if (m_setup.documentCompany != m_services.profile) {
         m_lineItems->setProfile(m_setup.documentCompany);
         m_unitCreation->setProfile(m_setup.documentCompany);

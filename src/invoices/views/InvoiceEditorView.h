@@ -188,6 +188,8 @@ private:
     AttachmentDropTarget* m_drop = nullptr;
     StoredRecordNotice* m_storedNotice = nullptr;
     bool m_isLoadingAttachments = false;
+    // The setup is filling the form in: the form is refreshed once it is done.
+    bool m_fillingIn = false;
     CardContainer* m_hintsCard = nullptr;
     QVBoxLayout* m_hintsLayout = nullptr;
     LineItemListView* m_lineItems = nullptr;

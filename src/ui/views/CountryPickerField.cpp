@@ -140,9 +140,11 @@ QList<CountryPickerField::Entry> CountryPickerField::countryEntries(const QStrin
     list.append({ QString(), QString(), true, QString() });
     QList<Entry> rest;
     QStringList names;
+    const QString locale = DateFormatting::currentLocaleIdentifier();
     for (const QString& code : CountryNameNormalizer::remainingCodes(suggested)) {
-        rest.append({ rowTitle(code), code, false, QString() });
-        names.append(CountryNameNormalizer::regionName(code, DateFormatting::currentLocaleIdentifier()));
+        const QString name = CountryNameNormalizer::regionName(code, locale);
+        rest.append({ flag(code) + QLatin1Char(' ') + name, code, false, QString() });
+        names.append(name);
     }
     groupByInitials(rest, names);
     list.append(rest);
