@@ -4,6 +4,7 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -11,6 +12,10 @@ namespace {
 
 QString transliterated(const QString& text)
 {
+    // Plain ASCII, as most names are once their umlauts are spelled out, stays as it is: making the
+    // transliterator the first time costs some 40 ms, with the window waiting if it is the one asking.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text;
     static std::once_flag once;
     static std::unique_ptr<icu::Transliterator> transform;
     static std::mutex lock;
