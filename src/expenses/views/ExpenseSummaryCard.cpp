@@ -182,8 +182,14 @@ void ExpenseSummaryCard::setSummary(const ExpenseListSummary& summary, const QSt
 
     const bool hasInputTax = summary.totals.inputTax != 0;
     m_rateToggle->setVisible(hasInputTax);
-    m_rateToggle->setIcon(SymbolIcon::icon(
-        showsTaxByRate ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), DesignTokens::accent()));
+    // Drawn anew only when it turns or the accent colour changed: every keystroke of the list's search
+    // shows the summary again.
+    const std::pair<bool, QRgb> chevron { showsTaxByRate, DesignTokens::accent().rgba() };
+    if (m_toggleChevron != chevron) {
+        m_toggleChevron = chevron;
+        m_rateToggle->setIcon(SymbolIcon::icon(
+            showsTaxByRate ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), DesignTokens::accent()));
+    }
     // Each row is a widget of its own, so that taking it out of the column takes its labels too.
     while (QLayoutItem* item = m_rateColumn->takeAt(0)) {
         delete item->widget();

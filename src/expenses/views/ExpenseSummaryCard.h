@@ -5,7 +5,11 @@
 
 #include "expenses/ExpenseListSummary.h"
 
+#include <QColor>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class QPushButton;
 class QVBoxLayout;
@@ -49,6 +53,8 @@ private:
     StyledLabel* m_inputTax;
     StyledLabel* m_open;
     QPushButton* m_rateToggle;
+    // The way the toggle's chevron points and its colour, once drawn.
+    std::optional<std::pair<bool, QRgb>> m_toggleChevron;
     QWidget* m_rateRows;
     QVBoxLayout* m_rateColumn;
     QWidget* m_warningRow;
