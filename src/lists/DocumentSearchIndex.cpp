@@ -514,7 +514,10 @@ void DocumentSearchIndex::readMissingTogether(const QList<const ManagedObject *>
 {
     // A search typed before the texts were read, into the newest documents a list shows meanwhile,
     // makes their texts from the documents: their lines and clients are read for all of them in a
-    // few statements, not in two for each document.
+    // few statements, not in two for each document. Once the texts are read, only the few changed
+    // since are missing, and the documents are not gone through again for them.
+    if (m_textsRead)
+        return;
     QList<ManagedObject *> missing;
     for (const ManagedObject *document : documents) {
         if (!m_texts.contains(document->objectID()))

@@ -119,7 +119,8 @@ private:
     // Makes the joined texts of the same documents in the same order again from the old ones and
     // the texts of the documents changed since; false when the documents are not the same.
     bool rejoinChanged(const QList<const ManagedObject *> &documents);
-    // Reads the lines and clients of the documents whose texts are not known yet, all at once.
+    // Before the texts are read: reads the lines and clients of the documents whose texts are not
+    // known yet, all at once.
     void readMissingTogether(const QList<const ManagedObject *> &documents) const;
     // The joined text of the document at the row, with its line break.
     QStringView joinedText(qsizetype row) const;

@@ -120,9 +120,12 @@ QString CountryPickerField::flag(const QString& text)
 
 QString CountryPickerField::rowTitle(const QString& code)
 {
-    const QString upper = code.toUpper();
-    return flag(upper) + QLatin1Char(' ')
-        + CountryNameNormalizer::regionName(upper, DateFormatting::currentLocaleIdentifier());
+    return rowTitle(code, CountryNameNormalizer::regionName(code.toUpper(), DateFormatting::currentLocaleIdentifier()));
+}
+
+QString CountryPickerField::rowTitle(const QString& code, const QString& name)
+{
+    return flag(code.toUpper()) + QLatin1Char(' ') + name;
 }
 
 QList<CountryPickerField::Entry> CountryPickerField::countryEntries(const QString& home)
@@ -143,7 +146,7 @@ QList<CountryPickerField::Entry> CountryPickerField::countryEntries(const QStrin
     const QString locale = DateFormatting::currentLocaleIdentifier();
     for (const QString& code : CountryNameNormalizer::remainingCodes(suggested)) {
         const QString name = CountryNameNormalizer::regionName(code, locale);
-        rest.append({ flag(code) + QLatin1Char(' ') + name, code, false, QString() });
+        rest.append({ rowTitle(code, name), code, false, QString() });
         names.append(name);
     }
     groupByInitials(rest, names);

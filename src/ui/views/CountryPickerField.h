@@ -36,6 +36,8 @@ public:
     static QString flag(const QString& text);
     // The flag of the upper-cased code, a blank and the country's name in the current locale.
     static QString rowTitle(const QString& code);
+    // The same with the country's name already looked up.
+    static QString rowTitle(const QString& code, const QString& name);
 
     struct Entry
     {
