@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QTextOption>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 #include <optional>
@@ -490,10 +492,34 @@ QString geometry(QWidget* screen)
     return text;
 }
 
+// What the window last drew of the screen, from its backing store: after the events are sent it
+// holds every repaint, and reading it costs no drawing. A null image where the window has no such
+// store or is not shown.
+QImage shownPixels(QWidget* screen)
+{
+    QWidget* window = screen->window();
+    const QWindow* handle = window->windowHandle();
+    QBackingStore* store = window->backingStore();
+    if (!screen->isVisible() || !handle || !handle->isExposed() || !store)
+        return {};
+    const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+    if (!image || image->isNull())
+        return {};
+    const qreal ratio = image->devicePixelRatio();
+    const QRect area(screen->mapTo(window, QPoint(0, 0)) * ratio, screen->size() * ratio);
+    if (!image->rect().contains(area))
+        return {};
+    QImage shown = image->copy(area);
+    shown.setDevicePixelRatio(ratio);
+    return shown;
+}
+
 // The drawn pixels: animations of colour and opacity move no widget, but they change the picture.
 size_t pixels(QWidget* screen)
 {
-    QImage drawn = screen->grab().toImage();
+    QImage drawn = shownPixels(screen);
+    if (drawn.isNull())
+        drawn = screen->grab().toImage();
     if (const QList<QRect> busy = endlessAreas(screen); !busy.isEmpty()) {
         // The painter works in the image's device-independent pixels.
         QPainter painter(&drawn);

@@ -339,6 +339,12 @@ TEST_F(ListViewsTest, ChipsSearchAndPeriodThroughTheWidgets)
         list->emptyState()->button()->click();
         EXPECT_EQ(list->controller().filter().period, ExpensePeriod::all);
         EXPECT_EQ(list->rows().rowCount(), 24);
+    } else {
+        // In the first days of a year the recent documents stand in last year: back to every period.
+        QMenu* again = list->periodChip()->makeMenu();
+        again->findChild<QAction*>(QStringLiteral("all"))->trigger();
+        delete again;
+        EXPECT_EQ(list->rows().rowCount(), 24);
     }
 
     // Showing the cancelled cases lists both documents and is stored.

@@ -470,7 +470,8 @@ TEST_F(DateWidgetTest, TheMonthFieldReportsEveryPickAndShowsWhatItsOwnerPassesBa
     QTest::mouseClick(popover->nextButton(), Qt::LeftButton);
     EXPECT_EQ(popover->yearTitle(), QStringLiteral("2027"));
     EXPECT_FALSE(popover->grid()->cell(5)->isSelected());
-    EXPECT_FALSE(popover->grid()->cell(QDate::currentDate().month())->isCurrent());
+    EXPECT_EQ(popover->grid()->cell(QDate::currentDate().month())->isCurrent(), QDate::currentDate().year() == 2027)
+        << "only the month of today is marked, in its own year";
     QTest::mouseClick(popover->grid()->cell(2), Qt::LeftButton);
     EXPECT_EQ(picks.back(), std::make_pair(2027, 2));
     field->setValue(2027, 2);
