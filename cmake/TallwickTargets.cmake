@@ -212,4 +212,10 @@ function(tallwick_add_locale_runs name)
       ENVIRONMENT "${locale_env}")
     tallwick_set_expected_cost(${name}_${locale})
   endforeach()
+  # Tests besides the picture tests save what they show to the same files in every run: the runs of
+  # such a program take turns, so that no picture is left with two writers' bytes.
+  get_target_property(definitions ${name} COMPILE_DEFINITIONS)
+  if(definitions MATCHES "TALLWICK_PNG_DIR")
+    set_tests_properties(${name} ${name}_en_US ${name}_fr_FR ${name}_de_CH PROPERTIES RESOURCE_LOCK ${name}_pictures)
+  endif()
 endfunction()
