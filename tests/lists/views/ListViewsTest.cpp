@@ -37,6 +37,7 @@
 #include <QHelpEvent>
 
 #include <deque>
+#include <memory>
 
 namespace {
 
@@ -329,9 +330,8 @@ TEST_F(ListViewsTest, ChipsSearchAndPeriodThroughTheWidgets)
     list->searchField()->lineEdit()->clear();
 
     // A period far back leaves nothing: the "no matching invoices" state resets the filters.
-    QMenu* periods = list->periodChip()->makeMenu();
+    std::unique_ptr<QMenu> periods(list->periodChip()->makeMenu());
     periods->findChild<QAction*>(QStringLiteral("lastYear"))->trigger();
-    delete periods;
     EXPECT_TRUE(list->periodChip()->isActive());
     const bool any = list->rows().rowCount() > 0;
     if (!any) {
@@ -341,9 +341,8 @@ TEST_F(ListViewsTest, ChipsSearchAndPeriodThroughTheWidgets)
         EXPECT_EQ(list->rows().rowCount(), 24);
     } else {
         // In the first days of a year the recent documents stand in last year: back to every period.
-        QMenu* again = list->periodChip()->makeMenu();
-        again->findChild<QAction*>(QStringLiteral("all"))->trigger();
-        delete again;
+        periods.reset(list->periodChip()->makeMenu());
+        periods->findChild<QAction*>(QStringLiteral("all"))->trigger();
         EXPECT_EQ(list->rows().rowCount(), 24);
     }
 
