@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -179,8 +180,9 @@ Result<int> countOutsideTrash(
 // payment dates and refunds; the others hold the stretches from then to today in equal lengths,
 // the last one on without end. The invoices of a stretch lie close together in the store, as they
 // were written, so that reading their lines and payments stays along one stretch of the tables.
-// The older ones lie scattered over the years anyway: their part is cut in slices by their ids,
-// which random ids share out about evenly.
+// The older ones lie scattered over the years anyway: their part is cut in slices by their rows, at
+// the rows that share the outstanding ones, the most of them, out evenly. The index of statuses ends
+// in the row, so that each slice reads its own outstanding invoices alone.
 struct InvoicePart
 {
     int index = 0;
@@ -190,13 +192,16 @@ struct InvoicePart
     Date now;
     int slice = 0;
     int slices = 1;
+    // The first row of each slice after the first, in order: see `sliced`.
+    QList<qint64> sliceStarts = {};
 
     bool whole() const { return count <= 1 || !since; }
     bool holdsOlder() const { return index == 0; }
     bool holdsDated() const { return whole() || index > 0; }
+    bool isSliced() const { return !whole() && index == 0 && slices > 1; }
     // The condition on the invoice, or on the invoice a to-one relationship of that name leads to;
-    // none for the whole. The id ranges and the older dates are tested with NOT, which no index
-    // serves, so that the store still finds the rows by the index of the condition beside them.
+    // none for the whole. The older dates are tested with NOT, which no index serves, so that the
+    // store still finds the rows by the index of the condition beside them.
     Predicate of(const QString& owner = {}) const
     {
         if (whole())
@@ -217,24 +222,47 @@ struct InvoicePart
         return range;
     }
 
+    // The slices' first rows for the stored rows of the outstanding invoices, in order: the rows at
+    // each `slices`th part of them. An invoice without a row yet belongs to the first slice.
+    static QList<qint64> sliced(const QList<ObjectID>& outstanding, int slices)
+    {
+        QList<qint64> rows;
+        rows.reserve(outstanding.size());
+        for (const ObjectID& id : outstanding) {
+            if (!id.isTemporary())
+                rows.append(id.primaryKey());
+        }
+        std::sort(rows.begin(), rows.end());
+        QList<qint64> starts;
+        for (int at = 1; at < slices; ++at) {
+            const qsizetype row = rows.size() * at / slices;
+            starts.append(row < rows.size() ? rows.at(row) : std::numeric_limits<qint64>::max());
+        }
+        return starts;
+    }
+
 private:
     Predicate ofSlice(const QString& owner) const
     {
-        if (slices <= 1)
+        if (!isSliced())
             return Predicate();
-        const QString id = owner.isEmpty() ? QStringLiteral("id") : owner + QStringLiteral(".id");
-        const auto bound = [this](int at) {
-            return QVariant::fromValue(QUuid(uint(quint64(at) * 0x100000000ull / quint64(slices)), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        const auto start = [this](int at) -> std::optional<qint64> {
+            if (at <= 0)
+                return std::nullopt;
+            return at - 1 < sliceStarts.size() ? sliceStarts.at(at - 1) : std::numeric_limits<qint64>::max();
         };
-        Predicate range;
-        if (slice > 0)
-            range = !Predicate::less(id, bound(slice));
-        if (slice < slices - 1)
-            range = range && !Predicate::greaterOrEqual(id, bound(slice + 1));
-        // An invoice without an id belongs to the first.
-        return slice == 0 ? Predicate::equal(id, QVariant()) || range : range;
+        const std::optional<qint64> end = slice < slices - 1 ? start(slice + 1) : std::nullopt;
+        return Predicate::rowInRange(start(slice), end, owner);
     }
 };
+
+// The stored rows of the company's outstanding invoices, from the index of statuses alone.
+Result<QList<ObjectID>> outstandingRows(ObjectContext& context, const CompanyScope& scope)
+{
+    FetchRequest request(Invoice::entityDescription());
+    request.where(scope.predicate(QStringLiteral("companyID"), DashboardMetrics::outstandingStatusesPredicate()));
+    return context.fetchStoredIDs(request);
+}
 
 // Ids looked up in one statement: well within the bound parameters a statement takes.
 constexpr qsizetype idsPerStatement = 500;
@@ -707,9 +735,9 @@ Status readInvoiceLists(
 Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, const DashboardFigures::Request& request,
     bool withLists, const std::atomic_bool* cancelled)
 {
-    // The older invoices in two slices, and the stretches since the start of the counting.
+    // The older invoices in three slices, and the stretches since the start of the counting.
     constexpr int invoiceParts = 5;
-    constexpr int olderSlices = 2;
+    constexpr int olderSlices = 3;
     enum Kind { invoices, expenseReading, quotesAndLists };
     struct Part
     {
@@ -729,15 +757,15 @@ Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, c
         parts.back().expensePart = expensePart;
     };
     const std::optional<Date> since = DashboardLedger::countedSince(inputsOf(request));
-    // The larger parts first.
+    // The larger parts first, as a long history measures them, so that the contexts end together.
     for (int slice = 0; slice < olderSlices; ++slice)
         add(invoices, { 0, invoiceParts, since, request.now, slice, olderSlices });
     add(expenseReading, {}, ExpensePart::unpaid);
+    add(expenseReading, {}, ExpensePart::liveIDs);
     add(expenseReading, {}, ExpensePart::earlierPaidRows);
-    add(expenseReading, {}, ExpensePart::laterPaidRows);
     for (int index = invoiceParts - 1; index > 0; --index)
         add(invoices, { index, invoiceParts, since, request.now });
-    add(expenseReading, {}, ExpensePart::liveIDs);
+    add(expenseReading, {}, ExpensePart::laterPaidRows);
     add(quotesAndLists);
 
     const auto readPart = [&](ObjectContext& context, Fetching fetching, Part& part) -> Status {
@@ -747,6 +775,13 @@ Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, c
         case invoices:
             if (!request.figures)
                 return {};
+            if (part.invoicePart.isSliced()) {
+                // Each slice works its rows out alike, from one state of the store.
+                const Result<QList<ObjectID>> rows = outstandingRows(context, request.scope);
+                if (!rows)
+                    return rows.error();
+                part.invoicePart.sliceStarts = InvoicePart::sliced(rows.value(), part.invoicePart.slices);
+            }
             if (const Status read = readInvoices(context, request, fetching, part.invoicePart, inputs); !read)
                 return read;
             part.ledger = ledgerOf(inputs, nullptr, cancelled);

@@ -50,12 +50,17 @@ const Predicate& DashboardMetrics::openQuotesPredicate()
     return predicate;
 }
 
-const Predicate& DashboardMetrics::outstandingInvoicesPredicate()
+const Predicate& DashboardMetrics::outstandingStatusesPredicate()
 {
     // One set of texts, which the store looks up in its index of statuses.
     static const Predicate predicate
-        = Predicate::in(QStringLiteral("statusRaw"), { QStringLiteral("sent"), QStringLiteral("overdue") })
-        && Predicate::equal(QStringLiteral("trashedAt"), QVariant());
+        = Predicate::in(QStringLiteral("statusRaw"), { QStringLiteral("sent"), QStringLiteral("overdue") });
+    return predicate;
+}
+
+const Predicate& DashboardMetrics::outstandingInvoicesPredicate()
+{
+    static const Predicate predicate = outstandingStatusesPredicate() && Predicate::equal(QStringLiteral("trashedAt"), QVariant());
     return predicate;
 }
 

@@ -73,6 +73,8 @@ struct DashboardMetrics
     static const Predicate& paidInvoicesPredicate();
     // Sent or overdue, not in the trash.
     static const Predicate& outstandingInvoicesPredicate();
+    // The statuses of the outstanding invoices alone, which the index of statuses answers by itself.
+    static const Predicate& outstandingStatusesPredicate();
     // The expenses the dashboard reads: outside the trash, or locked.
     static const Predicate& expensesPredicate();
     // The waiting quotes: sent, not in the trash.

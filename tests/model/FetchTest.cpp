@@ -314,6 +314,76 @@ TEST_F(StoreTest, ComparisonsInListsAndRelationshipConditions)
     EXPECT_FALSE(view().fetch(Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("nope"), 1))).ok());
 }
 
+TEST_F(StoreTest, RowRangesCutRecordsIntoSlicesAliveInStoreAndInMemory)
+{
+    QList<Invoice *> saved;
+    for (const char *number : {"A", "B", "C", "D", "E", "F"}) {
+        saved.append(view().insert<Invoice>());
+        saved.last()->setInvoiceNumber(QString::fromLatin1(number));
+    }
+    auto *toA = view().insert<InvoicePayment>();
+    saved[0]->addToPayments(toA);
+    auto *toD = view().insert<InvoicePayment>();
+    saved[3]->addToPayments(toD);
+    auto *toNone = view().insert<InvoicePayment>();
+    toNone->setAmount(1);
+    ASSERT_SAVED(view());
+
+    const qint64 c = saved[2]->objectID().primaryKey();
+    const qint64 e = saved[4]->objectID().primaryKey();
+    ASSERT_LT(saved[1]->objectID().primaryKey(), c);
+    ASSERT_LT(c, e);
+    const QList<std::pair<std::optional<qint64>, std::optional<qint64>>> slices = {
+        {std::nullopt, c}, {c, e}, {e, std::nullopt}};
+
+    auto numbers = [this](const Predicate &condition) {
+        QStringList result;
+        for (Invoice *invoice : view().fetch<Invoice>(Invoice::fetchRequest().where(condition).sortedBy(QStringLiteral("invoiceNumber"))).value())
+            result.append(invoice->invoiceNumber());
+        return result;
+    };
+    auto payments = [this](const Predicate &condition) {
+        QList<InvoicePayment *> found = view().fetch<InvoicePayment>(InvoicePayment::fetchRequest().where(condition)).value();
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+
+    // Read from the store alone first; then with an unsaved invoice, which lies before every row,
+    // and with a changed one and an unsaved payment, which are judged in memory.
+    for (bool pending : {false, true}) {
+        if (pending) {
+            auto *unsaved = view().insert<Invoice>();
+            unsaved->setInvoiceNumber(QStringLiteral("G"));
+            saved[1]->setInvoiceNumber(QStringLiteral("B2"));
+            auto *toF = view().insert<InvoicePayment>();
+            saved[5]->addToPayments(toF);
+        }
+        const QList<QStringList> expected = pending
+            ? QList<QStringList>{{"A", "B2", "G"}, {"C", "D"}, {"E", "F"}}
+            : QList<QStringList>{{"A", "B"}, {"C", "D"}, {"E", "F"}};
+        QList<InvoicePayment *> everyPayment;
+        for (qsizetype at = 0; at < slices.size(); ++at) {
+            const auto [from, to] = slices[at];
+            EXPECT_EQ(numbers(Predicate::rowInRange(from, to)), expected[at]) << pending << " slice " << at;
+            const QList<InvoicePayment *> part = payments(Predicate::rowInRange(from, to, QStringLiteral("invoice")));
+            for (InvoicePayment *payment : part) {
+                const Invoice *invoice = payment->invoice();
+                // A payment without an invoice belongs to the first slice.
+                EXPECT_TRUE(invoice ? expected[at].contains(invoice->invoiceNumber()) : at == 0)
+                    << pending << " slice " << at;
+            }
+            everyPayment += part;
+        }
+        std::sort(everyPayment.begin(), everyPayment.end());
+        EXPECT_EQ(everyPayment, payments(Predicate())) << pending;
+        EXPECT_TRUE(everyPayment.contains(toNone)) << pending;
+        EXPECT_EQ(numbers(Predicate::rowInRange(std::nullopt, std::nullopt)).size(), pending ? 7 : 6);
+    }
+    // A range through a to-many relationship or an unknown key is an error, not an empty result.
+    EXPECT_FALSE(view().fetch(Client::fetchRequest().where(Predicate::rowInRange(1, 2, QStringLiteral("invoices")))).ok());
+    EXPECT_FALSE(view().fetch(Invoice::fetchRequest().where(Predicate::rowInRange(1, 2, QStringLiteral("nope")))).ok());
+}
+
 TEST_F(StoreTest, SortOrdersMatchInStoreAndWithPendingChanges)
 {
     const QStringList names = {"Zander", "äpfel", "Apfel", "R10", "R2", "Öl"};
