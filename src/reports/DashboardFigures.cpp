@@ -735,9 +735,11 @@ Status readInvoiceLists(
 Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, const DashboardFigures::Request& request,
     bool withLists, const std::atomic_bool* cancelled)
 {
-    // The older invoices in three slices, and the stretches since the start of the counting.
+    // The older invoices in slices, and the stretches since the start of the counting. Each slice
+    // looks through the payments and refunds of all older invoices for its own: as many slices as
+    // keep the contexts busy to the end, and no more.
     constexpr int invoiceParts = 5;
-    constexpr int olderSlices = 3;
+    const int olderSlices = std::max(1, int(contexts.size()) - 2);
     enum Kind { invoices, expenseReading, quotesAndLists };
     struct Part
     {

@@ -81,7 +81,7 @@ struct DashboardFigures
     // How many helpers a reading side by side takes on this machine: one context per processor, at
     // most `maxContexts` in all; none on a single processor.
     static int helpersWanted();
-    static constexpr int maxContexts = 4;
+    static constexpr int maxContexts = 6;
     // Whether the ledger of an earlier reading can follow changes for this request; else the
     // figures are read in full again.
     static bool follows(const DashboardLedger& ledger, const Request& request);
