@@ -198,7 +198,7 @@ struct InvoicePart
     bool whole() const { return count <= 1 || !since; }
     bool holdsOlder() const { return index == 0; }
     bool holdsDated() const { return whole() || index > 0; }
-    bool isSliced() const { return !whole() && index == 0 && slices > 1; }
+    bool isSliced() const { return !whole() && holdsOlder() && slices > 1; }
     // The condition on the invoice, or on the invoice a to-one relationship of that name leads to;
     // none for the whole. The older dates are tested with NOT, which no index serves, so that the
     // store still finds the rows by the index of the condition beside them.
@@ -223,15 +223,13 @@ struct InvoicePart
     }
 
     // The slices' first rows for the stored rows of the outstanding invoices, in order: the rows at
-    // each `slices`th part of them. An invoice without a row yet belongs to the first slice.
+    // each `slices`th part of them.
     static QList<qint64> sliced(const QList<ObjectID>& outstanding, int slices)
     {
         QList<qint64> rows;
         rows.reserve(outstanding.size());
-        for (const ObjectID& id : outstanding) {
-            if (!id.isTemporary())
-                rows.append(id.primaryKey());
-        }
+        for (const ObjectID& id : outstanding)
+            rows.append(id.primaryKey());
         std::sort(rows.begin(), rows.end());
         QList<qint64> starts;
         for (int at = 1; at < slices; ++at) {
@@ -242,6 +240,7 @@ struct InvoicePart
     }
 
 private:
+    // An invoice without a row yet belongs to the first slice.
     Predicate ofSlice(const QString& owner) const
     {
         if (!isSliced())
