@@ -1,5 +1,7 @@
 # Helpers that declare the dependency graph: one call per folder library, one per test.
 
+set(TALLWICK_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # tallwick_add_library(<name> SOURCES ... [DEPENDS ...] [PCH ...])
 # Declares the library target tallwick_<name> for src/<name>.
 function(tallwick_add_library name)
@@ -78,9 +80,9 @@ function(tallwick_compile_as_test target)
   target_compile_options(${target} PRIVATE ${TALLWICK_TEST_OPTIMISATION})
   if(TALLWICK_TEST_CXX AND NOT ARG_PROJECT_COMPILER)
     # The compiler cache runs as for the project's own units, with the same settings.
-    set(launcher ${PROJECT_SOURCE_DIR}/cmake/test-compiler - ${TALLWICK_TEST_CXX})
+    set(launcher ${TALLWICK_CMAKE_DIR}/test-compiler - ${TALLWICK_TEST_CXX})
     if(CCACHE_PROGRAM)
-      set(launcher ${CMAKE_COMMAND} -E env ${TALLWICK_CCACHE_ENV} ${PROJECT_SOURCE_DIR}/cmake/test-compiler
+      set(launcher ${CMAKE_COMMAND} -E env ${TALLWICK_CCACHE_ENV} ${TALLWICK_CMAKE_DIR}/test-compiler
         ${CCACHE_PROGRAM} ${TALLWICK_TEST_CXX})
     endif()
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")

@@ -7,6 +7,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/compiler-cache.sh
+. "$root/scripts/compiler-cache.sh"
 build="$root/build"
 mode=${1:-}
 executable="$build/src/app/tallwick"
@@ -63,9 +65,7 @@ install_missing() {
 
 # Builds the given targets (everything without one), showing the build's progress.
 build() {
-    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-    # Clones in other folders share the cache.
-    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+    compiler_cache_environment "$root"
     if [ -e "$build" ] && [ ! -w "$build" ]; then
         echo "The build folder $build is not writable for $(id -un) (built as root before?)." >&2
         echo "Remove it, or hand it over: sudo chown -R $(id -un): \"$build\"" >&2

@@ -1,0 +1,1 @@
+QString coreText() { return QStringLiteral("core"); }

@@ -1,0 +1,1 @@
+QList<QString> testTexts() { return {QStringLiteral("test")}; }
