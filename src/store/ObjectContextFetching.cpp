@@ -99,54 +99,36 @@ Result<SqliteStatement *> prepared(SqliteConnection &connection, const FetchPlan
     return statement.value();
 }
 
+// A limited and sorted fetch with pending objects of the entity only: the stored rows that can still
+// be among the first after the merge are the limit's and as many more as there are objects changed
+// or deleted here, each of which can leave the stored order at most once.
+FetchRequest widenedForPending(const FetchRequest &request, qsizetype changedHere)
+{
+    FetchRequest widened = request;
+    widened.fetchOffset = 0;
+    widened.fetchLimit = int(std::min<qint64>(std::numeric_limits<int>::max(),
+                                              qint64(std::max(0, request.fetchOffset)) + request.fetchLimit + changedHere));
+    return widened;
+}
+
 } // namespace
 
-Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
+ObjectContext::Private::PendingReading ObjectContext::Private::pendingReadingOf(const FetchRequest &request) const
 {
-    Q_ASSERT(isOnOwnThread());
-    processPendingChanges();
-    SqliteConnection *connection = d->db();
-    if (!connection)
-        return noStoreError();
-    const EntityDescription &entity = request.entity();
-    // Objects whose related objects have unsaved changes may match differently in memory than in
-    // the store; they are checked again below.
-    QSet<ManagedObject *> relatedCandidates;
-    QList<const PropertyDescription *> relatedChanged;
-    if (request.includesPendingChanges) {
-        for (const PropertyDescription *relationship : relationshipsRead(request)) {
-            if (d->hasPendingObjectsOf(*relationship->destination))
-                relatedChanged.append(relationship);
-        }
+    PendingReading pending;
+    if (!request.includesPendingChanges)
+        return pending;
+    for (const PropertyDescription *relationship : relationshipsRead(request)) {
+        if (hasPendingObjectsOf(*relationship->destination))
+            pending.relatedChanged.append(relationship);
     }
-    const bool mergePending =
-        request.includesPendingChanges && (d->hasPendingObjectsOf(entity) || !relatedChanged.isEmpty());
-    const bool prefetch = !request.returnsObjectsAsFaults;
-    QString selectList = QStringLiteral("t0.Z_PK");
-    if (prefetch && !entitySql(entity).columnList.isEmpty())
-        selectList += QStringLiteral(", ") + entitySql(entity).columnList;
-    // A limited and sorted fetch with pending objects of the entity only: the stored rows that can
-    // still be among the first after the merge are the limit's and as many more as there are
-    // objects changed or deleted here, each of which can leave the stored order at most once.
-    std::optional<FetchRequest> widened;
-    if (mergePending && relatedChanged.isEmpty() && request.fetchLimit > 0 && !request.sortDescriptors.isEmpty()) {
-        qsizetype changed = 0;
-        for (const QSet<ManagedObject *> *pending : {&d->updated, &d->deleted}) {
-            for (ManagedObject *object : *pending)
-                changed += &object->entity() == &entity ? 1 : 0;
-        }
-        widened = request;
-        widened->fetchOffset = 0;
-        widened->fetchLimit = int(std::min<qint64>(std::numeric_limits<int>::max(),
-                                                   qint64(std::max(0, request.fetchOffset)) + request.fetchLimit + changed));
-    }
-    auto plan = widened ? planFetch(*widened, selectList, true) : planFetch(request, selectList, !mergePending);
-    if (!plan)
-        return plan.error();
-    auto statement = prepared(*connection, plan.value());
-    if (!statement)
-        return statement.error();
+    pending.entityPending = hasPendingObjectsOf(request.entity());
+    return pending;
+}
 
+int ObjectContext::Private::readRows(SqliteStatement &statement, const EntityDescription &entity, bool prefetch,
+                                     QList<ManagedObject *> &result)
+{
     // Gathered in a plain array and handed over as a list once: appending to a list row by row
     // costs more than the rest of making a fault.
     std::vector<ManagedObject *> rows;
@@ -156,22 +138,22 @@ Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
     const std::shared_ptr<FaultBatch> batch = prefetch ? nullptr : std::make_shared<FaultBatch>();
     int rc;
     if (prefetch) {
-        while ((rc = statement.value()->step()) == SQLITE_ROW) {
-            ManagedObject *object = d->objectForKey(entity, statement.value()->columnInt64(0));
+        while ((rc = statement.step()) == SQLITE_ROW) {
+            ManagedObject *object = objectForKey(entity, statement.columnInt64(0));
             if (!(object->m_flags & ManagedObject::Loaded))
-                d->fillRow(object, *statement.value(), 1, columns);
+                fillRow(object, statement, 1, columns);
             rows.push_back(object);
         }
     } else {
         // The keys first: the identity map then takes at least the new ones without growing on
         // the way, which would move every entry again and again.
         std::vector<qint64> keys;
-        while ((rc = statement.value()->step()) == SQLITE_ROW)
-            keys.push_back(statement.value()->columnInt64(0));
-        d->registry.reserve(qsizetype(keys.size()) - d->registry.size());
+        while ((rc = statement.step()) == SQLITE_ROW)
+            keys.push_back(statement.columnInt64(0));
+        registry.reserve(qsizetype(keys.size()) - registry.size());
         rows.reserve(keys.size());
         for (const qint64 key : keys) {
-            ManagedObject *object = d->objectForKey(entity, key);
+            ManagedObject *object = objectForKey(entity, key);
             if (!(object->m_flags & ManagedObject::Loaded)) {
                 object->m_faultBatch = batch;
                 object->m_faultBatchIndex = int(rows.size());
@@ -179,85 +161,133 @@ Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
             rows.push_back(object);
         }
     }
-    statement.value()->reset();
-    QList<ManagedObject *> result(rows.cbegin(), rows.cend());
-    rows = {};
-    if (batch) {
-        if (rc == SQLITE_DONE && result.size() > 1) {
-            batch->objects = result;
-        } else {
-            // A lone fault is read alone; after a failed step no batch is left behind.
-            for (ManagedObject *object : std::as_const(result)) {
-                if (object->m_faultBatch == batch) {
-                    object->m_faultBatch.reset();
-                    object->m_faultBatchIndex = -1;
-                }
-            }
+    statement.reset();
+    result = QList<ManagedObject *>(rows.cbegin(), rows.cend());
+    if (!batch)
+        return rc;
+    if (rc == SQLITE_DONE && result.size() > 1) {
+        batch->objects = result;
+        return rc;
+    }
+    // A lone fault is read alone; after a failed step no batch is left behind.
+    for (ManagedObject *object : std::as_const(result)) {
+        if (object->m_faultBatch == batch) {
+            object->m_faultBatch.reset();
+            object->m_faultBatchIndex = -1;
         }
     }
-    if (rc != SQLITE_DONE)
-        return connection->error(rc);
+    return rc;
+}
 
-    if (mergePending) {
-        for (const PropertyDescription *relationship : std::as_const(relatedChanged)) {
-            QList<ManagedObject *> changedRelated = d->updated.values() + d->deleted.values() + d->inserted.keys();
-            for (ManagedObject *related : std::as_const(changedRelated)) {
-                if (!related->entity().isKindOf(*relationship->destination) || !relationship->inverse)
-                    continue;
-                const PropertyDescription &inverse = *relationship->inverse;
-                if (inverse.isToMany()) {
-                    if (!related->isDeleted() && related->isValid())
-                        for (ManagedObject *member : toManyMembers(related, inverse))
-                            relatedCandidates.insert(member);
-                } else {
-                    if (ManagedObject *owner = related->isValid() ? d->toOneTarget(related, inverse) : nullptr)
-                        relatedCandidates.insert(owner);
-                    if (!related->isInserted() && related->isValid())
-                        if (ManagedObject *owner = related->committedValue(inverse).value<ManagedObject *>())
-                            relatedCandidates.insert(owner);
-                }
+QSet<ManagedObject *> ObjectContext::Private::relatedCandidates(const PendingReading &pending)
+{
+    QSet<ManagedObject *> candidates;
+    if (pending.relatedChanged.isEmpty())
+        return candidates;
+    const QList<ManagedObject *> changedRelated = updated.values() + deleted.values() + inserted.keys();
+    for (const PropertyDescription *relationship : pending.relatedChanged) {
+        if (!relationship->inverse)
+            continue;
+        const PropertyDescription &inverse = *relationship->inverse;
+        for (ManagedObject *related : changedRelated) {
+            if (!related->entity().isKindOf(*relationship->destination))
+                continue;
+            if (inverse.isToMany()) {
+                if (!related->isDeleted() && related->isValid())
+                    for (ManagedObject *member : q->toManyMembers(related, inverse))
+                        candidates.insert(member);
+                continue;
             }
+            if (ManagedObject *owner = related->isValid() ? toOneTarget(related, inverse) : nullptr)
+                candidates.insert(owner);
+            if (!related->isInserted() && related->isValid())
+                if (ManagedObject *owner = related->committedValue(inverse).value<ManagedObject *>())
+                    candidates.insert(owner);
         }
-        QSet<ManagedObject *> present(result.cbegin(), result.cend());
-        result.erase(std::remove_if(result.begin(), result.end(), [&](ManagedObject *object) {
-            if (object->isDeleted() || !object->isValid())
-                return true;
-            if ((d->updated.contains(object) || relatedCandidates.contains(object))
-                && !FetchCompiler::evaluate(request.predicate, object)) {
-                present.remove(object);
-                return true;
-            }
-            return false;
-        }), result.end());
-        for (ManagedObject *object : std::as_const(relatedCandidates)) {
-            if (&object->entity() == &entity && !object->isInserted() && !present.contains(object)
-                && !object->isDeleted() && object->isValid() && FetchCompiler::evaluate(request.predicate, object)) {
-                result.append(object);
-                present.insert(object);
-            }
-        }
-        for (ManagedObject *object : std::as_const(d->updated)) {
-            if (&object->entity() == &entity && !present.contains(object)
-                && FetchCompiler::evaluate(request.predicate, object)) {
-                result.append(object);
-                present.insert(object);
-            }
-        }
-        for (ManagedObject *object : d->insertedInOrder()) {
-            if (&object->entity() == &entity && FetchCompiler::evaluate(request.predicate, object))
-                result.append(object);
-        }
-        if (!request.sortDescriptors.isEmpty()) {
-            std::stable_sort(result.begin(), result.end(), [&request](ManagedObject *a, ManagedObject *b) {
-                return FetchCompiler::compare(a, b, request.sortDescriptors) < 0;
-            });
-        }
-        const qsizetype offset = std::min<qsizetype>(std::max(0, request.fetchOffset), result.size());
-        if (offset > 0)
-            result.remove(0, offset);
-        if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
-            result.resize(request.fetchLimit);
     }
+    return candidates;
+}
+
+void ObjectContext::Private::mergePending(const FetchRequest &request, const PendingReading &pending,
+                                          QList<ManagedObject *> &result)
+{
+    const EntityDescription &entity = request.entity();
+    const QSet<ManagedObject *> candidates = relatedCandidates(pending);
+    QSet<ManagedObject *> present(result.cbegin(), result.cend());
+    result.erase(std::remove_if(result.begin(), result.end(), [&](ManagedObject *object) {
+        if (object->isDeleted() || !object->isValid())
+            return true;
+        if ((updated.contains(object) || candidates.contains(object))
+            && !FetchCompiler::evaluate(request.predicate, object)) {
+            present.remove(object);
+            return true;
+        }
+        return false;
+    }), result.end());
+    for (ManagedObject *object : candidates) {
+        if (&object->entity() == &entity && !object->isInserted() && !present.contains(object)
+            && !object->isDeleted() && object->isValid() && FetchCompiler::evaluate(request.predicate, object)) {
+            result.append(object);
+            present.insert(object);
+        }
+    }
+    for (ManagedObject *object : std::as_const(updated)) {
+        if (&object->entity() == &entity && !present.contains(object)
+            && FetchCompiler::evaluate(request.predicate, object)) {
+            result.append(object);
+            present.insert(object);
+        }
+    }
+    for (ManagedObject *object : insertedInOrder()) {
+        if (&object->entity() == &entity && FetchCompiler::evaluate(request.predicate, object))
+            result.append(object);
+    }
+    if (!request.sortDescriptors.isEmpty()) {
+        std::stable_sort(result.begin(), result.end(), [&request](ManagedObject *a, ManagedObject *b) {
+            return FetchCompiler::compare(a, b, request.sortDescriptors) < 0;
+        });
+    }
+    const qsizetype offset = std::min<qsizetype>(std::max(0, request.fetchOffset), result.size());
+    if (offset > 0)
+        result.remove(0, offset);
+    if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
+        result.resize(request.fetchLimit);
+}
+
+Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
+{
+    Q_ASSERT(isOnOwnThread());
+    processPendingChanges();
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    const EntityDescription &entity = request.entity();
+    const Private::PendingReading pending = d->pendingReadingOf(request);
+    const bool prefetch = !request.returnsObjectsAsFaults;
+    QString selectList = QStringLiteral("t0.Z_PK");
+    if (prefetch && !entitySql(entity).columnList.isEmpty())
+        selectList += QStringLiteral(", ") + entitySql(entity).columnList;
+    std::optional<FetchRequest> widened;
+    if (pending.matters() && pending.relatedChanged.isEmpty() && request.fetchLimit > 0
+        && !request.sortDescriptors.isEmpty()) {
+        qsizetype changed = 0;
+        for (const QSet<ManagedObject *> *objects : {&d->updated, &d->deleted}) {
+            for (ManagedObject *object : *objects)
+                changed += &object->entity() == &entity ? 1 : 0;
+        }
+        widened = widenedForPending(request, changed);
+    }
+    auto plan = widened ? planFetch(*widened, selectList, true) : planFetch(request, selectList, !pending.matters());
+    if (!plan)
+        return plan.error();
+    auto statement = prepared(*connection, plan.value());
+    if (!statement)
+        return statement.error();
+    QList<ManagedObject *> result;
+    if (const int rc = d->readRows(*statement.value(), entity, prefetch, result); rc != SQLITE_DONE)
+        return connection->error(rc);
+    if (pending.matters())
+        d->mergePending(request, pending, result);
     return result;
 }
 
@@ -265,18 +295,14 @@ Result<int> ObjectContext::count(const FetchRequest &request)
 {
     Q_ASSERT(isOnOwnThread());
     processPendingChanges();
-    bool relatedChanged = false;
-    if (request.includesPendingChanges) {
-        for (const PropertyDescription *relationship : relationshipsRead(request))
-            relatedChanged = relatedChanged || d->hasPendingObjectsOf(*relationship->destination);
-    }
+    const Private::PendingReading reading = d->pendingReadingOf(request);
     // The rows the context changed or deleted are left out of the store's count and judged as
     // they are here, with the inserted ones: a count in the store rather than an object for every
     // row. While related objects changed, which rows match is only known object by object.
     const EntityDescription &entity = request.entity();
     QVariantList pendingKeys;
     int pendingMatches = 0;
-    if (request.includesPendingChanges && d->hasPendingObjectsOf(entity)) {
+    if (reading.entityPending) {
         for (ManagedObject *object : std::as_const(d->updated)) {
             if (&object->entity() != &entity)
                 continue;
@@ -294,7 +320,7 @@ Result<int> ObjectContext::count(const FetchRequest &request)
         }
     }
     constexpr qsizetype mostPendingKeys = 500;
-    if (relatedChanged || pendingKeys.size() > mostPendingKeys) {
+    if (!reading.relatedChanged.isEmpty() || pendingKeys.size() > mostPendingKeys) {
         auto objects = fetch(request);
         if (!objects)
             return objects.error();

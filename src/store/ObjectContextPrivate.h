@@ -463,4 +463,22 @@ struct ObjectContext::Private
     static Status writeHistoryChanges(SqliteConnection &connection, const HistoryTransaction &transaction);
     // Saves inside an enclosing transaction are announced by the newest of them once it commits.
     void noteUncommitted(HistoryTransaction transaction);
+
+    // Fetching and counting. What the context's unsaved changes mean for a request: the
+    // relationships its condition and order read through whose objects have unsaved changes, and
+    // whether objects of the entity itself have. The store's rows then answer only in part.
+    struct PendingReading
+    {
+        QList<const PropertyDescription *> relatedChanged;
+        bool entityPending = false;
+        bool matters() const { return entityPending || !relatedChanged.isEmpty(); }
+    };
+    PendingReading pendingReadingOf(const FetchRequest &request) const;
+    // The objects of the statement's rows: filled from the row, or as faults of one batch.
+    int readRows(SqliteStatement &statement, const EntityDescription &entity, bool prefetch,
+                 QList<ManagedObject *> &result);
+    // The stored rows with the unsaved changes laid over them, sorted and limited as asked.
+    void mergePending(const FetchRequest &request, const PendingReading &pending, QList<ManagedObject *> &result);
+    // The objects whose related objects changed here, and which may match differently in memory.
+    QSet<ManagedObject *> relatedCandidates(const PendingReading &pending);
 };
