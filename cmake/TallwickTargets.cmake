@@ -89,6 +89,16 @@ function(tallwick_compile_as_test target)
   endif()
 endfunction()
 
+# tallwick_run_tmpdir(<run> <variable>)
+# The temporary folder of one test run, made at configuration: every run has its own, so that runs
+# side by side never share a store file or folder, nor the clean-up of a temporary folder.
+function(tallwick_run_tmpdir run variable)
+  string(MD5 tree "${PROJECT_BINARY_DIR}/${run}")
+  string(SUBSTRING ${tree} 0 10 tree)
+  file(MAKE_DIRECTORY /tmp/tw-${tree})
+  set(${variable} /tmp/tw-${tree} PARENT_SCOPE)
+endfunction()
+
 # tallwick_add_test(<name> LABEL <folder> SOURCES ... [DEPENDS ...] [ENVIRONMENT ...] [WIDGETS]
 #   [PROJECT_COMPILER])
 # One GoogleTest executable registered with CTest under the folder's label. PROJECT_COMPILER: its
@@ -120,10 +130,7 @@ function(tallwick_add_test name)
   # The folder lies under /tmp, not in the build tree: the single-instance sockets of the homes
   # the app tests make in it must stay within the 107 bytes a local socket's path may have,
   # wherever the tree was checked out.
-  string(MD5 tree "${PROJECT_BINARY_DIR}/${name}")
-  string(SUBSTRING ${tree} 0 10 tree)
-  set(tmp /tmp/tw-${tree})
-  file(MAKE_DIRECTORY ${tmp})
+  tallwick_run_tmpdir(${name} tmp)
   list(APPEND env TMPDIR=${tmp})
   if(ARG_WIDGETS)
     list(APPEND env QT_QPA_PLATFORM=offscreen)
@@ -210,6 +217,10 @@ function(tallwick_add_locale_runs name)
   foreach(locale en_US fr_FR de_CH)
     set(locale_env ${env})
     list(APPEND locale_env LANG=${locale}.UTF-8 LC_ALL=${locale}.UTF-8 LANGUAGE=${locale})
+    # Each run keeps its temporary files, its stores among them, in a folder of its own.
+    tallwick_run_tmpdir(${name}_${locale} tmp)
+    list(FILTER locale_env EXCLUDE REGEX "^TMPDIR=")
+    list(APPEND locale_env TMPDIR=${tmp})
     add_test(NAME ${name}_${locale} COMMAND ${name} --gtest_filter=-*.Pictures*:*PicturesTest.*)
     set_tests_properties(${name}_${locale} PROPERTIES LABELS ${labels} TIMEOUT ${timeout}
       ENVIRONMENT "${locale_env}")

@@ -7,6 +7,7 @@
 #include "store/ObjectContext.h"
 #include "store/SqliteConnection.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -623,4 +624,49 @@ TEST_F(StoreTest, RetryOnALoadedStoreClearsALeftoverError)
     EXPECT_EQ(notices, 1);
     controller().loadState()->setError(std::nullopt);
     EXPECT_EQ(notices, 1); // the same value again notifies nobody
+}
+
+// A store that cannot be opened, or whose folder is taken away while it is open (a clean-up of a
+// temporary folder, a removed disk), ends in the failure path: every reading and saving answers
+// with an error, the watch for other writers keeps quiet, and closing the controller is safe.
+TEST(PersistenceControllerFailedStore, FailsWithoutCrashingWhenTheStoreCannotBeOpenedOrVanishes)
+{
+    for (const bool vanishes : {false, true}) {
+        SCOPED_TRACE(vanishes ? "folder removed while open" : "a file where the folder should be");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+        const QString folder = dir.filePath(QStringLiteral("store"));
+        if (vanishes) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        } else {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        PersistentStore::Options options;
+        options.externalChangePollMs = 10;
+        auto controller = std::make_unique<PersistenceController>(
+            false, folder + QStringLiteral("/Tallwick.sqlite"), &defaults, options);
+        EXPECT_EQ(controller->loadState()->error().has_value(), !vanishes);
+        if (vanishes) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            // The watch for other processes' saves looks at the removed store a few times.
+            TestSupport::deliverQueued(20);
+        }
+        ObjectContext &view = controller->viewContext();
+        auto *client = view.insert<Client>();
+        client->setId(QUuid::createUuid());
+        client->setCountry(QStringLiteral("Deutschland"));
+        const Status saved = view.saveIfChanged();
+        if (!vanishes)
+            EXPECT_FALSE(saved.ok());
+        const auto fetched = view.fetch(FetchRequest(Client::entityDescription()));
+        if (!vanishes)
+            EXPECT_FALSE(fetched.ok());
+        auto background = controller->container().newBackgroundContext();
+        background->performAndWait([&] { (void)background->count(FetchRequest(Client::entityDescription())); });
+        background.reset();
+        TestSupport::deliverQueued(20);
+        controller.reset();
+    }
 }

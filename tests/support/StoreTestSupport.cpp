@@ -7,12 +7,17 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 void StoreTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
     m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
     openController();
+    // A store that did not open ends the fixture here, reported as the test's failure: the set-ups
+    // built on this one would otherwise go on to work on a store that is not there.
+    if (HasFatalFailure())
+        throw std::runtime_error("the test's store could not be opened");
 }
 
 void StoreTest::TearDown()
