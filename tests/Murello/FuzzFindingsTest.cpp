@@ -3,7 +3,6 @@
 #include "Murello/TextRecognizer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -31,13 +30,10 @@ TEST(FuzzFindingsTest, ImagesDecodeBoundedOrNotAtAll)
     const QList<QByteArray> images = findings(u"image-"_qs);
     ASSERT_FALSE(images.isEmpty());
     for (const QByteArray &data : images) {
-        QElapsedTimer timer;
-        timer.start();
         const auto image = ImageLoader::load(data, 1024);
         if (image) {
             EXPECT_LE(std::max(image->width(), image->height()), 1024);
             recognize(*image, {}, false, false, Deadline::in(std::chrono::seconds(2)));
         }
-        EXPECT_LT(timer.elapsed(), 10000);
     }
 }

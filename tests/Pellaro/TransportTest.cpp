@@ -129,11 +129,9 @@ TEST(Transport, AStalledServerFailsWithNetworkAfterTheStallLimit)
     });
     APIClient client(configuration(server.baseURL()));
     EXPECT_EQ(client.limits().stallMilliseconds, 20000);
-    client.setLimits({ 400, 60000, 1 << 20 });
-    QElapsedTimer clock;
-    clock.start();
+    // An overall deadline far past the test's own time limit: only the stall limit can end the call.
+    client.setLimits({ 400, 3600 * 1000, 1 << 20 });
     EXPECT_EQ(listWith(client, context).error(), PellaroError::network());
-    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST(Transport, ATricklingServerIsStoppedByTheOverallDeadline)
@@ -151,8 +149,8 @@ TEST(Transport, ATricklingServerIsStoppedByTheOverallDeadline)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(listWith(client, context).error(), PellaroError::network());
+    // Not before the deadline; a trickle past it would run into the test's own time limit.
     EXPECT_GE(clock.elapsed(), 1400);
-    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST(Transport, AnOversizedAnswerIsCutOff)

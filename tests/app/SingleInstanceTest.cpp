@@ -16,7 +16,6 @@
 
 #include <chrono>
 #include <future>
-#include <thread>
 
 namespace {
 
@@ -44,16 +43,19 @@ TEST(SingleInstance, ALaterStartHandsItsFilesOverAndEndsOnlyOnceTheyAreConfirmed
     ASSERT_TRUE(first.claim({}));
     ASSERT_TRUE(first.isListening());
     QList<QStringList> received;
-    QObject::connect(&first, &SingleInstance::filesReceived, [&](const QStringList& files) { received.append(files); });
-
     std::future<bool> later
         = startLater(socket, { QStringLiteral("/tmp/Beleg.pdf"), QStringLiteral("relative/Sicherung.twbackup") });
-    // The first has not turned its event loop yet: the later start is still waiting for the answer.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(isReady(later));
+    // When the first has the files, it has not confirmed them yet: the later start is still waiting.
+    bool waitedForTheConfirmation = false;
+    QObject::connect(&first, &SingleInstance::filesReceived, [&](const QStringList& files) {
+        if (received.isEmpty())
+            waitedForTheConfirmation = !isReady(later);
+        received.append(files);
+    });
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return isReady(later); }, 3000));
     EXPECT_FALSE(later.get()) << "handed over: the later start ends";
+    EXPECT_TRUE(waitedForTheConfirmation);
     ASSERT_EQ(received.size(), 1);
     ASSERT_EQ(received.first().size(), 2);
     EXPECT_EQ(received.first().first(), QStringLiteral("/tmp/Beleg.pdf"));

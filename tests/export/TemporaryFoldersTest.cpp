@@ -2,11 +2,12 @@
 // is used and cleaned, links are removed without following them, and nothing beside it is touched.
 #include "export/TemporaryFolders.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -98,7 +99,16 @@ TEST(TemporaryFolders, CleanUpRemovesOnlyTheLeftoversInsideThePrivateFolder)
     // Beside the private folder, in the shared temporary directory: not ours.
     write(QDir(base.path()).filePath(QStringLiteral("Backup-fremd/daten")));
     write(QDir(base.path()).filePath(QStringLiteral("fremd.pdf")));
-    QThread::msleep(20);
+    // The files below are dated after those above: written once the file system's clock has moved on.
+    const std::optional<QDateTime> before = TemporaryFolders::itemDate(QDir(base.path()).filePath(QStringLiteral("fremd.pdf")));
+    ASSERT_TRUE(before);
+    const QString probe = dir.filePath(QStringLiteral(".uhr"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        write(probe);
+        const std::optional<QDateTime> now = TemporaryFolders::itemDate(probe);
+        QFile::remove(probe);
+        return now && *now > *before;
+    }));
     // Made now: the clean-up runs exactly an hour after the first of them.
     write(dir.filePath(QStringLiteral("neu.pdf")));
     write(dir.filePath(QStringLiteral("Exporte/frisch.csv")));

@@ -191,13 +191,6 @@ protected:
         }
         return e;
     }
-    static void settle(int milliseconds = 150)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
     // Drags the files onto the widget and drops them there, as a user's mouse does; whether the drop was taken.
     static bool dropOn(QWidget* widget, const QList<QUrl>& urls)
     {
@@ -212,7 +205,6 @@ protected:
     static void picture(QWidget* widget, const QString& name, QSize size)
     {
         widget->window()->resize(size);
-        settle(250);
         LayoutCheck::settle(widget->window());
         const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
         EXPECT_TRUE(widget->window()->grab().save(path)) << qPrintable(path);

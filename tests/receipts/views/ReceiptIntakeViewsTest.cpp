@@ -21,6 +21,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 #include "ui/AppRatingPrompt.h"
+#include "ui/RatingPromptWatcher.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
@@ -59,17 +60,9 @@ QString text(const char* key)
     return LocalizedStrings::text(QString::fromUtf8(key));
 }
 
-void settle(int ms = 250)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 void picture(QWidget* widget, const QString& name)
 {
-    settle();
+    LayoutCheck::settle(widget);
     const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
     EXPECT_TRUE(widget->grab().save(path)) << qPrintable(path);
     EXPECT_THAT(LayoutCheck::problems(widget), testing::IsEmpty()) << qPrintable(name);
@@ -78,7 +71,8 @@ void picture(QWidget* widget, const QString& name)
 // The window with the dialog drawn over its upper middle, as a window-modal alert appears.
 void pictureWithDialog(QWidget* window, QWidget* dialog, const QString& name)
 {
-    settle();
+    LayoutCheck::settle(window);
+    LayoutCheck::settle(dialog);
     QPixmap base = window->grab();
     const QPixmap over = dialog->grab();
     QPainter painter(&base);
@@ -274,7 +268,7 @@ TEST_F(ReceiptIntakeViewsTest, ADraggedFileShowsTheOverlayAndItsDropOpensTheCapt
 
     QTest::keyClick(host->sheet(), Qt::Key_Escape);
     host->sheet()->close();
-    settle(50);
+    TestSupport::deliverQueued();
     EXPECT_TRUE(host->sheet() && host->sheet()->isVisible()) << "Escape and the close box do nothing";
     flow->close();
     TestSupport::waitUntil([&] { return host->sheet() == nullptr; }, 15000);
@@ -330,7 +324,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     EXPECT_EQ(report->windowModality(), Qt::WindowModal);
     pictureWithDialog(top, report, QStringLiteral("receipt-intake-report.png"));
     report->buttons().first()->click();
-    settle(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(host->alert(), nullptr);
     clock.advance(350ms);
 
@@ -351,7 +345,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
         LocalizedStrings::format(QStringLiteral("receipt.progress.importing %lld %lld"), { 1, 2 }));
     picture(top, QStringLiteral("receipt-intake-badge.png"));
     heldDone(create(creations.first()));
-    settle(50);
+    TestSupport::deliverQueued();
     EXPECT_FALSE(host->badge()->isVisible());
 
     QMessageBox* result = host->alert();
@@ -365,7 +359,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     pictureWithDialog(top, result, QStringLiteral("receipt-intake-result.png"));
     ASSERT_NE(button(result, "reviewNow"), nullptr);
     button(result, "reviewNow")->click();
-    settle(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(host->sheet(), nullptr) << "the review waits for the pause";
     clock.advance(350ms);
     ASSERT_NE(host->sheet(), nullptr);
@@ -391,7 +385,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     EXPECT_EQ(openedSources, QList<ReceiptImportSource> { ReceiptImportSource::photos });
 
     flow->editor()->skipReview();
-    settle(50);
+    TestSupport::deliverQueued();
     ASSERT_NE(flow->editor(), nullptr);
     flow->editor()->discardReview();
     TestSupport::waitUntil([&] { return flow->completion() != nullptr; });
@@ -403,7 +397,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     EXPECT_NE(flow->completion()->findChild<QWidget*>(QStringLiteral("skippedHint")), nullptr);
     picture(host->sheet(), QStringLiteral("receipt-review-done.png"));
     QTest::mouseClick(flow->completion()->findChild<QAbstractButton*>(QStringLiteral("closeReview")), Qt::LeftButton);
-    settle(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(host->sheet(), nullptr);
     EXPECT_FALSE(host->state().isBusy());
 }
@@ -428,10 +422,10 @@ TEST_F(ReceiptIntakeViewsTest, CancellingTheEditorEndsTheReviewAtOnce)
     layout->addWidget(flow);
     top->resize(1100, 780);
     top->show();
-    settle(50);
+    TestSupport::deliverQueued();
     ASSERT_NE(flow->editor(), nullptr);
     flow->editor()->cancel();
-    settle(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(flow->completion(), nullptr) << "no completion screen after a cancel";
 }
@@ -475,7 +469,7 @@ TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
         layout->addStretch(1);
         top->resize(620, 320);
         top->show();
-        settle(50);
+        TestSupport::deliverQueued();
         windows.push_back(std::move(top));
     };
     auto* notApplied = new ReceiptRecognitionCard(inputs);
@@ -543,13 +537,13 @@ TEST_F(ReceiptIntakeViewsTest, ImportDialogsAttachToTheirWindowAndFeedTheInbox)
     auto* sheet = new SheetDialog(top);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->present();
-    settle(50);
+    TestSupport::deliverQueued();
     QFileDialog* overSheet = ReceiptImportSources::open(ReceiptImportSource::files, content(host), toInbox, inbox);
     EXPECT_EQ(overSheet->windowModality(), Qt::ApplicationModal) << "the window already shows a dialog";
     EXPECT_EQ(overSheet->parentWidget(), nullptr);
     overSheet->reject();
     sheet->reject();
-    settle(50);
+    TestSupport::deliverQueued();
     EXPECT_EQ(ReceiptImportSources::fromRawValue(QStringLiteral("photos")), ReceiptImportSource::photos);
     EXPECT_EQ(ReceiptImportSources::fromRawValue(QStringLiteral("kamera")), std::nullopt);
 
@@ -600,12 +594,12 @@ TEST_F(ReceiptIntakeViewsTest, TheMenuOpenDialogIsASheetUnlessTheWindowShowsOne)
     Q_EMIT panel->filesSelected({ QStringLiteral("/tmp/Beleg.pdf") });
     ASSERT_EQ(held.size(), 1u);
     panel->reject();
-    settle(50);
+    TestSupport::deliverQueued();
 
     auto* sheet = new SheetDialog(top);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->present();
-    settle(50);
+    TestSupport::deliverQueued();
     QApplication::setActiveWindow(top);
     QFileDialog* modal = ReceiptImportSources::presentOpenPanel(inbox);
     ASSERT_NE(modal, nullptr);
@@ -625,7 +619,8 @@ TEST_F(ReceiptIntakeViewsTest, ARatingRequestWaitsUntilTheWindowShowsNothingOfTh
     state.take(refused);
     ASSERT_NE(host->alert(), nullptr);
     AppRatingPrompt::shared().setRequest(AppRatingPrompt::Request { QUuid::createUuid(), state.receiverID() });
-    settle(1300);
+    // Past the window's second look at the request, both while the report is shown.
+    TestSupport::waitPastTimersOf(2 * RatingPromptWatcher::busyRetryMs);
     EXPECT_TRUE(AppRatingPrompt::shared().request().has_value()) << "the report is shown, the request waits";
     host->alert()->buttons().first()->click();
     EXPECT_TRUE(TestSupport::waitUntil([] { return !AppRatingPrompt::shared().request().has_value(); }, 3000))
