@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QMutex>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <unicode/locid.h>
@@ -67,6 +68,19 @@ const QHash<QString, Entry> &table(const QString &language)
 }
 
 // The entry of a key in the language, else in German; null when neither has it.
+// The keys looked up that no table holds, not even the German one: each shows as its key.
+QMutex missedMutex;
+QSet<QString> missed;
+
+void noteMissed(const QString &key)
+{
+    // Bounded: a program asking for arbitrary keys again and again never grows this past a page.
+    constexpr qsizetype mostKept = 200;
+    QMutexLocker locker(&missedMutex);
+    if (missed.size() < mostKept)
+        missed.insert(key);
+}
+
 const Entry *entry(const QString &key, const QString &language)
 {
     const auto &entries = table(language);
@@ -75,7 +89,10 @@ const Entry *entry(const QString &key, const QString &language)
         return &*it;
     const auto &german = table(QStringLiteral("de"));
     it = german.constFind(key);
-    return it != german.cend() ? &*it : nullptr;
+    if (it != german.cend())
+        return &*it;
+    noteMissed(key);
+    return nullptr;
 }
 
 const icu::PluralRules *rules(const QString &language)
@@ -190,6 +207,12 @@ QString text(const QString &key, const QString &language)
     return found ? found->text : key;
 }
 
+bool has(const QString &key)
+{
+    const QString language = interfaceLanguage();
+    return table(language).contains(key) || table(QStringLiteral("de")).contains(key);
+}
+
 QString text(const QString &key)
 {
     return text(key, interfaceLanguage());
@@ -264,6 +287,20 @@ QStringList keys(const QString &language)
 QHash<QString, QString> pluralForms(const QString &key, const QString &language)
 {
     return table(language).value(key).forms;
+}
+
+QStringList missedKeys()
+{
+    QMutexLocker locker(&missedMutex);
+    QStringList keys(missed.cbegin(), missed.cend());
+    keys.sort();
+    return keys;
+}
+
+void forgetMissedKeys()
+{
+    QMutexLocker locker(&missedMutex);
+    missed.clear();
 }
 
 } // namespace LocalizedStrings

@@ -23,6 +23,9 @@ void useInterfaceLocale();
 // A counted key answers its "other" form.
 QString text(const QString &key);
 QString text(const QString &key, const QString &language);
+// Whether the interface language's table or the German one holds the key (a country's own
+// wording of a text, looked for before the common one).
+bool has(const QString &key);
 // The text with its placeholders ("%@", "%lld", "%d", "%1" …) filled in order.
 QString format(const QString &key, const QVariantList &arguments);
 // Fills the placeholders of a pattern: "%@", "%lld", "%ld" and "%d" take the arguments in order,
@@ -47,5 +50,9 @@ QStringList tableLanguages();
 QStringList keys(const QString &language);
 // The forms of a counted key in a language's own table by category; empty for a plain key.
 QHash<QString, QString> pluralForms(const QString &key, const QString &language);
+// The keys looked up so far that not even the German table holds, sorted; forgotten again by
+// a test that looks up a missing key on purpose.
+QStringList missedKeys();
+void forgetMissedKeys();
 
 } // namespace LocalizedStrings

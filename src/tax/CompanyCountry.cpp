@@ -140,6 +140,5 @@ QString CompanyCountry::marginSchemeName() const
 QString CompanyCountry::localizedText(const QString& key) const
 {
     const QString own = key + QLatin1Char('.') + rawValue();
-    const QString text = LocalizedStrings::text(own);
-    return text == own ? LocalizedStrings::text(key) : text;
+    return LocalizedStrings::text(LocalizedStrings::has(own) ? own : key);
 }

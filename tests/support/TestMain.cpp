@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
     // Tests never touch the user's own settings and data, nor those of another test program
@@ -23,5 +25,14 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app = TestSupport::makeApplication(argc, argv);
     // Qt's own texts (shortcut key names, standard buttons) in German, as the application loads them.
     QtTranslations::installGerman();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Every key looked up, written whole, put together from pieces or handed on in a variable,
+    // stands in the German tables: one that does not would show the key itself on screen.
+    const QStringList missed = TestSupport::missedTextKeys();
+    if (!missed.isEmpty()) {
+        std::fprintf(stderr, "Nicht in den deutschen Texttabellen (%lld): %s\n", qlonglong(missed.size()),
+            qPrintable(missed.join(QStringLiteral(" | "))));
+        return 1;
+    }
+    return result;
 }

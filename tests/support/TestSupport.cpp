@@ -1,8 +1,12 @@
 // Helpers shared by the tests.
 #include "TestSupport.h"
 
+#include "store/LocalizedStrings.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -66,6 +70,24 @@ void deliverQueued(int turns)
         waitUntil([&reached] { return reached; });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+QStringList missedTextKeys()
+{
+    QSet<QString> families;
+    for (const QString &key : LocalizedStrings::keys(QStringLiteral("de"))) {
+        const qsizetype dot = key.indexOf(QLatin1Char('.'));
+        if (dot > 0 && !key.left(dot).contains(QLatin1Char(' ')))
+            families.insert(key.left(dot));
+    }
+    static const QRegularExpression dotted(QStringLiteral("^([a-z][A-Za-z0-9]*)(\\.[A-Za-z0-9]+)+( %(@|lld|ld|d|[0-9]))*$"));
+    QStringList keys;
+    for (const QString &key : LocalizedStrings::missedKeys()) {
+        const QRegularExpressionMatch match = dotted.match(key);
+        if (match.hasMatch() && families.contains(match.captured(1)))
+            keys.append(key);
+    }
+    return keys;
 }
 
 void waitPastTimersOf(int milliseconds)

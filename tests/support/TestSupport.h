@@ -19,6 +19,9 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 // and what those hand on, `turns` deep, without reading the clock: after it, a reaction queued
 // before the call has run, so that a check that something did not happen holds for the right reason.
 void deliverQueued(int turns = 3);
+// The keys looked up so far that the German tables lack: dotted keys of the tables' own families
+// ("expense.status.paid"), which would show as they are, not a German text used as its own key.
+QStringList missedTextKeys();
 // Waits until a single shot of `milliseconds` started now has fired: a single shot of the code as
 // long that was started before it has fired by then, as timers of one length fire in the order they
 // were started, so that a check that its step did nothing follows the step.

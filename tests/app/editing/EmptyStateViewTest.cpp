@@ -1,5 +1,6 @@
 // The empty-state placeholder.
 #include "app/EmptyStateView.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/SymbolView.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
@@ -44,6 +45,8 @@ TEST(EmptyStateViewTest, CompactPlacesGetTheSmallerSymbolAndPadding)
         QStringLiteral("empty.untranslated.message"));
     EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("empty.untranslated.title"))
         << "a key without text shows itself";
+    // Looked up without a text on purpose: not one of the program's missing texts.
+    LocalizedStrings::forgetMissedKeys();
     EXPECT_EQ(view.layout()->spacing(), 20);
     struct Case
     {
