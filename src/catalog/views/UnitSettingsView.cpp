@@ -275,8 +275,8 @@ QWidget* UnitSettingsView::makeFixedUnitsCard()
     auto* flow = new CustomLayout(ChipFlowLayout(8), chipArea);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString& unit : UnitVocabulary::fixedUnits()) {
-        const QString text = LocalizedStrings::text(
-            unit + QStringLiteral(" \u00b7 ") + UnitVocabulary::unECECode(unit).value_or(QStringLiteral("C62")));
+        const QString text = LocalizedStrings::text(unit) + QStringLiteral(" \u00b7 ")
+            + UnitVocabulary::unECECode(unit).value_or(QStringLiteral("C62"));
         m_chips.append(text);
         flow->addWidget(fixedUnitChip(text));
     }
