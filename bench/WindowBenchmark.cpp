@@ -9,7 +9,8 @@
 // internal number was done, counted off the interface thread. A stall also says where the interface
 // thread was meanwhile: working, ready but waiting for a processor, or asleep (on a lock, another
 // thread or the disk).
-//   window_benchmark [--load | --load-apart [--all]] [store-file]
+//   window_benchmark [--two-cores] [--load | --load-apart [--all]] [store-file]
+// With --two-cores, the benchmark and the window run on two processors only, as on a small machine.
 // With --load, only the first start runs, beside as many busy threads of the benchmark's own as the
 // process may use processors (pin it with taskset to choose them), in the benchmark's process and so
 // in the window's scheduling group; with --load-apart, the same threads run in a process of their
@@ -68,16 +69,54 @@ namespace {
 
 constexpr int heartbeatMs = 10;
 
-double residentMB()
+// A figure of /proc/self/status in MB: "VmRSS" the resident memory now, "VmHWM" its peak.
+double statusMB(const char* field = "VmRSS")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray key = QByteArray(field) + ':';
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+double residentMB()
+{
+    return statusMB();
+}
+
+// Sets the peak resident memory back to the present one, so that each step shows its own peak.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Keeps this process and the ones it starts on the first two processors it may use, as on a small
+// machine; the processors taken are printed.
+bool pinToTwoProcessors()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return false;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    QList<int> taken;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken.size() < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            taken.append(cpu);
+        }
+    }
+    if (taken.size() < 2 || sched_setaffinity(0, sizeof(two), &two) != 0)
+        return false;
+    std::printf("on two processors: %d and %d\n", taken.at(0), taken.at(1));
+    return true;
 }
 
 QByteArray loadAverage()
@@ -132,8 +171,10 @@ public:
         return reached;
     }
 
+    double walkPeak() const { return m_walkPeak; }
     void beginStep(const char* name)
     {
+        resetPeak();
         m_stepName = name;
         m_stepWorst = 0;
         m_stepStalls = 0;
@@ -142,8 +183,10 @@ public:
     void note(const char* what, double ms) { std::printf("    %-44s %9.1f ms\n", what, ms); }
     void endStep()
     {
-        std::printf("  %-46s worst stall %7.1f ms (%d over 100 ms), %6.0f MB resident\n", m_stepName.c_str(),
-            m_stepWorst, m_stepStalls, residentMB());
+        const double peak = statusMB("VmHWM");
+        m_walkPeak = std::max(m_walkPeak, peak);
+        std::printf("  %-46s worst stall %7.1f ms (%d over 100 ms), %6.0f MB resident, peak %6.0f MB\n",
+            m_stepName.c_str(), m_stepWorst, m_stepStalls, residentMB(), peak);
         if (!m_keys.empty()) {
             const BenchFigures::Figures keys = BenchFigures::of(m_keys);
             std::printf("    keystrokes (%zu): median %.2f / p95 %.2f / worst %.2f ms; in order:", m_keys.size(), keys.median,
@@ -266,6 +309,7 @@ private:
     std::string m_stepName;
     double m_stepWorst = 0;
     int m_stepStalls = 0;
+    double m_walkPeak = 0;
     double m_allWorst = 0;
     std::vector<double> m_keys;
     std::vector<double> m_allKeys;
@@ -542,7 +586,8 @@ int runDrive(QElapsedTimer& sinceStart, int argc, char** argv, bool startOnly)
             drive.pause(300);
             drive.endStep();
         }
-        std::printf("resident after every section once: %.0f MB\n", residentMB());
+        std::printf("resident after every section once: %.0f MB, the walk's peak %.0f MB\n", residentMB(),
+            drive.walkPeak());
         // What of it the allocator holds for objects, and the free room of its heaps, resident or handed back.
         const struct mallinfo2 heap = mallinfo2();
         std::printf(
@@ -634,8 +679,13 @@ int main(int argc, char** argv)
     const bool loadApart = args.removeAll(QStringLiteral("--load-apart")) > 0;
     const bool withLoad = args.removeAll(QStringLiteral("--load")) > 0 || loadApart;
     const bool wholeWalk = args.removeAll(QStringLiteral("--all")) > 0;
-    if (BenchArguments::refusesUnknownOption(args, "window_benchmark [--load | --load-apart [--all]] [store-file]"))
+    const bool twoProcessors = args.removeAll(QStringLiteral("--two-cores")) > 0;
+    if (BenchArguments::refusesUnknownOption(args, "window_benchmark [--two-cores] [--load | --load-apart [--all]] [store-file]"))
         return 2;
+    if (twoProcessors && !pinToTwoProcessors()) {
+        std::printf("two processors could not be chosen\n");
+        return 2;
+    }
     QTemporaryDir scratch;
     const QString source = !args.isEmpty() ? args.first() : scratch.filePath(QStringLiteral("generated.sqlite"));
     QProcessEnvironment environment;

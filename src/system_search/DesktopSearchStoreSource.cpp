@@ -155,22 +155,34 @@ public:
         m_walk->showsCompanyName = entityCompanyLookup(context).showsCompanyName;
         ObjectContext *reader = m_reader.get();
         m_reader->perform([reader, state = m_state, walk = m_walk, scopes] {
-            // Clients first, so that each invoice finds its client read; a failed read gives no records.
+            // Clients first, so that each invoice finds its client's identity; a failed read gives no
+            // records. The identities alone are read, row by row, without an object for any record:
+            // the pages read the records themselves.
             FetchRequest clients = clientsRequest(scopes);
-            clients.returnsObjectsAsFaults = false;
+            clients.propertiesToFetch = {FetchExpression::property(QStringLiteral("id"))};
             QList<QUuid> clientIDs;
-            for (ManagedObject *record : reader->fetch(clients).valueOr({}))
-                clientIDs.append(static_cast<Client *>(record)->id());
+            QHash<qint64, QUuid> clientByKey;
+            const Status clientsRead = reader->fetchStoredValues(clients, [&](const ObjectID &key, const QVariantList &row) {
+                clientIDs.append(row.at(0).toUuid());
+                clientByKey.insert(key.primaryKey(), clientIDs.last());
+            });
+            if (!clientsRead.ok())
+                clientIDs.clear();
             FetchRequest invoices = invoicesRequest(scopes, 0);
-            invoices.returnsObjectsAsFaults = false;
-            for (ManagedObject *record : reader->fetch(invoices).valueOr({})) {
-                const auto *invoice = static_cast<Invoice *>(record);
-                walk->ids.append(invoice->id());
-                walk->clientOf.append(invoice->client() ? invoice->client()->id() : QUuid());
+            invoices.propertiesToFetch = {FetchExpression::property(QStringLiteral("id")),
+                                          FetchExpression::property(QStringLiteral("client"))};
+            const Status invoicesRead = reader->fetchValues(invoices, [&](const QVariantList &row) {
+                walk->ids.append(row.at(0).toUuid());
+                // A client outside the ones listed is read with its invoice's page.
+                const ObjectID client = row.at(1).value<ObjectID>();
+                walk->clientOf.append(clientByKey.value(client.primaryKey()));
+            });
+            if (!invoicesRead.ok()) {
+                walk->ids.clear();
+                walk->clientOf.clear();
             }
             walk->invoiceCount = walk->ids.size();
             walk->ids += clientIDs;
-            reader->reset();
             const std::lock_guard lock(state->mutex);
             state->count = walk->ids.size();
             state->exhausted = walk->isDone();

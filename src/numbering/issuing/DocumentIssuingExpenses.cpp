@@ -189,10 +189,12 @@ void DocumentIssuing::continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const
             return finish();
         const ChangeSnapshot snapshot = m_context->changeSnapshot();
         const Date now = m_now();
+        QList<Expense*> numbered;
         while (run->next < run->pending.size() && slice.elapsed() < sliceLimit) {
             Expense* expense = unnumbered(*m_context, run->pending.at(run->next++));
             if (!expense)
                 continue;
+            numbered.append(expense);
             const Result<QString> text = nextLocalExpenseNumber(CompanyScope::fromCompanyID(expense->companyID()), now);
             if (!text) {
                 m_context->rollBack(snapshot);
@@ -207,6 +209,10 @@ void DocumentIssuing::continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const
             logSaveFailure(saved.error(), QStringLiteral("Interne Nummer der Ausgabe"));
             return finish();
         }
+        // Saved, the slice's expenses are read no more: their values go, so that a run over a
+        // hundred thousand of them holds one slice at a time.
+        for (Expense* expense : std::as_const(numbered))
+            m_context->refreshObject(expense, false);
         if (run->next >= run->pending.size())
             return finish();
         if (run->progress)
