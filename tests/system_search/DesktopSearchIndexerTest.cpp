@@ -19,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -443,12 +444,17 @@ TEST_F(DesktopSearchIndexerTest, GoingWhileAWriteIsUnderWayWaitsForItAndAnswersN
         const std::lock_guard lock(file.mutex);
         return file.calls.size() >= 3;
     }));
-    std::thread releaser([&file] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Released as the indexer sets out to go, on another thread: whether the held write ends before
+    // the destructor waits for it or after, its answer must be dropped.
+    std::atomic<bool> going = false;
+    std::thread releaser([&file, &going] {
+        going.wait(false);
         const std::lock_guard lock(file.mutex);
         file.released = true;
         file.release.notify_all();
     });
+    going = true;
+    going.notify_one();
     indexer.reset();
     releaser.join();
     QCoreApplication::processEvents();
