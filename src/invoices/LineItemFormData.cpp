@@ -149,6 +149,15 @@ bool LineItemFormData::isTaxable() const
     return isStandard() && !isExempt();
 }
 
+std::optional<LineItemFormData> LineItemFormData::firstRefusing(const QList<LineItemFormData>& rows)
+{
+    for (const LineItemFormData& row : rows) {
+        if (row.holdsRefusedText())
+            return row;
+    }
+    return std::nullopt;
+}
+
 double LineItemFormData::discountedTotal() const
 {
     if (!isStandard())

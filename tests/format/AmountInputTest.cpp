@@ -141,8 +141,8 @@ TEST_P(AmountInputReadTest, ReadsTheWholeTextOrSaysWhyNot)
 
 using Problem = AmountInput::Problem;
 constexpr AmountInput::Limits anyNumber {};
-constexpr AmountInput::Limits noNegative { .allowsNegative = false };
-constexpr AmountInput::Limits required { .allowsEmpty = false };
+constexpr AmountInput::Limits noNegative { .allowsNegative = false, .allowsEmpty = true, .fractionDigits = {}, .maximum = {} };
+constexpr AmountInput::Limits required { .allowsNegative = true, .allowsEmpty = false, .fractionDigits = {}, .maximum = {} };
 
 INSTANTIATE_TEST_SUITE_P(Texts, AmountInputReadTest,
     ::testing::Values(ReadCase { "1o0", anyNumber, Problem::notANumber, std::nullopt },

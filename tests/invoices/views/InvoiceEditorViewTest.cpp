@@ -437,7 +437,9 @@ TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNo
         EXPECT_EQ(saved.count(), 0) << c.typed;
         QMessageBox* alert = screen.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr) << c.typed;
-        EXPECT_EQ(alert->text(), QString::fromUtf8(c.reason));
+        // Which box, and why.
+        EXPECT_EQ(alert->text(),
+            (c.quantity ? QStringLiteral("Menge: ") : QStringLiteral("Einzelpreis (netto): ")) + QString::fromUtf8(c.reason));
         delete alert;
         EXPECT_EQ(edit->text(), typed) << c.typed << ": the box keeps what the user typed";
         EXPECT_TRUE(edit->hasFocus()) << c.typed;
