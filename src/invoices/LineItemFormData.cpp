@@ -158,6 +158,15 @@ std::optional<LineItemFormData> LineItemFormData::firstRefusing(const QList<Line
     return std::nullopt;
 }
 
+std::optional<QString> LineItemFormData::refusedSaveText(const QList<LineItemFormData>& rows)
+{
+    const std::optional<LineItemFormData> row = firstRefusing(rows);
+    if (!row)
+        return std::nullopt;
+    return LocalizedStrings::format(QStringLiteral("input.refused.position %@ %@"),
+        { QString::number(row->position), row->refusedTexts.first() });
+}
+
 double LineItemFormData::discountedTotal() const
 {
     if (!isStandard())

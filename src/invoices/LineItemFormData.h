@@ -74,6 +74,9 @@ struct LineItemFormData
     bool holdsRefusedText() const { return !refusedTexts.isEmpty(); }
     // The first row that holds a refused text, none when no row does.
     static std::optional<LineItemFormData> firstRefusing(const QList<LineItemFormData>& rows);
+    // Why a save writes nothing while a row holds a refused text: "Position 2 enthält eine Eingabe,
+    // die nicht gelesen werden kann: „abc“"; none when no row does.
+    static std::optional<QString> refusedSaveText(const QList<LineItemFormData>& rows);
 
     // ---- Rows of one kind ---------------------------------------------------------------------
     // A new id, position 0, the unit "Stück" in the interface language, quantity 1, price 0, rate
