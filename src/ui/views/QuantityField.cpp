@@ -28,13 +28,6 @@ QuantityField::QuantityField(double quantity, QWidget* parent)
     m_hint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity, this);
     TypedInputCheck::watch(this, TypedInputCheck::Expected::quantity, quantityLimits, m_hint);
     TypedInputCheck::setBoxName(this, accessibleName());
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        const bool readable = isReadable(typed);
-        if (readable == m_readable)
-            return;
-        m_readable = readable;
-        Q_EMIT readabilityChanged(readable);
-    });
     connect(this, &QLineEdit::textEdited, this, &QuantityField::textWasEdited);
     connect(this, &QLineEdit::returnPressed, this, &QuantityField::showQuantity);
 }

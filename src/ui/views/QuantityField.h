@@ -38,8 +38,6 @@ public:
 Q_SIGNALS:
     // Every readable number the user types that differs from the quantity held.
     void quantityChanged(double quantity);
-    // The field came to hold a text it refuses, or no longer does.
-    void readabilityChanged(bool readable);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -52,5 +50,4 @@ private:
     // The quantity held when the user began to type, until Return or focus loss takes the text.
     std::optional<double> m_beforeTyping;
     QWidget* m_hint;
-    bool m_readable = true;
 };

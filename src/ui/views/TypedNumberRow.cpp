@@ -107,10 +107,6 @@ void TypedNumberRow::showReadability()
         m_hint->setText(TypedInputCheck::message(expected(), problem));
     m_hint->setVisible(!readable);
     TypedInputCheck::mark(lineEdit(), expected(), problem);
-    if (readable == m_readable)
-        return;
-    m_readable = readable;
-    Q_EMIT readabilityChanged(readable);
 }
 
 void TypedNumberRow::commit()

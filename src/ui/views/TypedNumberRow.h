@@ -46,8 +46,6 @@ public:
 
 Q_SIGNALS:
     void valueChanged(double value);
-    // The box came to hold a text the row refuses, or no longer does.
-    void readabilityChanged(bool readable);
 
 protected:
     TypedNumberRow(double value, QWidget* parent);
@@ -80,7 +78,6 @@ private:
     AmountInput::Reading reading() const;
 
     double m_value;
-    bool m_readable = true;
     // The number held when the user began to type, until Return or focus loss takes the text.
     std::optional<double> m_beforeTyping;
     QHBoxLayout* m_line;
