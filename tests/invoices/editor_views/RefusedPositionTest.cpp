@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemRow.h"
+#include "invoices/editor_views/PurchasePriceRow.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/DiscountFieldRow.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace InvoiceEditorTestSupport;
 
@@ -225,6 +227,46 @@ TEST_F(RefusedPositionTest, MendingTheBoxEndsTheRefusal)
     TestSupport::deliverQueued();
     EXPECT_EQ(row(0)->totalCell()->text(), CurrencyStore::format(held().discountedTotal()));
     EXPECT_FALSE(TypedInputCheck::isMarked(row(0)->totalCell()));
+}
+
+// Under a margin scheme the margin rests on the price, the quantity and the purchase price: a
+// refused text in any of them leaves it "–", and the text stays when the box is left.
+TEST_F(RefusedPositionTest, TheMarginIsWithheldWhileABoxOfTheLineIsRefused)
+{
+    LineItemFormData margined = held();
+    margined.purchasePrice = 50;
+    LineItemEditForm::Inputs inputs;
+    inputs.taxMode = TaxMode::marginSecondHand;
+    auto* form = new LineItemEditForm(margined, inputs);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(form);
+    auto* other = new QLineEdit;
+    column->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_NE(form->purchasePriceRow(), nullptr);
+    QLabel* margin = form->purchasePriceRow()->marginLabel();
+    const QString shown = margin->text();
+    ASSERT_NE(shown, TypedInputCheck::withheldFigure());
+    for (QLineEdit* box : { form->priceField()->lineEdit(), form->purchasePriceRow()->priceField()->lineEdit(),
+             static_cast<QLineEdit*>(form->quantityField()) }) {
+        const QString before = box->text();
+        box->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(TestSupport::waitUntil([box] { return box->hasFocus(); }));
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        EXPECT_EQ(margin->text(), TypedInputCheck::withheldFigure());
+        other->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(TestSupport::waitUntil([other] { return other->hasFocus(); }));
+        EXPECT_EQ(box->text(), QStringLiteral("abc"));
+        EXPECT_EQ(margin->text(), TypedInputCheck::withheldFigure());
+        box->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(TestSupport::waitUntil([box] { return box->hasFocus(); }));
+        box->selectAll();
+        QTest::keyClicks(box, before);
+        EXPECT_EQ(margin->text(), shown);
+    }
 }
 
 } // namespace
