@@ -356,20 +356,33 @@ void LineItemRow::updateCompactLine()
     if (m_name->color() != nameColor)
         m_name->setColor(nameColor);
 
+    // A refused text shows as typed, in red, where the number would stand; the line's sum is withheld.
+    using Box = LineItemFormData::Box;
+    const auto shownOr = [this](Box box, const QString& figure) {
+        return m_line.refusedTexts.contains(box) ? m_line.refusedTexts.value(box) : figure;
+    };
+    const auto colourOf = [this](Box box, const QColor& color) {
+        return m_line.refusedTexts.contains(box) ? DesignTokens::red() : color;
+    };
     QStringList badges;
-    const std::optional<QString> badge = discountBadge(m_line);
+    std::optional<QString> badge = discountBadge(m_line);
+    if (m_line.isStandard() && m_line.refusedTexts.contains(Box::discount))
+        badge = m_line.refusedTexts.value(Box::discount);
+    const QColor badgeColor = colourOf(Box::discount, DesignTokens::accent());
     const bool laborCost = m_inputs.offersLaborCost && m_line.isLaborCost;
     const bool exempt = isExemptLine(m_line, m_inputs.taxMode);
     if (m_inputs.showsColumns) {
         if (badge)
-            badges.append(span(LocalizedStrings::text(QStringLiteral("Rabatt")) + QLatin1Char(' ') + *badge,
-                DesignTokens::accent()));
+            badges.append(
+                span(LocalizedStrings::text(QStringLiteral("Rabatt")) + QLatin1Char(' ') + *badge, badgeColor));
     } else {
-        badges.append(span(quantityText(m_line), DesignTokens::secondary()));
+        badges.append(
+            span(shownOr(Box::quantity, quantityText(m_line)), colourOf(Box::quantity, DesignTokens::secondary())));
         badges.append(span(QStringLiteral("×"), DesignTokens::tertiary()));
-        badges.append(span(CurrencyStore::formatUnitPrice(m_line.unitPrice), DesignTokens::secondary()));
+        badges.append(span(shownOr(Box::unitPrice, CurrencyStore::formatUnitPrice(m_line.unitPrice)),
+            colourOf(Box::unitPrice, DesignTokens::secondary())));
         if (badge)
-            badges.append(span(*badge, DesignTokens::accent()));
+            badges.append(span(*badge, badgeColor));
     }
     if (laborCost)
         badges.append(span(QStringLiteral("§ 35a"), DesignTokens::secondary()));
@@ -383,15 +396,10 @@ void LineItemRow::updateCompactLine()
     m_description->setText(m_line.itemDescription.section(QLatin1Char('\n'), 0, 0));
     m_description->setVisible(showsDescription);
     m_badges->setVisible(!editing && !badges.isEmpty());
-    // A refused text shows as typed, in red, and the line's sum is withheld.
-    using Box = LineItemFormData::Box;
-    const bool quantityRefused = m_line.refusedTexts.contains(Box::quantity);
-    const bool priceRefused = m_line.refusedTexts.contains(Box::unitPrice);
-    m_quantity->setText(quantityRefused ? m_line.refusedTexts.value(Box::quantity) : quantityText(m_line));
-    m_quantity->setColor(quantityRefused ? DesignTokens::red() : DesignTokens::primary());
-    m_price->setText(priceRefused ? m_line.refusedTexts.value(Box::unitPrice)
-                                  : CurrencyStore::formatUnitPrice(m_line.unitPrice));
-    m_price->setColor(priceRefused ? DesignTokens::red() : DesignTokens::primary());
+    m_quantity->setText(shownOr(Box::quantity, quantityText(m_line)));
+    m_quantity->setColor(colourOf(Box::quantity, DesignTokens::primary()));
+    m_price->setText(shownOr(Box::unitPrice, CurrencyStore::formatUnitPrice(m_line.unitPrice)));
+    m_price->setColor(colourOf(Box::unitPrice, DesignTokens::primary()));
     // The unit goes under the number rather than the number under the next column.
     fitToWords(m_quantity, quantityColumnWidth);
     fitToWords(m_price, amountColumnWidth);

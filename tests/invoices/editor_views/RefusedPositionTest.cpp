@@ -184,6 +184,11 @@ TEST_P(RefusedPositionTest, TheRowKeepsTheRefusedTextAndNothingIsComputedFromThe
             EXPECT_EQ(row(0)->priceCell()->text(), typed);
         if (position.box == Box::quantity)
             EXPECT_EQ(row(0)->quantityCell()->text(), typed);
+        // The discount badge shows what was typed, not the discount held before.
+        if (position.box == Box::discount) {
+            EXPECT_TRUE(row(0)->badgeLabel()->text().contains(typed)) << row(0)->badgeLabel()->text().toStdString();
+            EXPECT_FALSE(row(0)->badgeLabel()->text().contains(QStringLiteral("10 %")));
+        }
     }
     // The other line is untouched.
     EXPECT_FALSE(m_editor->lineItems().at(1).holdsRefusedText());
