@@ -103,7 +103,19 @@ namespace {
 
 enum class Outcome { empty, number, notANumber, tooLarge };
 
-Outcome readWhole(const QString& input, Notation notation, double& number)
+// The fraction digits of a plain decimal text that count: trailing zeros do not.
+int fractionDigitsOf(const QString& plain)
+{
+    const qsizetype stop = plain.indexOf(QLatin1Char('.'));
+    if (stop < 0)
+        return 0;
+    qsizetype end = plain.size();
+    while (end > stop + 1 && plain.at(end - 1) == QLatin1Char('0'))
+        --end;
+    return int(end - stop - 1);
+}
+
+Outcome readWhole(const QString& input, Notation notation, double& number, int* fractionDigits = nullptr)
 {
     QString text;
     text.reserve(input.size());
@@ -121,9 +133,12 @@ Outcome readWhole(const QString& input, Notation notation, double& number)
         if (!isAllowedCharacter(c))
             return Outcome::notANumber;
     }
-    const std::optional<double> value = readPlainDecimal(normalizedSeparators(text, notation));
+    const QString plain = normalizedSeparators(text, notation);
+    const std::optional<double> value = readPlainDecimal(plain);
     if (!value || !std::isfinite(*value))
         return Outcome::notANumber;
+    if (fractionDigits)
+        *fractionDigits = fractionDigitsOf(plain);
     if (std::fabs(*value) >= 1'000'000'000.0)
         return Outcome::tooLarge;
     number = *value == 0 ? 0.0 : *value;
@@ -152,7 +167,8 @@ Reading read(const QString& input, Limits limits, Notation notation)
     if (input.isEmpty())
         return { std::nullopt, limits.allowsEmpty ? Problem::none : Problem::missing, true };
     double number = 0;
-    switch (readWhole(input, notation, number)) {
+    int fractionDigits = 0;
+    switch (readWhole(input, notation, number, &fractionDigits)) {
     case Outcome::empty:
         // Blanks or a currency sign alone read as 0, as in `parse`.
         return { 0.0, Problem::none, false };
@@ -165,8 +181,13 @@ Reading read(const QString& input, Limits limits, Notation notation)
     }
     if (number < 0 && !limits.allowsNegative)
         return { std::nullopt, Problem::negative, false };
+    if (limits.maximum && number > *limits.maximum)
+        return { std::nullopt, Problem::aboveMaximum, false };
+    if (limits.fractionDigits && fractionDigits > *limits.fractionDigits)
+        return { std::nullopt, Problem::tooManyDecimals, false };
     return { number, Problem::none, false };
 }
+
 
 Reading readCount(const QString& input, qint64 maximum)
 {

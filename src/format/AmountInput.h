@@ -20,8 +20,9 @@ enum class Notation { german, swiss };
 std::optional<double> parse(const QString& text, Notation notation = Notation::german);
 
 // Why a text is no number a field takes. A field never reads part of a text: "1o0", "12,5,3" and
-// "-" are no number at all, "12345678901" is too large rather than its first nine digits.
-enum class Problem { none, notANumber, tooLarge, negative, missing };
+// "-" are no number at all, "12345678901" is too large rather than its first nine digits, and
+// "1.234,567" in an amount has a decimal too many rather than being rounded to "1.234,57".
+enum class Problem { none, notANumber, tooLarge, negative, missing, tooManyDecimals, aboveMaximum };
 
 // The largest amount with its cents and the largest whole quantity a text may hold: the reader
 // refuses a magnitude of one thousand million and more.
@@ -35,7 +36,26 @@ struct Limits
     bool allowsNegative = true;
     // False where the field must hold a number: an emptied box is then missing, not 0.
     bool allowsEmpty = true;
+    // The most fraction digits the number may carry; trailing zeros do not count ("1,500" is 1.5).
+    std::optional<int> fractionDigits;
+    // The largest number the field takes (100 for a percentage); none up to the reader's own limit.
+    std::optional<double> maximum;
 };
+
+// The limits of the fields of each kind: an amount with its cents, a percentage from 0 to 100
+// with two decimals, a quantity with six.
+constexpr Limits amountLimits(bool allowsNegative, bool allowsEmpty = true)
+{
+    return { .allowsNegative = allowsNegative, .allowsEmpty = allowsEmpty, .fractionDigits = 2, .maximum = {} };
+}
+constexpr Limits percentLimits(bool allowsEmpty = true)
+{
+    return { .allowsNegative = false, .allowsEmpty = allowsEmpty, .fractionDigits = 2, .maximum = 100.0 };
+}
+constexpr Limits quantityLimits(bool allowsEmpty = false)
+{
+    return { .allowsNegative = false, .allowsEmpty = allowsEmpty, .fractionDigits = 6, .maximum = {} };
+}
 
 // The whole text read under a field's limits: a number, or none and the reason why. An empty text
 // holds no number (`problem` is `missing` only when the limits ask for one); blanks or a currency

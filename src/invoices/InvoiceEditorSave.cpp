@@ -77,6 +77,9 @@ Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
     if (m_viewContext == nullptr)
         return saveError(SaveError::noContext);
     ObjectContext& context = *m_viewContext;
+    // A box of a position holds a text it refuses: nothing of the draft is written.
+    if (const std::optional<QString> refused = LineItemFormData::refusedSaveText(m_lineItems))
+        return Error::rule(*refused, QString::fromLatin1(saveErrorDomain));
     Invoice* original = originalInvoice();
     const EInvoiceAmounts computed = amounts();
     if (std::optional<Error> refusal = saveRefusal(original, computed))

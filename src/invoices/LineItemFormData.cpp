@@ -149,6 +149,24 @@ bool LineItemFormData::isTaxable() const
     return isStandard() && !isExempt();
 }
 
+std::optional<LineItemFormData> LineItemFormData::firstRefusing(const QList<LineItemFormData>& rows)
+{
+    for (const LineItemFormData& row : rows) {
+        if (row.holdsRefusedText())
+            return row;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> LineItemFormData::refusedSaveText(const QList<LineItemFormData>& rows)
+{
+    const std::optional<LineItemFormData> row = firstRefusing(rows);
+    if (!row)
+        return std::nullopt;
+    return LocalizedStrings::format(QStringLiteral("input.refused.position %@ %@"),
+        { QString::number(row->position), row->refusedTexts.first() });
+}
+
 double LineItemFormData::discountedTotal() const
 {
     if (!isStandard())

@@ -14,6 +14,7 @@
 
 #include <QHashFunctions>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUuid>
 
@@ -58,8 +59,24 @@ struct LineItemFormData
     // "E" exempt, "Z" zero-rated, or none for an ordinarily taxed row.
     std::optional<QString> vatCategoryRaw;
 
-    // All seventeen fields, numbers compared exactly.
+    // The boxes of a row that take a typed number.
+    enum class Box { quantity, unitPrice, discount, purchasePrice };
+    // What the user typed into a box of the row that the box refuses, by box. The row keeps it while
+    // it closes, opens again or is built anew, until the user mends it; the number beside it is the
+    // one held before, which nothing computes with meanwhile: the row's sum, its margin and the
+    // document's totals are withheld, and the document is not saved.
+    QMap<Box, QString> refusedTexts;
+
+    // All eighteen fields, numbers compared exactly.
     bool operator==(const LineItemFormData&) const = default;
+
+    // ---- Refused texts -------------------------------------------------------------------------
+    bool holdsRefusedText() const { return !refusedTexts.isEmpty(); }
+    // The first row that holds a refused text, none when no row does.
+    static std::optional<LineItemFormData> firstRefusing(const QList<LineItemFormData>& rows);
+    // Why a save writes nothing while a row holds a refused text: "Position 2 enthält eine Eingabe,
+    // die nicht gelesen werden kann: „abc“"; none when no row does.
+    static std::optional<QString> refusedSaveText(const QList<LineItemFormData>& rows);
 
     // ---- Rows of one kind ---------------------------------------------------------------------
     // A new id, position 0, the unit "Stück" in the interface language, quantity 1, price 0, rate

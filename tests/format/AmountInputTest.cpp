@@ -141,8 +141,8 @@ TEST_P(AmountInputReadTest, ReadsTheWholeTextOrSaysWhyNot)
 
 using Problem = AmountInput::Problem;
 constexpr AmountInput::Limits anyNumber {};
-constexpr AmountInput::Limits noNegative { .allowsNegative = false };
-constexpr AmountInput::Limits required { .allowsEmpty = false };
+constexpr AmountInput::Limits noNegative { .allowsNegative = false, .allowsEmpty = true, .fractionDigits = {}, .maximum = {} };
+constexpr AmountInput::Limits required { .allowsNegative = true, .allowsEmpty = false, .fractionDigits = {}, .maximum = {} };
 
 INSTANTIATE_TEST_SUITE_P(Texts, AmountInputReadTest,
     ::testing::Values(ReadCase { "1o0", anyNumber, Problem::notANumber, std::nullopt },
@@ -161,7 +161,22 @@ INSTANTIATE_TEST_SUITE_P(Texts, AmountInputReadTest,
         // currency sign read as 0, as the reader always did.
         ReadCase { "", anyNumber, Problem::none, std::nullopt },
         ReadCase { "", required, Problem::missing, std::nullopt }, ReadCase { "  ", required, Problem::none, 0.0 },
-        ReadCase { "€", required, Problem::none, 0.0 }));
+        ReadCase { "€", required, Problem::none, 0.0 },
+        // Each kind takes the decimals it shows and its range; nothing is rounded or cut to fit.
+        ReadCase { "1.234,567", AmountInput::amountLimits(false), Problem::tooManyDecimals, std::nullopt },
+        ReadCase { "1,234.567", AmountInput::amountLimits(false), Problem::tooManyDecimals, std::nullopt },
+        ReadCase { "1.234,56", AmountInput::amountLimits(false), Problem::none, 1234.56 },
+        ReadCase { "1,500", AmountInput::amountLimits(false), Problem::none, 1.5 },
+        ReadCase { "5,5,5", AmountInput::amountLimits(true), Problem::notANumber, std::nullopt },
+        ReadCase { "1.234,567", AmountInput::percentLimits(), Problem::aboveMaximum, std::nullopt },
+        ReadCase { "150", AmountInput::percentLimits(), Problem::aboveMaximum, std::nullopt },
+        ReadCase { "100", AmountInput::percentLimits(), Problem::none, 100.0 },
+        ReadCase { "7,125", AmountInput::percentLimits(), Problem::tooManyDecimals, std::nullopt },
+        ReadCase { "-3", AmountInput::percentLimits(), Problem::negative, std::nullopt },
+        ReadCase { "12,5 %", AmountInput::percentLimits(), Problem::none, 12.5 },
+        ReadCase { "0,1234567", AmountInput::quantityLimits(), Problem::tooManyDecimals, std::nullopt },
+        ReadCase { "0,123456", AmountInput::quantityLimits(), Problem::none, 0.123456 },
+        ReadCase { "", AmountInput::quantityLimits(), Problem::missing, std::nullopt }));
 
 TEST(AmountInputTest, ACountIsAWholeNumberWithinItsRange)
 {

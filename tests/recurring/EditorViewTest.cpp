@@ -3,6 +3,7 @@
 // days; switching on with past periods; a failed run told; PNGs of a new and an edited template.
 #include "ElsewhereSteps.h"
 #include "FlatRateSteps.h"
+#include "RefusedPositionSteps.h"
 #include "LayoutCheck.h"
 #include "RecurringTestSupport.h"
 #include "TestSupport.h"
@@ -210,11 +211,34 @@ TEST_F(EditorViewTest, APriceThatIsNoNumberShowsNoTotalAndTheTemplateIsNotSaved)
     editor->requestSave();
     QMessageBox* refusal = flow.findChild<QMessageBox*>();
     ASSERT_NE(refusal, nullptr);
-    EXPECT_EQ(refusal->text(), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben"));
+    EXPECT_EQ(refusal->text(), QStringLiteral("Einzelpreis (netto): Bitte einen Betrag wie 1.234,56 eingeben"));
     delete refusal;
     EXPECT_EQ(price->text(), QStringLiteral("12,5,3"));
     EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
     EXPECT_EQ(m_runs, 0);
+}
+
+// The same once the line is closed by adding the next position: the row keeps the text, and the
+// refusal names the position.
+TEST_F(EditorViewTest, ARefusedPriceSurvivesTheLineClosingAndTheTemplateIsNotSaved)
+{
+    RecurringCaptureFlow flow(view(), CompanyScope::main(), m_company, defaults(), {});
+    RecurringInvoiceEditorView* editor = flow.editor();
+    prepare(*editor, flow);
+    fill(*editor);
+    QApplication::setActiveWindow(&flow);
+    const QUuid first = editor->form().document().lineItems().first().id;
+    RefusedPositionSteps::typeIntoFirstPriceAndAddNext(*editor->lineItems(), first, QStringLiteral("1.234,567"));
+    RefusedPositionSteps::expectClosedLineRefused(*editor->lineItems(), first, QStringLiteral("1.234,567"));
+    EXPECT_EQ(editor->form().document().lineItems().first().unitPrice, 120);
+    editor->requestSave();
+    QMessageBox* refusal = flow.findChild<QMessageBox*>();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text(),
+        QStringLiteral("Position 1, Einzelpreis (netto): Ein Betrag hat höchstens zwei Nachkommastellen"));
+    delete refusal;
+    EXPECT_FALSE(editor->form().save().ok());
+    EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
 }
 
 TEST_F(EditorViewTest, CancellingThePastQuestionSavesNothing)

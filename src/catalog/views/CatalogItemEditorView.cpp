@@ -359,6 +359,7 @@ QWidget* CatalogItemEditorView::buildPriceCard()
 
     connect(m_customUnit, &ModernActionButton::clicked, this, [this] { m_unitCreation->setRequest(UnitCreationRequest{}); });
     connect(m_price, &ModernCurrencyField::valueChanged, m_model, &CatalogItemEditorModel::setUnitPrice);
+    connect(m_price, &ModernCurrencyField::readabilityChanged, this, &CatalogItemEditorView::updatePreview);
     // While its text is no quantity the field holds the one from before the typing, which the
     // refused save never stores.
     connect(m_quantity, &QuantityField::quantityChanged, m_model, &CatalogItemEditorModel::setDefaultQuantity);
@@ -461,7 +462,9 @@ void CatalogItemEditorView::updatePreview()
     m_previewDescription->setVisible(!freeText && !form.itemDescription.isEmpty());
     m_previewPrice->setVisible(!freeText);
     m_previewUnit->setVisible(!freeText);
-    m_previewPrice->setText(CurrencyStore::format(form.unitPrice));
+    // A price box that holds a refused text gives the card no price to show.
+    m_previewPrice->setText(
+        m_price->isTextReadable() ? CurrencyStore::format(form.unitPrice) : TypedInputCheck::withheldFigure());
     // "pro Stunde", as the catalog list reads, never "pro Stunden".
     m_previewUnit->setText(CatalogRowsModel::unitText(form.unit) + QStringLiteral(" · ") + m_model->vatLongLabel());
 }

@@ -70,6 +70,7 @@ public:
     ModernActionButton* customUnitButton() const { return m_customUnit; }
     ModernCurrencyField* priceField() const { return m_price; }
     QuantityField* quantityField() const { return m_quantity; }
+    StyledLabel* previewPriceLabel() const { return m_previewPrice; }
     CardContainer* priceCard() const { return m_priceCard; }
     CardContainer* vatCard() const { return m_vatCard; }
     CardContainer* previewCard() const { return m_previewCard; }

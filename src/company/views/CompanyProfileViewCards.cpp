@@ -484,7 +484,7 @@ void CompanyProfileView::addCustomRatesBlock(QVBoxLayout* layout)
     QWidget* rateHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent);
     custom->addWidget(rateHint);
     TypedInputCheck::watch(
-        p.newCustomRate->lineEdit(), TypedInputCheck::Expected::percent, { .allowsNegative = false }, rateHint);
+        p.newCustomRate->lineEdit(), TypedInputCheck::Expected::percent, AmountInput::percentLimits(), rateHint);
     layout->addWidget(p.customRatesBlock);
 }
 

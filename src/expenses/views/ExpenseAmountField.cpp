@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr AmountInput::Limits amountLimits { .allowsNegative = false, .allowsEmpty = true };
+constexpr AmountInput::Limits amountLimits = AmountInput::amountLimits(false);
 
 } // namespace
 
@@ -55,6 +55,8 @@ ExpenseAmountField::ExpenseAmountField(
     TypedInputCheck::watch(lineEdit(), TypedInputCheck::Expected::amount, amountLimits, m_hint);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] { m_box->setInvalid(!isReadable(text())); });
     TypedInputCheck::onMarksChanged(this, [this] { showWithheld(); });
+    if (m_caption)
+        TypedInputCheck::setBoxName(lineEdit(), m_caption->text());
 }
 
 ExpenseAmountField::~ExpenseAmountField()
@@ -102,8 +104,8 @@ void ExpenseAmountField::setValue(double value)
     m_value = value;
     const QString shown = displayText(m_value, activeCompanyIsSwiss());
     lineEdit()->setPlaceholderText(shown);
-    // What the user is typing is left alone; only the placeholder follows.
-    if (!m_box->isFocused() && !m_withheld)
+    // What the user is typing is left alone, and so is a box the user emptied; only the placeholder follows.
+    if (!m_box->isFocused() && !m_withheld && !isEmptiedByUser())
         lineEdit()->setText(shown);
 }
 
@@ -131,17 +133,28 @@ void ExpenseAmountField::showEvent(QShowEvent* event)
 
 void ExpenseAmountField::showValue()
 {
-    // Text that is no amount stays as typed and marked: the amount held was never typed.
-    if (!isReadable(text()) || m_withheld)
+    // Text that is no amount stays as typed and marked: the amount held was never typed. A box the
+    // user emptied stays empty, marked, rather than taking back the amount it held.
+    if (!isReadable(text()) || m_withheld || isEmptiedByUser())
         return;
     const QString shown = displayText(m_value, activeCompanyIsSwiss());
     lineEdit()->setPlaceholderText(shown);
     lineEdit()->setText(shown);
 }
 
+bool ExpenseAmountField::isEmptiedByUser() const
+{
+    return m_emptiedByUser && text().isEmpty();
+}
+
 void ExpenseAmountField::focusChanged(bool focused)
 {
     if (!focused) {
+        if (isEmptiedByUser()) {
+            TypedInputCheck::show(lineEdit(), TypedInputCheck::Expected::amount, AmountInput::Problem::missing, m_hint);
+            m_box->setInvalid(true);
+            return;
+        }
         showValue();
         showWithheld();
         return;
@@ -174,6 +187,7 @@ void ExpenseAmountField::textEdited(const QString& text)
 {
     if (!m_box->isFocused())
         return;
+    m_emptiedByUser = text.isEmpty();
     if (!isReadable(text)) {
         Q_EMIT typedTextUnreadable();
         return;

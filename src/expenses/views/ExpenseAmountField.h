@@ -64,6 +64,9 @@ public:
     // True while the field shows a dash instead of its amount, because another box of its form holds a
     // text that is no number and the amount would be computed from what the user never typed.
     bool isWithheld() const { return m_withheld; }
+    // The user emptied the box: it stays empty and marked until an amount is typed, and the amount it
+    // held before does not come back.
+    bool isEmptiedByUser() const;
     // "€" or "CHF" for those codes; for a code not three characters long the company's; ICU's symbol in
     // the company's locale for any other.
     static QString currencySymbol(const QString& code, bool swiss);
@@ -98,4 +101,6 @@ private:
     AmountBox* m_box;
     StyledLabel* m_hint;
     bool m_withheld = false;
+    // The user typed and then erased the box's text: it stays empty and asks for an amount.
+    bool m_emptiedByUser = false;
 };

@@ -26,6 +26,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -101,7 +102,45 @@ void LineItemEditForm::showSum()
 {
     if (!m_sum)
         return;
-    m_sum->setText(TypedInputCheck::holdsUnreadable(m_amounts) ? TypedInputCheck::withheldFigure() : sumText(m_line));
+    const bool withheld = TypedInputCheck::holdsUnreadable(m_amounts) || m_line.holdsRefusedText();
+    m_sum->setText(withheld ? TypedInputCheck::withheldFigure() : sumText(m_line));
+}
+
+void LineItemEditForm::recordRefusals()
+{
+    if (m_restoring)
+        return;
+    QMap<LineItemFormData::Box, QString> refused;
+    const auto note = [&refused](LineItemFormData::Box box, const std::optional<QString>& text) {
+        if (text)
+            refused.insert(box, *text);
+    };
+    if (m_quantity)
+        note(LineItemFormData::Box::quantity, m_quantity->refusedText());
+    if (m_price)
+        note(LineItemFormData::Box::unitPrice, m_price->refusedText());
+    if (m_discount)
+        note(LineItemFormData::Box::discount, m_discount->refusedText());
+    if (m_purchasePrice)
+        note(LineItemFormData::Box::purchasePrice, m_purchasePrice->priceField()->refusedText());
+    edit([&](LineItemFormData& row) { row.refusedTexts = refused; });
+}
+
+void LineItemEditForm::restoreRefusals()
+{
+    if (m_line.refusedTexts.isEmpty())
+        return;
+    const QScopedValueRollback quiet(m_restoring, true);
+    const auto text = [this](LineItemFormData::Box box) { return m_line.refusedTexts.value(box); };
+    if (m_quantity && m_line.refusedTexts.contains(LineItemFormData::Box::quantity))
+        m_quantity->restoreText(text(LineItemFormData::Box::quantity));
+    if (m_price && m_line.refusedTexts.contains(LineItemFormData::Box::unitPrice))
+        m_price->restoreText(text(LineItemFormData::Box::unitPrice));
+    if (m_discount && m_line.refusedTexts.contains(LineItemFormData::Box::discount))
+        m_discount->restoreText(text(LineItemFormData::Box::discount));
+    if (m_purchasePrice && m_line.refusedTexts.contains(LineItemFormData::Box::purchasePrice))
+        m_purchasePrice->priceField()->restoreText(text(LineItemFormData::Box::purchasePrice));
+    showSum();
 }
 
 QString LineItemEditForm::priceLabel(bool pricesIncludeVat)
@@ -232,6 +271,13 @@ void LineItemEditForm::rebuildAmounts()
         buildEditable(block);
     layout()->addWidget(m_amounts);
     refreshValues();
+    restoreRefusals();
+    for (QLineEdit* box : { static_cast<QLineEdit*>(m_quantity), m_price ? m_price->lineEdit() : nullptr,
+             m_discount ? m_discount->lineEdit() : nullptr,
+             m_purchasePrice ? m_purchasePrice->priceField()->lineEdit() : nullptr }) {
+        if (box)
+            connect(box, &QLineEdit::textChanged, this, &LineItemEditForm::recordRefusals);
+    }
 }
 
 void LineItemEditForm::buildLocked(QVBoxLayout* block)
@@ -427,6 +473,7 @@ void LineItemEditForm::removeDiscount()
     m_showLineDiscount = false;
     LineItemFormData line = m_line;
     line.discountValue = 0;
+    line.refusedTexts.remove(LineItemFormData::Box::discount);
     if (line == m_line) {
         rebuildAmounts();
         return;
@@ -447,6 +494,7 @@ void LineItemEditForm::removePurchasePrice()
     m_showPurchasePrice = false;
     LineItemFormData line = m_line;
     line.purchasePrice = std::nullopt;
+    line.refusedTexts.remove(LineItemFormData::Box::purchasePrice);
     m_line = line;
     rebuildAmounts();
     Q_EMIT lineChanged(m_line);

@@ -108,6 +108,11 @@ private:
     void refreshValues();
     // The line's sum, or a dash while a box of the line holds no number.
     void showSum();
+    // Writes what each box of the line refuses into the line, so that it stays with the line when
+    // the form closes or is built anew.
+    void recordRefusals();
+    // Puts the line's refused texts into boxes just built.
+    void restoreRefusals();
     void edit(const std::function<void(LineItemFormData&)>& change);
 
     LineItemFormData m_line;
@@ -115,6 +120,7 @@ private:
     bool m_showLineDiscount;
     bool m_showPurchasePrice;
     std::optional<Shape> m_builtShape;
+    bool m_restoring = false;
     // Counts focus requests, so that one taken before the form was reused is dropped.
     quint64 m_focusRequests = 0;
     QBoxLayout* m_texts;

@@ -14,6 +14,7 @@
 #include "ui/views/ItemMoveButtons.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -198,6 +199,49 @@ void fitToWords(StyledLabel* label, int width)
     label->setFixedWidth(widest);
 }
 
+// The first box of the line that holds a refused text: its caption, what it expects, and why the
+// text is refused, read as the box of the edit form reads it.
+struct Refusal
+{
+    QString caption;
+    TypedInputCheck::Expected expected;
+    AmountInput::Problem problem;
+};
+
+std::optional<Refusal> firstRefusal(const LineItemFormData& line, bool pricesIncludeVat)
+{
+    using Box = LineItemFormData::Box;
+    using Expected = TypedInputCheck::Expected;
+    const AmountInput::Notation notation = CurrencyStore::notation();
+    for (auto it = line.refusedTexts.cbegin(); it != line.refusedTexts.cend(); ++it) {
+        Refusal refusal { QString(), Expected::amount, AmountInput::Problem::notANumber };
+        AmountInput::Limits limits = AmountInput::amountLimits(true, false);
+        switch (it.key()) {
+        case Box::quantity:
+            refusal = { LocalizedStrings::text(QStringLiteral("Menge")), Expected::quantity, refusal.problem };
+            limits = AmountInput::quantityLimits();
+            break;
+        case Box::unitPrice:
+            refusal.caption = LocalizedStrings::text(LineItemEditForm::priceLabel(pricesIncludeVat));
+            break;
+        case Box::discount:
+            refusal.caption = LocalizedStrings::text(QStringLiteral("Rabatt"));
+            refusal.expected = line.discountIsPercentage ? Expected::percent : Expected::amount;
+            limits = line.discountIsPercentage ? AmountInput::percentLimits() : AmountInput::amountLimits(false);
+            break;
+        case Box::purchasePrice:
+            refusal.caption = LocalizedStrings::text(QStringLiteral("Einkaufspreis je Einheit (intern)"));
+            limits = AmountInput::amountLimits(false);
+            break;
+        }
+        const AmountInput::Problem problem = AmountInput::read(it.value(), limits, notation).problem;
+        if (problem != AmountInput::Problem::none)
+            refusal.problem = problem;
+        return refusal;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 LineItemRow::LineItemRow(const LineItemFormData& line, Inputs inputs, QWidget* parent)
@@ -273,6 +317,9 @@ void LineItemRow::setPlace(int number, bool canMoveUp, bool canMoveDown)
         m_inputs.number = number;
         if (m_line.name.isEmpty())
             m_name->setText(displayName(m_line, number));
+        // A refusal names the position by its number.
+        if (m_line.holdsRefusedText())
+            updateCompactLine();
     }
     if (canMoveUp != m_inputs.moves.canMoveUp || canMoveDown != m_inputs.moves.canMoveDown) {
         m_inputs.moves.canMoveUp = canMoveUp;
@@ -309,20 +356,33 @@ void LineItemRow::updateCompactLine()
     if (m_name->color() != nameColor)
         m_name->setColor(nameColor);
 
+    // A refused text shows as typed, in red, where the number would stand; the line's sum is withheld.
+    using Box = LineItemFormData::Box;
+    const auto shownOr = [this](Box box, const QString& figure) {
+        return m_line.refusedTexts.contains(box) ? m_line.refusedTexts.value(box) : figure;
+    };
+    const auto colourOf = [this](Box box, const QColor& color) {
+        return m_line.refusedTexts.contains(box) ? DesignTokens::red() : color;
+    };
     QStringList badges;
-    const std::optional<QString> badge = discountBadge(m_line);
+    std::optional<QString> badge = discountBadge(m_line);
+    if (m_line.isStandard() && m_line.refusedTexts.contains(Box::discount))
+        badge = m_line.refusedTexts.value(Box::discount);
+    const QColor badgeColor = colourOf(Box::discount, DesignTokens::accent());
     const bool laborCost = m_inputs.offersLaborCost && m_line.isLaborCost;
     const bool exempt = isExemptLine(m_line, m_inputs.taxMode);
     if (m_inputs.showsColumns) {
         if (badge)
-            badges.append(span(LocalizedStrings::text(QStringLiteral("Rabatt")) + QLatin1Char(' ') + *badge,
-                DesignTokens::accent()));
+            badges.append(
+                span(LocalizedStrings::text(QStringLiteral("Rabatt")) + QLatin1Char(' ') + *badge, badgeColor));
     } else {
-        badges.append(span(quantityText(m_line), DesignTokens::secondary()));
+        badges.append(
+            span(shownOr(Box::quantity, quantityText(m_line)), colourOf(Box::quantity, DesignTokens::secondary())));
         badges.append(span(QStringLiteral("×"), DesignTokens::tertiary()));
-        badges.append(span(CurrencyStore::formatUnitPrice(m_line.unitPrice), DesignTokens::secondary()));
+        badges.append(span(shownOr(Box::unitPrice, CurrencyStore::formatUnitPrice(m_line.unitPrice)),
+            colourOf(Box::unitPrice, DesignTokens::secondary())));
         if (badge)
-            badges.append(span(*badge, DesignTokens::accent()));
+            badges.append(span(*badge, badgeColor));
     }
     if (laborCost)
         badges.append(span(QStringLiteral("§ 35a"), DesignTokens::secondary()));
@@ -336,12 +396,25 @@ void LineItemRow::updateCompactLine()
     m_description->setText(m_line.itemDescription.section(QLatin1Char('\n'), 0, 0));
     m_description->setVisible(showsDescription);
     m_badges->setVisible(!editing && !badges.isEmpty());
-    m_quantity->setText(quantityText(m_line));
-    m_price->setText(CurrencyStore::formatUnitPrice(m_line.unitPrice));
+    m_quantity->setText(shownOr(Box::quantity, quantityText(m_line)));
+    m_quantity->setColor(colourOf(Box::quantity, DesignTokens::primary()));
+    m_price->setText(shownOr(Box::unitPrice, CurrencyStore::formatUnitPrice(m_line.unitPrice)));
+    m_price->setColor(colourOf(Box::unitPrice, DesignTokens::primary()));
     // The unit goes under the number rather than the number under the next column.
     fitToWords(m_quantity, quantityColumnWidth);
     fitToWords(m_price, amountColumnWidth);
-    m_total->setText(CurrencyStore::format(m_line.discountedTotal()));
+    m_total->setText(m_line.holdsRefusedText() ? TypedInputCheck::withheldFigure()
+                                               : CurrencyStore::format(m_line.discountedTotal()));
+    // The closed line stands for its boxes: the form's figures and its actions find the mark here.
+    const std::optional<Refusal> refusal = editing ? std::nullopt : firstRefusal(m_line, m_inputs.pricesIncludeVat);
+    if (refusal) {
+        TypedInputCheck::setBoxName(m_total,
+            LocalizedStrings::format(QStringLiteral("input.unreadable.position %@ %@"),
+                { QString::number(m_inputs.number), refusal->caption }));
+        TypedInputCheck::mark(m_total, refusal->expected, refusal->problem);
+    } else {
+        TypedInputCheck::mark(m_total, std::nullopt);
+    }
     m_quantity->setVisible(m_inputs.showsColumns && !editing);
     m_price->setVisible(m_inputs.showsColumns && !editing);
     m_total->setVisible(!editing);

@@ -71,7 +71,7 @@ void PurchasePriceRow::setLine(const LineItemFormData& line)
 
 std::optional<double> PurchasePriceRow::margin(const LineItemFormData& line)
 {
-    if (!line.purchasePrice)
+    if (!line.purchasePrice || line.holdsRefusedText())
         return std::nullopt;
     const double total = line.discountedTotal();
     const double cost = *line.purchasePrice * line.quantity;

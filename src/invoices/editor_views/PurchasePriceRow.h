@@ -22,7 +22,8 @@ public:
 
     void setLine(const LineItemFormData& line);
 
-    // |total| − |cost| but not below 0, with the sign of the total; none without a purchase price.
+    // |total| − |cost| but not below 0, with the sign of the total; none without a purchase price
+    // and while a box of the line holds a refused text.
     static std::optional<double> margin(const LineItemFormData& line);
     // The margin as an amount, or "–" without one.
     static QString marginText(const LineItemFormData& line);

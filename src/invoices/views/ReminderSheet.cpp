@@ -170,19 +170,20 @@ QWidget* ReminderSheet::buildDetailsCard()
     rateRow->addWidget(m_rate);
     rateRow->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));
     column->addLayout(rateRow);
+    // A refused rate ("5,5,5", "-2", "150") leaves the rate held before the user began to type, and
+    // the interest it would give is withheld while the box holds it.
     connect(m_rate, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        if (const std::optional<double> rate = AmountInput::read(typed, { .allowsNegative = false }, CurrencyStore::notation()).number) {
-            m_state.ratePercent = *rate;
-            showState();
-        } else if (typed.trimmed().isEmpty()) {
-            m_state.ratePercent = 0;
-            showState();
-        }
+        if (!m_rateBeforeTyping)
+            m_rateBeforeTyping = m_state.ratePercent;
+        const AmountInput::Reading reading = AmountInput::read(typed, AmountInput::percentLimits(), fieldNotation());
+        m_state.ratePercent = reading.isReadable() ? reading.number.value_or(0.0) : *m_rateBeforeTyping;
+        showState();
     });
     connect(m_rate, &QLineEdit::editingFinished, this, [this] { refresh(); });
     QWidget* rateHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent);
     column->addWidget(rateHint);
-    TypedInputCheck::watch(m_rate, TypedInputCheck::Expected::percent, { .allowsNegative = false }, rateHint);
+    TypedInputCheck::watch(m_rate, TypedInputCheck::Expected::percent, AmountInput::percentLimits(), rateHint);
+    TypedInputCheck::setBoxName(m_rate, text("Verzugszinsen (% p.a.)"));
 
     m_luxembourgCaption = reminderCaption();
     m_luxembourgCaption->setText(text("reminder.interest.luxembourgInvoicedLate"));
@@ -245,7 +246,11 @@ void ReminderSheet::refresh()
     m_updating = true;
     m_kind->setValue(m_state.isMahnung);
     m_fee->setValue(m_state.fee);
-    m_rate->setText(AmountInput::amountText(m_state.ratePercent, fieldNotation()));
+    // A refused rate stays as typed until the user mends it.
+    if (AmountInput::read(m_rate->text(), AmountInput::percentLimits(), fieldNotation()).isReadable()) {
+        m_rateBeforeTyping.reset();
+        m_rate->setText(AmountInput::amountText(m_state.ratePercent, fieldNotation()));
+    }
     m_deadline->setValue(m_state.paymentDays);
     if (m_notes->text() != m_state.notes)
         m_notes->setText(m_state.notes);

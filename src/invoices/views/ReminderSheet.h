@@ -85,6 +85,8 @@ private:
     CompanyProfile* m_company;
     Date m_today;
     ReminderSheetState m_state;
+    // The rate held when the user began to type into its box, until a readable rate is taken.
+    std::optional<double> m_rateBeforeTyping;
     std::optional<ReminderSheetState> m_openedWith;
     Reminder* m_created = nullptr;
     std::optional<QString> m_pendingError;

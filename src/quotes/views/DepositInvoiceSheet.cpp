@@ -38,7 +38,7 @@ namespace {
 
 constexpr std::array<double, 4> presets { 10, 25, 30, 50 };
 // A deposit of a negative share means nothing.
-constexpr AmountInput::Limits percentLimits { .allowsNegative = false };
+constexpr AmountInput::Limits percentLimits = AmountInput::percentLimits();
 
 QColor teal()
 {

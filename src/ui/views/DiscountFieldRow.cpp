@@ -87,9 +87,9 @@ QString DiscountFieldRow::displayText(double value)
     return value == 0 ? QString() : AmountInput::amountText(value, fieldNotation());
 }
 
-double DiscountFieldRow::limited(double typed) const
+AmountInput::Limits DiscountFieldRow::limits() const
 {
-    return std::max(typed, 0.0);
+    return m_isPercentage ? AmountInput::percentLimits() : AmountInput::amountLimits(false);
 }
 
 TypedInputCheck::Expected DiscountFieldRow::expected() const
@@ -132,6 +132,7 @@ QString DiscountFieldRow::shownLabel() const
 void DiscountFieldRow::showLabelState()
 {
     m_labelView->setText(shownLabel());
+    setBoxName(shownLabel());
     if (m_label) {
         m_labelView->setMaximumHeight(3 * QFontMetrics(m_labelView->font()).lineSpacing());
         m_labelView->setVisible(!m_editingLabel);

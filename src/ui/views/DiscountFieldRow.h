@@ -51,8 +51,8 @@ Q_SIGNALS:
 
 protected:
     QString shownText(double value) const override { return displayText(value); }
-    // A negative number is raised to 0; there is no upper bound, for percentages neither.
-    double limited(double typed) const override;
+    // Never negative, two decimals; a percentage up to 100.
+    AmountInput::Limits limits() const override;
     TypedInputCheck::Expected expected() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -40,6 +40,8 @@ ModernCurrencyField::ModernCurrencyField(
     m_hint->hide();
     column->addWidget(m_hint);
     setFocusProxy(m_box);
+    if (m_label)
+        TypedInputCheck::setBoxName(lineEdit(), m_label->text());
     connect(lineEdit(), &QLineEdit::textChanged, this, &ModernCurrencyField::textEdited);
     connect(lineEdit(), &QLineEdit::editingFinished, this, &ModernCurrencyField::commit);
     setTextValue(displayText(m_value));
@@ -77,6 +79,18 @@ bool ModernCurrencyField::isTextReadable() const
     return reading(textValue()).isReadable();
 }
 
+std::optional<QString> ModernCurrencyField::refusedText() const
+{
+    if (isTextReadable())
+        return std::nullopt;
+    return textValue();
+}
+
+void ModernCurrencyField::restoreText(const QString& text)
+{
+    setTextValue(text);
+}
+
 void ModernCurrencyField::showReadability()
 {
     const AmountInput::Problem problem = reading(textValue()).problem;
@@ -97,8 +111,7 @@ AmountInput::Reading ModernCurrencyField::reading(const QString& text) const
     // A required field that holds an amount may not be emptied; one that never held any may stay
     // empty until the form asks for it.
     return AmountInput::read(text,
-        { .allowsNegative = m_options.allowsNegative, .allowsEmpty = m_options.isOptional || !m_value },
-        CurrencyStore::notation());
+        AmountInput::amountLimits(m_options.allowsNegative, m_options.isOptional || !m_value), CurrencyStore::notation());
 }
 
 std::optional<double> ModernCurrencyField::readAmount(const QString& text) const
@@ -164,13 +177,14 @@ void ModernCurrencyField::commit()
 void ModernCurrencyField::valueDidChange()
 {
     const QString text = textValue();
-    if (!m_box->isFocused()) {
-        setTextValue(displayText(m_value));
+    // A text that is no amount stays as the user typed it, to be mended in place, focused or not;
+    // an empty box the user did not empty takes one given from outside.
+    if (!isTextReadable() && !(text.isEmpty() && !m_beforeTyping)) {
+        showReadability();
         return;
     }
-    // A text that is no amount stays as the user typed it, to be mended in place.
-    if (!isTextReadable()) {
-        showReadability();
+    if (!m_box->isFocused()) {
+        setTextValue(displayText(m_value));
         return;
     }
     if (!text.isEmpty() || !m_options.isOptional) {
@@ -191,7 +205,8 @@ void ModernCurrencyField::showEvent(QShowEvent* event)
     if (m_appeared)
         return;
     m_appeared = true;
-    setTextValue(displayText(m_value));
+    if (isTextReadable())
+        setTextValue(displayText(m_value));
     if (m_options.focusesOnAppear)
         QTimer::singleShot(0, lineEdit(), [edit = lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
 }

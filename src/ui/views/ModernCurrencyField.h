@@ -49,6 +49,11 @@ public:
     // False while the box holds a text that is no amount the field takes (a required field
     // emptied by the user included); the field then says what it expects beneath the box.
     bool isTextReadable() const;
+    // The text the field refuses, none while it holds an amount. Only the user replaces such a text:
+    // leaving the box, a new amount from outside and the field appearing again all keep it.
+    std::optional<QString> refusedText() const;
+    // Puts back a refused text that a form kept for the field (a position opened again), marked.
+    void restoreText(const QString& text);
     StyledLabel* hint() const { return m_hint; }
 
     AmountBox* box() const { return m_box; }

@@ -1,4 +1,4 @@
-// A labelled percentage from 0 to 99.99.
+// A labelled percentage from 0 to 100.
 #include "ui/views/PercentFieldRow.h"
 
 #include "ui/views/FieldNotation.h"
@@ -10,7 +10,6 @@
 
 #include <QHBoxLayout>
 
-#include <algorithm>
 
 PercentFieldRow::PercentFieldRow(const QString& labelKey, double value, QWidget* parent)
     : TypedNumberRow(value, parent)
@@ -19,15 +18,11 @@ PercentFieldRow::PercentFieldRow(const QString& labelKey, double value, QWidget*
     line()->addWidget(m_label);
     line()->addStretch(1);
     addBox([] { return QStringLiteral("%"); }, { TypedInputCheck::Expected::percent });
+    setBoxName(m_label->text());
     showValue();
 }
 
 QString PercentFieldRow::displayText(double value)
 {
     return value == 0 ? QString() : AmountInput::percentText(value, fieldNotation());
-}
-
-double PercentFieldRow::limited(double typed) const
-{
-    return std::clamp(typed, 0.0, maximumPercent);
 }

@@ -1,4 +1,4 @@
-// A labelled percentage from 0 to 99.99, written while the user types.
+// A labelled percentage from 0 to 100 with at most two decimals, written while the user types.
 #pragma once
 
 #include "ui/views/TypedNumberRow.h"
@@ -10,8 +10,6 @@ class PercentFieldRow : public TypedNumberRow
     Q_OBJECT
 
 public:
-    static constexpr double maximumPercent = 99.99;
-
     PercentFieldRow(const QString& labelKey, double value, QWidget* parent = nullptr);
 
     // Empty for 0 (the placeholder "0" shows), "7,5" otherwise.
@@ -21,8 +19,8 @@ public:
 
 protected:
     QString shownText(double value) const override { return displayText(value); }
-    // 0 … 99.99.
-    double limited(double typed) const override;
+    // 0 … 100, two decimals; an emptied box is 0.
+    AmountInput::Limits limits() const override { return AmountInput::percentLimits(); }
     TypedInputCheck::Expected expected() const override { return TypedInputCheck::Expected::percent; }
 
 private:

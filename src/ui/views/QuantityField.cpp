@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr AmountInput::Limits quantityLimits { .allowsNegative = false, .allowsEmpty = false };
+constexpr AmountInput::Limits quantityLimits = AmountInput::quantityLimits();
 
 } // namespace
 
@@ -27,6 +27,7 @@ QuantityField::QuantityField(double quantity, QWidget* parent)
     setText(format(m_quantity));
     m_hint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity, this);
     TypedInputCheck::watch(this, TypedInputCheck::Expected::quantity, quantityLimits, m_hint);
+    TypedInputCheck::setBoxName(this, accessibleName());
     connect(this, &QLineEdit::textEdited, this, &QuantityField::textWasEdited);
     connect(this, &QLineEdit::returnPressed, this, &QuantityField::showQuantity);
 }
@@ -39,6 +40,18 @@ QString QuantityField::format(double quantity)
 AmountInput::Reading QuantityField::reading(const QString& text)
 {
     return AmountInput::read(text, quantityLimits, CurrencyStore::notation());
+}
+
+std::optional<QString> QuantityField::refusedText() const
+{
+    if (isReadable(text()))
+        return std::nullopt;
+    return text();
+}
+
+void QuantityField::restoreText(const QString& typed)
+{
+    setText(typed);
 }
 
 void QuantityField::setQuantity(double quantity)

@@ -23,11 +23,15 @@ public:
     // "1.234,5", "2", "0,123457" with 0 to 6 fraction digits, or "1’234.5" for a Swiss company: the
     // company's number form, as its documents write the quantity.
     static QString format(double quantity);
-    // The whole text read as a quantity: a number of zero or more. An emptied field, a negative
+    // The whole text read as a quantity: a number of zero or more with at most six decimals. An emptied field, a negative
     // number (a credit document takes its sign from its kind) and any other text hold none; the
     // field is then marked, keeps the text and says why beneath it.
     static AmountInput::Reading reading(const QString& text);
     static bool isReadable(const QString& text) { return reading(text).isReadable(); }
+    // The text the field refuses, none while it holds a quantity. Only the user replaces it.
+    std::optional<QString> refusedText() const;
+    // Puts back a refused text that a form kept for the field (a position opened again), marked.
+    void restoreText(const QString& text);
     // The line that says why the text is refused; the form places it beneath the field.
     QWidget* hint() const { return m_hint; }
 

@@ -23,6 +23,7 @@ namespace {
 constexpr const char* markProperty = "typedInputProblem";
 constexpr const char* paletteSavedProperty = "typedInputSavedTextColor";
 constexpr const char* formProperty = "typedInputForm";
+constexpr const char* nameProperty = "typedInputName";
 
 // The key of the message and its example, written the way the company's fields write numbers.
 std::pair<QString, QString> messageKeyAndExample(TypedInputCheck::Expected expected)
@@ -56,6 +57,12 @@ QString messageKey(TypedInputCheck::Expected expected, AmountInput::Problem prob
         break;
     case AmountInput::Problem::missing:
         kind = QStringLiteral("input.missing.");
+        break;
+    case AmountInput::Problem::tooManyDecimals:
+        kind = QStringLiteral("input.decimals.");
+        break;
+    case AmountInput::Problem::aboveMaximum:
+        kind = QStringLiteral("input.tooLarge.");
         break;
     }
     switch (expected) {
@@ -129,7 +136,13 @@ QString message(Expected expected, AmountInput::Problem problem)
         const auto [key, example] = messageKeyAndExample(expected);
         return LocalizedStrings::format(key, { example });
     }
-    // The largest amount and quantity the reader takes, written as the company writes numbers.
+    // A percentage goes up to 100; amounts and quantities up to the largest the reader takes, each
+    // written as the company writes numbers.
+    if (problem == AmountInput::Problem::aboveMaximum && expected == Expected::percent)
+        return LocalizedStrings::format(QStringLiteral("input.aboveMaximum.percent %@"),
+            { AmountInput::percentText(AmountInput::percentLimits().maximum.value_or(100), fieldNotation()) });
+    if (problem == AmountInput::Problem::aboveMaximum)
+        problem = AmountInput::Problem::tooLarge;
     if (problem == AmountInput::Problem::tooLarge && expected == Expected::amount)
         return LocalizedStrings::format(messageKey(expected, problem) + QStringLiteral(" %@"),
             { AmountInput::amountText(AmountInput::largestAmount, fieldNotation()) });
@@ -143,7 +156,8 @@ QStringList messages(Expected expected)
 {
     QStringList all;
     for (const AmountInput::Problem problem : { AmountInput::Problem::notANumber, AmountInput::Problem::tooLarge,
-             AmountInput::Problem::negative, AmountInput::Problem::missing }) {
+             AmountInput::Problem::negative, AmountInput::Problem::missing, AmountInput::Problem::tooManyDecimals,
+             AmountInput::Problem::aboveMaximum }) {
         const QString text = message(expected, problem);
         if (!all.contains(text))
             all.append(text);
@@ -194,6 +208,26 @@ bool isMarked(const QWidget* box)
 QString markedMessage(const QWidget* box)
 {
     return box ? box->property(markProperty).toString() : QString();
+}
+
+void setBoxName(QWidget* box, const QString& name)
+{
+    if (box)
+        box->setProperty(nameProperty, name.isEmpty() ? QVariant() : QVariant(name));
+}
+
+QString boxName(const QWidget* box)
+{
+    return box ? box->property(nameProperty).toString() : QString();
+}
+
+QString namedMessage(const QWidget* box)
+{
+    const QString said = markedMessage(box);
+    const QString name = boxName(box);
+    if (said.isEmpty() || name.isEmpty())
+        return said;
+    return LocalizedStrings::format(QStringLiteral("input.unreadable.named %@ %@"), { name, said });
 }
 
 void watch(QLineEdit* box, Expected expected, std::function<bool(const QString&)> readable, QWidget* hint)
@@ -318,7 +352,7 @@ bool refuse(QWidget* root)
         return false;
     // Read before the box takes the focus: a field may act on its focus, and the text the user typed
     // and its message stay as they are.
-    const QString said = markedMessage(box);
+    const QString said = namedMessage(box);
     box->setFocus(Qt::OtherFocusReason);
     auto* alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("input.unreadable.title")),
         said, QMessageBox::Ok, root->window());

@@ -36,6 +36,11 @@ void mark(QWidget* box, std::optional<Expected> problem);
 void mark(QWidget* box, Expected expected, AmountInput::Problem problem);
 bool isMarked(const QWidget* box);
 QString markedMessage(const QWidget* box);
+// The name of the box a refusal speaks of ("Einzelpreis (netto)", "Position 2, Einzelpreis (netto)").
+void setBoxName(QWidget* box, const QString& name);
+QString boxName(const QWidget* box);
+// The mark's message after the box's name: "Einzelpreis (netto): Bitte einen Betrag wie 1.234,56 eingeben".
+QString namedMessage(const QWidget* box);
 
 // Marks the box with the reason and shows it in the hint label beneath, or clears both: for a form
 // that decides itself when a box counts (a line that is not ticked holds nothing to refuse).
@@ -68,8 +73,8 @@ bool formHoldsUnreadable(const QWidget* inside);
 
 // The first marked box under root that the user can see, nullptr when none.
 QWidget* firstMarked(const QWidget* root);
-// The guard of an action: when a box under root is marked, focuses it, says its message in an
-// alert over root's window and answers true, so that the action does nothing.
+// The guard of an action: when a box under root is marked, focuses it, says its name and message in
+// an alert over root's window and answers true, so that the action does nothing.
 bool refuse(QWidget* root);
 
 } // namespace TypedInputCheck

@@ -5,8 +5,8 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 
-#include "format/AmountInput.h"
 #include "tax/CurrencyStore.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -65,17 +65,42 @@ void TypedNumberRow::setTextValue(const QString& text)
 
 void TypedNumberRow::showValue()
 {
+    if (!isTextReadable())
+        return;
     setTextValue(shownText(m_value));
+}
+
+AmountInput::Reading TypedNumberRow::reading() const
+{
+    return AmountInput::read(textValue(), limits(), CurrencyStore::notation());
 }
 
 bool TypedNumberRow::isTextReadable() const
 {
-    return AmountInput::parse(textValue(), CurrencyStore::notation()).has_value();
+    return reading().isReadable();
+}
+
+std::optional<QString> TypedNumberRow::refusedText() const
+{
+    if (isTextReadable())
+        return std::nullopt;
+    return textValue();
+}
+
+void TypedNumberRow::restoreText(const QString& text)
+{
+    setTextValue(text);
+    showReadability();
+}
+
+void TypedNumberRow::setBoxName(const QString& name)
+{
+    TypedInputCheck::setBoxName(lineEdit(), name);
 }
 
 void TypedNumberRow::showReadability()
 {
-    const AmountInput::Problem problem = AmountInput::read(textValue(), {}, CurrencyStore::notation()).problem;
+    const AmountInput::Problem problem = reading().problem;
     const bool readable = problem == AmountInput::Problem::none;
     m_box->setInvalid(!readable);
     if (!readable)
@@ -86,10 +111,11 @@ void TypedNumberRow::showReadability()
 
 void TypedNumberRow::commit()
 {
-    // The raw text goes to the parser, so an emptied box writes 0.
-    const std::optional<double> parsed = AmountInput::parse(textValue(), CurrencyStore::notation());
-    if (parsed)
-        writeValue(limited(*parsed));
+    const AmountInput::Reading read = reading();
+    if (!read.isReadable())
+        return;
+    // An emptied box writes 0.
+    writeValue(read.number.value_or(0.0));
 }
 
 void TypedNumberRow::setValue(double value)
@@ -103,9 +129,9 @@ void TypedNumberRow::writeValue(double value)
         return;
     m_value = value;
     if (m_box->isFocused()) {
-        const std::optional<double> typed = AmountInput::parse(textValue(), CurrencyStore::notation());
-        // A text that is no number stays as the user typed it, to be mended in place.
-        if (typed && limited(*typed) != m_value)
+        const AmountInput::Reading read = reading();
+        // While typing, the user's own way of writing the number survives.
+        if (read.isReadable() && read.number.value_or(0.0) != m_value)
             showValue();
     } else {
         showValue();
@@ -129,7 +155,7 @@ void TypedNumberRow::textEdited()
 
 void TypedNumberRow::editingFinished()
 {
-    // An unreadable text stays as typed, so that nobody takes the last good number for it.
+    // A refused text stays as typed, so that nobody takes the last good number for it.
     if (!isTextReadable())
         return;
     m_beforeTyping.reset();

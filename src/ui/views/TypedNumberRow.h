@@ -2,6 +2,7 @@
 // beneath it, the number written while the user types, and a text that is no number kept as typed.
 #pragma once
 
+#include "format/AmountInput.h"
 #include "ui/views/TypedInputCheck.h"
 
 #include <QWidget>
@@ -28,8 +29,13 @@ public:
     void setValue(double value);
 
     QString textValue() const;
-    // Reads the text, brings the number into the row's range and writes it when it differs.
+    // Reads the text and writes the number when it differs; a text the row refuses changes nothing.
     void commit();
+    // The text the row refuses, none while it holds a number. Only the user replaces such a text:
+    // leaving the box, a new value from outside and the row appearing again all keep it.
+    std::optional<QString> refusedText() const;
+    // Puts back a refused text that a form kept for the row (a position opened again), marked.
+    void restoreText(const QString& text);
 
     AmountBox* box() const { return m_box; }
     QLineEdit* lineEdit() const;
@@ -52,12 +58,14 @@ protected:
 
     // The text the box shows for a number when it is not being typed into.
     virtual QString shownText(double value) const = 0;
-    // The typed number brought into the row's range.
-    virtual double limited(double typed) const = 0;
+    // What the row takes: its range and its decimals.
+    virtual AmountInput::Limits limits() const = 0;
+    // The name a refusal gives the box.
+    void setBoxName(const QString& name);
     // What the message beneath the box asks for while the text is no number.
     virtual TypedInputCheck::Expected expected() const = 0;
 
-    // Writes the number into the box in the row's own notation.
+    // Writes the number into the box in the row's own notation, unless the box holds a refused text.
     void showValue();
     void showReadability();
     void showEvent(QShowEvent* event) override;
@@ -67,6 +75,7 @@ private:
     void textEdited();
     void editingFinished();
     void setTextValue(const QString& text);
+    AmountInput::Reading reading() const;
 
     double m_value;
     // The number held when the user began to type, until Return or focus loss takes the text.

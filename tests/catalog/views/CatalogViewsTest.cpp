@@ -12,6 +12,8 @@
 #include "catalog/views/CatalogItemEditorView.h"
 #include "ui/views/QuantityField.h"
 #include "ui/views/TypedInputCheck.h"
+#include "ui/views/ModernCurrencyField.h"
+#include "tax/CurrencyStore.h"
 #include "catalog/views/CatalogItemPickerView.h"
 #include "catalog/views/CatalogListView.h"
 #include "catalog/views/CatalogRowDelegate.h"
@@ -432,7 +434,7 @@ TEST_F(CatalogViewsTest, EditorCreatesAnItemWithTheProposedNumberAndRenders)
     editor.saveButton()->click();
     EXPECT_FALSE(dismissed);
     for (QMessageBox* refusal : editor.findChildren<QMessageBox*>()) {
-        EXPECT_EQ(refusal->text(), QStringLiteral("Die Menge darf nicht negativ sein"));
+        EXPECT_EQ(refusal->text(), QStringLiteral("Menge: Die Menge darf nicht negativ sein"));
         delete refusal;
     }
     editor.quantityField()->selectAll();
@@ -455,6 +457,45 @@ TEST_F(CatalogViewsTest, EditorCreatesAnItemWithTheProposedNumberAndRenders)
     EXPECT_EQ((*stored)->defaultQuantity(), 2.5);
     // The first number no item carries yet.
     EXPECT_EQ((*stored)->articleNumber(), QStringLiteral("ART-008"));
+}
+
+// The preview card shows no price while the price box holds a text it refuses, whichever the text,
+// and keeps the text when the box is left; the save refuses.
+TEST_F(CatalogViewsTest, ThePreviewShowsNoPriceWhileThePriceBoxIsRefused)
+{
+    fillCatalog();
+    bool dismissed = false;
+    CatalogItemEditorView editor(view(), CompanyScope::main(), profile, nullptr, nullptr, [&] { dismissed = true; });
+    editor.resize(980, 900);
+    editor.show();
+    TestSupport::deliverQueued();
+    QApplication::setActiveWindow(&editor);
+    QTest::keyClicks(editor.nameField()->lineEdit(), QStringLiteral("Fassadenanstrich"));
+    QLineEdit* price = editor.priceField()->lineEdit();
+    price->setFocus();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return price->hasFocus(); }));
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("18,75"));
+    ASSERT_EQ(editor.previewPriceLabel()->text(), CurrencyStore::format(18.75));
+    for (const QString& typed : { QStringLiteral("abc"), QStringLiteral("99999999999"), QStringLiteral("1e5"),
+             QStringLiteral("1.234,567"), QString() }) {
+        price->setFocus();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return price->hasFocus(); }));
+        price->selectAll();
+        QTest::keyClick(price, Qt::Key_Backspace);
+        QTest::keyClicks(price, typed);
+        EXPECT_EQ(editor.previewPriceLabel()->text(), TypedInputCheck::withheldFigure()) << typed.toStdString();
+        editor.nameField()->lineEdit()->setFocus();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !price->hasFocus(); }));
+        EXPECT_EQ(price->text(), typed);
+        EXPECT_EQ(editor.previewPriceLabel()->text(), TypedInputCheck::withheldFigure()) << typed.toStdString();
+    }
+    editor.saveButton()->click();
+    EXPECT_FALSE(dismissed);
+    for (QMessageBox* refusal : editor.findChildren<QMessageBox*>()) {
+        EXPECT_TRUE(refusal->text().endsWith(QStringLiteral("Bitte einen Betrag eingeben")));
+        delete refusal;
+    }
 }
 
 TEST_F(CatalogViewsTest, PickerHandsOverOneRowOrTheMarkedRowsAndRendersBothModes)

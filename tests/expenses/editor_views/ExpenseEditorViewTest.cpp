@@ -348,17 +348,30 @@ TEST_F(ExpenseEditorViewTest, AnAmountThatIsNoNumberIsNeitherComputedWithNorSave
             QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
             auto* alert = screen->window()->findChild<QMessageBox*>();
             ASSERT_NE(alert, nullptr) << c.typed;
-            EXPECT_EQ(alert->text(), QString::fromUtf8(c.reason)) << c.typed << " attempt " << attempt;
+            // The box's name, then the reason beneath it.
+            EXPECT_EQ(alert->text(), TypedInputCheck::namedMessage(c.field->lineEdit())) << c.typed;
+            EXPECT_TRUE(alert->text().endsWith(QString::fromUtf8(c.reason))) << c.typed << " attempt " << attempt;
             delete alert;
             QApplication::setActiveWindow(screen->window());
             EXPECT_EQ(c.field->text(), typed) << c.typed << ": the box keeps what the user typed";
             EXPECT_EQ(expenseCount(), 0) << c.typed;
         }
-        // Emptied, the box holds no amount of the text; leaving it shows the amount the line holds.
+        // Emptied, the box stays empty and asks for an amount: the amount the line held does not
+        // come back, and nothing is computed from the box.
         ASSERT_TRUE(ControlWindow::focus(c.field->lineEdit()));
         EXPECT_EQ(c.field->text(), typed) << c.typed << ": the focus leaves the text to be mended";
         c.field->lineEdit()->selectAll();
         QTest::keyClick(c.field->lineEdit(), Qt::Key_Backspace);
+        ASSERT_TRUE(ControlWindow::focus(textField(screen, QStringLiteral("sellerName"))));
+        EXPECT_EQ(c.field->text(), QString()) << c.typed;
+        EXPECT_EQ(TypedInputCheck::markedMessage(c.field->lineEdit()), QStringLiteral("Bitte einen Betrag eingeben"));
+        EXPECT_TRUE(c.computed->isWithheld()) << c.typed;
+        QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+        delete screen->window()->findChild<QMessageBox*>();
+        QApplication::setActiveWindow(screen->window());
+        EXPECT_EQ(expenseCount(), 0) << c.typed;
+        // Typed again, the figures come back.
+        type(c.field->lineEdit(), c.field == line->netField() ? QStringLiteral("100") : QStringLiteral("119"));
         ASSERT_TRUE(ControlWindow::focus(textField(screen, QStringLiteral("sellerName"))));
         EXPECT_FALSE(c.computed->isWithheld()) << c.typed;
         EXPECT_EQ(line->grossField()->text(), QStringLiteral("119,00")) << c.typed;

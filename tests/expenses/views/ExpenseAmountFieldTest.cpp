@@ -63,8 +63,10 @@ TEST(ExpenseAmountFieldRules, TypedAmounts)
         std::optional<double> reported;
     };
     const std::vector<Case> cases {
-        { "12,345", 0, false, 12.345 },
+        // A third decimal is refused rather than rounded.
+        { "12,345", 0, false, std::nullopt },
         { "12,344", 12.34, false, std::nullopt },
+        { "12,340", 0, false, 12.34 },
         { "12,35", 12.34, false, 12.35 },
         { "0", 0, true, 0.0 },
         { "0,00", 0, true, std::nullopt },
@@ -143,6 +145,41 @@ TEST_F(AmountFieldTest, LettersReportNothingAndStayMarkedAfterReturn)
     QTest::keyClicks(field->lineEdit(), QStringLiteral("12,344"));
     // 1, 12, 12, 12,3 and 12,34 differ or round to the value; 12,344 rounds to it.
     EXPECT_EQ(reported, (std::vector<double> { 1, 12, 12, 12.3 }));
+}
+
+// A box the user typed into and then emptied stays empty and asks for an amount: it neither takes
+// back its last amount on leaving nor when the form hands it one, until the user types again.
+TEST_F(AmountFieldTest, AnEmptiedBoxStaysEmptyAndMarkedUntilTheUserTypes)
+{
+    ExpenseAmountField* field = makeField(119);
+    ASSERT_TRUE(ControlWindow::focus(field->lineEdit()));
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("5"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    ASSERT_TRUE(window->leave());
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_TRUE(field->isEmptiedByUser());
+    EXPECT_TRUE(field->box()->isInvalid());
+    EXPECT_EQ(TypedInputCheck::markedMessage(field->lineEdit()), QStringLiteral("Bitte einen Betrag eingeben"));
+    field->setValue(100);
+    EXPECT_EQ(field->text(), QString());
+    field->hide();
+    field->show();
+    EXPECT_EQ(field->text(), QString());
+    ASSERT_TRUE(ControlWindow::focus(field->lineEdit()));
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("80"));
+    ASSERT_TRUE(window->leave());
+    EXPECT_FALSE(TypedInputCheck::isMarked(field->lineEdit()));
+    EXPECT_EQ(field->text(), QStringLiteral("80,00"));
+}
+
+// Leaving a box without typing is no emptying: it shows its amount again.
+TEST_F(AmountFieldTest, LeavingWithoutTypingShowsTheAmountAgain)
+{
+    ExpenseAmountField* field = makeField(119);
+    ASSERT_TRUE(ControlWindow::focus(field->lineEdit()));
+    ASSERT_TRUE(window->leave());
+    EXPECT_EQ(field->text(), QStringLiteral("119,00"));
+    EXPECT_FALSE(TypedInputCheck::isMarked(field->lineEdit()));
 }
 
 TEST_F(AmountFieldTest, TheOwnersValueReplacesTheTextOnlyWithoutFocus)

@@ -229,7 +229,9 @@ protected:
         EXPECT_TRUE(field.edit->hasFocus()) << where << ": and takes the user to the field";
         QMessageBox* alert = window.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr) << where;
-        EXPECT_EQ(alert->text(), expected) << where << ": the same words as beneath the box";
+        // The same words as beneath the box, after the box's name where it has one.
+        EXPECT_TRUE(alert->text().endsWith(expected)) << where << ": " << alert->text().toStdString();
+        EXPECT_EQ(alert->text(), TypedInputCheck::namedMessage(field.edit)) << where;
         delete alert;
         EXPECT_EQ(field.edit->text(), typed) << where << ": refusing keeps the text";
         EXPECT_EQ(TypedInputCheck::markedMessage(field.edit), expected) << where;
@@ -258,19 +260,19 @@ std::vector<FieldCase> fieldCases()
                 auto* row = new DiscountFieldRow(10, true, std::nullopt, false);
                 return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
             },
-            "12,5", 12.5, percentMessage, percentTooLarge, nullptr, nullptr },
+            "12,5", 12.5, percentMessage, percentTooLarge, percentNegative, nullptr },
         { "discount as amount",
             [](TypedNumberFieldsTest&) {
                 auto* row = new DiscountFieldRow(10, false, QStringLiteral("Treue"), true);
                 return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
             },
-            "20", 20, amountMessage, amountTooLarge, nullptr, nullptr },
+            "20", 20, amountMessage, amountTooLarge, amountNegative, nullptr },
         { "early-payment rate",
             [](TypedNumberFieldsTest&) {
                 auto* row = new PercentFieldRow(QStringLiteral("Skonto"), 2);
                 return TypedField { row, row->lineEdit(), [row] { return row->value(); }, [row] { return row->hint(); } };
             },
-            "3", 3, percentMessage, percentTooLarge, nullptr, nullptr },
+            "3", 3, percentMessage, percentTooLarge, percentNegative, nullptr },
         { "position quantity",
             [](TypedNumberFieldsTest&) {
                 auto* field = new QuantityField(1);
@@ -297,7 +299,7 @@ std::vector<FieldCase> fieldCases()
             },
             "50", 50, amountMessage, amountTooLarge, amountNegative, nullptr },
         { "interest rate of a sheet",
-            [](TypedNumberFieldsTest&) { return limitedBox(TypedInputCheck::Expected::percent, { .allowsNegative = false }); }, "8", 8,
+            [](TypedNumberFieldsTest&) { return limitedBox(TypedInputCheck::Expected::percent, AmountInput::percentLimits()); }, "8", 8,
             percentMessage, percentTooLarge, percentNegative, nullptr },
         { "payment term of a client", [](TypedNumberFieldsTest&) { return dayBox(365); }, "30", 30, daysMessage, daysTooLarge, daysNegative,
             nullptr },

@@ -449,7 +449,7 @@ TEST_F(InvoiceActionsColumnTest, AnInterestRateThatIsNoNumberShowsNoInterestAndC
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     auto* alert = sheet->findChild<QMessageBox*>();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), QStringLiteral("Bitte einen Prozentsatz wie 7,5 eingeben"));
+    EXPECT_EQ(alert->text(), QStringLiteral("Verzugszinsen (% p.a.): Bitte einen Prozentsatz wie 7,5 eingeben"));
     delete alert;
     EXPECT_EQ(rate->text(), QStringLiteral("1o0"));
     settle();
@@ -458,6 +458,37 @@ TEST_F(InvoiceActionsColumnTest, AnInterestRateThatIsNoNumberShowsNoInterestAndC
     rate->selectAll();
     QTest::keyClicks(rate, QStringLiteral("9"));
     EXPECT_EQ(sheet->interestRow()->value()->text(), interest);
+}
+
+// A refused rate stays in its box when the box is left, never snapping back to the rate before, and
+// "5,5,5" is no 5,5 %: the interest stays withheld until the user mends the rate.
+TEST_F(InvoiceActionsColumnTest, ARefusedInterestRateStaysAsTypedWhenTheBoxIsLeft)
+{
+    Invoice* invoice = issued();
+    ASSERT_SAVED(view());
+    InvoiceActionsColumn* column = show(invoice, m_company);
+    ReminderSheet* sheet = openSheet(column);
+    ASSERT_TRUE(sheet);
+    QLineEdit* rate = sheet->rateField();
+    rate->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rate->hasFocus(); }));
+    const double before = sheet->state().ratePercent;
+    for (const QString& typed : { QStringLiteral("5,5,5"), QStringLiteral("150"), QStringLiteral("-2"),
+             QStringLiteral("7,125") }) {
+        rate->selectAll();
+        QTest::keyClicks(rate, typed);
+        EXPECT_EQ(sheet->state().ratePercent, before) << typed.toStdString() << ": no rate read from part of the text";
+        Q_EMIT rate->editingFinished();
+        EXPECT_EQ(rate->text(), typed) << typed.toStdString();
+        EXPECT_TRUE(TypedInputCheck::isMarked(rate)) << typed.toStdString();
+        EXPECT_EQ(sheet->interestRow()->value()->text(), TypedInputCheck::withheldFigure()) << typed.toStdString();
+    }
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    auto* alert = sheet->findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("Verzugszinsen (% p.a.): Ein Prozentsatz hat höchstens zwei Nachkommastellen"));
+    delete alert;
+    EXPECT_TRUE(invoice->reminders().isEmpty());
 }
 
 TEST_F(InvoiceActionsColumnTest, WithoutAProfileTheSheetCreatesNothingAndSaysSoAfterClosing)

@@ -6,6 +6,7 @@
 #include "InvoiceEditorTestSupport.h"
 #include "ElsewhereSteps.h"
 #include "FlatRateSteps.h"
+#include "RefusedPositionSteps.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "invoices/editor_views/FlatRateSuggestionHint.h"
@@ -437,7 +438,9 @@ TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNo
         EXPECT_EQ(saved.count(), 0) << c.typed;
         QMessageBox* alert = screen.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr) << c.typed;
-        EXPECT_EQ(alert->text(), QString::fromUtf8(c.reason));
+        // Which box, and why.
+        EXPECT_EQ(alert->text(),
+            (c.quantity ? QStringLiteral("Menge: ") : QStringLiteral("Einzelpreis (netto): ")) + QString::fromUtf8(c.reason));
         delete alert;
         EXPECT_EQ(edit->text(), typed) << c.typed << ": the box keeps what the user typed";
         EXPECT_TRUE(edit->hasFocus()) << c.typed;
@@ -822,6 +825,38 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenAnOpenPositionsRateChanges)
             m_screen.reset();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// "abc" typed into a position's price, then the next position added: the closed line keeps "abc"
+// with no sum, the totals show "–", Strg+S names the box, and no invoice is stored.
+TEST_F(InvoiceEditorViewTest, ARefusedPriceSurvivesTheLineClosingAndTheSaveIsRefused)
+{
+    int saves = 0;
+    InvoiceEditorView::Inputs inputs;
+    inputs.onSave = [&](const QUuid&) { ++saves; };
+    InvoiceEditorView& screen = open(std::move(inputs));
+    screen.model().setSelectedClient(namedClient());
+    fillPositions(screen.model());
+    const QUuid first = screen.model().lineItems().first().id;
+    RefusedPositionSteps::typeIntoFirstPriceAndAddNext(*screen.lineItems(), first, QStringLiteral("abc"));
+    RefusedPositionSteps::expectClosedLineRefused(*screen.lineItems(), first, QStringLiteral("abc"));
+    EXPECT_EQ(screen.model().lineItems().first().unitPrice, 1450);
+    for (SummaryRow* total : screen.summary()->findChildren<SummaryRow*>()) {
+        if (total->isVisible())
+            EXPECT_EQ(total->valueLabel()->text(), TypedInputCheck::withheldFigure());
+    }
+    EXPECT_EQ(RefusedPositionSteps::saveByKeyboardAndReadTheRefusal(screen),
+        QStringLiteral("Position 1, Einzelpreis (netto): Bitte einen Betrag wie 1.234,56 eingeben"));
+    EXPECT_EQ(saves, 0);
+    const Result<Invoice*> stored = screen.model().save(m_company);
+    ASSERT_FALSE(stored.ok());
+    EXPECT_EQ(stored.error().description(),
+        QStringLiteral("Position 1 enthält eine Eingabe, die nicht gelesen werden kann: „abc“"));
+    EXPECT_TRUE(view().fetch<Invoice>(Invoice::fetchRequest()).value().isEmpty());
 }
 
 } // namespace

@@ -243,6 +243,7 @@ TEST_F(PaymentEntrySheetTest, AnAmountThatIsNoNumberBooksNothingAndSaysWhatItExp
         { QStringLiteral("-"), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben") },
         { QStringLiteral("12345678901"), QStringLiteral("Der Betrag ist zu groß: höchstens 999.999.999,99") },
         { QStringLiteral("-5"), QStringLiteral("Der Betrag darf nicht negativ sein") },
+        { QStringLiteral("1.234,567"), QStringLiteral("Ein Betrag hat höchstens zwei Nachkommastellen") },
         { QString(), QStringLiteral("Bitte einen Betrag eingeben") },
     };
     for (const auto& [typed, message] : cases) {

@@ -69,6 +69,14 @@ TEST_F(DepositInvoiceSheetTest, StartsAtThirtyPercentAndSplitsLiveOverTheRates)
     EXPECT_EQ(sheet.percentValue(), std::nullopt);
     EXPECT_EQ(TypedInputCheck::markedMessage(sheet.percentField()), QStringLiteral("Der Prozentsatz darf nicht negativ sein"));
     savePNG(&sheet, "deposit-sheet-negative-percent.png");
+    // A share above the whole and a third decimal are refused, never cut to 100 % or rounded.
+    for (const auto& [typed, said] : { std::pair { "150", "Der Prozentsatz darf höchstens 100 % betragen" },
+             std::pair { "12,125", "Ein Prozentsatz hat höchstens zwei Nachkommastellen" } }) {
+        sheet.setPercentText(QString::fromUtf8(typed));
+        EXPECT_EQ(sheet.percentValue(), std::nullopt) << typed;
+        EXPECT_EQ(TypedInputCheck::markedMessage(sheet.percentField()), QString::fromUtf8(said));
+        EXPECT_FALSE(sheet.createButton()->isEnabled()) << typed;
+    }
     EXPECT_FALSE(sheet.createButton()->isEnabled());
     EXPECT_EQ(sheet.previewLabels(), QStringList { QStringLiteral("Bitte einen Prozentsatz oder Betrag größer 0 eingeben.") });
     sheet.setPercentText(QStringLiteral("0"));
@@ -193,7 +201,10 @@ TEST_F(DepositInvoiceSheetTest, UnorderedLinesMakeTheOrderTotalTheReference)
     ASSERT_SAVED(view());
     DepositInvoiceSheet sheet(view(), *q, {});
     EXPECT_NEAR(sheet.referenceTotal(), 1000, 0.001);
-    sheet.setPercentText(QStringLiteral("120"));
+    // A share of the order never exceeds it; a fixed amount above the order does, though the quote
+    // with its option would hold it.
+    sheet.setEntersPercent(false);
+    sheet.setAmountValue(1200);
     EXPECT_EQ(sheet.warningText(),
         QStringLiteral("Der Abschlag übersteigt die Auftragssumme (%1).").arg(CurrencyStore::format(1000)));
 }

@@ -111,7 +111,11 @@ TEST_F(FollowUpSheetGuardTest, MakingTheDocumentFromAChangedSheetAsksNothing)
     const QList<Making> cases {
         { "deposit",
             [&] { return new DepositInvoiceSheet(view(), *q, [&](const QuoteDepositAllocation&) { accepting(); }); },
-            [](QDialog* sheet) { QTest::keyClicks(static_cast<DepositInvoiceSheet*>(sheet)->percentField(), QStringLiteral("5")); },
+            [](QDialog* sheet) {
+                // 5 % in place of the 30 % the sheet starts with; "305" would be no share of the quote.
+                static_cast<DepositInvoiceSheet*>(sheet)->percentField()->selectAll();
+                QTest::keyClicks(static_cast<DepositInvoiceSheet*>(sheet)->percentField(), QStringLiteral("5"));
+            },
             [](QDialog* sheet) { static_cast<DepositInvoiceSheet*>(sheet)->createButton()->click(); } },
         { "partial invoice",
             [&] { return new QuotePartialInvoiceSheet(*q, [&](const QList<QuoteLineItem*>&) { accepting(); }); },

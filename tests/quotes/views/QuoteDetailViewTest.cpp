@@ -798,7 +798,11 @@ TEST_F(QuoteDetailViewTest, AChangedDepositOrPartialInvoiceSheetClosesWithoutAsk
     };
     const QList<Case> cases {
         { "deposit", E::deposit, [](QuoteDetailView& screen) -> QDialog* { return screen.findChild<DepositInvoiceSheet*>(); },
-            [](QDialog* sheet) { QTest::keyClicks(static_cast<DepositInvoiceSheet*>(sheet)->percentField(), QStringLiteral("5")); },
+            [](QDialog* sheet) {
+                // 5 % in place of the 30 % the sheet starts with; "305" would be no share of the quote.
+                static_cast<DepositInvoiceSheet*>(sheet)->percentField()->selectAll();
+                QTest::keyClicks(static_cast<DepositInvoiceSheet*>(sheet)->percentField(), QStringLiteral("5"));
+            },
             [](QDialog* sheet) { static_cast<DepositInvoiceSheet*>(sheet)->createButton()->click(); } },
         { "partial invoice", E::partialInvoice,
             [](QuoteDetailView& screen) -> QDialog* { return screen.findChild<QuotePartialInvoiceSheet*>(); },

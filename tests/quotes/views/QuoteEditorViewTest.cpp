@@ -7,6 +7,7 @@
 #include "quotes/views/QuoteEditorView.h"
 
 #include "QuoteEditorFixture.h"
+#include "RefusedPositionSteps.h"
 #include "TestSupport.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/editor_views/FlatRateMismatchHint.h"
@@ -508,7 +509,9 @@ TEST_F(QuoteEditorViewTest, APositionTextThatIsNoNumberLeavesNoTotalAndIsNotSave
         screen.saveButton()->click();
         QMessageBox* alert = screen.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->text(), QString::fromUtf8(c.reason));
+        // The box's name, then the reason.
+        EXPECT_EQ(alert->text(), TypedInputCheck::namedMessage(edit));
+        EXPECT_TRUE(alert->text().endsWith(QString::fromUtf8(c.reason))) << qPrintable(alert->text());
         delete alert;
         EXPECT_EQ(count(Quote::fetchRequest()), 0);
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
@@ -733,4 +736,32 @@ TEST_F(QuoteEditorViewTest, ANewQuoteStartsOnItsClientAndTabWalksInReadingOrder)
         ASSERT_TRUE(QApplication::focusWidget() == expected || expected->isAncestorOf(QApplication::focusWidget()))
             << "step " << step;
     }
+}
+
+// "abc" typed into a position's price, then the next position added: the closed line keeps "abc"
+// with no sum, every total shows "–", and Strg+S names the box and stores nothing.
+TEST_F(QuoteEditorViewTest, ARefusedPriceSurvivesTheLineClosingAndTheSaveIsRefused)
+{
+    Quote* quote = addQuote(namedClient(), { row(QStringLiteral("Torte"), 2, 45.5) });
+    ASSERT_SAVED(view());
+    int saves = 0;
+    QuoteEditorView::Inputs edit;
+    edit.existingQuote = quote;
+    edit.onSave = [&](const QUuid&) { ++saves; };
+    edit.onDismiss = [] {};
+    QuoteEditorView& editor = open(std::move(edit));
+    const QUuid first = editor.model().lineItems().first().id;
+    RefusedPositionSteps::typeIntoFirstPriceAndAddNext(*editor.lineItems(), first, QStringLiteral("abc"));
+    RefusedPositionSteps::expectClosedLineRefused(*editor.lineItems(), first, QStringLiteral("abc"));
+    for (SummaryRow* total : editor.findChildren<SummaryRow*>()) {
+        if (total->isVisible())
+            EXPECT_EQ(total->valueLabel()->text(), TypedInputCheck::withheldFigure());
+    }
+    EXPECT_EQ(RefusedPositionSteps::saveByKeyboardAndReadTheRefusal(editor),
+        QStringLiteral("Position 1, Einzelpreis (netto): Bitte einen Betrag wie 1.234,56 eingeben"));
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(quote->sortedLineItems().first()->unitPrice(), 45.5);
+    // The model refuses on its own too.
+    EXPECT_FALSE(editor.model().save(m_company).ok());
+    EXPECT_EQ(quote->sortedLineItems().size(), 1);
 }

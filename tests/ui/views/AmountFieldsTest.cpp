@@ -259,7 +259,7 @@ protected:
     std::unique_ptr<ControlWindow> window;
 };
 
-TEST_F(DiscountFieldRowTest, ZeroShowsAnEmptyBoxAndNegativesBecomeZeroWithoutUpperBound)
+TEST_F(DiscountFieldRowTest, ZeroShowsAnEmptyBoxAndAPercentageOver100OrANegativeIsRefused)
 {
     DiscountFieldRow* row = makeRow(0, true);
     EXPECT_EQ(row->textValue(), QString());
@@ -267,6 +267,16 @@ TEST_F(DiscountFieldRowTest, ZeroShowsAnEmptyBoxAndNegativesBecomeZeroWithoutUpp
     ASSERT_TRUE(ControlWindow::focus(row->lineEdit()));
     typeOver(row->lineEdit(), QStringLiteral("-5"));
     EXPECT_EQ(row->value(), 0.0);
+    EXPECT_FALSE(row->isTextReadable());
+    typeOver(row->lineEdit(), QStringLiteral("12,5"));
+    EXPECT_EQ(row->value(), 12.5);
+    // Refused, the row holds the number it held before the user began to type.
+    typeOver(row->lineEdit(), QStringLiteral("150"));
+    EXPECT_EQ(row->value(), 0.0);
+    EXPECT_EQ(row->hint()->text(), QStringLiteral("Der Prozentsatz darf höchstens 100 % betragen"));
+    // As an amount, 150 is a discount like any other.
+    row->picker()->segment(1)->click();
+    EXPECT_TRUE(row->isTextReadable());
     typeOver(row->lineEdit(), QStringLiteral("150"));
     EXPECT_EQ(row->value(), 150.0);
     typeOver(row->lineEdit(), QString());
@@ -342,26 +352,27 @@ struct PercentCase
 {
     const char* typed;
     double expected;
-    // The user's own text stays while it denotes the (limited) value.
-    const char* shownWhileTyping;
+    // What the box shows after leaving it: the number in the row's notation, or a refused text as typed.
+    const char* shownAfterLeaving;
 };
 
 class PercentFieldRowTest : public ::testing::TestWithParam<PercentCase>
 {
 };
 
-TEST_P(PercentFieldRowTest, LimitsToZeroTo9999)
+TEST_P(PercentFieldRowTest, TakesZeroTo100AndKeepsWhatItRefuses)
 {
     auto* row = new PercentFieldRow(QStringLiteral("Skonto"), 2);
     ControlWindow window(row);
     ASSERT_TRUE(ControlWindow::focus(row->lineEdit()));
     typeOver(row->lineEdit(), QString::fromUtf8(GetParam().typed));
     EXPECT_DOUBLE_EQ(row->value(), GetParam().expected);
-    EXPECT_EQ(row->textValue(), QString::fromUtf8(GetParam().shownWhileTyping));
+    EXPECT_EQ(row->textValue(), QString::fromUtf8(GetParam().typed));
     ASSERT_TRUE(window.leave());
-    EXPECT_EQ(row->textValue(), PercentFieldRow::displayText(GetParam().expected));
+    EXPECT_EQ(row->textValue(), QString::fromUtf8(GetParam().shownAfterLeaving));
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, PercentFieldRowTest,
-    ::testing::Values(PercentCase { "120", 99.99, "120" }, PercentCase { "-3", 0, "-3" },
-        PercentCase { "7,5", 7.5, "7,5" }, PercentCase { "", 0, "" }));
+    ::testing::Values(PercentCase { "120", 2, "120" }, PercentCase { "-3", 2, "-3" },
+        PercentCase { "7,125", 2, "7,125" }, PercentCase { "100", 100, "100" }, PercentCase { "7,5", 7.5, "7,5" },
+        PercentCase { "", 0, "" }));
