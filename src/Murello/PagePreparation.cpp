@@ -53,6 +53,15 @@ PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &fou
 }
 
 
+// The whole image taken for the paper.
+FoundPaper wholeImage(const QImage &gray)
+{
+    FoundPaper all;
+    all.inside = QRect(QPoint(0, 0), gray.size());
+    all.outline = all.inside;
+    return all;
+}
+
 // A scan whose lid let no light onto a strip along one of its sides shows a dark band there, down the whole of
 // that side: no part of the page, and read with it, its edge is a stroke before every line and the page's print
 // no longer stands in a column of its own. The image within such bands, each at most a tenth of the image
@@ -120,15 +129,23 @@ PreparedPage preparePage(const QImage &gray)
     // image is read instead when it holds print. Thresholded lighter, as faded print is, a board's grain looks
     // like characters: print is judged in the middle of the grey here.
     if (!middlePrint && found.inside != whole) {
-        FoundPaper all;
-        all.inside = whole;
-        all.outline = whole;
         bool wholePrint = false;
-        PreparedPage again = preparedFrom(gray, source.get(), all, wholePrint);
+        PreparedPage again = preparedFrom(gray, source.get(), wholeImage(gray), wholePrint);
         if (wholePrint)
             return again;
     }
     return page;
+}
+
+PreparedPage prepareWholePage(const QImage &gray)
+{
+    if (gray.isNull() || gray.format() != QImage::Format_Grayscale8)
+        return unpreparedPage(gray);
+    const Pix source = toPix(gray);
+    if (!source)
+        return unpreparedPage(gray);
+    bool middlePrint = false;
+    return preparedFrom(gray, source.get(), wholeImage(gray), middlePrint);
 }
 
 namespace {

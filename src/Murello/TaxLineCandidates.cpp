@@ -301,19 +301,13 @@ std::optional<TaxRow> taxRow(const ReceiptAnalyzer &analyzer, qsizetype rowIndex
 void ratedPairLines(const ReceiptAnalyzer &analyzer, const TaxRow &row, QList<LineCandidate> &lines,
     QList<PartialLine> &partials, QList<NetPartial> &netPartials)
 {
-    const QList<RowAmount> &amounts = row.amounts;
-    const QList<Decimal> &rates = row.rates;
-    const qsizetype n = amounts.size();
-    const int score = row.score;
-    const bool taxOK = row.taxOK;
-    const qsizetype rowIndex = row.index;
-    const QString &rowText = row.text;
+    const qsizetype n = row.amounts.size();
     const Decimal one(1);
-    for (const Decimal &r : rates) {
+    for (const Decimal &r : row.rates) {
         for (qsizetype k = 0; k < n; ++k) {
             for (qsizetype l = k + 1; l < n; ++l) {
-                const Decimal a = amounts[k].value, b = amounts[l].value;
-                const QList<ReceiptEvidence> evidence = amounts[k].evidence + amounts[l].evidence;
+                const Decimal a = row.amounts[k].value, b = row.amounts[l].value;
+                const QList<ReceiptEvidence> evidence = row.amounts[k].evidence + row.amounts[l].evidence;
                 // Of the readings of the pair that fit, the one that fits to the cent rather than within
                 // the tolerance: a tax before its gross ("0,36 5,47") also fits as the tax of the gross
                 // taken for a net, two cents off. At a low rate the tax of an amount and the tax it holds
@@ -338,14 +332,14 @@ void ratedPairLines(const ReceiptAnalyzer &analyzer, const TaxRow &row, QList<Li
                         off = deviation;
                     }
                 };
-                consider(b, TaxLines::cents(a * r), a, { r, a, b, score + TaxLineWeight::netAndTax, evidence });
-                consider(a, TaxLines::cents(b * r), b, { r, b, a, score + TaxLineWeight::netAndTax, evidence });
+                consider(b, TaxLines::cents(a * r), a, { r, a, b, row.score + TaxLineWeight::netAndTax, evidence });
+                consider(a, TaxLines::cents(b * r), b, { r, b, a, row.score + TaxLineWeight::netAndTax, evidence });
                 if (r > Decimal(0)) {
-                    consider(b, TaxLines::cents(a * (one + r)), a, { r, a, b - a, score + TaxLineWeight::derivedPart, evidence });
-                    consider(b, TaxLines::cents(a * r / (one + r)), a, { r, a - b, b, score + TaxLineWeight::derivedPart, evidence });
+                    consider(b, TaxLines::cents(a * (one + r)), a, { r, a, b - a, row.score + TaxLineWeight::derivedPart, evidence });
+                    consider(b, TaxLines::cents(a * r / (one + r)), a, { r, a - b, b, row.score + TaxLineWeight::derivedPart, evidence });
                     // A tax before its gross, as tables print them after a net that was misread ("7% 6,87
                     // 0,62 9,49" for a net of 8,87): the two that agree give the net.
-                    consider(a, TaxLines::cents(b * r / (one + r)), b, { r, b - a, a, score + TaxLineWeight::derivedPart, evidence });
+                    consider(a, TaxLines::cents(b * r / (one + r)), b, { r, b - a, a, row.score + TaxLineWeight::derivedPart, evidence });
                 }
                 // A tax a cent off beside the gross its net gives at the rate to the cent, which the two
                 // do not add up to, was misread ("19 % 1,76 9,22 10,97" for 1,75): the net and the
@@ -355,7 +349,7 @@ void ratedPairLines(const ReceiptAnalyzer &analyzer, const TaxRow &row, QList<Li
                         return false;
                     const Decimal gross = TaxLines::cents(candidate.net * (one + r));
                     for (qsizetype m = 0; m < n; ++m) {
-                        if (m != k && m != l && amounts[m].value == gross)
+                        if (m != k && m != l && row.amounts[m].value == gross)
                             return candidate.net + candidate.tax != gross;
                     }
                     return false;
@@ -364,54 +358,51 @@ void ratedPairLines(const ReceiptAnalyzer &analyzer, const TaxRow &row, QList<Li
                     lines.append(*line);
                 if (line && alike && !grossDisowns(*alike) && plausible(alike->net, alike->tax))
                     lines.append(*alike);
-                if (!line && n == 2 && rates.size() == 1 && (taxOK || isUnderTaxTableHead(analyzer, rowIndex))) {
-                    if (const std::optional<LineCandidate> mended = mendedTax(r, amounts[k], amounts[l], score + TaxLineWeight::mendedDigit))
+                if (!line && n == 2 && row.rates.size() == 1 && (row.taxOK || isUnderTaxTableHead(analyzer, row.index))) {
+                    if (const std::optional<LineCandidate> mended = mendedTax(r, row.amounts[k], row.amounts[l], row.score + TaxLineWeight::mendedDigit))
                         lines.append(*mended);
                     if (const std::optional<LineCandidate> mended
-                        = mendedGross(r, amounts[k], amounts[l], score + TaxLineWeight::mendedDigit))
+                        = mendedGross(r, row.amounts[k], row.amounts[l], row.score + TaxLineWeight::mendedDigit))
                         lines.append(*mended);
                 }
             }
         }
         QList<RowAmount> notBase;
-        for (const RowAmount &amount : amounts) {
+        for (const RowAmount &amount : row.amounts) {
             if (!amount.isBase)
                 notBase.append(amount);
         }
-        if (taxOK
+        if (row.taxOK
             && (notBase.size() == 1
                 || (notBase.size() == 2 && (notBase[0].value == notBase[1].value || r.isZero())))) {
-            partials.append({ r, notBase[0].value, score + TaxLineWeight::taxAlone, notBase[0].evidence });
+            partials.append({ r, notBase[0].value, row.score + TaxLineWeight::taxAlone, notBase[0].evidence });
         }
-        if (!taxOK && n == 1 && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(rowText))
-            netPartials.append({ r, amounts[0].value, amounts[0].evidence });
+        if (!row.taxOK && n == 1 && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(row.text))
+            netPartials.append({ r, row.amounts[0].value, row.amounts[0].evidence });
     }
 }
 
-// Lines from three amounts side by side that add up: a net, its tax and the gross (or the tax first).
+// Lines from three row.amounts side by side that add up: a net, its tax and the gross (or the tax first).
 void summedRowLines(const TaxRow &row, const QSet<Decimal> &countryRates, QList<LineCandidate> &lines)
 {
-    const QList<RowAmount> &amounts = row.amounts;
-    const QList<Decimal> &rates = row.rates;
-    const qsizetype n = amounts.size();
-    const int score = row.score;
+    const qsizetype n = row.amounts.size();
     const Decimal one(1);
     for (qsizetype y = 0; y + 2 < n; ++y) {
-        const Decimal a = amounts[y].value, b = amounts[y + 1].value, c = amounts[y + 2].value;
+        const Decimal a = row.amounts[y].value, b = row.amounts[y + 1].value, c = row.amounts[y + 2].value;
         if ((a + b - c).abs() > Decimal::fromUnits(1, 2))
             continue;
         std::optional<Decimal> rate;
-        for (const Decimal &r : rates) {
+        for (const Decimal &r : row.rates) {
             if (fits(b, TaxLines::cents(a * r), a)) {
                 rate = r;
                 break;
             }
         }
-        // A row whose printed rate fits none of its amounts was misread somewhere: a rate the amounts
+        // A row whose printed rate fits none of its row.amounts was misread somewhere: a rate the row.amounts
         // suggest stands against the printed one only as a rate of the country ("E 7,0% 0,36 6,11 6,47"
         // with the 5s read as 6s suggests 5.5 %, which no German till prints).
         const auto againstPrinted = [&](const std::optional<Decimal> &inferred) {
-            return inferred && !rates.isEmpty() && !rates.contains(*inferred)
+            return inferred && !row.rates.isEmpty() && !row.rates.contains(*inferred)
                 && !countryRates.contains(*inferred * Decimal(100));
         };
         if (!rate)
@@ -424,62 +415,55 @@ void summedRowLines(const TaxRow &row, const QSet<Decimal> &countryRates, QList<
             return TaxLines::cents(net * (one + rate)) == c ? c - net : tax;
         };
         if (rate && plausible(a, b)) {
-            lines.append({ *rate, a, taxOf(a, b, *rate), score + TaxLineWeight::netAndTax,
-                amounts[y].evidence + amounts[y + 1].evidence + amounts[y + 2].evidence });
+            lines.append({ *rate, a, taxOf(a, b, *rate), row.score + TaxLineWeight::netAndTax,
+                row.amounts[y].evidence + row.amounts[y + 1].evidence + row.amounts[y + 2].evidence });
             continue;
         }
         // Some tills print the tax before the net ("MwSt + Netto = Brutto"); a rate code misread (7 % as
-        // "74") leaves such a row without a stated rate, so the rate comes from the two amounts.
+        // "74") leaves such a row without a stated rate, so the rate comes from the two row.amounts.
         const std::optional<Decimal> reversed = TaxLines::inferRate(b, a);
         if (reversed && !reversed->isZero() && !againstPrinted(reversed) && plausible(b, a)) {
-            lines.append({ *reversed, b, taxOf(b, a, *reversed), score + TaxLineWeight::netAndTax,
-                amounts[y + 1].evidence + amounts[y].evidence + amounts[y + 2].evidence });
+            lines.append({ *reversed, b, taxOf(b, a, *reversed), row.score + TaxLineWeight::netAndTax,
+                row.amounts[y + 1].evidence + row.amounts[y].evidence + row.amounts[y + 2].evidence });
             continue;
         }
         // Less sure than a row read right: it explains a total only where another amount agrees.
-        if (const std::optional<MendedLine> mended = mendedRow(rates, a, b, c);
+        if (const std::optional<MendedLine> mended = mendedRow(row.rates, a, b, c);
             mended && plausible(mended->net, mended->tax)) {
-            lines.append({ mended->rate, mended->net, mended->tax, score + TaxLineWeight::mendedDigit,
-                amounts[y].evidence + amounts[y + 1].evidence + amounts[y + 2].evidence });
+            lines.append({ mended->rate, mended->net, mended->tax, row.score + TaxLineWeight::mendedDigit,
+                row.amounts[y].evidence + row.amounts[y + 1].evidence + row.amounts[y + 2].evidence });
         }
     }
 }
 
-// Lines from a row of two amounts whose rate was misread or not printed: the rate comes from the country's rates
-// or from the amounts themselves.
+// Lines from a row of two row.amounts whose rate was misread or not printed: the rate comes from the country's row.rates
+// or from the row.amounts themselves.
 void unratedRowLines(
     const ReceiptAnalyzer &analyzer, const TaxRow &row, const QSet<Decimal> &countryRates, QList<LineCandidate> &lines)
 {
-    const QList<RowAmount> &amounts = row.amounts;
-    const QList<Decimal> &rates = row.rates;
-    const qsizetype n = amounts.size();
-    const int score = row.score;
-    const bool taxOK = row.taxOK;
-    const qsizetype rowIndex = row.index;
-    const QString &rowText = row.text;
-    const bool strayPercent = row.strayPercent;
+    const qsizetype n = row.amounts.size();
     const Decimal one(1);
     // A rate the country does not have is a misread one ("1%" for 7 %): the rate of the country that
-    // makes one of the row's two amounts the other's tax is the printed one, when only one does.
-    if (rates.isEmpty() && strayPercent && n == 2) {
+    // makes one of the row's two row.amounts the other's tax is the printed one, when only one does.
+    if (row.rates.isEmpty() && row.strayPercent && n == 2) {
         if (const std::optional<LineCandidate> line
-            = countryRateLine(countryRates, amounts[0], amounts[1], score + TaxLineWeight::derivedPart))
+            = countryRateLine(countryRates, row.amounts[0], row.amounts[1], row.score + TaxLineWeight::derivedPart))
             lines.append(*line);
     }
 
-    if (rates.isEmpty() && taxOK && n == 2) {
-        const std::optional<Decimal> rate = TaxLines::inferRate(amounts[0].value, amounts[1].value);
-        if (rate && plausible(amounts[0].value, amounts[1].value)) {
-            lines.append({ *rate, amounts[0].value, amounts[1].value, score + TaxLineWeight::derivedPart,
-                amounts[0].evidence + amounts[1].evidence });
+    if (row.rates.isEmpty() && row.taxOK && n == 2) {
+        const std::optional<Decimal> rate = TaxLines::inferRate(row.amounts[0].value, row.amounts[1].value);
+        if (rate && plausible(row.amounts[0].value, row.amounts[1].value)) {
+            lines.append({ *rate, row.amounts[0].value, row.amounts[1].value, row.score + TaxLineWeight::derivedPart,
+                row.amounts[0].evidence + row.amounts[1].evidence });
         }
     }
 
     // A row of a VAT table whose rate and tax came out unreadable ("BO 9,49 0 66 10,15" for "B 7% 9,49 0,66
     // 10,15"): its net and its gross, when the country has one rate alone that makes the gross of the net.
-    if (rates.isEmpty() && !taxOK && n == 2 && isUnderTaxTableHead(analyzer, rowIndex)) {
-        const RowAmount &net = amounts[0].value < amounts[1].value ? amounts[0] : amounts[1];
-        const RowAmount &gross = &net == &amounts[0] ? amounts[1] : amounts[0];
+    if (row.rates.isEmpty() && !row.taxOK && n == 2 && isUnderTaxTableHead(analyzer, row.index)) {
+        const RowAmount &net = row.amounts[0].value < row.amounts[1].value ? row.amounts[0] : row.amounts[1];
+        const RowAmount &gross = &net == &row.amounts[0] ? row.amounts[1] : row.amounts[0];
         std::optional<Decimal> found;
         int matching = 0;
         for (const Decimal &percent : countryRates) {
@@ -490,18 +474,18 @@ void unratedRowLines(
             }
         }
         if (matching == 1 && plausible(net.value, gross.value - net.value))
-            lines.append({ *found, net.value, gross.value - net.value, score + TaxLineWeight::derivedPart, net.evidence + gross.evidence });
+            lines.append({ *found, net.value, gross.value - net.value, row.score + TaxLineWeight::derivedPart, net.evidence + gross.evidence });
     }
 
     // A row of the tax and its net whose rate and tax word were both misread ("1: Th = 3,26 Netto: 46,64"
     // for "1: 7% = 3,26 Netto: 46,64"): the net is the larger amount, and the rate is the one that makes
     // the smaller its tax.
-    if (rates.isEmpty() && !taxOK && n == 2 && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(rowText)) {
-        const RowAmount &net = amounts[0].value < amounts[1].value ? amounts[1] : amounts[0];
-        const RowAmount &tax = &net == &amounts[0] ? amounts[1] : amounts[0];
+    if (row.rates.isEmpty() && !row.taxOK && n == 2 && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(row.text)) {
+        const RowAmount &net = row.amounts[0].value < row.amounts[1].value ? row.amounts[1] : row.amounts[0];
+        const RowAmount &tax = &net == &row.amounts[0] ? row.amounts[1] : row.amounts[0];
         const std::optional<Decimal> rate = TaxLines::inferRate(net.value, tax.value);
         if (rate && !rate->isZero() && plausible(net.value, tax.value))
-            lines.append({ *rate, net.value, tax.value, score + TaxLineWeight::derivedPart, net.evidence + tax.evidence });
+            lines.append({ *rate, net.value, tax.value, row.score + TaxLineWeight::derivedPart, net.evidence + tax.evidence });
     }
 }
 

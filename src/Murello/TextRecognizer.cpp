@@ -405,8 +405,10 @@ bool printsInTillRollColumn(const QImage &gray, double dotsPerInch, bool resolut
     return double(right - left + 1) <= widest;
 }
 
+// A glance reads the page once and keeps nothing unless it is sure of a line of it: no further look is spent on
+// a page that shows no print.
 PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool resolutionStated, const QStringList &languages,
-    bool usesLanguageCorrection, const Deadline &deadline)
+    bool usesLanguageCorrection, const Deadline &deadline, bool glance = false)
 {
     const QImage &gray = page.image;
     PageWords result;
@@ -462,6 +464,10 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     }
     result.sureLines = sureLines(lines);
     result.lines = int(lines.size());
+    if (glance && result.sureLines == 0) {
+        api.Clear();
+        return result;
+    }
     // Print lying sideways is read again turned upright and needs no second look at its lines as it stands.
     // Print that may be upside down, or only faint, keeps its second look, since the turned reading may be
     // no better.
@@ -539,6 +545,48 @@ QList<FoundCode> readQRCodes(const PreparedPage &page)
     return codes;
 }
 
+// The page's words as its print stands, stood upright first where the shapes of its letters tell so clearly: read
+// as it lies, print laid upside down or sideways would come out as scraps, at the cost of a whole reading. The page
+// learns the turns.
+PageWords readAsItStands(PreparedPage &page, double dotsPerInch, bool resolutionStated, const QStringList &languages,
+    bool usesLanguageCorrection, const Deadline &deadline)
+{
+    if (const int turns = uprightTurnsByLetters(page.image))
+        page = page.turnedClockwise(turns);
+    return recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+}
+
+// The page's words read again turned, where its lines tell that its print lies otherwise; the page learns the turns.
+void readTurnedUpright(PreparedPage &page, PageWords &read, double dotsPerInch, bool resolutionStated,
+    const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
+{
+    // A receipt laid on the scanner sideways or upside down is read again, turned upright. Print upside
+    // down is only guessed at, and the reading sure of more lines is kept. Print read sideways may be sure
+    // of its lines as well, but they run along the page and no row can be found across them; and the
+    // page analysis reads lines running either way as if they ran one way, so that the turn it suggests
+    // stands the print on its head as often as not. Print read along its lines the wrong way round comes out
+    // as scraps: a sideways reading sure of too few lines has its lines run backwards, and the other way is
+    // tried first. Either way, the other is tried when the first reads as scraps.
+    const bool sideways = read.turns % 2 != 0;
+    const int firstTurns = sideways && read.sureLines < leastSureLines ? (read.turns + 2) % 4 : read.turns;
+    const PreparedPage unturned = page;
+    bool turned = false;
+    for (const int turns : { firstTurns, (firstTurns + 2) % 4 }) {
+        if (turns == 0 || deadline.hasPassed())
+            break;
+        const PreparedPage upright = unturned.turnedClockwise(turns);
+        PageWords again = recognizeWords(upright, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+        const int sure = again.sureLines;
+        if (again.sureLines > read.sureLines || (sideways && !turned && 2 * again.sureLines >= read.sureLines)) {
+            read = std::move(again);
+            page = upright;
+            turned = true;
+        }
+        if (sure >= leastSureLines)
+            break;
+    }
+}
+
 } // namespace
 
 void preloadRecognition(const QStringList &languages, bool usesLanguageCorrection)
@@ -610,39 +658,32 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
         result.paper = Rect { page.paper.x() / width, page.paper.y() / height, page.paper.width() / width,
             page.paper.height() / height };
     }
-    if (recognizeText) {
-        // Print laid upside down or sideways is stood upright before it is read, where the shapes of its letters
-        // tell so clearly: read as it lies, it would come out as scraps, at the cost of a whole reading.
-        if (const int turns = uprightTurnsByLetters(page.image))
-            page = page.turnedClockwise(turns);
-        result.quarterTurns = page.quarterTurns;
-        PageWords read = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
-        // A receipt laid on the scanner sideways or upside down is read again, turned upright. Print upside
-        // down is only guessed at, and the reading sure of more lines is kept. Print read sideways may be sure
-        // of its lines as well, but they run along the page and no row can be found across them; and the
-        // page analysis reads lines running either way as if they ran one way, so that the turn it suggests
-        // stands the print on its head as often as not. Print read along its lines the wrong way round comes out
-        // as scraps: a sideways reading sure of too few lines has its lines run backwards, and the other way is
-        // tried first. Either way, the other is tried when the first reads as scraps.
-        const bool sideways = read.turns % 2 != 0;
-        const int firstTurns = sideways && read.sureLines < leastSureLines ? (read.turns + 2) % 4 : read.turns;
-        const PreparedPage unturned = page;
-        bool turned = false;
-        for (const int turns : { firstTurns, (firstTurns + 2) % 4 }) {
-            if (turns == 0 || deadline.hasPassed())
-                break;
-            const PreparedPage upright = unturned.turnedClockwise(turns);
-            PageWords again = recognizeWords(upright, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
-            const int sure = again.sureLines;
-            if (again.sureLines > read.sureLines || (sideways && !turned && 2 * again.sureLines >= read.sureLines)) {
+    const QRect whole(QPoint(0, 0), gray.size());
+    if (recognizeText && page.textHeight <= 0) {
+        // A page on which, made ready, no print shaped like characters was found holds no text: its light evened
+        // out and its contrast stretched, a photo's grain turns into specks that keep the page analysis busy for
+        // minutes. It is glanced at once as it came, at the cost of the one plain reading, and read no further.
+        page = unpreparedPage(gray);
+        result.paper = Rect { 0, 0, 1, 1 };
+        result.words
+            = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline, true).words;
+    } else if (recognizeText) {
+        PageWords read = readAsItStands(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+        // Paper found on the scan whose reading is sure of no line may not be the receipt's: a white lid brighter
+        // than a greyish receipt running across it falls apart into pieces of its own, one of which is taken for the
+        // paper, and its grain and scratches read as scraps. The whole scan is read before the paper is turned.
+        if (read.sureLines == 0 && page.paper != whole && !deadline.hasPassed()) {
+            PreparedPage wholePage = prepareWholePage(gray);
+            PageWords again
+                = readAsItStands(wholePage, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+            if (again.sureLines > 0) {
                 read = std::move(again);
-                page = upright;
-                result.quarterTurns = page.quarterTurns;
-                turned = true;
+                page = std::move(wholePage);
+                result.paper = Rect { 0, 0, 1, 1 };
             }
-            if (sure >= leastSureLines)
-                break;
         }
+        readTurnedUpright(page, read, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+        result.quarterTurns = page.quarterTurns;
         result.words = std::move(read.words);
     }
     if (!deadline.hasPassed())
