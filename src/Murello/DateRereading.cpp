@@ -187,9 +187,6 @@ void placeDay(QList<ReadWord> &words, const ReadWord &day)
 
 } // namespace
 
-// A page reading without any day has its lines of digits read again across the page's width, digits and
-// their separators only, until one gives a day its readings agree on; a day read in a line of digits is read
-// again alike, since the page reading misreads one of its digits now and then ("02.06.2020" for "02.05.2020").
 void rereadDateLines(
     tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, double grain, const Deadline &deadline)
 {

@@ -80,10 +80,6 @@ std::optional<QList<ReadWord>> agreedLine(tesseract::TessBaseAPI &api, const QIm
 } // namespace
 
 
-// The head above the page's first sure line is read again band by band: a shop's name printed only as a
-// logo or in heavy type is taken by the page analysis for a picture, or its strokes for other letters.
-// A band's reading replaces the page reading's words there only when images of different sizes and
-// smoothings agree on it; the smoothings are scaled by the grain (see recognizeWords).
 void rereadHead(
     tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, double grain, const Deadline &deadline)
 {
@@ -154,8 +150,6 @@ void rereadHead(
     words = head + words;
 }
 
-// A line's band of the grey page read alone at a view (DateLines::lineImage), its words in the page's pixels
-// and numbered as the line; none when the engine read nothing in time.
 std::optional<QList<ReadWord>> readLineView(tesseract::TessBaseAPI &api, const QImage &gray, const QRect &band,
     const BandView &view, int64_t line, const Deadline &deadline)
 {
@@ -174,8 +168,6 @@ QStringList textsOf(const QList<ReadWord> &words)
     return texts;
 }
 
-// The first sure lines of a till receipt's page reading, top first; the head's lines read again (numbered from
-// readBefore on) have had their vote.
 void rereadNameLines(
     tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, int64_t readBefore, const Deadline &deadline)
 {

@@ -57,10 +57,6 @@ Pix evenedBinary(PIX *gray, const QRect &part)
 } // namespace
 
 
-// The prepared page in black and white with the height of its characters. Print is thresholded in the middle
-// of the grey; faded thermal print, whose strokes stretch no darker than a light grey, falls apart there into
-// specks, and is thresholded again a little lighter than its darkest hundredth. middlePrint tells whether the
-// middle threshold found characters.
 Pix printBinary(PIX *gray, double &textHeight, bool *middlePrint)
 {
     textHeight = 0;

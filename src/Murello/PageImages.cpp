@@ -58,7 +58,6 @@ QImage toImage(PIX *pix)
     return image;
 }
 
-// The part of the image inside the rectangle, in pixels of the image; null when nothing of it lies inside.
 Pix clipped(PIX *pix, const QRect &rect)
 {
     BOX *region = boxCreate(rect.x(), rect.y(), rect.width(), rect.height());
@@ -67,22 +66,17 @@ Pix clipped(PIX *pix, const QRect &rect)
     return part;
 }
 
-// The background's shadowed border would be read as bars and dashes before every line; a crop keeps this
-// many pixels inside the paper's edges in an image of the size.
 int cropInset(int width, int height)
 {
     return std::max(3, int(std::ceil(0.001 * std::max(width, height))));
 }
 
-// A box of the reduced search image in pixels of the image it was reduced from by the scale.
 QRect unreduced(const QRect &box, double scale)
 {
     return QRect(int(std::floor(box.x() / scale)), int(std::floor(box.y() / scale)), int(std::ceil(box.width() / scale)),
         int(std::ceil(box.height() / scale)));
 }
 
-// The grey of a column (or row) between from and to, of every step-th pixel, that a part of them lies at or
-// below: the middle for 2, the darkest twentieth for 20.
 int rankedGrey(PIX *gray, bool column, int at, int from, int to, int step, int part)
 {
     std::vector<int> values;
@@ -99,7 +93,6 @@ int rankedGrey(PIX *gray, bool column, int at, int from, int to, int step, int p
     return values[values.size() / size_t(part)];
 }
 
-// The middle grey of every fourth pixel of a column (or row) between from and to.
 int middleGrey(PIX *gray, bool column, int at, int from, int to)
 {
     return rankedGrey(gray, column, at, from, to, 4, 2);

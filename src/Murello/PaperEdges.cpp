@@ -23,10 +23,6 @@ constexpr int edgeSamples = 160;
 
 } // namespace
 
-// The paper's edges near those of the coarse box, reach pixels in either direction: on each side, the first
-// column or row from the outside inwards whose middle grey, and that of the two after it, is paper. Paper is
-// as light as paperGrey; without it, where the light falls off across the paper, as light as the paper's own
-// line inside the coarse edge, less the contrast of what lies beside it.
 QRect refinedEdges(PIX *gray, const QRect &coarse, int reach, std::optional<int> paperGrey, int contrast)
 {
     const int width = int(pixGetWidth(gray));
@@ -106,8 +102,6 @@ double middleDistance(const std::vector<Point> &points, const Edge &edge, Along 
     return distances[distances.size() / 2];
 }
 
-// The slope (columns per row) of a side of the paper in the mask, fitted through the first (or last) paper
-// pixel of each row of its middle part; none when the side is too ragged to be a cut edge.
 std::optional<double> sideSlope(PIX *mask, int x0, int y0, int w, int h, bool left)
 {
     const l_uint32 *data = pixGetData(mask);
@@ -307,9 +301,6 @@ std::optional<Edge> refinedEdge(PIX *gray, const Edge &coarse, Side side, double
     return fittedEdge(std::move(steps), inward(side), 1.5, std::size_t(samples * 4 / 10));
 }
 
-// The corners of paper photographed at a slant (top left, top right, bottom right, bottom left, in source
-// pixels), found as the meeting points of its four sides; none when a side is not found as a straight line or
-// the corners form a rectangle, which the upright turn serves.
 std::optional<std::array<QPointF, 4>> slantedCorners(PIX *gray, PIX *mask, const QRect &box, double scale)
 {
     const int width = int(pixGetWidth(gray));

@@ -239,7 +239,6 @@ QRect cutAtInnerSide(PIX *smooth, const QRect &box)
 
 } // namespace
 
-// The box of a mask's largest piece; none when the pieces cannot be found.
 std::optional<QRect> largestPiece(PIX *mask)
 {
     std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(mask, 4));
@@ -255,8 +254,6 @@ std::optional<QRect> largestPiece(PIX *mask)
     return best;
 }
 
-// The part of a reduced image at least as bright as the threshold, speckles opened away and rules printed across
-// it bridged; null when Leptonica fails.
 Pix brightMask(PIX *smooth, int threshold)
 {
     // Set where darker than the paper; inverted, the paper is the set part, speckles opened away.

@@ -118,7 +118,6 @@ bool formsWords(const QString &text)
     return !words.isEmpty() && letters >= 4 * marks && letters >= 3.5 * double(words.size());
 }
 
-// Mostly letters: brackets, bars and dashes around a pair of letters are a picture's edges.
 bool isMostlyLetters(const QString &text)
 {
     const auto letters = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
@@ -127,8 +126,6 @@ bool isMostlyLetters(const QString &text)
     return letters >= 2 * marks;
 }
 
-// A folded text with the digits read inside words for the letters they resemble ("5tr. 12", "Sch1oß",
-// "Kauf1and"): what a line says it is (a street, a town's part, a kind of business) is judged on this too.
 QString lettered(const QString &folded)
 {
     static const MurelloRegex digitInWord { u"(?<=\\p{L})[0158]|[0158](?=\\p{L})"_qs };
@@ -168,8 +165,6 @@ bool isAddressLine(const TextSegment &segment)
     return namesAStreet(folded) || (read != folded && namesAStreet(read)) || (unmarked != folded && namesAStreet(unmarked));
 }
 
-// A street whose name was misread ("Pohlueg 110" for "Pohlweg 110") still stands right above its postal code
-// and town, with its house number at its end: words ending in a number, over the line of a postal code.
 bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
 {
     // A shopping centre's or a building's name may stand before the street ("Pader-Center, Am Hoppenhof 33").
@@ -208,7 +203,6 @@ bool isStrayPiece(const QString &piece)
     return piece.size() <= 2 && letterCount(piece) < 2;
 }
 
-// The words of a name in legal form besides its forms, folded.
 QString besidesLegalForms(const QString &nameInForm)
 {
     QString rest;
@@ -220,7 +214,6 @@ QString besidesLegalForms(const QString &nameInForm)
     return fold(rest + nameInForm.mid(from)).trimmed();
 }
 
-// A line of legal forms and nothing else ("GmbH & Co. KG"): the end of a name printed on the lines above.
 bool isLegalFormAlone(const QString &text)
 {
     // Letters of the line that none remain of were all forms.
@@ -228,8 +221,6 @@ bool isLegalFormAlone(const QString &text)
     return hasLetter(text) && std::none_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
-// A number with its label and nothing else ("Konzessions-Nr. 117", "Filial-Nr.: 0815"): no one's name, though
-// a taxi or a branch prints it under its name.
 bool namesANumber(const QString &text)
 {
     static const MurelloRegex labelledNumber {
@@ -244,8 +235,6 @@ bool namesABusiness(const TextSegment &segment)
         || Lexicon::regex(Pattern::legalForm).isMatchedIn(segment.text);
 }
 
-// A logo's stray marks read as letters and signs around a name ("y~ APOTHEKE"): short pieces at either end
-// without two letters are dropped.
 QString withoutStrayPieces(const QString &text)
 {
     QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);

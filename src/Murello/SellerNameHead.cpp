@@ -258,9 +258,6 @@ void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accep
     }
 }
 
-// A line that introduces the owner ("Inh. Ahmet Yilmaz", "Inhaberin: ..."): the shop's name stands above it.
-// The label may stand apart from the name in a piece of its own ("Inh." and "Peter Wagner"), as a wide gap
-// after its full stop leaves it: the row is read up to the line's end, and from the label alone to the row's.
 bool namesTheOwner(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 {
     // Its capital I is read as a small l now and then ("lnh. A. Yilmaz").
@@ -275,9 +272,6 @@ bool namesTheOwner(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     return ownerLabel.isMatchedIn(lettered(fold(row)));
 }
 
-// A line of the head that the receipt prints again elsewhere, in its footer, its club's or its service's name
-// ("MEDIA MARKT" ... "Media Markt Club"), is the name the shop goes by, more than a legal name printed once.
-// A town repeats too, in the address: a name found in an address line is a place.
 void repeatedNameCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept)
 {
     const TextLayout &layout = analyzer.layout();
@@ -308,8 +302,6 @@ void repeatedNameCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &acc
     }
 }
 
-// A company in legal form that says no kind of business, right under a line that does ("Aral Tankstelle" over
-// "Hans Müller GmbH & Co. KG"), is the one that runs the shop: the shop's line above it.
 std::optional<ShopLine> shopRunBy(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 {
     if (!Lexicon::regex(Pattern::legalForm).isMatchedIn(line.text)
@@ -321,9 +313,6 @@ std::optional<ShopLine> shopRunBy(const ReceiptAnalyzer &analyzer, const TextSeg
     return shop;
 }
 
-// A legal form that says only what kind of company it is ("Markt GmbH", "Stiftung & Co. KG" under "PENNY")
-// joined to the name on the line above it, and a form alone on its line to the lines above it that name the
-// company ("GLOBUS" over "SB-Warenhaus Holding" over "GmbH & Co. KG"); none when no name stands there.
 std::optional<QString> nameOverCompanyKind(
     const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm)
 {
@@ -349,8 +338,6 @@ std::optional<QString> nameOverCompanyKind(
     return joined;
 }
 
-// The line right above the first address of the first page's upper half (a street with its number, a postal
-// code with its town): a till receipt prints its shop's name there, under any logo or slogan.
 void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &accept)
 {
     const TextLayout &layout = analyzer.layout();

@@ -243,7 +243,6 @@ QString compactLetters(const QString &text)
     return compact;
 }
 
-// The names of the web and mail domains the document prints, each once.
 QStringList domainNames(const TextLayout &layout)
 {
     QStringList names;
@@ -256,10 +255,6 @@ QStringList domainNames(const TextLayout &layout)
     return names;
 }
 
-// A shop's name read with a space its own domain does not have (the domain "marktkauf-lehr" for a name read
-// as "Mark tkauf Lehr") is written with the domain's word breaks, in the name's case. Only the breaks: the
-// domain's letters are read no better than the name's, and a misread domain must not misspell a name read
-// right.
 std::optional<QString> spelledAsDomain(const QString &name, const QStringList &domains)
 {
     const QString compact = compactLetters(name);
@@ -280,12 +275,6 @@ std::optional<QString> spelledAsDomain(const QString &name, const QStringList &d
     return std::nullopt;
 }
 
-// The seller's name mended from the document's second spellings of its words (a web or mail domain, a closing
-// line, the company line at the foot): a stray digit or sign read before it is dropped ("7 Thalia" where the
-// mail address is "thalia.de"), a word read with a space inside is joined ("Mark tkauf" over "marktkauf.de"),
-// a word read amiss takes the spelling printed elsewhere ("Marktkaut" under "marktkauf-lehr.de" and "bei
-// Marktkauf"). Only letters change: a name is never traded for another line. A name printed twice as read
-// stays as it is.
 QString mendedSellerName(const QString &name, const TextLayout &layout)
 {
     const QString foldedName = fold(name);
