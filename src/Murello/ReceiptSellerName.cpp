@@ -3,6 +3,7 @@
 #include "Murello/Lexicon.h"
 #include "Murello/MurelloRegex.h"
 #include "Murello/ReceiptAnalyzer.h"
+#include "Murello/Lookalikes.h"
 #include "Murello/SellerNameRules.h"
 #include "Murello/TextFolding.h"
 
@@ -128,12 +129,12 @@ bool isMostlyLetters(const QString &text)
 
 QString lettered(const QString &folded)
 {
-    static const MurelloRegex digitInWord { u"(?<=\\p{L})[0158]|[0158](?=\\p{L})"_qs };
+    static const QString digits = u"["_qs + Lookalikes::shownIn(Lookalikes::inWord) + u"]"_qs;
+    static const MurelloRegex digitInWord { u"(?<=\\p{L})"_qs + digits + u"|"_qs + digits + u"(?=\\p{L})"_qs };
     QString text = folded;
     for (const MurelloRegex::Match &match : digitInWord.matches(folded)) {
         const qsizetype at = match.range().location;
-        const QChar digit = folded.at(at);
-        text[at] = digit == u'0' ? u'o' : digit == u'1' ? u'l' : digit == u'5' ? u's' : u'b';
+        text[at] = Lookalikes::printedFor(folded.at(at), Lookalikes::inWord);
     }
     return text;
 }
