@@ -10,7 +10,7 @@
 // letter prints faint ("Doppe lbrotchen").
 //
 //   receipt_photo_benchmark [--jobs N] [--repeat N] [--no-command-line] [--verbose] [--keep-readings DIR]
-//                           [--show NAME] [--askew DIR] [FOLDER]
+//                           [--show NAME] [--askew DIR] [--made DIR] [FOLDER]
 //
 // --repeat times each photo N times on either side, alternating which goes first, and takes each side's
 // median: a single run's times wander by a third on a busy machine.
@@ -19,7 +19,9 @@
 // recognised lines (confidence, top, words) of the photos whose name holds NAME. --askew also lays every photo
 // of the first folder on a scanner's lid, turned by up to 3° either way, as receipts placed by hand on a
 // flatbed come; it writes them to DIR as JPEG and reads them as a folder of their own, whose words are not
-// counted, since the reference readings stand on the photos as they were.
+// counted, since the reference readings stand on the photos as they were. --made also reads the photos made for
+// the hard cases (a clean receipt on a scanner's white lid, a photo of nothing), written to DIR as PNG; FOLDER may
+// then be an empty folder, to read them alone.
 //
 // FOLDER holds subfolders of `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg` with their readings beside them
 // (default: the shared development set); a photo may also come as JPEG, PNG, TIFF, HEIC, WebP or PDF, as
@@ -28,6 +30,7 @@
 #include "receipts/ReceiptFileLoader.h"
 #include "receipts/ReceiptRecognition.h"
 
+#include "MadePhotos.h"
 #include "ScannerLid.h"
 
 #include "Murello/Murello.h"
@@ -651,6 +654,26 @@ QList<std::pair<QString, QString>> askewPhotos(const QList<std::pair<QString, QS
     return laid;
 }
 
+// The photos made for the hard cases (MadePhotos.h), written to the directory: the receipt on a white lid, whose
+// truth is its own, and the photos of nothing, a sensor's fine grain and coarse noise, whose truth no reading
+// meets; they are there for their time.
+QList<std::pair<QString, QString>> madePhotos(const QString &directory)
+{
+    QList<std::pair<QString, QString>> photos;
+    const QDir dir(directory);
+    if (!dir.mkpath(QStringLiteral(".")))
+        return photos;
+    const QString receipt = dir.filePath(QStringLiteral("frischmarkt_14032024_04_01234.png"));
+    if (madeReceiptOnWhiteLid(7).save(receipt, "PNG"))
+        photos.append({ QStringLiteral("made"), receipt });
+    const QString grain = dir.filePath(QStringLiteral("grain_01012024_00000.jpg"));
+    if (madeNoisePhoto(11, 128, 20).save(grain, "JPEG", 90))
+        photos.append({ QStringLiteral("made"), grain });
+    const QString noise = dir.filePath(QStringLiteral("noise_01012024_00000.jpg"));
+    if (madeNoisePhoto(13, 128, 128).save(noise, "JPEG", 90))
+        photos.append({ QStringLiteral("made"), noise });
+    return photos;
+}
 
 } // namespace
 
@@ -665,6 +688,7 @@ int main(int argc, char *argv[])
     QString keptReadings;
     QString shown;
     QString askew;
+    QString made;
     QString root = QStringLiteral("/work/shared/data/receipts-de");
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--jobs") && i + 1 < arguments.size())
@@ -681,6 +705,8 @@ int main(int argc, char *argv[])
             shown = arguments[++i];
         else if (arguments[i] == QStringLiteral("--askew") && i + 1 < arguments.size())
             askew = arguments[++i];
+        else if (arguments[i] == QStringLiteral("--made") && i + 1 < arguments.size())
+            made = arguments[++i];
         else
             root = arguments[i];
     }
@@ -697,6 +723,8 @@ int main(int argc, char *argv[])
                 photos.append({ folder, dir.filePath(name) });
         }
     }
+    if (!made.isEmpty())
+        photos += madePhotos(made);
     if (photos.isEmpty()) {
         std::fprintf(stderr, "no receipt photos in %s\n", qPrintable(root));
         return 1;

@@ -2,6 +2,8 @@
 // logo's dots and signs come and go with the image's size while its letters stay.
 #include "Murello/HeadLines.h"
 
+#include "Murello/Lookalikes.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -218,7 +220,7 @@ bool readingIsSettled(const QStringList &readings, qsizetype views)
 
 QString withRingsAsLetters(const QString &text)
 {
-    static const QString rings = u"@®©"_qs;
+    static const QString rings = Lookalikes::shownIn(Lookalikes::inName);
     QString result = text;
     for (qsizetype i = 0; i < result.size(); ++i) {
         if (!rings.contains(result[i]))
@@ -226,7 +228,7 @@ QString withRingsAsLetters(const QString &text)
         const bool capitalBefore = i > 0 && result[i - 1].isUpper();
         const bool capitalAfter = i + 1 < result.size() && result[i + 1].isUpper();
         if (capitalBefore && capitalAfter)
-            result[i] = u'O';
+            result[i] = Lookalikes::printedFor(result[i], Lookalikes::inName);
     }
     return result;
 }

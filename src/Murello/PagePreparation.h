@@ -54,6 +54,9 @@ struct PreparedPage
 PreparedPage unpreparedPage(const QImage &gray);
 // gray must be Grayscale8.
 PreparedPage preparePage(const QImage &gray);
+// The whole image made ready as a page, without looking for paper on it: for a scan whose paper, as found, held
+// nothing to read. gray must be Grayscale8.
+PreparedPage prepareWholePage(const QImage &gray);
 // The quarter turns clockwise that stand the page's print upright, as the shapes of its letters tell it (their
 // ascenders and descenders): 2 for print clearly upside down, 1 or 3 for print clearly lying sideways on a page
 // wider than tall, 0 when it stands upright or the letters do not tell. gray must be Grayscale8, dark print on

@@ -2,6 +2,7 @@
 #include "Murello/ReceiptAnalyzer.h"
 
 #include "Murello/Lexicon.h"
+#include "Murello/Lookalikes.h"
 #include "Murello/TextFolding.h"
 
 #include <QRegularExpression>
@@ -28,16 +29,16 @@ QString mendedTotalAmount(const QString &text)
     static const QRegularExpression blankForComma {
         u"(?<![\\d,.])(\\d{1,5}) (\\d{2})(?=\\s*(?:EUR|Eur|eur|€)?\\s*$)"_qs
     };
-    static const QRegularExpression letterForZero { u"(?<=\\d[,.])[0-9Oo]{2}(?![\\d\\p{L}])"_qs };
+    static const QRegularExpression letterForZero {
+        u"(?<=\\d[,.])[0-9"_qs + Lookalikes::shownIn(Lookalikes::inAmount) + u"]{2}(?![\\d\\p{L}])"_qs
+    };
     QString mended = text;
     mended.replace(blankAfterComma, u"\\1,\\2 "_qs);
     mended.replace(blankForComma, u"\\1,\\2"_qs);
     for (QRegularExpressionMatchIterator it = letterForZero.globalMatch(mended); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        for (qsizetype at = match.capturedStart(); at < match.capturedEnd(); ++at) {
-            if (mended[at] == u'O' || mended[at] == u'o')
-                mended[at] = u'0';
-        }
+        for (qsizetype at = match.capturedStart(); at < match.capturedEnd(); ++at)
+            mended[at] = Lookalikes::printedFor(mended[at], Lookalikes::inAmount);
     }
     return mended;
 }
@@ -46,21 +47,17 @@ QString mendedTotalAmount(const QString &text)
 // mended in place; a token with fewer than four digits is left as it is, as a word is.
 QString mendedDateDigits(const QString &folded)
 {
-    static const QRegularExpression misreadDate {
-        u"(?<![\\p{L}\\d.])[\\doli]{1,2}\\.[\\doli]{1,2}\\.(?:[\\doli]{4}|[\\doli]{2})(?![\\p{L}\\d])"_qs
-    };
+    static const QString digit = u"[\\d"_qs + Lookalikes::shownIn(Lookalikes::inDate) + u"]"_qs;
+    static const QRegularExpression misreadDate { u"(?<![\\p{L}\\d.])"_qs + digit + u"{1,2}\\."_qs + digit + u"{1,2}\\.(?:"_qs
+        + digit + u"{4}|"_qs + digit + u"{2})(?![\\p{L}\\d])"_qs };
     QString mended = folded;
     for (QRegularExpressionMatchIterator it = misreadDate.globalMatch(folded); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const QString token = match.captured();
         if (std::count_if(token.cbegin(), token.cend(), [](QChar c) { return c.isDigit(); }) < 4)
             continue;
-        for (qsizetype at = match.capturedStart(); at < match.capturedEnd(); ++at) {
-            if (mended[at] == u'o')
-                mended[at] = u'0';
-            else if (mended[at] == u'l' || mended[at] == u'i')
-                mended[at] = u'1';
-        }
+        for (qsizetype at = match.capturedStart(); at < match.capturedEnd(); ++at)
+            mended[at] = Lookalikes::printedFor(mended[at], Lookalikes::inDate);
     }
     return mended;
 }

@@ -10,6 +10,38 @@ namespace Murello {
 
 namespace {
 
+// The weights of the VAT lines read from rows, which decide between the lines that explain one total. A row
+// scores from its base; each way of reading a line from it adds its own weight to that score; a line read in
+// two ways keeps the better. So a line printed whole beats one that a derived part completes, which beats one
+// mended from a misread digit, whatever the row; and of two rows read alike, the one that names its tax and a
+// total and prints few amounts wins.
+namespace TaxLineWeight {
+// Every row of amounts starts from this.
+constexpr int row = 12;
+// A row that names a total ("Summe", "Gesamt") sums up its taxes, as a VAT table's rows do.
+constexpr int namesATotal = 5;
+// A row that names no tax, or names a tax identifier ("USt-IdNr."), holds a line by chance alone.
+constexpr int namesNoTax = -10;
+// A row of fewer than four amounts reads as a VAT table's row; more are a row of items or a list of sums.
+constexpr int fewAmounts = 8;
+constexpr int fewAmountsBelow = 4;
+// A row without a printed rate: its rate comes from its amounts, which other rates fit as well.
+constexpr int noPrintedRate = -4;
+// The net and its tax, at the printed rate or adding up to the gross beside them: the line as printed.
+constexpr int netAndTax = 8;
+// The net and the tax of a row that, with another row's net, make a line (partials), and the net they then
+// make it with, on top: each part printed, but on rows of their own.
+constexpr int taxAlone = 6;
+constexpr int netJoinsTax = 6;
+// A line with one part derived: the tax of a net and its gross, a rate the country's rates or the amounts
+// give where the printed one was misread or none was printed.
+constexpr int derivedPart = 4;
+// A line mended from one misread digit of its tax, net or gross: less sure than any line read right.
+constexpr int mendedDigit = 2;
+// A total that says it includes one rate ("Gesamt 119,00 EUR inkl. 19 % MwSt"): the whole line, on its own.
+constexpr int inclusiveTotal = 16;
+} // namespace TaxLineWeight
+
 Decimal tolerance(const Decimal &reference)
 {
     return std::max(Decimal::fromUnits(2, 2), Decimal::fromUnits(1, 3) * reference.abs());
@@ -155,7 +187,7 @@ void inclusiveTotals(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &line
     }
     for (auto it = byRate.begin(); it != byRate.end(); ++it) {
         const Decimal net = TaxLines::cents(it.value().first / (Decimal(1) + it.key()));
-        lines.append({ it.key(), net, it.value().first - net, 16, it.value().second });
+        lines.append({ it.key(), net, it.value().first - net, TaxLineWeight::inclusiveTotal, it.value().second });
     }
 }
 
@@ -198,219 +230,276 @@ bool isUnderTaxTableHead(const ReceiptAnalyzer &analyzer, qsizetype rowIndex)
     return false;
 }
 
+// A row's amounts (the negative ones of a refund's row), its known rates and its folded words, as the VAT lines
+// are read from them, and the score its lines start from.
+struct TaxRow
+{
+    qsizetype index = 0;
+    QList<RowAmount> amounts;
+    QList<Decimal> rates;
+    // A percentage the country has no rate of stands in the row.
+    bool strayPercent = false;
+    QString text;
+    // The row names the tax, and no tax identifier.
+    bool taxOK = false;
+    int score = 0;
+};
+
+// The row read for its VAT lines; none when it holds no amounts.
+std::optional<TaxRow> taxRow(const ReceiptAnalyzer &analyzer, qsizetype rowIndex, const QSet<Decimal> &countryRates)
+{
+    QList<RowAmount> amounts;
+    QList<RowAmount> negatives;
+    QList<Decimal> rates;
+    bool strayPercent = false;
+    QString rowText;
+    for (const TextSegment &u : analyzer.layout().segmentsInRow(rowIndex)) {
+        if (analyzer.recipientSegments().contains(u.id))
+            continue;
+        rowText += u.folded + u' ';
+        const SegmentValues &values = analyzer.values()[u.id];
+        for (qsizetype i = 0; i < values.amounts.size(); ++i) {
+            const AmountToken &t = values.amounts[i];
+            if (t.isWhole)
+                continue;
+            (t.value.isNegative() ? negatives : amounts)
+                .append({ t.value.abs(), boxesOf(u, t.range), isBaseAmount(u, values.amounts, i) });
+        }
+        for (const PercentToken &percent : values.percents) {
+            const Decimal rate = percent.value / Decimal(100);
+            if (isKnownRate(percent.value) && !rates.contains(rate))
+                rates.append(rate);
+            strayPercent = strayPercent || !countryRates.contains(percent.value);
+        }
+    }
+    // A refund prints its VAT line with every amount negative ("MwSt 16% Netto -17,23 MwSt -2,76"): the line
+    // of its sizes, as the refund's total is read by its size. A negative amount among others is a discount.
+    if (amounts.isEmpty() && negatives.size() >= 2)
+        amounts = negatives;
+    if (amounts.isEmpty())
+        return std::nullopt;
+    const qsizetype n = amounts.size();
+    const bool taxOK = Lexicon::regex(Pattern::taxWord).isMatchedIn(rowText)
+        && !Lexicon::regex(Pattern::taxIdentifierContext).isMatchedIn(rowText);
+    const int base = TaxLineWeight::row
+        + (Lexicon::regex(Pattern::totalRowWord).isMatchedIn(rowText) ? TaxLineWeight::namesATotal : 0)
+        + (taxOK ? 0 : TaxLineWeight::namesNoTax) + (n < TaxLineWeight::fewAmountsBelow ? TaxLineWeight::fewAmounts : 0);
+    const int score = rates.isEmpty() ? base + TaxLineWeight::noPrintedRate : base;
+    TaxRow row;
+    row.index = rowIndex;
+    row.amounts = std::move(amounts);
+    row.rates = std::move(rates);
+    row.strayPercent = strayPercent;
+    row.taxOK = taxOK;
+    row.score = score;
+    row.text = std::move(rowText);
+    return row;
+}
+
+// Lines from pairs of the row's amounts at each rate it prints, and the partial lines of a tax or a net beside
+// its rate alone.
+void ratedPairLines(const ReceiptAnalyzer &analyzer, const TaxRow &row, QList<LineCandidate> &lines,
+    QList<PartialLine> &partials, QList<NetPartial> &netPartials)
+{
+    const qsizetype n = row.amounts.size();
+    const Decimal one(1);
+    for (const Decimal &r : row.rates) {
+        for (qsizetype k = 0; k < n; ++k) {
+            for (qsizetype l = k + 1; l < n; ++l) {
+                const Decimal a = row.amounts[k].value, b = row.amounts[l].value;
+                const QList<ReceiptEvidence> evidence = row.amounts[k].evidence + row.amounts[l].evidence;
+                // Of the readings of the pair that fit, the one that fits to the cent rather than within
+                // the tolerance: a tax before its gross ("0,36 5,47") also fits as the tax of the gross
+                // taken for a net, two cents off. At a low rate the tax of an amount and the tax it holds
+                // may come to the same cent ("2.5% 13.75 0.34"): both readings are kept, and the total
+                // tells them apart.
+                std::optional<LineCandidate> line;
+                std::optional<LineCandidate> alike;
+                Decimal off;
+                const auto consider = [&](const Decimal &read, const Decimal &expected, const Decimal &reference,
+                                          LineCandidate candidate) {
+                    // A rate above zero leaves no tax of nothing.
+                    if (!r.isZero() && candidate.tax.isZero())
+                        return;
+                    const Decimal deviation = (read - expected).abs();
+                    if (deviation > tolerance(reference))
+                        return;
+                    if (line && deviation == off && candidate.net != line->net && !alike) {
+                        alike = candidate;
+                    } else if (!line || deviation < off) {
+                        line = candidate;
+                        alike.reset();
+                        off = deviation;
+                    }
+                };
+                consider(b, TaxLines::cents(a * r), a, { r, a, b, row.score + TaxLineWeight::netAndTax, evidence });
+                consider(a, TaxLines::cents(b * r), b, { r, b, a, row.score + TaxLineWeight::netAndTax, evidence });
+                if (r > Decimal(0)) {
+                    consider(b, TaxLines::cents(a * (one + r)), a, { r, a, b - a, row.score + TaxLineWeight::derivedPart, evidence });
+                    consider(b, TaxLines::cents(a * r / (one + r)), a, { r, a - b, b, row.score + TaxLineWeight::derivedPart, evidence });
+                    // A tax before its gross, as tables print them after a net that was misread ("7% 6,87
+                    // 0,62 9,49" for a net of 8,87): the two that agree give the net.
+                    consider(a, TaxLines::cents(b * r / (one + r)), b, { r, b - a, a, row.score + TaxLineWeight::derivedPart, evidence });
+                }
+                // A tax a cent off beside the gross its net gives at the rate to the cent, which the two
+                // do not add up to, was misread ("19 % 1,76 9,22 10,97" for 1,75): the net and the
+                // gross agree and give the line.
+                const auto grossDisowns = [&](const LineCandidate &candidate) {
+                    if (off.isZero())
+                        return false;
+                    const Decimal gross = TaxLines::cents(candidate.net * (one + r));
+                    for (qsizetype m = 0; m < n; ++m) {
+                        if (m != k && m != l && row.amounts[m].value == gross)
+                            return candidate.net + candidate.tax != gross;
+                    }
+                    return false;
+                };
+                if (line && !grossDisowns(*line) && plausible(line->net, line->tax))
+                    lines.append(*line);
+                if (line && alike && !grossDisowns(*alike) && plausible(alike->net, alike->tax))
+                    lines.append(*alike);
+                if (!line && n == 2 && row.rates.size() == 1 && (row.taxOK || isUnderTaxTableHead(analyzer, row.index))) {
+                    if (const std::optional<LineCandidate> mended = mendedTax(r, row.amounts[k], row.amounts[l], row.score + TaxLineWeight::mendedDigit))
+                        lines.append(*mended);
+                    if (const std::optional<LineCandidate> mended
+                        = mendedGross(r, row.amounts[k], row.amounts[l], row.score + TaxLineWeight::mendedDigit))
+                        lines.append(*mended);
+                }
+            }
+        }
+        QList<RowAmount> notBase;
+        for (const RowAmount &amount : row.amounts) {
+            if (!amount.isBase)
+                notBase.append(amount);
+        }
+        if (row.taxOK
+            && (notBase.size() == 1
+                || (notBase.size() == 2 && (notBase[0].value == notBase[1].value || r.isZero())))) {
+            partials.append({ r, notBase[0].value, row.score + TaxLineWeight::taxAlone, notBase[0].evidence });
+        }
+        if (!row.taxOK && n == 1 && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(row.text))
+            netPartials.append({ r, row.amounts[0].value, row.amounts[0].evidence });
+    }
+}
+
+// Lines from three row.amounts side by side that add up: a net, its tax and the gross (or the tax first).
+void summedRowLines(const TaxRow &row, const QSet<Decimal> &countryRates, QList<LineCandidate> &lines)
+{
+    const qsizetype n = row.amounts.size();
+    const Decimal one(1);
+    for (qsizetype y = 0; y + 2 < n; ++y) {
+        const Decimal a = row.amounts[y].value, b = row.amounts[y + 1].value, c = row.amounts[y + 2].value;
+        if ((a + b - c).abs() > Decimal::fromUnits(1, 2))
+            continue;
+        std::optional<Decimal> rate;
+        for (const Decimal &r : row.rates) {
+            if (fits(b, TaxLines::cents(a * r), a)) {
+                rate = r;
+                break;
+            }
+        }
+        // A row whose printed rate fits none of its row.amounts was misread somewhere: a rate the row.amounts
+        // suggest stands against the printed one only as a rate of the country ("E 7,0% 0,36 6,11 6,47"
+        // with the 5s read as 6s suggests 5.5 %, which no German till prints).
+        const auto againstPrinted = [&](const std::optional<Decimal> &inferred) {
+            return inferred && !row.rates.isEmpty() && !row.rates.contains(*inferred)
+                && !countryRates.contains(*inferred * Decimal(100));
+        };
+        if (!rate)
+            rate = TaxLines::inferRate(a, b);
+        if (againstPrinted(rate))
+            rate.reset();
+        // Of a row a cent off its sum, the tax is the one misread where the net gives the gross at the rate
+        // to the cent ("1,76 9,22 10,97" at 19 % for a tax of 1,75).
+        const auto taxOf = [&c, &one](const Decimal &net, const Decimal &tax, const Decimal &rate) {
+            return TaxLines::cents(net * (one + rate)) == c ? c - net : tax;
+        };
+        if (rate && plausible(a, b)) {
+            lines.append({ *rate, a, taxOf(a, b, *rate), row.score + TaxLineWeight::netAndTax,
+                row.amounts[y].evidence + row.amounts[y + 1].evidence + row.amounts[y + 2].evidence });
+            continue;
+        }
+        // Some tills print the tax before the net ("MwSt + Netto = Brutto"); a rate code misread (7 % as
+        // "74") leaves such a row without a stated rate, so the rate comes from the two row.amounts.
+        const std::optional<Decimal> reversed = TaxLines::inferRate(b, a);
+        if (reversed && !reversed->isZero() && !againstPrinted(reversed) && plausible(b, a)) {
+            lines.append({ *reversed, b, taxOf(b, a, *reversed), row.score + TaxLineWeight::netAndTax,
+                row.amounts[y + 1].evidence + row.amounts[y].evidence + row.amounts[y + 2].evidence });
+            continue;
+        }
+        // Less sure than a row read right: it explains a total only where another amount agrees.
+        if (const std::optional<MendedLine> mended = mendedRow(row.rates, a, b, c);
+            mended && plausible(mended->net, mended->tax)) {
+            lines.append({ mended->rate, mended->net, mended->tax, row.score + TaxLineWeight::mendedDigit,
+                row.amounts[y].evidence + row.amounts[y + 1].evidence + row.amounts[y + 2].evidence });
+        }
+    }
+}
+
+// Lines from a row of two row.amounts whose rate was misread or not printed: the rate comes from the country's row.rates
+// or from the row.amounts themselves.
+void unratedRowLines(
+    const ReceiptAnalyzer &analyzer, const TaxRow &row, const QSet<Decimal> &countryRates, QList<LineCandidate> &lines)
+{
+    const qsizetype n = row.amounts.size();
+    const Decimal one(1);
+    // A rate the country does not have is a misread one ("1%" for 7 %): the rate of the country that
+    // makes one of the row's two row.amounts the other's tax is the printed one, when only one does.
+    if (row.rates.isEmpty() && row.strayPercent && n == 2) {
+        if (const std::optional<LineCandidate> line
+            = countryRateLine(countryRates, row.amounts[0], row.amounts[1], row.score + TaxLineWeight::derivedPart))
+            lines.append(*line);
+    }
+
+    if (row.rates.isEmpty() && row.taxOK && n == 2) {
+        const std::optional<Decimal> rate = TaxLines::inferRate(row.amounts[0].value, row.amounts[1].value);
+        if (rate && plausible(row.amounts[0].value, row.amounts[1].value)) {
+            lines.append({ *rate, row.amounts[0].value, row.amounts[1].value, row.score + TaxLineWeight::derivedPart,
+                row.amounts[0].evidence + row.amounts[1].evidence });
+        }
+    }
+
+    // A row of a VAT table whose rate and tax came out unreadable ("BO 9,49 0 66 10,15" for "B 7% 9,49 0,66
+    // 10,15"): its net and its gross, when the country has one rate alone that makes the gross of the net.
+    if (row.rates.isEmpty() && !row.taxOK && n == 2 && isUnderTaxTableHead(analyzer, row.index)) {
+        const RowAmount &net = row.amounts[0].value < row.amounts[1].value ? row.amounts[0] : row.amounts[1];
+        const RowAmount &gross = &net == &row.amounts[0] ? row.amounts[1] : row.amounts[0];
+        std::optional<Decimal> found;
+        int matching = 0;
+        for (const Decimal &percent : countryRates) {
+            const Decimal rate = percent / Decimal(100);
+            if (!rate.isZero() && fits(gross.value, TaxLines::cents(net.value * (one + rate)), net.value)) {
+                found = rate;
+                ++matching;
+            }
+        }
+        if (matching == 1 && plausible(net.value, gross.value - net.value))
+            lines.append({ *found, net.value, gross.value - net.value, row.score + TaxLineWeight::derivedPart, net.evidence + gross.evidence });
+    }
+
+    // A row of the tax and its net whose rate and tax word were both misread ("1: Th = 3,26 Netto: 46,64"
+    // for "1: 7% = 3,26 Netto: 46,64"): the net is the larger amount, and the rate is the one that makes
+    // the smaller its tax.
+    if (row.rates.isEmpty() && !row.taxOK && n == 2 && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(row.text)) {
+        const RowAmount &net = row.amounts[0].value < row.amounts[1].value ? row.amounts[1] : row.amounts[0];
+        const RowAmount &tax = &net == &row.amounts[0] ? row.amounts[1] : row.amounts[0];
+        const std::optional<Decimal> rate = TaxLines::inferRate(net.value, tax.value);
+        if (rate && !rate->isZero() && plausible(net.value, tax.value))
+            lines.append({ *rate, net.value, tax.value, row.score + TaxLineWeight::derivedPart, net.evidence + tax.evidence });
+    }
+}
+
 void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QList<PartialLine> &partials,
     QList<NetPartial> &netPartials)
 {
     const QSet<Decimal> &countryRates = ValueParsers::taxRatesOf(analyzer.context().countryCode);
     for (qsizetype rowIndex = 0; rowIndex < analyzer.layout().rows.size(); ++rowIndex) {
-        QList<RowAmount> amounts;
-        QList<RowAmount> negatives;
-        QList<Decimal> rates;
-        bool strayPercent = false;
-        QString rowText;
-        for (const TextSegment &u : analyzer.layout().segmentsInRow(rowIndex)) {
-            if (analyzer.recipientSegments().contains(u.id))
-                continue;
-            rowText += u.folded + u' ';
-            const SegmentValues &values = analyzer.values()[u.id];
-            for (qsizetype i = 0; i < values.amounts.size(); ++i) {
-                const AmountToken &t = values.amounts[i];
-                if (t.isWhole)
-                    continue;
-                (t.value.isNegative() ? negatives : amounts)
-                    .append({ t.value.abs(), boxesOf(u, t.range), isBaseAmount(u, values.amounts, i) });
-            }
-            for (const PercentToken &percent : values.percents) {
-                const Decimal rate = percent.value / Decimal(100);
-                if (isKnownRate(percent.value) && !rates.contains(rate))
-                    rates.append(rate);
-                strayPercent = strayPercent || !countryRates.contains(percent.value);
-            }
-        }
-        // A refund prints its VAT line with every amount negative ("MwSt 16% Netto -17,23 MwSt -2,76"): the line
-        // of its sizes, as the refund's total is read by its size. A negative amount among others is a discount.
-        if (amounts.isEmpty() && negatives.size() >= 2)
-            amounts = negatives;
-        if (amounts.isEmpty())
+        const std::optional<TaxRow> row = taxRow(analyzer, rowIndex, countryRates);
+        if (!row)
             continue;
-        const qsizetype n = amounts.size();
-        const bool taxOK = Lexicon::regex(Pattern::taxWord).isMatchedIn(rowText)
-            && !Lexicon::regex(Pattern::taxIdentifierContext).isMatchedIn(rowText);
-        const int base = 12 + (Lexicon::regex(Pattern::totalRowWord).isMatchedIn(rowText) ? 5 : 0) - (taxOK ? 0 : 10)
-            + (n < 4 ? 8 : 0);
-        const int score = rates.isEmpty() ? base - 4 : base;
-        const Decimal one(1);
-
-        for (const Decimal &r : rates) {
-            for (qsizetype k = 0; k < n; ++k) {
-                for (qsizetype l = k + 1; l < n; ++l) {
-                    const Decimal a = amounts[k].value, b = amounts[l].value;
-                    const QList<ReceiptEvidence> evidence = amounts[k].evidence + amounts[l].evidence;
-                    // Of the readings of the pair that fit, the one that fits to the cent rather than within
-                    // the tolerance: a tax before its gross ("0,36 5,47") also fits as the tax of the gross
-                    // taken for a net, two cents off. At a low rate the tax of an amount and the tax it holds
-                    // may come to the same cent ("2.5% 13.75 0.34"): both readings are kept, and the total
-                    // tells them apart.
-                    std::optional<LineCandidate> line;
-                    std::optional<LineCandidate> alike;
-                    Decimal off;
-                    const auto consider = [&](const Decimal &read, const Decimal &expected, const Decimal &reference,
-                                              LineCandidate candidate) {
-                        // A rate above zero leaves no tax of nothing.
-                        if (!r.isZero() && candidate.tax.isZero())
-                            return;
-                        const Decimal deviation = (read - expected).abs();
-                        if (deviation > tolerance(reference))
-                            return;
-                        if (line && deviation == off && candidate.net != line->net && !alike) {
-                            alike = candidate;
-                        } else if (!line || deviation < off) {
-                            line = candidate;
-                            alike.reset();
-                            off = deviation;
-                        }
-                    };
-                    consider(b, TaxLines::cents(a * r), a, { r, a, b, score + 8, evidence });
-                    consider(a, TaxLines::cents(b * r), b, { r, b, a, score + 8, evidence });
-                    if (r > Decimal(0)) {
-                        consider(b, TaxLines::cents(a * (one + r)), a, { r, a, b - a, score + 4, evidence });
-                        consider(b, TaxLines::cents(a * r / (one + r)), a, { r, a - b, b, score + 4, evidence });
-                        // A tax before its gross, as tables print them after a net that was misread ("7% 6,87
-                        // 0,62 9,49" for a net of 8,87): the two that agree give the net.
-                        consider(a, TaxLines::cents(b * r / (one + r)), b, { r, b - a, a, score + 4, evidence });
-                    }
-                    // A tax a cent off beside the gross its net gives at the rate to the cent, which the two
-                    // do not add up to, was misread ("19 % 1,76 9,22 10,97" for 1,75): the net and the
-                    // gross agree and give the line.
-                    const auto grossDisowns = [&](const LineCandidate &candidate) {
-                        if (off.isZero())
-                            return false;
-                        const Decimal gross = TaxLines::cents(candidate.net * (one + r));
-                        for (qsizetype m = 0; m < n; ++m) {
-                            if (m != k && m != l && amounts[m].value == gross)
-                                return candidate.net + candidate.tax != gross;
-                        }
-                        return false;
-                    };
-                    if (line && !grossDisowns(*line) && plausible(line->net, line->tax))
-                        lines.append(*line);
-                    if (line && alike && !grossDisowns(*alike) && plausible(alike->net, alike->tax))
-                        lines.append(*alike);
-                    if (!line && n == 2 && rates.size() == 1 && (taxOK || isUnderTaxTableHead(analyzer, rowIndex))) {
-                        if (const std::optional<LineCandidate> mended = mendedTax(r, amounts[k], amounts[l], score + 2))
-                            lines.append(*mended);
-                        if (const std::optional<LineCandidate> mended
-                            = mendedGross(r, amounts[k], amounts[l], score + 2))
-                            lines.append(*mended);
-                    }
-                }
-            }
-            QList<RowAmount> notBase;
-            for (const RowAmount &amount : amounts) {
-                if (!amount.isBase)
-                    notBase.append(amount);
-            }
-            if (taxOK
-                && (notBase.size() == 1
-                    || (notBase.size() == 2 && (notBase[0].value == notBase[1].value || r.isZero())))) {
-                partials.append({ r, notBase[0].value, score + 6, notBase[0].evidence });
-            }
-            if (!taxOK && n == 1 && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(rowText))
-                netPartials.append({ r, amounts[0].value, amounts[0].evidence });
-        }
-
-        for (qsizetype y = 0; y + 2 < n; ++y) {
-            const Decimal a = amounts[y].value, b = amounts[y + 1].value, c = amounts[y + 2].value;
-            if ((a + b - c).abs() > Decimal::fromUnits(1, 2))
-                continue;
-            std::optional<Decimal> rate;
-            for (const Decimal &r : rates) {
-                if (fits(b, TaxLines::cents(a * r), a)) {
-                    rate = r;
-                    break;
-                }
-            }
-            // A row whose printed rate fits none of its amounts was misread somewhere: a rate the amounts
-            // suggest stands against the printed one only as a rate of the country ("E 7,0% 0,36 6,11 6,47"
-            // with the 5s read as 6s suggests 5.5 %, which no German till prints).
-            const auto againstPrinted = [&](const std::optional<Decimal> &inferred) {
-                return inferred && !rates.isEmpty() && !rates.contains(*inferred)
-                    && !countryRates.contains(*inferred * Decimal(100));
-            };
-            if (!rate)
-                rate = TaxLines::inferRate(a, b);
-            if (againstPrinted(rate))
-                rate.reset();
-            // Of a row a cent off its sum, the tax is the one misread where the net gives the gross at the rate
-            // to the cent ("1,76 9,22 10,97" at 19 % for a tax of 1,75).
-            const auto taxOf = [&c, &one](const Decimal &net, const Decimal &tax, const Decimal &rate) {
-                return TaxLines::cents(net * (one + rate)) == c ? c - net : tax;
-            };
-            if (rate && plausible(a, b)) {
-                lines.append({ *rate, a, taxOf(a, b, *rate), score + 8,
-                    amounts[y].evidence + amounts[y + 1].evidence + amounts[y + 2].evidence });
-                continue;
-            }
-            // Some tills print the tax before the net ("MwSt + Netto = Brutto"); a rate code misread (7 % as
-            // "74") leaves such a row without a stated rate, so the rate comes from the two amounts.
-            const std::optional<Decimal> reversed = TaxLines::inferRate(b, a);
-            if (reversed && !reversed->isZero() && !againstPrinted(reversed) && plausible(b, a)) {
-                lines.append({ *reversed, b, taxOf(b, a, *reversed), score + 8,
-                    amounts[y + 1].evidence + amounts[y].evidence + amounts[y + 2].evidence });
-                continue;
-            }
-            // Less sure than a row read right: it explains a total only where another amount agrees.
-            if (const std::optional<MendedLine> mended = mendedRow(rates, a, b, c);
-                mended && plausible(mended->net, mended->tax)) {
-                lines.append({ mended->rate, mended->net, mended->tax, score + 2,
-                    amounts[y].evidence + amounts[y + 1].evidence + amounts[y + 2].evidence });
-            }
-        }
-
-        // A rate the country does not have is a misread one ("1%" for 7 %): the rate of the country that
-        // makes one of the row's two amounts the other's tax is the printed one, when only one does.
-        if (rates.isEmpty() && strayPercent && n == 2) {
-            if (const std::optional<LineCandidate> line
-                = countryRateLine(countryRates, amounts[0], amounts[1], score + 4))
-                lines.append(*line);
-        }
-
-        if (rates.isEmpty() && taxOK && n == 2) {
-            const std::optional<Decimal> rate = TaxLines::inferRate(amounts[0].value, amounts[1].value);
-            if (rate && plausible(amounts[0].value, amounts[1].value)) {
-                lines.append({ *rate, amounts[0].value, amounts[1].value, score + 4,
-                    amounts[0].evidence + amounts[1].evidence });
-            }
-        }
-
-        // A row of a VAT table whose rate and tax came out unreadable ("BO 9,49 0 66 10,15" for "B 7% 9,49 0,66
-        // 10,15"): its net and its gross, when the country has one rate alone that makes the gross of the net.
-        if (rates.isEmpty() && !taxOK && n == 2 && isUnderTaxTableHead(analyzer, rowIndex)) {
-            const RowAmount &net = amounts[0].value < amounts[1].value ? amounts[0] : amounts[1];
-            const RowAmount &gross = &net == &amounts[0] ? amounts[1] : amounts[0];
-            std::optional<Decimal> found;
-            int matching = 0;
-            for (const Decimal &percent : countryRates) {
-                const Decimal rate = percent / Decimal(100);
-                if (!rate.isZero() && fits(gross.value, TaxLines::cents(net.value * (one + rate)), net.value)) {
-                    found = rate;
-                    ++matching;
-                }
-            }
-            if (matching == 1 && plausible(net.value, gross.value - net.value))
-                lines.append({ *found, net.value, gross.value - net.value, score + 4, net.evidence + gross.evidence });
-        }
-
-        // A row of the tax and its net whose rate and tax word were both misread ("1: Th = 3,26 Netto: 46,64"
-        // for "1: 7% = 3,26 Netto: 46,64"): the net is the larger amount, and the rate is the one that makes
-        // the smaller its tax.
-        if (rates.isEmpty() && !taxOK && n == 2 && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(rowText)) {
-            const RowAmount &net = amounts[0].value < amounts[1].value ? amounts[1] : amounts[0];
-            const RowAmount &tax = &net == &amounts[0] ? amounts[1] : amounts[0];
-            const std::optional<Decimal> rate = TaxLines::inferRate(net.value, tax.value);
-            if (rate && !rate->isZero() && plausible(net.value, tax.value))
-                lines.append({ *rate, net.value, tax.value, score + 4, net.evidence + tax.evidence });
-        }
+        ratedPairLines(analyzer, *row, lines, partials, netPartials);
+        summedRowLines(*row, countryRates, lines);
+        unratedRowLines(analyzer, *row, countryRates, lines);
     }
 }
 
@@ -433,7 +522,7 @@ TaxLineCandidates TaxLineCandidates::read(const ReceiptAnalyzer &analyzer)
     for (const NetPartial &p : netPartials) {
         for (const PartialLine &q : result.partials) {
             if (p.rate == q.rate && fits(q.tax, TaxLines::cents(p.net * p.rate), p.net))
-                lines.append({ p.rate, p.net, q.tax, q.score + 6, p.evidence + q.evidence });
+                lines.append({ p.rate, p.net, q.tax, q.score + TaxLineWeight::netJoinsTax, p.evidence + q.evidence });
         }
     }
     std::stable_sort(

@@ -6,6 +6,7 @@
 #include "Murello/ImageLoader.h"
 #include "Murello/PagePreparation.h"
 #include "Murello/PrintReadTwice.h"
+#include "Murello/RecognitionPasses.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -30,6 +31,8 @@
 
 namespace Murello {
 
+using namespace RecognitionPasses;
+
 namespace {
 
 // Paper at least this many times as long as wide is taken for a till receipt, and so is paper found on a
@@ -38,8 +41,7 @@ constexpr double receiptStripRatio = 1.6;
 constexpr double widestTillRollMillimetres = 90;
 // A column of print is measured without this share of the dark pixels at its edges (specks and dust).
 constexpr double columnSpeckShare = 0.01;
-// The resolution of scans that state none, and the least one believed when stated (photos state 72).
-constexpr double assumedDotsPerInch = 300;
+// The least resolution believed when stated (photos state 72).
 constexpr double leastStatedDotsPerInch = 100;
 // Scans stating a finer resolution than this are read reduced to the assumed one.
 constexpr double finestReadDotsPerInch = 400;
@@ -150,11 +152,6 @@ Engine &engineFor(const QStringList &models, bool usesLanguageCorrection)
     return *slot;
 }
 
-bool deadlineCancels(void *closure, int)
-{
-    return static_cast<const Deadline *>(closure)->hasPassed();
-}
-
 // The grey image scaled by the factor, smoothly, and grey again (at least a pixel either way).
 QImage scaledGray(const QImage &gray, double scale)
 {
@@ -164,58 +161,6 @@ QImage scaledGray(const QImage &gray, double scale)
         .convertToFormat(QImage::Format_Grayscale8);
 }
 
-// A word as the engine gives it, in pixels of the prepared page.
-struct ReadWord
-{
-    QString text;
-    QRectF box;
-    float confidence = 0;
-    int64_t line = 0;
-};
-
-// The engine's words after a recognition of an image that shows the prepared page's pixels from origin at
-// scale, lines numbered from firstLine on.
-QList<ReadWord> readResults(tesseract::TessBaseAPI &api, QPointF origin, double scale, int64_t firstLine)
-{
-    QList<ReadWord> words;
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (!it)
-        return words;
-    int64_t line = firstLine - 1;
-    float lineConfidence = 0;
-    bool started = false;
-    it->Begin();
-    do {
-        if (it->Empty(tesseract::RIL_WORD))
-            continue;
-        if (!started || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
-            ++line;
-            started = true;
-            lineConfidence = it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f;
-        }
-        std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (!text || !it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom))
-            continue;
-        words.append(ReadWord { QString::fromUtf8(text.get()),
-            QRectF(origin.x() + left / scale, origin.y() + top / scale, (right - left) / scale, (bottom - top) / scale),
-            std::clamp(lineConfidence, 0.0f, 1.0f), line });
-    } while (it->Next(tesseract::RIL_WORD));
-    return words;
-}
-
-bool recognizeImage(
-    tesseract::TessBaseAPI &api, const QImage &gray, const Deadline &deadline, double dotsPerInch = assumedDotsPerInch)
-{
-    api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
-    api.SetSourceResolution(int(std::lround(dotsPerInch)));
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = deadlineCancels;
-    monitor.cancel_this = const_cast<Deadline *>(&deadline);
-    if (deadline.isLimited())
-        monitor.set_deadline_msecs(int32_t(std::min<long long>(deadline.remaining().count(), INT32_MAX)));
-    return api.Recognize(&monitor) == 0 || deadline.hasPassed();
-}
 
 // Scraps of print read twice are left out: the line the engine is sure of holds that print.
 void dropScraps(QList<ReadWord> &words)
@@ -232,434 +177,6 @@ void dropScraps(QList<ReadWord> &words)
             kept.append(words[i]);
     }
     words = std::move(kept);
-}
-
-// A line the page reading is sure of: read with confidence and holding a word's worth of letters.
-constexpr float sureLineConfidence = 0.8f;
-
-// A line of a reading: the engine's confidence in it and the letters it holds.
-struct ReadLine
-{
-    float confidence = 0;
-    int letters = 0;
-
-    bool isSure() const { return confidence >= sureLineConfidence && letters >= 4; }
-};
-
-// The number a line read after these words takes: one past the highest of theirs.
-int64_t lineAfter(const QList<ReadWord> &words)
-{
-    int64_t next = 0;
-    for (const ReadWord &word : words)
-        next = std::max(next, word.line + 1);
-    return next;
-}
-
-QHash<int64_t, ReadLine> linesOf(const QList<ReadWord> &words)
-{
-    QHash<int64_t, ReadLine> lines;
-    for (const ReadWord &word : words) {
-        ReadLine &line = lines[word.line];
-        line.confidence = word.confidence;
-        line.letters += int(std::count_if(word.text.cbegin(), word.text.cend(), [](QChar c) { return c.isLetter(); }));
-    }
-    return lines;
-}
-// Band images are read in these sizes and smoothings; what most of them, and at least two, read alike is
-// taken.
-struct BandView
-{
-    double scale;
-    double deviation;
-};
-// A head's band is read at a set height in pixels (0: at the page's own size), whatever size the logo is
-// printed in: its letters then come out as large as the engine reads best, and a tall logo's grain is
-// smoothed away instead of read as strokes. The heights that read names most often come first, the cheaper
-// first among those that read alike well.
-struct HeadView
-{
-    double height;
-    double deviation;
-};
-const HeadView headViews[] { { 72, 1.0 }, { 40, 1.0 }, { 72, 0 }, { 0, 1.0 } };
-constexpr float agreedConfidence = 0.9f;
-
-// The head above the page's first sure line is read again band by band: a shop's name printed only as a
-// logo or in heavy type is taken by the page analysis for a picture, or its strokes for other letters.
-// A band's reading replaces the page reading's words there only when images of different sizes and
-// smoothings agree on it; the smoothings are scaled by the grain (see recognizeWords).
-void rereadHead(
-    tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, double grain, const Deadline &deadline)
-{
-    if (gray.isNull())
-        return;
-    const QHash<int64_t, ReadLine> lines = linesOf(words);
-    std::vector<double> heights;
-    for (const ReadWord &word : words)
-        heights.push_back(word.box.height());
-    if (heights.empty())
-        return;
-    std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
-    const double lineHeight = heights[heights.size() / 2];
-    double headBottom = gray.height() / 2.0;
-    bool sure = false;
-    for (const ReadWord &word : words) {
-        if (lines.value(word.line).isSure() && word.box.top() < headBottom) {
-            headBottom = word.box.top();
-            sure = true;
-        }
-    }
-    if (!sure)
-        return;
-    int64_t nextLine = lineAfter(words);
-    QList<ReadWord> head;
-    QList<QRect> reread;
-    for (const QRect &band : HeadLines::tallBands(gray, int(headBottom), lineHeight)) {
-        QStringList readings;
-        QList<QList<ReadWord>> wordsRead;
-        for (const auto &[height, deviation] : headViews) {
-            if (deadline.hasPassed())
-                return;
-            // Once the vote cannot change, the other views would only confirm it.
-            if (HeadLines::readingIsSettled(readings, qsizetype(std::size(headViews))))
-                break;
-            const double scale = height > 0 ? height / band.height() : 1.0;
-            const QImage image = HeadLines::bandImage(gray, band, scale, deviation * grain);
-            if (!recognizeImage(api, image, deadline))
-                break;
-            const double margin = HeadLines::bandMargin() / scale;
-            QList<ReadWord> read = readResults(api, QPointF(band.x() - margin, band.y() - margin), scale, nextLine);
-            QStringList texts;
-            for (ReadWord &word : read) {
-                word.text = HeadLines::withRingsAsLetters(word.text);
-                texts.append(word.text);
-            }
-            readings.append(texts.join(u' '));
-            wordsRead.append(read);
-        }
-        const std::optional<QString> agreed = HeadLines::agreedReading(readings);
-        if (!agreed)
-            continue;
-        const qsizetype chosen = readings.indexOf(*agreed);
-        for (ReadWord word : wordsRead[chosen]) {
-            word.confidence = std::max(word.confidence, agreedConfidence);
-            nextLine = std::max(nextLine, word.line + 1);
-            head.append(word);
-        }
-        reread.append(band);
-    }
-    if (reread.isEmpty())
-        return;
-    words.removeIf([&reread](const ReadWord &word) {
-        const double middle = word.box.center().y();
-        return std::any_of(reread.cbegin(), reread.cend(),
-            [middle](const QRect &band) { return middle >= band.top() && middle <= band.bottom(); });
-    });
-    words = head + words;
-}
-
-// A line's band of the grey page read alone at a view (DateLines::lineImage), its words in the page's pixels
-// and numbered as the line; none when the engine read nothing in time.
-std::optional<QList<ReadWord>> readLineView(tesseract::TessBaseAPI &api, const QImage &gray, const QRect &band,
-    const BandView &view, int64_t line, const Deadline &deadline)
-{
-    const QImage image = DateLines::lineImage(gray, band, view.scale, view.deviation);
-    if (!recognizeImage(api, image, deadline))
-        return std::nullopt;
-    const double whiteMargin = DateLines::lineMargin() / view.scale;
-    return readResults(api, QPointF(band.x() - whiteMargin, band.y() - whiteMargin), view.scale, line);
-}
-
-QStringList textsOf(const QList<ReadWord> &words)
-{
-    QStringList texts;
-    for (const ReadWord &word : words)
-        texts.append(word.text);
-    return texts;
-}
-
-// A shop whose logo holds no name prints it in one of the first well-read lines below the head ("Marktkauf
-// Lehr"), often under a line of advertising, and read within the page one of its letters now and then comes
-// out as another ("Marktkaut"). Those lines are read again alone, at the page's size and enlarged, and what
-// two of the three readings give alike is taken; mostly the first view agrees with the page reading and
-// settles it. The enlargement doubles the line: each pixel of a thermal print's dots becomes four alike, where
-// one by half gives them uneven strokes, and read the "f" of that name as a "t" on scans at 200 dpi and on
-// strongly compressed ones.
-const BandView nameLineViews[] { { 1.0, 0 }, { 2.0, 0 } };
-constexpr int nameLines = 2;
-
-// The line's words read again alone, when the views and the page reading agree on another reading of them.
-std::optional<QList<ReadWord>> agreedLine(tesseract::TessBaseAPI &api, const QImage &gray, const QList<ReadWord> &words,
-    int64_t line, const Deadline &deadline)
-{
-    QRectF box;
-    QStringList texts;
-    for (const ReadWord &word : words) {
-        if (word.line == line) {
-            box = box.isNull() ? word.box : box.united(word.box);
-            texts.append(word.text);
-        }
-    }
-    const double margin = 0.25 * box.height();
-    const QRect band = DateLines::lineRows(gray,
-        QRect(0, int(std::floor(box.top() - margin)), gray.width(), int(std::ceil(box.height() + 2 * margin)))
-            .intersected(gray.rect()),
-        int(std::lround(box.center().y())));
-    if (band.height() < 4)
-        return std::nullopt;
-    QStringList readings { texts.join(u' ') };
-    const qsizetype views = qsizetype(std::size(nameLineViews)) + 1;
-    QList<QList<ReadWord>> wordsRead;
-    for (const BandView &view : nameLineViews) {
-        if (deadline.hasPassed() || HeadLines::readingIsSettled(readings, views))
-            break;
-        std::optional<QList<ReadWord>> read = readLineView(api, gray, band, view, line, deadline);
-        if (!read)
-            break;
-        readings.append(textsOf(*read).join(u' '));
-        wordsRead.append(std::move(*read));
-    }
-    const std::optional<QString> agreed = HeadLines::agreedReading(readings);
-    if (!agreed || *agreed == readings.first())
-        return std::nullopt;
-    const qsizetype chosen = readings.indexOf(*agreed) - 1;
-    if (chosen < 0 || chosen >= wordsRead.size())
-        return std::nullopt;
-    QList<ReadWord> replacement = wordsRead[chosen];
-    for (ReadWord &word : replacement) {
-        word.line = line;
-        word.confidence = std::max(word.confidence, agreedConfidence);
-    }
-    return replacement;
-}
-
-// The first sure lines of a till receipt's page reading, top first; the head's lines read again (numbered from
-// readBefore on) have had their vote.
-void rereadNameLines(
-    tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, int64_t readBefore, const Deadline &deadline)
-{
-    const QHash<int64_t, ReadLine> lines = linesOf(words);
-    std::map<int64_t, double> tops;
-    for (const ReadWord &word : words) {
-        if (word.line >= readBefore || !lines.value(word.line).isSure())
-            continue;
-        const auto [it, added] = tops.try_emplace(word.line, word.box.top());
-        if (!added)
-            it->second = std::min(it->second, word.box.top());
-    }
-    std::vector<std::pair<double, int64_t>> sure;
-    for (const auto &[line, top] : tops)
-        sure.emplace_back(top, line);
-    std::sort(sure.begin(), sure.end());
-    if (sure.size() > size_t(nameLines))
-        sure.resize(size_t(nameLines));
-    for (const auto &[top, line] : sure) {
-        const std::optional<QList<ReadWord>> replacement = agreedLine(api, gray, words, line, deadline);
-        if (!replacement)
-            continue;
-        // The words read again stand where the line's first word stood.
-        const qsizetype at
-            = std::find_if(words.cbegin(), words.cend(), [line = line](const ReadWord &word) { return word.line == line; })
-            - words.cbegin();
-        words.removeIf([line = line](const ReadWord &word) { return word.line == line; });
-        words = words.first(at) + *replacement + words.sliced(at);
-    }
-}
-
-// Lines of digits are read again smoothed (thermal print's dots close into strokes) at several sizes; the
-// day most of them agree on is taken, since any one size misreads a digit now and then ("02.09.20"). Sizes
-// near the page's own read digits best and enlargements worst (a 5 becomes a 9 or a 6), so the views keep
-// to them, the cheaper first among those that read alike well.
-const BandView dateLineViews[] { { 0.75, 0.8 }, { 1.25, 0.8 }, { 1.0, 0.8 }, { 1.5, 0.8 } };
-// At most this many lines are read again, those with a time of day first: the day stands beside it.
-constexpr int mostDateLines = 4;
-constexpr char digitCharacters[] = "0123456789.,:/- ";
-// How far beside the page reading's day its line is read again, in heights of the line's print.
-constexpr double dayReach = 1.0;
-
-struct DateLine
-{
-    int64_t line;
-    QRectF box;
-    bool timed;
-    // The line's words as the page reading gave them when they hold a day: that reading has a vote too.
-    QStringList pageReading;
-    // Where the page reading's day stands across the line, when it found one: only that needs reading again.
-    std::optional<QRectF> dayBox;
-};
-
-// Where a day found in a line's words stands: the boxes of the words it stands in, together.
-template <typename BoxOf> QRectF dayBoxOf(const DateLines::DayWords &day, BoxOf boxOf)
-{
-    QRectF box = boxOf(day.first);
-    for (qsizetype i = day.first + 1; i <= day.last; ++i)
-        box = box.united(boxOf(i));
-    return box;
-}
-
-// The lines of digits of a page reading, those with a time of day first; when the reading holds a day, the
-// line of digits it stands in alone, whose day the readings confirm or mend; none when it stands in words.
-QList<DateLine> dateLineCandidates(const QList<ReadWord> &words)
-{
-    std::map<int64_t, QList<qsizetype>> lines;
-    for (qsizetype i = 0; i < words.size(); ++i)
-        lines[words[i].line].append(i);
-    QList<DateLine> candidates;
-    for (const auto &[line, indices] : lines) {
-        QStringList texts;
-        std::vector<double> tops;
-        std::vector<double> bottoms;
-        std::optional<QRectF> time;
-        for (const qsizetype i : indices) {
-            texts.append(words[i].text);
-            tops.push_back(words[i].box.top());
-            bottoms.push_back(words[i].box.bottom());
-            if (!time && DateLines::isTime(words[i].text))
-                time = words[i].box;
-        }
-        const bool holdsDay = DateLines::holdsDate(texts.join(u' '));
-        if (!DateLines::isDigitLine(texts)) {
-            if (holdsDay)
-                return {};
-            continue;
-        }
-        // The print's extent: a time of day is read well and stands as tall as the day beside it; else the
-        // middle of the words', since a word merged with a barcode's bars above it stands taller.
-        std::nth_element(tops.begin(), tops.begin() + qsizetype(tops.size() / 2), tops.end());
-        std::nth_element(bottoms.begin(), bottoms.begin() + qsizetype(bottoms.size() / 2), bottoms.end());
-        const double top = tops[tops.size() / 2];
-        const QRectF box = time.value_or(QRectF(0, top, 1, std::max(1.0, bottoms[bottoms.size() / 2] - top)));
-        if (holdsDay) {
-            std::optional<QRectF> dayBox;
-            if (const std::optional<DateLines::DayWords> day = DateLines::dayIn(texts))
-                dayBox = dayBoxOf(*day, [&words, &inLine = indices](qsizetype i) { return words[inLine[i]].box; });
-            return { { line, box, time.has_value(), texts, dayBox } };
-        }
-        candidates.append({ line, box, time.has_value(), {}, std::nullopt });
-    }
-    std::stable_sort(candidates.begin(), candidates.end(),
-        [](const DateLine &a, const DateLine &b) { return a.timed && !b.timed; });
-    if (candidates.size() > mostDateLines)
-        candidates.resize(mostDateLines);
-    return candidates;
-}
-
-// The day agreed on by the readings of the line at the dateLineViews and the page reading's, where the first
-// reading of the line that gave it saw it; none when they do not agree. A view is read only while the votes
-// could still agree.
-std::optional<ReadWord> agreedDay(
-    tesseract::TessBaseAPI &api, const QImage &gray, const DateLine &line, double grain, const Deadline &deadline)
-{
-    // The whole width: a day dropped from the reading has no word left to say where it stood. A day the page
-    // reading gave is read alone with a little of the line either side, so that neither the letters nor the
-    // numbers beside it are read as digits of it, and a narrower image is read sooner.
-    const double margin = 0.25 * line.box.height();
-    const double reach = dayReach * line.box.height();
-    // The columns of a day with the reach either side.
-    const auto aroundDay = [reach](const QRectF &day) {
-        const int left = int(std::floor(day.left() - reach));
-        return std::pair { left, int(std::ceil(day.right() + reach)) - left };
-    };
-    const auto [left, width] = line.dayBox ? aroundDay(*line.dayBox) : std::pair { 0, gray.width() };
-    QRect band = DateLines::lineRows(gray,
-        QRect(left, int(line.box.top() - margin), width, int(std::ceil(line.box.height() + 2 * margin)))
-            .intersected(gray.rect()),
-        int(std::lround(line.box.center().y())));
-    if (band.height() < 4)
-        return std::nullopt;
-    QList<QStringList> readings;
-    if (!line.pageReading.isEmpty())
-        readings.append(line.pageReading);
-    const qsizetype views = qsizetype(std::size(dateLineViews)) + readings.size();
-    QList<QList<ReadWord>> wordsRead;
-    std::optional<QString> agreed;
-    bool narrowed = line.dayBox.has_value();
-    for (BandView view : dateLineViews) {
-        view.deviation *= grain;
-        if (deadline.hasPassed() || agreed || !DateLines::canStillAgree(readings, views))
-            break;
-        std::optional<QList<ReadWord>> viewWords = readLineView(api, gray, band, view, line.line, deadline);
-        if (!viewWords)
-            break;
-        const QStringList texts = textsOf(*viewWords);
-        wordsRead.append(std::move(*viewWords));
-        readings.append(texts);
-        // The first view that finds a day across the width says where it stands: the further views read it
-        // alone with a little of the line either side, as they read a day the page reading gave, and sooner.
-        if (const std::optional<DateLines::DayWords> day = narrowed ? std::nullopt : DateLines::dayIn(texts)) {
-            const QList<ReadWord> &read = wordsRead.last();
-            const auto [dayLeft, dayWidth] = aroundDay(dayBoxOf(*day, [&read](qsizetype i) { return read[i].box; }));
-            band = QRect(dayLeft, band.y(), dayWidth, band.height()).intersected(band);
-            narrowed = true;
-        }
-        agreed = DateLines::agreedDate(readings, views);
-        // The page reading's day read alike from the line's own image stands while no view read another: the
-        // further views are there to settle a day the readings disagree on. A view that read no day at all
-        // does not disagree.
-        if (!agreed && !line.pageReading.isEmpty())
-            agreed = DateLines::unopposedDate(readings);
-    }
-    if (!agreed)
-        return std::nullopt;
-    // The views' readings follow the page reading's, when it had one.
-    const qsizetype firstView = readings.size() - wordsRead.size();
-    for (qsizetype view = 0; view < wordsRead.size(); ++view) {
-        const QList<ReadWord> &read = wordsRead[view];
-        const std::optional<DateLines::DayWords> day = DateLines::dayIn(readings[firstView + view]);
-        if (!day || day->day != *agreed)
-            continue;
-        ReadWord word = read[day->first];
-        // A day the page reading saw stays where it saw it, and any day stands as tall as its line: the view's
-        // box may take in a stroke of the lines beside, and the day would stand in two lines.
-        const QRectF seen = dayBoxOf(*day, [&read](qsizetype i) { return read[i].box; });
-        word.box = line.dayBox ? *line.dayBox : QRectF(seen.left(), line.box.top(), seen.width(), line.box.height());
-        word.text = *agreed;
-        word.line = line.line;
-        word.confidence = std::max(word.confidence, agreedConfidence);
-        return word;
-    }
-    return std::nullopt;
-}
-
-// The day takes the place of the words of its line it covers, in its line's order: after the last of the
-// line's other words to its left, else where the line begins.
-void placeDay(QList<ReadWord> &words, const ReadWord &day)
-{
-    const auto covered = [&day](const ReadWord &word) {
-        return word.line == day.line && word.box.center().x() >= day.box.left()
-            && word.box.center().x() <= day.box.right();
-    };
-    qsizetype at = std::find_if(words.cbegin(), words.cend(), [&day](const ReadWord &word) { return word.line == day.line; })
-        - words.cbegin();
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if (words[i].line == day.line && !covered(words[i]) && words[i].box.left() < day.box.left())
-            at = i + 1;
-    }
-    at -= std::count_if(words.cbegin(), words.cbegin() + at, covered);
-    words.removeIf(covered);
-    words.insert(at, day);
-}
-
-// A page reading without any day has its lines of digits read again across the page's width, digits and
-// their separators only, until one gives a day its readings agree on; a day read in a line of digits is read
-// again alike, since the page reading misreads one of its digits now and then ("02.06.2020" for "02.05.2020").
-void rereadDateLines(
-    tesseract::TessBaseAPI &api, const QImage &gray, QList<ReadWord> &words, double grain, const Deadline &deadline)
-{
-    if (gray.isNull() || words.isEmpty())
-        return;
-    const QList<DateLine> candidates = dateLineCandidates(words);
-    if (candidates.isEmpty())
-        return;
-    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-    api.SetVariable("tessedit_char_whitelist", digitCharacters);
-    for (const DateLine &candidate : candidates) {
-        if (const std::optional<ReadWord> day = agreedDay(api, gray, candidate, grain, deadline)) {
-            placeDay(words, *day);
-            break;
-        }
-    }
-    api.SetVariable("tessedit_char_whitelist", "");
 }
 
 // The quarter turns clockwise that stand the page's print upright, by the way most of its lines run from
@@ -888,8 +405,10 @@ bool printsInTillRollColumn(const QImage &gray, double dotsPerInch, bool resolut
     return double(right - left + 1) <= widest;
 }
 
+// A glance reads the page once and keeps nothing unless it is sure of a line of it: no further look is spent on
+// a page that shows no print.
 PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool resolutionStated, const QStringList &languages,
-    bool usesLanguageCorrection, const Deadline &deadline)
+    bool usesLanguageCorrection, const Deadline &deadline, bool glance = false)
 {
     const QImage &gray = page.image;
     PageWords result;
@@ -945,6 +464,10 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     }
     result.sureLines = sureLines(lines);
     result.lines = int(lines.size());
+    if (glance && result.sureLines == 0) {
+        api.Clear();
+        return result;
+    }
     // Print lying sideways is read again turned upright and needs no second look at its lines as it stands.
     // Print that may be upside down, or only faint, keeps its second look, since the turned reading may be
     // no better.
@@ -1022,6 +545,48 @@ QList<FoundCode> readQRCodes(const PreparedPage &page)
     return codes;
 }
 
+// The page's words as its print stands, stood upright first where the shapes of its letters tell so clearly: read
+// as it lies, print laid upside down or sideways would come out as scraps, at the cost of a whole reading. The page
+// learns the turns.
+PageWords readAsItStands(PreparedPage &page, double dotsPerInch, bool resolutionStated, const QStringList &languages,
+    bool usesLanguageCorrection, const Deadline &deadline)
+{
+    if (const int turns = uprightTurnsByLetters(page.image))
+        page = page.turnedClockwise(turns);
+    return recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+}
+
+// The page's words read again turned, where its lines tell that its print lies otherwise; the page learns the turns.
+void readTurnedUpright(PreparedPage &page, PageWords &read, double dotsPerInch, bool resolutionStated,
+    const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
+{
+    // A receipt laid on the scanner sideways or upside down is read again, turned upright. Print upside
+    // down is only guessed at, and the reading sure of more lines is kept. Print read sideways may be sure
+    // of its lines as well, but they run along the page and no row can be found across them; and the
+    // page analysis reads lines running either way as if they ran one way, so that the turn it suggests
+    // stands the print on its head as often as not. Print read along its lines the wrong way round comes out
+    // as scraps: a sideways reading sure of too few lines has its lines run backwards, and the other way is
+    // tried first. Either way, the other is tried when the first reads as scraps.
+    const bool sideways = read.turns % 2 != 0;
+    const int firstTurns = sideways && read.sureLines < leastSureLines ? (read.turns + 2) % 4 : read.turns;
+    const PreparedPage unturned = page;
+    bool turned = false;
+    for (const int turns : { firstTurns, (firstTurns + 2) % 4 }) {
+        if (turns == 0 || deadline.hasPassed())
+            break;
+        const PreparedPage upright = unturned.turnedClockwise(turns);
+        PageWords again = recognizeWords(upright, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+        const int sure = again.sureLines;
+        if (again.sureLines > read.sureLines || (sideways && !turned && 2 * again.sureLines >= read.sureLines)) {
+            read = std::move(again);
+            page = upright;
+            turned = true;
+        }
+        if (sure >= leastSureLines)
+            break;
+    }
+}
+
 } // namespace
 
 void preloadRecognition(const QStringList &languages, bool usesLanguageCorrection)
@@ -1093,39 +658,32 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
         result.paper = Rect { page.paper.x() / width, page.paper.y() / height, page.paper.width() / width,
             page.paper.height() / height };
     }
-    if (recognizeText) {
-        // Print laid upside down or sideways is stood upright before it is read, where the shapes of its letters
-        // tell so clearly: read as it lies, it would come out as scraps, at the cost of a whole reading.
-        if (const int turns = uprightTurnsByLetters(page.image))
-            page = page.turnedClockwise(turns);
-        result.quarterTurns = page.quarterTurns;
-        PageWords read = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
-        // A receipt laid on the scanner sideways or upside down is read again, turned upright. Print upside
-        // down is only guessed at, and the reading sure of more lines is kept. Print read sideways may be sure
-        // of its lines as well, but they run along the page and no row can be found across them; and the
-        // page analysis reads lines running either way as if they ran one way, so that the turn it suggests
-        // stands the print on its head as often as not. Print read along its lines the wrong way round comes out
-        // as scraps: a sideways reading sure of too few lines has its lines run backwards, and the other way is
-        // tried first. Either way, the other is tried when the first reads as scraps.
-        const bool sideways = read.turns % 2 != 0;
-        const int firstTurns = sideways && read.sureLines < leastSureLines ? (read.turns + 2) % 4 : read.turns;
-        const PreparedPage unturned = page;
-        bool turned = false;
-        for (const int turns : { firstTurns, (firstTurns + 2) % 4 }) {
-            if (turns == 0 || deadline.hasPassed())
-                break;
-            const PreparedPage upright = unturned.turnedClockwise(turns);
-            PageWords again = recognizeWords(upright, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
-            const int sure = again.sureLines;
-            if (again.sureLines > read.sureLines || (sideways && !turned && 2 * again.sureLines >= read.sureLines)) {
+    const QRect whole(QPoint(0, 0), gray.size());
+    if (recognizeText && page.textHeight <= 0) {
+        // A page on which, made ready, no print shaped like characters was found holds no text: its light evened
+        // out and its contrast stretched, a photo's grain turns into specks that keep the page analysis busy for
+        // minutes. It is glanced at once as it came, at the cost of the one plain reading, and read no further.
+        page = unpreparedPage(gray);
+        result.paper = Rect { 0, 0, 1, 1 };
+        result.words
+            = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline, true).words;
+    } else if (recognizeText) {
+        PageWords read = readAsItStands(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+        // Paper found on the scan whose reading is sure of no line may not be the receipt's: a white lid brighter
+        // than a greyish receipt running across it falls apart into pieces of its own, one of which is taken for the
+        // paper, and its grain and scratches read as scraps. The whole scan is read before the paper is turned.
+        if (read.sureLines == 0 && page.paper != whole && !deadline.hasPassed()) {
+            PreparedPage wholePage = prepareWholePage(gray);
+            PageWords again
+                = readAsItStands(wholePage, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+            if (again.sureLines > 0) {
                 read = std::move(again);
-                page = upright;
-                result.quarterTurns = page.quarterTurns;
-                turned = true;
+                page = std::move(wholePage);
+                result.paper = Rect { 0, 0, 1, 1 };
             }
-            if (sure >= leastSureLines)
-                break;
         }
+        readTurnedUpright(page, read, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+        result.quarterTurns = page.quarterTurns;
         result.words = std::move(read.words);
     }
     if (!deadline.hasPassed())

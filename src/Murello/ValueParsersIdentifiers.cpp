@@ -1,5 +1,6 @@
 // IBANs with the repair of misread characters, VAT identifiers with their national check digits, and BICs.
 #include "Murello/Lexicon.h"
+#include "Murello/Lookalikes.h"
 #include "Murello/ValueParsers.h"
 
 #include <array>
@@ -18,45 +19,12 @@ const QSet<QString> &numericBBANCountries()
 
 QString countryLookalikes(QChar c)
 {
-    switch (c.unicode()) {
-    case u'0':
-        return u"DO"_qs;
-    case u'O':
-        return u"D"_qs;
-    case u'1':
-        return u"IL"_qs;
-    case u'5':
-        return u"S"_qs;
-    case u'8':
-        return u"B"_qs;
-    case u'2':
-        return u"Z"_qs;
-    default:
-        return {};
-    }
+    return Lookalikes::printedReadings(c, Lookalikes::inCountryCode);
 }
 
 QChar digitLookalike(QChar c)
 {
-    switch (c.unicode()) {
-    case u'O':
-    case u'D':
-    case u'Q':
-        return u'0';
-    case u'I':
-    case u'L':
-        return u'1';
-    case u'Z':
-        return u'2';
-    case u'S':
-        return u'5';
-    case u'G':
-        return u'6';
-    case u'B':
-        return u'8';
-    default:
-        return c;
-    }
+    return Lookalikes::printedFor(c, Lookalikes::inAccountDigits);
 }
 
 bool isAsciiAlphanumeric(QChar c)

@@ -2,6 +2,7 @@
 // where they stand in the source image.
 #include "Murello/PagePreparation.h"
 #include "Murello/TextRecognizer.h"
+#include "MadePhotos.h"
 #include "ScannerLid.h"
 #include "TestDocumentsSupport.h"
 
@@ -601,5 +602,35 @@ TEST(PagePreparationTest, TallPrintReadReducedStandsWhereItWasDrawn)
         EXPECT_NEAR(word->box.maxY() * drawn.image.height(), start.y(), 20) << qPrintable(text);
         EXPECT_NEAR(word->box.minX() * drawn.image.width(), column, 20) << qPrintable(text);
         EXPECT_NEAR(word->box.width * drawn.image.width(), double(text.size()) * 0.6 * 60, 30) << qPrintable(text);
+    }
+}
+
+TEST(PagePreparationTest, AReceiptThatAWhiteLidOutshinesIsReadFromTheWholeScan)
+{
+    // The lid, whiter than the greyish receipt running the scan's length, falls apart into its two sides, and the
+    // paper search takes the left one, which holds the lid's scratches alone.
+    const QImage scan = madeReceiptOnWhiteLid(7);
+    const QRect found = findPaper(scan.convertToFormat(QImage::Format_Grayscale8));
+    ASSERT_LT(found.right(), 780) << "the search no longer takes the lid for the paper";
+    const Recognition recognition = recognize(scan, { u"de-DE"_qs }, true, false);
+    QStringList words;
+    for (const TextWord &word : recognition.words)
+        words.append(word.text);
+    for (const QString &expected : { u"Frischmarkt"_qs, u"SUMME"_qs, u"12,34"_qs, u"14.03.2024"_qs })
+        EXPECT_TRUE(words.contains(expected)) << qPrintable(expected) << ": " << qPrintable(words.join(u' '));
+    EXPECT_EQ(recognition.paper, (Rect { 0, 0, 1, 1 }));
+}
+
+TEST(PagePreparationTest, APhotoOfNothingGivesNoWords)
+{
+    // Fine grain and coarse noise: made ready, the fine grain shows no print shaped like characters and is glanced
+    // at as it came; the coarse noise passes for print of a small type and is read in full. Neither keeps a word.
+    for (const auto &[spread, seed] : { std::pair { 20, 11u }, std::pair { 128, 13u } }) {
+        const QImage photo = madeNoisePhoto(seed, 128, spread, QSize(1500, 2000));
+        const Recognition recognition = recognize(photo, { u"de-DE"_qs }, true, false);
+        QStringList words;
+        for (const TextWord &word : recognition.words)
+            words.append(word.text);
+        EXPECT_TRUE(words.isEmpty()) << spread << ": " << qPrintable(words.join(u' '));
     }
 }
