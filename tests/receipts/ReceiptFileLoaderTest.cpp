@@ -562,7 +562,7 @@ TEST(ReceiptFileLoader, AnImportOfMorePhotosThanTheCacheHoldsRecognisesEachOnce)
             photos.last(), QStringLiteral("beleg-%1.png").arg(i), std::nullopt, std::nullopt, reading));
         ASSERT_TRUE(imported.last().ok());
         ASSERT_TRUE(imported.last().value().recognition);
-        EXPECT_EQ(imported.last().value().recognition->gross, 12.3);
+        EXPECT_EQ(imported.last().value().recognition->gross, Murello::Decimal::parse(QStringLiteral("12.30")));
     }
     // The review goes through them in order and the editor opens the first again: both ask under the
     // stored file's digest, long after the memory cache has let the first photos go.

@@ -420,7 +420,7 @@ TEST_F(ReceiptIntakeViewsTest, CancellingTheEditorEndsTheReviewAtOnce)
     for (Expense* expense : made)
         ids.append(expense->objectID());
     int closes = 0;
-    auto* flow = new ExpenseReviewFlow(view(), ids,
+    auto* flow = new ExpenseReviewFlow(view(), ids, {},
         [this](ExpenseEditorView::Inputs inputs) { return new ExpenseEditorView(view(), environment(), std::move(inputs)); },
         [&closes] { ++closes; });
     auto top = std::make_unique<QWidget>();
@@ -443,7 +443,7 @@ TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
     draft.number = QStringLiteral("R-2026-118");
     draft.invoiceDate = Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
     draft.currencyCode = QStringLiteral("EUR");
-    draft.gross = 126.90;
+    draft.gross = Murello::Decimal::parse(QStringLiteral("126.90"));
     draft.vatLines = { ExpenseVATLine(0.19, 100, 19), ExpenseVATLine(0.07, 7.38, 0.52) };
     draft.amountsAreConsistent = true;
     draft.iban = QStringLiteral("de89370400440532013000");

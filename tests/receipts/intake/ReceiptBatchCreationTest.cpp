@@ -2,7 +2,7 @@
 // in the middle of a batch, filing e-invoices under the company they are addressed to, the identity the
 // recognition draft is applied with, that only the batch's own objects are saved, and that the bytes of
 // saved files leave memory.
-#include "receipts/ReceiptInbox.h"
+#include "receipts/intake/ReceiptBatchCreation.h"
 
 #include "StoreTestSupport.h"
 
@@ -91,7 +91,7 @@ protected:
     ReceiptBatchOutcome run(const QList<PendingOriginal>& files, const ReceiptBatchSettings& settings)
     {
         std::optional<ReceiptBatchOutcome> outcome;
-        ReceiptInbox::createExpenses(
+        ReceiptBatchCreation::createExpenses(
             files, settings,
             [this](qint64 handled) {
                 m_progress.append(handled);
@@ -306,7 +306,7 @@ TEST_F(ReceiptBatchTest, RecognitionDraftsGetTheWindowCompanysOwnIdentity)
 
     PendingOriginal file = smallFile(1);
     ReceiptRecognitionDraft draft;
-    draft.gross = 120.0;
+    draft.gross = Murello::Decimal(120);
     draft.sellerName = QStringLiteral("Baumarkt Linz");
     file.recognition = draft;
     const ReceiptBatchOutcome outcome = run({ file }, settings());
