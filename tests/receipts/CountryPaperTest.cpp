@@ -4,6 +4,9 @@
 #include "receipts/ReceiptFileLoader.h"
 
 #include "ReceiptTestFiles.h"
+#include "StoreTestSupport.h"
+
+#include "model/CompanyProfile.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -29,23 +32,24 @@ Murello::Decimal exact(const QJsonValue& value)
     return Murello::Decimal::parse(value.toString()).value_or(Murello::Decimal(-999999));
 }
 
-ReceiptRecognition::OwnIdentity companyOf(const QString& country)
+class CountryPaperTest : public StoreTest
 {
-    ReceiptRecognition::OwnIdentity identity;
-    identity.names = { QStringLiteral("Muster Handels AG") };
-    identity.countryCode = country;
-    if (country == QLatin1String("CH")) {
-        identity.baseCurrencyCode = QStringLiteral("CHF");
-        identity.rates = { 0.081, 0.026, 0.038, 0 };
-    } else {
-        identity.rates = { 0.20, 0.10, 0.13, 0 };
+protected:
+    // The identity the intake reads for: a stored company of the country, through the application's own
+    // assembly (its rates and currency come from its country).
+    ReceiptRecognition::OwnIdentity companyOf(const QString& country)
+    {
+        auto* profile = view().insert<CompanyProfile>();
+        profile->setCompanyName(QStringLiteral("Muster Handels AG"));
+        profile->setCountry(country);
+        profile->setTaxRegionRaw(country);
+        return ReceiptRecognition::ownIdentity(profile, { profile });
     }
-    return identity;
-}
+};
 
 } // namespace
 
-TEST(CountryPaper, SupplierPDFsReadForACompanyOfTheirCountry)
+TEST_F(CountryPaperTest, SupplierPDFsReadForACompanyOfTheirCountry)
 {
     const QJsonArray cases
         = QJsonDocument::fromJson(ReceiptTestFiles::readFile(QDir(fixtures()).filePath(QStringLiteral("cases.json"))))
@@ -57,6 +61,7 @@ TEST(CountryPaper, SupplierPDFsReadForACompanyOfTheirCountry)
         SCOPED_TRACE(name.toStdString());
         ReceiptFileLoader::Reading reading;
         reading.identity = companyOf(c.value(QStringLiteral("country")).toString());
+        EXPECT_EQ(reading.identity.baseCurrencyCode, c.value(QStringLiteral("currency")).toString());
         reading.extraction = Murello::TextExtraction::inProcess();
         const QByteArray pdf = ReceiptTestFiles::readFile(QDir(fixtures()).filePath(name));
         ASSERT_FALSE(pdf.isEmpty());
