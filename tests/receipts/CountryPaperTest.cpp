@@ -1,6 +1,7 @@
-// Supplier PDFs of Swiss and Austrian companies, made by an office program, through the intake a dropped
-// file takes (the loader, the text analysis, the draft) for a company of that country: currency, gross,
-// invoice date and every VAT line to the cent. The cases are the table beside the PDFs.
+// Supplier PDFs of Swiss and Austrian companies, made by an office program, and till receipts of both
+// countries scanned, through the intake a dropped file takes (the loader, the text analysis, the draft) for
+// a company of that country: currency, gross, invoice date and every VAT line to the cent. The cases are
+// the table beside the files.
 #include "receipts/ReceiptFileLoader.h"
 
 #include "ReceiptTestFiles.h"
@@ -49,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(CountryPaperTest, SupplierPDFsReadForACompanyOfTheirCountry)
+TEST_F(CountryPaperTest, EachCountrysPaperReadsForACompanyOfThatCountry)
 {
     const QJsonArray cases
         = QJsonDocument::fromJson(ReceiptTestFiles::readFile(QDir(fixtures()).filePath(QStringLiteral("cases.json"))))
