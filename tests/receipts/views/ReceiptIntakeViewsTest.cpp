@@ -436,6 +436,35 @@ TEST_F(ReceiptIntakeViewsTest, CancellingTheEditorEndsTheReviewAtOnce)
     EXPECT_EQ(flow->completion(), nullptr) << "no completion screen after a cancel";
 }
 
+TEST_F(ReceiptIntakeViewsTest, EachReviewedEditorGetsWhatTheIntakeReadFromItsFile)
+{
+    QList<Expense*> made;
+    for (int i = 0; i < 2; ++i)
+        made.append(Expense::create(QStringLiteral("image"), main, view()));
+    ASSERT_SAVED(view());
+    const QList<ObjectID> ids { made.at(0)->objectID(), made.at(1)->objectID() };
+    const QList<std::optional<ReceiptRecognitionDraft>> read { ReceiptRecognitionDraft::nothingRead(ReceiptTextSource::ocr),
+        std::nullopt };
+    QList<std::optional<ReceiptRecognitionDraft>> handed;
+    std::optional<ExpenseReviewContext> review;
+    auto* flow = new ExpenseReviewFlow(view(), ids, read,
+        [&](ExpenseEditorView::Inputs inputs) {
+            handed.append(inputs.recognition);
+            review = inputs.review;
+            return new ExpenseEditorView(view(), environment(), std::move(inputs));
+        },
+        {});
+    auto top = std::make_unique<QWidget>();
+    (new QVBoxLayout(top.get()))->addWidget(flow);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed.first(), read.first()) << "the first expense's editor shows that no text was read";
+    ASSERT_TRUE(review);
+    review->onSkip();
+    TestSupport::deliverQueued();
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_FALSE(handed.last()) << "nothing known of the second: its editor reads the file itself";
+}
+
 TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
 {
     ReceiptRecognitionDraft draft;
