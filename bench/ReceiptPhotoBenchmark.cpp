@@ -297,7 +297,7 @@ Judged judge(const std::optional<ReceiptRecognitionDraft> &draft, const Truth &t
     Judged judged;
     if (!draft)
         return judged;
-    judged.gross = draft->gross && std::llround(*draft->gross * 100) == truth.cents;
+    judged.gross = draft->gross && draft->gross->rounded(2) == Murello::Decimal::fromUnits(truth.cents, 2);
     judged.date = draft->invoiceDate && draft->invoiceDate->localDay() == truth.date;
     judged.seller = draft->sellerName && folded(*draft->sellerName).contains(truth.merchant);
     return judged;
@@ -446,7 +446,7 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
     outcome.consistent = draft && draft->gross && draft->amountsAreConsistent;
     if (draft) {
         outcome.seller = draft->sellerName.value_or(QString());
-        outcome.gross = draft->gross ? QString::number(*draft->gross, 'f', 2) : QString();
+        outcome.gross = draft->gross ? QString::number(*ReceiptRecognitionDraft::formAmount(draft->gross), 'f', 2) : QString();
         outcome.date = draft->invoiceDate ? draft->invoiceDate->localDay().toString(Qt::ISODate) : QString();
     }
 

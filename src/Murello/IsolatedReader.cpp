@@ -19,11 +19,14 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <thread>
 #include <tuple>
 
 #include <malloc.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Murello {
@@ -82,6 +85,24 @@ struct RunningHelper
     }
 };
 
+// Waits for the helper's end on a thread of its own and collects its exit status at once. A kept helper
+// ends by itself when idle while the thread that keeps it runs other work or none, and nothing there
+// would collect it: it would stay behind as a zombie until that thread's next file or its end. The
+// process is named by a descriptor of its own, never by its number, which the system may give to
+// another process once this one is collected; the helper's QProcess then finds it collected.
+void collectWhenEnded(qint64 pid)
+{
+    const int descriptor = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (descriptor < 0)
+        return;
+    std::thread([descriptor] {
+        constexpr idtype_t byDescriptor = idtype_t(3); // P_PIDFD
+        siginfo_t info {};
+        while (::waitid(byDescriptor, id_t(descriptor), &info, WEXITED) < 0 && errno == EINTR) { }
+        ::close(descriptor);
+    }).detach();
+}
+
 std::unique_ptr<RunningHelper> startHelper(
     const QString &program, qint64 memoryBytes, std::chrono::milliseconds idle, const QString &preload)
 {
@@ -109,6 +130,7 @@ std::unique_ptr<RunningHelper> startHelper(
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(5000))
         return nullptr;
+    collectWhenEnded(process.processId());
     return helper;
 }
 

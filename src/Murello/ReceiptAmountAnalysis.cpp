@@ -395,13 +395,16 @@ void addItemsOfCutTotal(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
     }
 }
 
+// A tax word outside an identifier, or a VAT number: a seller registered for VAT ("MWST-Nr.", "UID",
+// "USt-IdNr.") charges it, so a total without printed tax is not taken for an untaxed one.
 bool mentionsTax(const ReceiptAnalyzer &analyzer, const TaxLines::HypothesisInput &input)
 {
     const QList<TextSegment> &segments = analyzer.layout().segments;
     return !input.taxes.isEmpty() || !input.lines.isEmpty() || !input.partials.isEmpty()
         || std::any_of(segments.cbegin(), segments.cend(), [](const TextSegment &segment) {
-               return Lexicon::regex(Pattern::taxWord).isMatchedIn(segment.folded)
-                   && !Lexicon::regex(Pattern::taxIdentifierContext).isMatchedIn(segment.folded);
+               return (Lexicon::regex(Pattern::taxWord).isMatchedIn(segment.folded)
+                          && !Lexicon::regex(Pattern::taxIdentifierContext).isMatchedIn(segment.folded))
+                   || Lexicon::regex(Pattern::vatIDLabel).isMatchedIn(segment.folded);
            });
 }
 

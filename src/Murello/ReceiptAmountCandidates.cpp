@@ -192,6 +192,13 @@ std::optional<QString> ReceiptAnalyzer::currency(
                 return token.currency;
         }
     }
+    // A currency in a cell of its own beside the amount ("CHF | 324.30"), as office programs set tables.
+    for (const TextSegment *neighbour : rowSegments(m_layout, candidate.segment.row)) {
+        if (neighbour->id == candidate.segment.id || !m_values[neighbour->id].amounts.isEmpty())
+            continue;
+        if (std::optional<QString> written = AmountParser::currencyCode(neighbour->text.trimmed()))
+            return written;
+    }
     if (fallback)
         return fallback;
     // The most frequent currency of the document; on a tie the one met first.

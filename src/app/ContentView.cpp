@@ -25,6 +25,7 @@
 #include "receipts/ExpenseDuplicateLookup.h"
 #include "receipts/ReceiptInbox.h"
 #include "receipts/ReceiptRecognition.h"
+#include "receipts/intake/ReceiptBatchCreation.h"
 #include "receipts/views/ReceiptIntakeHost.h"
 #include "model/PersistenceController.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
@@ -126,7 +127,7 @@ void ContentView::attachReceiptIntake()
         settings.context = view;
         settings.company = CompanyDirectory::profile(company->scope(), *view);
         settings.companies = CompanyDirectory::profiles(false, *view);
-        ReceiptInbox::createExpenses(files, settings, std::move(progress), std::move(done));
+        ReceiptBatchCreation::createExpenses(files, settings, std::move(progress), std::move(done));
     };
     m_receiptIntake = new ReceiptIntakeHost(this, std::move(intake));
     // No receipts while the onboarding shows.

@@ -171,7 +171,7 @@ bool isRecognitionFieldChanged(ReceiptRecognitionDraft::Field field, const Recei
     case Field::dueDate:
         return !form.hasDueDate() || !sameDay(recognition.dueDate, form.dueDate());
     case Field::amounts:
-        return std::abs(form.linesGrossTotal() - recognition.gross.value_or(0)) >= 0.005;
+        return std::abs(form.linesGrossTotal() - ReceiptRecognitionDraft::formAmount(recognition.gross).value_or(0)) >= 0.005;
     case Field::currency:
         return form.currencyCode().toUpper() != recognition.currencyCode.value_or(QString());
     case Field::vatID:

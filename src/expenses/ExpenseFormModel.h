@@ -227,6 +227,9 @@ public:
     void createSupplierIfNeeded(ObjectContext& context, const CompanyProfile* company);
     // The created or updated expense with every field written; not saved.
     Result<Expense*> writeExpense(ObjectContext& context, const CompanyProfile* company);
+    // Every field of the form written into the expense, as saving writes them, without the review stamp,
+    // the original or a save: how a receipt imported in a batch takes what was read from it.
+    Status writeFields(Expense& expense) const;
     // No supplier linked and a new-supplier draft at hand.
     bool canCreateSupplier() const;
     // Takes a seller read from a stored original, unless the form already has one.

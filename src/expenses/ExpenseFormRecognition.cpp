@@ -90,7 +90,7 @@ void ExpenseFormModel::applyRecognition(
         setCurrencyCode(*draft.currencyCode);
         if (*draft.currencyCode != m_baseCurrencyCode && draft.otherCurrencyCode == m_baseCurrencyCode
             && draft.otherCurrencyAmount)
-            setGrossInBaseCurrency(draft.otherCurrencyAmount);
+            setGrossInBaseCurrency(ReceiptRecognitionDraft::formAmount(draft.otherCurrencyAmount));
     }
     setTaxTreatment(draft.suggestedTaxTreatment(identity));
     if (!draft.vatLines.isEmpty()) {
@@ -99,7 +99,7 @@ void ExpenseFormModel::applyRecognition(
         // A small business charges no VAT: its gross holds no input tax.
         ExpenseVATLineInput line
             = ExpenseVATLineInput::empty(draft.taxHint == ReceiptTaxHint::smallBusiness ? 0 : m_defaultRate);
-        line.setGross(*draft.gross);
+        line.setGross(*ReceiptRecognitionDraft::formAmount(draft.gross));
         setVatLines({ line });
     }
     if (draft.paymentMethod)

@@ -82,42 +82,8 @@ Result<Expense*> ExpenseFormModel::writeExpense(ObjectContext& context, const Co
         expense = Expense::create(source, company, context);
         expense->setOwnSmallBusiness(m_ownSmallBusiness);
     }
-    expense->setInputTaxFlatRate(m_inputTaxFlatRate);
-    expense->setDocumentKindRaw(m_documentKind.rawValue());
-    expense->setSupplier(m_supplier);
-    std::optional<QString> seller = trimmedOrNone(m_sellerName);
-    if (!seller && m_supplier)
-        seller = TextTrimming::trimmed(m_supplier->name());
-    expense->setSellerName(seller);
-    expense->setSupplierInvoiceNumber(trimmedOrNone(m_supplierInvoiceNumber));
-    expense->setPrecedingInvoiceNumber(trimmedOrNone(m_precedingInvoiceNumber));
-    expense->setSellerVATID(m_sellerVATID);
-    expense->setTypeCode(m_eInvoiceTypeCode);
-    expense->setInvoiceDate(m_invoiceDate);
-    expense->setReceivedDate(m_receivedDate);
-    const bool dated = m_serviceMode == ExpenseServiceMode::date;
-    const bool period = m_serviceMode == ExpenseServiceMode::period;
-    expense->setServiceDate(dated ? std::optional<Date>(m_serviceDate) : std::nullopt);
-    expense->setServicePeriodStart(period ? std::optional<Date>(m_servicePeriodStart) : std::nullopt);
-    expense->setServicePeriodEnd(period ? std::optional<Date>(m_servicePeriodEnd) : std::nullopt);
-    expense->setCategoryKey(m_categoryKey);
-    expense->setTaxTreatmentRaw(m_taxTreatment.rawValue());
-    expense->setCurrencyCode(m_currencyCode.trimmed().toUpper());
-    const bool convertible = isForeignCurrency() && !hasZeroTotal(m_vatLines) && m_grossInBaseCurrency;
-    expense->setGrossInBaseCurrencyValue(
-        convertible ? std::optional<double>(Money::roundedToCents(*m_grossInBaseCurrency)) : std::nullopt);
-    if (const Status applied = expense->applyVATLines(storedVATLines()); !applied)
-        return applied.error();
-    expense->setPaymentMethodRaw(m_paymentMethod ? std::optional<QString>(m_paymentMethod->rawValue()) : std::nullopt);
-    expense->setPaymentStatusRaw(m_isPaid ? QStringLiteral("paid") : QStringLiteral("open"));
-    expense->setPaidDate(m_isPaid ? std::optional<Date>(m_paidDate) : std::nullopt);
-    expense->setDueDate(m_hasDueDate ? std::optional<Date>(m_dueDate) : std::nullopt);
-    const QString iban = compactUppercased(m_supplierIBAN);
-    expense->setSupplierIBAN(iban.isEmpty() ? std::nullopt : std::optional<QString>(iban));
-    const std::optional<QString> bic = trimmedOrNone(m_supplierBIC);
-    expense->setSupplierBIC(bic ? std::optional<QString>(bic->toUpper()) : std::nullopt);
-    expense->setPaymentReference(trimmedOrNone(m_paymentReference));
-    expense->setNotes(trimmedOrNone(m_notes));
+    if (const Status written = writeFields(*expense); !written)
+        return written.error();
     const Date now = Date::now();
     if (!expense->reviewedAt())
         expense->setReviewedAt(now);
@@ -141,6 +107,47 @@ Result<Expense*> ExpenseFormModel::writeExpense(ObjectContext& context, const Co
         expense->setSourceKindRaw(m_pendingOriginal->sourceKind.rawValue());
     }
     return expense;
+}
+
+Status ExpenseFormModel::writeFields(Expense& expense) const
+{
+    expense.setInputTaxFlatRate(m_inputTaxFlatRate);
+    expense.setDocumentKindRaw(m_documentKind.rawValue());
+    expense.setSupplier(m_supplier);
+    std::optional<QString> seller = trimmedOrNone(m_sellerName);
+    if (!seller && m_supplier)
+        seller = TextTrimming::trimmed(m_supplier->name());
+    expense.setSellerName(seller);
+    expense.setSupplierInvoiceNumber(trimmedOrNone(m_supplierInvoiceNumber));
+    expense.setPrecedingInvoiceNumber(trimmedOrNone(m_precedingInvoiceNumber));
+    expense.setSellerVATID(m_sellerVATID);
+    expense.setTypeCode(m_eInvoiceTypeCode);
+    expense.setInvoiceDate(m_invoiceDate);
+    expense.setReceivedDate(m_receivedDate);
+    const bool dated = m_serviceMode == ExpenseServiceMode::date;
+    const bool period = m_serviceMode == ExpenseServiceMode::period;
+    expense.setServiceDate(dated ? std::optional<Date>(m_serviceDate) : std::nullopt);
+    expense.setServicePeriodStart(period ? std::optional<Date>(m_servicePeriodStart) : std::nullopt);
+    expense.setServicePeriodEnd(period ? std::optional<Date>(m_servicePeriodEnd) : std::nullopt);
+    expense.setCategoryKey(m_categoryKey);
+    expense.setTaxTreatmentRaw(m_taxTreatment.rawValue());
+    expense.setCurrencyCode(m_currencyCode.trimmed().toUpper());
+    const bool convertible = isForeignCurrency() && !hasZeroTotal(m_vatLines) && m_grossInBaseCurrency;
+    expense.setGrossInBaseCurrencyValue(
+        convertible ? std::optional<double>(Money::roundedToCents(*m_grossInBaseCurrency)) : std::nullopt);
+    if (const Status applied = expense.applyVATLines(storedVATLines()); !applied)
+        return applied;
+    expense.setPaymentMethodRaw(m_paymentMethod ? std::optional<QString>(m_paymentMethod->rawValue()) : std::nullopt);
+    expense.setPaymentStatusRaw(m_isPaid ? QStringLiteral("paid") : QStringLiteral("open"));
+    expense.setPaidDate(m_isPaid ? std::optional<Date>(m_paidDate) : std::nullopt);
+    expense.setDueDate(m_hasDueDate ? std::optional<Date>(m_dueDate) : std::nullopt);
+    const QString iban = compactUppercased(m_supplierIBAN);
+    expense.setSupplierIBAN(iban.isEmpty() ? std::nullopt : std::optional<QString>(iban));
+    const std::optional<QString> bic = trimmedOrNone(m_supplierBIC);
+    expense.setSupplierBIC(bic ? std::optional<QString>(bic->toUpper()) : std::nullopt);
+    expense.setPaymentReference(trimmedOrNone(m_paymentReference));
+    expense.setNotes(trimmedOrNone(m_notes));
+    return {};
 }
 
 bool ExpenseFormModel::canCreateSupplier() const

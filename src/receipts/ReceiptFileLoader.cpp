@@ -218,12 +218,6 @@ Loaded makePendingOriginal(const QByteArray& data, const QString& fileName, cons
         // Read through the cache under the digest the stored original carries, so that the review and the
         // editor of the expense take this reading instead of recognising the file once more.
         recognition = ReceiptRecognition::draft(data, digest, reading.identity, reading.extraction);
-        // A photo is only ever taken for its text: when nothing could be read, the expense says so (no total
-        // was found) instead of opening as if the photo had not been looked at.
-        if (!recognition && isImage) {
-            recognition.emplace();
-            recognition->source = ReceiptTextSource::ocr;
-        }
     }
 
     // The temporary file is the last step, so a file that fails never leaves one behind; when it cannot

@@ -9,7 +9,6 @@
 #pragma once
 
 #include "receipts/PendingOriginal.h"
-#include "receipts/ReceiptBatchCreation.h"
 #include "receipts/ReceiptFileLoader.h"
 #include "receipts/ReceiptLoadError.h"
 
@@ -85,16 +84,6 @@ public:
 
     // The files without those whose digest equals an earlier one's; order kept.
     static QList<PendingOriginal> distinctFiles(const QList<PendingOriginal>& files);
-
-    // Creating expenses from confirmed files (see ReceiptBatchCreation.h). `progress` is called with the
-    // number of files handled so far (1 after the first, n after the last).
-    using BatchProgress = std::function<void(qint64 handled)>;
-    using BatchCompletion = std::function<void(ReceiptBatchOutcome)>;
-    // Starts the pass on the interface thread and returns at once; it lets the event loop run after every
-    // file and hands the outcome to `done` once (at once for an empty list). Checks no duplicates and
-    // shows nothing. When the window's context goes away during the pass, it stops without calling `done`.
-    static void createExpenses(const QList<PendingOriginal>& files, const ReceiptBatchSettings& settings,
-        BatchProgress progress, BatchCompletion done);
 
     const QList<ReceiptDelivery>& deliveries() const { return m_deliveries; }
     qint64 loadingCount() const { return m_loadingCount; }

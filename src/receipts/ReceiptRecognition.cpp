@@ -246,9 +246,12 @@ std::optional<ReceiptRecognitionDraft> recognize(
 {
     const std::optional<Murello::ReceiptReading> reading
         = Murello::read(data, context(identity), Murello::AnalysisSteps::standard(), extraction);
-    if (!reading)
-        return std::nullopt;
-    return ReceiptRecognitionDraft::make(*reading);
+    std::optional<ReceiptRecognitionDraft> draft = reading ? ReceiptRecognitionDraft::make(*reading) : std::nullopt;
+    // A photo is only ever taken for its text: when nothing could be read from it, the draft says so, so
+    // that the intake, the review and the editor tell it instead of treating the photo as not looked at.
+    if (!draft && !Murello::isPDF(data))
+        draft = ReceiptRecognitionDraft::nothingRead(ReceiptTextSource::ocr);
+    return draft;
 }
 
 std::optional<ReceiptRecognitionDraft> draft(const QByteArray& data, const std::optional<QString>& cacheKey,

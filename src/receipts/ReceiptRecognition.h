@@ -54,7 +54,8 @@ QStringList recognitionLanguages(const QString& interfaceLanguage);
 Murello::MurelloContext context(const OwnIdentity& identity, const QDateTime& now = QDateTime::currentDateTime());
 // Reads the bytes (PDF or image) with the identity. Blocks: the analysis runs in the package's reader
 // helper under memory and time limits, so a hostile file costs the reading, not the application. Call
-// it off the interface thread. None when nothing usable was read.
+// it off the interface thread. A PDF that gave nothing usable gives none; a photo gives the draft that
+// says nothing was read (`ReceiptRecognitionDraft::nothingRead`).
 std::optional<ReceiptRecognitionDraft> recognize(const QByteArray& data, const OwnIdentity& identity,
     const Murello::TextExtraction& extraction = Murello::TextExtraction::isolated());
 // The same through the cache when a key (the file's SHA-256) is given: a result, even an empty one,

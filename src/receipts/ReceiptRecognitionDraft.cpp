@@ -274,7 +274,7 @@ std::optional<ReceiptRecognitionDraft> ReceiptRecognitionDraft::make(
         keep(Field::currency, reading.currencyCode->evidence);
     if (reading.amounts) {
         const Murello::ReceiptAmounts& amounts = *reading.amounts;
-        draft.gross = amount(amounts.gross);
+        draft.gross = amounts.gross;
         for (const Murello::ReceiptTaxLine& line : amounts.taxLines)
             draft.vatLines.append(vatLine(line, amounts));
         draft.amountsAreConsistent = amounts.isConsistent;
@@ -283,7 +283,7 @@ std::optional<ReceiptRecognitionDraft> ReceiptRecognitionDraft::make(
     }
     if (reading.grossInOtherCurrency) {
         draft.otherCurrencyCode = reading.grossInOtherCurrency->code;
-        draft.otherCurrencyAmount = amount(reading.grossInOtherCurrency->amount);
+        draft.otherCurrencyAmount = reading.grossInOtherCurrency->amount;
     }
     if (reading.documentKind) {
         switch (reading.documentKind->value) {
@@ -376,7 +376,19 @@ bool ReceiptRecognitionDraft::hasValue(Field field) const
     return false;
 }
 
-// ---- Supplier lookup and applying -----------------------------------------------------------------
+ReceiptRecognitionDraft ReceiptRecognitionDraft::nothingRead(ReceiptTextSource source)
+{
+    ReceiptRecognitionDraft draft;
+    draft.source = source;
+    return draft;
+}
+
+bool ReceiptRecognitionDraft::isNothingRead() const
+{
+    return *this == nothingRead(source);
+}
+
+// ---- Supplier lookup ------------------------------------------------------------------------------
 
 Supplier* ReceiptRecognitionDraft::findSupplier(
     const CompanyScope& scope, ObjectContext& context, const ReceiptRecognition::OwnIdentity& identity) const
@@ -423,57 +435,9 @@ Supplier* ReceiptRecognitionDraft::findSupplier(
     return found;
 }
 
-void ReceiptRecognitionDraft::apply(
-    Expense& expense, Supplier* supplier, const ReceiptRecognition::OwnIdentity& identity) const
+std::optional<double> ReceiptRecognitionDraft::formAmount(const std::optional<Murello::Decimal>& amount)
 {
-    if (documentKind)
-        expense.setDocumentKindRaw(ExpenseDocumentKind(*documentKind).rawValue());
-    if (number)
-        expense.setSupplierInvoiceNumber(number);
-    if (invoiceDate)
-        expense.setInvoiceDate(*invoiceDate);
-    if (servicePeriodStart && servicePeriodEnd) {
-        expense.setServicePeriodStart(servicePeriodStart);
-        expense.setServicePeriodEnd(servicePeriodEnd);
-    } else if (serviceDate) {
-        expense.setServiceDate(serviceDate);
-    }
-    if (dueDate)
-        expense.setDueDate(dueDate);
-    if (currencyCode)
-        expense.setCurrencyCode(*currencyCode);
-    const bool inBaseCurrency = currencyCode && *currencyCode != identity.baseCurrencyCode
-        && otherCurrencyCode == identity.baseCurrencyCode && otherCurrencyAmount;
-    expense.setGrossInBaseCurrencyValue(
-        inBaseCurrency ? std::optional<double>(Money::roundedToCents(*otherCurrencyAmount)) : std::nullopt);
-    expense.setTaxTreatmentRaw(ExpenseTaxTreatment(suggestedTaxTreatment(identity)).rawValue());
-    if (!vatLines.isEmpty()) {
-        (void)expense.applyVATLines(vatLines);
-    } else if (gross) {
-        double rate = identity.rates.isEmpty() ? 0.19 : *std::max_element(identity.rates.cbegin(), identity.rates.cend());
-        // A small business charges no VAT: its gross is no amount with input tax in it.
-        if (taxHint == ReceiptTaxHint::smallBusiness)
-            rate = 0;
-        (void)expense.applyVATLines({ ExpenseVATLine::fromGross(*gross, rate) });
-    }
-    if (paymentMethod)
-        expense.setPaymentMethodRaw(ExpensePaymentMethod(*paymentMethod).rawValue());
-    if (iban)
-        expense.setSupplierIBAN(iban);
-    if (bic)
-        expense.setSupplierBIC(bic);
-    if (paymentReference)
-        expense.setPaymentReference(paymentReference);
-    expense.setSellerName(sellerName);
-    expense.setSellerVATID(sellerVATID);
-    expense.assignSupplier(supplier);
-    if (isPaid) {
-        const std::optional<QString> raw = expense.paymentMethodRaw();
-        const bool isMethod = raw && ExpensePaymentMethod::fromRawValue(*raw);
-        expense.markPaid(paidDate.value_or(expense.invoiceDate()), isMethod ? raw : std::nullopt);
-    } else {
-        const int term = supplier ? supplier->defaultPaymentTermDays() : 0;
-        expense.applyPaymentDefaults(term > 0 ? std::optional<int>(term) : std::nullopt);
-    }
-    expense.setUpdatedAt(Date::now());
+    if (!amount)
+        return std::nullopt;
+    return Money::roundedToCents(amount->rounded(2).toString().toDouble());
 }

@@ -73,13 +73,14 @@ struct ReceiptRecognitionDraft
     std::optional<Date> servicePeriodStart;
     std::optional<Date> servicePeriodEnd;
     std::optional<QString> currencyCode;
-    std::optional<double> gross;
+    // Exact as printed; it becomes a number of the form only when the form takes it.
+    std::optional<Murello::Decimal> gross;
     QList<ExpenseVATLine> vatLines;
     bool amountsAreConsistent = false;
     bool vatLinesAreDerived = false;
     // The same total stated in a second currency.
     std::optional<QString> otherCurrencyCode;
-    std::optional<double> otherCurrencyAmount;
+    std::optional<Murello::Decimal> otherCurrencyAmount;
     // An invoice is read as no kind at all.
     std::optional<ExpenseDocumentKind> documentKind;
     std::optional<ExpensePaymentMethod> paymentMethod;
@@ -101,6 +102,9 @@ struct ReceiptRecognitionDraft
     static ExpenseVATLine vatLine(const Murello::ReceiptTaxLine& line, const Murello::ReceiptAmounts& amounts);
     // Whether the draft holds a value for the field's chip.
     bool hasValue(Field field) const;
+    // The stand-in for a photo recognition read nothing from: no field, no VAT line, no identifier.
+    static ReceiptRecognitionDraft nothingRead(ReceiptTextSource source);
+    bool isNothingRead() const;
 
     // The lower-case domains of public mail services, never used to identify or describe a supplier.
     static const QSet<QString>& commonMailboxDomains();
@@ -120,9 +124,6 @@ struct ReceiptRecognitionDraft
     // e-mail domain (public mail services skipped). Main thread; a failed fetch finds nothing.
     Supplier* findSupplier(
         const CompanyScope& scope, ObjectContext& context, const ReceiptRecognition::OwnIdentity& identity) const;
-    // Writes the draft into the expense (not saved). Absent values leave the expense's own, except the
-    // seller name, the seller VAT ID and the gross in base currency. Without lines, a read gross becomes
-    // one line at the company's highest rate; at rate 0 when the receipt names the small-business rule,
-    // which charges no VAT that could be deducted.
-    void apply(Expense& expense, Supplier* supplier, const ReceiptRecognition::OwnIdentity& identity) const;
+    // An exact amount read as the number a form field holds, to the cent; none stays none.
+    static std::optional<double> formAmount(const std::optional<Murello::Decimal>& amount);
 };

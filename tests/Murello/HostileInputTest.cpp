@@ -9,13 +9,19 @@
 #include "TestDocumentsSupport.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
+
+#include <poll.h>
+#include <sys/syscall.h>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -254,6 +260,30 @@ TEST(HostileInputTest, AFileSentToAKeptHelperThatWentMeanwhileIsReadByAFreshOne)
     ASSERT_TRUE(read.has_value()) << "a file sent to a helper that went is read by a fresh one";
     EXPECT_EQ(wordsOf(read), wordsOf(readPDF(second, hostileContext())));
     EXPECT_FALSE(keptHelpers().contains(kept.first()));
+}
+
+TEST(HostileInputTest, AKeptHelperThatEndsWhenIdleIsCollected)
+{
+    // Limits of this test alone; the helper ends as soon as it has answered and waited a millisecond.
+    ReaderLimits limits = hostileLimits(std::chrono::seconds(30), (qint64(3) << 30) + (qint64(11) << 20));
+    limits.idleTime = std::chrono::milliseconds(1);
+    const QList<pid_t> before = keptHelpers();
+    ASSERT_TRUE(extractInHelper(textPDF({ { u"Summe 12,50 EUR"_qs, 60, 100, 12 } }), hostileContext(), limits));
+    QList<pid_t> started = keptHelpers();
+    started.removeIf([&before](pid_t pid) { return before.contains(pid); });
+    for (const pid_t pid : std::as_const(started)) {
+        // Its end, then its collection: a helper nobody collects stays in the process table as a zombie.
+        const int descriptor = int(::syscall(SYS_pidfd_open, pid, 0));
+        if (descriptor >= 0) {
+            pollfd ended { descriptor, POLLIN, 0 };
+            EXPECT_EQ(::poll(&ended, 1, 30000), 1) << "the idle helper ends";
+            ::close(descriptor);
+        }
+        QDeadlineTimer deadline(10000);
+        while (QFileInfo::exists(u"/proc/"_qs + QString::number(pid)) && !deadline.hasExpired())
+            std::this_thread::yield();
+        EXPECT_FALSE(QFileInfo::exists(u"/proc/"_qs + QString::number(pid))) << "helper " << pid << " left as a zombie";
+    }
 }
 
 TEST(HostileInputTest, AHelperItsMemoryLimitEndedIsReplacedForTheNextFile)

@@ -38,7 +38,7 @@ ReceiptRecognitionDraft recognised()
     draft.dueDate = on(3, 19);
     draft.serviceDate = on(3, 4);
     draft.currencyCode = QStringLiteral("EUR");
-    draft.gross = 119.0;
+    draft.gross = Murello::Decimal(119);
     draft.vatLines = { ExpenseVATLine(0.19, 100, 19) };
     draft.documentKind = ExpenseDocumentKind::creditNote;
     draft.paymentMethod = ExpensePaymentMethod::card;

@@ -213,7 +213,7 @@ TEST(ExpenseFormRecognition, ForeignCurrencyAmountOnlyInTheBaseCurrency)
         ReceiptRecognitionDraft draft;
         draft.currencyCode = QStringLiteral("USD");
         draft.otherCurrencyCode = other;
-        draft.otherCurrencyAmount = 93.4;
+        draft.otherCurrencyAmount = Murello::Decimal::parse(QStringLiteral("93.40"));
         form.applyRecognition(draft, nullptr, {});
         EXPECT_EQ(form.currencyCode(), QStringLiteral("USD"));
         EXPECT_EQ(form.grossInBaseCurrency(), expected) << other.toStdString();
@@ -242,7 +242,7 @@ TEST(ExpenseFormRecognition, AGrossOnlySmallBusinessReceiptBearsNoInputVAT)
     ExpenseFormModel form;
     form.loadCompanyDefaults(nullptr);
     ReceiptRecognitionDraft draft;
-    draft.gross = 11.90;
+    draft.gross = Murello::Decimal::parse(QStringLiteral("11.90"));
     draft.taxHint = ReceiptTaxHint::smallBusiness;
     form.applyRecognition(draft, nullptr, {});
     ASSERT_EQ(form.vatLines().size(), 1);

@@ -508,7 +508,7 @@ TEST(ReceiptFileLoader, APhotoWithoutReadableTextSaysSoAndIsReadOncePerImport)
         return inProcess.extract(data, c);
     };
     // A photo of an empty sheet: recognition reads nothing, and the expense still carries a reading that
-    // says no total was found, instead of opening as if the photo had never been looked at.
+    // says no text was recognised, instead of opening as if the photo had never been looked at.
     QImage blank(600, 800, QImage::Format_RGB32);
     blank.fill(Qt::white);
     const QByteArray photo = ReceiptTestFiles::encoded(blank, "PNG");
@@ -517,9 +517,14 @@ TEST(ReceiptFileLoader, APhotoWithoutReadableTextSaysSoAndIsReadOncePerImport)
     ASSERT_TRUE(loaded.ok());
     ASSERT_TRUE(loaded.value().recognition);
     EXPECT_EQ(loaded.value().recognition->source, ReceiptTextSource::ocr);
-    EXPECT_FALSE(loaded.value().recognition->gross);
-    EXPECT_FALSE(loaded.value().recognition->sellerName);
+    EXPECT_TRUE(loaded.value().recognition->isNothingRead());
     EXPECT_EQ(extractions, 1);
+    // The editor reading the same photo later, without the intake's cache, says the same.
+    const std::optional<ReceiptRecognitionDraft> later = ReceiptRecognition::recognize(photo, reading.identity, inProcess);
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(later->isNothingRead());
+    EXPECT_FALSE(ReceiptRecognition::recognize(ReceiptTestFiles::pdf(), reading.identity, inProcess))
+        << "a PDF without text is no photo: it gives no reading at all";
 
     // The editor and the review of the stored original ask under the stored file's digest and get the
     // intake's reading without a second recognition.
@@ -562,7 +567,7 @@ TEST(ReceiptFileLoader, AnImportOfMorePhotosThanTheCacheHoldsRecognisesEachOnce)
             photos.last(), QStringLiteral("beleg-%1.png").arg(i), std::nullopt, std::nullopt, reading));
         ASSERT_TRUE(imported.last().ok());
         ASSERT_TRUE(imported.last().value().recognition);
-        EXPECT_EQ(imported.last().value().recognition->gross, 12.3);
+        EXPECT_EQ(imported.last().value().recognition->gross, Murello::Decimal::parse(QStringLiteral("12.30")));
     }
     // The review goes through them in order and the editor opens the first again: both ask under the
     // stored file's digest, long after the memory cache has let the first photos go.

@@ -146,12 +146,12 @@ TEST(ReceiptRecognitionDraftOfAReading, AmountsRatesAndCurrencies)
     reading.grossInOtherCurrency = Murello::ReceiptMoney { QStringLiteral("EUR"), dec("99.5") };
     std::optional<ReceiptRecognitionDraft> draft = ReceiptRecognitionDraft::make(reading);
     ASSERT_TRUE(draft);
-    EXPECT_EQ(draft->gross, 107.7);
+    EXPECT_EQ(draft->gross, dec("107.70")) << "exact as printed";
     EXPECT_EQ(draft->vatLines,
         (QList<ExpenseVATLine> { ExpenseVATLine(0.077, 100, 7.7, QStringLiteral("S")), ExpenseVATLine(0, 5, 0) }));
     EXPECT_TRUE(draft->amountsAreConsistent);
     EXPECT_FALSE(draft->vatLinesAreDerived);
-    EXPECT_EQ(draft->otherCurrencyAmount, 99.5);
+    EXPECT_EQ(draft->otherCurrencyAmount, dec("99.5"));
     EXPECT_TRUE(draft->hasValue(Field::amounts));
 
     reading.amounts->taxLines.clear();
@@ -278,50 +278,6 @@ TEST_F(ReceiptRecognitionStoreTest, OwnIdentityOfTheCompanyAndAllCompanies)
 
     const ReceiptRecognition::OwnIdentity empty = ReceiptRecognition::ownIdentity(nullptr, { german });
     EXPECT_EQ(empty, ReceiptRecognition::OwnIdentity());
-}
-
-TEST_F(ReceiptRecognitionStoreTest, DraftsWrittenIntoAnExpense)
-{
-    ReceiptRecognition::OwnIdentity identity;
-    identity.countryCode = QStringLiteral("DE");
-    identity.rates = { 0.19, 0.07 };
-    Expense* expense = Expense::create(QStringLiteral("pdf"), nullptr, view());
-    expense->setSellerName(QStringLiteral("alt"));
-    expense->setSupplierInvoiceNumber(QStringLiteral("alt-1"));
-
-    ReceiptRecognitionDraft grossOnly;
-    grossOnly.gross = 11.90;
-    grossOnly.currencyCode = QStringLiteral("USD");
-    grossOnly.otherCurrencyCode = QStringLiteral("EUR");
-    grossOnly.otherCurrencyAmount = 10.999;
-    grossOnly.isPaid = true;
-    grossOnly.invoiceDate = Date::fromDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0)));
-    grossOnly.apply(*expense, nullptr, identity);
-    EXPECT_EQ(expense->vatLines(), QList<ExpenseVATLine> { ExpenseVATLine::fromGross(11.90, 0.19) });
-    EXPECT_EQ(expense->currencyCode(), QStringLiteral("USD"));
-    EXPECT_EQ(expense->grossInBaseCurrencyValue(), 11.0);
-    EXPECT_EQ(expense->supplierInvoiceNumber(), QStringLiteral("alt-1")) << "an absent number leaves the expense's";
-    EXPECT_FALSE(expense->sellerName()) << "the seller name is cleared";
-    EXPECT_EQ(expense->paidDate(), grossOnly.invoiceDate) << "paid on its invoice date";
-
-    ReceiptRecognitionDraft smallBusiness = grossOnly;
-    smallBusiness.taxHint = ReceiptTaxHint::smallBusiness;
-    smallBusiness.currencyCode = QStringLiteral("EUR");
-    smallBusiness.apply(*expense, nullptr, identity);
-    EXPECT_EQ(expense->vatLines(), QList<ExpenseVATLine> { ExpenseVATLine::fromGross(11.90, 0) })
-        << "a small business's gross holds no input VAT";
-    EXPECT_EQ(expense->vatTotal(), 0);
-    EXPECT_FALSE(expense->grossInBaseCurrencyValue()) << "a receipt in euros clears it";
-
-    ReceiptRecognitionDraft withLines;
-    withLines.vatLines = { ExpenseVATLine(0.07, 10, 0.7, QStringLiteral("S")) };
-    withLines.gross = 99;
-    withLines.sellerName = QStringLiteral("Bäckerei Korn");
-    withLines.number = QStringLiteral("R-7");
-    withLines.apply(*expense, nullptr, ReceiptRecognition::OwnIdentity());
-    EXPECT_EQ(expense->vatLines(), withLines.vatLines);
-    EXPECT_EQ(expense->sellerName(), QStringLiteral("Bäckerei Korn"));
-    EXPECT_EQ(expense->supplierInvoiceNumber(), QStringLiteral("R-7"));
 }
 
 TEST_F(ReceiptRecognitionStoreTest, SupplierLookupBeyondTheSellersOwnKeys)

@@ -108,23 +108,32 @@ void ExpenseEditorView::runRecognition(quint64 token)
         return;
     }
     const ExpenseDocument* stored = original->document();
+    // What the intake read from this very original came with the editor: taken as it is, not read again.
+    const Expense* existing = m_inputs.existingExpense;
+    if (m_inputs.recognition && stored && existing && stored == existing->originalDocument()) {
+        takeRecognition(token, m_inputs.recognition);
+        return;
+    }
     const std::optional<QString> cacheKey = stored ? stored->sha256() : std::nullopt;
     // The editor's own company identity: a result cached for another company is not taken.
     m_environment.background.recognize(original->bytesReader(), cacheKey, m_ownIdentity, this,
-        [this, token](std::optional<ReceiptRecognitionDraft> result) {
-            if (!m_recognitionTask.isCurrent(token))
-                return;
-            storeRecognition(result);
-            if (!result)
-                return;
-            changeAutomatically([this, &result] {
-                m_form->adoptSellerDraft(result->supplierDraft(), result->offersNewSupplier());
-                if (!reviewsWithoutSupplier(*m_form))
-                    return;
-                if (Supplier* supplier = result->findSupplier(companyScope(), m_context, m_ownIdentity))
-                    m_form->setSupplier(supplier);
-            });
-        });
+        [this, token](std::optional<ReceiptRecognitionDraft> result) { takeRecognition(token, result); });
+}
+
+void ExpenseEditorView::takeRecognition(quint64 token, const std::optional<ReceiptRecognitionDraft>& result)
+{
+    if (!m_recognitionTask.isCurrent(token))
+        return;
+    storeRecognition(result);
+    if (!result)
+        return;
+    changeAutomatically([this, &result] {
+        m_form->adoptSellerDraft(result->supplierDraft(), result->offersNewSupplier());
+        if (!reviewsWithoutSupplier(*m_form))
+            return;
+        if (Supplier* supplier = result->findSupplier(companyScope(), m_context, m_ownIdentity))
+            m_form->setSupplier(supplier);
+    });
 }
 
 void ExpenseEditorView::runNumberCheck(quint64 token)

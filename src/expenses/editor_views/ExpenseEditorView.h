@@ -69,6 +69,9 @@ public:
         // may leave it out until something changed; everywhere else it is the way out.
         bool showsCancelButton = true;
         std::optional<ExpenseReviewContext> review;
+        // What was read from the existing expense's original when it came in: shown and used instead of
+        // recognising the file again.
+        std::optional<ReceiptRecognitionDraft> recognition;
         // After every successful save, with the saved expense's id.
         std::function<void(const QUuid&)> onSave;
         // Closes the editor; without it the editor closes the window or sheet it is in.
@@ -318,6 +321,8 @@ private:
     void followTasks();
     void runEInvoiceReading(quint64 token);
     void runRecognition(quint64 token);
+    // A recognition result for the run of the token: kept, and its seller offered or matched.
+    void takeRecognition(quint64 token, const std::optional<ReceiptRecognitionDraft>& result);
     void runNumberCheck(quint64 token);
     // Runs automatic changes of the form; an untouched form stays untouched.
     void changeAutomatically(const std::function<void()>& change);

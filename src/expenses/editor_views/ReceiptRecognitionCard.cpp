@@ -140,7 +140,8 @@ ReceiptRecognitionCard::ReceiptRecognitionCard(Inputs inputs, QWidget* parent)
     }
     column->addWidget(chips);
 
-    if (!m_inputs.isApplied) {
+    // Nothing read from the photo: nothing to apply either.
+    if (!m_inputs.isApplied && !draft.isNothingRead()) {
         auto* apply = new QPushButton(cardText("expense.eInvoice.apply"), this);
         apply->setObjectName(QStringLiteral("apply"));
         apply->setFlat(true);

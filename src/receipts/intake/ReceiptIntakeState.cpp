@@ -256,7 +256,9 @@ void ReceiptIntakeState::importBatch(const QList<PendingOriginal>& files, qint64
         result.failures = outcome.failures;
         result.recognizedCount = outcome.recognizedCount;
         result.otherCompanyCount = outcome.otherCompanyCount;
+        result.unreadCount = outcome.unreadCount;
         result.created = outcome.expenseIDs;
+        result.recognitions = outcome.recognitions;
         for (const ObjectID& id : std::as_const(outcome.expenseIDs)) {
             const Expense* expense = nullptr;
             if (m_services.context) {
@@ -286,11 +288,13 @@ void ReceiptIntakeState::importBatch(const QList<PendingOriginal>& files, qint64
     }
 }
 
-void ReceiptIntakeState::requestReview(const QList<ObjectID>& expenses)
+void ReceiptIntakeState::requestReview(
+    const QList<ObjectID>& expenses, const QList<std::optional<ReceiptRecognitionDraft>>& recognitions)
 {
-    presentAfterTransition([this, expenses] {
+    presentAfterTransition([this, expenses, recognitions] {
         ExpenseReviewRequest request;
         request.expenseIDs = expenses;
+        request.recognitions = recognitions;
         m_reviewRequest = std::move(request);
     });
 }
@@ -347,12 +351,12 @@ void ReceiptIntakeState::reviewNow()
 {
     if (!m_batchResult)
         return;
-    const QList<ObjectID> created = std::exchange(m_batchResult, std::nullopt)->created;
-    if (created.isEmpty()) {
+    const ReceiptBatchResult result = *std::exchange(m_batchResult, std::nullopt);
+    if (result.created.isEmpty()) {
         changed();
         return;
     }
-    requestReview(created);
+    requestReview(result.created, result.recognitions);
 }
 
 void ReceiptIntakeState::closeResult()

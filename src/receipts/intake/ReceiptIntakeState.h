@@ -13,8 +13,8 @@
 #pragma once
 
 #include "receipts/PendingOriginal.h"
-#include "receipts/ReceiptBatchCreation.h"
 #include "receipts/ReceiptInbox.h"
+#include "receipts/intake/ReceiptBatchCreation.h"
 #include "receipts/intake/ReceiptIntakeValues.h"
 
 #include <QObject>
@@ -126,8 +126,10 @@ public:
     void presentAfterTransition(std::function<void()> action);
     void startBatch(const QList<PendingOriginal>& files);
     void importBatch(const QList<PendingOriginal>& files, qint64 skipped);
-    // Starts a review of the given expenses after the pause.
-    void requestReview(const QList<ObjectID>& expenses);
+    // Starts a review of the given expenses after the pause, with what was read from each at intake
+    // where it is known (beside the expenses, in their order).
+    void requestReview(
+        const QList<ObjectID>& expenses, const QList<std::optional<ReceiptRecognitionDraft>>& recognitions = {});
 
     // ---- Answers of the presentations ----------------------------------------------------------------
     // "OK" of the failure report: the remaining files follow after the pause.

@@ -104,6 +104,8 @@ QString ReceiptBatchResult::message() const
         parts.append(text("receipt.batch.recognized.one"));
     else if (recognizedCount > 1)
         parts.append(counted("receipt.batch.recognized %lld", recognizedCount));
+    if (unreadCount > 0)
+        parts.append(counted("receipt.batch.unread %lld", unreadCount));
     if (skipped == 1)
         parts.append(text("receipt.batch.skipped.one"));
     else if (skipped > 1)

@@ -72,6 +72,10 @@ struct ReceiptBatchResult
     qint64 eInvoiceCount = 0;
     qint64 recognizedCount = 0;
     qint64 otherCompanyCount = 0;
+    // New expenses whose photo no text was read from.
+    qint64 unreadCount = 0;
+    // Beside `created`, what was read from each file at intake, for its review.
+    QList<std::optional<ReceiptRecognitionDraft>> recognitions;
 
     QString title() const;
     // The parts that apply, joined by one blank; empty when none does.
@@ -83,6 +87,9 @@ struct ExpenseReviewRequest
 {
     QUuid id = QUuid::createUuid();
     QList<ObjectID> expenseIDs;
+    // Beside `expenseIDs` where known: what was read from each expense's original at intake, which its
+    // editor shows instead of reading the file again.
+    QList<std::optional<ReceiptRecognitionDraft>> recognitions {};
 };
 
 namespace ReceiptIntakeTexts {

@@ -35,6 +35,9 @@ bool amountsAreDoubtful(const ReceiptRecognitionDraft& draft)
 QStringList statusLines(
     const ReceiptRecognitionDraft& draft, bool isApplied, const std::optional<QString>& newSupplierName)
 {
+    // A photo no text was read from: the card says that and nothing else.
+    if (draft.isNothingRead())
+        return { text("expense.recognition.noText") };
     // A reading without any value has put nothing into the form, applied or not: the card says only what
     // is missing.
     const bool readSomething = std::any_of(ReceiptRecognitionDraft::allFields().cbegin(),
@@ -92,7 +95,8 @@ namespace {
 
 QString amountWithRates(const ReceiptRecognitionDraft& draft, const std::function<QString(double)>& rateText)
 {
-    const QString amount = ExpenseAmountFormatter::format(draft.currencyCode.value_or(QStringLiteral("EUR")), draft.gross.value_or(0));
+    const QString amount = ExpenseAmountFormatter::format(draft.currencyCode.value_or(QStringLiteral("EUR")),
+        ReceiptRecognitionDraft::formAmount(draft.gross).value_or(0));
     if (draft.vatLines.isEmpty() || draft.vatLinesAreDerived)
         return amount;
     QStringList rates;

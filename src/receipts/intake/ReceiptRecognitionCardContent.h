@@ -22,7 +22,7 @@ using Field = ReceiptRecognitionDraft::Field;
 // tinted orange instead of the accent colour.
 bool amountsAreDoubtful(const ReceiptRecognitionDraft& draft);
 // The applied state (when the draft holds any value), the amount line when one applies, and the
-// new-supplier line.
+// new-supplier line; for a photo nothing was read from, only that no text was recognised.
 QStringList statusLines(
     const ReceiptRecognitionDraft& draft, bool isApplied, const std::optional<QString>& newSupplierName);
 // The fields with a value, in declared order.

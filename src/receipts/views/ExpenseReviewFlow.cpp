@@ -14,10 +14,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-ExpenseReviewFlow::ExpenseReviewFlow(ObjectContext& context, QList<ObjectID> expenseIDs, EditorFactory editor,
-    std::function<void()> onClose, QWidget* parent)
+ExpenseReviewFlow::ExpenseReviewFlow(ObjectContext& context, QList<ObjectID> expenseIDs,
+    QList<std::optional<ReceiptRecognitionDraft>> recognitions, EditorFactory editor, std::function<void()> onClose,
+    QWidget* parent)
     : QWidget(parent)
     , m_session(context, std::move(expenseIDs))
+    , m_recognitions(std::move(recognitions))
     , m_makeEditor(std::move(editor))
     , m_onClose(std::move(onClose))
     , m_stack(new QStackedLayout(this))
@@ -69,6 +71,8 @@ void ExpenseReviewFlow::showCurrent()
     };
     ExpenseEditorView::Inputs inputs;
     inputs.existingExpense = expense;
+    if (i < m_recognitions.size())
+        inputs.recognition = m_recognitions.at(i);
     inputs.showsCancelButton = true;
     inputs.review = ExpenseReviewContext { i + 1, m_session.total(),
         [later, i] { later([i](ExpenseReviewFlow& flow) { flow.m_session.skip(i); flow.showCurrent(); }); },

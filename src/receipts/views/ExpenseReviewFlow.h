@@ -24,8 +24,11 @@ public:
     // Builds the window's editor for the inputs (the window's company and companies).
     using EditorFactory = std::function<ExpenseEditorView*(ExpenseEditorView::Inputs inputs)>;
 
-    ExpenseReviewFlow(ObjectContext& context, QList<ObjectID> expenseIDs, EditorFactory editor,
-        std::function<void()> onClose, QWidget* parent = nullptr);
+    // `recognitions` stand beside `expenseIDs` where known: what was read from each original at intake,
+    // handed to its editor so that the file is not read again.
+    ExpenseReviewFlow(ObjectContext& context, QList<ObjectID> expenseIDs,
+        QList<std::optional<ReceiptRecognitionDraft>> recognitions, EditorFactory editor, std::function<void()> onClose,
+        QWidget* parent = nullptr);
 
     const ExpenseReviewSession& session() const { return m_session; }
     // The editor of the shown expense; null on the completion screen.
@@ -41,6 +44,7 @@ private:
     void replace(QWidget* page);
 
     ExpenseReviewSession m_session;
+    QList<std::optional<ReceiptRecognitionDraft>> m_recognitions;
     EditorFactory m_makeEditor;
     std::function<void()> m_onClose;
     QStackedLayout* m_stack;

@@ -415,7 +415,7 @@ void ReceiptIntakeHost::present()
     if (const auto& request = s.reviewRequest()) {
         if (m_shownID == request->id)
             return;
-        auto* flow = new ExpenseReviewFlow(m_services.viewContext, request->expenseIDs, m_services.reviewEditor,
+        auto* flow = new ExpenseReviewFlow(m_services.viewContext, request->expenseIDs, request->recognitions, m_services.reviewEditor,
             sheetFinisher(&ReceiptIntakeState::closeReview));
         showSheet(flow, request->id);
         return;

@@ -825,13 +825,34 @@ TEST_F(ExpenseEditorOriginalTest, APhotoFromWhichNothingCouldBeReadSaysSoOnTheCa
     ASSERT_NE(card, nullptr) << "the card says that nothing was found instead of the editor opening without a word";
     EXPECT_TRUE(card->isVisibleTo(screen->window()));
     const QStringList texts = visibleTexts(card);
-    EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(QStringLiteral("Es wurde kein Gesamtbetrag gefunden.")))
+    EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(LocalizedStrings::text(QStringLiteral("expense.recognition.noText"))))
         << texts.join(QLatin1Char('|')).toStdString();
     for (const ReceiptRecognitionDraft::Field field : ReceiptRecognitionDraft::allFields())
         EXPECT_EQ(card->chip(field), nullptr);
+    EXPECT_EQ(card->applyButton(), nullptr) << "nothing was read, so there is nothing to apply";
     picture(screen, QStringLiteral("expense-editor-recognition-nothing-read-minimum.png"), { 760, 600 });
     picture(screen, QStringLiteral("expense-editor-recognition-nothing-read.png"), { 1100, 780 });
     picture(screen, QStringLiteral("expense-editor-recognition-nothing-read-tall.png"), { 1100, 1300 });
+}
+
+TEST_F(ExpenseEditorOriginalTest, TheIntakesReadingComesWithTheReviewAndIsNotReadAgain)
+{
+    Expense* imported = Expense::create(QStringLiteral("image"), main, view());
+    ASSERT_TRUE(ExpenseDocument::storeOriginal(*imported, QByteArray("\x89PNG"), QStringLiteral("Bon.png"),
+        QStringLiteral("public.png")).ok());
+    ASSERT_SAVED(view());
+    ReceiptRecognitionDraft read;
+    read.sellerName = QStringLiteral("Bäckerei Korn");
+    read.gross = Murello::Decimal::parse(QStringLiteral("4.80"));
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = imported;
+    inputs.recognition = read;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    EXPECT_TRUE(background.recognitions.isEmpty()) << "the file is not recognised a second time";
+    auto* card = screen->findChild<ReceiptRecognitionCard*>(QStringLiteral("recognitionCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_NE(card->chip(ReceiptRecognitionDraft::Field::seller), nullptr);
+    EXPECT_NE(card->chip(ReceiptRecognitionDraft::Field::amounts), nullptr);
 }
 
 // A till receipt scanned on a flatbed with its lid open, the paper lying in a corner of the dark bed, dropped

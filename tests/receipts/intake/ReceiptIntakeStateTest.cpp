@@ -420,10 +420,16 @@ TEST_F(ReceiptIntakeStateTest, FailuresOfTheCreationAreNamedUpToFourAndCounted)
     result.failures = result.failures.mid(0, 1);
     result.recognizedCount = 1;
     result.otherCompanyCount = 2;
+    result.unreadCount = 1;
     EXPECT_EQ(result.message(),
         counted("receipt.batch.otherCompany %lld", 2) + QLatin1Char(' ')
             + LocalizedStrings::text(QStringLiteral("receipt.batch.recognized.one")) + QLatin1Char(' ')
+            + counted("receipt.batch.unread %lld", 1) + QLatin1Char(' ')
             + format("receipt.batch.failed.one %@", { QStringLiteral("kaputt-1.pdf") }));
+    // The photos nothing was read from are counted apart from those read, in their own plural.
+    EXPECT_TRUE(result.message().contains(QStringLiteral("1 Beleg ohne erkennbaren Text")));
+    result.unreadCount = 2;
+    EXPECT_TRUE(result.message().contains(QStringLiteral("2 Belege ohne erkennbaren Text")));
 }
 
 TEST_F(ReceiptIntakeStateTest, NumbersAreClaimedAfterTheResultShowsAndReviewOpensAfterThePause)
@@ -434,8 +440,13 @@ TEST_F(ReceiptIntakeStateTest, NumbersAreClaimedAfterTheResultShowsAndReviewOpen
     heldProgress(1);
     EXPECT_EQ(state->importProgress()->done, 1);
     const QList<ObjectID> made = expenses({ QStringLiteral("pdf"), QStringLiteral("image"), QStringLiteral("pdf") });
-    heldDone({ made, {}, 2, 0 });
+    ReceiptRecognitionDraft read;
+    read.sellerName = QStringLiteral("Bäckerei Korn");
+    const QList<std::optional<ReceiptRecognitionDraft>> readings { std::nullopt,
+        ReceiptRecognitionDraft::nothingRead(ReceiptTextSource::ocr), read };
+    heldDone({ made, {}, 1, 0, 1, readings });
     ASSERT_TRUE(state->batchResult().has_value());
+    EXPECT_EQ(state->batchResult()->unreadCount, 1);
     EXPECT_TRUE(numbered.isEmpty()) << "the numbers follow the result";
     clock.advance();
     ASSERT_EQ(numbered.size(), 3);
@@ -448,6 +459,7 @@ TEST_F(ReceiptIntakeStateTest, NumbersAreClaimedAfterTheResultShowsAndReviewOpen
     clock.advance(350ms);
     ASSERT_TRUE(state->reviewRequest().has_value());
     EXPECT_EQ(state->reviewRequest()->expenseIDs, numbered) << "in creation order";
+    EXPECT_EQ(state->reviewRequest()->recognitions, readings) << "what the intake read goes with the review";
     state->closeReview();
     EXPECT_FALSE(state->isBusy());
 }

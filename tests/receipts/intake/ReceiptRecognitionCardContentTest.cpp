@@ -29,7 +29,7 @@ ReceiptRecognitionDraft consistent()
     draft.number = QStringLiteral("R-2026-118");
     draft.invoiceDate = day(2026, 3, 5);
     draft.currencyCode = QStringLiteral("EUR");
-    draft.gross = 126.90;
+    draft.gross = Murello::Decimal::parse(QStringLiteral("126.90"));
     draft.vatLines = { ExpenseVATLine(0.19, 100, 19), ExpenseVATLine(0.07, 7.38, 0.52) };
     draft.amountsAreConsistent = true;
     return draft;
@@ -67,11 +67,16 @@ TEST(ReceiptRecognitionCardContentTest, TheAmountLineAndTheTintFollowTheAmountsF
     ASSERT_EQ(applied.size(), 2);
     EXPECT_EQ(applied[0], text("expense.recognition.applied"));
     EXPECT_TRUE(applied[1].contains(QStringLiteral("Sommer GmbH")));
-    // A photo from which nothing could be read put nothing into the form, applied or not.
-    ReceiptRecognitionDraft nothingRead;
-    nothingRead.source = ReceiptTextSource::ocr;
+    // A photo from which nothing could be read put nothing into the form, applied or not: the card says
+    // that no text was recognised, not merely that a total is missing.
+    const ReceiptRecognitionDraft nothingRead = ReceiptRecognitionDraft::nothingRead(ReceiptTextSource::ocr);
     for (const bool isApplied : { true, false })
-        EXPECT_EQ(Card::statusLines(nothingRead, isApplied, std::nullopt), QStringList { text("expense.recognition.noTotal") });
+        EXPECT_EQ(Card::statusLines(nothingRead, isApplied, std::nullopt), QStringList { text("expense.recognition.noText") });
+    // A reading of one value only is no blank reading: it still says what is missing.
+    ReceiptRecognitionDraft sellerOnly = nothingRead;
+    sellerOnly.sellerName = QStringLiteral("Sommer GmbH");
+    EXPECT_EQ(Card::statusLines(sellerOnly, false, std::nullopt),
+        (QStringList { text("expense.recognition.notApplied"), text("expense.recognition.noTotal") }));
 }
 
 TEST(ReceiptRecognitionCardContentTest, ChipsComeInFieldOrderForTheValuesFound)

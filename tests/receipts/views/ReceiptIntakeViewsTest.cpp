@@ -414,7 +414,7 @@ TEST_F(ReceiptIntakeViewsTest, CancellingTheEditorEndsTheReviewAtOnce)
     for (Expense* expense : made)
         ids.append(expense->objectID());
     int closes = 0;
-    auto* flow = new ExpenseReviewFlow(view(), ids,
+    auto* flow = new ExpenseReviewFlow(view(), ids, {},
         [this](ExpenseEditorView::Inputs inputs) { return new ExpenseEditorView(view(), environment(), std::move(inputs)); },
         [&closes] { ++closes; });
     auto top = std::make_unique<QWidget>();
@@ -430,6 +430,35 @@ TEST_F(ReceiptIntakeViewsTest, CancellingTheEditorEndsTheReviewAtOnce)
     EXPECT_EQ(flow->completion(), nullptr) << "no completion screen after a cancel";
 }
 
+TEST_F(ReceiptIntakeViewsTest, EachReviewedEditorGetsWhatTheIntakeReadFromItsFile)
+{
+    QList<Expense*> made;
+    for (int i = 0; i < 2; ++i)
+        made.append(Expense::create(QStringLiteral("image"), main, view()));
+    ASSERT_SAVED(view());
+    const QList<ObjectID> ids { made.at(0)->objectID(), made.at(1)->objectID() };
+    const QList<std::optional<ReceiptRecognitionDraft>> read { ReceiptRecognitionDraft::nothingRead(ReceiptTextSource::ocr),
+        std::nullopt };
+    QList<std::optional<ReceiptRecognitionDraft>> handed;
+    std::optional<ExpenseReviewContext> review;
+    auto* flow = new ExpenseReviewFlow(view(), ids, read,
+        [&](ExpenseEditorView::Inputs inputs) {
+            handed.append(inputs.recognition);
+            review = inputs.review;
+            return new ExpenseEditorView(view(), environment(), std::move(inputs));
+        },
+        {});
+    auto top = std::make_unique<QWidget>();
+    (new QVBoxLayout(top.get()))->addWidget(flow);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed.first(), read.first()) << "the first expense's editor shows that no text was read";
+    ASSERT_TRUE(review);
+    review->onSkip();
+    TestSupport::deliverQueued();
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_FALSE(handed.last()) << "nothing known of the second: its editor reads the file itself";
+}
+
 TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
 {
     ReceiptRecognitionDraft draft;
@@ -437,7 +466,7 @@ TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
     draft.number = QStringLiteral("R-2026-118");
     draft.invoiceDate = Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
     draft.currencyCode = QStringLiteral("EUR");
-    draft.gross = 126.90;
+    draft.gross = Murello::Decimal::parse(QStringLiteral("126.90"));
     draft.vatLines = { ExpenseVATLine(0.19, 100, 19), ExpenseVATLine(0.07, 7.38, 0.52) };
     draft.amountsAreConsistent = true;
     draft.iban = QStringLiteral("de89370400440532013000");

@@ -1,8 +1,9 @@
-#include "receipts/ReceiptBatchCreation.h"
+#include "receipts/intake/ReceiptBatchCreation.h"
 
-#include "receipts/ReceiptInbox.h"
 #include "receipts/ReceiptRecognition.h"
 #include "receipts/SupplierMatcher.h"
+
+#include "expenses/ExpenseFormModel.h"
 
 #include "model/AdditionalCompany.h"
 #include "model/Expense.h"
@@ -35,8 +36,8 @@ CompanyScope scopeOf(const CompanyProfile* company)
 class BatchPass : public std::enable_shared_from_this<BatchPass>
 {
 public:
-    BatchPass(QList<PendingOriginal> files, ReceiptBatchSettings settings, ReceiptInbox::BatchProgress progress,
-        ReceiptInbox::BatchCompletion done)
+    BatchPass(QList<PendingOriginal> files, ReceiptBatchSettings settings, ReceiptBatchCreation::Progress progress,
+        ReceiptBatchCreation::Completion done)
         : m_files(std::move(files))
         , m_settings(std::move(settings))
         , m_window(m_settings.context)
@@ -78,6 +79,7 @@ private:
         Expense* expense = nullptr;
         ExpenseDocument* document = nullptr;
         QString fileName;
+        std::optional<ReceiptRecognitionDraft> recognition;
     };
 
     void fail(const QString& fileName, ReceiptLoadError error)
@@ -124,14 +126,26 @@ private:
             draft.apply(*expense, match ? match->supplier : nullptr, company);
             if (scopeOf(company) != scopeOf(m_settings.company))
                 ++m_outcome.otherCompanyCount;
+        } else if (file.recognition && file.recognition->isNothingRead()) {
+            ++m_outcome.unreadCount;
         } else if (file.recognition) {
             const ReceiptRecognition::OwnIdentity own = ReceiptRecognition::ownIdentity(company, m_settings.companies);
             Supplier* supplier = file.recognition->findSupplier(scope, context, own);
-            file.recognition->apply(*expense, supplier, own);
+            // The editor's own route from a draft to the expense's values: its company's defaults, the
+            // recognised values over them, and every field written as saving writes it.
+            ExpenseFormModel form;
+            form.loadCompanyDefaults(company);
+            form.applyRecognition(*file.recognition, supplier, own);
+            if (const Status written = form.writeFields(*expense); !written) {
+                context.deleteObject(document.value());
+                context.deleteObject(expense);
+                fail(file.fileName, ReceiptLoadError::Kind::unreadable);
+                return;
+            }
             ++m_outcome.recognizedCount;
         }
 
-        m_chunk.append({ expense, document.value(), file.fileName });
+        m_chunk.append({ expense, document.value(), file.fileName, file.recognition });
         m_chunkBytes += bytes.size();
     }
 
@@ -140,8 +154,10 @@ private:
         ObjectContext& context = *m_context;
         const Status saved = m_settings.save ? m_settings.save(context) : context.saveIfChanged();
         if (saved) {
-            for (const ChunkEntry& entry : std::as_const(m_chunk))
+            for (const ChunkEntry& entry : std::as_const(m_chunk)) {
                 m_outcome.expenseIDs.append(entry.expense->objectID());
+                m_outcome.recognitions.append(entry.recognition);
+            }
             // The saved bytes leave memory; the store holds them.
             for (const ChunkEntry& entry : std::as_const(m_chunk))
                 context.refreshObject(entry.document, false);
@@ -162,8 +178,8 @@ private:
     QList<PendingOriginal> m_files;
     ReceiptBatchSettings m_settings;
     QPointer<ObjectContext> m_window;
-    ReceiptInbox::BatchProgress m_progress;
-    ReceiptInbox::BatchCompletion m_done;
+    ReceiptBatchCreation::Progress m_progress;
+    ReceiptBatchCreation::Completion m_done;
     std::unique_ptr<ObjectContext> m_context;
     qsizetype m_next = 0;
     QList<ChunkEntry> m_chunk;
@@ -173,8 +189,8 @@ private:
 
 } // namespace
 
-void ReceiptInbox::createExpenses(const QList<PendingOriginal>& files, const ReceiptBatchSettings& settings,
-    BatchProgress progress, BatchCompletion done)
+void ReceiptBatchCreation::createExpenses(
+    const QList<PendingOriginal>& files, const ReceiptBatchSettings& settings, Progress progress, Completion done)
 {
     if (files.isEmpty() || !settings.context) {
         ReceiptBatchOutcome outcome;

@@ -2,7 +2,7 @@
 // in the middle of a batch, filing e-invoices under the company they are addressed to, the identity the
 // recognition draft is applied with, that only the batch's own objects are saved, and that the bytes of
 // saved files leave memory.
-#include "receipts/ReceiptInbox.h"
+#include "receipts/intake/ReceiptBatchCreation.h"
 
 #include "StoreTestSupport.h"
 
@@ -91,7 +91,7 @@ protected:
     ReceiptBatchOutcome run(const QList<PendingOriginal>& files, const ReceiptBatchSettings& settings)
     {
         std::optional<ReceiptBatchOutcome> outcome;
-        ReceiptInbox::createExpenses(
+        ReceiptBatchCreation::createExpenses(
             files, settings,
             [this](qint64 handled) {
                 m_progress.append(handled);
@@ -306,7 +306,7 @@ TEST_F(ReceiptBatchTest, RecognitionDraftsGetTheWindowCompanysOwnIdentity)
 
     PendingOriginal file = smallFile(1);
     ReceiptRecognitionDraft draft;
-    draft.gross = 120.0;
+    draft.gross = Murello::Decimal(120);
     draft.sellerName = QStringLiteral("Baumarkt Linz");
     file.recognition = draft;
     const ReceiptBatchOutcome outcome = run({ file }, settings());
@@ -319,6 +319,82 @@ TEST_F(ReceiptBatchTest, RecognitionDraftsGetTheWindowCompanysOwnIdentity)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_DOUBLE_EQ(lines.first().rate, 0.20) << "the Austrian company's highest rate, not the German one";
     EXPECT_DOUBLE_EQ(expense->grossTotal(), 120.0);
+}
+
+TEST_F(ReceiptBatchTest, DraftsBecomeExpensesByTheEditorsRules)
+{
+    // A Swiss company: the rates and the currency are its own, never the German defaults.
+    m_company->setCountry(QStringLiteral("CH"));
+    m_company->setTaxRegionRaw(QStringLiteral("CH"));
+    ASSERT_SAVED(view());
+    const Date may2 = Date::fromDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0)));
+
+    ReceiptRecognitionDraft grossOnly;
+    grossOnly.sellerName = QStringLiteral("Velowerk Bern GmbH");
+    grossOnly.gross = Murello::Decimal::parse(QStringLiteral("324.30"));
+    grossOnly.currencyCode = QStringLiteral("EUR");
+    grossOnly.otherCurrencyCode = QStringLiteral("CHF");
+    grossOnly.otherCurrencyAmount = Murello::Decimal::parse(QStringLiteral("310.995"));
+    grossOnly.isPaid = true;
+    grossOnly.invoiceDate = may2;
+    ReceiptRecognitionDraft smallBusiness = grossOnly;
+    smallBusiness.taxHint = ReceiptTaxHint::smallBusiness;
+    smallBusiness.currencyCode = QStringLiteral("CHF");
+    ReceiptRecognitionDraft withLines;
+    withLines.sellerName = QStringLiteral("Hotel Bellevue Sils AG");
+    withLines.gross = Murello::Decimal::parse(QStringLiteral("402.00"));
+    withLines.vatLines = { ExpenseVATLine(0.038, 387.28, 14.72, QStringLiteral("S")) };
+    withLines.number = QStringLiteral("55120");
+
+    QList<PendingOriginal> files;
+    for (const ReceiptRecognitionDraft& draft : { grossOnly, smallBusiness, withLines }) {
+        files << smallFile(int(files.size()) + 1);
+        files.last().recognition = draft;
+    }
+    const ReceiptBatchOutcome outcome = run(files, settings());
+    ASSERT_EQ(outcome.expenseIDs.size(), 3);
+    EXPECT_EQ(outcome.recognizedCount, 3);
+    ASSERT_EQ(outcome.recognitions.size(), 3);
+    EXPECT_EQ(outcome.recognitions.at(2), withLines) << "each expense keeps what its file was read into";
+    auto expense = [&](int i) {
+        return static_cast<Expense*>(view().existingObject(outcome.expenseIDs.at(i)).valueOr(nullptr));
+    };
+    ASSERT_TRUE(expense(0) && expense(1) && expense(2));
+
+    EXPECT_EQ(expense(0)->vatLines(), QList<ExpenseVATLine> { ExpenseVATLine::fromGross(324.30, 0.081) })
+        << "a gross alone at the company's default rate, as the editor books it";
+    EXPECT_EQ(expense(0)->currencyCode(), QStringLiteral("EUR"));
+    EXPECT_EQ(expense(0)->grossInBaseCurrencyValue(), 311.0) << "the francs stated beside it, to the cent";
+    EXPECT_EQ(expense(0)->paymentStatusRaw(), QStringLiteral("paid"));
+    EXPECT_EQ(expense(0)->paidDate(), may2) << "paid on its invoice date";
+    EXPECT_FALSE(expense(0)->reviewedAt()) << "a batch expense still waits for its review";
+
+    EXPECT_EQ(expense(1)->vatLines(), QList<ExpenseVATLine> { ExpenseVATLine::fromGross(324.30, 0) })
+        << "a small business's gross holds no input VAT";
+    EXPECT_FALSE(expense(1)->grossInBaseCurrencyValue()) << "a receipt in the base currency has none";
+
+    EXPECT_EQ(expense(2)->vatLines(), withLines.vatLines);
+    EXPECT_EQ(expense(2)->sellerName(), QStringLiteral("Hotel Bellevue Sils AG"));
+    EXPECT_EQ(expense(2)->supplierInvoiceNumber(), QStringLiteral("55120"));
+    EXPECT_EQ(expense(2)->currencyCode(), QStringLiteral("CHF")) << "the company's currency where none was read";
+}
+
+TEST_F(ReceiptBatchTest, APhotoNothingWasReadFromIsStoredAndCountedApart)
+{
+    PendingOriginal noise = smallFile(1);
+    noise.fileName = QStringLiteral("Rauschen.jpg");
+    noise.recognition = ReceiptRecognitionDraft::nothingRead(ReceiptTextSource::ocr);
+    PendingOriginal read = smallFile(2);
+    ReceiptRecognitionDraft draft;
+    draft.gross = Murello::Decimal::parse(QStringLiteral("12.50"));
+    read.recognition = draft;
+    const ReceiptBatchOutcome outcome = run({ noise, read }, settings());
+    ASSERT_EQ(outcome.expenseIDs.size(), 2) << "the photo is kept, for the user to fill in";
+    EXPECT_EQ(outcome.recognizedCount, 1) << "no values were taken from the photo";
+    EXPECT_EQ(outcome.unreadCount, 1);
+    ASSERT_EQ(outcome.recognitions.size(), 2);
+    ASSERT_TRUE(outcome.recognitions.first());
+    EXPECT_TRUE(outcome.recognitions.first()->isNothingRead()) << "its review says that no text was recognised";
 }
 
 TEST_F(ReceiptBatchTest, SavedFileBytesLeaveMemory)
