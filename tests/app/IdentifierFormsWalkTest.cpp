@@ -11,8 +11,10 @@
 #include "company/views/OnboardingView.h"
 #include "datev/views/DatevSettingsView.h"
 #include "expenses/editor_views/ExpenseEditorView.h"
+#include "invoices/editor_views/DeliveryAddressFields.h"
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/SupplierEditorView.h"
+#include "quotes/views/DeliveryNoteAddressFields.h"
 #include "ui/views/CaptionedField.h"
 #include "ui/views/StyledLabel.h"
 
@@ -44,7 +46,8 @@ const Taken takenKinds[] = {
     { Kind::bic, "\\bBIC\\b|\\bbic\\b", "XYZ", "XYZ" },
     { Kind::vatID, "USt-Id|UID|MWST|vatID|VATID", "DE123456789", "CHE-116.281.711" },
     { Kind::postalCode, "PLZ|Postleitzahl|postalCode", "123", "123" },
-    { Kind::email, "E-Mail|email", "anna@firma", "anna@firma" },
+    // Not the subject or text of an e-mail template.
+    { Kind::email, "E-Mail(?!-)|email(?!Subject|Body|Template)", "anna@firma", "anna@firma" },
     { Kind::phone, "Telefon|phone", "0170 abc", "0170 abc" },
     { Kind::leitwegID, "Leitweg", "04011000-1234512345-07", "04011000-1234512345-07" },
     { Kind::datevAdviserNumber, "Berater|berater", "29;98", "29;98" },
@@ -293,6 +296,21 @@ TEST_F(IdentifierFormsWalk, DatevSettings)
     const QList<Kind> found = walk(QStringLiteral("DATEV"), settings, false);
     for (const Kind kind : { Kind::datevAdviserNumber, Kind::datevClientNumber })
         EXPECT_TRUE(found.contains(kind)) << int(kind);
+}
+
+// The delivery address of an invoice and that of a delivery note: the postal code by the delivery
+// country.
+TEST_F(IdentifierFormsWalk, DeliveryAddresses)
+{
+    company(QStringLiteral("DE"));
+    DeliveryAddress address;
+    address.country = QStringLiteral("DE");
+    auto* invoiceAddress = show(new DeliveryAddressFields(address, QStringLiteral("DE")));
+    EXPECT_TRUE(walk(QStringLiteral("invoice delivery address"), invoiceAddress, false).contains(Kind::postalCode));
+    m_window.reset();
+    auto* noteAddress = show(new DeliveryNoteAddressFields(QStringLiteral("DE")));
+    noteAddress->setAddress(address);
+    EXPECT_TRUE(walk(QStringLiteral("delivery note address"), noteAddress, false).contains(Kind::postalCode));
 }
 
 } // namespace identifier_forms_walk
