@@ -15,6 +15,8 @@
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/SupplierEditorView.h"
 #include "quotes/views/DeliveryNoteAddressFields.h"
+#include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
 #include "ui/views/CaptionedField.h"
 #include "ui/views/StyledLabel.h"
 
@@ -182,6 +184,10 @@ protected:
             EXPECT_EQ(line->color(), CaptionedField::hintColor(IdentifierHints::severity(taken->kind)))
                 << "not the colour of the severity";
             EXPECT_THAT(LayoutCheck::moved(places, form), testing::IsEmpty()) << "as the hint came";
+            const QString picture = QStringLiteral(TALLWICK_PNG_DIR "/identifier-%1-%2.png")
+                                        .arg(formName.simplified().replace(QLatin1Char(' '), QLatin1Char('-')))
+                                        .arg(int(box.host->mapTo(form, QPoint()).y()));
+            EXPECT_TRUE(form->window()->grab().save(picture));
             places = LayoutCheck::places(form);
             type(box.edit, before);
             // A required box left empty may name that instead.
@@ -311,6 +317,36 @@ TEST_F(IdentifierFormsWalk, DeliveryAddresses)
     auto* noteAddress = show(new DeliveryNoteAddressFields(QStringLiteral("DE")));
     noteAddress->setAddress(address);
     EXPECT_TRUE(walk(QStringLiteral("delivery note address"), noteAddress, false).contains(Kind::postalCode));
+}
+
+// At the largest text size, with a faulty value in every identifier box, each form shows its hints
+// whole at the three window sizes, and their pictures are kept.
+TEST_F(IdentifierFormsWalk, EveryHintReadsWholeAtTheLargestTextSize)
+{
+    CompanyProfile* profile = company(QStringLiteral("DE"));
+    AppFontScale::shared().setFactor(AppTextSize(AppTextSize::Large).scale());
+    const auto fillAndCheck = [this](const QString& name, QWidget* form) {
+        for (const Box& box : boxesOf(form)) {
+            if (const std::optional<Taken> taken = takenBy(box))
+                type(box.edit, QString::fromLatin1(taken->bad));
+        }
+        QStringList faults = LayoutCheck::checkAtWindowSizes(
+            m_window.get(), QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("identifier-largest-") + name);
+        // The examples in the client's three name boxes side by side are cut at this size; they are no
+        // identifier's and no hint's, and stay the name row's own matter.
+        faults.removeIf([](const QString& fault) {
+            return fault.contains(QStringLiteral("cuts its prompt \"z. B. Julia\""))
+                || fault.contains(QStringLiteral("cuts its prompt \"z. B. Hoffmann\""));
+        });
+        EXPECT_THAT(faults, testing::IsEmpty()) << name.toStdString();
+        m_window.reset();
+    };
+    fillAndCheck(QStringLiteral("supplier"), show(new SupplierEditorView(view(), CompanyScope::main(), QStringLiteral("DE"), {})));
+    fillAndCheck(QStringLiteral("client"), show(new ClientEditorView(view(), CompanyScope::main(), profile, {})));
+    auto* form = show(new CompanyProfileView(view(), *m_company));
+    TestSupport::waitUntil([form] { return form->form().isLoaded(); });
+    fillAndCheck(QStringLiteral("profile"), form);
+    AppFontScale::shared().setFactor(1.0);
 }
 
 } // namespace identifier_forms_walk
