@@ -18,6 +18,7 @@
 #include "ui/AppFontScale.h"
 #include "ui/AppTextSize.h"
 #include "ui/views/CaptionedField.h"
+#include "ui/views/ModernTextField.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QAbstractButton>
@@ -317,6 +318,27 @@ TEST_F(IdentifierFormsWalk, DeliveryAddresses)
     auto* noteAddress = show(new DeliveryNoteAddressFields(QStringLiteral("DE")));
     noteAddress->setAddress(address);
     EXPECT_TRUE(walk(QStringLiteral("delivery note address"), noteAddress, false).contains(Kind::postalCode));
+}
+
+// The refusal under the next invoice number of a further company's last step keeps its room.
+TEST_F(IdentifierFormsWalk, TheNextInvoiceNumbersRefusalMovesNothing)
+{
+    company(QStringLiteral("DE"));
+    auto* onboarding = show(new OnboardingView(OnboardingWizard::Purpose::additionalCompany, view(), *m_company, {}));
+    while (!onboarding->wizard().isLastStep())
+        onboarding->wizard().goForward();
+    LayoutCheck::settle(m_window.get());
+    ModernTextField* number = onboarding->textField(QStringLiteral("nextInvoiceNumber"));
+    ASSERT_NE(number, nullptr);
+    const QList<LayoutCheck::Step> steps {
+        { QStringLiteral("no number"), [number] { type(number->lineEdit(), QStringLiteral("abc")); },
+            [number] { return !number->hintText().isEmpty(); } },
+        { QStringLiteral("a number"), [number] { type(number->lineEdit(), QStringLiteral("42")); },
+            [number] { return number->hintText().isEmpty(); } },
+    };
+    EXPECT_THAT(LayoutCheck::movedThrough(m_window.get(), steps, QStringLiteral(TALLWICK_PNG_DIR),
+                    QStringLiteral("onboarding-next-number")),
+        testing::IsEmpty());
 }
 
 // At the largest text size, with a faulty value in every identifier box, each form shows its hints

@@ -616,7 +616,17 @@ QWidget* OnboardingView::buildDefaults()
         DesignTokens::primary()));
     auto* field = new ModernTextField(QString(), QStringLiteral("1"));
     field->setObjectName(QStringLiteral("nextInvoiceNumber"));
-    field->setMaximumWidth(160);
+    // The box is narrow; the line beneath it has the column's width, so that the refusal reads in one
+    // line where it can.
+    field->box()->setMaximumWidth(160);
+    field->layout()->setAlignment(field->box(), Qt::AlignLeft);
+    // The refusal below keeps its room, in either way of writing the largest number, so that the
+    // caption beneath does not move.
+    QStringList refusals;
+    for (const AmountInput::Notation notation : { AmountInput::Notation::german, AmountInput::Notation::swiss })
+        refusals.append(LocalizedStrings::format(QStringLiteral("company.add.nextInvoiceNumber.invalid %@"),
+            { AmountInput::quantityText(double(OnboardingWizard::largestNextInvoiceNumber), notation) }));
+    field->keepHintRoomFor(refusals);
     connect(field, &ModernTextField::textChanged, &m_wizard, &OnboardingWizard::setNextInvoiceNumberText);
     // A greyed button alone does not say what is wrong with the number.
     connect(field, &ModernTextField::textChanged, field, [this, field](const QString& typed) {
