@@ -17,6 +17,7 @@
 #include "expenses/editor_views/ExpenseEditorView.h"
 #include "expenses/views/ExpenseDetailView.h"
 #include "invoices/views/InvoiceDetailView.h"
+#include "invoices/views/InvoiceEditorView.h"
 #include "invoices/views/InvoiceDocumentBodyView.h"
 #include "invoices/views/ReminderSheet.h"
 #include "lists/views/InvoiceListView.h"
@@ -218,6 +219,28 @@ TEST_P(LargestText, TheQuoteEditorWithItsPositionsIsReadableAtTheStandardSize)
         editor->model().updateLineItem(line);
     }
     expectReadable(window, QStringLiteral("quote-editor"));
+}
+
+TEST_P(LargestText, TheInvoiceEditorWithItsPositionsIsReadableAtTheStandardSize)
+{
+    Client* client = addClient();
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    AppWindow* window = standardWindow();
+    ASSERT_TRUE(activate(window));
+    m_app->menus().newItems().newInvoice()->trigger();
+    auto* editor = waitForOpen<InvoiceEditorView>();
+    ASSERT_NE(editor, nullptr);
+    editor->model().setSelectedClient(client);
+    for (const auto& [name, quantity, price] : tiling) {
+        editor->model().addLineItem();
+        LineItemFormData line = editor->model().lineItems().last();
+        line.name = QString::fromUtf8(name);
+        line.quantity = quantity;
+        line.unit = QStringLiteral("m²");
+        line.unitPrice = price;
+        editor->model().updateLineItem(line);
+    }
+    expectReadable(editor->window(), QStringLiteral("invoice-editor"));
 }
 
 TEST_P(LargestText, TheRecurringEditorIsReadableAtTheStandardSize)
