@@ -11,6 +11,11 @@
 #include "company/views/OnboardingView.h"
 #include "datev/views/DatevSettingsView.h"
 #include "expenses/editor_views/ExpenseEditorView.h"
+#include "model/Expense.h"
+#include "model/ExpenseVATLine.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/SaveToolbarButton.h"
 #include "invoices/editor_views/DeliveryAddressFields.h"
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/SupplierEditorView.h"
@@ -24,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
@@ -303,6 +309,66 @@ TEST_F(IdentifierFormsWalk, DatevSettings)
     const QList<Kind> found = walk(QStringLiteral("DATEV"), settings, false);
     for (const Kind kind : { Kind::datevAdviserNumber, Kind::datevClientNumber })
         EXPECT_TRUE(found.contains(kind)) << int(kind);
+}
+
+// The supplier's bank details go through the checks every form shares: an IBAN one character short of
+// its country's length stops the save and is named under its box; a BIC that is none is asked about
+// once and stored only when the user keeps it.
+TEST_F(IdentifierFormsWalk, TheExpensesBankDetailsAreRefusedOrAskedAboutAsInEveryForm)
+{
+    CompanyProfile* profile = company(QStringLiteral("DE"));
+    Expense* e = Expense::create(QStringLiteral("manual"), profile, view());
+    e->setSellerName(QStringLiteral("Bürobedarf Muster GmbH"));
+    ASSERT_TRUE(e->applyVATLines({ ExpenseVATLine(0.19, 84.03, 15.97) }).ok());
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    ExpenseEditorView::Environment environment;
+    environment.currentProfile = profile;
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = e;
+    inputs.onDismiss = [] { };
+    auto* screen = show(new ExpenseEditorView(view(), environment, std::move(inputs)));
+    QAbstractButton* bank = nullptr;
+    for (QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text().contains(QStringLiteral("Bankverbindung")))
+            bank = button;
+    }
+    ASSERT_NE(bank, nullptr);
+    bank->click();
+    auto* iban = screen->findChild<ModernTextField*>(QStringLiteral("IBAN"));
+    auto* bic = screen->findChild<ModernTextField*>(QStringLiteral("BIC"));
+    ASSERT_TRUE(iban && bic);
+
+    type(iban->lineEdit(), QStringLiteral("DE5137040044053201300"));
+    EXPECT_TRUE(screen->missingFieldsBanner()->missingFields().contains(QStringLiteral("IBAN (ungültig)")));
+    EXPECT_TRUE(screen->saveButton()->isDisabled());
+    EXPECT_EQ(iban->hintText(), *IdentifierChecks::ibanHint(QStringLiteral("DE5137040044053201300")));
+    EXPECT_EQ(iban->hintKind(), CaptionedField::HintKind::refusal);
+
+    type(iban->lineEdit(), QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    type(bic->lineEdit(), QStringLiteral("XYZ"));
+    EXPECT_TRUE(iban->hintText().isEmpty());
+    EXPECT_EQ(bic->hintText(), *IdentifierChecks::bicHint(QStringLiteral("XYZ")));
+    EXPECT_EQ(bic->hintKind(), CaptionedField::HintKind::unusual);
+    ASSERT_FALSE(screen->saveButton()->isDisabled());
+    screen->requestSave();
+    ASSERT_NE(screen->alert(), nullptr);
+    EXPECT_EQ(screen->alert()->objectName(), QStringLiteral("identifierConfirmation"));
+    EXPECT_TRUE(screen->alert()->informativeText().contains(*IdentifierChecks::bicHint(QStringLiteral("XYZ"))));
+    screen->alert()->reject();
+    TestSupport::deliverQueued();
+    EXPECT_EQ(e->supplierBIC(), std::nullopt) << "not kept: nothing stored";
+    screen->requestSave();
+    ASSERT_NE(screen->alert(), nullptr);
+    QAbstractButton* keep = nullptr;
+    for (QAbstractButton* button : screen->alert()->buttons()) {
+        if (button->text() == LocalizedStrings::text(QStringLiteral("identifier.confirm.keep")))
+            keep = button;
+    }
+    ASSERT_NE(keep, nullptr);
+    keep->click();
+    ASSERT_TRUE(TestSupport::waitUntil([e] { return e->supplierBIC().has_value(); }));
+    EXPECT_EQ(e->supplierBIC(), QStringLiteral("XYZ"));
+    EXPECT_EQ(e->supplierIBAN().value_or(QString()).remove(QLatin1Char(' ')), QStringLiteral("DE89370400440532013000"));
 }
 
 // The delivery address of an invoice and that of a delivery note: the postal code by the delivery

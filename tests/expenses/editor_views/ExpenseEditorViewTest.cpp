@@ -5,8 +5,6 @@
 
 #include "expenses/editor_views/ExpenseCaptureFlow.h"
 #include "expenses/editor_views/ExpenseEditorView.h"
-#include "model/IdentifierChecks.h"
-#include "ui/views/CaptionedField.h"
 
 #include "company/ActiveCompany.h"
 #include "expenses/ExpenseAmountFormatter.h"
@@ -54,7 +52,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -433,60 +430,6 @@ TEST_F(ExpenseEditorViewTest, AnEditShowsNoChangesUntilTypedThenSavesIntoTheSame
     EXPECT_EQ(e->supplierInvoiceNumber(), QStringLiteral("R-4712"));
     EXPECT_EQ(e->notes(), QStringLiteral("Druckerpapier"));
     EXPECT_EQ(expenseCount(), 1);
-}
-
-// The supplier's bank details go through the checks every form shares: an IBAN one character short of
-// its country's length stops the save and is named under its box; a BIC that is none is asked about
-// once and stored only when the user keeps it.
-TEST_F(ExpenseEditorViewTest, TheSuppliersBankDetailsGoThroughTheSharedChecks)
-{
-    Expense* e = storedExpense();
-    ASSERT_SAVED(view());
-    ExpenseEditorView::Inputs inputs;
-    inputs.existingExpense = e;
-    ExpenseEditorView* screen = editor(std::move(inputs));
-    QAbstractButton* bank = nullptr;
-    for (QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->text().contains(QStringLiteral("Bankverbindung")))
-            bank = button;
-    }
-    ASSERT_NE(bank, nullptr);
-    bank->click();
-    auto* iban = screen->findChild<ModernTextField*>(QStringLiteral("IBAN"));
-    auto* bic = screen->findChild<ModernTextField*>(QStringLiteral("BIC"));
-    ASSERT_TRUE(iban && bic);
-
-    type(iban->lineEdit(), QStringLiteral("DE5137040044053201300"));
-    EXPECT_TRUE(screen->missingFieldsBanner()->missingFields().contains(QStringLiteral("IBAN (ungültig)")));
-    EXPECT_TRUE(screen->saveButton()->isDisabled());
-    EXPECT_EQ(iban->hintText(), *IdentifierChecks::ibanHint(QStringLiteral("DE5137040044053201300")));
-    EXPECT_EQ(iban->hintKind(), CaptionedField::HintKind::refusal);
-
-    type(iban->lineEdit(), QStringLiteral("DE89 3704 0044 0532 0130 00"));
-    type(bic->lineEdit(), QStringLiteral("XYZ"));
-    EXPECT_TRUE(iban->hintText().isEmpty());
-    EXPECT_EQ(bic->hintText(), *IdentifierChecks::bicHint(QStringLiteral("XYZ")));
-    EXPECT_EQ(bic->hintKind(), CaptionedField::HintKind::unusual);
-    ASSERT_FALSE(screen->saveButton()->isDisabled());
-    screen->requestSave();
-    ASSERT_NE(screen->alert(), nullptr);
-    EXPECT_EQ(screen->alert()->objectName(), QStringLiteral("identifierConfirmation"));
-    EXPECT_TRUE(screen->alert()->informativeText().contains(*IdentifierChecks::bicHint(QStringLiteral("XYZ"))));
-    screen->alert()->reject();
-    TestSupport::deliverQueued();
-    EXPECT_EQ(e->supplierBIC(), std::nullopt) << "not kept: nothing stored";
-    screen->requestSave();
-    ASSERT_NE(screen->alert(), nullptr);
-    QAbstractButton* keep = nullptr;
-    for (QAbstractButton* button : screen->alert()->buttons()) {
-        if (button->text() == LocalizedStrings::text(QStringLiteral("identifier.confirm.keep")))
-            keep = button;
-    }
-    ASSERT_NE(keep, nullptr);
-    keep->click();
-    ASSERT_TRUE(TestSupport::waitUntil([e] { return e->supplierBIC().has_value(); }));
-    EXPECT_EQ(e->supplierBIC(), QStringLiteral("XYZ"));
-    EXPECT_EQ(e->supplierIBAN().value_or(QString()).remove(QLatin1Char(' ')), QStringLiteral("DE89370400440532013000"));
 }
 
 // ---- A failed save -----------------------------------------------------------------------------------
