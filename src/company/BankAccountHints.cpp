@@ -17,8 +17,8 @@ std::optional<QString> BankAccountHints::validateIBAN(const QString& iban, bool 
         return std::nullopt;
     if (isEditing && isPlausibleIBANPrefix(compact))
         return std::nullopt;
-    return LocalizedStrings::text(QStringLiteral("Diese IBAN ist ungültig: Länge oder Prüfziffer passen nicht. "
-                                                 "Bitte prüfen Sie sie, Ihre Kunden überweisen auf dieses Konto."));
+    // The words every form says of an IBAN that cannot be right.
+    return IdentifierChecks::ibanHint(compact);
 }
 
 bool BankAccountHints::isValidSwissAccount(const QString& iban)

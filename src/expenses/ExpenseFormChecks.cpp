@@ -2,6 +2,7 @@
 #include "expenses/ExpenseFormModel.h"
 
 #include "model/IBANChecks.h"
+#include "store/LocalizedStrings.h"
 
 #include "tax/TextTrimming.h"
 
@@ -57,8 +58,18 @@ QStringList ExpenseFormModel::missingFields() const
         missing.append(QStringLiteral("Währung"));
     if (m_serviceMode == ExpenseServiceMode::period && m_servicePeriodEnd.localDay() < m_servicePeriodStart.localDay())
         missing.append(QStringLiteral("Leistungszeitraum (Ende vor Beginn)"));
-    const QString iban = compactUppercased(m_supplierIBAN);
-    if (!iban.isEmpty() && !(isValidIBAN(iban) && isValidIBANChecksum(iban)))
+    if (!IdentifierChecks::refusing(IdentifierChecks::findings(identifierFields())).isEmpty())
         missing.append(QStringLiteral("IBAN (ungültig)"));
     return missing;
+}
+
+QList<IdentifierChecks::Field> ExpenseFormModel::identifierFields() const
+{
+    using IdentifierChecks::Kind;
+    return {
+        { Kind::iban, QStringLiteral("supplierIBAN"), QStringLiteral("IBAN"), m_supplierIBAN },
+        { Kind::bic, QStringLiteral("supplierBIC"), QStringLiteral("BIC"), m_supplierBIC },
+        { Kind::vatID, QStringLiteral("sellerVATID"), LocalizedStrings::text(QStringLiteral("expense.field.sellerVATID")),
+            m_sellerVATID.value_or(QString()) },
+    };
 }

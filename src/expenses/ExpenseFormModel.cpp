@@ -298,14 +298,16 @@ std::optional<SupplierDraft> ExpenseFormModel::newSupplierDraft() const
         draft.name = name;
     if (TextTrimming::trimmed(draft.name).isEmpty())
         return std::nullopt;
-    if (m_sellerVATID)
+    // Only what passes the shared checks goes into the new supplier.
+    if (m_sellerVATID && IdentifierChecks::isValidVATID(*m_sellerVATID))
         draft.vatID = m_sellerVATID;
     const QString iban = compactUppercased(m_supplierIBAN);
-    if (isValidIBAN(iban) && isValidIBANChecksum(iban)) {
+    if (IdentifierChecks::isValidIBAN(iban)) {
         draft.iban = iban;
+        // A BIC typed beside the account replaces the seller's, and one that is no BIC leaves none.
         const QString bic = TextTrimming::trimmed(m_supplierBIC);
         if (!bic.isEmpty())
-            draft.bic = bic.toUpper();
+            draft.bic = IdentifierChecks::isValidBIC(bic) ? std::optional<QString>(bic.toUpper()) : std::nullopt;
     }
     return draft;
 }

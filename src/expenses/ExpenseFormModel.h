@@ -9,6 +9,7 @@
 #include "company/ExpenseDocumentKind.h"
 #include "company/ExpensePaymentMethod.h"
 #include "company/ExpenseTaxTreatment.h"
+#include "model/IdentifierChecks.h"
 #include "model/SupplierDraft.h"
 #include "receipts/EInvoiceExpenseDraft.h"
 #include "receipts/PendingOriginal.h"
@@ -218,6 +219,9 @@ public:
     ExpenseFormSnapshot snapshot() const;
     // The German labels of what is missing or invalid, in a fixed order; empty when the form can be saved.
     QStringList missingFields() const;
+    // The identifiers of the expense under the checks every form shares: the supplier's IBAN and BIC
+    // as typed, and the VAT ID the seller's document gave.
+    QList<IdentifierChecks::Field> identifierFields() const;
 
     // ---- Saving -------------------------------------------------------------------------------------
     // Links or creates the supplier asked for, writes the expense, stores or removes the original and

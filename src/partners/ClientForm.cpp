@@ -256,6 +256,10 @@ QList<IdentifierChecks::Field> ClientForm::identifierFields() const
     fields.append({ Kind::leitwegID, QStringLiteral("leitwegID"), label("Leitweg-ID"), leitwegID });
     if (usesDirectDebit)
         fields.append({ Kind::iban, QStringLiteral("debtorIBAN"), label("Schuldner-IBAN"), debtorIBAN });
+    for (const ClientContact& contact : additionalContacts) {
+        fields.append({ Kind::email, QStringLiteral("contactEmail"), label("E-Mail"), contact.email });
+        fields.append({ Kind::phone, QStringLiteral("contactPhone"), label("Telefon"), contact.phone });
+    }
     return fields;
 }
 

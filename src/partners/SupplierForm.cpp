@@ -117,6 +117,11 @@ std::optional<QString> SupplierForm::vatIDHint() const
     return IdentifierChecks::vatIDHint(vatID);
 }
 
+std::optional<QString> SupplierForm::ibanHint() const
+{
+    return IdentifierChecks::ibanHint(iban);
+}
+
 std::optional<QString> SupplierForm::bicHint() const
 {
     return IdentifierChecks::bicHint(bic);

@@ -47,6 +47,7 @@ struct SupplierForm
     // German hints at the identifier fields (form or check digit), none for an empty or passing text;
     // unlike the issues above, none of them refuses a save.
     std::optional<QString> vatIDHint() const;
+    std::optional<QString> ibanHint() const;
     std::optional<QString> bicHint() const;
     std::optional<QString> emailHint() const;
     std::optional<QString> phoneHint() const;

@@ -16,7 +16,11 @@
 #include "company/views/SettingsActionRow.h"
 #include "expenses/editor_views/ExpenseEditorView.h"
 #include "expenses/views/ExpenseDetailView.h"
+#include "invoices/views/InvoiceDetailView.h"
+#include "invoices/views/InvoiceEditorView.h"
+#include "invoices/views/InvoiceDocumentBodyView.h"
 #include "invoices/views/ReminderSheet.h"
+#include "lists/views/InvoiceListView.h"
 #include "model/InvoiceLineItem.h"
 #include "model/QuoteLineItem.h"
 #include "payments/views/PaymentEntrySheet.h"
@@ -25,19 +29,25 @@
 #include "quotes/views/QuoteEditorView.h"
 #include "recurring/views/RecurringInvoiceEditorView.h"
 #include "reports/views/DashboardView.h"
+#include "reports/views/KPICardView.h"
+#include "tax/TaxRegion.h"
 #include "ui/AppFontScale.h"
 #include "ui/AppTextSize.h"
 #include "ui/views/CardListView.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/StyledLabel.h"
 #include "invoices/editor_views/LineItemListView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -97,11 +107,97 @@ INSTANTIATE_TEST_SUITE_P(EverySection, LargestTextLists,
 
 TEST_P(LargestText, TheDashboardIsReadableAtTheStandardSize)
 {
-    addOverdueInvoice();
+    // A large amount outstanding: its card shows it whole, smaller if need be, never "1.234.5…".
+    Invoice* invoice = addOverdueInvoice();
+    auto* installation = view().insert<InvoiceLineItem>();
+    installation->setItemType(QStringLiteral("standard"));
+    installation->setName(QStringLiteral("Heizzentrale"));
+    installation->setQuantity(1);
+    installation->setUnit(QStringLiteral("Stück"));
+    installation->setUnitPrice(1000000);
+    installation->setVatRate(0.19);
+    installation->setPosition(3);
+    installation->setInvoice(invoice);
+    invoice->setNetTotal(1000310);
+    invoice->setVatTotal(190058.9);
+    invoice->setGrossTotal(1190368.9);
+    ASSERT_TRUE(view().saveIfChanged().ok());
     AppWindow* window = standardWindow();
     window->appState()->select(AppTab::dashboard);
-    ASSERT_NE(waitForOpen<DashboardView>(), nullptr);
+    auto* dashboard = waitForOpen<DashboardView>();
+    ASSERT_NE(dashboard, nullptr);
     expectReadable(window, QStringLiteral("dashboard"));
+    // In every window, with two cards a row or four.
+    for (const LayoutCheck::WindowSize& size : LayoutCheck::windowSizes(window)) {
+        window->resize(size.size);
+        LayoutCheck::settle(window);
+        QStringList values;
+        for (KPICardView* card : dashboard->findChildren<KPICardView*>()) {
+            if (!card->isVisible())
+                continue;
+            EXPECT_EQ(card->shownValue(), card->value()) << card->title().toStdString() << " at " << size.size.width();
+            values.append(card->shownValue());
+        }
+        EXPECT_TRUE(values.contains(KPICardView::formattedValue(1190368.9, true)))
+            << values.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/%1-text-dashboard-cards%2.png")
+                .arg(textSize() == AppTextSize::Large ? QStringLiteral("largest") : QStringLiteral("larger"), size.suffix)));
+    }
+}
+
+// A Swiss company's invoice of hours: the quantity with its unit and every amount read whole, in the
+// smallest window too, where a figure's column grows and the description gives way.
+TEST_P(LargestText, TheDocumentDetailShowsEveryFigureWhole)
+{
+    m_profile->setCountry(QStringLiteral("CH"));
+    m_profile->setTaxRegion(TaxRegion::fromCompanyCountry(CompanyCountry::switzerland));
+    Invoice* invoice = addOverdueInvoice();
+    auto* hours = view().insert<InvoiceLineItem>();
+    hours->setItemType(QStringLiteral("standard"));
+    hours->setName(QStringLiteral("Beratung"));
+    hours->setQuantity(2.5);
+    hours->setUnit(QStringLiteral("Stunden"));
+    hours->setUnitPrice(1940.2);
+    hours->setVatRate(0.081);
+    hours->setPosition(3);
+    hours->setInvoice(invoice);
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    AppWindow* window = standardWindow();
+    window->appState()->select(AppTab::invoices);
+    auto* list = waitForOpen<InvoiceListView>();
+    ASSERT_NE(list, nullptr);
+    list->openInvoice(invoice->id());
+    auto* detail = waitForOpen<InvoiceDetailView>();
+    ASSERT_NE(detail, nullptr);
+    for (const LayoutCheck::WindowSize& size : LayoutCheck::windowSizes(window)) {
+        window->resize(size.size);
+        // The sidebar beside the smallest window is the shell's own matter: there the positions are
+        // read for their figures alone.
+        if (size.suffix == QLatin1String("-min")) {
+            LayoutCheck::settle(window);
+            ASSERT_TRUE(window->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/%1-text-document-detail-min.png")
+                    .arg(textSize() == AppTextSize::Large ? QStringLiteral("largest") : QStringLiteral("larger"))));
+        } else {
+            expectReadable(window, QStringLiteral("document-detail") + size.suffix);
+        }
+        auto* body = detail->findChild<InvoiceDocumentBodyView*>();
+        ASSERT_NE(body, nullptr);
+        const QStringList drawn = LayoutCheck::drawnTexts(body);
+        for (StyledLabel* label : body->findChildren<StyledLabel*>()) {
+            if (label->isVisibleTo(body) && !label->wordWrap())
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << label->text().toStdString() << " cut at " << size.size.width();
+        }
+        if (size.suffix != QLatin1String("-min")) {
+            EXPECT_LE(detail->findChild<QScrollArea*>(QStringLiteral("detailScroll"))->horizontalScrollBar()->maximum(), 0)
+                << "scrolls sideways at " << size.size.width();
+        }
+        EXPECT_TRUE(drawn.contains(QStringLiteral("2.5 Stunden")) || drawn.contains(QStringLiteral("2,5 Stunden")))
+            << drawn.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(std::any_of(drawn.cbegin(), drawn.cend(),
+            [](const QString& text) { return text.startsWith(QStringLiteral("CHF")) && text.contains(QStringLiteral("4’850.50")); }))
+            << drawn.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_P(LargestText, TheQuoteEditorWithItsPositionsIsReadableAtTheStandardSize)
@@ -123,6 +219,28 @@ TEST_P(LargestText, TheQuoteEditorWithItsPositionsIsReadableAtTheStandardSize)
         editor->model().updateLineItem(line);
     }
     expectReadable(window, QStringLiteral("quote-editor"));
+}
+
+TEST_P(LargestText, TheInvoiceEditorWithItsPositionsIsReadableAtTheStandardSize)
+{
+    Client* client = addClient();
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    AppWindow* window = standardWindow();
+    ASSERT_TRUE(activate(window));
+    m_app->menus().newItems().newInvoice()->trigger();
+    auto* editor = waitForOpen<InvoiceEditorView>();
+    ASSERT_NE(editor, nullptr);
+    editor->model().setSelectedClient(client);
+    for (const auto& [name, quantity, price] : tiling) {
+        editor->model().addLineItem();
+        LineItemFormData line = editor->model().lineItems().last();
+        line.name = QString::fromUtf8(name);
+        line.quantity = quantity;
+        line.unit = QStringLiteral("m²");
+        line.unitPrice = price;
+        editor->model().updateLineItem(line);
+    }
+    expectReadable(editor->window(), QStringLiteral("invoice-editor"));
 }
 
 TEST_P(LargestText, TheRecurringEditorIsReadableAtTheStandardSize)

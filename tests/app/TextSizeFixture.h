@@ -17,17 +17,24 @@
 
 #include <QAbstractItemView>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <gmock/gmock.h>
 
 #include <string>
 
-// What keeps the screen from being read: the layout check's faults, and any text a list's painted
-// rows cut short, since the records of these screens have short names that always fit.
+// What keeps the screen from being read: the layout check's faults, any text a list's painted
+// rows cut short, since the records of these screens have short names that always fit, and any figure
+// the screen draws cut: an amount or a quantity shrinks, wraps or gives way whole, never "CHF 6’270.…".
 inline QStringList unreadableParts(QWidget* screen)
 {
     LayoutCheck::settle(screen);
     QStringList found = LayoutCheck::problems(screen);
+    static const QRegularExpression cutFigure(QStringLiteral("\\d[\\d.,’'\u00a0]*…|…\\s*\\d"));
+    for (const QString& text : LayoutCheck::drawnTexts(screen)) {
+        if (cutFigure.match(text).hasMatch())
+            found << QStringLiteral("draws the figure \"%1\" cut").arg(text);
+    }
     for (QAbstractItemView* rows : screen->findChildren<QAbstractItemView*>()) {
         if (!rows->isVisibleTo(screen))
             continue;

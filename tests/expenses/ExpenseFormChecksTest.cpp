@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingleChecks,
         CheckCase { "ibanWrongCheckDigit", [](auto& f) { f.setSupplierIBAN(QStringLiteral("DE88370400440532013000")); },
             { ibanLabel } },
         CheckCase { "ibanTooShort", [](auto& f) { f.setSupplierIBAN(QStringLiteral("DE89 3704")); }, { ibanLabel } },
+        // Right check digits, one character short of the German length: refused as in every form.
+        CheckCase { "ibanShortOfItsCountrysLength",
+            [](auto& f) { f.setSupplierIBAN(QStringLiteral("DE5137040044053201300")); }, { ibanLabel } },
+        // An unusual BIC or seller VAT ID is asked about when saving, never refused.
+        CheckCase { "bicUnusual", [](auto& f) { f.setSupplierBIC(QStringLiteral("XYZ")); }, {} },
+        CheckCase { "sellerVATIDUnusual", [](auto& f) { f.setSellerVATID(QStringLiteral("DE123456789")); }, {} },
         CheckCase { "ibanLowerCaseWithTab",
             [](auto& f) { f.setSupplierIBAN(QStringLiteral("de89 3704\t0044 0532 0130 00")); }, {} }),
     [](const auto& info) { return std::string(info.param.name); });

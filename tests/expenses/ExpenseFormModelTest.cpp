@@ -453,13 +453,13 @@ TEST_F(SupplierForm, NewSupplierDraftTakesTheFormsSellerDataAndOnlyAValidIBAN)
     seller.bic = QStringLiteral("BYLADEM1001");
     form.setEInvoiceSeller(seller);
     form.setSellerName(QStringLiteral("  Muster Handel GmbH "));
-    form.setSellerVATID(QStringLiteral("DE123456789"));
+    form.setSellerVATID(QStringLiteral("DE123456788"));
     form.setSupplierIBAN(QStringLiteral("de89 3704 0044 0532 0130 01"));
     form.setSupplierBIC(QStringLiteral(" cobadeffxxx "));
     std::optional<SupplierDraft> draft = form.newSupplierDraft();
     ASSERT_TRUE(draft);
     EXPECT_EQ(draft->name, QStringLiteral("Muster Handel GmbH"));
-    EXPECT_EQ(draft->vatID, QStringLiteral("DE123456789"));
+    EXPECT_EQ(draft->vatID, QStringLiteral("DE123456788"));
     EXPECT_EQ(draft->iban, QStringLiteral("DE02120300000000202051"));
     EXPECT_EQ(draft->bic, QStringLiteral("BYLADEM1001"));
 
@@ -467,6 +467,16 @@ TEST_F(SupplierForm, NewSupplierDraftTakesTheFormsSellerDataAndOnlyAValidIBAN)
     draft = form.newSupplierDraft();
     EXPECT_EQ(draft->iban, QStringLiteral("DE89370400440532013000"));
     EXPECT_EQ(draft->bic, QStringLiteral("COBADEFFXXX"));
+
+    // What the shared checks find fault with stays out of the new supplier: a VAT ID whose check
+    // digit is off, the BIC "XYZ", an IBAN one character short of its country's length.
+    form.setSellerVATID(QStringLiteral("DE123456789"));
+    form.setSupplierBIC(QStringLiteral("XYZ"));
+    draft = form.newSupplierDraft();
+    EXPECT_EQ(draft->vatID, std::nullopt);
+    EXPECT_EQ(draft->bic, std::nullopt);
+    form.setSupplierIBAN(QStringLiteral("DE5137040044053201300"));
+    EXPECT_EQ(form.newSupplierDraft()->iban, QStringLiteral("DE02120300000000202051")) << "the seller's own";
 }
 
 TEST_F(SupplierForm, OriginalsOfALockedExpenseStay)

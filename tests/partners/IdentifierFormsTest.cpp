@@ -227,6 +227,19 @@ TEST_F(IdentifierFormsTest, GoodValuesPassEveryForm)
     for (const Finding& finding : profile.unconfirmedFindings())
         asked << finding.name;
     EXPECT_EQ(asked, (QStringList { "vatID", "taxNumber" }));
+    // Onboarding finds the same in the same fields and says the same words under them; a German
+    // company has no UID to check in its tax number.
+    onboarding.vatID = QStringLiteral("CHE-116.281.711 MWST");
+    onboarding.taxNumber = QStringLiteral("CHE-116.281.711");
+    QStringList onboardingAsked;
+    for (const Finding& finding : IdentifierChecks::asking(IdentifierChecks::findings(
+             onboarding.identifierFields({ OnboardingField::vatID, OnboardingField::taxNumber }))))
+        onboardingAsked << finding.name;
+    EXPECT_EQ(onboardingAsked, asked);
+    EXPECT_EQ(onboarding.fieldText(OnboardingField::taxNumber), IdentifierChecks::vatIDHint(onboarding.taxNumber));
+    OnboardingForm german(QStringLiteral("DE"));
+    german.taxNumber = QStringLiteral("12/345/67890");
+    EXPECT_TRUE(german.identifierFields({ OnboardingField::taxNumber }).isEmpty());
 
     DatevSettingsForm datev;
     datev.beraterNumber = QStringLiteral("29098");

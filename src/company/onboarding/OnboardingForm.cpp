@@ -139,12 +139,27 @@ std::optional<QString> OnboardingForm::problem(Field field) const
     }
     case Field::iban:
         return BankAccountHints::validateIBAN(iban, false);
+    case Field::taxNumber:
     case Field::email:
     case Field::phone:
     case Field::bic:
         break;
     }
     return std::nullopt;
+}
+
+QStringList OnboardingForm::possibleProblems(Field field)
+{
+    QStringList texts;
+    for (const CompanyCountry country : CompanyCountry::allCases()) {
+        // Required fields empty, a VAT ID and an IBAN that cannot be right.
+        OnboardingForm form(country.rawValue());
+        form.vatID = QStringLiteral("XX0");
+        form.iban = QStringLiteral("XX00");
+        if (const std::optional<QString> found = form.problem(field); found && !texts.contains(*found))
+            texts.append(*found);
+    }
+    return texts;
 }
 
 QList<IdentifierChecks::Field> OnboardingForm::identifierFields(const QList<Field>& fields) const
@@ -167,6 +182,11 @@ QList<IdentifierChecks::Field> OnboardingForm::identifierFields(const QList<Fiel
             break;
         case Field::vatID:
             checked.append({ Kind::vatID, QStringLiteral("vatID"), country.vatIDLabel(), vatID });
+            break;
+        case Field::taxNumber:
+            // The Swiss UID is the company number the VAT ID is made of, with the same check digit.
+            if (country == CompanyCountry::switzerland)
+                checked.append({ Kind::vatID, QStringLiteral("taxNumber"), country.taxNumberLabel(), taxNumber });
             break;
         case Field::iban:
             checked.append({ Kind::iban, QStringLiteral("iban"), QStringLiteral("IBAN"), iban });

@@ -17,7 +17,7 @@ class CompanyProfile;
 struct OnboardingForm
 {
     // The fields whose input can be wrong; each names its own problem beside it.
-    enum class Field { ownerLastName, street, postalCode, city, email, phone, vatID, iban, bic };
+    enum class Field { ownerLastName, street, postalCode, city, email, phone, vatID, taxNumber, iban, bic };
 
     CompanyCountry country;
     QString companyName;
@@ -67,8 +67,10 @@ struct OnboardingForm
     // field is wrong only when empty; a VAT ID that belongs to another country and an IBAN that cannot
     // be right are wrong as soon as they are typed.
     std::optional<QString> problem(Field field) const;
+    // Every problem the field may show, in any country, for the line beneath it that keeps their room.
+    static QStringList possibleProblems(Field field);
     // The identifier checks every form shares, for the given fields: postal code (of the form's
-    // country), e-mail, phone, VAT ID, IBAN and BIC.
+    // country), e-mail, phone, VAT ID, the Swiss UID, IBAN and BIC.
     QList<IdentifierChecks::Field> identifierFields(const QList<Field>& fields) const;
     // What a field shows beside it: its problem, else the finding of the shared identifier check.
     std::optional<QString> fieldText(Field field) const;

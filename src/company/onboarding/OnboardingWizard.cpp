@@ -133,7 +133,7 @@ QList<OnboardingForm::Field> identifierFieldsOf(OnboardingWizard::Step step)
     case OnboardingWizard::Step::company:
         return { Field::postalCode, Field::email, Field::phone };
     case OnboardingWizard::Step::tax:
-        return { Field::vatID };
+        return { Field::vatID, Field::taxNumber };
     case OnboardingWizard::Step::bank:
         return { Field::iban, Field::bic };
     default:

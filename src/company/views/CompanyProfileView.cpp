@@ -10,7 +10,7 @@
 #include "company/LegalForm.h"
 #include "company/RegistrationFieldConfig.h"
 #include "company/views/CompanyContextLine.h"
-#include "company/views/IBANInputHintView.h"
+#include "company/views/IdentifierHints.h"
 #include "company/views/PickerMenuFace.h"
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
@@ -284,21 +284,22 @@ void CompanyProfileView::refreshBankCard()
     Parts& p = *m_parts;
     const Values& v = m_form.values();
     const bool swiss = m_form.showsSwissBankFields();
-    p.ibanHint->setIBAN(v.iban, m_ibanEditing);
-    p.ibanHint->setVisible(!swiss && !p.ibanHint->hintText().isEmpty());
-    if (swiss)
-        p.ibanHint->hide();
+    // Each IBAN is judged leniently while it is being typed, strictly once its field is left.
+    IdentifierHints::show(p.iban, IdentifierChecks::Kind::iban, BankAccountHints::validateIBAN(v.iban, m_ibanEditing));
     p.secondAccountChip->setVisible(!m_form.showsSecondAccount());
     p.secondAccountSection->setVisible(m_form.showsSecondAccount());
-    p.secondIBANHint->setIBAN(v.secondIBAN, m_secondIBANEditing);
+    IdentifierHints::show(
+        p.secondIBAN, IdentifierChecks::Kind::iban, BankAccountHints::validateIBAN(v.secondIBAN, m_secondIBANEditing));
     p.creditorBlock->setVisible(m_form.showsCreditorID());
     p.paymentQRBlock->setVisible(m_form.showsPaymentQRSwitch());
     p.paymentQR->setOn(v.paymentQRCodeEnabled);
     p.swissBlock->setVisible(swiss);
     QStringList hints = swiss ? BankAccountHints::swissAccountHints(v.iban, v.qrIban) : QStringList();
-    // What is wrong with the QR-IBAN itself stands beneath its own field.
+    // What is wrong with the QR-IBAN or the IBAN itself stands beneath its own field.
     if (const std::optional<QString> qrHint = IdentifierChecks::qrIBANHint(v.qrIban))
         hints.removeAll(*qrHint);
+    if (p.iban->hintKind())
+        hints.removeAll(LocalizedStrings::text(QStringLiteral("swissQR.hint.ibanInvalid")));
     if (hints != p.swissHintTexts) {
         p.swissHintTexts = hints;
         while (QLayoutItem* item = p.swissHints->takeAt(0)) {
@@ -502,21 +503,18 @@ void CompanyProfileView::addHeaderWidget(QWidget* widget)
 
 void CompanyProfileView::showIdentifierHints()
 {
-    Parts& p = *m_parts;
-    const Values& v = m_form.values();
-    const bool swiss = m_form.companyCountry() == CompanyCountry::switzerland;
-    p.vatID->setHint(IdentifierChecks::vatIDHint(v.vatID));
-    // The Swiss UID is the company number the VAT ID is made of.
-    p.taxNumber->setHint(swiss ? IdentifierChecks::vatIDHint(v.taxNumber) : std::nullopt);
-    p.postalCode->setHint(IdentifierChecks::postalCodeHint(v.postalCode, m_form.companyCountry().rawValue()));
-    const auto hint = [this](const char* name, std::optional<QString> text) {
-        if (auto* field = m_page->findChild<ModernTextField*>(QString::fromLatin1(name)))
-            field->setHint(text);
-    };
-    hint("email", IdentifierChecks::emailHint(v.email));
-    hint("phone", IdentifierChecks::phoneHint(v.phone));
-    hint("bic", IdentifierChecks::bicHint(v.bic));
-    hint("qrIban", swiss ? IdentifierChecks::qrIBANHint(v.qrIban) : std::nullopt);
+    // The form lists the fields its country checks; the IBANs follow their typing in the bank card.
+    const QList<IdentifierChecks::Field> checked = m_form.identifierFields();
+    for (const TextBinding& binding : std::as_const(m_bindings)) {
+        const QString name = binding.field->objectName();
+        const std::optional<IdentifierChecks::Kind> kind = profileFieldCheck(name);
+        if (!kind || *kind == IdentifierChecks::Kind::iban)
+            continue;
+        const auto found = std::find_if(checked.cbegin(), checked.cend(),
+            [&name](const IdentifierChecks::Field& field) { return field.name == name; });
+        IdentifierHints::show(binding.field, *kind,
+            found == checked.cend() ? std::nullopt : IdentifierChecks::hint(*found));
+    }
 }
 
 bool CompanyProfileView::marksAnyField() const
@@ -665,12 +663,12 @@ QStringList CompanyProfileView::swissHints() const
 
 QString CompanyProfileView::ibanHint() const
 {
-    return m_parts->ibanHint->isHidden() ? QString() : m_parts->ibanHint->hintText();
+    return m_parts->iban->hintText();
 }
 
 QString CompanyProfileView::secondIBANHint() const
 {
-    return m_parts->secondAccountSection->isHidden() ? QString() : m_parts->secondIBANHint->hintText();
+    return m_parts->secondAccountSection->isHidden() ? QString() : m_parts->secondIBAN->hintText();
 }
 
 QString CompanyProfileView::taxIdentifierWarning() const

@@ -9,7 +9,7 @@
 #include "company/LegalForm.h"
 #include "company/RegistrationFieldConfig.h"
 #include "company/views/CompanyContextLine.h"
-#include "company/views/IBANInputHintView.h"
+#include "company/views/IdentifierHints.h"
 #include "company/views/PickerMenuFace.h"
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
@@ -111,6 +111,8 @@ ModernTextField* CompanyProfileView::bindText(const QString& name, const QString
 {
     auto* field = new ModernTextField(label, placeholder, icon);
     field->setObjectName(name);
+    if (const std::optional<IdentifierChecks::Kind> kind = profileFieldCheck(name))
+        IdentifierHints::prepare(field, *kind);
     connect(field, &ModernTextField::textChanged, this, [this, member](const QString& typed) {
         if (!m_refreshing)
             m_form.edit([&](Values& values) { values.*member = typed; });
@@ -345,8 +347,10 @@ QWidget* CompanyProfileView::buildAddressCard()
     p.postalCode = bindText(QStringLiteral("postalCode"), QStringLiteral("PLZ"), QStringLiteral("12345"), {},
         &Values::postalCode);
     p.postalCode->setMaximumWidth(140);
-    place->addWidget(p.postalCode, 1);
-    place->addWidget(bindText(QStringLiteral("city"), QStringLiteral("Ort"), QStringLiteral("Berlin"), {}, &Values::city), 2);
+    // Side by side the boxes stand at one height, whatever room the line beneath one of them keeps.
+    place->addWidget(p.postalCode, 1, Qt::AlignTop);
+    place->addWidget(
+        bindText(QStringLiteral("city"), QStringLiteral("Ort"), QStringLiteral("Berlin"), {}, &Values::city), 2, Qt::AlignTop);
     layout->addLayout(place);
 
     m_countryPicker = new PickerMenuFace({}, [this](QMenu& menu) {
@@ -375,9 +379,9 @@ QWidget* CompanyProfileView::buildContactCard()
     m_parts->phoneRow = new QBoxLayout(QBoxLayout::LeftToRight);
     m_parts->phoneRow->setSpacing(12);
     m_parts->phoneRow->addWidget(bindText(QStringLiteral("phone"), QStringLiteral("Telefon"),
-        QStringLiteral("+49 \u2026"), QStringLiteral("phone"), &Values::phone));
+        QStringLiteral("+49 \u2026"), QStringLiteral("phone"), &Values::phone), 0, Qt::AlignTop);
     m_parts->phoneRow->addWidget(bindText(QStringLiteral("website"), QStringLiteral("Website"),
-        QStringLiteral("www.musterfirma.de"), QStringLiteral("globe"), &Values::website));
+        QStringLiteral("www.musterfirma.de"), QStringLiteral("globe"), &Values::website), 0, Qt::AlignTop);
     layout->addLayout(m_parts->phoneRow);
     return card;
 }
@@ -417,6 +421,11 @@ QWidget* CompanyProfileView::buildTaxCard()
     p.identifierWarning = noteBox(QStringLiteral("exclamationmark.triangle"), DesignTokens::orange(),
         &p.identifierWarningText);
     p.identifierWarning->setObjectName(QStringLiteral("taxIdentifierWarning"));
+    // Typing the first identifier takes it away: its room stays, so that the bank card below stays
+    // where the pointer expects it.
+    QSizePolicy warningPolicy = p.identifierWarning->sizePolicy();
+    warningPolicy.setRetainSizeWhenHidden(true);
+    p.identifierWarning->setSizePolicy(warningPolicy);
     layout->addWidget(p.identifierWarning);
     return card;
 }
@@ -537,14 +546,14 @@ QWidget* CompanyProfileView::buildBankCard()
         QStringLiteral("DE89 3704 0044 0532 0130 00"), QStringLiteral("creditcard"), &Values::iban);
     iban->lineEdit()->installEventFilter(this);
     layout->addWidget(iban);
-    p.ibanHint = new IBANInputHintView(-8);
-    p.ibanHint->setObjectName(QStringLiteral("ibanHint"));
-    layout->addWidget(p.ibanHint);
+    p.iban = iban;
     p.bicRow = new QBoxLayout(QBoxLayout::LeftToRight);
     p.bicRow->setSpacing(12);
-    p.bicRow->addWidget(bindText(QStringLiteral("bic"), QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX"), {}, &Values::bic));
     p.bicRow->addWidget(
-        bindText(QStringLiteral("bankName"), QStringLiteral("Bankname"), QStringLiteral("Commerzbank"), {}, &Values::bankName));
+        bindText(QStringLiteral("bic"), QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX"), {}, &Values::bic), 0, Qt::AlignTop);
+    p.bicRow->addWidget(bindText(QStringLiteral("bankName"), QStringLiteral("Bankname"), QStringLiteral("Commerzbank"), {},
+                            &Values::bankName),
+        0, Qt::AlignTop);
     layout->addLayout(p.bicRow);
     layout->addWidget(column({ bindText(QStringLiteral("accountHolder"), QStringLiteral("Kontoinhaber"),
                                    QStringLiteral("Jan Probst"), QStringLiteral("person"), &Values::accountHolder),
@@ -561,11 +570,10 @@ QWidget* CompanyProfileView::buildBankCard()
     ModernTextField* secondIBAN = bindText(QStringLiteral("secondIBAN"), QStringLiteral("IBAN"),
         QStringLiteral("DE89 3704 0044 0532 0130 00"), QStringLiteral("creditcard"), &Values::secondIBAN);
     secondIBAN->lineEdit()->installEventFilter(this);
-    p.secondIBANHint = new IBANInputHintView(-4);
-    p.secondIBANHint->setObjectName(QStringLiteral("secondIBANHint"));
+    p.secondIBAN = secondIBAN;
     p.secondAccountSection = new OptionalFieldSection(QStringLiteral("Zweites Bankkonto"),
         QStringLiteral("secondBankAccount.caption"),
-        column({ secondIBAN, p.secondIBANHint,
+        column({ secondIBAN,
                    bindText(QStringLiteral("secondBankName"), QStringLiteral("Bankname"), QStringLiteral("Commerzbank"),
                        {}, &Values::secondBankName) },
             12));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "company/views/CompanyProfileView.h"
-#include "company/views/IBANInputHintView.h"
+#include "model/IdentifierChecks.h"
 #include "tax/TaxRegion.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/ModernActionButton.h"
@@ -24,6 +24,23 @@
 #include <QStringList>
 
 #include <utility>
+
+// The shared check each identifier field of the form is under, by its name; the Swiss UID is checked
+// as the VAT ID it is made of.
+inline std::optional<IdentifierChecks::Kind> profileFieldCheck(const QString& name)
+{
+    using IdentifierChecks::Kind;
+    static const QList<std::pair<QString, Kind>> checks { { QStringLiteral("postalCode"), Kind::postalCode },
+        { QStringLiteral("email"), Kind::email }, { QStringLiteral("phone"), Kind::phone },
+        { QStringLiteral("vatID"), Kind::vatID }, { QStringLiteral("taxNumber"), Kind::vatID },
+        { QStringLiteral("iban"), Kind::iban }, { QStringLiteral("secondIBAN"), Kind::iban },
+        { QStringLiteral("bic"), Kind::bic }, { QStringLiteral("qrIban"), Kind::qrIBAN } };
+    for (const auto& [field, kind] : checks) {
+        if (field == name)
+            return kind;
+    }
+    return std::nullopt;
+}
 
 // The controls that follow the values.
 struct CompanyProfileView::Parts
@@ -70,10 +87,11 @@ struct CompanyProfileView::Parts
     RoundedBox* identifierWarning = nullptr;
     StyledLabel* identifierWarningText = nullptr;
     // Bank card.
-    IBANInputHintView* ibanHint = nullptr;
+    // The IBAN fields, whose lines beneath name an account that cannot be right.
+    ModernTextField* iban = nullptr;
     AddFieldChip* secondAccountChip = nullptr;
     OptionalFieldSection* secondAccountSection = nullptr;
-    IBANInputHintView* secondIBANHint = nullptr;
+    ModernTextField* secondIBAN = nullptr;
     QWidget* creditorBlock = nullptr;
     QWidget* paymentQRBlock = nullptr;
     ModernToggle* paymentQR = nullptr;

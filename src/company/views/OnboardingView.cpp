@@ -6,7 +6,8 @@
 
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyDeviceCheckStep.h"
-#include "company/views/IBANInputHintView.h"
+#include "company/BankAccountHints.h"
+#include "company/views/IdentifierHints.h"
 #include "company/views/PickerMenuFace.h"
 #include "company/views/ScrollingColumn.h"
 #include "format/AmountInput.h"
@@ -96,6 +97,32 @@ private:
 
 
 using LocalizedStrings::text;
+
+// The shared check a field of the wizard is under; the Swiss UID is checked as the VAT ID it is made of.
+std::optional<IdentifierChecks::Kind> identifierKind(Field field)
+{
+    using IdentifierChecks::Kind;
+    switch (field) {
+    case Field::postalCode:
+        return Kind::postalCode;
+    case Field::email:
+        return Kind::email;
+    case Field::phone:
+        return Kind::phone;
+    case Field::vatID:
+    case Field::taxNumber:
+        return Kind::vatID;
+    case Field::iban:
+        return Kind::iban;
+    case Field::bic:
+        return Kind::bic;
+    case Field::ownerLastName:
+    case Field::street:
+    case Field::city:
+        break;
+    }
+    return std::nullopt;
+}
 
 // A title over a subtitle at the leading edge.
 QWidget* sectionHeader(const QString& title, const QString& subtitle)
@@ -395,17 +422,22 @@ QWidget* OnboardingView::boundField(
         m_fields[name].touched = true;
         refresh();
     });
-    QWidget* result = field;
     if (checked) {
         parts.checked = checked;
-        parts.problem = FormPieces::wrapped(new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::red()));
+        // The field's own line says what is wrong: a missing or impossible value in the colour of a
+        // refusal, an unusual identifier in that of a question, with the room of every text it may
+        // show kept from the start.
+        const QStringList problems = OnboardingForm::possibleProblems(*checked);
+        if (const std::optional<IdentifierChecks::Kind> kind = identifierKind(*checked))
+            IdentifierHints::prepare(field, *kind, problems);
+        else
+            field->keepHintRoomFor(problems);
+        parts.problem = field->hintLine();
         parts.problem->setObjectName(name + QStringLiteral("Problem"));
-        parts.problem->hide();
         parts.problem->setProperty(problemProperty, true);
-        result = FormPieces::column({ field, parts.problem }, 4);
     }
     m_fields.insert(name, parts);
-    return result;
+    return field;
 }
 
 QWidget* OnboardingView::buildCompany()
@@ -522,7 +554,8 @@ QWidget* OnboardingView::buildTax()
     column->addWidget(idHeader);
 
     // The captions name the country's numbers once a country is chosen.
-    m_taxNumberRow = boundField(QStringLiteral("taxNumber"), QStringLiteral("Steuernummer"), &OnboardingForm::taxNumber);
+    m_taxNumberRow
+        = boundField(QStringLiteral("taxNumber"), QStringLiteral("Steuernummer"), &OnboardingForm::taxNumber, Field::taxNumber);
     column->addWidget(FormPieces::column({ m_taxNumberRow,
                                              boundField(QStringLiteral("vatID"), QStringLiteral("USt-IdNr."),
                                                  &OnboardingForm::vatID, Field::vatID) },
@@ -538,8 +571,7 @@ QWidget* OnboardingView::buildBank()
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(sectionHeader(
         QStringLiteral("Bankverbindung"), QStringLiteral("Wird auf Ihren Rechnungen angezeigt, damit Kunden überweisen können.")));
-    QWidget* iban = boundField(QStringLiteral("iban"), QStringLiteral("IBAN"), &OnboardingForm::iban);
-    m_ibanHint = new IBANInputHintView(0);
+    QWidget* iban = boundField(QStringLiteral("iban"), QStringLiteral("IBAN"), &OnboardingForm::iban, Field::iban);
     ModernTextField* ibanField = m_fields.value(QStringLiteral("iban")).field;
     // The hint judges leniently while the IBAN is being typed, strictly once the field is left.
     connect(ibanField->lineEdit(), &QLineEdit::textEdited, this, [this] { m_ibanEditing = true; });
@@ -548,7 +580,7 @@ QWidget* OnboardingView::buildBank()
         refresh();
     });
     column->addWidget(FormPieces::column(
-        { FormPieces::column({ iban, m_ibanHint }, 6),
+        { iban,
             boundField(QStringLiteral("bic"), QStringLiteral("BIC"), &OnboardingForm::bic, Field::bic),
             boundField(QStringLiteral("bankName"), QStringLiteral("Bankname"), &OnboardingForm::bankName),
             boundField(
@@ -584,7 +616,17 @@ QWidget* OnboardingView::buildDefaults()
         DesignTokens::primary()));
     auto* field = new ModernTextField(QString(), QStringLiteral("1"));
     field->setObjectName(QStringLiteral("nextInvoiceNumber"));
-    field->setMaximumWidth(160);
+    // The box is narrow; the line beneath it has the column's width, so that the refusal reads in one
+    // line where it can.
+    field->box()->setMaximumWidth(160);
+    field->layout()->setAlignment(field->box(), Qt::AlignLeft);
+    // The refusal below keeps its room, in either way of writing the largest number, so that the
+    // caption beneath does not move.
+    QStringList refusals;
+    for (const AmountInput::Notation notation : { AmountInput::Notation::german, AmountInput::Notation::swiss })
+        refusals.append(LocalizedStrings::format(QStringLiteral("company.add.nextInvoiceNumber.invalid %@"),
+            { AmountInput::quantityText(double(OnboardingWizard::largestNextInvoiceNumber), notation) }));
+    field->keepHintRoomFor(refusals);
     connect(field, &ModernTextField::textChanged, &m_wizard, &OnboardingWizard::setNextInvoiceNumberText);
     // A greyed button alone does not say what is wrong with the number.
     connect(field, &ModernTextField::textChanged, field, [this, field](const QString& typed) {
@@ -646,12 +688,24 @@ void OnboardingView::refresh()
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
         if (!it->problem)
             continue;
-        const std::optional<QString> problem = form.fieldText(*it->checked);
+        const Field checked = *it->checked;
+        // The IBAN is judged leniently while it is being typed, strictly once the field is left.
+        const std::optional<QString> problem = checked == Field::iban
+            ? BankAccountHints::validateIBAN(form.iban, m_ibanEditing)
+            : form.problem(checked);
+        const QList<IdentifierChecks::Field> identifier = form.identifierFields({ checked });
+        const std::optional<QString> finding
+            = problem || identifier.isEmpty() ? std::nullopt : IdentifierChecks::hint(identifier.first());
         // A required field is named once the user has been in it; a wrong identifier at once.
-        const bool shows = problem && (it->touched || *it->checked == Field::vatID);
+        const bool identifies = checked == Field::vatID || checked == Field::taxNumber || checked == Field::iban;
+        const bool shows = (problem || finding) && (it->touched || identifies);
         const bool appears = shows && it->problem->isHidden();
-        it->problem->setText(shows ? *problem : QString());
-        it->problem->setVisible(shows);
+        if (!shows)
+            it->field->setHint(std::nullopt);
+        else if (problem)
+            it->field->setHint(problem, CaptionedField::HintKind::refusal);
+        else
+            IdentifierHints::show(it->field, identifier.first().kind, finding);
         if (appears)
             scrollIntoView(it->field, it->problem);
     }
@@ -683,8 +737,6 @@ void OnboardingView::refresh()
         m_taxIDSubtitle->setText(taxIDSubtitle());
         m_taxNumberRow->setVisible(form.showsTaxNumberField());
     }
-    if (m_ibanHint)
-        m_ibanHint->setIBAN(form.iban, m_ibanEditing);
     m_primary->setEnabled(m_wizard.canProceed());
 }
 
@@ -892,7 +944,8 @@ QString OnboardingView::taxIDSubtitle() const
 
 QString OnboardingView::ibanHint() const
 {
-    return m_ibanHint ? m_ibanHint->hintText() : QString();
+    const ModernTextField* field = m_fields.value(QStringLiteral("iban")).field;
+    return field ? field->hintText() : QString();
 }
 
 bool OnboardingView::showsLogoPreview() const

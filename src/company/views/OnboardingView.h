@@ -167,7 +167,6 @@ private:
     std::optional<CompanyCountry> m_taxCardsCountry;
     StyledLabel* m_taxIDSubtitle = nullptr;
     QWidget* m_taxNumberRow = nullptr;
-    class IBANInputHintView* m_ibanHint = nullptr;
     bool m_ibanEditing = false;
 
     ModernToggle* m_copyToggle = nullptr;

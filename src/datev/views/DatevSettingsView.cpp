@@ -7,6 +7,7 @@
 #include "company/CompanyDirectory.h"
 #include "company/views/CompanyContextLine.h"
 #include "company/views/IdentifierAlerts.h"
+#include "company/views/IdentifierHints.h"
 #include "datev/DatevAccountMapping.h"
 #include "datev/DatevDebtorNumbers.h"
 #include "model/CompanyProfile.h"
@@ -217,6 +218,10 @@ QLineEdit* DatevSettingsView::accountField(QVBoxLayout* layout, const QString& n
     auto* problem = DatevViewParts::wrappedLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::red());
     problem->setObjectName(name + QStringLiteral("Problem"));
     problem->hide();
+    for (const IdentifierChecks::Field& checked : m_form.identifierFields()) {
+        if (checked.name == name)
+            IdentifierHints::prepare(edit, problem, checked.kind);
+    }
     stack->addWidget(problem);
     m_identifierProblems.insert(name, problem);
     m_fields.insert(name, edit);
@@ -246,9 +251,7 @@ void DatevSettingsView::showIdentifierProblems()
         StyledLabel* problem = m_identifierProblems.value(field.name);
         if (!problem)
             continue;
-        const std::optional<QString> found = IdentifierChecks::hint(field);
-        problem->setText(found.value_or(QString()));
-        problem->setVisible(found.has_value());
+        IdentifierHints::show(problem, field.kind, IdentifierChecks::hint(field));
     }
 }
 
@@ -557,6 +560,10 @@ QWidget* DatevSettingsView::buildSaveBar()
     m_cancel = new QPushButton(text(QStringLiteral("Abbrechen")));
     m_cancel->setObjectName(QStringLiteral("datevSettingsCancel"));
     m_cancel->setVisible(false);
+    // It comes with the first change; its room is kept, so that "Speichern" stays under the pointer.
+    QSizePolicy cancelPolicy = m_cancel->sizePolicy();
+    cancelPolicy.setRetainSizeWhenHidden(true);
+    m_cancel->setSizePolicy(cancelPolicy);
     m_cancel->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
     buttons->addWidget(m_cancel);

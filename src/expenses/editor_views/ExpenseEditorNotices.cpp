@@ -11,6 +11,7 @@
 #include "expenses/views/ExpenseDetailView.h"
 #include "expenses/views/ExpenseNoticeCard.h"
 #include "expenses/views/ExpenseOriginalPreview.h"
+#include "company/views/IdentifierAlerts.h"
 #include "model/CompanyProfile.h"
 #include "model/Expense.h"
 #include "receipts/ReceiptDuplicates.h"
@@ -246,6 +247,25 @@ void ExpenseEditorView::requestSave()
 {
     if (!m_form->missingFields().isEmpty() || m_isLoadingFile)
         return;
+    // Unusual identifiers are asked about once, as every form asks; a changed one again.
+    QList<IdentifierChecks::Finding> unusual;
+    for (const IdentifierChecks::Finding& finding : IdentifierChecks::asking(IdentifierChecks::findings(m_form->identifierFields()))) {
+        if (!m_confirmedFindings.contains(IdentifierChecks::confirmationKey(finding)))
+            unusual.append(finding);
+    }
+    if (!unusual.isEmpty()) {
+        if (m_alert)
+            m_alert->deleteLater();
+        m_alert = IdentifierAlerts::openConfirmation(
+            unusual, text(QStringLiteral("identifier.confirm.keep")), window(), this, [this, unusual](bool keep) {
+                if (!keep)
+                    return;
+                for (const IdentifierChecks::Finding& finding : unusual)
+                    m_confirmedFindings.insert(IdentifierChecks::confirmationKey(finding));
+                requestSave();
+            });
+        return;
+    }
     refreshFileDuplicates();
     refreshNumberDuplicates();
     const std::optional<QString> question = ExpenseEditorChecks::saveQuestion(

@@ -7,6 +7,7 @@
 #include "company/ExpenseCategory.h"
 #include "company/views/CompanyContextLine.h"
 #include "company/views/CompanyMonogram.h"
+#include "company/views/IdentifierHints.h"
 #include "expenses/ExpenseAmountFormatter.h"
 #include "expenses/ExpenseEditorRules.h"
 #include "expenses/ExpenseFormModel.h"
@@ -894,22 +895,33 @@ void ExpenseEditorView::buildPaymentSection(QVBoxLayout* column)
             stack->setSpacing(10);
             const auto textField = [this, stack](const QString& label, const QString& placeholder, const QString& icon,
                                        const QString& (ExpenseFormModel::*read)() const,
-                                       void (ExpenseFormModel::*write)(const QString&), bool plain) {
+                                       void (ExpenseFormModel::*write)(const QString&), bool plain,
+                                       const QString& checkedAs = QString()) {
                 auto* field = named(new ModernTextField(label, placeholder, icon), label);
                 if (plain)
                     field->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
                 field->setText((m_form->*read)());
                 connect(field, &ModernTextField::textChanged, m_form, write);
-                onRefresh([this, field, read] {
+                // The supplier's account goes through the checks every form shares.
+                const QList<IdentifierChecks::Field> checks = m_form->identifierFields();
+                const auto check = std::find_if(checks.cbegin(), checks.cend(),
+                    [&checkedAs](const IdentifierChecks::Field& checked) { return checked.name == checkedAs; });
+                if (check != checks.cend())
+                    IdentifierHints::prepare(field, check->kind);
+                onRefresh([this, field, read, checkedAs] {
                     if (field->text() != (m_form->*read)())
                         field->setText((m_form->*read)());
+                    for (const IdentifierChecks::Field& checked : m_form->identifierFields()) {
+                        if (checked.name == checkedAs)
+                            IdentifierHints::show(field, checked);
+                    }
                 });
                 stack->addWidget(field);
             };
             textField(QStringLiteral("IBAN"), QStringLiteral("DE89 3704 0044 0532 0130 00"), QStringLiteral("creditcard"),
-                &ExpenseFormModel::supplierIBAN, &ExpenseFormModel::setSupplierIBAN, true);
+                &ExpenseFormModel::supplierIBAN, &ExpenseFormModel::setSupplierIBAN, true, QStringLiteral("supplierIBAN"));
             textField(QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX"), QStringLiteral("building.columns"),
-                &ExpenseFormModel::supplierBIC, &ExpenseFormModel::setSupplierBIC, true);
+                &ExpenseFormModel::supplierBIC, &ExpenseFormModel::setSupplierBIC, true, QStringLiteral("supplierBIC"));
             textField(QStringLiteral("Verwendungszweck"), QStringLiteral("laut Beleg"), QStringLiteral("text.alignleft"),
                 &ExpenseFormModel::paymentReference, &ExpenseFormModel::setPaymentReference, false);
             auto* section = named(new OptionalFieldSection(QStringLiteral("Bankverbindung"),

@@ -21,6 +21,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 #include <QWidget>
 
@@ -361,6 +362,8 @@ private:
     std::optional<QUuid> m_appliedRecognitionFileID;
     std::optional<QString> m_fileError;
     std::optional<QString> m_duplicateQuestion;
+    // The unusual identifiers the user chose to keep, by field and value.
+    QSet<QString> m_confirmedFindings;
     KeyedTask m_fileTask;
     KeyedTask m_eInvoiceTask;
     KeyedTask m_recognitionTask;

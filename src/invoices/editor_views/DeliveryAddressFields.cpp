@@ -1,7 +1,9 @@
 // The delivery address fields.
 #include "invoices/editor_views/DeliveryAddressFields.h"
 
+#include "company/views/IdentifierHints.h"
 #include "model/Client.h"
+#include "tax/CountryNameNormalizer.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CompanyCountry.h"
 #include "ui/views/AppScaledFontModifier.h"
@@ -29,13 +31,14 @@ DeliveryAddressFields::DeliveryAddressFields(const DeliveryAddress& address, con
     m_postalCode = new ModernTextField(QStringLiteral("PLZ"), own("placeholder.postalCode"), {}, this);
     m_city = new ModernTextField(QStringLiteral("Ort"), own("placeholder.city"), {}, this);
     m_postalCode->setMaximumWidth(110);
+    IdentifierHints::prepare(m_postalCode, IdentifierChecks::Kind::postalCode);
     layout->addWidget(m_name);
     layout->addWidget(m_street);
     layout->addWidget(m_additional);
     auto* town = new QHBoxLayout;
     town->setSpacing(12);
-    town->addWidget(m_postalCode);
-    town->addWidget(m_city, 1);
+    town->addWidget(m_postalCode, 0, Qt::AlignTop);
+    town->addWidget(m_city, 1, Qt::AlignTop);
     layout->addLayout(town);
     m_country = new CountryPickerField(QStringLiteral("Land"), address.country, home, std::nullopt, this);
     layout->addWidget(m_country);
@@ -79,7 +82,16 @@ void DeliveryAddressFields::edit(const std::function<void(DeliveryAddress&)>& ch
     if (next == m_address)
         return;
     m_address = next;
+    showPostalCodeHint();
     Q_EMIT addressEdited(m_address);
+}
+
+void DeliveryAddressFields::showPostalCodeHint()
+{
+    // Checked as every form checks a postal code, by the delivery country.
+    IdentifierHints::show(m_postalCode, IdentifierChecks::Kind::postalCode,
+        IdentifierChecks::postalCodeHint(
+            m_address.postalCode, CountryNameNormalizer::isoCode(m_address.country).value_or(m_address.country)));
 }
 
 void DeliveryAddressFields::setAddress(const DeliveryAddress& address)
@@ -95,6 +107,7 @@ void DeliveryAddressFields::setAddress(const DeliveryAddress& address)
     show(m_postalCode, address.postalCode);
     show(m_city, address.city);
     m_country->setCountry(address.country);
+    showPostalCodeHint();
 }
 
 void DeliveryAddressFields::setClient(Client* client)

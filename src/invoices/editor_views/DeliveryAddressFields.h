@@ -40,6 +40,7 @@ Q_SIGNALS:
     void addressEdited(const DeliveryAddress& address);
 
 private:
+    void showPostalCodeHint();
     void edit(const std::function<void(DeliveryAddress&)>& change);
 
     DeliveryAddress m_address;

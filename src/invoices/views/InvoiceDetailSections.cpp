@@ -151,6 +151,9 @@ QWidget* statusCard(const Invoice& invoice)
     lines->addLayout(titleLine);
     auto* number = new StyledLabel(InvoiceDetailRules::numberLine(invoice), { TextStyle::Body }, DesignTokens::secondary());
     number->setObjectName(QStringLiteral("numberLine"));
+    // In a narrow window at a large text size the lines wrap and the amount breaks after its currency,
+    // so that nothing is cut.
+    number->setWordWrap(true);
     lines->addWidget(number);
     if (const std::optional<QString> partial = InvoiceDetailRules::partialPaymentLine(invoice)) {
         // Orange as a shade that reads on the card's tint: the plain orange has less than half the contrast text needs.
@@ -169,6 +172,8 @@ QWidget* statusCard(const Invoice& invoice)
     auto* gross = new StyledLabel(CurrencyStore::format(figures.amountDue), { TextStyle::Title, QFont::Bold, true },
         DesignTokens::primary());
     gross->setObjectName(QStringLiteral("grossAmount"));
+    gross->setWordWrap(true);
+    gross->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amount->addWidget(gross, 0, Qt::AlignRight);
     amount->addWidget(new StyledLabel(figures.deductions != 0 ? text("invoice.amounts.due") : text("Brutto"),
                           { TextStyle::Subheadline }, DesignTokens::secondary()),

@@ -28,6 +28,7 @@
 #include "settings/PDFPreviewItem.h"
 #include "settings/views/PDFPreviewSheet.h"
 #include "store/LocalizedStrings.h"
+#include "ui/AppFontScale.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentHistory.h"
 #include "ui/views/CardContainer.h"
@@ -94,6 +95,7 @@ InvoiceDetailView::InvoiceDetailView(ObjectContext& context, Invoice& invoice, C
     connect(&m_context, &ObjectContext::objectsDidChange, this, &InvoiceDetailView::contextChanged);
     // Saves of other contexts: what they inserted is not among the context's own changes.
     connect(&m_context, &ObjectContext::didMergeChanges, this, &InvoiceDetailView::mergedChanges);
+    connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &InvoiceDetailView::followTextSize);
     build();
 }
 
@@ -448,8 +450,11 @@ void InvoiceDetailView::arrangeForWidth()
     const int padding = m_fitsWideLayout ? 24 : 16;
     m_content->layout()->setContentsMargins(padding, padding, padding, padding);
     m_sectionsRow->setDirection(m_fitsWideLayout ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_leadingColumn->setMinimumWidth(m_fitsWideLayout ? 260 : 0);
-    m_leadingColumn->setMaximumWidth(m_fitsWideLayout ? 340 : QWIDGETSIZE_MAX);
+    // The client's name and the details' captions and values grow with the text size, and so does
+    // their column.
+    const double scale = AppFontScale::shared().factor();
+    m_leadingColumn->setMinimumWidth(m_fitsWideLayout ? qRound(260 * scale) : 0);
+    m_leadingColumn->setMaximumWidth(m_fitsWideLayout ? qRound(340 * scale) : QWIDGETSIZE_MAX);
     m_sectionsRow->setStretchFactor(m_trailingColumn, m_fitsWideLayout ? 1 : 0);
 }
 
@@ -482,12 +487,19 @@ void InvoiceDetailView::reloadAttachments(bool onlyWhenChanged)
 
 void InvoiceDetailView::applyWidth()
 {
-    const bool wide = width() >= wideLayoutWidth;
+    // Side by side only where both columns' texts fit at the text size shown.
+    const bool wide = width() >= qRound(wideLayoutWidth * AppFontScale::shared().factor());
     if (wide == m_fitsWideLayout)
         return;
     m_fitsWideLayout = wide;
     // A detail is built before its screen gives it a width: arranged anew, not built twice.
     arrangeForWidth();
+}
+
+void InvoiceDetailView::followTextSize()
+{
+    arrangeForWidth();
+    applyWidth();
 }
 
 void InvoiceDetailView::resizeEvent(QResizeEvent* event)

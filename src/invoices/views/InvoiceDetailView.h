@@ -226,6 +226,8 @@ private:
     void closeEditor();
     void popPushed();
     void applyWidth();
+    // A changed text size may need the columns one above the other, or allows them side by side.
+    void followTextSize();
 
     // Trash.
     void moveToTrash();

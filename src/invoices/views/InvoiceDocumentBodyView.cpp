@@ -73,31 +73,39 @@ QList<CardContainer*> InvoiceDocumentBodyView::takeLeadingCards()
 
 QWidget* InvoiceDocumentBodyView::lineItemsTable()
 {
+    // One grid for the header and the rows: each figure's column is as wide as its widest text at the
+    // text size shown, never narrower than its usual width, so that no quantity, price or total is cut;
+    // the description gives way and wraps.
     auto* table = new QWidget(this);
-    auto* column = new QVBoxLayout(table);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(0);
+    grid->setColumnStretch(0, 1);
+    const int figureWidths[] = { 80, 100, 110 };
+    for (int column = 1; column <= 3; ++column)
+        grid->setColumnMinimumWidth(column, figureWidths[column - 1] - 8);
     const auto headerFont = FontSpec(TextStyle::Subheadline, QFont::Medium);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(0);
-    header->addWidget(cell(LocalizedStrings::text(u"Bezeichnung"_qs), headerFont, DesignTokens::secondary(), 0, Qt::AlignLeft, table), 1);
-    header->addWidget(cell(LocalizedStrings::text(u"Menge"_qs), headerFont, DesignTokens::secondary(), 80, Qt::AlignRight, table));
-    header->addWidget(cell(LocalizedStrings::text(u"Preis"_qs), headerFont, DesignTokens::secondary(), 100, Qt::AlignRight, table));
-    header->addWidget(cell(LocalizedStrings::text(u"Gesamt"_qs), headerFont, DesignTokens::secondary(), 110, Qt::AlignRight, table));
-    column->addLayout(header);
+    int rowIndex = 0;
+    const QString headers[] = { LocalizedStrings::text(u"Bezeichnung"_qs), LocalizedStrings::text(u"Menge"_qs),
+        LocalizedStrings::text(u"Preis"_qs), LocalizedStrings::text(u"Gesamt"_qs) };
+    for (int column = 0; column < 4; ++column)
+        grid->addWidget(cell(headers[column], headerFont, DesignTokens::secondary(), 0,
+                            column == 0 ? Qt::AlignLeft : Qt::AlignRight, table),
+            rowIndex, column);
     for (const InvoiceDocumentBody::LineRow& row : InvoiceDocumentBody::lineRows(m_invoice)) {
-        column->addSpacing(6);
-        column->addWidget(hairline(table));
-        column->addSpacing(6);
+        auto* rule = new QWidget(table);
+        auto* ruleLayout = new QVBoxLayout(rule);
+        ruleLayout->setContentsMargins(0, 6, 0, 6);
+        ruleLayout->addWidget(hairline(rule));
+        grid->addWidget(rule, ++rowIndex, 0, 1, 4);
         if (row.kind != InvoiceDocumentBody::LineRow::Kind::item) {
-            column->addWidget(marker(row, table));
+            grid->addWidget(marker(row, table), ++rowIndex, 0, 1, 4);
             continue;
         }
-        auto* line = new QHBoxLayout;
-        line->setSpacing(0);
         auto* name = new QWidget(table);
         auto* nameColumn = new QVBoxLayout(name);
-        nameColumn->setContentsMargins(0, 0, 8, 0);
+        nameColumn->setContentsMargins(0, 0, 0, 0);
         nameColumn->setSpacing(2);
         auto* title = new StyledLabel(row.name, FontSpec(TextStyle::Body, QFont::Medium), DesignTokens::primary(), name);
         title->setWordWrap(true);
@@ -107,12 +115,17 @@ QWidget* InvoiceDocumentBodyView::lineItemsTable()
             description->setWordWrap(true);
             nameColumn->addWidget(description);
         }
-        line->addWidget(name, 1);
-        line->addWidget(cell(row.quantity, FontSpec(TextStyle::Body), DesignTokens::secondary(), 80, Qt::AlignRight, table));
-        line->addWidget(cell(row.price, FontSpec(TextStyle::Body), DesignTokens::secondary(), 100, Qt::AlignRight, table));
-        line->addWidget(cell(row.total, FontSpec(TextStyle::Body, QFont::DemiBold, true), DesignTokens::primary(), 110,
-            Qt::AlignRight, table));
-        column->addLayout(line);
+        grid->addWidget(name, ++rowIndex, 0);
+        // Where even that is too wide, a figure breaks between its number and its unit or currency,
+        // never within the number.
+        const auto figure = [&](const QString& text, const FontSpec& font, const QColor& color, int column) {
+            StyledLabel* label = cell(text, font, color, 0, Qt::AlignRight, table);
+            label->setWordWrap(true);
+            grid->addWidget(label, rowIndex, column);
+        };
+        figure(row.quantity, FontSpec(TextStyle::Body), DesignTokens::secondary(), 1);
+        figure(row.price, FontSpec(TextStyle::Body), DesignTokens::secondary(), 2);
+        figure(row.total, FontSpec(TextStyle::Body, QFont::DemiBold, true), DesignTokens::primary(), 3);
     }
     return table;
 }

@@ -150,12 +150,12 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
     columns.right->addStretch(1);
 
     m_fields.typedAsTheyAre({&ClientForm::email, &ClientForm::vatID, &ClientForm::debtorIBAN, &ClientForm::leitwegID});
-    m_fields.checkedAs({ { &ClientForm::phone, IdentifierChecks::Kind::phone },
+    m_fields.checkedAs({ { &ClientForm::phone, IdentifierChecks::Kind::phone }, { &ClientForm::debtorIBAN, IdentifierChecks::Kind::iban },
         { &ClientForm::postalCode, IdentifierChecks::Kind::postalCode },
         { &ClientForm::leitwegID, IdentifierChecks::Kind::leitwegID } });
     // The e-mail line says also what becomes of further addresses.
-    field(&ClientForm::email)->keepHintRoomFor(IdentifierChecks::hintTexts(IdentifierChecks::Kind::email)
-        + QStringList { LocalizedStrings::text(QStringLiteral("client.email.multipleHint")) });
+    IdentifierHints::prepare(field(&ClientForm::email), IdentifierChecks::Kind::email,
+        { LocalizedStrings::text(QStringLiteral("client.email.multipleHint")) });
     connect(m_model, &ClientEditorModel::formChanged, this, &ClientEditorView::refresh);
     refresh();
 }
@@ -306,15 +306,12 @@ QWidget* ClientEditorView::buildTaxCard()
     fields->addWidget(m_fields.add(&ClientForm::vatID,
         LocalizedStrings::format(QStringLiteral("client.vatID.caption %@"), { m_model->company().companyCountry().vatIDLabel() }),
         placeholder(QStringLiteral("placeholder.vatID")), QStringLiteral("number.circle")));
-    m_vatHint = symbolLine(QStringLiteral("info.circle"), DesignTokens::secondary(), &m_vatHintText);
     // Typing the number brings one of these up and takes it away again; a long country name stands
     // for every other.
-    keepRoom(m_vatHint,
-        IdentifierChecks::hintTexts(IdentifierChecks::Kind::vatID)
-            + QStringList { LocalizedStrings::text(QStringLiteral("client.vatID.prefixMissing")),
-                  LocalizedStrings::format(QStringLiteral("client.vatID.otherCountry %@ %@"),
-                      { QStringLiteral("DE"), QStringLiteral("Vereinigtes Königreich") }) });
-    fields->addWidget(m_vatHint);
+    IdentifierHints::prepare(field(&ClientForm::vatID), IdentifierChecks::Kind::vatID,
+        { LocalizedStrings::text(QStringLiteral("client.vatID.prefixMissing")),
+            LocalizedStrings::format(QStringLiteral("client.vatID.otherCountry %@ %@"),
+                { QStringLiteral("DE"), QStringLiteral("Vereinigtes Königreich") }) });
     fields->addWidget(m_fields.add(&ClientForm::leitwegID, QStringLiteral("Leitweg-ID (optional)"),
         QStringLiteral("04011000-1234512345-06"), QStringLiteral("building.columns")));
     fields->addWidget(m_fields.add(&ClientForm::customerNumber, QStringLiteral("Kundennummer (optional)"),
@@ -503,6 +500,16 @@ void ClientEditorView::rebuildContacts()
         email->setText(contact.email);
         phone->setText(contact.phone);
         email->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+        // A further contact's address and number go through the checks of the client's own.
+        IdentifierHints::prepare(email, IdentifierChecks::Kind::email);
+        IdentifierHints::prepare(phone, IdentifierChecks::Kind::phone);
+        const auto check = [email, phone] {
+            IdentifierHints::show(email, { IdentifierChecks::Kind::email, QString(), QString(), email->text() });
+            IdentifierHints::show(phone, { IdentifierChecks::Kind::phone, QString(), QString(), phone->text() });
+        };
+        check();
+        connect(email, &ModernTextField::textChanged, this, check);
+        connect(phone, &ModernTextField::textChanged, this, check);
         for (QWidget* widget : {static_cast<QWidget*>(name), static_cast<QWidget*>(email), static_cast<QWidget*>(phone),
                  static_cast<QWidget*>(receives)})
             content->layout()->addWidget(widget);
@@ -547,18 +554,19 @@ void ClientEditorView::refresh()
     field(&ClientForm::lastName)->caption()->setText(
         LocalizedStrings::text(form.isCompany ? QStringLiteral("Nachname") : QStringLiteral("Nachname *")));
 
-    const std::optional<QString> vatHint = form.vatIDHint();
-    m_vatHintText->setText(vatHint.value_or(QString()));
-    m_vatHint->setVisible(vatHint.has_value());
+    using IdentifierChecks::Kind;
+    IdentifierHints::show(field(&ClientForm::vatID), Kind::vatID, form.vatIDHint());
     // What becomes of further addresses is said in the field's own line, unless an address is faulty.
     if (const std::optional<QString> emailHint = form.emailHint(); emailHint || !form.hasSeveralEmailAddresses())
-        field(&ClientForm::email)->setHint(emailHint);
+        IdentifierHints::show(field(&ClientForm::email), Kind::email, emailHint);
     else
         field(&ClientForm::email)->setHint(LocalizedStrings::text(QStringLiteral("client.email.multipleHint")),
             CaptionedField::HintKind::note);
-    field(&ClientForm::phone)->setHint(form.phoneHint());
-    field(&ClientForm::postalCode)->setHint(form.postalCodeHint());
-    field(&ClientForm::leitwegID)->setHint(form.leitwegIDHint());
+    IdentifierHints::show(field(&ClientForm::phone), Kind::phone, form.phoneHint());
+    IdentifierHints::show(field(&ClientForm::postalCode), Kind::postalCode, form.postalCodeHint());
+    IdentifierHints::show(field(&ClientForm::leitwegID), Kind::leitwegID, form.leitwegIDHint());
+    IdentifierHints::show(field(&ClientForm::debtorIBAN), Kind::iban,
+        form.usesDirectDebit ? IdentifierChecks::ibanHint(form.debtorIBAN) : std::nullopt);
     m_siretField->setVisible(m_model->showsSiret());
 
     m_datevBlock->setVisible(m_model->showsDatev());
@@ -584,6 +592,11 @@ void ClientEditorView::refresh()
     showTaxModeNote();
 
     reportChanges(m_model->hasChanges());
+}
+
+QLabel* ClientEditorView::vatHint() const
+{
+    return field(&ClientForm::vatID)->hintLine();
 }
 
 QList<IdentifierChecks::Field> ClientEditorView::identifierFields() const

@@ -63,7 +63,8 @@ public:
     QComboBox* languagePicker() const { return m_language; }
     // The hint under the tax-mode picker, or the warnings of the choice in its place, one per line.
     StyledLabel* taxModeNote() const { return m_taxModeNoteText; }
-    QLabel* vatHint() const { return m_vatHintText; }
+    // The line under the VAT ID.
+    QLabel* vatHint() const;
     QWidget* datevBlock() const { return m_datevBlock; }
     QPushButton* datevSuggestionButton() const { return m_datevButton; }
     CardContainer* directDebitCard() const { return m_directDebitCard; }
@@ -118,8 +119,6 @@ private:
     QWidget* m_taxModeNote = nullptr;
     StyledLabel* m_taxModeNoteText = nullptr;
     SymbolView* m_taxModeNoteSymbol = nullptr;
-    QWidget* m_vatHint = nullptr;
-    QLabel* m_vatHintText = nullptr;
     QWidget* m_siretField = nullptr;
     QWidget* m_datevBlock = nullptr;
     QPushButton* m_datevButton = nullptr;

@@ -4,6 +4,7 @@
 // the report of unsaved input to the guard, and the text fields bound to the form's texts.
 #pragma once
 
+#include "company/views/IdentifierHints.h"
 #include "model/IdentifierChecks.h"
 #include "ui/views/GuardedEditor.h"
 #include "ui/views/ModernTextField.h"
@@ -162,7 +163,7 @@ public:
     {
         for (const auto& [member, kind] : checks) {
             if (ModernTextField* widget = field(member))
-                widget->keepHintRoomFor(IdentifierChecks::hintTexts(kind));
+                IdentifierHints::prepare(widget, kind);
         }
     }
 

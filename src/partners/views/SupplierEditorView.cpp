@@ -59,7 +59,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     m_fields.checkedAs({ { &SupplierForm::vatID, IdentifierChecks::Kind::vatID },
         { &SupplierForm::bic, IdentifierChecks::Kind::bic }, { &SupplierForm::email, IdentifierChecks::Kind::email },
         { &SupplierForm::phone, IdentifierChecks::Kind::phone },
-        { &SupplierForm::postalCode, IdentifierChecks::Kind::postalCode } });
+        { &SupplierForm::postalCode, IdentifierChecks::Kind::postalCode }, { &SupplierForm::iban, IdentifierChecks::Kind::iban } });
 
     connect(m_model, &SupplierEditorModel::formChanged, this, &SupplierEditorView::refresh);
     connect(m_model, &SupplierEditorModel::duplicateChanged, this, &SupplierEditorView::showDuplicate);
@@ -248,11 +248,14 @@ void SupplierEditorView::refresh()
 {
     showMissing(m_model->fieldIssues());
     const SupplierForm& form = m_model->form();
-    field(&SupplierForm::vatID)->setHint(form.vatIDHint());
-    field(&SupplierForm::bic)->setHint(form.bicHint());
-    field(&SupplierForm::email)->setHint(form.emailHint());
-    field(&SupplierForm::phone)->setHint(form.phoneHint());
-    field(&SupplierForm::postalCode)->setHint(form.postalCodeHint());
+    using IdentifierChecks::Kind;
+    IdentifierHints::show(field(&SupplierForm::vatID), Kind::vatID, form.vatIDHint());
+    IdentifierHints::show(field(&SupplierForm::bic), Kind::bic, form.bicHint());
+    IdentifierHints::show(field(&SupplierForm::email), Kind::email, form.emailHint());
+    IdentifierHints::show(field(&SupplierForm::phone), Kind::phone, form.phoneHint());
+    IdentifierHints::show(field(&SupplierForm::postalCode), Kind::postalCode, form.postalCodeHint());
+    // The optional account is named at its own box, not only in the banner.
+    IdentifierHints::show(field(&SupplierForm::iban), Kind::iban, form.ibanHint());
     const std::optional<ExpenseCategory> category = ExpenseCategory::fromRawValue(m_model->form().categoryKey);
     m_categoryField->icon()->setSymbol(category ? category->symbolName() : QStringLiteral("square.grid.2x2"));
     reportChanges(m_model->hasChanges());

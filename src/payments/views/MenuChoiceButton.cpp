@@ -69,7 +69,11 @@ QSize MenuChoiceButton::sizeHint() const
     const QFontMetrics metrics(font());
     const QFont caption = ScaledFont::font({ TextStyle::Caption });
     const int chevron = SymbolIcon::edge(caption);
-    return { metrics.horizontalAdvance(faceText()) + chevronGap + chevron + 4, std::max(metrics.height(), chevron) + 6 };
+    // As wide as its widest face: choosing moves neither the button nor what stands beside it.
+    int widest = 0;
+    for (const QString& face : m_faces)
+        widest = std::max(widest, metrics.horizontalAdvance(face));
+    return { widest + chevronGap + chevron + 4, std::max(metrics.height(), chevron) + 6 };
 }
 
 void MenuChoiceButton::paintEvent(QPaintEvent*)

@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QGridLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -238,12 +239,28 @@ QWidget* PaymentEntrySheet::buildRestArea()
     panel->addWidget(m_reasonLine);
     m_restHint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary());
     SymbolTextRow::wrapFully(m_restHint);
+    // What settling adds to the panel keeps its room while the rest stays open, so that choosing
+    // moves nothing below.
+    m_restHint->keepRoomFor({ text("payments.settle.hint"), text("payments.settle.fees.hint") });
+    QSizePolicy reasonPolicy = m_reasonLine->sizePolicy();
+    reasonPolicy.setRetainSizeWhenHidden(true);
+    m_reasonLine->setSizePolicy(reasonPolicy);
     panel->addWidget(m_restHint);
-    layout->addWidget(m_restPanel);
 
     m_excessLabel = new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::orange());
     m_excessWarning = SymbolTextRow::make(QStringLiteral("exclamationmark.triangle.fill"), m_excessLabel, DesignTokens::orange(), { TextStyle::Subheadline });
-    layout->addWidget(m_excessWarning);
+    // The panel and the warning stand in one place that is as tall as the taller of them from the
+    // start, shown or not: what the typed amount brings up never pushes the buttons below away from
+    // the pointer.
+    auto* place = new QGridLayout;
+    place->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* shown : { static_cast<QWidget*>(m_restPanel), m_excessWarning }) {
+        QSizePolicy policy = shown->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shown->setSizePolicy(policy);
+        place->addWidget(shown, 0, 0);
+    }
+    layout->addLayout(place);
     return area;
 }
 
@@ -269,6 +286,14 @@ QSize PaymentEntrySheet::sizeHint() const
 void PaymentEntrySheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Hidden, the rest panel and the warning are not polished with the sheet: the room they keep is
+    // measured with the fonts they will show with.
+    for (QWidget* kept : { static_cast<QWidget*>(m_restPanel), m_excessWarning }) {
+        kept->ensurePolished();
+        for (QWidget* part : kept->findChildren<QWidget*>())
+            part->updateGeometry();
+        kept->updateGeometry();
+    }
     m_state.applyDefaultRemainder(m_invoice);
     refresh();
 }

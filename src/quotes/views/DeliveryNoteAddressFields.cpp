@@ -1,6 +1,8 @@
 // The delivery address fields.
 #include "quotes/views/DeliveryNoteAddressFields.h"
 
+#include "company/views/IdentifierHints.h"
+#include "tax/CountryNameNormalizer.h"
 #include "ui/views/CountryPickerField.h"
 #include "ui/views/ModernTextField.h"
 
@@ -22,13 +24,18 @@ DeliveryNoteAddressFields::DeliveryNoteAddressFields(const QString& home, QWidge
     grid->addWidget(m_name, 0, 0, 1, 3);
     grid->addWidget(m_street, 1, 0, 1, 3);
     grid->addWidget(m_additional, 2, 0, 1, 3);
-    grid->addWidget(m_postalCode, 3, 0);
-    grid->addWidget(m_city, 3, 1, 1, 2);
+    IdentifierHints::prepare(m_postalCode, IdentifierChecks::Kind::postalCode);
+    grid->addWidget(m_postalCode, 3, 0, Qt::AlignTop);
+    grid->addWidget(m_city, 3, 1, 1, 2, Qt::AlignTop);
     grid->addWidget(m_country, 4, 0, 1, 3);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 1);
     const auto changed = [this] {
+        // Checked as every form checks a postal code, by the delivery country.
+        const QString country = m_country->country();
+        IdentifierHints::show(m_postalCode, IdentifierChecks::Kind::postalCode,
+            IdentifierChecks::postalCodeHint(m_postalCode->text(), CountryNameNormalizer::isoCode(country).value_or(country)));
         if (!m_setting)
             Q_EMIT addressChanged();
     };

@@ -163,17 +163,63 @@ KPICardView::TextBlock KPICardView::ownTextBlock(int cardWidth) const
     if (m_detail)
         below += 3 + QFontMetricsF(detailFont()).height();
 
-    // One line: shrinks to 60 % of its size before it is cut.
+    // One line: shrinks as far as the detail's size before it gives way.
     QFont fitted = valueFont(m_compact);
     const QString text = formattedValue(m_value, m_isCurrency);
     const double full = fitted.pointSizeF();
+    const double smallest = std::min(full, detailFont().pointSizeF());
     double size = full;
-    for (; size > full * 0.6; size -= full * 0.05) {
+    for (; size > smallest; size -= full * 0.05) {
         fitted.setPointSizeF(size);
         if (QFontMetricsF(fitted).horizontalAdvance(text) <= contentWidth)
             break;
     }
-    return { std::max(size, full * 0.6), below };
+    return { std::max(size, smallest), below };
+}
+
+namespace {
+
+// The text if it fits the width, else as many whole words as fit with "…" after them: an amount and
+// its currency, joined by a non-breaking space, stay whole or go together.
+QString wholeWordsFitting(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    QStringList words = text.split(QLatin1Char(' '));
+    while (!words.isEmpty()) {
+        words.removeLast();
+        const QString shown = words.join(QLatin1Char(' ')) + ellipsis;
+        if (!words.isEmpty() && metrics.horizontalAdvance(shown) <= width)
+            return shown;
+    }
+    return ellipsis;
+}
+
+} // namespace
+
+QString KPICardView::shownValue() const
+{
+    QFont fitted = valueFont(m_compact);
+    fitted.setPointSizeF(rowTextBlock().valuePointSize);
+    // A figure has no words to give up: it shows whole or not at all.
+    const QString text = formattedValue(m_value, m_isCurrency);
+    return QFontMetricsF(fitted).horizontalAdvance(text) <= contentRect().width() ? text : QStringLiteral("…");
+}
+
+QString KPICardView::shownDetail() const
+{
+    return m_detail ? wholeWordsFitting(*m_detail, QFontMetricsF(detailFont()), contentRect().width()) : QString();
+}
+
+bool KPICardView::event(QEvent* event)
+{
+    // What a narrow card cannot show stands in its tooltip.
+    if (event->type() == QEvent::ToolTip) {
+        const bool cut = shownValue() != value() || shownDetail() != detail();
+        setToolTip(cut ? QStringList { m_title, value(), detail() }.join(QLatin1Char('\n')).trimmed() : QString());
+    }
+    return QWidget::event(event);
 }
 
 KPICardView::TextBlock KPICardView::rowTextBlock() const
@@ -325,8 +371,7 @@ void KPICardView::paintEvent(QPaintEvent*)
     const double valueBottom = content.bottom() - block.belowValue;
     painter.setFont(fitted);
     painter.setPen(DesignTokens::primary());
-    painter.drawText(QPointF(content.left(), valueBottom - valueMetrics.descent()),
-        valueMetrics.elidedText(formattedValue(m_value, m_isCurrency), Qt::ElideRight, content.width()));
+    painter.drawText(QPointF(content.left(), valueBottom - valueMetrics.descent()), shownValue());
 
     painter.setPen(DesignTokens::secondary());
     QTextLayout titleLines(m_title, cardTitleFont(), this);
@@ -337,7 +382,6 @@ void KPICardView::paintEvent(QPaintEvent*)
         const QFontMetricsF detailMetrics(detail);
         painter.setFont(detail);
         painter.setPen(m_detailColor);
-        painter.drawText(QPointF(content.left(), valueBottom + 3 + titleHeight + 3 + detailMetrics.ascent()),
-            detailMetrics.elidedText(*m_detail, Qt::ElideRight, content.width()));
+        painter.drawText(QPointF(content.left(), valueBottom + 3 + titleHeight + 3 + detailMetrics.ascent()), shownDetail());
     }
 }

@@ -46,6 +46,11 @@ public:
     double valuePointSize() const;
     double valueBaseline() const;
 
+    // The value and the detail as drawn: a figure is never cut; what does not fit even at the
+    // smallest size stands as "…", and the card's tooltip tells it in full.
+    QString shownValue() const;
+    QString shownDetail() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -53,12 +58,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     // What the text block needs at a card width: the largest value size up to the full one that fits
-    // the line (not below 60 %), and the height of the title and detail under the value.
+    // the line (not below the detail's size), and the height of the title and detail under the value.
     struct TextBlock
     {
         double valuePointSize;

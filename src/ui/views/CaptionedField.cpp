@@ -34,12 +34,26 @@ QString CaptionedField::captionText() const
     return m_caption ? m_caption->text() : QString();
 }
 
+QColor CaptionedField::hintColor(HintKind kind)
+{
+    switch (kind) {
+    case HintKind::refusal:
+        return DesignTokens::red();
+    case HintKind::unusual:
+        return DesignTokens::orange();
+    case HintKind::note:
+        break;
+    }
+    return DesignTokens::secondary();
+}
+
 void CaptionedField::setHint(const std::optional<QString>& hint, HintKind kind)
 {
     if (!hint && !m_hint)
         return;
     makeHint();
-    m_hint->setColor(kind == HintKind::refusal ? DesignTokens::orange() : DesignTokens::secondary());
+    m_hintKind = kind;
+    m_hint->setColor(hintColor(kind));
     m_hint->setText(hint.value_or(QString()));
     m_hint->setVisible(hint.has_value());
 }
@@ -54,11 +68,24 @@ void CaptionedField::makeHint()
 {
     if (m_hint)
         return;
-    m_hint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::orange(), this);
+    m_hint = new StyledLabel(QString(), { TextStyle::Caption }, hintColor(m_hintKind), this);
     m_hint->setObjectName(QStringLiteral("fieldHint"));
     m_hint->setWordWrap(true);
     m_hint->hide();
     layout()->addWidget(m_hint);
+}
+
+std::optional<CaptionedField::HintKind> CaptionedField::hintKind() const
+{
+    if (!m_hint || m_hint->isHidden())
+        return std::nullopt;
+    return m_hintKind;
+}
+
+StyledLabel* CaptionedField::hintLine()
+{
+    makeHint();
+    return m_hint;
 }
 
 QString CaptionedField::hintText() const

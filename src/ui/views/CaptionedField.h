@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <QColor>
 #include <QStringList>
 
 #include <optional>
@@ -36,21 +37,27 @@ public:
     // The row inside the box that holds the control's own content.
     QHBoxLayout* boxRow() const { return m_boxRow; }
 
-    // What the line beneath the box says: a refusal of the typed text, or a note on what will be done
-    // with it.
-    enum class HintKind { refusal, note };
-    // A hint beneath the box, in orange for a refusal (a check of the typed text) and in the
-    // secondary colour for a note; none hides it.
+    // What the line beneath the box says, by its severity: the typed text cannot be kept (the form
+    // refuses to save it), the text is unusual (the form asks once before keeping it), or a note on
+    // what will be done with it. Each severity has one colour in every form.
+    enum class HintKind { refusal, unusual, note };
+    static QColor hintColor(HintKind kind);
+    // A hint beneath the box in the colour of its severity; none hides it.
     void setHint(const std::optional<QString>& hint, HintKind kind = HintKind::refusal);
+    // The severity of the hint shown; none without one.
+    std::optional<HintKind> hintKind() const;
     // The line beneath the box keeps the room of the tallest of the hints the field may show, so that
     // nothing below the field moves when one comes or goes.
     void keepHintRoomFor(const QStringList& hints);
     QString hintText() const;
+    // The line beneath the box, made on first use.
+    StyledLabel* hintLine();
 
 private:
     void makeHint();
 
     StyledLabel* m_hint = nullptr;
+    HintKind m_hintKind = HintKind::refusal;
     StyledLabel* m_caption = nullptr;
     RoundedBox* m_box;
     QHBoxLayout* m_boxRow;

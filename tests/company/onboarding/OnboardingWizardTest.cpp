@@ -408,3 +408,20 @@ TEST_F(OnboardingStoreTest, DeviceTokenIsCreatedOnceAndReplacesInvalidValues)
         EXPECT_GE(DeviceToken::current(defaults()), 1);
     }
 }
+
+// The Swiss UID in the tax number field goes through the VAT ID's check digit, as in the company
+// profile: CHE-116.281.711 is asked about before the tax step moves on.
+TEST(OnboardingWizardTest, TheSwissUIDIsAskedAboutLikeTheVATID)
+{
+    OnboardingWizard wizard(Purpose::initialSetup);
+    wizard.editForm([](OnboardingForm& form) { form = filledForm(CompanyCountry::switzerland); });
+    ASSERT_EQ(wizard.advance(), OnboardingWizard::AdvanceOutcome::moved);
+    ASSERT_EQ(wizard.advance(), OnboardingWizard::AdvanceOutcome::moved);
+    ASSERT_EQ(wizard.activeStep(), Step::tax);
+    wizard.editForm([](OnboardingForm& form) { form.taxNumber = QStringLiteral("CHE-116.281.711"); });
+    EXPECT_EQ(wizard.advance(), OnboardingWizard::AdvanceOutcome::needsIdentifierConfirmation);
+    ASSERT_EQ(wizard.unconfirmedFindings(Step::tax).size(), 1);
+    EXPECT_EQ(wizard.unconfirmedFindings(Step::tax).first().name, QStringLiteral("taxNumber"));
+    wizard.editForm([](OnboardingForm& form) { form.taxNumber = QStringLiteral("CHE-116.281.710"); });
+    EXPECT_TRUE(wizard.unconfirmedFindings(Step::tax).isEmpty());
+}

@@ -385,6 +385,35 @@ TEST_F(PaymentEntrySheetTest, RendersTheSheetWithItsRestPanel)
         testing::IsEmpty());
 }
 
+// The rest panel, the excess warning and the settling lines come and go as the user types and
+// chooses; none of them moves a control: a click aimed at "Zahlung erfassen" never lands on
+// "Rest ausbuchen".
+TEST_F(PaymentEntrySheetTest, WhatTheAmountBringsUpMovesNoControl)
+{
+    for (const LayoutCheck::WindowSize& size : LayoutCheck::sheetSizes(PaymentEntrySheet::minimumSheetSize)) {
+        PaymentEntrySheet* sheet = open(skontoInvoice(), day(2024, 3, 20));
+        sheet->resize(size.size);
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("50 of 100 typed"), [sheet] { typeAmount(sheet, QStringLiteral("50")); } },
+            { QStringLiteral("Rest ausbuchen"),
+                [sheet] { QTest::mouseClick(sheet->restPicker()->segment(1), Qt::LeftButton); } },
+            { QStringLiteral("fees"), [sheet] { choose(sheet->reasonMenu(), 1); } },
+            { QStringLiteral("Rest bleibt offen"),
+                [sheet] { QTest::mouseClick(sheet->restPicker()->segment(0), Qt::LeftButton); } },
+            { QStringLiteral("more than open"), [sheet] { typeAmount(sheet, QStringLiteral("500")); } },
+            { QStringLiteral("no number"), [sheet] { typeAmount(sheet, QStringLiteral("abc")); } },
+            { QStringLiteral("all paid"), [sheet] { typeAmount(sheet, QStringLiteral("100")); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(sheet, steps, QStringLiteral(TALLWICK_PNG_DIR),
+                        QStringLiteral("PaymentEntrySheet-steps") + size.suffix),
+            testing::IsEmpty())
+            << size.size.width() << "x" << size.size.height();
+        EXPECT_FALSE(sheet->restPanel()->isVisible());
+        delete m_sheet;
+        m_sheet = nullptr;
+    }
+}
+
 TEST_F(PaymentEntrySheetTest, OnATallSheetTheButtonsFollowTheFormAtTheirOwnWidthAtTheTrailingEdge)
 {
     PaymentEntrySheet* sheet = open(skontoInvoice());

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -334,6 +335,34 @@ TEST_F(ReportPartsTest, OpenExpenseRowJoinsNumberAndCategoryAndEmptiesWhenDelete
     EXPECT_EQ(withNone.expense(), nullptr);
     withNone.resize(400, 60);
     EXPECT_FALSE(withNone.grab().isNull());
+}
+
+// A card's figure shrinks before it gives way, and gives way whole: never "CHF 6’270.…". What it
+// cannot show, its tooltip tells.
+TEST_F(ReportPartsTest, ACardsFigureIsShownWholeOrNotAtAll)
+{
+    CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
+    KPICardView card(QStringLiteral("AUSSTEHEND"), 6270.5, QStringLiteral("clock.fill"), QColor(255, 149, 0), true,
+        QStringLiteral("3 überfällig · CHF 1’200.00"), Qt::red, true);
+    const QString full = KPICardView::formattedValue(6270.5, true);
+    for (const int width : { 400, 190, 150, 110, 70 }) {
+        card.resize(width, card.heightForWidth(width));
+        const QString value = card.shownValue();
+        EXPECT_TRUE(value == full || value == QStringLiteral("…")) << value.toStdString() << " at " << width;
+        const QString detail = card.shownDetail();
+        EXPECT_TRUE(detail == card.detail() || detail.endsWith(QStringLiteral("…"))) << detail.toStdString();
+        EXPECT_FALSE(detail.contains(QStringLiteral("1’2")) && !detail.contains(QStringLiteral("1’200.00")))
+            << "the amount of the detail goes whole: " << detail.toStdString();
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), card.mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(&card, &help);
+        if (value != full || detail != card.detail())
+            EXPECT_TRUE(card.toolTip().contains(full) && card.toolTip().contains(card.detail())) << width;
+        else
+            EXPECT_TRUE(card.toolTip().isEmpty()) << width;
+    }
+    card.resize(190, card.heightForWidth(190));
+    EXPECT_EQ(card.shownValue(), full) << "a narrow card shrinks its figure rather than cut it";
+    CurrencyStore::setActiveCompanyCountry(std::nullopt);
 }
 
 TEST_F(ReportPartsTest, PicturesOfAGermanAndASwissCompany)
