@@ -14,7 +14,13 @@
 ExpenseFormModel::ExpenseFormModel(QObject* parent)
     : QObject(parent)
     , m_storedRecord(new StoredRecordWatch(this))
-{ }
+{
+    // An expense moved to the trash elsewhere is gone for the form, as it is for its detail.
+    m_storedRecord->setGoneTest([](const ManagedObject& record) {
+        const Expense* expense = ManagedObject::as<Expense>(&record);
+        return expense && expense->isTrashed();
+    });
+}
 
 template <typename T> bool ExpenseFormModel::store(T& field, const T& value, void (ExpenseFormModel::*changed)())
 {

@@ -49,6 +49,8 @@ bool StoredRecordWatch::isDeletedElsewhere() const
 {
     if (m_state == State::deletedElsewhere || (m_record && !m_record->isValid()))
         return true;
+    if (m_record && m_gone && m_gone(*m_record))
+        return true;
     return m_record && m_part && !m_part().isValid();
 }
 
@@ -62,6 +64,10 @@ void StoredRecordWatch::saved(const SavedChanges& changes, Origin origin)
     if (changes.deleted.contains(m_id) || (merged && !m_record->isValid())) {
         setState(State::deletedElsewhere, origin);
     } else if (changes.updated.contains(m_id)) {
+        if (m_gone && m_gone(*m_record)) {
+            setState(State::deletedElsewhere, origin);
+            return;
+        }
         if (!m_part) {
             if (changesOwnValues(changes))
                 setState(State::changedElsewhere, origin);

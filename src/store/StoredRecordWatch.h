@@ -47,6 +47,10 @@ public:
     // Watches only that part of the record: a save elsewhere that leaves it as it reads now changes
     // nothing, one that removes it counts as a deletion.
     void watch(ManagedObject* record, Part part);
+    // What else makes the record gone for its editor besides its deletion (a record moved to the
+    // trash elsewhere); kept for every record watched from now on.
+    using GoneTest = std::function<bool(const ManagedObject&)>;
+    void setGoneTest(GoneTest gone) { m_gone = std::move(gone); }
     State state() const { return m_state; }
     Origin origin() const { return m_origin; }
     // The record is deleted elsewhere, whether a save or merge said so or the object already knows it.
@@ -80,6 +84,7 @@ private:
     ObjectID m_id;
     Part m_part;
     QVariant m_partValue;
+    GoneTest m_gone;
     State m_state = State::unchanged;
     Origin m_origin = Origin::thisProgram;
     int m_ownSaves = 0;

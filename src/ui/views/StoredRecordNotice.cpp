@@ -9,7 +9,6 @@
 #include "ui/views/StyledLabel.h"
 
 #include <QHBoxLayout>
-#include <QSizePolicy>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -67,10 +66,7 @@ StoredRecordNotice::StoredRecordNotice(StoredRecordWatch& watch, const QString& 
     }()));
     buttons->addWidget(m_saveAsNew);
     buttons->addWidget(m_discard);
-    // Last, and holding its place while hidden: a change followed by the deletion moves no button.
-    QSizePolicy keeps = m_keepInput->sizePolicy();
-    keeps.setRetainSizeWhenHidden(true);
-    m_keepInput->setSizePolicy(keeps);
+    // Last: when a change is followed by the deletion, it goes and no other button moves.
     buttons->addWidget(m_keepInput);
     buttons->addStretch(1);
     column()->addSpacing(2);

@@ -23,10 +23,10 @@ public:
     {
         // "Als neu speichern": the input goes into a new record, which is saved.
         std::function<void()> saveAsNew;
-        // "Meine Eingaben behalten", for a record changed elsewhere: the editor's save, which
+        // "Ihre Eingaben", for a record changed elsewhere: the editor's save, which
         // replaces the change. Without it the editor's own save button stands for it.
         std::function<void()> keepInput;
-        // "Eingaben verwerfen" (for a changed record "Geänderte Fassung übernehmen"), first: the input
+        // "Eingaben verwerfen" (for a changed record "Geänderte Fassung"), first: the input
         // counts as loaded, so that no guard asks about it.
         std::function<void()> forgetInput;
         // Then the editor is left.
