@@ -7,7 +7,6 @@
 
 #include "TestSupport.h"
 
-#include <QProcess>
 
 namespace {
 
@@ -88,17 +87,14 @@ TEST_F(StoredRecordWatchTest, AnotherProcessesChangeAndDeletionAreNamedAsItsOwn)
     watch.watch(invoice);
     const QString id = invoice->id().toString(QUuid::WithoutBraces);
     const auto run = [&](const QStringList& arguments) {
-        QProcess writer;
-        writer.start(QStringLiteral(STORE_WRITER_PATH), QStringList { storePath() } + arguments);
-        ASSERT_TRUE(writer.waitForFinished(20000));
-        ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+        return runInAnotherProcess(QStringLiteral(STORE_WRITER_PATH), storePath(), arguments);
     };
 
-    run({ QStringLiteral("rename"), id, QStringLiteral("RE-2") });
+    ASSERT_TRUE(run({ QStringLiteral("rename"), id, QStringLiteral("RE-2") }));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return watch.state() == State::changedElsewhere; }, 10000));
     EXPECT_EQ(watch.origin(), Origin::otherProgram);
 
-    run({ QStringLiteral("delete"), id });
+    ASSERT_TRUE(run({ QStringLiteral("delete"), id }));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return watch.state() == State::deletedElsewhere; }, 10000));
     EXPECT_EQ(watch.origin(), Origin::otherProgram);
     EXPECT_FALSE(invoice->isValid());

@@ -22,7 +22,6 @@
 #include "TestSupport.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -116,10 +115,7 @@ protected:
             ASSERT_SAVED(view());
             return;
         }
-        QProcess writer;
-        writer.start(QStringLiteral(STORE_WRITER_PATH), QStringList { storePath() } + writerCommand);
-        ASSERT_TRUE(writer.waitForFinished(20000));
-        ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+        ASSERT_TRUE(runInAnotherProcess(QStringLiteral(STORE_WRITER_PATH), storePath(), writerCommand));
         ASSERT_TRUE(TestSupport::waitUntil(arrived, 10000)) << "the save was not merged";
     }
 

@@ -22,7 +22,6 @@
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -70,7 +69,8 @@ protected:
             ASSERT_SAVED(view());
             return;
         }
-        runWriter({ QStringLiteral("delete-record"), record.entity().name(), recordID(record) });
+        ASSERT_TRUE(runInAnotherProcess(QStringLiteral(STORE_WRITER_PATH), storePath(),
+            { QStringLiteral("delete-record"), record.entity().name(), recordID(record) }));
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !record.isValid(); }, 10000)) << "the save was not merged";
     }
 
@@ -81,18 +81,10 @@ protected:
             ASSERT_SAVED(view());
             return;
         }
-        runWriter({ QStringLiteral("set-record"), record.entity().name(), recordID(record), key, value });
+        ASSERT_TRUE(runInAnotherProcess(QStringLiteral(STORE_WRITER_PATH), storePath(),
+            { QStringLiteral("set-record"), record.entity().name(), recordID(record), key, value }));
         ASSERT_TRUE(TestSupport::waitUntil([&] { return record.value(key).toString() == value; }, 10000))
             << "the save was not merged";
-    }
-
-    void runWriter(QStringList arguments)
-    {
-        QProcess writer;
-        arguments.prepend(storePath());
-        writer.start(QStringLiteral(STORE_WRITER_PATH), arguments);
-        ASSERT_TRUE(writer.waitForFinished(20000));
-        ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
     }
 
     static QString recordID(const ManagedObject& record)
