@@ -267,6 +267,7 @@ bool CatalogItemEditorModel::save()
         item->setCompanyID(m_scope.companyID());
     }
     writeItem(*item);
+    const StoredRecordWatch::OwnSave own(*m_storedRecord);
     const Status status = m_context.saveIfChanged();
     if (status.ok()) {
         if (!m_existingItem) {

@@ -85,6 +85,15 @@ void CompanyProfileForm::load(const CompanyScope& scope, CompanyProfile* profile
     notify(wasChanged);
 }
 
+bool CompanyProfileForm::storedReadsAsLoaded(const CompanyProfile& profile) const
+{
+    if (!m_loadedSnapshot)
+        return false;
+    CompanyProfileForm stored;
+    stored.loadFromProfile(&profile);
+    return stored.m_values == *m_loadedSnapshot;
+}
+
 void CompanyProfileForm::loadFromProfile(const CompanyProfile* profile)
 {
     if (!profile)

@@ -99,6 +99,9 @@ public:
     // stays as the user left it. The profile may be none (a main company before its first save).
     void loadIfNeeded(const CompanyScope& scope, CompanyProfile* profile);
     bool isLoaded() const { return m_loadedSnapshot.has_value(); }
+    // Whether the stored profile still reads as the form loaded it (another window or process may
+    // have saved it since); counters and lists the form does not show leave it so.
+    bool storedReadsAsLoaded(const CompanyProfile& profile) const;
     // Throws the input away and loads the profile again.
     void reload(CompanyProfile* profile);
 

@@ -8,11 +8,19 @@
 #include "model/Supplier.h"
 
 #include "company/scope/CompanyScope.h"
+#include "store/StoredRecordWatch.h"
 #include "tax/TextTrimming.h"
 
 ExpenseFormModel::ExpenseFormModel(QObject* parent)
     : QObject(parent)
-{ }
+    , m_storedRecord(new StoredRecordWatch(this))
+{
+    // An expense moved to the trash elsewhere is gone for the form, as it is for its detail.
+    m_storedRecord->setGoneTest([](const ManagedObject& record) {
+        const Expense* expense = ManagedObject::as<Expense>(&record);
+        return expense && expense->isTrashed();
+    });
+}
 
 template <typename T> bool ExpenseFormModel::store(T& field, const T& value, void (ExpenseFormModel::*changed)())
 {
@@ -215,7 +223,18 @@ void ExpenseFormModel::setRemovesStoredOriginal(bool value)
 
 void ExpenseFormModel::setExistingExpense(Expense* value)
 {
+    // Loaded or just saved: from here on the expense is as this form read or left it.
+    m_storedRecord->watch(value);
     store(m_existingExpense, value, &ExpenseFormModel::existingExpenseChanged);
+}
+
+void ExpenseFormModel::detachFromStoredExpense()
+{
+    if (!m_existingExpense)
+        return;
+    // The stored original belongs to the stored expense; the new one starts without it.
+    setRemovesStoredOriginal(false);
+    setExistingExpense(nullptr);
 }
 
 void ExpenseFormModel::setBaseCurrencyCode(const QString& value)

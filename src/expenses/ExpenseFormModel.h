@@ -27,6 +27,7 @@
 #include <optional>
 
 class CompanyProfile;
+class StoredRecordWatch;
 class Expense;
 class ExpenseDocument;
 class ObjectContext;
@@ -78,6 +79,11 @@ public:
     const std::optional<PendingOriginal>& pendingOriginal() const { return m_pendingOriginal; }
     bool removesStoredOriginal() const { return m_removesStoredOriginal; }
     Expense* existingExpense() const { return m_existingExpense; }
+    // Whether the expense being edited was changed or deleted in another window or process.
+    StoredRecordWatch& storedRecord() const { return *m_storedRecord; }
+    // The input no longer belongs to the stored expense (deleted or changed elsewhere): the next save
+    // makes a new expense of it, with the original only when one is pending.
+    void detachFromStoredExpense();
     const QString& baseCurrencyCode() const { return m_baseCurrencyCode; }
     bool ownSmallBusiness() const { return m_ownSmallBusiness; }
     bool inputTaxFlatRate() const { return m_inputTaxFlatRate; }
@@ -227,6 +233,7 @@ public:
     // Links or creates the supplier asked for, writes the expense, stores or removes the original and
     // saves the context. On failure the context is rolled back, the former supplier is linked again and
     // every other input stays; on success further saves update the same expense.
+    // A save into an expense deleted elsewhere is refused with the input kept.
     Result<Expense*> save(ObjectContext& context, const CompanyProfile* company);
     void createSupplierIfNeeded(ObjectContext& context, const CompanyProfile* company);
     // The created or updated expense with every field written; not saved.
@@ -322,6 +329,7 @@ private:
     std::optional<PendingOriginal> m_pendingOriginal;
     bool m_removesStoredOriginal = false;
     Expense* m_existingExpense = nullptr;
+    StoredRecordWatch* m_storedRecord;
     QString m_baseCurrencyCode = QStringLiteral("EUR");
     bool m_ownSmallBusiness = false;
     bool m_inputTaxFlatRate = false;

@@ -10,7 +10,9 @@
 
 #include "company/scope/CompanyScope.h"
 #include "receipts/SupplierMatcher.h"
+#include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "store/StoredRecordWatch.h"
 #include "tax/Money.h"
 #include "tax/TextTrimming.h"
 
@@ -32,6 +34,10 @@ CompanyScope scopeOfCompany(const CompanyProfile* company)
 
 Result<Expense*> ExpenseFormModel::save(ObjectContext& context, const CompanyProfile* company)
 {
+    // Writing into an expense deleted elsewhere would write nothing; the input waits for the user's word.
+    if (m_existingExpense && m_storedRecord->isDeletedElsewhere())
+        return Error::rule(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.expense")));
+    const StoredRecordWatch::OwnSave own(*m_storedRecord);
     Supplier* former = m_supplier;
     const ChangeSnapshot before = context.changeSnapshot();
     createSupplierIfNeeded(context, company);

@@ -115,6 +115,7 @@ Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
             quote->adoptContractReference(*invoice);
     }
 
+    const StoredRecordWatch::OwnSave own(*m_storedRecord);
     const Status saved = context.saveIfChanged();
     if (!saved) {
         context.rollBack(snapshot);

@@ -20,6 +20,11 @@ InvoiceEditorViewModel::InvoiceEditorViewModel(QObject* parent)
     : QObject(parent)
     , m_storedRecord(new StoredRecordWatch(this))
 {
+    // A draft moved to the trash elsewhere is gone for the editor.
+    m_storedRecord->setGoneTest([](const ManagedObject& record) {
+        const Invoice* invoice = ManagedObject::as<Invoice>(&record);
+        return invoice && invoice->isTrashed();
+    });
     connect(this, &InvoiceEditorViewModel::changed, this, [this](Field field) {
         if (field == Field::existingInvoice)
             m_storedRecord->watch(m_existingInvoice);

@@ -240,7 +240,10 @@ bool ClientEditorModel::save()
         const Result<QString> claimed = DocumentNumbering(m_context).claimCustomerNumber(*m_profile);
         client->setCustomerNumber(claimed ? claimed.value() : m_form.customerNumber);
     }
-    const Status status = m_context.saveIfChanged();
+    const Status status = [&] {
+        const StoredRecordWatch::OwnSave own(*m_storedRecord);
+        return m_context.saveIfChanged();
+    }();
     if (!status.ok()) {
         m_context.rollBack(snapshot);
         reportSaveFailure(status.error(), QStringLiteral("Aktion"), AfterSaveFailure::InputKept);

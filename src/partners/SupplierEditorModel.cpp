@@ -179,6 +179,7 @@ bool SupplierEditorModel::save()
     }
     const ChangeSnapshot snapshot = m_context.changeSnapshot();
     Supplier* supplier = applyToSupplier();
+    const StoredRecordWatch::OwnSave own(*m_storedRecord);
     const Status status = m_context.saveIfChanged();
     if (!status.ok()) {
         m_context.rollBack(snapshot);

@@ -101,6 +101,7 @@ Result<Quote*> QuoteEditorViewModel::save(CompanyProfile* profile)
     quote->setVatTotal(computed.taxTotal());
     quote->setGrossTotal(computed.taxBasisTotal() + computed.taxTotal());
 
+    const StoredRecordWatch::OwnSave own(*m_storedRecord);
     const Status saved = context.saveIfChanged();
     if (!saved) {
         context.rollBack(snapshot);

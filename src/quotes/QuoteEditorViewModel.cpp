@@ -26,6 +26,11 @@ QuoteEditorViewModel::QuoteEditorViewModel(QObject* parent)
     : QObject(parent)
     , m_storedRecord(new StoredRecordWatch(this))
 {
+    // A quote moved to the trash elsewhere is gone for the editor.
+    m_storedRecord->setGoneTest([](const ManagedObject& record) {
+        const Quote* quote = ManagedObject::as<Quote>(&record);
+        return quote && quote->isTrashed();
+    });
     connect(this, &QuoteEditorViewModel::changed, this, [this](Field field) {
         if (field == Field::existingQuote)
             m_storedRecord->watch(m_existingQuote);

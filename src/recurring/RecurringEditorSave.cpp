@@ -159,6 +159,7 @@ Result<RecurringEditorForm::Saved> RecurringEditorForm::save()
         : true;
     const ChangeSnapshot snapshot = m_context.changeSnapshot();
     const Result<RecurringInvoice*> written = writeTemplate();
+    const StoredRecordWatch::OwnSave own(*m_storedRecord);
     Status saved = written.ok() ? m_context.saveIfChanged() : Status(written.error());
     if (!saved) {
         m_context.rollBack(snapshot);

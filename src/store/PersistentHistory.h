@@ -24,6 +24,8 @@ struct SavedChanges
     QList<ObjectID> deleted;
     // Names of the properties that changed, by updated object.
     QHash<ObjectID, QStringList> updatedProperties;
+    // Written by another process on the same store file; false for this process's own contexts.
+    bool fromOtherProcess = false;
 
     bool isEmpty() const { return inserted.isEmpty() && updated.isEmpty() && deleted.isEmpty(); }
 };

@@ -594,6 +594,7 @@ Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection
         transaction.contextName = header.value()->columnText(3);
         transaction.processToken = header.value()->columnText(4);
         transaction.contextToken = header.value()->columnText(5);
+        transaction.objectIDNotification.fromOtherProcess = transaction.processToken != m_processToken;
         positions.insert(transaction.number, int(transactions.size()));
         transactions.append(std::move(transaction));
     }

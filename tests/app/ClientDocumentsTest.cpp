@@ -1,6 +1,8 @@
 // New documents started from a client's screen in the running window: a quote for the client is
 // written over the client's detail, in the client's own company, guarded while its input is unsaved,
 // and shows its detail in place once saved.
+// The client edited in one window while a second window deletes it: the first keeps its editor and
+// the input.
 #include "ShellFixture.h"
 #include "LayoutCheck.h"
 
@@ -20,14 +22,20 @@
 #include "model/RecurringInvoice.h"
 #include "model/RecurringLineItemTemplate.h"
 #include "partners/ClientDetailModel.h"
+#include "partners/ClientEditorModel.h"
 #include "partners/views/ClientDetailView.h"
+#include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientListView.h"
 #include "quotes/QuoteEditorViewModel.h"
 #include "quotes/views/QuoteDetailView.h"
 #include "quotes/views/QuoteEditorView.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "reports/views/DashboardView.h"
+#include "store/FetchRequest.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QAbstractButton>
@@ -296,4 +304,59 @@ TEST_F(ClientDocuments, AnInvoiceGeneratedFromTheClientsTemplateOpensOverItAndGo
     view().deleteObject(generated);
     ASSERT_TRUE(view().saveIfChanged().ok());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return templateDetail->isVisible(); }));
+}
+
+TEST_F(ClientDocuments, AClientDeletedInTheSecondWindowKeepsTheFirstWindowsEditorAndInput)
+{
+    auto* client = view().insert<Client>();
+    client->setFirstName(QStringLiteral("Anna"));
+    client->setLastName(QStringLiteral("Berg"));
+    client->setStreet(QStringLiteral("Ring 2"));
+    client->setPostalCode(QStringLiteral("50667"));
+    client->setCity(QStringLiteral("Köln"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+
+    AppWindow* first = nullptr;
+    ClientDetailView* editing = openClient(first, *client);
+    ASSERT_NE(editing, nullptr);
+    QTest::mouseClick(editing->editButton(), Qt::LeftButton);
+    ClientEditorView* editor = editing->editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->isVisible(); }));
+    editor->model().edit([](ClientForm& form) { form.city = QStringLiteral("Bonn"); });
+    ASSERT_TRUE(first->appState()->unsavedChanges().editorIDs().size() == 1);
+
+    AppWindow* second = nullptr;
+    ClientDetailView* deleting = openClient(second, *client);
+    ASSERT_NE(deleting, nullptr);
+    QTest::mouseClick(deleting->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return deleting->openAlert() && deleting->openAlert()->isVisible(); }));
+    QAbstractButton* confirm = nullptr;
+    for (QAbstractButton* button : deleting->openAlert()->buttons()) {
+        if (button->text() == LocalizedStrings::text(QStringLiteral("Löschen")))
+            confirm = button;
+    }
+    ASSERT_NE(confirm, nullptr);
+    confirm->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !client->isValid(); }));
+
+    // The first window: the editor and its input stay, and it says what happened where.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
+    TestSupport::deliverQueued();
+    EXPECT_EQ(editing->editor(), editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->model().form().city, QStringLiteral("Bonn"));
+    EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(),
+        LocalizedStrings::text(QStringLiteral("storedRecord.deleted.client")));
+    EXPECT_TRUE(editor->storedRecordNotice()->messageLabel()->text().contains(QStringLiteral("anderen Fenster gelöscht")));
+    EXPECT_EQ(first->appState()->unsavedChanges().editorIDs().size(), 1) << "the window still guards the input";
+
+    editor->storedRecordNotice()->saveAsNewButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return first->appState()->unsavedChanges().editorIDs().isEmpty(); }));
+    FetchRequest request(Client::entityDescription());
+    request.includesPendingChanges = false;
+    const QList<ManagedObject*> stored = view().fetch(request).valueOr({});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(static_cast<Client*>(stored.first())->city(), QStringLiteral("Bonn"));
+    EXPECT_EQ(static_cast<Client*>(stored.first())->lastName(), QStringLiteral("Berg"));
 }

@@ -3,6 +3,8 @@
 //   store_writer <store> loop                            inserts invoices one save at a time, printing
 //                                                        "saved <n> <id>" after each completed save
 //   store_writer <store> delete <invoice-id>             deletes one invoice (with its lines) and exits
+//   store_writer <store> delete-record <entity> <id>  deletes one client, supplier or expense and exits
+//   store_writer <store> set-record <entity> <id> <key> <text>  sets one text of it and exits
 //   store_writer <store> numbers                         prints the number of every invoice, one a line
 //   store_writer <store> load-error                      prints the code and text of the load failure,
 //                                                        then "files:" and the names in the store's folder
@@ -60,6 +62,30 @@ int main(int argc, char **argv)
         if (!found || found.value().size() != 1)
             return 4;
         context.deleteObject(found.value().first());
+        return context.saveIfChanged().ok() ? 0 : 5;
+    }
+    if ((args.at(2) == QLatin1String("delete-record") && args.size() == 5)
+        || (args.at(2) == QLatin1String("set-record") && args.size() == 7)) {
+        // The records an editor edits, by their entity's name.
+        const QList<const EntityDescription *> entities = {&Client::entityDescription(), &Supplier::entityDescription(),
+                                                           &Expense::entityDescription()};
+        const EntityDescription *entity = nullptr;
+        for (const EntityDescription *candidate : entities) {
+            if (candidate->name() == args.at(3))
+                entity = candidate;
+        }
+        if (!entity)
+            return 2;
+        FetchRequest request(*entity);
+        request.predicate = Predicate::equal(QStringLiteral("id"), QUuid::fromString(args.at(4)));
+        auto found = context.fetch(request);
+        if (!found || found.value().size() != 1)
+            return 4;
+        ManagedObject *record = found.value().first();
+        if (args.at(2) == QLatin1String("delete-record"))
+            context.deleteObject(record);
+        else
+            record->setValue(args.at(5), args.at(6));
         return context.saveIfChanged().ok() ? 0 : 5;
     }
     if (args.at(2) == QLatin1String("numbers")) {

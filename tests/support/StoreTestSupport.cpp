@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 
+#include <QProcess>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -85,4 +87,17 @@ void saveInAnotherContext(PersistenceController &controller, const ManagedObject
         const Status saved = other->saveIfChanged();
         ASSERT_TRUE(saved.ok()) << qPrintable(saved.error().fullDescription());
     });
+}
+
+::testing::AssertionResult runInAnotherProcess(const QString &program, const QString &storePath,
+                                               const QStringList &arguments)
+{
+    QProcess writer;
+    writer.start(program, QStringList{storePath} + arguments);
+    if (!writer.waitForFinished(20000))
+        return ::testing::AssertionFailure() << qPrintable(program) << " did not end";
+    if (writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0)
+        return ::testing::AssertionFailure() << "exit code " << writer.exitCode() << ": "
+                                             << writer.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
 }

@@ -44,6 +44,11 @@ void saveInAnotherContext(PersistenceController &controller, const ManagedObject
 void saveInAnotherContextAndMerge(PersistenceController &controller, const ManagedObject &record,
                                   const std::function<void(ObjectContext &, ManagedObject &)> &work);
 
+// Another process on the store file: runs `program` (the tests' store writer) with the store's path
+// and the arguments, and succeeds once it has ended with exit code 0.
+::testing::AssertionResult runInAnotherProcess(const QString &program, const QString &storePath,
+                                               const QStringList &arguments);
+
 // Saves the context and fails the test with the error when the save fails.
 #define ASSERT_SAVED(context)                                                          \
     do {                                                                               \

@@ -117,6 +117,7 @@ CatalogItemEditorView::CatalogItemEditorView(ObjectContext& context, const Compa
              m_model->detachFromStoredItem();
              save();
          },
+            .keepInput = [this] { save(); },
             .forgetInput = [this] { m_model->acceptInputAsLoaded(); },
             .leave = [this] { cancel(); } });
     band->add(m_storedNotice);

@@ -66,6 +66,7 @@ CustomUnitEditorSheet::CustomUnitEditorSheet(const std::optional<CustomUnit>& un
                  if (nameCheck().isAvailable() && m_handlers.onSaveAsNew)
                      m_handlers.onSaveAsNew(name().trimmed(), m_unitCode.code);
              },
+                .keepInput = [this] { save(); },
                 .forgetInput = [this] {
                     m_openedWith = std::pair(name(), m_unitCode.code);
                     reportChanges();

@@ -354,6 +354,7 @@ void UnitSettingsView::saveUnit(const QString& name, const QString& code)
             QStringLiteral("Aktion"), AfterSaveFailure::InputKept);
         return;
     }
+    const StoredRecordWatch::OwnSave own(*m_storedUnit);
     Status status;
     if (!m_editing->unit) {
         const Result<QString> created = CustomUnitService::create(name, code, *current, m_context);

@@ -75,6 +75,9 @@ CompanyProfileView::CompanyProfileView(
     setWindowTitle(text("Unternehmensprofil"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    m_storedProfile = new StoredRecordWatch(this);
+    connect(m_storedProfile, &StoredRecordWatch::stateChanged, this, &CompanyProfileView::storedProfileChanged);
+    connect(&m_form, &CompanyProfileForm::loaded, this, &CompanyProfileView::watchStoredProfile);
     build();
     connect(&m_form, &CompanyProfileForm::changed, this, &CompanyProfileView::refresh);
     connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, [this] { fitToWidth(width()); });
@@ -426,7 +429,13 @@ void CompanyProfileView::confirmIdentifiersThenSave()
 
 void CompanyProfileView::saveProfile()
 {
-    const Status saved = m_form.save(storedProfile(), m_context, &m_activeCompany);
+    const Status saved = [this] {
+        const StoredRecordWatch::OwnSave own(*m_storedProfile);
+        return m_form.save(storedProfile(), m_context, &m_activeCompany);
+    }();
+    // Saved over whatever changed elsewhere: from here on the profile is as this form left it.
+    if (saved.ok())
+        watchStoredProfile();
     if (!saved.ok()) {
         logSaveFailure(saved.error(), text("Aktion"));
         presentSaveFailureAlert(text("Speichern fehlgeschlagen"), CompanyProfileForm::saveFailureMessage(saved.error()));

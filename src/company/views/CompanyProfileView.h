@@ -6,6 +6,7 @@
 #include "company/CompanyProfileForm.h"
 #include "company/CurrentCompanyProfile.h"
 #include "company/scope/CompanyScope.h"
+#include "store/StoredRecordWatch.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -75,6 +76,9 @@ public:
     QMessageBox* identifierAlert() const { return m_identifierAlert; }
     QMessageBox* countryChangeAlert() const { return m_countryAlert; }
     QMessageBox* logoFailureAlert() const { return m_logoFailure; }
+    // The question which version counts once the profile changed or went elsewhere meanwhile.
+    QMessageBox* storedElsewhereAlert() const { return m_elsewhereAlert; }
+    StoredRecordWatch& storedProfileWatch() const { return *m_storedProfile; }
     CompanyContextLine* contextLine() const { return m_contextLine; }
     PickerMenuFace* legalFormPicker() const { return m_legalFormPicker; }
     PickerMenuFace* countryPicker() const { return m_countryPicker; }
@@ -149,6 +153,10 @@ private:
     void placeSavedIndicator();
     void showCountryAlert();
     CompanyProfile* storedProfile();
+    // The profile changed or deleted in another window or process: with typed input the user is asked
+    // which version counts; without it the form shows what is stored.
+    void watchStoredProfile();
+    void storedProfileChanged(StoredRecordWatch::State state);
 
     ObjectContext& m_context;
     ActiveCompany& m_activeCompany;
@@ -178,6 +186,8 @@ private:
     QPointer<QMessageBox> m_identifierAlert;
     QPointer<QMessageBox> m_countryAlert;
     QPointer<QMessageBox> m_logoFailure;
+    StoredRecordWatch* m_storedProfile = nullptr;
+    QPointer<QMessageBox> m_elsewhereAlert;
     // The parts that follow the values; set up by build().
     struct Parts;
     std::unique_ptr<Parts> m_parts;

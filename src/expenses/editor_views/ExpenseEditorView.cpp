@@ -34,6 +34,7 @@
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/SheetDialog.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/TypedInputCheck.h"
 #include "ui/views/UnsavedChangesGuard.h"
@@ -372,6 +373,15 @@ void ExpenseEditorView::buildScreen()
     panes->addLayout(formSide, 1);
     outer->addLayout(panes, 1);
 
+    m_storedNotice = new StoredRecordNotice(m_form->storedRecord(), QStringLiteral("expense"),
+        { .saveAsNew = [this] {
+             m_form->detachFromStoredExpense();
+             save();
+         },
+            .keepInput = [this] { save(); },
+            .forgetInput = [this] { rebase(); },
+            .leave = [this] { close(); } });
+    m_noticeBand->add(m_storedNotice);
     buildReviewHeader(column);
     buildCompanyRow(column);
     m_banner = new MissingFieldsBanner({}, m_formColumn);

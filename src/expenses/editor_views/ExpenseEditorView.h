@@ -46,6 +46,7 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class SaveToolbarButton;
+class StoredRecordNotice;
 class StyledLabel;
 class Supplier;
 class SupplierEditorView;
@@ -224,6 +225,8 @@ public:
     SaveToolbarButton* saveButton() const { return m_save; }
     QPushButton* cancelButton() const { return m_cancel; }
     MissingFieldsBanner* missingFieldsBanner() const { return m_banner; }
+    // Shown while the expense being edited was changed or deleted in another window or process.
+    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
     QWidget* originalPane() const { return m_pane; }
     // The card with the given title ("Beleg", "Beträge", "Zahlung", "Notiz" …), none when absent.
     CardContainer* card(const QString& title) const;
@@ -374,6 +377,7 @@ private:
     SaveToolbarButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
     MissingFieldsBanner* m_banner = nullptr;
+    StoredRecordNotice* m_storedNotice = nullptr;
     // Between the toolbar and the form: what comes up while the user types there (a duplicate found
     // for the number, a required field emptied in an expense that opened complete).
     FormNoticeBand* m_noticeBand = nullptr;

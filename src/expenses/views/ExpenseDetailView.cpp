@@ -34,6 +34,7 @@
 #include "ui/views/Motion.h"
 #include "ui/views/PaintedGround.h"
 #include "ui/views/PushedPage.h"
+#include "ui/views/UnsavedChangesGuard.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
@@ -183,7 +184,8 @@ bool ExpenseDetailView::isGone() const
 
 void ExpenseDetailView::close()
 {
-    if (m_closing)
+    // The editor of an expense gone elsewhere keeps its input and says so; leaving it asks here again.
+    if (m_closing || (m_pushed && UnsavedChangesGuard::holdsInput(m_pushed)))
         return;
     m_closing = true;
     // After the change notification that asked for it has returned: the host deletes this screen.
@@ -676,7 +678,11 @@ void ExpenseDetailView::showEditor()
     QPointer<ExpenseDetailView> self(this);
     if (QWidget* editor = m_services.editor(*m_expense, [self] {
             if (self)
-                QTimer::singleShot(0, self, [self] { self->popToDetail(); });
+                QTimer::singleShot(0, self, [self] {
+                    self->popToDetail();
+                    if (self->isGone())
+                        self->close();
+                });
         }))
         push(editor, false);
 }

@@ -187,10 +187,11 @@ DocumentEditorFrame::~DocumentEditorFrame()
 }
 
 StoredRecordNotice* DocumentEditorFrame::addStoredRecordNotice(StoredRecordWatch& watch, const QString& kind,
-    std::function<void()> saveAsNew, std::function<void()> forgetInput)
+    std::function<void()> saveAsNew, std::function<void()> forgetInput, std::function<void()> keepInput)
 {
     auto* notice = new StoredRecordNotice(watch, kind,
         { .saveAsNew = std::move(saveAsNew),
+            .keepInput = std::move(keepInput),
             .forgetInput = [this, forgetInput = std::move(forgetInput)] {
                 forgetInput();
                 updateHasChanges();

@@ -98,7 +98,7 @@ public:
     // The banner for the edited record deleted or changed elsewhere, in the notice band: once
     // `forgetInput` has taken the input as loaded the guard hears of it, and the editor is left.
     StoredRecordNotice* addStoredRecordNotice(StoredRecordWatch& watch, const QString& kind,
-        std::function<void()> saveAsNew, std::function<void()> forgetInput);
+        std::function<void()> saveAsNew, std::function<void()> forgetInput, std::function<void()> keepInput = {});
     // The banner lists what is missing, and the save waits until nothing is, and while `saveWaits`.
     void showMissing(const QStringList& missing, bool saveWaits = false);
     // Tells `Setup::hasChangesChanged` the editor's answer when it differs from the one told last

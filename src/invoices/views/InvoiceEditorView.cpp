@@ -191,7 +191,7 @@ void InvoiceEditorView::buildForm()
             m_model->detachFromStoredInvoice();
             attemptSave();
         },
-        [this] { m_setup.loadedSnapshot = m_model->changeSnapshot(); });
+        [this] { m_setup.loadedSnapshot = m_model->changeSnapshot(); }, [this] { attemptSave(); });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 

@@ -135,6 +135,7 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
              m_model->detachFromStoredClient();
              save();
          },
+            .keepInput = [this] { save(); },
             .forgetInput = [this] { m_model->acceptInputAsLoaded(); },
             .leave = [this] { dismiss(); } });
     noticeBand()->add(m_storedNotice);

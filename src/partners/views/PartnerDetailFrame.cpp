@@ -8,6 +8,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/UnsavedChangesGuard.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -130,8 +131,17 @@ void PartnerDetailFrame::closeEditor()
     }
 }
 
+bool PartnerDetailFrame::editorHoldsInput() const
+{
+    return m_editor && UnsavedChangesGuard::holdsInput(m_editor);
+}
+
 void PartnerDetailFrame::modelChanged()
 {
+    // An editor holding input for the partner deleted elsewhere stays, says so and keeps the input;
+    // once it is left (saved as new, or discarded), its dismissal asks here again.
+    if (isGone() && editorHoldsInput())
+        return;
     if (isGone()) {
         // Gone here or elsewhere: the screen leaves instead of drawing. A removal whose save failed
         // is rolled back before control returns, so the screen looks again then.
@@ -143,6 +153,8 @@ void PartnerDetailFrame::modelChanged()
                     rebuild(false);
                     return;
                 }
+                if (editorHoldsInput())
+                    return;
                 m_closing = true;
                 if (m_alert)
                     m_alert->close();

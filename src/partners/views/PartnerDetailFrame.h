@@ -75,10 +75,12 @@ protected:
     // Back to the page; the editor is forgotten at once, so "Bearbeiten" right after opens a new one.
     void closeEditor();
     // A change of the partner: the screen leaves once it is gone (looking again after a rolled-back
-    // deletion), and draws anew while the page shows.
+    // deletion), unless its editor holds input, and draws anew while the page shows.
     void modelChanged();
 
 private:
+    bool editorHoldsInput() const;
+
     ObjectContext& m_context;
     QStackedWidget* m_pages;
     QWidget* m_main;

@@ -48,6 +48,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
              m_model->detachFromStoredSupplier();
              save();
          },
+            .keepInput = [this] { save(); },
             .forgetInput = [this] { m_model->acceptInputAsLoaded(); },
             .leave = [this] { dismiss(); } });
     noticeBand()->add(m_storedNotice);

@@ -134,7 +134,7 @@ void QuoteEditorView::buildForm()
             m_model->detachFromStoredQuote();
             save();
         },
-        [this] { m_loadedSnapshot = m_model->changeSnapshot(); });
+        [this] { m_loadedSnapshot = m_model->changeSnapshot(); }, [this] { save(); });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 

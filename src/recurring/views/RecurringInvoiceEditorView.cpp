@@ -236,7 +236,7 @@ void RecurringInvoiceEditorView::buildForm()
             m_form->detachFromStoredTemplate();
             requestSave();
         },
-        [this] { m_form->acceptInputAsLoaded(); });
+        [this] { m_form->acceptInputAsLoaded(); }, [this] { requestSave(); });
     m_frame->titleLabel()->setText(title());
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();

@@ -1,6 +1,8 @@
 // The banner on an editor whose record was deleted or changed elsewhere.
 #include "ui/views/StoredRecordNotice.h"
 
+#include <algorithm>
+
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
@@ -31,27 +33,50 @@ QPushButton* noticeButton(const QString& key, bool prominent)
 
 StoredRecordNotice::StoredRecordNotice(StoredRecordWatch& watch, const QString& kind, Ways ways, QWidget* parent)
     : FormBanner(6, parent)
+    , m_watch(watch)
     , m_kind(kind)
 {
+    using State = StoredRecordWatch::State;
+    using Origin = StoredRecordWatch::Origin;
     setObjectName(QStringLiteral("storedRecordNotice"));
     m_message = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::primary());
     m_message->setWordWrap(true);
-    // A change elsewhere followed by the deletion moves neither button.
-    m_message->keepRoomFor({ LocalizedStrings::text(QStringLiteral("storedRecord.changed.") + kind),
-        LocalizedStrings::text(QStringLiteral("storedRecord.deleted.") + kind) });
+    // A change elsewhere followed by the deletion moves no button.
+    QStringList texts;
+    for (const State state : { State::changedElsewhere, State::deletedElsewhere }) {
+        for (const Origin origin : { Origin::thisProgram, Origin::otherProgram })
+            texts.append(message(kind, state, origin));
+    }
+    m_message->keepRoomFor(texts);
     column()->addWidget(m_message);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
+    m_keepInput = noticeButton(QStringLiteral("storedRecord.keepInput"), true);
+    m_keepInput->setObjectName(QStringLiteral("keepInput"));
     m_saveAsNew = noticeButton(QStringLiteral("storedRecord.saveAsNew"), true);
     m_saveAsNew->setObjectName(QStringLiteral("saveAsNew"));
     m_discard = noticeButton(QStringLiteral("storedRecord.discard"), false);
     m_discard->setObjectName(QStringLiteral("discardInput"));
+    // The longer of its two titles from the start, so that nothing moves when it changes.
+    m_discard->setMinimumWidth(std::max(m_discard->sizeHint().width(), [&] {
+        QPushButton probe(LocalizedStrings::text(QStringLiteral("storedRecord.takeChanged")));
+        probe.setFont(m_discard->font());
+        probe.setStyleSheet(m_discard->styleSheet());
+        return probe.sizeHint().width();
+    }()));
     buttons->addWidget(m_saveAsNew);
     buttons->addWidget(m_discard);
+    // Last: when a change is followed by the deletion, it goes and no other button moves.
+    buttons->addWidget(m_keepInput);
     buttons->addStretch(1);
     column()->addSpacing(2);
     column()->addLayout(buttons);
     connect(m_saveAsNew, &QPushButton::clicked, this, [saveAsNew = std::move(ways.saveAsNew)] { saveAsNew(); });
+    if (ways.keepInput)
+        connect(m_keepInput, &QPushButton::clicked, this, [keepInput = std::move(ways.keepInput)] { keepInput(); });
+    else
+        m_keepInput->setEnabled(false);
+    m_keepInput->setProperty("offered", bool(m_keepInput->isEnabled()));
     connect(m_discard, &QPushButton::clicked, this,
         [forgetInput = std::move(ways.forgetInput), leave = std::move(ways.leave)] {
             // The user's word: nothing is left to lose, so no guard asks again on the way out.
@@ -59,21 +84,36 @@ StoredRecordNotice::StoredRecordNotice(StoredRecordWatch& watch, const QString& 
             leave();
         });
     connect(&watch, &StoredRecordWatch::stateChanged, this, &StoredRecordNotice::present);
-    present(watch.state());
+    present();
 }
 
-void StoredRecordNotice::present(StoredRecordWatch::State state)
+QString StoredRecordNotice::message(const QString& kind, StoredRecordWatch::State state, StoredRecordWatch::Origin origin)
 {
+    const bool program = origin == StoredRecordWatch::Origin::otherProgram;
     switch (state) {
     case StoredRecordWatch::State::unchanged:
+        return {};
+    case StoredRecordWatch::State::changedElsewhere:
+        return LocalizedStrings::text(
+            (program ? QStringLiteral("storedRecord.changedByProgram.") : QStringLiteral("storedRecord.changed.")) + kind);
+    case StoredRecordWatch::State::deletedElsewhere:
+        return LocalizedStrings::text(
+            (program ? QStringLiteral("storedRecord.deletedByProgram.") : QStringLiteral("storedRecord.deleted.")) + kind);
+    }
+    return {};
+}
+
+void StoredRecordNotice::present()
+{
+    const StoredRecordWatch::State state = m_watch.state();
+    if (state == StoredRecordWatch::State::unchanged) {
         setVisible(false);
         return;
-    case StoredRecordWatch::State::changedElsewhere:
-        m_message->setText(LocalizedStrings::text(QStringLiteral("storedRecord.changed.") + m_kind));
-        break;
-    case StoredRecordWatch::State::deletedElsewhere:
-        m_message->setText(LocalizedStrings::text(QStringLiteral("storedRecord.deleted.") + m_kind));
-        break;
     }
+    const bool changed = state == StoredRecordWatch::State::changedElsewhere;
+    m_message->setText(message(m_kind, state, m_watch.origin()));
+    // Only a record still stored can keep the input over the change; its place stays either way.
+    m_keepInput->setVisible(changed && m_keepInput->property("offered").toBool());
+    m_discard->setText(LocalizedStrings::text(changed ? QStringLiteral("storedRecord.takeChanged") : QStringLiteral("storedRecord.discard")));
     setVisible(true);
 }

@@ -206,6 +206,25 @@ void UnsavedChangesGuard::confirmLeaving(QWidget* host, std::function<void()> le
     });
 }
 
+bool UnsavedChangesGuard::holdsInput(const QWidget* host)
+{
+    if (!host)
+        return false;
+    QList<QWidget*> widgets = host->findChildren<QWidget*>();
+    widgets.prepend(const_cast<QWidget*>(host));
+    for (QWidget* widget : std::as_const(widgets)) {
+        const auto* editor = dynamic_cast<const GuardedEditor*>(widget);
+        if (!editor)
+            continue;
+        const UnsavedChangesGuard* guard = of(widget);
+        if (guard && guard->m_releasing)
+            continue;
+        if (editor->hasChanges())
+            return true;
+    }
+    return false;
+}
+
 void UnsavedChangesGuard::watchEditors()
 {
     static QPointer<QObject> watcher;

@@ -37,6 +37,10 @@ public:
     // rebuilt in place): leaves at once when none holds unsaved input, otherwise asks once; discarding
     // releases those editors and then leaves. Returns at once.
     static void confirmLeaving(QWidget* host, std::function<void()> leave);
+    // Whether an editor inside the host (or the host itself) holds unsaved input. A host whose record
+    // went elsewhere (deleted in another window or process) stays while this is true: the editor
+    // says what happened and keeps the input until the user saves it as new or discards it.
+    static bool holdsInput(const QWidget* host);
     // Guards every editor of the application when it is first shown. Idempotent; windows, sheets and
     // pages call it, so an editor is guarded wherever it opens.
     static void watchEditors();

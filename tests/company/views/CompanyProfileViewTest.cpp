@@ -542,3 +542,48 @@ TEST_F(CompanyProfileViewTest, NarrowWindowStacksThePairedFields)
     EXPECT_GT(top("website"), top("phone"));
     EXPECT_GT(top("bankName"), top("bic"));
 }
+
+// Another window saves the profile while this form holds typed input: the form asks which version
+// counts and does what the answer says; a save of what the form does not show, or one while nothing is
+// typed, asks nothing.
+TEST_F(CompanyProfileViewTest, AProfileChangedInAnotherWindowAsksWhichVersionCountsWhileInputIsTyped)
+{
+    CompanyProfile* profile = germanCompany();
+    ASSERT_SAVED(view());
+    CompanyProfileView* form = show();
+    const auto saveElsewhere = [&](const QString& city) {
+        profile->setCity(city);
+        ASSERT_SAVED(view());
+    };
+
+    saveElsewhere(QStringLiteral("Marburg"));
+    EXPECT_EQ(form->storedElsewhereAlert(), nullptr) << "nothing typed: nothing to ask";
+    EXPECT_EQ(form->textField(QStringLiteral("city"))->lineEdit()->text(), QStringLiteral("Marburg"));
+
+    type(form->textField(QStringLiteral("street")), QStringLiteral("Brunnengasse 1"));
+    ASSERT_TRUE(form->form().hasUnsavedChanges());
+    profile->setInvoiceNumberPrefix(QStringLiteral("RE-K"));
+    ASSERT_SAVED(view());
+    EXPECT_EQ(form->storedElsewhereAlert(), nullptr) << "the numbering's settings are not the form's";
+
+    saveElsewhere(QStringLiteral("Fulda"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->storedElsewhereAlert(); }));
+    EXPECT_EQ(form->storedElsewhereAlert()->informativeText().isEmpty()
+            ? form->storedElsewhereAlert()->text()
+            : form->storedElsewhereAlert()->informativeText(),
+        LocalizedStrings::text(QStringLiteral("storedRecord.changed.company")));
+    EXPECT_EQ(form->textField(QStringLiteral("street"))->lineEdit()->text(), QStringLiteral("Brunnengasse 1"));
+    form->storedElsewhereAlert()->findChild<QAbstractButton*>(QStringLiteral("takeChanged"))->click();
+    EXPECT_FALSE(form->form().hasUnsavedChanges());
+    EXPECT_EQ(form->textField(QStringLiteral("city"))->lineEdit()->text(), QStringLiteral("Fulda"));
+    EXPECT_EQ(form->textField(QStringLiteral("street"))->lineEdit()->text(), QStringLiteral("Mühlenweg 4"));
+
+    type(form->textField(QStringLiteral("street")), QStringLiteral("Brunnengasse 1"));
+    saveElsewhere(QStringLiteral("Hanau"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->storedElsewhereAlert(); }));
+    form->storedElsewhereAlert()->findChild<QAbstractButton*>(QStringLiteral("keepInput"))->click();
+    EXPECT_EQ(profile->street(), QStringLiteral("Brunnengasse 1"));
+    EXPECT_EQ(profile->city(), QStringLiteral("Fulda")) << "the input as it was typed, over the change";
+    EXPECT_FALSE(form->form().hasUnsavedChanges());
+    EXPECT_EQ(form->storedProfileWatch().state(), StoredRecordWatch::State::unchanged);
+}
