@@ -15,6 +15,7 @@ Exits with 1 and lists each file's missing keys, and every pattern without its p
     scripts/check-strings.py [source folder] [German tables folder]
 """
 import collections
+import itertools
 import json
 import os
 import re
@@ -124,21 +125,41 @@ def branches(expression):
     return branches(first) + branches(second)
 
 
+def unwrapped(expression):
+    """The expression without the parentheses around all of it."""
+    expression = expression.strip()
+    while expression.startswith('(') and expression.endswith(')'):
+        inner = expression[1:-1]
+        depth = 0
+        for char in top_level(inner, '')[0][0]:
+            depth += {'(': 1, ')': -1}.get(char, 0)
+            if depth < 0:
+                return expression
+        expression = inner.strip()
+    return expression
+
+
 def keys_of(expression):
     """(keys, pattern): the keys an expression names, or the pattern of a key put together."""
-    expression = expression.strip()
-    while expression.startswith('(') and expression.endswith(')') and top_level(expression[1:-1], '')[0] == [expression[1:-1]]:
-        expression = expression[1:-1].strip()
+    expression = unwrapped(expression)
     arg = re.match(r'^(.*)\.arg\((.*)\)\s*$', expression, re.S)
     if arg and written.match(arg.group(1)):
-        return None, re.sub(r'%[1-9]', '{}', unescape(arg.group(1)))
+        return None, [re.sub(r'%[1-9]', '{}', unescape(arg.group(1)))]
     if written.match(expression):
         return [unescape(expression)], None
     terms, found = top_level(expression, '+')
     if len(terms) > 1 and set(found) == {'+'}:
-        pattern = ''.join(unescape(term) if written.match(term) else '{}' for term in terms)
-        if any(written.match(term) for term in terms):
-            return None, pattern
+        # Each term is written, a condition between written texts, or another value ({}).
+        choices = []
+        for term in terms:
+            term = unwrapped(term)
+            alternatives = branches(term)
+            if all(written.match(branch) for branch in alternatives):
+                choices.append([unescape(branch) for branch in alternatives])
+            else:
+                choices.append(['{}'])
+        if any(choice != ['{}'] for choice in choices):
+            return None, [''.join(parts) for parts in itertools.product(*choices)]
     return [], None
 
 
@@ -160,14 +181,16 @@ for folder, _, names in os.walk(src):
             if declaration.match(expression):
                 continue
             for branch in branches(expression):
-                found, pattern = keys_of(branch)
-                if pattern is not None:
-                    if pattern not in pieces:
+                found, patterns = keys_of(branch)
+                found = list(found or [])
+                for pattern in patterns or []:
+                    if '{}' not in pattern:
+                        found.append(pattern)
+                    elif pattern not in pieces:
                         if pattern not in unlisted[path]:
                             unlisted[path].append(pattern)
-                        continue
-                    found = [pattern.replace('{}', piece, 1) if isinstance(piece, str)
-                             else pattern.format(*piece) for piece in pieces[pattern]]
+                    else:
+                        found += [pattern.replace('{}', piece, 1) for piece in pieces[pattern]]
                 for key in found:
                     if key and key not in keys and key not in missing[path]:
                         missing[path].append(key)
