@@ -25,7 +25,8 @@ QString CSVImportEngine::errorDescription(ImportError error)
 }
 
 std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSVImportEngine::load(const QByteArray& data,
-    ImportKind kind, std::shared_ptr<const RowImporter> importer, const std::optional<QString>& delimiter)
+    ImportKind kind, std::shared_ptr<const RowImporter> importer, const std::optional<QString>& delimiter,
+    WorkControl* control)
 {
     const auto failed = [](ImportError error) { return LoadFailure { error, errorDescription(error) }; };
     if (data.size() > maximumFileSize)
@@ -36,7 +37,7 @@ std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSV
     case CSVDecoder::Content::binary: return failed(ImportError::notCSV);
     case CSVDecoder::Content::text: break;
     }
-    const std::optional<CSVDecoder::Result> decoded = CSVDecoder::decode(data);
+    std::optional<CSVDecoder::Result> decoded = CSVDecoder::decode(data);
     if (!decoded) {
         if (const std::optional<CSVDecoder::Failure> failure = CSVDecoder::failure(data))
             return LoadFailure { ImportError::decodingFailed,
@@ -45,17 +46,30 @@ std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSV
         return failed(ImportError::decodingFailed);
     }
     const QString used = delimiter && !delimiter->isEmpty() ? *delimiter : CSVTable::detectDelimiter(decoded->text);
-    CSVTable table = CSVTable::parse(decoded->text, used);
-    if (table.headers.isEmpty())
+    // Decoding is a tenth of the work, reading the table the rest.
+    const auto progress = [control](qsizetype read, qsizetype total) {
+        if (!control)
+            return true;
+        control->permille = int(100 + 900 * read / std::max<qsizetype>(1, total));
+        return !control->cancelled.load();
+    };
+    progress(0, 1);
+    auto table = std::make_shared<CSVTable>(CSVTable::parse(decoded->text, used, progress));
+    const CSVDecoder::Encoding encoding = decoded->encoding;
+    // The text is let go before the rows are checked.
+    decoded.reset();
+    if (control && control->cancelled)
+        return failed(ImportError::cancelled);
+    if (table->headers.isEmpty())
         return failed(ImportError::blankFile);
-    if (table.rows.isEmpty())
+    if (table->rowCount() == 0)
         return failed(ImportError::emptyFile);
     std::shared_ptr<CSVImportEngine> engine(new CSVImportEngine);
     engine->m_kind = kind;
     engine->m_importer = std::move(importer);
     engine->m_table = std::move(table);
     engine->m_delimiter = used;
-    engine->m_encoding = decoded->encoding;
+    engine->m_encoding = encoding;
     return engine;
 }
 
@@ -69,51 +83,69 @@ QList<ImportFieldSpec> CSVImportEngine::missingRequiredFields(const ColumnMappin
     return missing;
 }
 
-QList<ImportRow> CSVImportEngine::buildPreview(const ColumnMapping& mapping, ObjectContext& context) const
+QSet<QString> CSVImportEngine::existingKeys(ObjectContext& context) const
 {
     const QHash<QString, ManagedObject*> existing = m_importer->existingItemsByKey(context);
+    return QSet<QString>(existing.keyBegin(), existing.keyEnd());
+}
+
+std::optional<ImportPreview> CSVImportEngine::buildPreview(
+    const ColumnMapping& mapping, const QSet<QString>& existingKeys, WorkControl* control) const
+{
     const QList<ImportFieldSpec> fields = m_importer->fields();
-    const QString stored = LocalizedStrings::text(QStringLiteral("Bereits vorhanden"));
-    const QString repeatPattern = LocalizedStrings::text(QStringLiteral("Doppelt in Datei (Zeile %d)"));
-    QHash<QString, int> seen;
-    QList<ImportRow> rows;
-    rows.reserve(m_table.rows.size());
-    for (qsizetype i = 0; i < m_table.rows.size(); ++i) {
-        ImportRow row;
-        row.sourceLine = int(i) + 2;
-        row.values = mapping.values(m_table.rows[i], fields);
-        m_importer->check(row);
-        const QStringList& keys = row.keys;
+    ImportPreview preview(m_table, mapping, m_importer, existingKeys);
+    // The first row of each key by the key's hash; a hash that two keys share is told apart by
+    // the earlier row's own keys, and the later key then kept by its text.
+    QHash<size_t, int> seen;
+    QHash<QString, int> sharedHashes;
+    const auto earlierRow = [&](const QString& key) -> int {
+        const auto found = seen.constFind(qHash(key));
+        if (found == seen.cend())
+            return 0;
+        const int line = found.value();
+        if (m_importer->duplicateKeys(mapping.values(m_table->row(line - 2), fields)).contains(key))
+            return line;
+        return sharedHashes.value(key);
+    };
+    const qsizetype rows = m_table->rowCount();
+    for (qsizetype i = 0; i < rows; ++i) {
+        if (control && i % 1024 == 0) {
+            control->permille = int(1000 * i / rows);
+            if (control->cancelled)
+                return std::nullopt;
+        }
+        const int sourceLine = int(i) + 2;
+        const ImportValues values = mapping.values(m_table->row(i), fields);
+        const bool hasErrors = !m_importer->validate(values).isEmpty();
+        const QStringList keys = m_importer->duplicateKeys(values);
+        int duplicateOf = 0;
         for (const QString& key : keys) {
-            if (existing.contains(key)) {
-                row.duplicateInfo = stored;
+            if (existingKeys.contains(key)) {
+                duplicateOf = ImportPreview::storedRecord;
                 break;
             }
         }
-        if (!row.duplicateInfo) {
-            for (const QString& key : keys) {
-                const auto earlier = seen.constFind(key);
-                if (earlier != seen.cend()) {
-                    row.duplicateInfo = LocalizedStrings::fill(repeatPattern, { earlier.value() });
-                    break;
-                }
+        for (const QString& key : keys) {
+            const int earlier = earlierRow(key);
+            if (earlier != 0 && duplicateOf == 0)
+                duplicateOf = earlier;
+            if (earlier == 0) {
+                const auto slot = seen.constFind(qHash(key));
+                if (slot == seen.cend())
+                    seen.insert(qHash(key), sourceLine);
+                else
+                    sharedHashes.insert(key, sourceLine);
             }
         }
-        for (const QString& key : keys) {
-            if (!seen.contains(key))
-                seen.insert(key, row.sourceLine);
-        }
-        rows.append(std::move(row));
+        preview.append(hasErrors, duplicateOf);
     }
-    return rows;
+    return preview;
 }
 
-ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrategy strategy, PersistentContainer& container,
+ImportSummary CSVImportEngine::commit(const ImportPreview& preview, DedupStrategy strategy, PersistentContainer& container,
     CommitControl* control) const
 {
-    int included = 0;
-    for (const ImportRow& row : rows)
-        included += row.include ? 1 : 0;
+    const int included = preview.includedCount();
     auto cancelled = [control] { return control && control->cancelled.load(); };
     auto failedSummary = [included](const QString& reason) {
         ImportSummary failed;
@@ -135,23 +167,23 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
         }
         QHash<QString, ManagedObject*> existing = m_importer->existingItemsByKey(*context);
         // Room for the keys of every written record at once (a client has up to three).
-        existing.reserve(existing.size() + 3 * rows.size());
+        existing.reserve(existing.size() + 3 * included);
         QList<ManagedObject*> created;
-        created.reserve(rows.size());
-        for (const ImportRow& row : rows) {
-            if (!row.include)
+        created.reserve(included);
+        for (int index = 0; index < preview.size(); ++index) {
+            if (!preview.include(index))
                 continue;
             if (cancelled())
                 break;
             if (control)
                 ++control->handled;
-            // A row the preview checked and nobody edited since is not checked again.
-            const bool checked = row.isChecked();
-            if (!(checked ? row.errors : m_importer->validate(row.values)).isEmpty()) {
+            // Each row's values are made from the table once, when it is written.
+            const ImportValues values = preview.values(index);
+            if (!m_importer->validate(values).isEmpty()) {
                 ++summary.skippedInvalid;
                 continue;
             }
-            const QStringList keys = checked ? row.keys : m_importer->duplicateKeys(row.values);
+            const QStringList keys = m_importer->duplicateKeys(values);
             ManagedObject* match = nullptr;
             for (const QString& key : keys) {
                 if ((match = existing.value(key)))
@@ -161,7 +193,7 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
                 ++summary.skippedDuplicates;
                 continue;
             }
-            ManagedObject* written = m_importer->apply(row.values, match, *context);
+            ManagedObject* written = m_importer->apply(values, match, *context);
             if (match) {
                 ++summary.updated;
             } else {

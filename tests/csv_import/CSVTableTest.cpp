@@ -49,7 +49,7 @@ TEST_P(Parsing, GivesHeadersAndRows)
 {
     const CSVTable table = CSVTable::parse(GetParam().text, GetParam().delimiter);
     EXPECT_EQ(table.headers, GetParam().headers);
-    EXPECT_EQ(table.rows, GetParam().rows);
+    EXPECT_EQ(table.rows(), GetParam().rows);
 }
 
 const QString semi = QStringLiteral(";");

@@ -11,6 +11,7 @@
 #include "ui/views/FormNoticeBand.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/HouseProgressBar.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
 
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -68,6 +70,16 @@ CSVImportView::CSVImportView(ImportKind kind, const CompanyProfile* profile, Per
     spacer->setFixedWidth(m_cancel->sizeHint().width());
     bar->addWidget(spacer);
     column->addLayout(bar);
+    // While a file is read or its rows are checked; the step stays usable and may start another.
+    m_workProgress = new QProgressBar;
+    m_workProgress->setObjectName(QStringLiteral("workProgress"));
+    HouseProgressBar::style(m_workProgress);
+    m_workProgress->setRange(0, 1000);
+    m_workProgress->setVisible(false);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->setContentsMargins(16, 0, 16, 6);
+    progressRow->addWidget(m_workProgress);
+    column->addLayout(progressRow);
 
     m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
@@ -78,12 +90,16 @@ CSVImportView::CSVImportView(ImportKind kind, const CompanyProfile* profile, Per
     column->addWidget(m_scroll, 1);
 
     connect(m_cancel, &QPushButton::clicked, this, [this] {
-        // Closing while the commit writes cancels it; the model rolls it back.
+        // Closing while the commit writes cancels it; the model rolls it back. A load or preview
+        // still running is dropped.
+        m_model->cancelWork();
         m_model->cancelCommit();
         Q_EMIT dismissRequested();
     });
     connect(m_model, &CSVImportViewModel::stepChanged, this, &CSVImportView::showStep);
     connect(m_model, &CSVImportViewModel::errorMessageChanged, this, &CSVImportView::showError);
+    connect(m_model, &CSVImportViewModel::workingChanged, this, &CSVImportView::showWorkProgress);
+    connect(m_model, &CSVImportViewModel::progressChanged, this, &CSVImportView::showWorkProgress);
     showStep();
 }
 
@@ -143,6 +159,12 @@ void CSVImportView::showStep()
     // A sheet grows to the step's height; a window that hosts the wizard among other screens keeps its size.
     if (auto* sheet = qobject_cast<QDialog*>(window()); sheet && sheet != static_cast<QWidget*>(this))
         sheet->resize(sheet->width(), std::max(sheet->height(), preferredHeight(step)));
+}
+
+void CSVImportView::showWorkProgress()
+{
+    m_workProgress->setVisible(m_model->isWorking());
+    m_workProgress->setValue(m_model->workProgress());
 }
 
 void CSVImportView::showError()
