@@ -2,6 +2,7 @@
 #include "csv_import/CSVImportEngine.h"
 
 #include "company/CompanyDirectory.h"
+#include "csv_import/ImportKeyIndex.h"
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -94,19 +95,8 @@ std::optional<ImportPreview> CSVImportEngine::buildPreview(
 {
     const QList<ImportFieldSpec> fields = m_importer->fields();
     ImportPreview preview(m_table, mapping, m_importer, existingKeys);
-    // The first row of each key by the key's hash; a hash that two keys share is told apart by
-    // the earlier row's own keys, and the later key then kept by its text.
-    QHash<size_t, int> seen;
-    QHash<QString, int> sharedHashes;
-    const auto earlierRow = [&](const QString& key) -> int {
-        const auto found = seen.constFind(qHash(key));
-        if (found == seen.cend())
-            return 0;
-        const int line = found.value();
-        if (m_importer->duplicateKeys(mapping.values(m_table->row(line - 2), fields)).contains(key))
-            return line;
-        return sharedHashes.value(key);
-    };
+    // The first row of each key, by the row's index.
+    ImportKeyIndex seen([&](int row) { return m_importer->duplicateKeys(mapping.values(m_table->row(row), fields)); });
     const qsizetype rows = m_table->rowCount();
     for (qsizetype i = 0; i < rows; ++i) {
         if (control && i % 1024 == 0) {
@@ -114,7 +104,6 @@ std::optional<ImportPreview> CSVImportEngine::buildPreview(
             if (control->cancelled)
                 return std::nullopt;
         }
-        const int sourceLine = int(i) + 2;
         const ImportValues values = mapping.values(m_table->row(i), fields);
         const bool hasErrors = !m_importer->validate(values).isEmpty();
         const QStringList keys = m_importer->duplicateKeys(values);
@@ -126,16 +115,11 @@ std::optional<ImportPreview> CSVImportEngine::buildPreview(
             }
         }
         for (const QString& key : keys) {
-            const int earlier = earlierRow(key);
-            if (earlier != 0 && duplicateOf == 0)
-                duplicateOf = earlier;
-            if (earlier == 0) {
-                const auto slot = seen.constFind(qHash(key));
-                if (slot == seen.cend())
-                    seen.insert(qHash(key), sourceLine);
-                else
-                    sharedHashes.insert(key, sourceLine);
-            }
+            const std::optional<int> earlier = seen.find(key);
+            if (!earlier)
+                seen.insert(key, int(i));
+            else if (duplicateOf == 0)
+                duplicateOf = *earlier + 2;
         }
         preview.append(hasErrors, duplicateOf);
     }
@@ -165,11 +149,14 @@ ImportSummary CSVImportEngine::commit(const ImportPreview& preview, DedupStrateg
             summary = failedSummary(errorDescription(ImportError::noProfile));
             return;
         }
+        // Stored and updated records by their keys; created ones by their rows' keys, through the
+        // rows they were written from.
         QHash<QString, ManagedObject*> existing = m_importer->existingItemsByKey(*context);
-        // Room for the keys of every written record at once (a client has up to three).
-        existing.reserve(existing.size() + 3 * included);
         QList<ManagedObject*> created;
+        QList<int> createdRows;
+        ImportKeyIndex createdByKey([&](int entry) { return m_importer->duplicateKeys(preview.values(createdRows[entry])); });
         created.reserve(included);
+        createdRows.reserve(included);
         for (int index = 0; index < preview.size(); ++index) {
             if (!preview.include(index))
                 continue;
@@ -188,22 +175,29 @@ ImportSummary CSVImportEngine::commit(const ImportPreview& preview, DedupStrateg
             for (const QString& key : keys) {
                 if ((match = existing.value(key)))
                     break;
+                if (const std::optional<int> entry = createdByKey.find(key)) {
+                    match = created[*entry];
+                    break;
+                }
             }
             if (match && strategy == DedupStrategy::skip) {
                 ++summary.skippedDuplicates;
                 continue;
             }
             ManagedObject* written = m_importer->apply(values, match, *context);
-            if (match) {
-                ++summary.updated;
-            } else {
-                created.append(written);
-                ++summary.inserted;
-            }
             // A new record is found by its row's keys, as the preview found the file's repeated rows;
             // an updated one by what it holds now.
-            for (const QString& key : match ? m_importer->duplicateKeys(*written) : keys)
-                existing.insert(key, written);
+            if (match) {
+                ++summary.updated;
+                for (const QString& key : m_importer->duplicateKeys(*written))
+                    existing.insert(key, written);
+            } else {
+                for (const QString& key : keys)
+                    createdByKey.insert(key, int(created.size()));
+                created.append(written);
+                createdRows.append(index);
+                ++summary.inserted;
+            }
         }
         if (cancelled()) {
             context->rollback();
