@@ -7,6 +7,8 @@
 #include "store/PersistentContainer.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -31,10 +33,7 @@ CSVImportViewModel::~CSVImportViewModel()
         m_control->cancelled = true;
     if (m_workControl)
         m_workControl->cancelled = true;
-    for (std::future<void>& worker : m_workWorkers) {
-        if (worker.valid())
-            worker.wait();
-    }
+    waitForWorkers();
     waitForCommitWorker();
 }
 
@@ -45,7 +44,48 @@ void CSVImportViewModel::loadTable(const std::optional<QString>& delimiter)
     if (!m_fileData)
         return;
     startWork([data = *m_fileData, kind = m_kind, importer = m_importer, delimiter](CSVImportEngine::WorkControl& control) {
-        return WorkResult(CSVImportEngine::load(data, kind, importer, delimiter, &control));
+        return WorkResult(LoadedFile { CSVImportEngine::load(data, kind, importer, delimiter, &control), std::nullopt });
+    });
+}
+
+namespace {
+
+// The file's bytes, at most one past the import's limit, or why they cannot be had.
+std::variant<QByteArray, CSVImportEngine::LoadFailure> readFile(const QString& path)
+{
+    const auto failed = [](const QString& message) {
+        return CSVImportEngine::LoadFailure { CSVImportEngine::ImportError::decodingFailed, message };
+    };
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > CSVImportEngine::maximumFileSize)
+        return CSVImportEngine::LoadFailure { CSVImportEngine::ImportError::fileTooLarge,
+            CSVImportEngine::errorDescription(CSVImportEngine::ImportError::fileTooLarge) };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A file that is there but cannot be opened is one the system keeps the user from.
+        return failed(LocalizedStrings::text(info.exists() ? QStringLiteral("Auf die Datei kann nicht zugegriffen werden.")
+                                                           : QStringLiteral("Die Datei konnte nicht gelesen werden.")));
+    }
+    QByteArray data = file.read(CSVImportEngine::maximumFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failed(LocalizedStrings::text(QStringLiteral("Die Datei konnte nicht gelesen werden.")));
+    // Not null, so that an empty file reaches the engine's own check.
+    if (data.isNull())
+        data = QByteArray("");
+    return data;
+}
+
+} // namespace
+
+void CSVImportViewModel::loadFile(const QString& path)
+{
+    startWork([path, kind = m_kind, importer = m_importer](CSVImportEngine::WorkControl& control) {
+        std::variant<QByteArray, CSVImportEngine::LoadFailure> read = readFile(path);
+        if (auto* failure = std::get_if<CSVImportEngine::LoadFailure>(&read))
+            return WorkResult(LoadedFile { std::move(*failure), std::nullopt });
+        QByteArray data = std::get<QByteArray>(std::move(read));
+        Loaded loaded = CSVImportEngine::load(data, kind, importer, std::nullopt, &control);
+        return WorkResult(LoadedFile { std::move(loaded), std::move(data) });
     });
 }
 
@@ -92,6 +132,14 @@ void CSVImportViewModel::waitForWork()
         publishWork(m_work.get());
 }
 
+void CSVImportViewModel::waitForWorkers()
+{
+    for (std::future<void>& worker : m_workWorkers) {
+        if (worker.valid())
+            worker.wait();
+    }
+}
+
 void CSVImportViewModel::finishWork(quint64 generation)
 {
     // A cancelled or already published work's word comes too late.
@@ -102,20 +150,23 @@ void CSVImportViewModel::finishWork(quint64 generation)
 
 void CSVImportViewModel::publishWork(WorkResult result)
 {
-    if (auto* loaded = std::get_if<Loaded>(&result))
+    if (auto* loaded = std::get_if<LoadedFile>(&result))
         publishLoad(std::move(*loaded));
     else if (auto& preview = std::get<std::optional<ImportPreview>>(result))
         publishPreview(std::move(*preview));
     Q_EMIT workingChanged();
 }
 
-void CSVImportViewModel::publishLoad(Loaded loaded)
+void CSVImportViewModel::publishLoad(LoadedFile loaded)
 {
-    if (const auto* failure = std::get_if<CSVImportEngine::LoadFailure>(&loaded)) {
+    // The bytes read are kept for a reload with another delimiter, whether they loaded or not.
+    if (loaded.data)
+        m_fileData = std::move(loaded.data);
+    if (const auto* failure = std::get_if<CSVImportEngine::LoadFailure>(&loaded.loaded)) {
         setErrorMessage(failure->message);
         return;
     }
-    m_engine = std::get<std::shared_ptr<CSVImportEngine>>(std::move(loaded));
+    m_engine = std::get<std::shared_ptr<CSVImportEngine>>(std::move(loaded.loaded));
     m_headers = m_engine->table().headers;
     m_delimiter = m_engine->detectedDelimiter();
     m_encodingLabel = CSVDecoder::encodingLabel(m_engine->encoding());

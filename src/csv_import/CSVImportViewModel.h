@@ -64,6 +64,9 @@ public:
 
     // ---- File and mapping ----------------------------------------------------------------------
     void setFileData(const QByteArray& data) { m_fileData = data; }
+    // Reads the file and loads it on a worker, as loadTable() does; a file too large, out of reach
+    // or unreadable is refused with its cause.
+    void loadFile(const QString& path);
     // Loads the file data again on a worker, cancelling a load or preview still running; on
     // failure only the error message changes.
     void loadTable(const std::optional<QString>& delimiter = std::nullopt);
@@ -81,6 +84,8 @@ public:
     // Blocks until a running load or preview has finished and its result is published (tests,
     // benchmarks).
     void waitForWork();
+    // Blocks until the threads of cancelled loads and previews have ended too (tests).
+    void waitForWorkers();
     QString value(int row, const QString& key) const;
     // Stores the text (an emptied field keeps its key) and checks the row again.
     void setValue(int row, const QString& key, const QString& text);
@@ -121,12 +126,18 @@ Q_SIGNALS:
 
 private:
     using Loaded = std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure>;
+    // A load, with the bytes it read from a file.
+    struct LoadedFile
+    {
+        Loaded loaded;
+        std::optional<QByteArray> data;
+    };
     // What a load or a preview gives to the interface thread.
-    using WorkResult = std::variant<Loaded, std::optional<ImportPreview>>;
+    using WorkResult = std::variant<LoadedFile, std::optional<ImportPreview>>;
     void startWork(std::function<WorkResult(CSVImportEngine::WorkControl&)> work);
     void finishWork(quint64 generation);
     void publishWork(WorkResult result);
-    void publishLoad(Loaded loaded);
+    void publishLoad(LoadedFile loaded);
     void publishPreview(ImportPreview preview);
     void startTicker();
     void finishCommit(const ImportSummary& summary);

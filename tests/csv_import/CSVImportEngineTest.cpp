@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "csv_import/CSVImportViewModel.h"
+#include "csv_import/CatalogImporter.h"
 #include "csv_import/CatalogCSVWriter.h"
 #include "model/CatalogItem.h"
 #include "model/Client.h"
@@ -133,6 +134,76 @@ TEST_F(CSVImportEngineTest, ReloadWithAnotherDelimiterReplacesManualChoices)
     EXPECT_EQ(wizard->column(QStringLiteral("name")), 0);
     EXPECT_EQ(wizard->column(QStringLiteral("defaultQuantity")), 2);
     EXPECT_EQ(wizard->missingRequiredFields().size(), 0);
+}
+
+// A catalog file of many rows, long enough that its reading reports progress and can be cancelled.
+QByteArray manyArticles(int count)
+{
+    QByteArray file = "Bezeichnung;Artikelnummer;Preis\n";
+    for (int i = 0; i < count; ++i)
+        file += "Artikel " + QByteArray::number(i) + ";ART-" + QByteArray::number(i % 1000) + ";" + QByteArray::number(i) + "\n";
+    return file;
+}
+
+TEST_F(CSVImportEngineTest, LoadAndPreviewOnAWorkerReportProgressAndStopWhenCancelled)
+{
+    auto importer = std::make_shared<CatalogImporter>(ImportProfileInfo(profile));
+    const QByteArray file = manyArticles(20000);
+    CSVImportEngine::WorkControl control;
+    auto loaded = CSVImportEngine::load(file, ImportKind::catalog, importer, std::nullopt, &control);
+    ASSERT_TRUE(std::holds_alternative<std::shared_ptr<CSVImportEngine>>(loaded));
+    EXPECT_GT(control.permille, 500) << "the reading told how far it was";
+    const auto engine = std::get<std::shared_ptr<CSVImportEngine>>(loaded);
+    EXPECT_EQ(engine->table().rowCount(), 20000);
+    EXPECT_EQ(engine->table().cell(19999, 1), QStringLiteral("ART-999"));
+    EXPECT_EQ(engine->table().cell(19999, 3), QString()) << "past the row's end";
+    // Rows 1001 on repeat the article numbers of the first thousand.
+    const ColumnMapping mapping = ColumnMapping::autoMatch(engine->table().headers, importer->fields());
+    const std::optional<ImportPreview> preview = engine->buildPreview(mapping, {}, &control);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->importableCount(), 1000);
+    EXPECT_EQ(preview->duplicateCount(), 19000);
+    EXPECT_EQ(preview->row(1500).duplicateInfo, QStringLiteral("Doppelt in Datei (Zeile 502)"));
+
+    CSVImportEngine::WorkControl stopped;
+    stopped.cancelled = true;
+    auto cancelled = CSVImportEngine::load(file, ImportKind::catalog, importer, std::nullopt, &stopped);
+    ASSERT_TRUE(std::holds_alternative<CSVImportEngine::LoadFailure>(cancelled));
+    EXPECT_EQ(std::get<CSVImportEngine::LoadFailure>(cancelled).error, CSVImportEngine::ImportError::cancelled);
+    EXPECT_FALSE(engine->buildPreview(mapping, {}, &stopped));
+}
+
+TEST_F(CSVImportEngineTest, ASecondLoadOrACancelDropsTheRunningOneAndNothingComesLate)
+{
+    auto wizard = std::make_unique<CSVImportViewModel>(ImportKind::catalog, profile, controller().container());
+    int mapped = 0;
+    QObject::connect(wizard.get(), &CSVImportViewModel::mappingChanged, [&] { ++mapped; });
+    wizard->setFileData(manyArticles(50000));
+    wizard->loadTable();
+    EXPECT_TRUE(wizard->isWorking());
+    wizard->setFileData(csv("Name;Preis\nX;1\n"));
+    wizard->loadTable();
+    wizard->waitForWork();
+    wizard->waitForWorkers();
+    TestSupport::deliverQueued();
+    EXPECT_EQ(wizard->headers(), QStringList({ QStringLiteral("Name"), QStringLiteral("Preis") }));
+    EXPECT_EQ(mapped, 1) << "the first load's result was dropped";
+    EXPECT_FALSE(wizard->isWorking());
+
+    // A preview cancelled leaves the mapping step as it was.
+    wizard->buildPreview();
+    wizard->cancelWork();
+    EXPECT_FALSE(wizard->isWorking());
+    wizard->waitForWorkers();
+    TestSupport::deliverQueued();
+    EXPECT_EQ(wizard->step(), CSVImportViewModel::Step::mapColumns);
+    EXPECT_EQ(wizard->rowCount(), 0);
+
+    // Closing the wizard while it reads stops the reading.
+    wizard->setFileData(manyArticles(50000));
+    wizard->loadTable();
+    wizard.reset();
+    TestSupport::deliverQueued();
 }
 
 TEST_F(CSVImportEngineTest, PreviewNotesStoredAndRepeatedRowsAndCountsFollowEdits)

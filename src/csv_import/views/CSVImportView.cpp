@@ -16,9 +16,7 @@
 #include "ui/views/MissingFieldsBanner.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -181,31 +179,7 @@ void CSVImportView::showError()
     m_alert->open();
 }
 
-void CSVImportView::openFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > CSVImportEngine::maximumFileSize) {
-        m_model->setErrorMessage(CSVImportEngine::errorDescription(CSVImportEngine::ImportError::fileTooLarge));
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // A file that is there but cannot be opened is one the system keeps the user from.
-        m_model->setErrorMessage(wizardText(info.exists() ? "Auf die Datei kann nicht zugegriffen werden."
-                                                    : "Die Datei konnte nicht gelesen werden."));
-        return;
-    }
-    QByteArray data = file.read(CSVImportEngine::maximumFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        m_model->setErrorMessage(wizardText("Die Datei konnte nicht gelesen werden."));
-        return;
-    }
-    // Not null, so that an empty file reaches the model's own check.
-    if (data.isNull())
-        data = QByteArray("");
-    m_model->setFileData(data);
-    m_model->loadTable();
-}
+void CSVImportView::openFile(const QString& path) { m_model->loadFile(path); }
 
 bool CSVImportView::saveTemplate(const QString& path)
 {

@@ -176,6 +176,34 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     screen->errorAlert()->close();
 }
 
+TEST_F(CSVImportViewsTest, ReadingShowsItsProgressAndCancelStopsIt)
+{
+    QByteArray file = clientFile;
+    for (int i = 0; i < 40000; ++i)
+        file += "Privat;;Korff " + QByteArray::number(i) + ";Seeweg 3;80331;M\xC3\xBCnchen;;;\n";
+    auto screen = wizard();
+    auto* progress = screen->findChild<QProgressBar*>(QStringLiteral("workProgress"));
+    ASSERT_TRUE(progress);
+    EXPECT_FALSE(progress->isVisible());
+    screen->openFile(writeFile(file));
+    EXPECT_TRUE(screen->model().isWorking());
+    EXPECT_TRUE(progress->isVisible()) << "the window answers while the file is read, and shows how far it is";
+    QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(screen->model().isWorking());
+    EXPECT_FALSE(progress->isVisible());
+    screen->model().waitForWorkers();
+    TestSupport::deliverQueued();
+    EXPECT_EQ(screen->model().step(), CSVImportViewModel::Step::pickFile) << "the cancelled reading publishes nothing";
+
+    // Read to its end, the file reaches the mapping with all its rows.
+    screen->openFile(writeFile(file));
+    ASSERT_TRUE(workDone(*screen));
+    EXPECT_FALSE(progress->isVisible());
+    auto* mapping = qobject_cast<CSVImportMappingStep*>(screen->stepView());
+    ASSERT_TRUE(mapping);
+    EXPECT_EQ(mapping->rowCountLabel()->text(), QStringLiteral("40004"));
+}
+
 TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequiredFieldsLackAColumn)
 {
     auto screen = wizard();
