@@ -194,6 +194,13 @@ bool CSVImportPreviewStep::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The height of a list of cards that scrolls itself.
+constexpr int selfScrollingHeight = 640;
+
+} // namespace
+
 void CSVImportPreviewStep::fitListToCards()
 {
     QStyleOptionViewItem option;
@@ -208,7 +215,10 @@ void CSVImportPreviewStep::fitListToCards()
         ++closed;
     if (closed < m_rows->rowCount())
         height += qint64(m_rows->rowCount() - expanded.size()) * m_delegate->sizeHint(option, m_rows->index(closed)).height();
-    const int fitted = int(std::min<qint64>(height, QWIDGETSIZE_MAX));
+    // Cards taller together than a widget can be are scrolled in a list of a window's height.
+    const bool scrollsItself = height > QWIDGETSIZE_MAX;
+    const int fitted = scrollsItself ? selfScrollingHeight : int(height);
+    m_list->setVerticalScrollBarPolicy(scrollsItself ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (m_list->height() != fitted || m_list->minimumHeight() != fitted)
         m_list->setFixedHeight(fitted);
 }
