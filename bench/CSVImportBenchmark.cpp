@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QTemporaryDir>
 
@@ -276,7 +277,7 @@ bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
         return false;
     }
     CSVImportViewModel& model = *import.model;
-    // Written to disk and read back as the wizard reads it, so that its bytes count in the import.
+    // Written to disk and chosen as in the wizard, so that reading it counts in the import.
     const QString path = storePath + QStringLiteral(".csv");
     {
         QFile out(path);
@@ -286,11 +287,7 @@ bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
     malloc_trim(0);
     const double rest = statusMB("VmRSS:");
     resetPeak();
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray file = in.read(CSVImportEngine::maximumFileSize + 1);
-    std::printf("large file: %lld bytes; program before %.0f MB\n", qint64(file.size()), rest);
+    std::printf("large file: %lld bytes; program before %.0f MB\n", QFileInfo(path).size(), rest);
     QElapsedTimer stage;
     stage.start();
     const auto report = [&](const char* name, double wait) {
@@ -301,9 +298,7 @@ bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
     // The call itself counts among the waits: it runs on the interface thread.
     QElapsedTimer call;
     call.start();
-    model.setFileData(file);
-    file.clear();
-    model.loadTable();
+    model.loadFile(path);
     double called = milliseconds(call);
     report("load", std::max(called, longestWait([&] { return !model.isWorking(); })));
     if (model.step() != CSVImportViewModel::Step::mapColumns) {

@@ -25,7 +25,7 @@ QString CSVImportEngine::errorDescription(ImportError error)
     return {};
 }
 
-std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSVImportEngine::load(const QByteArray& data,
+std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSVImportEngine::load(QByteArray data,
     ImportKind kind, std::shared_ptr<const RowImporter> importer, const std::optional<QString>& delimiter,
     WorkControl* control)
 {
@@ -46,6 +46,7 @@ std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSV
                     { CSVDecoder::encodingLabel(failure->encoding), qlonglong(failure->line) }) };
         return failed(ImportError::decodingFailed);
     }
+    data = QByteArray();
     const QString used = delimiter && !delimiter->isEmpty() ? *delimiter : CSVTable::detectDelimiter(decoded->text);
     // Decoding is a tenth of the work, reading the table the rest.
     const auto progress = [control](qsizetype read, qsizetype total) {

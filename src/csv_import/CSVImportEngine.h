@@ -52,8 +52,9 @@ public:
 
     // Refuses what is no CSV text (empty, binary, a spreadsheet file), decodes (a refused mark names
     // its encoding and the line it breaks on), parses with the delimiter (detected when none is
-    // given) and keeps the table. A cancelled load gives `cancelled`.
-    static std::variant<std::shared_ptr<CSVImportEngine>, LoadFailure> load(const QByteArray& data, ImportKind kind,
+    // given) and keeps the table. A cancelled load gives `cancelled`. Bytes nobody else holds are let
+    // go once decoded.
+    static std::variant<std::shared_ptr<CSVImportEngine>, LoadFailure> load(QByteArray data, ImportKind kind,
         std::shared_ptr<const RowImporter> importer, const std::optional<QString>& delimiter = std::nullopt,
         WorkControl* control = nullptr);
 

@@ -41,10 +41,14 @@ int CSVImportViewModel::commitProgress() const { return m_control ? m_control->h
 
 void CSVImportViewModel::loadTable(const std::optional<QString>& delimiter)
 {
+    if (m_filePath) {
+        startFileLoad(*m_filePath, delimiter);
+        return;
+    }
     if (!m_fileData)
         return;
     startWork([data = *m_fileData, kind = m_kind, importer = m_importer, delimiter](CSVImportEngine::WorkControl& control) {
-        return WorkResult(LoadedFile { CSVImportEngine::load(data, kind, importer, delimiter, &control), std::nullopt });
+        return WorkResult(CSVImportEngine::load(data, kind, importer, delimiter, &control));
     });
 }
 
@@ -79,13 +83,19 @@ std::variant<QByteArray, CSVImportEngine::LoadFailure> readFile(const QString& p
 
 void CSVImportViewModel::loadFile(const QString& path)
 {
-    startWork([path, kind = m_kind, importer = m_importer](CSVImportEngine::WorkControl& control) {
+    m_fileData.reset();
+    m_filePath = path;
+    startFileLoad(path, std::nullopt);
+}
+
+void CSVImportViewModel::startFileLoad(const QString& path, const std::optional<QString>& delimiter)
+{
+    startWork([path, kind = m_kind, importer = m_importer, delimiter](CSVImportEngine::WorkControl& control) {
         std::variant<QByteArray, CSVImportEngine::LoadFailure> read = readFile(path);
         if (auto* failure = std::get_if<CSVImportEngine::LoadFailure>(&read))
-            return WorkResult(LoadedFile { std::move(*failure), std::nullopt });
-        QByteArray data = std::get<QByteArray>(std::move(read));
-        Loaded loaded = CSVImportEngine::load(data, kind, importer, std::nullopt, &control);
-        return WorkResult(LoadedFile { std::move(loaded), std::move(data) });
+            return WorkResult(Loaded(std::move(*failure)));
+        // Handed over, so that the bytes go once they are decoded.
+        return WorkResult(CSVImportEngine::load(std::get<QByteArray>(std::move(read)), kind, importer, delimiter, &control));
     });
 }
 
@@ -150,23 +160,20 @@ void CSVImportViewModel::finishWork(quint64 generation)
 
 void CSVImportViewModel::publishWork(WorkResult result)
 {
-    if (auto* loaded = std::get_if<LoadedFile>(&result))
+    if (auto* loaded = std::get_if<Loaded>(&result))
         publishLoad(std::move(*loaded));
     else if (auto& preview = std::get<std::optional<ImportPreview>>(result))
         publishPreview(std::move(*preview));
     Q_EMIT workingChanged();
 }
 
-void CSVImportViewModel::publishLoad(LoadedFile loaded)
+void CSVImportViewModel::publishLoad(Loaded loaded)
 {
-    // The bytes read are kept for a reload with another delimiter, whether they loaded or not.
-    if (loaded.data)
-        m_fileData = std::move(loaded.data);
-    if (const auto* failure = std::get_if<CSVImportEngine::LoadFailure>(&loaded.loaded)) {
+    if (const auto* failure = std::get_if<CSVImportEngine::LoadFailure>(&loaded)) {
         setErrorMessage(failure->message);
         return;
     }
-    m_engine = std::get<std::shared_ptr<CSVImportEngine>>(std::move(loaded.loaded));
+    m_engine = std::get<std::shared_ptr<CSVImportEngine>>(std::move(loaded));
     m_headers = m_engine->table().headers;
     m_delimiter = m_engine->detectedDelimiter();
     m_encodingLabel = CSVDecoder::encodingLabel(m_engine->encoding());

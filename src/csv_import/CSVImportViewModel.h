@@ -63,9 +63,13 @@ public:
     int workProgress() const { return m_workControl ? m_workControl->permille.load() : 0; }
 
     // ---- File and mapping ----------------------------------------------------------------------
-    void setFileData(const QByteArray& data) { m_fileData = data; }
+    void setFileData(const QByteArray& data)
+    {
+        m_fileData = data;
+        m_filePath.reset();
+    }
     // Reads the file and loads it on a worker, as loadTable() does; a file too large, out of reach
-    // or unreadable is refused with its cause.
+    // or unreadable is refused with its cause. Its bytes are not kept: a reload reads it again.
     void loadFile(const QString& path);
     // Loads the file data again on a worker, cancelling a load or preview still running; on
     // failure only the error message changes.
@@ -126,18 +130,13 @@ Q_SIGNALS:
 
 private:
     using Loaded = std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure>;
-    // A load, with the bytes it read from a file.
-    struct LoadedFile
-    {
-        Loaded loaded;
-        std::optional<QByteArray> data;
-    };
     // What a load or a preview gives to the interface thread.
-    using WorkResult = std::variant<LoadedFile, std::optional<ImportPreview>>;
+    using WorkResult = std::variant<Loaded, std::optional<ImportPreview>>;
     void startWork(std::function<WorkResult(CSVImportEngine::WorkControl&)> work);
+    void startFileLoad(const QString& path, const std::optional<QString>& delimiter);
     void finishWork(quint64 generation);
     void publishWork(WorkResult result);
-    void publishLoad(LoadedFile loaded);
+    void publishLoad(Loaded loaded);
     void publishPreview(ImportPreview preview);
     void startTicker();
     void finishCommit(const ImportSummary& summary);
@@ -147,7 +146,9 @@ private:
     std::shared_ptr<const RowImporter> m_importer;
     PersistentContainer& m_container;
     std::shared_ptr<CSVImportEngine> m_engine;
+    // The bytes given, or the file chosen, that a reload reads.
     std::optional<QByteArray> m_fileData;
+    std::optional<QString> m_filePath;
     QSet<QString> m_existingKeys;
 
     Step m_step = Step::pickFile;
