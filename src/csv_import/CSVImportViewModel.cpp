@@ -14,6 +14,10 @@
 
 #include <chrono>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 CSVImportViewModel::CSVImportViewModel(
     ImportKind kind, const CompanyProfile* profile, PersistentContainer& container, QObject* parent)
     : QObject(parent)
@@ -319,6 +323,10 @@ void CSVImportViewModel::commit()
             } catch (const std::future_error&) {
             }
         }
+#ifdef __GLIBC__
+        // The records of a large file, let go now, would otherwise stay with the process.
+        malloc_trim(0);
+#endif
     });
     startTicker();
     Q_EMIT committingChanged();
