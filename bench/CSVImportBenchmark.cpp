@@ -1,4 +1,7 @@
-// Measures the CSV import of 10,000 generated clients: reading, mapping and previewing the file; the
+// Measures first a generated client file just under the import's size limit (49 MB): how long the
+// interface thread waits at most while the file is read, mapped, previewed and committed on
+// workers, and the peak memory (VmHWM) above what the program held before, after each stage.
+// Then the CSV import of 10,000 generated clients: reading, mapping and previewing the file; the
 // commit against raw SQLite inserting the same rows in one transaction (same run, same disk), each
 // into a fresh store per round and the median of the rounds; and the recount after an edit in the
 // preview (median and worst of 200 edits). Both writers are also measured in CPU time of the
@@ -17,8 +20,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -27,19 +35,22 @@
 #include <memory>
 #include <optional>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int clientCount = 10000;
+constexpr qint64 largeFileBytes = 49'000'000;
 
 const char* const cities[] = { "Berlin", "München", "Köln", "Düsseldorf", "Görlitz", "Würzburg", "Lübeck", "Tübingen" };
 const char* const streets[] = { "Hauptstraße", "Königsallee", "Seeweg", "Bahnhofstraße", "Am Markt", "Lindenweg" };
 
-QByteArray clientFile()
+// The clients until the file holds `bytes`, or `count` of them.
+QByteArray clientFile(int count, qint64 bytes = 0)
 {
     QByteArray file = "Kundentyp;Firmenname;Vorname;Nachname;Straße;PLZ;Ort;Land;E-Mail;Telefon;USt-IdNr;Zahlungsziel\n";
-    for (int i = 0; i < clientCount; ++i) {
+    for (int i = 0; bytes > 0 ? file.size() < bytes : i < count; ++i) {
         const bool company = i % 3 == 0;
         QStringList cells = { company ? QStringLiteral("Unternehmen") : QStringLiteral("Privat"),
             company ? QStringLiteral("Firma %1 GmbH").arg(i) : QString(), company ? QString() : QStringLiteral("Vorname%1").arg(i),
@@ -48,7 +59,10 @@ QByteArray clientFile()
             QString::fromUtf8(cities[i % 8]), i % 10 == 0 ? QStringLiteral("Österreich") : QStringLiteral("DE"),
             QStringLiteral("kunde%1@beispiel.de").arg(i), QStringLiteral("030 %1").arg(100000 + i),
             company ? QStringLiteral("DE%1").arg(100000000 + i) : QString(), QStringLiteral("%1").arg(i % 60) };
-        file += cells.join(u';').toUtf8() + '\n';
+        const QByteArray line = cells.join(u';').toUtf8() + '\n';
+        if (bytes > 0 && file.size() + line.size() > bytes)
+            break;
+        file += line;
     }
     return file;
 }
@@ -213,6 +227,104 @@ struct ImportRound
     std::unique_ptr<CSVImportViewModel> model;
 };
 
+// A figure of the process's status in MB: VmRSS now, VmHWM its peak.
+double statusMB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+// Sets VmHWM back to VmRSS, so that the peak of what follows is read.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// Runs the event loop until `done`, with a timer every 5 ms: its longest gap is the longest the
+// interface thread was kept from its events.
+double longestWait(const std::function<bool()>& done)
+{
+    QElapsedTimer since;
+    since.start();
+    double longest = 0;
+    QTimer beat;
+    beat.setInterval(5);
+    QEventLoop loop;
+    QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
+        longest = std::max(longest, milliseconds(since));
+        since.restart();
+        if (done())
+            loop.quit();
+    });
+    beat.start();
+    loop.exec();
+    return std::max(longest, milliseconds(since));
+}
+
+bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
+{
+    ImportRound import(storePath, defaults);
+    if (!import.saved) {
+        std::fprintf(stderr, "profile not saved\n");
+        return false;
+    }
+    CSVImportViewModel& model = *import.model;
+    // Written to disk and chosen as in the wizard, so that reading it counts in the import.
+    const QString path = storePath + QStringLiteral(".csv");
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(clientFile(0, largeFileBytes)) <= 0)
+            return false;
+    }
+    malloc_trim(0);
+    const double rest = statusMB("VmRSS:");
+    resetPeak();
+    std::printf("large file: %lld bytes; program before %.0f MB\n", QFileInfo(path).size(), rest);
+    QElapsedTimer stage;
+    stage.start();
+    const auto report = [&](const char* name, double wait) {
+        std::printf("  %-8s %7.0f ms, interface thread waited at most %5.1f ms, peak %6.0f MB above the program before\n", name,
+            milliseconds(stage), wait, statusMB("VmHWM:") - rest);
+        stage.restart();
+    };
+    // The call itself counts among the waits: it runs on the interface thread.
+    QElapsedTimer call;
+    call.start();
+    model.loadFile(path);
+    double called = milliseconds(call);
+    report("load", std::max(called, longestWait([&] { return !model.isWorking(); })));
+    if (model.step() != CSVImportViewModel::Step::mapColumns) {
+        std::fprintf(stderr, "the large file did not load: %s\n", qPrintable(model.errorMessage().value_or(QString())));
+        return false;
+    }
+    call.restart();
+    model.buildPreview();
+    called = milliseconds(call);
+    report("preview", std::max(called, longestWait([&] { return !model.isWorking(); })));
+    const int rows = model.rowCount();
+    call.restart();
+    model.commit();
+    called = milliseconds(call);
+    report("commit", std::max(called, longestWait([&] { return !model.isCommitting(); })));
+    model.waitForCommitWorker();
+    const std::optional<ImportSummary> summary = model.summary();
+    std::printf("  %d rows, %d inserted; after the commit's worker let go: %.0f MB above the program before\n", rows,
+        summary ? summary->inserted : -1, statusMB("VmRSS:") - rest);
+    // Freed memory that the allocator keeps for the process is given back, so that what is left is
+    // what something still holds.
+    malloc_trim(0);
+    std::printf("  after giving freed memory back: %.0f MB above the program before\n", statusMB("VmRSS:") - rest);
+    return summary && summary->inserted == rows;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -231,7 +343,9 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     QTemporaryDir scratch;
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    const QByteArray file = clientFile();
+    if (!measureLargeFile(scratch.filePath(QStringLiteral("Tallwick-large.sqlite")), &defaults))
+        return 1;
+    const QByteArray file = clientFile(clientCount);
 
     double readMapPreview = 0;
     int rows = 0;
@@ -249,10 +363,12 @@ int main(int argc, char** argv)
         timer.start();
         model.setFileData(file);
         model.loadTable();
+        model.waitForWork();
         model.buildPreview();
+        model.waitForWork();
         if (round == 0) {
             readMapPreview = milliseconds(timer);
-            rows = int(model.rows().size());
+            rows = model.rowCount();
             for (int i = 0; i < 200; ++i) {
                 QElapsedTimer edit;
                 edit.start();
@@ -264,8 +380,11 @@ int main(int argc, char** argv)
             std::sort(recounts.begin(), recounts.end());
             // The preview's edits are put back, so that both writers store the same rows.
             model.buildPreview();
+            model.waitForWork();
         }
-        const QList<ImportRow> written = model.rows();
+        QList<ImportRow> written;
+        for (int i = 0; i < model.rowCount(); ++i)
+            written.append(model.row(i));
         const QStringList schema = storeSchema(storePath);
         const QString rawPath = scratch.filePath(QStringLiteral("raw-%1.sqlite").arg(round));
 

@@ -2,6 +2,7 @@
 #include "csv_import/CSVImportEngine.h"
 
 #include "company/CompanyDirectory.h"
+#include "csv_import/ImportKeyIndex.h"
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -24,8 +25,9 @@ QString CSVImportEngine::errorDescription(ImportError error)
     return {};
 }
 
-std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSVImportEngine::load(const QByteArray& data,
-    ImportKind kind, std::shared_ptr<const RowImporter> importer, const std::optional<QString>& delimiter)
+std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSVImportEngine::load(QByteArray data,
+    ImportKind kind, std::shared_ptr<const RowImporter> importer, const std::optional<QString>& delimiter,
+    WorkControl* control)
 {
     const auto failed = [](ImportError error) { return LoadFailure { error, errorDescription(error) }; };
     if (data.size() > maximumFileSize)
@@ -36,7 +38,7 @@ std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSV
     case CSVDecoder::Content::binary: return failed(ImportError::notCSV);
     case CSVDecoder::Content::text: break;
     }
-    const std::optional<CSVDecoder::Result> decoded = CSVDecoder::decode(data);
+    std::optional<CSVDecoder::Result> decoded = CSVDecoder::decode(data);
     if (!decoded) {
         if (const std::optional<CSVDecoder::Failure> failure = CSVDecoder::failure(data))
             return LoadFailure { ImportError::decodingFailed,
@@ -44,18 +46,32 @@ std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::LoadFailure> CSV
                     { CSVDecoder::encodingLabel(failure->encoding), qlonglong(failure->line) }) };
         return failed(ImportError::decodingFailed);
     }
+    data = QByteArray();
     const QString used = delimiter && !delimiter->isEmpty() ? *delimiter : CSVTable::detectDelimiter(decoded->text);
-    CSVTable table = CSVTable::parse(decoded->text, used);
-    if (table.headers.isEmpty())
+    // Decoding is a tenth of the work, reading the table the rest.
+    const auto progress = [control](qsizetype read, qsizetype total) {
+        if (!control)
+            return true;
+        control->permille = int(100 + 900 * read / std::max<qsizetype>(1, total));
+        return !control->cancelled.load();
+    };
+    progress(0, 1);
+    auto table = std::make_shared<CSVTable>(CSVTable::parse(decoded->text, used, progress));
+    const CSVDecoder::Encoding encoding = decoded->encoding;
+    // The text is let go before the rows are checked.
+    decoded.reset();
+    if (control && control->cancelled)
+        return failed(ImportError::cancelled);
+    if (table->headers.isEmpty())
         return failed(ImportError::blankFile);
-    if (table.rows.isEmpty())
+    if (table->rowCount() == 0)
         return failed(ImportError::emptyFile);
     std::shared_ptr<CSVImportEngine> engine(new CSVImportEngine);
     engine->m_kind = kind;
     engine->m_importer = std::move(importer);
     engine->m_table = std::move(table);
     engine->m_delimiter = used;
-    engine->m_encoding = decoded->encoding;
+    engine->m_encoding = encoding;
     return engine;
 }
 
@@ -69,51 +85,52 @@ QList<ImportFieldSpec> CSVImportEngine::missingRequiredFields(const ColumnMappin
     return missing;
 }
 
-QList<ImportRow> CSVImportEngine::buildPreview(const ColumnMapping& mapping, ObjectContext& context) const
+QSet<QString> CSVImportEngine::existingKeys(ObjectContext& context) const
 {
     const QHash<QString, ManagedObject*> existing = m_importer->existingItemsByKey(context);
+    return QSet<QString>(existing.keyBegin(), existing.keyEnd());
+}
+
+std::optional<ImportPreview> CSVImportEngine::buildPreview(
+    const ColumnMapping& mapping, const QSet<QString>& existingKeys, WorkControl* control) const
+{
     const QList<ImportFieldSpec> fields = m_importer->fields();
-    const QString stored = LocalizedStrings::text(QStringLiteral("Bereits vorhanden"));
-    const QString repeatPattern = LocalizedStrings::text(QStringLiteral("Doppelt in Datei (Zeile %d)"));
-    QHash<QString, int> seen;
-    QList<ImportRow> rows;
-    rows.reserve(m_table.rows.size());
-    for (qsizetype i = 0; i < m_table.rows.size(); ++i) {
-        ImportRow row;
-        row.sourceLine = int(i) + 2;
-        row.values = mapping.values(m_table.rows[i], fields);
-        m_importer->check(row);
-        const QStringList& keys = row.keys;
+    ImportPreview preview(m_table, mapping, m_importer, existingKeys);
+    // The first row of each key, by the row's index.
+    ImportKeyIndex seen([&](int row) { return m_importer->duplicateKeys(mapping.values(m_table->row(row), fields)); });
+    const qsizetype rows = m_table->rowCount();
+    for (qsizetype i = 0; i < rows; ++i) {
+        if (control && i % 1024 == 0) {
+            control->permille = int(1000 * i / rows);
+            if (control->cancelled)
+                return std::nullopt;
+        }
+        const ImportValues values = mapping.values(m_table->row(i), fields);
+        const bool hasErrors = !m_importer->validate(values).isEmpty();
+        const QStringList keys = m_importer->duplicateKeys(values);
+        int duplicateOf = 0;
         for (const QString& key : keys) {
-            if (existing.contains(key)) {
-                row.duplicateInfo = stored;
+            if (existingKeys.contains(key)) {
+                duplicateOf = ImportPreview::storedRecord;
                 break;
             }
         }
-        if (!row.duplicateInfo) {
-            for (const QString& key : keys) {
-                const auto earlier = seen.constFind(key);
-                if (earlier != seen.cend()) {
-                    row.duplicateInfo = LocalizedStrings::fill(repeatPattern, { earlier.value() });
-                    break;
-                }
-            }
-        }
         for (const QString& key : keys) {
-            if (!seen.contains(key))
-                seen.insert(key, row.sourceLine);
+            const std::optional<int> earlier = seen.find(key);
+            if (!earlier)
+                seen.insert(key, int(i));
+            else if (duplicateOf == 0)
+                duplicateOf = *earlier + 2;
         }
-        rows.append(std::move(row));
+        preview.append(hasErrors, duplicateOf);
     }
-    return rows;
+    return preview;
 }
 
-ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrategy strategy, PersistentContainer& container,
+ImportSummary CSVImportEngine::commit(const ImportPreview& preview, DedupStrategy strategy, PersistentContainer& container,
     CommitControl* control) const
 {
-    int included = 0;
-    for (const ImportRow& row : rows)
-        included += row.include ? 1 : 0;
+    const int included = preview.includedCount();
     auto cancelled = [control] { return control && control->cancelled.load(); };
     auto failedSummary = [included](const QString& reason) {
         ImportSummary failed;
@@ -133,45 +150,55 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
             summary = failedSummary(errorDescription(ImportError::noProfile));
             return;
         }
+        // Stored and updated records by their keys; created ones by their rows' keys, through the
+        // rows they were written from.
         QHash<QString, ManagedObject*> existing = m_importer->existingItemsByKey(*context);
-        // Room for the keys of every written record at once (a client has up to three).
-        existing.reserve(existing.size() + 3 * rows.size());
         QList<ManagedObject*> created;
-        created.reserve(rows.size());
-        for (const ImportRow& row : rows) {
-            if (!row.include)
+        QList<int> createdRows;
+        ImportKeyIndex createdByKey([&](int entry) { return m_importer->duplicateKeys(preview.values(createdRows[entry])); });
+        created.reserve(included);
+        createdRows.reserve(included);
+        for (int index = 0; index < preview.size(); ++index) {
+            if (!preview.include(index))
                 continue;
             if (cancelled())
                 break;
             if (control)
                 ++control->handled;
-            // A row the preview checked and nobody edited since is not checked again.
-            const bool checked = row.isChecked();
-            if (!(checked ? row.errors : m_importer->validate(row.values)).isEmpty()) {
+            // Each row's values are made from the table once, when it is written.
+            const ImportValues values = preview.values(index);
+            if (!m_importer->validate(values).isEmpty()) {
                 ++summary.skippedInvalid;
                 continue;
             }
-            const QStringList keys = checked ? row.keys : m_importer->duplicateKeys(row.values);
+            const QStringList keys = m_importer->duplicateKeys(values);
             ManagedObject* match = nullptr;
             for (const QString& key : keys) {
                 if ((match = existing.value(key)))
                     break;
+                if (const std::optional<int> entry = createdByKey.find(key)) {
+                    match = created[*entry];
+                    break;
+                }
             }
             if (match && strategy == DedupStrategy::skip) {
                 ++summary.skippedDuplicates;
                 continue;
             }
-            ManagedObject* written = m_importer->apply(row.values, match, *context);
-            if (match) {
-                ++summary.updated;
-            } else {
-                created.append(written);
-                ++summary.inserted;
-            }
+            ManagedObject* written = m_importer->apply(values, match, *context);
             // A new record is found by its row's keys, as the preview found the file's repeated rows;
             // an updated one by what it holds now.
-            for (const QString& key : match ? m_importer->duplicateKeys(*written) : keys)
-                existing.insert(key, written);
+            if (match) {
+                ++summary.updated;
+                for (const QString& key : m_importer->duplicateKeys(*written))
+                    existing.insert(key, written);
+            } else {
+                for (const QString& key : keys)
+                    createdByKey.insert(key, int(created.size()));
+                created.append(written);
+                createdRows.append(index);
+                ++summary.inserted;
+            }
         }
         if (cancelled()) {
             context->rollback();

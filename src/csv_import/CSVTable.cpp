@@ -17,6 +17,7 @@ public:
     { }
 
     bool atEnd() const { return m_position >= m_text.size(); }
+    qsizetype position() const { return m_position; }
     // The current character, and moves past it.
     QStringView next()
     {
@@ -52,16 +53,17 @@ private:
 const QString quote = QStringLiteral("\"");
 const QString lineFeed = QStringLiteral("\n");
 
-bool isBlankRow(const QStringList& row)
+bool isBlank(QStringView cell)
 {
-    if (row.size() != 1)
-        return false;
-    for (const QChar c : row.first()) {
+    for (const QChar c : cell) {
         if (c != u' ' && c != u'\t')
             return false;
     }
     return true;
 }
+
+// How many characters are read between two reports of the reading.
+constexpr qsizetype progressStep = 1 << 16;
 
 } // namespace
 
@@ -111,22 +113,87 @@ QString CSVTable::detectDelimiter(QStringView text)
     return QStringLiteral(";");
 }
 
-CSVTable CSVTable::parse(QStringView text, const QString& delimiter)
+QString CSVTable::cell(qsizetype row, qsizetype column) const
 {
-    QList<QStringList> kept;
-    QStringList row;
+    if (row < 0 || row >= rowCount() || column < 0 || column >= cellCount(row))
+        return {};
+    const qsizetype index = rowStart(row) + column;
+    const qsizetype start = cellStart(index);
+    return QString::fromUtf8(m_cells.constData() + start, m_cellEnds[index] - start);
+}
+
+QStringList CSVTable::row(qsizetype row) const
+{
+    QStringList cells;
+    if (row < 0 || row >= rowCount())
+        return cells;
+    cells.reserve(cellCount(row));
+    for (qsizetype column = 0; column < cellCount(row); ++column)
+        cells.append(cell(row, column));
+    return cells;
+}
+
+QList<QStringList> CSVTable::rows() const
+{
+    QList<QStringList> all;
+    all.reserve(rowCount());
+    for (qsizetype i = 0; i < rowCount(); ++i)
+        all.append(row(i));
+    return all;
+}
+
+CSVTable CSVTable::parse(QStringView text, const QString& delimiter, const Progress& progress)
+{
+    CSVTable table;
+    // The header row's cells until it ends; then the data cells go to the table's buffer.
+    QStringList header;
+    bool headerDone = false;
+    qsizetype cellsInRow = 0;
     QString cell;
     bool inQuotes = false;
-    auto endRow = [&] {
-        row.append(cell);
+    // A header of one blank cell is a blank line and dropped, as a blank data row is.
+    auto endCell = [&] {
+        if (!headerDone) {
+            header.append(cell);
+        } else {
+            table.m_cells.append(cell.toUtf8());
+            table.m_cellEnds.append(quint32(table.m_cells.size()));
+        }
+        ++cellsInRow;
         cell.clear();
-        if (!isBlankRow(row))
-            kept.append(row);
-        row.clear();
+    };
+    auto endRow = [&] {
+        const bool lastIsBlank = isBlank(cell);
+        endCell();
+        const qsizetype cells = cellsInRow;
+        cellsInRow = 0;
+        if (!headerDone) {
+            if (cells == 1 && lastIsBlank) {
+                header.clear();
+                return;
+            }
+            for (const QString& name : std::as_const(header))
+                table.headers.append(name.trimmed());
+            headerDone = true;
+            return;
+        }
+        if (cells == 1 && lastIsBlank) {
+            table.m_cellEnds.removeLast();
+            table.m_cells.truncate(table.cellStart(table.m_cellEnds.size()));
+            return;
+        }
+        table.m_rowEnds.append(quint32(table.m_cellEnds.size()));
     };
 
+    table.m_cells.reserve(text.size());
     CharacterWalker walker(text);
+    qsizetype nextReport = progressStep;
     while (!walker.atEnd()) {
+        if (progress && walker.position() >= nextReport) {
+            nextReport = walker.position() + progressStep;
+            if (!progress(walker.position(), text.size()))
+                return table;
+        }
         const QStringView character = walker.next();
         if (inQuotes) {
             if (character == quote) {
@@ -143,24 +210,18 @@ CSVTable CSVTable::parse(QStringView text, const QString& delimiter)
         }
         if (character == quote)
             inQuotes = true;
-        else if (character == delimiter) {
-            row.append(cell);
-            cell.clear();
-        } else if (character == lineFeed)
+        else if (character == delimiter)
+            endCell();
+        else if (character == lineFeed)
             endRow();
         else
             cell += character;
     }
     // A last row of one empty cell is the end of the final line, not a row; blank ones go anyway.
-    if (!(row.isEmpty() && cell.isEmpty()))
+    if (!(cellsInRow == 0 && cell.isEmpty()))
         endRow();
-
-    CSVTable table;
-    if (kept.isEmpty())
-        return table;
-    for (const QString& header : kept.first())
-        table.headers.append(header.trimmed());
-    kept.removeFirst();
-    table.rows = std::move(kept);
+    table.m_cells.squeeze();
+    table.m_cellEnds.squeeze();
+    table.m_rowEnds.squeeze();
     return table;
 }

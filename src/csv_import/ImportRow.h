@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QUuid>
 
 #include <optional>
 
@@ -13,7 +12,6 @@ using ImportValues = QHash<QString, QString>;
 
 struct ImportRow
 {
-    QUuid id = QUuid::createUuid();
     // The row's line for messages: the header is line 1, the first data row line 2.
     int sourceLine = 0;
     ImportValues values;

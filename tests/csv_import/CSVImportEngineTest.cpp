@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "csv_import/CSVImportViewModel.h"
+#include "csv_import/CatalogImporter.h"
 #include "csv_import/CatalogCSVWriter.h"
 #include "model/CatalogItem.h"
 #include "model/Client.h"
@@ -39,13 +40,22 @@ protected:
         auto made = std::make_unique<CSVImportViewModel>(kind, profile, controller().container());
         made->setFileData(data);
         made->loadTable();
+        made->waitForWork();
         return made;
+    }
+    static QList<ImportRow> rowsOf(const CSVImportViewModel& wizard)
+    {
+        QList<ImportRow> rows;
+        for (int i = 0; i < wizard.rowCount(); ++i)
+            rows.append(wizard.row(i));
+        return rows;
     }
     // Loads, previews and commits the file in one go.
     ImportSummary importFile(ImportKind kind, const QByteArray& data, DedupStrategy strategy = DedupStrategy::skip)
     {
         auto wizard = model(kind, data);
         wizard->buildPreview();
+        wizard->waitForWork();
         wizard->setStrategy(strategy);
         wizard->commit();
         wizard->waitForCommit();
@@ -116,12 +126,84 @@ TEST_F(CSVImportEngineTest, ReloadWithAnotherDelimiterReplacesManualChoices)
     wizard->setColumn(2, QStringLiteral("name"));
     EXPECT_EQ(wizard->column(QStringLiteral("name")), 2);
     wizard->loadTable(QStringLiteral(","));
+    wizard->waitForWork();
     EXPECT_EQ(wizard->headers(), QStringList({ QStringLiteral("Bezeichnung;Preis"), QStringLiteral("Netto;Menge") }));
     EXPECT_TRUE(wizard->mapping().fieldToColumn.isEmpty());
     wizard->loadTable(QStringLiteral(";"));
+    wizard->waitForWork();
     EXPECT_EQ(wizard->column(QStringLiteral("name")), 0);
     EXPECT_EQ(wizard->column(QStringLiteral("defaultQuantity")), 2);
     EXPECT_EQ(wizard->missingRequiredFields().size(), 0);
+}
+
+// A catalog file of many rows, long enough that its reading reports progress and can be cancelled.
+QByteArray manyArticles(int count)
+{
+    QByteArray file = "Bezeichnung;Artikelnummer;Preis\n";
+    for (int i = 0; i < count; ++i)
+        file += "Artikel " + QByteArray::number(i) + ";ART-" + QByteArray::number(i % 1000) + ";" + QByteArray::number(i) + "\n";
+    return file;
+}
+
+TEST_F(CSVImportEngineTest, LoadAndPreviewOnAWorkerReportProgressAndStopWhenCancelled)
+{
+    auto importer = std::make_shared<CatalogImporter>(ImportProfileInfo(profile));
+    const QByteArray file = manyArticles(20000);
+    CSVImportEngine::WorkControl control;
+    auto loaded = CSVImportEngine::load(file, ImportKind::catalog, importer, std::nullopt, &control);
+    ASSERT_TRUE(std::holds_alternative<std::shared_ptr<CSVImportEngine>>(loaded));
+    EXPECT_GT(control.permille, 500) << "the reading told how far it was";
+    const auto engine = std::get<std::shared_ptr<CSVImportEngine>>(loaded);
+    EXPECT_EQ(engine->table().rowCount(), 20000);
+    EXPECT_EQ(engine->table().cell(19999, 1), QStringLiteral("ART-999"));
+    EXPECT_EQ(engine->table().cell(19999, 3), QString()) << "past the row's end";
+    // Rows 1001 on repeat the article numbers of the first thousand.
+    const ColumnMapping mapping = ColumnMapping::autoMatch(engine->table().headers, importer->fields());
+    const std::optional<ImportPreview> preview = engine->buildPreview(mapping, {}, &control);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->importableCount(), 1000);
+    EXPECT_EQ(preview->duplicateCount(), 19000);
+    EXPECT_EQ(preview->row(1500).duplicateInfo, QStringLiteral("Doppelt in Datei (Zeile 502)"));
+
+    CSVImportEngine::WorkControl stopped;
+    stopped.cancelled = true;
+    auto cancelled = CSVImportEngine::load(file, ImportKind::catalog, importer, std::nullopt, &stopped);
+    ASSERT_TRUE(std::holds_alternative<CSVImportEngine::LoadFailure>(cancelled));
+    EXPECT_EQ(std::get<CSVImportEngine::LoadFailure>(cancelled).error, CSVImportEngine::ImportError::cancelled);
+    EXPECT_FALSE(engine->buildPreview(mapping, {}, &stopped));
+}
+
+TEST_F(CSVImportEngineTest, ASecondLoadOrACancelDropsTheRunningOneAndNothingComesLate)
+{
+    auto wizard = std::make_unique<CSVImportViewModel>(ImportKind::catalog, profile, controller().container());
+    int mapped = 0;
+    QObject::connect(wizard.get(), &CSVImportViewModel::mappingChanged, [&] { ++mapped; });
+    wizard->setFileData(manyArticles(50000));
+    wizard->loadTable();
+    EXPECT_TRUE(wizard->isWorking());
+    wizard->setFileData(csv("Name;Preis\nX;1\n"));
+    wizard->loadTable();
+    wizard->waitForWork();
+    wizard->waitForWorkers();
+    TestSupport::deliverQueued();
+    EXPECT_EQ(wizard->headers(), QStringList({ QStringLiteral("Name"), QStringLiteral("Preis") }));
+    EXPECT_EQ(mapped, 1) << "the first load's result was dropped";
+    EXPECT_FALSE(wizard->isWorking());
+
+    // A preview cancelled leaves the mapping step as it was.
+    wizard->buildPreview();
+    wizard->cancelWork();
+    EXPECT_FALSE(wizard->isWorking());
+    wizard->waitForWorkers();
+    TestSupport::deliverQueued();
+    EXPECT_EQ(wizard->step(), CSVImportViewModel::Step::mapColumns);
+    EXPECT_EQ(wizard->rowCount(), 0);
+
+    // Closing the wizard while it reads stops the reading.
+    wizard->setFileData(manyArticles(50000));
+    wizard->loadTable();
+    wizard.reset();
+    TestSupport::deliverQueued();
 }
 
 TEST_F(CSVImportEngineTest, PreviewNotesStoredAndRepeatedRowsAndCountsFollowEdits)
@@ -131,7 +213,8 @@ TEST_F(CSVImportEngineTest, PreviewNotesStoredAndRepeatedRowsAndCountsFollowEdit
     auto wizard = model(ImportKind::catalog,
         csv("Bezeichnung;Artikelnummer;Preis\nNeu;ART-100;10\nNeu 2;ART-100;11\nberatung;ART-555;5\n;ART-9;x\n"));
     wizard->buildPreview();
-    const QList<ImportRow>& rows = wizard->rows();
+    wizard->waitForWork();
+    const QList<ImportRow> rows = rowsOf(*wizard);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_FALSE(rows[0].duplicateInfo);
     EXPECT_EQ(rows[1].duplicateInfo, QStringLiteral("Doppelt in Datei (Zeile 2)"));
@@ -152,10 +235,10 @@ TEST_F(CSVImportEngineTest, PreviewNotesStoredAndRepeatedRowsAndCountsFollowEdit
     EXPECT_EQ(wizard->errorCount(), 0);
     EXPECT_EQ(wizard->importableCount(), 2);
     wizard->setValue(1, QStringLiteral("articleNumber"), QStringLiteral("ART-100"));
-    EXPECT_FALSE(wizard->rows()[1].duplicateInfo);
+    EXPECT_FALSE(wizard->row(1).duplicateInfo);
     // An edit that makes a row match a stored item notes it at once.
     wizard->setValue(3, QStringLiteral("name"), QStringLiteral("BERATUNG"));
-    EXPECT_EQ(wizard->rows()[3].duplicateInfo, QStringLiteral("Bereits vorhanden"));
+    EXPECT_EQ(wizard->row(3).duplicateInfo, QStringLiteral("Bereits vorhanden"));
     wizard->setInclude(0, false);
     EXPECT_EQ(wizard->importableCount() + wizard->duplicateCount() + wizard->errorCount(), 3);
 }
@@ -164,14 +247,18 @@ TEST_F(CSVImportEngineTest, CommitChecksAgainARowEditedSinceThePreview)
 {
     auto wizard = model(ImportKind::catalog, csv("Bezeichnung;Artikelnummer;Preis\nNeu;ART-100;10\n;ART-9;x\n"));
     wizard->buildPreview();
-    QList<ImportRow> rows = wizard->rows();
+    wizard->waitForWork();
+    QList<ImportRow> rows = rowsOf(*wizard);
     ASSERT_TRUE(rows[0].errors.isEmpty());
     ASSERT_FALSE(rows[1].errors.isEmpty());
     // Edited past the preview's notes: the first row is no longer writable, the second now is.
     rows[0].values.insert(QStringLiteral("name"), QString());
     rows[1].values.insert(QStringLiteral("name"), QStringLiteral("Fahrt"));
     rows[1].values.insert(QStringLiteral("unitPrice"), QStringLiteral("0,30"));
-    const ImportSummary summary = wizard->engine()->commit(rows, DedupStrategy::skip, controller().container());
+    ImportPreview preview = wizard->preview();
+    preview.setValues(0, rows[0].values);
+    preview.setValues(1, rows[1].values);
+    const ImportSummary summary = wizard->engine()->commit(preview, DedupStrategy::skip, controller().container());
     EXPECT_EQ(summary.inserted, 1);
     EXPECT_EQ(summary.skippedInvalid, 1);
     auto other = controller().container().newBackgroundContext();
@@ -331,6 +418,7 @@ TEST_F(CSVImportEngineTest, FailedSaveStoresNothingAndCountsEveryIncludedRow)
     failInsertsInto(QStringLiteral("CatalogItem"));
     auto wizard = model(ImportKind::catalog, csv("Bezeichnung;Preis\nA;1\nB;2\n;x\nD;4\n"));
     wizard->buildPreview();
+    wizard->waitForWork();
     wizard->setInclude(3, false);
     wizard->commit();
     EXPECT_TRUE(wizard->isCommitting());
@@ -353,6 +441,7 @@ TEST_F(CSVImportEngineTest, CancelledCommitStoresNothing)
         file += "Artikel " + QByteArray::number(i) + ";" + QByteArray::number(i) + "\n";
     auto wizard = model(ImportKind::catalog, file);
     wizard->buildPreview();
+    wizard->waitForWork();
     wizard->commit();
     wizard->cancelCommit();
     wizard->waitForCommit();
@@ -364,6 +453,7 @@ TEST_F(CSVImportEngineTest, CancelledCommitStoresNothing)
     // Closing the wizard while it writes cancels the commit as well.
     auto closing = model(ImportKind::catalog, file);
     closing->buildPreview();
+    closing->waitForWork();
     closing->commit();
     closing.reset();
     EXPECT_EQ(view().count(CatalogItem::fetchRequest().storeOnly()).valueOr(-1), 0);
@@ -376,7 +466,9 @@ TEST_F(CSVImportEngineTest, NoProfileStoresNothing)
     ASSERT_SAVED(view());
     wizard->setFileData(csv("Bezeichnung\nA\nB\n"));
     wizard->loadTable();
+    wizard->waitForWork();
     wizard->buildPreview();
+    wizard->waitForWork();
     wizard->commit();
     wizard->waitForCommit();
     EXPECT_EQ(wizard->summary()->failed, 2);
@@ -421,6 +513,7 @@ TEST_F(CSVImportEngineTest, CatalogExportImportedAgainWithUpdateChangesNothing)
     auto wizard = model(ImportKind::catalog, exported);
     EXPECT_EQ(wizard->mapping().fieldToColumn.size(), 10);
     wizard->buildPreview();
+    wizard->waitForWork();
     EXPECT_EQ(wizard->duplicateCount(), 3);
     wizard->setStrategy(DedupStrategy::update);
     wizard->commit();

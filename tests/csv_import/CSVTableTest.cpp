@@ -2,6 +2,7 @@
 // trimmed headers and untrimmed cells, and characters taken whole.
 #include "csv_import/CSVDecoder.h"
 #include "csv_import/CSVTable.h"
+#include "csv_import/ImportKeyIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST_P(Parsing, GivesHeadersAndRows)
 {
     const CSVTable table = CSVTable::parse(GetParam().text, GetParam().delimiter);
     EXPECT_EQ(table.headers, GetParam().headers);
-    EXPECT_EQ(table.rows, GetParam().rows);
+    EXPECT_EQ(table.rows(), GetParam().rows);
 }
 
 const QString semi = QStringLiteral(";");
@@ -59,6 +60,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Parsing,
         ParseCase { "finalLineFeedAddsNoRow", QStringLiteral("Name;Preis\nA;1\n"), semi,
             { QStringLiteral("Name"), QStringLiteral("Preis") }, { { QStringLiteral("A"), QStringLiteral("1") } } },
         ParseCase { "blankRowsDropped", QStringLiteral("H\n\n   \nx\n"), semi, { QStringLiteral("H") }, { { QStringLiteral("x") } } },
+        ParseCase { "blankLinesBeforeTheHeader", QStringLiteral("\n \t\nH;I\nx;y"), semi, { QStringLiteral("H"), QStringLiteral("I") },
+            { { QStringLiteral("x"), QStringLiteral("y") } } },
+        ParseCase { "blankLastRowAfterEmptyCells", QStringLiteral("H;I\n;\n  "), semi, { QStringLiteral("H"), QStringLiteral("I") },
+            { { QString(), QString() } } },
+        ParseCase { "cellsBeyondASCIIKeptWhole", QStringLiteral("H;I\nStraße;\U0001F600 Ö\n\"Köln\";"), semi,
+            { QStringLiteral("H"), QStringLiteral("I") },
+            { { QStringLiteral("Straße"), QStringLiteral("\U0001F600 Ö") }, { QStringLiteral("Köln"), QString() } } },
         ParseCase { "lineOfOneDelimiterStays", QStringLiteral("H\n;\n"), semi, { QStringLiteral("H") }, { { QString(), QString() } } },
         ParseCase { "headersTrimmedCellsNot", QStringLiteral(" a ; b \n x ; 1 "), semi, { QStringLiteral("a"), QStringLiteral("b") },
             { { QStringLiteral(" x "), QStringLiteral(" 1 ") } } },
@@ -89,6 +97,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, Parsing,
         ParseCase { "rfc4180EmptyQuotedAndTrailingEmpty", QStringLiteral("a,b,c\n\"\",x,\n"), QStringLiteral(","),
             { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }, { { QString(), QStringLiteral("x"), QString() } } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CSVTableCells, OutsideARowAreEmptyAndReadingStopsWhenAsked)
+{
+    const CSVTable table = CSVTable::parse(QStringLiteral("H;I\na;b\nc"), QStringLiteral(";"));
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.cellCount(1), 1);
+    EXPECT_EQ(table.cell(1, 0), QStringLiteral("c"));
+    EXPECT_EQ(table.cell(1, 1), QString());
+    EXPECT_EQ(table.cell(2, 0), QString());
+    EXPECT_EQ(table.row(-1), QStringList());
+
+    // A long text is reported on as it is read; a false answer ends the reading there.
+    QString text = QStringLiteral("H\n");
+    for (int i = 0; i < 100000; ++i)
+        text += QStringLiteral("x\n");
+    qsizetype reports = 0;
+    const CSVTable stopped = CSVTable::parse(text, QStringLiteral(";"), [&](qsizetype read, qsizetype total) {
+        EXPECT_EQ(total, text.size());
+        EXPECT_LE(read, total);
+        return ++reports < 2;
+    });
+    EXPECT_EQ(reports, 2);
+    EXPECT_GT(stopped.rowCount(), 0);
+    EXPECT_LT(stopped.rowCount(), 100000);
+}
+
+TEST(ImportKeyIndex, KeepsTheFirstEntryAndTellsKeysApartByTheEntrysKeys)
+{
+    // Entry 0 holds "a" and "b"; entry 1 claims to hold nothing, as a key of the same hash would.
+    const QList<QStringList> keysOf = { { QStringLiteral("a"), QStringLiteral("b") }, {} };
+    ImportKeyIndex index([&](int entry) { return keysOf[entry]; });
+    index.insert(QStringLiteral("a"), 0);
+    index.insert(QStringLiteral("b"), 0);
+    index.insert(QStringLiteral("c"), 1);
+    EXPECT_EQ(index.find(QStringLiteral("a")), 0);
+    EXPECT_EQ(index.find(QStringLiteral("b")), 0);
+    EXPECT_EQ(index.find(QStringLiteral("c")), std::nullopt) << "an entry without the key is not taken for it";
+    EXPECT_EQ(index.find(QStringLiteral("d")), std::nullopt);
+    // The second key under a taken hash is kept by its text.
+    index.insert(QStringLiteral("a"), 1);
+    EXPECT_EQ(index.find(QStringLiteral("a")), 0);
+}
 
 TEST(CSVTableHeaderLine, StepsOverQuotedLineFeeds)
 {

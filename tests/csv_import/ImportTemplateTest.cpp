@@ -43,8 +43,8 @@ TEST(ImportTemplateTest, TemplatesMapEveryColumnAndTheirRowsAreValid)
         const auto& engine = std::get<std::shared_ptr<CSVImportEngine>>(loaded);
         const ColumnMapping mapping = ColumnMapping::autoMatch(engine->table().headers, importer->fields());
         EXPECT_EQ(mapping.fieldToColumn.size(), engine->table().headers.size()) << qPrintable(rawValue(kind));
-        ASSERT_EQ(engine->table().rows.size(), 2);
-        for (const QStringList& row : engine->table().rows) {
+        ASSERT_EQ(engine->table().rows().size(), 2);
+        for (const QStringList& row : engine->table().rows()) {
             const ImportValues values = mapping.values(row, importer->fields());
             EXPECT_TRUE(importer->validate(values).isEmpty()) << qPrintable(importer->validate(values).join(u','));
             EXPECT_TRUE(importer->warnings(values).isEmpty()) << qPrintable(importer->warnings(values).join(u','));

@@ -32,16 +32,16 @@ TEST_P(SpreadsheetFiles, ReadAsTheSheetShowsThem)
     const CSVTable table = CSVTable::parse(decoded->text, delimiter);
     EXPECT_EQ(table.headers, QStringList({ QStringLiteral("Firmenname"), QStringLiteral("Straße"), QStringLiteral("PLZ"),
                                  QStringLiteral("Ort"), QStringLiteral("Adresszusatz") }));
-    ASSERT_EQ(table.rows.size(), 2);
-    EXPECT_EQ(table.rows[0], QStringList({ QStringLiteral("Müller & Söhne \"Bau\" GmbH"), QStringLiteral("Königsallee 5"),
+    ASSERT_EQ(table.rows().size(), 2);
+    EXPECT_EQ(table.rows()[0], QStringList({ QStringLiteral("Müller & Söhne \"Bau\" GmbH"), QStringLiteral("Königsallee 5"),
                                  QStringLiteral("40212"), QStringLiteral("Düsseldorf"), QStringLiteral("Hinterhaus\n2. Etage; links") }));
-    EXPECT_EQ(table.rows[1], QStringList({ QStringLiteral("=Summe(Ä1)"), QStringLiteral("Straße, 1"), QStringLiteral("01067"),
+    EXPECT_EQ(table.rows()[1], QStringList({ QStringLiteral("=Summe(Ä1)"), QStringLiteral("Straße, 1"), QStringLiteral("01067"),
                                  QStringLiteral("Groß-Gerau"), QString() }));
 
     // The columns map on their own, and the postal code keeps its leading zero.
     const ClientImporter importer(ImportProfileInfo::fallback());
     const ColumnMapping mapping = ColumnMapping::autoMatch(table.headers, importer.fields());
-    const ImportValues values = mapping.values(table.rows[1], importer.fields());
+    const ImportValues values = mapping.values(table.rows()[1], importer.fields());
     EXPECT_EQ(values.value(QStringLiteral("companyName")), QStringLiteral("=Summe(Ä1)"));
     EXPECT_EQ(values.value(QStringLiteral("postalCode")), QStringLiteral("01067"));
     EXPECT_TRUE(importer.validate(values).isEmpty());

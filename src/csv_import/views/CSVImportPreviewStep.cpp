@@ -140,6 +140,9 @@ CSVImportPreviewStep::CSVImportPreviewStep(CSVImportViewModel& model, QWidget* p
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setUniformItemSizes(false);
+    // A file of many rows is laid out a batch at a time between the events.
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(500);
     // The cards take the list's width and follow it; they never scroll sideways.
     m_list->setResizeMode(QListView::Adjust);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -191,15 +194,33 @@ bool CSVImportPreviewStep::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The height of a list of cards that scrolls itself.
+constexpr int selfScrollingHeight = 640;
+
+} // namespace
+
 void CSVImportPreviewStep::fitListToCards()
 {
     QStyleOptionViewItem option;
     option.initFrom(m_list);
-    int height = 0;
-    for (int row = 0; row < m_rows->rowCount(); ++row)
+    // Every closed card has the same height: only the open ones are asked one by one.
+    const QSet<int>& expanded = m_rows->expandedRows();
+    qint64 height = 0;
+    for (const int row : expanded)
         height += m_delegate->sizeHint(option, m_rows->index(row)).height();
-    if (m_list->height() != height || m_list->minimumHeight() != height)
-        m_list->setFixedHeight(height);
+    int closed = 0;
+    while (closed < m_rows->rowCount() && expanded.contains(closed))
+        ++closed;
+    if (closed < m_rows->rowCount())
+        height += qint64(m_rows->rowCount() - expanded.size()) * m_delegate->sizeHint(option, m_rows->index(closed)).height();
+    // Cards taller together than a widget can be are scrolled in a list of a window's height.
+    const bool scrollsItself = height > QWIDGETSIZE_MAX;
+    const int fitted = scrollsItself ? selfScrollingHeight : int(height);
+    m_list->setVerticalScrollBarPolicy(scrollsItself ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (m_list->height() != fitted || m_list->minimumHeight() != fitted)
+        m_list->setFixedHeight(fitted);
 }
 
 void CSVImportPreviewStep::toggleExpanded(int row)

@@ -11,16 +11,16 @@
 #include "ui/views/FormNoticeBand.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/HouseProgressBar.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -68,6 +68,16 @@ CSVImportView::CSVImportView(ImportKind kind, const CompanyProfile* profile, Per
     spacer->setFixedWidth(m_cancel->sizeHint().width());
     bar->addWidget(spacer);
     column->addLayout(bar);
+    // While a file is read or its rows are checked; the step stays usable and may start another.
+    m_workProgress = new QProgressBar;
+    m_workProgress->setObjectName(QStringLiteral("workProgress"));
+    HouseProgressBar::style(m_workProgress);
+    m_workProgress->setRange(0, 1000);
+    m_workProgress->setVisible(false);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->setContentsMargins(16, 0, 16, 6);
+    progressRow->addWidget(m_workProgress);
+    column->addLayout(progressRow);
 
     m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
@@ -78,12 +88,16 @@ CSVImportView::CSVImportView(ImportKind kind, const CompanyProfile* profile, Per
     column->addWidget(m_scroll, 1);
 
     connect(m_cancel, &QPushButton::clicked, this, [this] {
-        // Closing while the commit writes cancels it; the model rolls it back.
+        // Closing while the commit writes cancels it; the model rolls it back. A load or preview
+        // still running is dropped.
+        m_model->cancelWork();
         m_model->cancelCommit();
         Q_EMIT dismissRequested();
     });
     connect(m_model, &CSVImportViewModel::stepChanged, this, &CSVImportView::showStep);
     connect(m_model, &CSVImportViewModel::errorMessageChanged, this, &CSVImportView::showError);
+    connect(m_model, &CSVImportViewModel::workingChanged, this, &CSVImportView::showWorkProgress);
+    connect(m_model, &CSVImportViewModel::progressChanged, this, &CSVImportView::showWorkProgress);
     showStep();
 }
 
@@ -145,6 +159,12 @@ void CSVImportView::showStep()
         sheet->resize(sheet->width(), std::max(sheet->height(), preferredHeight(step)));
 }
 
+void CSVImportView::showWorkProgress()
+{
+    m_workProgress->setVisible(m_model->isWorking());
+    m_workProgress->setValue(m_model->workProgress());
+}
+
 void CSVImportView::showError()
 {
     const std::optional<QString>& message = m_model->errorMessage();
@@ -159,31 +179,7 @@ void CSVImportView::showError()
     m_alert->open();
 }
 
-void CSVImportView::openFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > CSVImportEngine::maximumFileSize) {
-        m_model->setErrorMessage(CSVImportEngine::errorDescription(CSVImportEngine::ImportError::fileTooLarge));
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // A file that is there but cannot be opened is one the system keeps the user from.
-        m_model->setErrorMessage(wizardText(info.exists() ? "Auf die Datei kann nicht zugegriffen werden."
-                                                    : "Die Datei konnte nicht gelesen werden."));
-        return;
-    }
-    QByteArray data = file.read(CSVImportEngine::maximumFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        m_model->setErrorMessage(wizardText("Die Datei konnte nicht gelesen werden."));
-        return;
-    }
-    // Not null, so that an empty file reaches the model's own check.
-    if (data.isNull())
-        data = QByteArray("");
-    m_model->setFileData(data);
-    m_model->loadTable();
-}
+void CSVImportView::openFile(const QString& path) { m_model->loadFile(path); }
 
 bool CSVImportView::saveTemplate(const QString& path)
 {

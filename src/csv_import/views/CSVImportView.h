@@ -10,6 +10,7 @@
 
 class FormNoticeBand;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 
@@ -51,6 +52,7 @@ Q_SIGNALS:
 private:
     void showStep();
     void showError();
+    void showWorkProgress();
 
     CSVImportViewModel* m_model;
     QLabel* m_title;
@@ -58,5 +60,6 @@ private:
     QScrollArea* m_scroll;
     FormNoticeBand* m_band;
     QWidget* m_step = nullptr;
+    QProgressBar* m_workProgress = nullptr;
     QPointer<QMessageBox> m_alert;
 };

@@ -19,7 +19,7 @@ PreviewRowListModel::PreviewRowListModel(CSVImportViewModel& model, QObject* par
     });
 }
 
-int PreviewRowListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_model.rows().size()); }
+int PreviewRowListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_model.rowCount(); }
 
 Qt::ItemFlags PreviewRowListModel::flags(const QModelIndex& index) const
 {
@@ -28,7 +28,7 @@ Qt::ItemFlags PreviewRowListModel::flags(const QModelIndex& index) const
 
 std::pair<PreviewRowListModel::StatusKind, QString> PreviewRowListModel::status(const CSVImportViewModel& model, int row)
 {
-    const ImportRow& entry = model.rows()[row];
+    const ImportRow entry = model.row(row);
     if (!entry.errors.isEmpty())
         return { StatusKind::errors, entry.errors.join(QStringLiteral(", ")) };
     if (entry.duplicateInfo)
@@ -40,33 +40,33 @@ std::pair<PreviewRowListModel::StatusKind, QString> PreviewRowListModel::status(
 
 QVariant PreviewRowListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_model.rows().size())
+    if (!index.isValid() || index.row() >= m_model.rowCount())
         return {};
-    const ImportRow& row = m_model.rows()[index.row()];
+    // The list asks every row's height, which needs nothing of the row's values.
     switch (role) {
     case Qt::DisplayRole:
-    case TitleRole: return m_model.title(row);
+    case TitleRole: return m_model.title(m_model.row(index.row()));
     case StatusRole: return status(m_model, index.row()).second;
     case StatusKindRole: return int(status(m_model, index.row()).first);
-    case IncludeRole: return row.include;
-    case ExpandedRole: return m_expanded.contains(row.id);
+    case IncludeRole: return m_model.include(index.row());
+    case ExpandedRole: return m_expanded.contains(index.row());
     default: return {};
     }
 }
 
 bool PreviewRowListModel::isExpanded(int row) const
 {
-    return row >= 0 && row < m_model.rows().size() && m_expanded.contains(m_model.rows()[row].id);
+    return row >= 0 && row < m_model.rowCount() && m_expanded.contains(row);
 }
 
 void PreviewRowListModel::setExpanded(int row, bool expanded)
 {
-    if (row < 0 || row >= m_model.rows().size() || isExpanded(row) == expanded)
+    if (row < 0 || row >= m_model.rowCount() || isExpanded(row) == expanded)
         return;
     if (expanded)
-        m_expanded.insert(m_model.rows()[row].id);
+        m_expanded.insert(row);
     else
-        m_expanded.remove(m_model.rows()[row].id);
+        m_expanded.remove(row);
     const QModelIndex changed = index(row);
     Q_EMIT dataChanged(changed, changed);
 }

@@ -6,7 +6,6 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QSet>
-#include <QUuid>
 
 class CSVImportViewModel;
 
@@ -27,6 +26,7 @@ public:
 
     CSVImportViewModel& wizard() const { return m_model; }
     bool isExpanded(int row) const;
+    const QSet<int>& expandedRows() const { return m_expanded; }
     void setExpanded(int row, bool expanded);
     // The status text and kind of a row.
     static std::pair<StatusKind, QString> status(const CSVImportViewModel& model, int row);
@@ -35,6 +35,6 @@ public:
 
 private:
     CSVImportViewModel& m_model;
-    // By the row's identity, so that it survives edits of the row.
-    QSet<QUuid> m_expanded;
+    // By the row's index: the rows keep their places while the preview is shown.
+    QSet<int> m_expanded;
 };

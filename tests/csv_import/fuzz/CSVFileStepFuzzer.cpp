@@ -44,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(!decoded->text.contains(u'\r'));
     require(!mark || decoded->encoding == mark->first);
     const CSVTable table = CSVTable::parse(decoded->text, CSVTable::detectDelimiter(decoded->text));
-    require(!table.headers.isEmpty() || table.rows.isEmpty());
+    require(!table.headers.isEmpty() || table.rows().isEmpty());
     return 0;
 }

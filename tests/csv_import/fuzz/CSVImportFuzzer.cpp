@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const QString& used : { delimiter, QStringLiteral("\u00E9") }) {
         const CSVTable table = CSVTable::parse(decoded->text, used);
-        require(!table.headers.isEmpty() || table.rows.isEmpty());
+        require(!table.headers.isEmpty() || table.rows().isEmpty());
         for (const QString& header : table.headers)
             require(header == header.trimmed());
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             mapping.setColumn(column, QStringLiteral("name"));
             require(mapping.column(QStringLiteral("name")) == column && !mapping.column(QStringLiteral("unitPrice")));
         }
-        for (const QStringList& row : table.rows) {
+        for (const QStringList& row : table.rows()) {
             const ImportValues values = mapping.values(row, fields());
             for (auto it = values.cbegin(); it != values.cend(); ++it) {
                 const std::optional<double> number = ImportParsing::decimal(it.value());

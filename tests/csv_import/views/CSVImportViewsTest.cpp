@@ -29,6 +29,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -94,6 +95,17 @@ protected:
     CompanyProfile* profile = nullptr;
 };
 
+// Until the wizard's load or preview has published its result: each ends with `workingChanged`.
+bool workDone(CSVImportView& screen)
+{
+    while (screen.model().isWorking()) {
+        QSignalSpy ended(&screen.model(), &CSVImportViewModel::workingChanged);
+        if (!ended.wait())
+            return false;
+    }
+    return true;
+}
+
 const QByteArray clientFile = "Kundentyp;Firmenname;Nachname;Stra\xC3\x9F" "e;PLZ;Ort;Kundennummer;;E-Mail\n"
                               "Unternehmen;Probstein GmbH;;Hauptstr. 1;10115;Berlin;K-042;;\n"
                               "Privat;;Korff;Seeweg 3;80331;M\xC3\xBCnchen;;;lena@korff.de\n"
@@ -129,6 +141,7 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
 {
     auto screen = wizard();
     screen->openFile(writeFile(QByteArray()));
+    ASSERT_TRUE(workDone(*screen));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
     EXPECT_EQ(screen->errorAlert()->windowTitle(), QStringLiteral("Fehler"));
     EXPECT_EQ(screen->errorAlert()->text(), QStringLiteral("Die Datei ist leer."));
@@ -137,6 +150,7 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() == nullptr; }));
     EXPECT_FALSE(screen->model().errorMessage());
     screen->openFile(writeFile(QByteArray()));
+    ASSERT_TRUE(workDone(*screen));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
     EXPECT_EQ(screen->model().step(), CSVImportViewModel::Step::pickFile);
     screen->errorAlert()->close();
@@ -144,6 +158,7 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     // A workbook saved under a .csv name is told apart, with the way out.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() == nullptr; }));
     screen->openFile(writeFile(QByteArray("PK\x03\x04\x14\x00\x06\x00[Content_Types].xml", 27)));
+    ASSERT_TRUE(workDone(*screen));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
     EXPECT_TRUE(screen->errorAlert()->text().contains(QStringLiteral("keine CSV-Datei, sondern eine Tabellendatei")));
     render(screen->errorAlert(), QStringLiteral("csv-import-spreadsheet-alert.png"));
@@ -161,10 +176,39 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     screen->errorAlert()->close();
 }
 
+TEST_F(CSVImportViewsTest, ReadingShowsItsProgressAndCancelStopsIt)
+{
+    QByteArray file = clientFile;
+    for (int i = 0; i < 40000; ++i)
+        file += "Privat;;Korff " + QByteArray::number(i) + ";Seeweg 3;80331;M\xC3\xBCnchen;;;\n";
+    auto screen = wizard();
+    auto* progress = screen->findChild<QProgressBar*>(QStringLiteral("workProgress"));
+    ASSERT_TRUE(progress);
+    EXPECT_FALSE(progress->isVisible());
+    screen->openFile(writeFile(file));
+    EXPECT_TRUE(screen->model().isWorking());
+    EXPECT_TRUE(progress->isVisible()) << "the window answers while the file is read, and shows how far it is";
+    QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(screen->model().isWorking());
+    EXPECT_FALSE(progress->isVisible());
+    screen->model().waitForWorkers();
+    TestSupport::deliverQueued();
+    EXPECT_EQ(screen->model().step(), CSVImportViewModel::Step::pickFile) << "the cancelled reading publishes nothing";
+
+    // Read to its end, the file reaches the mapping with all its rows.
+    screen->openFile(writeFile(file));
+    ASSERT_TRUE(workDone(*screen));
+    EXPECT_FALSE(progress->isVisible());
+    auto* mapping = qobject_cast<CSVImportMappingStep*>(screen->stepView());
+    ASSERT_TRUE(mapping);
+    EXPECT_EQ(mapping->rowCountLabel()->text(), QStringLiteral("40004"));
+}
+
 TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequiredFieldsLackAColumn)
 {
     auto screen = wizard();
     screen->openFile(writeFile(clientFile));
+    ASSERT_TRUE(workDone(*screen));
     auto* mapping = qobject_cast<CSVImportMappingStep*>(screen->stepView());
     ASSERT_TRUE(mapping);
     EXPECT_EQ(mapping->delimiterPicker()->currentText(), QStringLiteral("Semikolon ;"));
@@ -203,6 +247,7 @@ TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequired
 
     // Another delimiter reloads the file with a fresh automatic mapping.
     Q_EMIT mapping->delimiterPicker()->activated(1);
+    ASSERT_TRUE(workDone(*screen));
     auto* reloaded = qobject_cast<CSVImportMappingStep*>(screen->stepView());
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->delimiterPicker()->currentText(), QStringLiteral("Komma ,"));
@@ -227,6 +272,7 @@ TEST_F(CSVImportViewsTest, NoPickerMovesWhenTheMissingFieldsBannerComesChangesOr
             SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromLatin1(name)).arg(size.height()).toStdString());
             auto screen = wizard();
             screen->openFile(writeFile(file));
+            ASSERT_TRUE(workDone(*screen));
             auto* mapping = qobject_cast<CSVImportMappingStep*>(screen->stepView());
             ASSERT_TRUE(mapping);
             screen->resize(size);
@@ -271,7 +317,9 @@ TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
 {
     auto screen = wizard();
     screen->openFile(writeFile(clientFile));
+    ASSERT_TRUE(workDone(*screen));
     QTest::mouseClick(qobject_cast<CSVImportMappingStep*>(screen->stepView())->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(workDone(*screen));
     auto* preview = qobject_cast<CSVImportPreviewStep*>(screen->stepView());
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->importableTile()->text(), QStringLiteral("1"));
@@ -305,7 +353,7 @@ TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
     // The check box leaves a row out; "Aktualisieren" adds the duplicates to the commit.
     const QRect first = preview->rowList()->visualRect(rows->index(1));
     QTest::mouseClick(preview->rowList()->viewport(), Qt::LeftButton, {}, PreviewRowCardDelegate::checkBoxRect(first).center());
-    EXPECT_FALSE(screen->model().rows()[1].include);
+    EXPECT_FALSE(screen->model().include(1));
     EXPECT_EQ(preview->importableTile()->text(), QStringLiteral("1"));
     preview->strategyPicker()->segment(1)->click();
     EXPECT_EQ(screen->model().strategy(), DedupStrategy::update);
@@ -334,7 +382,9 @@ TEST_F(CSVImportViewsTest, FailedCommitShowsTheReasonBelowTheCard)
 {
     auto screen = wizard();
     screen->openFile(writeFile(clientFile));
+    ASSERT_TRUE(workDone(*screen));
     screen->model().buildPreview();
+    ASSERT_TRUE(workDone(*screen));
     view().deleteObject(profile);
     ASSERT_SAVED(view());
     screen->model().commit();
