@@ -67,13 +67,53 @@ TEST(XMLTreeTest, ErrorsNameTheLineTheParserStoppedAt)
 
 TEST(XMLTreeTest, FilesThatAreNoXMLFail)
 {
-    for (const QByteArray& bytes : { QByteArray(), QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj"),
+    for (const QByteArray& blank : { QByteArray(), QByteArray(" \n\t") }) {
+        const auto result = XMLTree::parse(blank);
+        ASSERT_TRUE(std::holds_alternative<XMLTreeError>(result));
+        EXPECT_EQ(std::get<XMLTreeError>(result).errorDescription(), u"Die Datei ist leer."_qs);
+    }
+    for (const QByteArray& bytes : { QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj"),
              QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10), QByteArray("<a></a><b/>"), QByteArray("<a>") }) {
         auto result = XMLTree::parse(bytes);
         ASSERT_TRUE(std::holds_alternative<XMLTreeError>(result)) << bytes.toStdString();
         const auto& error = std::get<XMLTreeError>(result);
         EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
         EXPECT_GE(error.line, 1);
+    }
+}
+
+// The parser's own errors reach the user in German, each with the name it concerns; never in Qt's
+// English, and never only as a line number.
+TEST(XMLTreeTest, ParserErrorsAreToldInGerman)
+{
+    const struct
+    {
+        const char* bytes;
+        const char16_t* german;
+    } cases[] = {
+        { "<Invoice>&fremd;</Invoice>", u"Die Entität \u201Efremd\u201C ist nicht vereinbart." },
+        { "<Invoice><ID>1</ID>", u"Das Dokument endet vorzeitig: Die Datei ist unvollständig oder abgeschnitten." },
+        { "<Invoice><ID></Invoice>", u"Ein Element wird mit einem anderen Namen geschlossen, als es geöffnet wurde." },
+        { "<Invoice/><Invoice/>", u"Nach dem Ende des Dokuments folgt weiterer Inhalt." },
+        { "Rechnung 2024", u"Hier wird ein Element erwartet: Die Datei beginnt nicht mit XML." },
+        { "<Invoice id='1' id='2'/>", u"Das Attribut \u201Eid\u201C steht zweimal am selben Element." },
+        { "<cbc:ID/>", u"Das Namensraum-Präfix \u201Ecbc\u201C ist nicht vereinbart." },
+        { "<?xml version='1.0' encoding='klingonisch'?><a/>", u"Die Zeichenkodierung \u201Eklingonisch\u201C wird nicht unterstützt." },
+        { "<a>&#0;</a>", u"Ein Zeichenverweis (&#…;) nennt kein gültiges Zeichen." },
+        { "<a>]]></a>", u"Die Zeichenfolge \u201E]]>\u201C ist im Text nicht erlaubt." },
+        { "<?xml version='2.0'?><a/>", u"Diese XML-Version wird nicht unterstützt." },
+        { "<a b=c/>", u"Erwartet wird" },
+        { "<a b='<'/>", u"Unerwartetes Zeichen \u201E<\u201C." },
+        { "<?pi?><?xml version='1.0'?><a/>", u"Die XML-Deklaration steht nicht am Anfang der Datei." },
+    };
+    for (const auto& entry : cases) {
+        const auto result = XMLTree::parse(QByteArray(entry.bytes));
+        ASSERT_TRUE(std::holds_alternative<XMLTreeError>(result)) << entry.bytes;
+        const QString description = std::get<XMLTreeError>(result).errorDescription();
+        EXPECT_TRUE(description.startsWith(u"XML-Fehler in Zeile 1: "_qs + QString::fromUtf16(entry.german)))
+            << entry.bytes << " -> " << qPrintable(description);
+        for (const char* english : { "expected", "Expected", "declared", "Premature", "document", "Unexpected" })
+            EXPECT_FALSE(description.contains(QLatin1String(english))) << entry.bytes << " -> " << qPrintable(description);
     }
 }
 
