@@ -93,14 +93,22 @@ void BackupArchive::removeStagingFolder(const QString& stagedPath)
 
 Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, std::optional<quint64> freeBytes)
 {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return BackupError::missing(file.fileName());
+    if (file.isFile() && file.size() == 0)
+        return BackupError::empty();
     Result<std::unique_ptr<ZipArchiveReader>> reader = ZipArchiveReader::open(path);
     if (!reader.ok()) {
         const std::optional<ZipArchiveReader::ReadError> kind = ZipArchiveReader::readError(reader.error());
         if (kind == ZipArchiveReader::ReadError::truncated)
             return BackupError::truncated();
         // The file went away or cannot be read: not its content's fault.
-        if (!kind)
-            return BackupError::damaged(reader.error());
+        if (!kind) {
+            if (!QFileInfo::exists(path))
+                return BackupError::missing(file.fileName());
+            return BackupError::unreadable(file.fileName(), reader.error());
+        }
         return notABackup(reader.error());
     }
     // Without a manifest of its own size, the file is someone else's archive.
