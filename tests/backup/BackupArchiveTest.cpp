@@ -325,6 +325,7 @@ TEST_F(BackupArchiveTest, TheFileItselfAndAVersionItDoesNotNameAreToldAsTheyAre)
             u"Die Sicherungsdatei \u201Egesperrt.twbackup\u201C lässt sich nicht lesen: Es fehlt die Berechtigung, oder "
             u"der Datenträger ist nicht erreichbar."_qs },
     };
+    QTemporaryDir staging;
     for (const auto& c : cases) {
         if (c.kind == Kind::unreadable && !barred)
             continue; // a process that may read every file
@@ -333,6 +334,12 @@ TEST_F(BackupArchiveTest, TheFileItselfAndAVersionItDoesNotNameAreToldAsTheyAre)
         EXPECT_EQ(BackupError::kind(opened.error()), c.kind) << qPrintable(c.path);
         EXPECT_EQ(opened.error().description(), c.says);
         EXPECT_FALSE(opened.error().description().contains(QStringLiteral("()")));
+        // The private copy a restore makes first says the same of the file itself.
+        if (c.kind != Kind::newerVersion) {
+            const Result<QString> staged = BackupArchive::stageCopy(c.path, staging.path());
+            ASSERT_FALSE(staged.ok()) << qPrintable(c.path);
+            EXPECT_EQ(staged.error().description(), c.says);
+        }
     }
     EXPECT_EQ(BackupError::newerVersion(QStringLiteral(" ")).description(), BackupError::newerVersion({}).description());
 }
