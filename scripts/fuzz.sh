@@ -148,7 +148,10 @@ case "$target" in
         # Tesseract's own threads only slow the sanitised runs down; fontconfig's process-wide state is
         # no leak of ours.
         export OMP_THREAD_LIMIT=1 LSAN_OPTIONS="suppressions=$root/fuzz/Murello/lsan.supp"
-        exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" \
+        # Poppler asks for a glyph cache the size of a glyph at a giant text size (1 GB at once) and
+        # touches only what it draws, as in the letterhead target: the memory limit measures what a page
+        # really takes, not the size of one request.
+        exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" -malloc_limit_mb=4096 \
             -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
     letterhead)
