@@ -2,6 +2,9 @@
 // against hostile files, legacy encodings, and no external entity ever read.
 #include "einvoice_reading/XMLTree.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -115,6 +118,34 @@ TEST(XMLTreeTest, ParserErrorsAreToldInGerman)
         for (const char* english : { "expected", "Expected", "declared", "Premature", "document", "Unexpected" })
             EXPECT_FALSE(description.contains(QLatin1String(english))) << entry.bytes << " -> " << qPrintable(description);
     }
+}
+
+// Where no German translation of Qt is installed the parser speaks English; the user still reads
+// German.
+TEST(XMLTreeTest, ParserErrorsAreToldInGermanWhateverLanguageQtSpeaks)
+{
+    // Asked first, this translator gives Qt's own English texts.
+    class English : public QTranslator
+    {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return qstrcmp(context, "QXmlStream") == 0 ? QString::fromLatin1(source) : QString();
+        }
+    } english;
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    QCoreApplication::installTranslator(&english);
+    EXPECT_EQ(QCoreApplication::translate("QXmlStream", "Entity '%1' not declared."), u"Entity '%1' not declared."_qs);
+    const auto description = [](const char* bytes) {
+        const auto result = XMLTree::parse(QByteArray(bytes));
+        return std::holds_alternative<XMLTreeError>(result) ? std::get<XMLTreeError>(result).errorDescription() : QString();
+    };
+    const QString undeclared = description("<Invoice>&fremd;</Invoice>");
+    const QString cut = description("<Invoice><ID>1</ID>");
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(undeclared, u"XML-Fehler in Zeile 1: Die Entität \u201Efremd\u201C ist nicht vereinbart."_qs);
+    EXPECT_EQ(cut, u"XML-Fehler in Zeile 1: Das Dokument endet vorzeitig: Die Datei ist unvollständig oder abgeschnitten."_qs);
 }
 
 TEST(XMLTreeTest, LegacyEncodingsAreDecoded)
