@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <malloc.h>
 
@@ -143,12 +144,20 @@ int main(int argc, char** argv)
     ExpenseListController list(context, CompanyScope::main(), ExpenseListFilter(), QStringLiteral("EUR"), true);
     ExpenseRowsModel rows;
     rows.setRows(list.evaluation().shown);
+    const double firstPageTime = ms(clock);
+    const qlonglong firstPage = list.evaluation().shown.size();
+    // The newest expenses come at once, the rest from the background reading: every figure below is
+    // taken over the whole list, once it is in.
+    while (!list.isComplete())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    rows.setRows(list.evaluation().shown);
     const double openTime = ms(clock);
     const long memoryAfter = BenchFigures::residentKilobytes();
-    std::printf("opened the list of %lld expenses (fetch, search texts, amounts, input tax per rate, first evaluation)"
-                " in %.1f ms; resident memory %ld MB before, %ld MB after (+%ld MB)\n",
-        qlonglong(list.evaluation().shown.size()), openTime, memoryBefore / 1024, memoryAfter / 1024,
-        (memoryAfter - memoryBefore) / 1024);
+    std::printf("opened the list: the newest %lld expenses in %.1f ms, all %lld (fetch, search texts, amounts, input tax"
+                " per rate, evaluation) in %.1f ms; resident memory %ld MB before, %ld MB after (+%ld MB)\n",
+        firstPage, firstPageTime, qlonglong(list.evaluation().shown.size()), openTime, memoryBefore / 1024,
+        memoryAfter / 1024, (memoryAfter - memoryBefore) / 1024);
+
     QObject::connect(&list, &ExpenseListController::changed, &rows, [&] { rows.setRows(list.evaluation().shown); });
 
     const QStringList typed = { QStringLiteral("Müller 12"), QStringLiteral("re-0012"), QStringLiteral("Toner"),

@@ -6,8 +6,9 @@
 #
 # Every input may cost at most 2 seconds and 512 MB (FUZZ_TIMEOUT and FUZZ_RSS_MB set others): the
 # readers refuse hostile input within a second and 200 MB, so an input beyond either is a finding
-# (a stall or a flood), not only a crash. The receipt reading package's targets run its recognition
-# in process and keep a minute per input.
+# (a stall or a flood), not only a crash; the receipt reading package's targets, which run its
+# recognition in process, are held to the same. Every target starts from a seed corpus of the
+# project's own fixtures (its example invoices, PDFs, receipt photos, backups, CSV files).
 #
 # Targets: einvoice_reading (the default: XML tree, CII and UBL mappings), einvoice-entry (the reader's
 # entry on any bytes, PDF or XML, with checks and discount tiers), skonto (the discount line parser),
@@ -49,6 +50,15 @@ keep_going=
 # finding is replayed with ASAN_OPTIONS=fast_unwind_on_malloc=0 for its whole stacks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:malloc_context_size=3}"
 
+# Pictures of the project's own: real receipt photos and scans of the receipt reading tests (the
+# smaller ones, so that mutations stay quick) and the pictures of the resources.
+seed_receipts() {
+  find "$root/tests/Murello/fixtures" "$root/tests/receipts" -type f \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.png' \
+    -o -iname '*.heic' -o -iname '*.webp' -o -iname '*.gif' -o -iname '*.tif' -o -iname '*.tiff' \) -size -700k \
+    | head -40 | xargs -r cp -t "$1/"
+  find "$root/resources" -name '*.png' -size -64k | head -10 | xargs -r cp -t "$1/"
+}
+
 case "$target" in
     receipts-*)
         case "$target" in receipts-sniffer) program=FuzzSniffer ;; receipts-pending) program=FuzzPendingOriginal ;;
@@ -58,16 +68,20 @@ case "$target" in
         cmake --build "$root/build-fuzz/receipts-build" --target "$program" -- -j4
         # Received PDFs are opened first by the opener helper beside the program, held to its own memory
         # limit (which the sanitizer's shadow memory would not fit): built without the sanitizers.
-        deps="Qt6Core poppler-qt6"
+        deps="Qt6Core poppler-qt6 libqpdf"
+        # qpdf's headers do not compile as C++20 under clang 14: the page tree check keeps to C++17.
+        clang++ -std=c++17 -O1 -fPIC -DPOINTERHOLDER_TRANSITION=4 -I"$root/src" $(pkg-config --cflags $deps) \
+          -c "$root/src/receipts/opening/PDFPageTree.cpp" -o "$root/build-fuzz/receipts-build/PDFPageTree.o"
         clang++ -std=c++20 -O1 -fPIC -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/receipts/opening/PDFOpeningCheck.cpp" "$root/src/receipts/opening/helper/PDFOpenerMain.cpp" \
-          "$root/src/store/process/HelperProcess.cpp" \
+          "$root/src/store/process/HelperProcess.cpp" "$root/build-fuzz/receipts-build/PDFPageTree.o" \
           $(pkg-config --libs $deps) -o "$root/build-fuzz/receipts-build/tallwick-pdf-opener"
         out="$root/build-fuzz/$target"
         mkdir -p "$out/corpus" "$out/crashes" "$out/tmp"
         if [ -z "$(ls -A "$out/corpus")" ]; then
           cp "$root"/tests/einvoice/fixtures/en16931/cii/CII_example1.xml "$root"/tests/einvoice/fixtures/en16931/ubl/ubl-tc434-example1.xml \
             "$root"/tests/einvoice_reading/fixtures/pdf/*.pdf "$out/corpus/"
+          seed_receipts "$out/corpus"
           printf 'Datum;Betrag\n2024-03-01;12,50\n' > "$out/corpus/zeiten.csv"
           printf 'GIF89a\001\000\001\000\200\000\000\000\000\000\377\377\377!\371\004\001\000\000\000\000,\000\000\000\000\001\000\001\000\000\002\002D\001\000;' \
             > "$out/corpus/punkt.gif"
@@ -80,24 +94,31 @@ case "$target" in
     logo)
         out="$root/build-fuzz/logo"
         mkdir -p "$out/corpus" "$out/crashes"
-        deps="Qt6Core Qt6Gui Qt6Svg poppler-qt6 libheif icu-uc icu-i18n sqlite3"
+        deps="Qt6Core Qt6Gui Qt6Svg poppler-qt6 libheif icu-uc icu-i18n sqlite3 libqpdf"
+        # qpdf's headers do not compile as C++20 under clang 14: the page tree check keeps to C++17.
+        clang++ -std=c++17 -g -O1 -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined \
+          -DPOINTERHOLDER_TRANSITION=4 -I"$root/src" $(pkg-config --cflags $deps) \
+          -c "$root/src/receipts/opening/PDFPageTree.cpp" -o "$out/PDFPageTree.o"
+        clang++ -std=c++17 -O1 -fPIC -DPOINTERHOLDER_TRANSITION=4 -I"$root/src" $(pkg-config --cflags $deps) \
+          -c "$root/src/receipts/opening/PDFPageTree.cpp" -o "$out/PDFPageTree-plain.o"
         clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
           -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
           -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/settings/LogoConversion.cpp" "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
-          "$root/src/store/process/HelperProcess.cpp" "$root/tests/settings/fuzz/LogoConversionFuzzer.cpp" \
+          "$root/src/store/process/HelperProcess.cpp" "$root/tests/settings/fuzz/LogoConversionFuzzer.cpp" "$out/PDFPageTree.o" \
           $(pkg-config --libs $deps) -o "$out/logo_fuzzer"
         # PDF logos are drawn by the helper process beside the program, held to its own memory limit
         # (which the sanitizer's shadow memory would not fit): built without the sanitizers.
         clang++ -std=c++20 -O1 -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/settings/LogoConversion.cpp" "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
-          "$root/src/store/process/HelperProcess.cpp" "$root/src/settings/helper/LogoReaderMain.cpp" \
+          "$root/src/store/process/HelperProcess.cpp" "$root/src/settings/helper/LogoReaderMain.cpp" "$out/PDFPageTree-plain.o" \
           $(pkg-config --libs $deps) -o "$out/tallwick-logo-reader"
         if [ -z "$(ls -A "$out/corpus")" ]; then
           printf '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#0a7"/></svg>' \
             > "$out/corpus/logo.svg"
           cp "$root"/tests/einvoice_reading/fixtures/pdf/*.pdf "$out/corpus/" 2>/dev/null || true
           find "$root/resources" -name '*.png' | head -5 | xargs -r cp -t "$out/corpus/"
+          seed_receipts "$out/corpus"
         fi
         cd "$out"
         # Fontconfig's process-wide state is no leak of ours.
@@ -113,17 +134,34 @@ case "$target" in
         cmake --build "$root/build-fuzz/murello" -- -j4
         out="$root/build-fuzz/$target"
         mkdir -p "$out/corpus" "$out/crashes"
+        if [ -z "$(ls -A "$out/corpus")" ]; then
+          case "$kind" in
+            pdf) cp "$root"/tests/einvoice_reading/fixtures/pdf/*.pdf "$out/corpus/"
+                 find "$root/tests/Murello/fixtures" -name '*.pdf' -size -256k | head -40 | xargs -r cp -t "$out/corpus/" ;;
+            image) seed_receipts "$out/corpus" ;;
+            # The layout and the analysis read the words of a page: the receipts' own expected texts.
+            *) find "$root/tests/Murello/fixtures" -type f \( -name '*.txt' -o -name '*.json' -o -name '*.tsv' \) -size -64k \
+                 | head -60 | xargs -r cp -t "$out/corpus/" ;;
+          esac
+        fi
         cd "$out"
         # Tesseract's own threads only slow the sanitised runs down; fontconfig's process-wide state is
         # no leak of ours.
         export OMP_THREAD_LIMIT=1 LSAN_OPTIONS="suppressions=$root/fuzz/Murello/lsan.supp"
-        exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -rss_limit_mb=4096 \
-            -timeout=60 -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
+        # Poppler asks for a glyph cache the size of a glyph at a giant text size (1 GB at once) and
+        # touches only what it draws, as in the letterhead target: the memory limit measures what a page
+        # really takes, not the size of one request.
+        exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb="$rss" -malloc_limit_mb=4096 \
+            -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
     letterhead)
         out="$root/build-fuzz/letterhead"
         mkdir -p "$out/corpus" "$out/crashes"
-        deps="Qt6Core Qt6Gui poppler-qt6 icu-uc icu-i18n sqlite3"
+        deps="Qt6Core Qt6Gui poppler-qt6 icu-uc icu-i18n sqlite3 libqpdf"
+        # qpdf's headers do not compile as C++20 under clang 14: the page tree check keeps to C++17.
+        clang++ -std=c++17 -g -O1 -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined \
+          -DPOINTERHOLDER_TRANSITION=4 -I"$root/src" $(pkg-config --cflags $deps) \
+          -c "$root/src/receipts/opening/PDFPageTree.cpp" -o "$out/PDFPageTree.o"
         # The company profile's own letterhead lookup is never reached from the raw bytes; the members
         # it names are stand-ins that abort, rather than the entities and the store (whose type
         # information the vptr check would want).
@@ -131,13 +169,14 @@ case "$target" in
           -fsanitize=fuzzer,address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined \
           -I"$root/src" $(pkg-config --cflags $deps) \
           "$root/src/pdf/design/LetterheadRasterizer.cpp" "$root/src/pdf/design/PDFPageLayout.cpp" \
-          "$root/src/receipts/opening/PDFPageDrawing.cpp" \
+          "$root/src/receipts/opening/PDFPageDrawing.cpp" "$out/PDFPageTree.o" \
           "$root"/src/pdf/settings/*.cpp "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
           "$root/tests/pdf/fuzz/LetterheadFuzzer.cpp" "$root/tests/pdf/fuzz/LetterheadFuzzerEntities.cpp" \
           $(pkg-config --libs $deps) -o "$out/letterhead_fuzzer"
         if [ -z "$(ls -A "$out/corpus")" ]; then
           cp "$root"/tests/einvoice_reading/fixtures/pdf/*.pdf "$out/corpus/" 2>/dev/null || true
           cp "$root"/tests/support/hostile/letterhead-operator-flood.pdf "$out/corpus/"
+          find "$root/tests/Murello/fixtures" -name '*.pdf' -size -256k | head -20 | xargs -r cp -t "$out/corpus/"
         fi
         cd "$out"
         # The rasteriser keeps up to eight rasterised pages (18 MB each) from input to input, beside the

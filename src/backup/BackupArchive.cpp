@@ -60,8 +60,12 @@ Result<QString> BackupArchive::stageCopy(const QString& chosenPath, const QStrin
     // A backup is read from its end, so it is a file on disk; a FIFO or a pipe handed over as one
     // would make the copy wait for a writer, or go on until the disk is full.
     const QFileInfo chosen(chosenPath);
-    if (chosen.exists() && !chosen.isFile())
+    if (!chosen.exists())
+        return BackupError::missing(chosen.fileName());
+    if (!chosen.isFile())
         return notABackup(reason(QStringLiteral("not a regular file")));
+    if (chosen.size() == 0)
+        return BackupError::empty();
     QString base = temporaryFolder;
     if (base.isEmpty()) {
         const std::optional<QString> privateFolder = TemporaryFolders::privateFolder();
@@ -78,6 +82,12 @@ Result<QString> BackupArchive::stageCopy(const QString& chosenPath, const QStrin
     if (!source.copy(destination)) {
         const Error failure(QString::fromLatin1(ErrorDomain::POSIX), qint64(source.error()), source.errorString());
         QDir(folder).removeRecursively();
+        // The file went away meanwhile, or may not be read: said as such, by its name.
+        if (!QFileInfo::exists(chosenPath))
+            return BackupError::missing(chosen.fileName());
+        if (source.error() == QFileDevice::OpenError || source.error() == QFileDevice::ReadError
+            || source.error() == QFileDevice::PermissionsError)
+            return BackupError::unreadable(chosen.fileName(), failure);
         return failure;
     }
     QFile::setPermissions(destination, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -93,14 +103,22 @@ void BackupArchive::removeStagingFolder(const QString& stagedPath)
 
 Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, std::optional<quint64> freeBytes)
 {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return BackupError::missing(file.fileName());
+    if (file.isFile() && file.size() == 0)
+        return BackupError::empty();
     Result<std::unique_ptr<ZipArchiveReader>> reader = ZipArchiveReader::open(path);
     if (!reader.ok()) {
         const std::optional<ZipArchiveReader::ReadError> kind = ZipArchiveReader::readError(reader.error());
         if (kind == ZipArchiveReader::ReadError::truncated)
             return BackupError::truncated();
         // The file went away or cannot be read: not its content's fault.
-        if (!kind)
-            return BackupError::damaged(reader.error());
+        if (!kind) {
+            if (!QFileInfo::exists(path))
+                return BackupError::missing(file.fileName());
+            return BackupError::unreadable(file.fileName(), reader.error());
+        }
         return notABackup(reader.error());
     }
     // Without a manifest of its own size, the file is someone else's archive.

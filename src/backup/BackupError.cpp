@@ -19,7 +19,10 @@ namespace BackupError {
 
 Error newerVersion(const QString& appVersion)
 {
-    return backupError(Kind::newerVersion, LocalizedStrings::format(QStringLiteral("backup.error.newerVersion %@"), { appVersion }));
+    if (appVersion.trimmed().isEmpty())
+        return backupError(Kind::newerVersion, LocalizedStrings::text(QStringLiteral("backup.error.newerVersionUnnamed")));
+    return backupError(
+        Kind::newerVersion, LocalizedStrings::format(QStringLiteral("backup.error.newerVersion %@"), { appVersion.trimmed() }));
 }
 
 Error invalidValue(const QString& entity, const QString& attribute)
@@ -38,6 +41,24 @@ Error notABackup()
 Error truncated()
 {
     return backupError(Kind::truncated, LocalizedStrings::text(QStringLiteral("backup.error.truncated")));
+}
+
+Error missing(const QString& fileName)
+{
+    return backupError(Kind::missing, LocalizedStrings::format(QStringLiteral("backup.error.missing %@"), { fileName }));
+}
+
+Error empty()
+{
+    return backupError(Kind::empty, LocalizedStrings::text(QStringLiteral("backup.error.empty")));
+}
+
+Error unreadable(const QString& fileName, const Error& reason)
+{
+    Error error = backupError(
+        Kind::unreadable, LocalizedStrings::format(QStringLiteral("backup.error.notReadable %@"), { fileName }));
+    error.setUnderlying(reason);
+    return error;
 }
 
 Error damaged(const Error& reason)
@@ -82,7 +103,7 @@ bool isCancellation(const Error& error)
 
 std::optional<Kind> kind(const Error& error)
 {
-    if (error.domain() != QLatin1String(domain) || error.code() < 1 || error.code() > qint64(Kind::tooLarge))
+    if (error.domain() != QLatin1String(domain) || error.code() < 1 || error.code() > qint64(Kind::unreadable))
         return std::nullopt;
     return Kind(error.code());
 }

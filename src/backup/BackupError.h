@@ -10,15 +10,37 @@
 namespace BackupError {
 
 // `notABackup`: no archive or not ours; `truncated`: an archive cut off at its end; `damaged`: ours,
-// but an entry or a record does not read back; `tooLarge`: more than a restore can hold.
-enum class Kind : quint8 { newerVersion = 1, invalidValue, notABackup, counterStoreStillLoading, storeChanged, truncated, damaged, tooLarge };
+// but an entry or a record does not read back; `tooLarge`: more than a restore can hold; `missing`:
+// no file at the path; `empty`: a file without a byte; `unreadable`: a file the system may not or
+// cannot read.
+enum class Kind : quint8 {
+    newerVersion = 1,
+    invalidValue,
+    notABackup,
+    counterStoreStillLoading,
+    storeChanged,
+    truncated,
+    damaged,
+    tooLarge,
+    missing,
+    empty,
+    unreadable,
+};
 
 inline constexpr char domain[] = "Tallwick.Backup";
 
+// A backup made by a version that knows more than this one; the version is named when the backup
+// names one.
 Error newerVersion(const QString& appVersion);
 Error invalidValue(const QString& entity, const QString& attribute);
 Error notABackup();
 Error truncated();
+// No file at the path, named by its file name.
+Error missing(const QString& fileName);
+Error empty();
+// A file that is there but cannot be opened or read (permissions, a vanished medium); `reason` goes
+// underneath, for the log.
+Error unreadable(const QString& fileName, const Error& reason);
 // An entry or a record that does not read back; `reason` goes underneath, for the log.
 Error damaged(const Error& reason);
 // `limit` bytes are more than a restore takes.

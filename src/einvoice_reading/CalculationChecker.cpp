@@ -24,9 +24,9 @@ bool agrees(const Decimal& computed, const Decimal& stated, const Decimal& toler
     return (computed - stated).abs() <= tolerance;
 }
 
-// The official rules on rounded figures (BR-CO-17, the taxable amount per category) accept a stated
-// amount less than one currency unit away: a currency without cents, such as HUF, rounds its
-// amounts to whole units.
+// Every check of a rounded figure (BR-CO-17, the taxable amount per category, quantity × price of a
+// line) accepts, as the official rules do, a stated amount less than one unit of the invoice's
+// currency away: an invoice in a currency used without cents, such as HUF, rounds to whole units.
 bool agreesWithinOneUnit(const Decimal& computed, const Decimal& stated)
 {
     return (computed - stated).abs() < Decimal(1);
@@ -470,7 +470,7 @@ QList<CheckResult> CalculationChecker::checkLineAmounts(const EInvoiceDocument& 
                                      .value_or(Decimal(0))
                                      .rounded(2, Decimal::Rounding::halfEven)
             - sumOfAmounts(line.allowances) + sumOfAmounts(line.charges);
-        if (agrees(computed, *line.lineTotal, tolerance()))
+        if (agreesWithinOneUnit(computed, *line.lineTotal))
             continue;
         const QString label = line.lineID ? *line.lineID : QString::number(i + 1);
         mismatches.append({ label, computed, *line.lineTotal });

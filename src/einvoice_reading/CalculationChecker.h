@@ -12,8 +12,9 @@
 class CalculationChecker
 {
 public:
-    // 0.01: the line amounts and the sum rules of ZUGFeRD 1.0 documents. BR-CO-17 and the taxable
-    // amount per category accept, as the official rules do, anything less than one unit away.
+    // 0.01: the sum rules of ZUGFeRD 1.0 documents. The checks of rounded figures (BR-CO-17, the
+    // taxable amount per category, the line amounts) accept, as the official rules do, anything less
+    // than one unit of the currency away.
     static const Decimal& tolerance();
 
     // Every test; warnings first, then hints, then passed results, each group in production order.

@@ -12,9 +12,10 @@
 
 namespace {
 
-QString fileSizeText(qint64 bytes)
+EInvoiceParseError tooLarge()
 {
-    return Formatters::binaryByteCount(bytes);
+    return EInvoiceParseError::unreadableFile(QStringLiteral("Die Datei ist größer als die erlaubten %1.")
+                                                  .arg(Formatters::binaryByteCount(EInvoiceParser::maxFileBytes)));
 }
 
 // The file system's reason in German; Qt's own texts are English.
@@ -49,6 +50,8 @@ qint64 lineCount(const XMLTreeNode& root)
 
 EInvoiceParser::Result EInvoiceParser::parse(const QByteArray& bytes, const std::optional<QString>& fileName)
 {
+    if (bytes.size() > maxFileBytes)
+        return tooLarge();
     if (!FacturXExtractor::isPDF(bytes)) {
         Result result = parseXML(bytes);
         if (auto* document = std::get_if<EInvoiceDocument>(&result))
@@ -94,20 +97,16 @@ EInvoiceParser::Result EInvoiceParser::parseContentsOf(const QString& path)
 {
     const QFileInfo info(path);
     QFile file(path);
-    if (info.isFile() && info.size() > maxFileBytes) {
-        return EInvoiceParseError::unreadableFile(
-            QStringLiteral("Die Datei ist größer als die erlaubten %1.").arg(fileSizeText(maxFileBytes)));
-    }
+    if (info.isFile() && info.size() > maxFileBytes)
+        return tooLarge();
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
         return EInvoiceParseError::unreadableFile(readFailureReason(info, file));
     // A file that grew after the size was taken is still read no further than the limit.
     const QByteArray bytes = file.read(maxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return EInvoiceParseError::unreadableFile(readFailureReason(info, file));
-    if (bytes.size() > maxFileBytes) {
-        return EInvoiceParseError::unreadableFile(
-            QStringLiteral("Die Datei ist größer als die erlaubten %1.").arg(fileSizeText(maxFileBytes)));
-    }
+    if (bytes.size() > maxFileBytes)
+        return tooLarge();
     return parse(bytes, info.fileName());
 }
 

@@ -18,13 +18,16 @@ class EInvoiceParser
 public:
     using Result = std::variant<EInvoiceDocument, EInvoiceParseError>;
 
-    // A received file larger than this is refused before it is read: as large as the XML tree reads.
-    static constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
+    // A received e-invoice, bare or hybrid, larger than this (20 MiB, as large as any received file
+    // or stored original may be) is refused before it is read, whichever way it came: by path or as
+    // bytes in hand. A tree of the largest costs about five times its size.
+    static constexpr qint64 maxFileBytes = 20LL * 1024 * 1024;
     // An invoice of more lines is refused before it is mapped: each mapped line holds its values,
     // so that a few kilobytes of deflated XML in a PDF could otherwise fill gigabytes.
     static constexpr qint64 maxLines = 100'000;
 
-    // A PDF when "%PDF-" stands within the first 1024 bytes, otherwise XML. A file that merely
+    // A PDF when "%PDF-" stands within the first 1024 bytes, otherwise XML. Bytes beyond the size
+    // limit are refused unread. A file that merely
     // mentions "%PDF-" there (an XML comment) and does not open as a PDF is read as the XML it is.
     static Result parse(const QByteArray& bytes, const std::optional<QString>& fileName = std::nullopt);
     // Reads the whole file; the file name is the path's last component.

@@ -4,11 +4,16 @@
 #include "einvoice_reading/Formatters.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
+
 QString XMLTreeError::errorDescription() const
 {
+    if (kind == Kind::noContent)
+        return QStringLiteral("Die Datei ist leer.");
     if (kind == Kind::empty)
         return QStringLiteral("Die Datei enthält kein XML-Dokument.");
     return QStringLiteral("XML-Fehler in Zeile %1: %2").arg(line).arg(message);
@@ -85,6 +90,92 @@ std::optional<XMLTreeError> encodingError(const QByteArray& bytes, qsizetype rea
             .arg(*bad - QByteArrayView(bytes).first(*bad).lastIndexOf('\n')));
 }
 
+// Qt's parser explains its errors in English (or in whatever language a translator installed):
+// each of its texts, with its placeholders, next to the German one the user reads.
+struct ParserMessage
+{
+    const char* qt;
+    const char* german;
+};
+
+const ParserMessage parserMessages[] = {
+    { "Premature end of document.", "Das Dokument endet vorzeitig: Die Datei ist unvollständig oder abgeschnitten." },
+    { "Entity '%1' not declared.", "Die Entität \u201E%1\u201C ist nicht vereinbart." },
+    { "Opening and ending tag mismatch.", "Ein Element wird mit einem anderen Namen geschlossen, als es geöffnet wurde." },
+    { "Attribute '%1' redefined.", "Das Attribut \u201E%1\u201C steht zweimal am selben Element." },
+    { "Extra content at end of document.", "Nach dem Ende des Dokuments folgt weiterer Inhalt." },
+    { "Start tag expected.", "Hier wird ein Element erwartet: Die Datei beginnt nicht mit XML." },
+    { "Unexpected '%1'.", "Unerwartetes Zeichen \u201E%1\u201C." },
+    { "Expected %1, but got '%2'.", "Erwartet wird %1, gefunden wurde \u201E%2\u201C." },
+    { "Invalid character reference.", "Ein Zeichenverweis (&#…;) nennt kein gültiges Zeichen." },
+    { "Namespace prefix '%1' not declared", "Das Namensraum-Präfix \u201E%1\u201C ist nicht vereinbart." },
+    { "Unsupported XML version.", "Diese XML-Version wird nicht unterstützt." },
+    { "Encoding %1 is unsupported", "Die Zeichenkodierung \u201E%1\u201C wird nicht unterstützt." },
+    { "Sequence ']]>' not allowed in content.", "Die Zeichenfolge \u201E]]>\u201C ist im Text nicht erlaubt." },
+    { "Standalone accepts only yes or no.", "Die Angabe \u201Estandalone\u201C erlaubt nur \u201Eyes\u201C oder \u201Eno\u201C." },
+    { "XML declaration not at start of document.", "Die XML-Deklaration steht nicht am Anfang der Datei." },
+    { "The standalone pseudo attribute must appear after the encoding.",
+        "Die Angabe \u201Estandalone\u201C muss nach der Zeichenkodierung stehen." },
+    { "Invalid XML character.", "Die Datei enthält ein in XML unzulässiges Zeichen." },
+    { "Invalid XML name.", "Ein Name ist in XML unzulässig." },
+    { "Invalid XML version string.", "Die Versionsangabe der XML-Deklaration ist ungültig." },
+    { "Invalid attribute in XML declaration.", "Die XML-Deklaration enthält ein unzulässiges Attribut." },
+    { "Invalid document.", "Das Dokument ist ungültig." },
+    { "Invalid entity value.", "Der Wert einer Entität ist ungültig." },
+    { "Invalid processing instruction name.", "Der Name einer Verarbeitungsanweisung ist ungültig." },
+    { "%1 is an invalid processing instruction name.", "\u201E%1\u201C ist kein gültiger Name einer Verarbeitungsanweisung." },
+    { "%1 is an invalid encoding name.", "\u201E%1\u201C ist kein gültiger Name einer Zeichenkodierung." },
+    { "%1 is an invalid PUBLIC identifier.", "\u201E%1\u201C ist kein gültiger öffentlicher Bezeichner." },
+    { "Illegal namespace declaration.", "Eine Namensraum-Vereinbarung ist unzulässig." },
+    { "Reference to unparsed entity '%1'.", "Verweis auf die nicht lesbare Entität \u201E%1\u201C." },
+    { "Reference to external entity '%1' in attribute value.",
+        "Ein Attributwert verweist auf die externe Entität \u201E%1\u201C." },
+    { "Self-referencing entity detected.", "Eine Entität verweist auf sich selbst." },
+    { "Recursive entity detected.", "Eine Entität verweist auf sich selbst." },
+    { "Entity expands to more characters than the entity expansion limit.",
+        "Eine Entität ergibt mehr Zeichen, als erlaubt sind." },
+    { "Encountered incorrectly encoded content.", "Die Datei enthält Bytes, die nicht zu ihrer Zeichenkodierung passen." },
+    { "Expected character data.", "Hier wird Text erwartet." },
+    { "NDATA in parameter entity declaration.", "Eine Parameter-Entität ist unzulässig vereinbart." },
+    { "Unexpected character '%1' in public id literal.",
+        "Unerwartetes Zeichen \u201E%1\u201C in einem öffentlichen Bezeichner." },
+};
+
+// A pattern of one of the parser's texts, its placeholders standing for any text.
+QRegularExpression messagePattern(const QString& text)
+{
+    QStringList pieces;
+    for (const QString& piece : text.split(QRegularExpression(QStringLiteral("%[12]"))))
+        pieces.append(QRegularExpression::escape(piece));
+    return QRegularExpression(QStringLiteral("^%1$").arg(pieces.join(QStringLiteral("(.*)"))));
+}
+
+// The German text of one of the parser's own errors, told from its English source text or from the
+// translation Qt has installed; a text the table does not know is told by its kind, never passed on.
+// The errors raised here are German already.
+QString germanParserMessage(const QXmlStreamReader& reader)
+{
+    if (reader.error() == QXmlStreamReader::CustomError)
+        return reader.errorString();
+    const QString qt = reader.errorString();
+    for (const ParserMessage& message : parserMessages) {
+        const QString source = QString::fromLatin1(message.qt);
+        const QString translated = QCoreApplication::translate("QXmlStream", message.qt);
+        QRegularExpressionMatch match = messagePattern(source).match(qt);
+        if (!match.hasMatch() && translated != source)
+            match = messagePattern(translated).match(qt);
+        if (!match.hasMatch())
+            continue;
+        QString german = QString::fromUtf8(message.german);
+        for (int i = 1; i <= match.lastCapturedIndex(); ++i)
+            german = german.arg(match.captured(i).left(80));
+        return german;
+    }
+    if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return QString::fromUtf8(parserMessages[0].german);
+    return QStringLiteral("Die Datei ist kein wohlgeformtes XML.");
+}
+
 } // namespace
 
 XMLTree::Result XMLTree::parse(const QByteArray& bytes)
@@ -98,6 +189,8 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
         return XMLTreeError::syntax(1,
             QStringLiteral("Die Datei ist größer als %1.").arg(Formatters::binaryByteCount(limits.maxInputBytes)));
     }
+    if (QByteArrayView(bytes).trimmed().isEmpty())
+        return XMLTreeError::noContent();
     // Read through a device: Qt then decodes the bytes a piece at a time as the parser advances, so
     // a limit that stops the parsing early also spares the decoding of the rest (given the bytes
     // themselves, Qt decodes all of them to UTF-16 before the first element).
@@ -201,7 +294,7 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
             if (std::optional<XMLTreeError> encoding = encodingError(bytes, source.pos()))
                 return *encoding;
         }
-        XMLTreeError error = XMLTreeError::syntax(reader.lineNumber(), reader.errorString());
+        XMLTreeError error = XMLTreeError::syntax(reader.lineNumber(), germanParserMessage(reader));
         error.crowdedElement = crowded;
         return error;
     }

@@ -12,7 +12,8 @@
 // Why an XML file gave no tree; the description is what the user reads.
 struct XMLTreeError
 {
-    enum class Kind { syntax, empty };
+    // `noContent`: no byte but white space; `empty`: no element.
+    enum class Kind { syntax, empty, noContent };
     Kind kind = Kind::empty;
     qint64 line = 0;
     QString message;
@@ -21,6 +22,7 @@ struct XMLTreeError
 
     static XMLTreeError syntax(qint64 line, QString message) { return { Kind::syntax, line, std::move(message), {} }; }
     static XMLTreeError empty() { return { Kind::empty, 0, {}, {} }; }
+    static XMLTreeError noContent() { return { Kind::noContent, 0, {}, {} }; }
     QString errorDescription() const;
 };
 

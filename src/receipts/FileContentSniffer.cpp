@@ -34,7 +34,75 @@ std::optional<QString> isoMediaType(QByteArrayView window)
     return std::nullopt;
 }
 
+quint32 bigEndian(QByteArrayView data, qsizetype offset, int bytes)
+{
+    quint32 value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | quint8(data.at(offset + i));
+    return value;
+}
+
+quint32 littleEndian32(QByteArrayView data, qsizetype offset)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | quint8(data.at(offset + i));
+    return value;
+}
+
+// The segments before the first scan carry their lengths; the scan's entropy-coded data hides every
+// 0xFF byte behind a 0x00 or a restart marker, so its end of image (FF D9) is the first one after it.
+bool isTruncatedJPEG(QByteArrayView data)
+{
+    qsizetype position = 2;
+    while (position + 4 <= data.size()) {
+        if (quint8(data.at(position)) != 0xFF)
+            return false;
+        const quint8 marker = quint8(data.at(position + 1));
+        if (marker == 0xFF) {
+            ++position;
+            continue;
+        }
+        if (marker == 0xDA)
+            return data.indexOf(QByteArrayView("\xFF\xD9"), position + 2) < 0;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            position += 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            return false;
+        position += 2 + bigEndian(data, position + 2, 2);
+    }
+    return true;
+}
+
+// Chunk after chunk, each stating its length, up to the end chunk.
+bool isTruncatedPNG(QByteArrayView data)
+{
+    qint64 position = 8;
+    while (position + 8 <= data.size()) {
+        if (data.sliced(position + 4, 4) == QByteArrayView("IEND"))
+            return false;
+        position += 12 + qint64(bigEndian(data, position, 4));
+    }
+    return true;
+}
+
 } // namespace
+
+bool isTruncatedImage(QByteArrayView data)
+{
+    if (startsWith(data, "\xFF\xD8\xFF"))
+        return isTruncatedJPEG(data);
+    if (startsWith(data, "\x89PNG\r\n\x1A\n"))
+        return isTruncatedPNG(data);
+    // RIFF states the bytes after its first eight, BMP the file's own.
+    if (startsWith(data, "RIFF") && hasAt(data, 8, "WEBP"))
+        return qint64(littleEndian32(data, 4)) + 8 > data.size();
+    if (startsWith(data, "BM") && data.size() >= 14)
+        return qint64(littleEndian32(data, 2)) > data.size();
+    return false;
+}
 
 std::optional<QString> sniffContentType(const QByteArray& data)
 {

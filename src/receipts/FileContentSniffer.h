@@ -1,7 +1,7 @@
 // The content type of a received file told from its first bytes: signature sniffing over the start of
 // the file, the test whether bytes look like XML, and the test whether bytes decode as an image. The
 // receipt loader and the invoice attachment loader combine these with the type the file declares.
-// All three functions are pure and may run on any thread.
+// All functions are pure and may run on any thread.
 #pragma once
 
 #include <QByteArray>
@@ -27,5 +27,10 @@ bool looksLikeXML(QByteArrayView window);
 // Whether a decoder reads the first image of the bytes into a small thumbnail; images that state
 // more pixels than can be decoded safely count as not decodable.
 bool isDecodableImage(const QByteArray& data);
+// Whether the bytes of a picture end before the picture does, by its format's own end mark or the
+// length it states: a JPEG without the end of its image data, a PNG without its end chunk, a WebP or
+// BMP shorter than it says. Other formats, and bytes a format does not describe, count as whole (the
+// decoder judges those).
+bool isTruncatedImage(QByteArrayView data);
 
 } // namespace FileContentSniffer

@@ -7,6 +7,7 @@
 #include "receipts/ReceiptTempFile.h"
 #include "receipts/opening/PDFOpeningCheck.h"
 
+#include "Murello/ImageLoader.h"
 #include "einvoice_reading/EInvoiceParser.h"
 #include "einvoice_reading/PDFEmbeddedFileReader.h"
 #include "store/BoundedRead.h"
@@ -91,17 +92,29 @@ Loaded load(const QString& path, const Reading& reading, const std::optional<QSt
     const std::optional<ExpenseSourceKind>& sourceKind)
 {
     const QFileInfo info(path);
+    const QString name = fileName.value_or(info.fileName());
     if (info.isDir())
         return fail(Kind::unsupported);
-    if (info.exists() && info.size() > maximumFileSize)
+    if (!info.exists())
+        return ReceiptLoadError::missingFile(name);
+    if (info.size() > maximumFileSize)
         return fail(Kind::tooLarge);
     // Files handed over from outside may be pipes or FIFOs that stall or never end: read within a
     // size and a time, and to their end rather than to their first piece.
     BoundedRead::Result read = BoundedRead::readPath(path, maximumFileSize, pathReadMilliseconds);
-    if (std::get_if<BoundedRead::Failure>(&read))
-        return fail(std::get<BoundedRead::Failure>(read) == BoundedRead::Failure::tooLarge ? Kind::tooLarge : Kind::unreadable);
+    if (const BoundedRead::Failure* failure = std::get_if<BoundedRead::Failure>(&read)) {
+        switch (*failure) {
+        case BoundedRead::Failure::tooLarge:
+            return fail(Kind::tooLarge);
+        case BoundedRead::Failure::tooSlow:
+            return ReceiptLoadError::tooSlowToRead(pathReadMilliseconds);
+        case BoundedRead::Failure::unreadable:
+        case BoundedRead::Failure::stopped:
+            break;
+        }
+        return QFileInfo::exists(path) ? fail(Kind::unreadable) : ReceiptLoadError::missingFile(name);
+    }
     const QByteArray data = std::move(std::get<QByteArray>(read));
-    const QString name = fileName.value_or(info.fileName());
     return makePendingOriginal(data, name, typeOfName(info.fileName()), sourceKind, reading);
 }
 
@@ -177,7 +190,7 @@ Loaded makePendingOriginal(const QByteArray& data, const QString& fileName, cons
     const std::optional<ExpenseSourceKind>& sourceKind, const Reading& reading)
 {
     if (data.isEmpty())
-        return fail(Kind::unreadable);
+        return fail(Kind::empty);
     if (data.size() > maximumFileSize)
         return fail(Kind::tooLarge);
     const std::optional<QString> type = resolveContentType(data, declaredType);
@@ -253,7 +266,7 @@ std::optional<ReceiptLoadError> validateContent(const QByteArray& data, const QS
         // What qpdf cannot open is refused at once, without starting the opener helper; a file locked
         // with a password qpdf cannot open either, and poppler says which.
         if (PDFEmbeddedFileReader::openingFailure(data) == PDFEmbeddedFileReader::Failure::damaged)
-            return fail(Kind::unreadable);
+            return fail(Kind::damaged);
         // Poppler's repair of some files that qpdf opens still takes seconds: the helper opens the file
         // first, within its limits.
         switch (PDFOpeningCheck::check(data)) {
@@ -271,12 +284,19 @@ std::optional<ReceiptLoadError> validateContent(const QByteArray& data, const QS
         case PDFOpeningCheck::Verdict::noPages:
             break;
         }
-        return fail(Kind::unreadable);
+        return fail(Kind::damaged);
     }
     if (FileTypes::conforms(contentType, FileTypes::image)) {
+        // The size a picture states is read from its header, before any pixel is decoded.
+        if (const std::optional<QSize> stated = Murello::ImageLoader::statedSize(data);
+            stated && stated->width() > 0 && stated->height() > 0
+            && qint64(stated->width()) * stated->height() > Murello::ImageLoader::maximumPixels)
+            return ReceiptLoadError::tooManyPixels(stated->width(), stated->height());
+        if (FileContentSniffer::isTruncatedImage(data))
+            return fail(Kind::truncated);
         if (FileContentSniffer::isDecodableImage(data))
             return std::nullopt;
-        return fail(Kind::unreadable);
+        return fail(Kind::damaged);
     }
     if (FileTypes::conforms(contentType, FileTypes::xml))
         return std::nullopt;

@@ -15,6 +15,8 @@
 #include "receipts/ReceiptLoadError.h"
 #include "receipts/ReceiptRecognition.h"
 
+#include "einvoice_reading/EInvoiceParser.h"
+
 #include "company/ExpenseSourceKind.h"
 #include "store/Date.h"
 #include "store/Result.h"
@@ -32,8 +34,10 @@ class QMimeData;
 
 namespace ReceiptFileLoader {
 
-// A received file holds at most this many bytes (20 MiB); exactly this many are taken.
+// A received file holds at most this many bytes (20 MiB); exactly this many are taken. An e-invoice
+// read by any other way has the same limit.
 inline constexpr qint64 maximumFileSize = 20'971'520;
+static_assert(maximumFileSize == EInvoiceParser::maxFileBytes);
 // A file read from a path must be at its end within this time (a pipe or a slow source).
 inline constexpr int pathReadMilliseconds = 10'000;
 

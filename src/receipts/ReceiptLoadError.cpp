@@ -2,7 +2,30 @@
 #include "receipts/ReceiptLoadError.h"
 
 #include "receipts/opening/PDFOpeningCheck.h"
+#include "Murello/ImageLoader.h"
 #include "store/LocalizedStrings.h"
+
+#include <QLocale>
+
+ReceiptLoadError ReceiptLoadError::missingFile(const QString& fileName)
+{
+    return withReason(Kind::missing, LocalizedStrings::text(QStringLiteral("expense.error.fileMissing %1")).arg(fileName));
+}
+
+ReceiptLoadError ReceiptLoadError::tooManyPixels(qint64 width, qint64 height)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    return withReason(Kind::tooManyPixels,
+        LocalizedStrings::text(QStringLiteral("expense.error.imageTooManyPixels %1 %2 %3"))
+            .arg(german.toString(width), german.toString(height),
+                german.toString(Murello::ImageLoader::maximumPixels / 1'000'000)));
+}
+
+ReceiptLoadError ReceiptLoadError::tooSlowToRead(int milliseconds)
+{
+    return withReason(Kind::unreadable,
+        LocalizedStrings::text(QStringLiteral("expense.error.fileTooSlowToRead %1")).arg(milliseconds / 1000));
+}
 
 QString ReceiptLoadError::message() const
 {
@@ -30,6 +53,16 @@ QString ReceiptLoadError::message() const
             { qint64(PDFOpeningCheck::Limits().memoryBytes >> 20) });
     case Kind::notCheckable:
         return LocalizedStrings::text(QStringLiteral("expense.error.pdfNotCheckable"));
+    case Kind::empty:
+        return LocalizedStrings::text(QStringLiteral("expense.error.fileEmpty"));
+    case Kind::missing:
+        return LocalizedStrings::text(QStringLiteral("expense.error.fileMissing"));
+    case Kind::damaged:
+        return LocalizedStrings::text(QStringLiteral("expense.error.fileDamaged"));
+    case Kind::truncated:
+        return LocalizedStrings::text(QStringLiteral("expense.error.fileTruncated"));
+    case Kind::tooManyPixels:
+        return LocalizedStrings::text(QStringLiteral("expense.error.imageTooManyPixels"));
     }
     return {};
 }

@@ -8,9 +8,13 @@
 class ReceiptLoadError
 {
 public:
-    // In this order; `notSaved` carries the save failure's description. The last three are PDFs
-    // that the opener helper could not open within its processor time or its memory, or could not
-    // check at all.
+    // In this order; `notSaved` carries the save failure's description. `tooSlowToOpen`,
+    // `tooLargeToOpen` and `notCheckable` are PDFs that the opener helper could not open within its
+    // processor time or its memory, or could not check at all. `unreadable` is a file the system
+    // could not read (or not within its time); what was read and refused has a kind of its own:
+    // `empty` (no byte), `missing` (no file at the path; its reason names the file), `damaged` (a PDF
+    // or image no reader opens), `truncated` (a picture whose bytes end before it does) and
+    // `tooManyPixels` (a picture stating more pixels than the decoder takes; its reason names both).
     enum class Kind : quint8 {
         notSaved,
         tooLarge,
@@ -22,6 +26,11 @@ public:
         tooSlowToOpen,
         tooLargeToOpen,
         notCheckable,
+        empty,
+        missing,
+        damaged,
+        truncated,
+        tooManyPixels,
     };
 
     ReceiptLoadError(Kind kind) : m_kind(kind) { }
@@ -29,6 +38,12 @@ public:
     // A failure with the reader's own German text (the line of an XML error, the limit a file passed),
     // which the message then gives instead of the kind's general one.
     static ReceiptLoadError withReason(Kind kind, QString reason) { return ReceiptLoadError(kind, std::move(reason)); }
+    // No file at the path: the message names it.
+    static ReceiptLoadError missingFile(const QString& fileName);
+    // A picture stating more pixels than the decoder takes: the message names its size and the limit.
+    static ReceiptLoadError tooManyPixels(qint64 width, qint64 height);
+    // A read that did not end within the time: the message names the seconds.
+    static ReceiptLoadError tooSlowToRead(int milliseconds);
 
     Kind kind() const { return m_kind; }
     const QString& reason() const { return m_reason; }

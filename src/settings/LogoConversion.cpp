@@ -1,6 +1,7 @@
 // The conversion of logo files.
 #include "settings/LogoConversion.h"
 
+#include "receipts/opening/PDFPageTree.h"
 #include "store/LocalizedStrings.h"
 #include "store/process/DrawingDeadline.h"
 #include "store/process/HelperProcess.h"
@@ -112,6 +113,9 @@ std::variant<QImage, PDFRefusal> drawnFirstPDFPage(const QByteArray& data)
         return true;
     }();
     Q_UNUSED(quiet);
+    // Poppler would spend seconds finding the first page of a page tree nested too deep.
+    if (!PDFPageTree::isWithinLimit(data))
+        return PDFRefusal::tooSlow;
     std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
     if (!document)
         return PDFRefusal::damaged;

@@ -16,6 +16,8 @@ QString badCallText(BadCall what)
     case BadCall::status: return LocalizedStrings::text(QStringLiteral("intents.bad.status"));
     case BadCall::action: return LocalizedStrings::text(QStringLiteral("intents.bad.action"));
     case BadCall::itemGone: return LocalizedStrings::text(QStringLiteral("intents.bad.itemGone"));
+    case BadCall::missingInvoice: return LocalizedStrings::text(QStringLiteral("intents.bad.missingInvoice"));
+    case BadCall::missingClient: return LocalizedStrings::text(QStringLiteral("intents.bad.missingClient"));
     }
     return {};
 }

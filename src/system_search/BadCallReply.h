@@ -5,7 +5,8 @@
 
 #include <QDBusMessage>
 
-enum class BadCall { wrongArguments, unknownMethod, identifier, period, filter, status, action, itemGone };
+// `missingInvoice`, `missingClient`: an action that opens a record, called without its identifier.
+enum class BadCall { wrongArguments, unknownMethod, identifier, period, filter, status, action, itemGone, missingInvoice, missingClient };
 
 // UnknownMethod for a method the interface does not have, InvalidArgs for anything else.
 QDBusMessage badCallReply(const QDBusMessage& call, BadCall what);

@@ -20,6 +20,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
@@ -146,26 +147,21 @@ QList<HandedFile> handedFiles(const QVariant& value)
     return files;
 }
 
-// Reads the handed files, each within the bounds and all of them within four times the file bound.
-QList<ReceivedFile> readFiles(const QList<HandedFile>& handed, qint64 bound, int timeoutMs, const std::atomic<bool>& stop)
+// Reads one handed file within the bounds; what it holds is taken from the call's allowance of four
+// times the file bound, shared by its files as they are read side by side.
+ReceivedFile readFile(const HandedFile& handed, qint64 bound, int timeoutMs, std::atomic<qint64>& left,
+    const std::atomic<bool>& stop)
 {
-    QList<ReceivedFile> files;
-    qint64 left = 4 * bound;
-    for (const HandedFile& one : handed) {
-        ReceivedFile file;
-        file.name = one.name;
-        const std::optional<QByteArray> data = one.descriptor.isValid()
-            ? IntentsBusService::readDescriptor(one.descriptor.fileDescriptor(), std::min(bound, left), timeoutMs, &stop)
-            : std::nullopt;
-        if (data) {
-            file.data = *data;
-            left -= data->size();
-        } else {
-            file.unreadable = true;
-        }
-        files.append(file);
-    }
-    return files;
+    ReceivedFile file;
+    file.name = handed.name;
+    const std::optional<QByteArray> data = handed.descriptor.isValid()
+        ? IntentsBusService::readDescriptor(handed.descriptor.fileDescriptor(), std::min(bound, left.load()), timeoutMs, &stop)
+        : std::nullopt;
+    if (data && left.fetch_sub(data->size()) >= data->size())
+        file.data = *data;
+    else
+        file.unreadable = true;
+    return file;
 }
 
 const char introspection[] = R"xml(  <interface name="org.freedesktop.Application">
@@ -278,7 +274,8 @@ IntentsBusService::IntentsBusService(IntentEnvironment environment, Hooks hooks,
         m_hooks.notify = &IntentsBusService::showNotification;
     if (!m_hooks.sessionLocked)
         m_hooks.sessionLocked = &IntentsBusService::logindSessionLocked;
-    m_readers.setMaxThreadCount(2);
+    // One reader for each file of a few calls at once; a reader waits at most the read time.
+    m_readers.setMaxThreadCount(16);
 }
 
 IntentsBusService::~IntentsBusService()
@@ -384,9 +381,13 @@ bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDB
         result = performNewQuote(m_environment, id);
     } else if (action == QLatin1String("capture-receipt") && !id) {
         result = performCaptureReceipt(m_environment);
-    } else if (action == QLatin1String("open-invoice") && id) {
+    } else if (action == QLatin1String("open-invoice")) {
+        if (!id)
+            return sendInvalid(connection, message, BadCall::missingInvoice);
         result = performOpenInvoice(m_environment, *id);
-    } else if (action == QLatin1String("open-client") && id) {
+    } else if (action == QLatin1String("open-client")) {
+        if (!id)
+            return sendInvalid(connection, message, BadCall::missingClient);
         result = performOpenClient(m_environment, *id);
     } else {
         return sendInvalid(connection, message, BadCall::action);
@@ -525,29 +526,106 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
     return sendInvalid(connection, message, knownIntents().contains(member) ? BadCall::wrongArguments : BadCall::unknownMethod);
 }
 
+// One call of ImportReceiptFiles on the interface thread: its files as they are read, in the order
+// given, and whether it was answered.
+struct IntentsBusService::ReceiptCall
+{
+    ReceiptCall(QDBusMessage call, QDBusConnection bus)
+        : message(std::move(call))
+        , connection(std::move(bus))
+    { }
+    QDBusMessage message;
+    QDBusConnection connection;
+    QList<std::optional<ReceivedFile>> files;
+    qsizetype pending = 0;
+    bool answered = false;
+    std::atomic<qint64> left { 0 };
+};
+
 bool IntentsBusService::importReceipts(const QDBusMessage& message, const QDBusConnection& connection)
 {
     const QList<HandedFile> handed = handedFiles(message.arguments().at(0));
     message.setDelayedReply(true);
+    auto call = std::make_shared<ReceiptCall>(message, connection);
+    call->pending = handed.size();
+    call->files.resize(handed.size());
+    call->left = 4 * m_maxReceiptBytes;
+    if (handed.isEmpty()) {
+        answerReceipts(*call);
+        return true;
+    }
     const qint64 bound = m_maxReceiptBytes;
     const int timeoutMs = m_receiptTimeoutMs;
     const std::shared_ptr<std::atomic<bool>> stop = m_stopReading;
-    // The service waits for its readers before it goes, so the answer's call always finds it.
-    m_readers.start([this, handed, bound, timeoutMs, stop, message, connection] {
-        QList<ReceivedFile> files = readFiles(handed, bound, timeoutMs, *stop);
-        if (stop->load())
-            return;
-        QMetaObject::invokeMethod(this, [this, files = std::move(files), message, connection] {
-            const ReceiptImportResult result = importReceiptFiles(m_environment, files);
-            if (const auto* failure = std::get_if<AppIntentFailure>(&result))
-                sendFailure(connection, message, *failure);
-            else if (const auto* fileError = std::get_if<IntentFileError>(&result))
-                sendReply(connection, message.createErrorReply(QDBusError::Failed, fileError->message));
-            else
-                sendReply(connection, message.createReply(std::get<QStringList>(result)));
-        }, Qt::QueuedConnection);
+    // Each file is read on its own, so that a silent source holds up none of the others; the service
+    // waits for its readers before it goes, so every delivery finds it.
+    for (qsizetype i = 0; i < handed.size(); ++i) {
+        m_readers.start([this, call, file = handed.at(i), i, bound, timeoutMs, stop] {
+            ReceivedFile read = readFile(file, bound, timeoutMs, call->left, *stop);
+            if (stop->load())
+                return;
+            QMetaObject::invokeMethod(this, [this, call, i, read = std::move(read)] { receiptRead(call, i, read); },
+                Qt::QueuedConnection);
+        });
+    }
+    // A client waits some 25 seconds for its answer: what is in by then is answered, what comes later
+    // goes to the windows as it arrives.
+    QTimer::singleShot(m_receiptAnswerMs, this, [this, call] {
+        if (!call->answered)
+            answerReceipts(*call);
     });
     return true;
+}
+
+void IntentsBusService::receiptRead(const std::shared_ptr<ReceiptCall>& call, qsizetype index, const ReceivedFile& file)
+{
+    --call->pending;
+    if (!call->answered) {
+        call->files[index] = file;
+        if (call->pending == 0)
+            answerReceipts(*call);
+        return;
+    }
+    // After the answer the file is the windows' alone: they show it, or why it was not taken.
+    if (file.unreadable) {
+        const QString name = file.name.isEmpty() ? QStringLiteral("Beleg-%1").arg(index + 1) : file.name;
+        m_hooks.notify(LocalizedStrings::text(QStringLiteral("Der Beleg „%1“ konnte nicht gelesen werden.")).arg(name));
+        return;
+    }
+    ReceivedFile named = file;
+    if (named.name.isEmpty())
+        named.name = QStringLiteral("Beleg-%1").arg(index + 1);
+    const ReceiptImportResult result = importReceiptFiles(m_environment, { named });
+    if (const auto* failure = std::get_if<AppIntentFailure>(&result))
+        m_hooks.notify(failure->message());
+    else if (const auto* fileError = std::get_if<IntentFileError>(&result))
+        m_hooks.notify(fileError->message);
+}
+
+void IntentsBusService::answerReceipts(ReceiptCall& call)
+{
+    call.answered = true;
+    // The files in so far, in the order given; those still on their way are not named.
+    QList<ReceivedFile> files;
+    for (qsizetype i = 0; i < call.files.size(); ++i) {
+        ReceivedFile file = call.files.at(i).value_or(ReceivedFile { {}, {}, true });
+        if (file.name.isEmpty())
+            file.name = QStringLiteral("Beleg-%1").arg(i + 1);
+        files.append(std::move(file));
+    }
+    const bool arriving = call.pending > 0;
+    const ReceiptImportResult result = importReceiptFiles(m_environment, files);
+    if (const auto* failure = std::get_if<AppIntentFailure>(&result)) {
+        // Nothing is in yet but files are still arriving: the call itself went well.
+        if (arriving && *failure == AppIntentFailure::noReceiptFiles)
+            sendReply(call.connection, call.message.createReply(QStringList()));
+        else
+            sendFailure(call.connection, call.message, *failure);
+    } else if (const auto* fileError = std::get_if<IntentFileError>(&result)) {
+        sendReply(call.connection, call.message.createErrorReply(QDBusError::Failed, fileError->message));
+    } else {
+        sendReply(call.connection, call.message.createReply(std::get<QStringList>(result)));
+    }
 }
 
 bool IntentsBusService::logindSessionLocked()

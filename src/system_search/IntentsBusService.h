@@ -8,6 +8,8 @@
 // that no source, however slow, holds up the windows; the call is answered once they are in.
 #pragma once
 
+#include "model/ExpenseDocument.h"
+#include "system_search/IntentActions.h"
 #include "system_search/IntentEnvironment.h"
 
 #include <QDBusVirtualObject>
@@ -31,11 +33,15 @@ public:
     static constexpr char objectPath[] = "/com/vorlix/Tallwick";
     static constexpr char intentsInterface[] = "com.vorlix.Tallwick.Intents1";
     static constexpr char applicationInterface[] = "org.freedesktop.Application";
-    // A file handed over by descriptor that is larger than this is skipped, and so are those past
-    // four times this in one call.
-    static constexpr qint64 maxReceiptFileBytes = 64LL * 1024 * 1024;
+    // A file handed over by descriptor is read to one byte past the limit of a received file, so that
+    // the intake refuses a larger one with its cause; one larger still is skipped, and so are those
+    // past four times this in one call.
+    static constexpr qint64 maxReceiptFileBytes = ExpenseDocument::maximumByteSize + 1;
     // A descriptor not read to its end within this time is skipped.
     static constexpr int receiptReadTimeoutMs = 10000;
+    // A receipt import is answered once its files are in, or after this time with those that are:
+    // the others go to the windows as they arrive.
+    static constexpr int receiptAnswerMs = 4000;
 
     struct Hooks
     {
@@ -56,10 +62,11 @@ public:
     ~IntentsBusService() override;
 
     // Bounds of a file handed over by descriptor (tests use small ones).
-    void setReceiptLimits(qint64 maxBytes, int timeoutMs)
+    void setReceiptLimits(qint64 maxBytes, int timeoutMs, int answerMs = receiptAnswerMs)
     {
         m_maxReceiptBytes = maxBytes;
         m_receiptTimeoutMs = timeoutMs;
+        m_receiptAnswerMs = answerMs;
     }
 
     // Registers the object and the bus name on the connection; false when either is taken.
@@ -79,7 +86,11 @@ public:
 private:
     bool handleApplication(const QDBusMessage& message, const QDBusConnection& connection);
     bool handleIntents(const QDBusMessage& message, const QDBusConnection& connection);
+    struct ReceiptCall;
     bool importReceipts(const QDBusMessage& message, const QDBusConnection& connection);
+    // A file of a receipt import read: kept for the answer, or after it handed to the windows.
+    void receiptRead(const std::shared_ptr<ReceiptCall>& call, qsizetype index, const ReceivedFile& file);
+    void answerReceipts(ReceiptCall& call);
     bool answerAsNotification(const QDBusMessage& message, const QDBusConnection& connection, const QString& action,
         const QVariantList& parameter);
 
@@ -87,6 +98,7 @@ private:
     Hooks m_hooks;
     qint64 m_maxReceiptBytes = maxReceiptFileBytes;
     int m_receiptTimeoutMs = receiptReadTimeoutMs;
+    int m_receiptAnswerMs = receiptAnswerMs;
     // The readers of handed-over files; told to stop, and waited for, when the service goes.
     QThreadPool m_readers;
     std::shared_ptr<std::atomic<bool>> m_stopReading = std::make_shared<std::atomic<bool>>(false);

@@ -293,6 +293,57 @@ TEST_F(BackupArchiveTest, ALaterFormatIsANewerVersionWithItsAppVersion)
     EXPECT_TRUE(opened.error().description().contains(QStringLiteral("3.0")));
 }
 
+// A backup that names no version of its own is refused without empty brackets; the file itself
+// missing, empty or barred from reading is told as such, by its name where it has one.
+TEST_F(BackupArchiveTest, TheFileItselfAndAVersionItDoesNotNameAreToldAsTheyAre)
+{
+    using Kind = BackupError::Kind;
+    BackupManifest unnamed = manifestWith({});
+    unnamed.formatVersion = 2;
+    unnamed.appVersion.clear();
+    const QString unnamedPath = backup(unnamed);
+    const QString emptyPath = m_dir.filePath(QStringLiteral("leer.twbackup"));
+    QFile(emptyPath).open(QIODevice::WriteOnly);
+    const QString barredPath = archive({ { QStringLiteral("manifest.json"), manifestWith({}).toJson() } },
+        QStringLiteral("gesperrt.twbackup"));
+    ASSERT_EQ(::chmod(QFile::encodeName(barredPath).constData(), 0), 0);
+    const bool barred = !QFile(barredPath).open(QIODevice::ReadOnly);
+    const struct
+    {
+        QString path;
+        Kind kind;
+        QString says;
+    } cases[] {
+        { unnamedPath, Kind::newerVersion,
+            QStringLiteral("Diese Sicherung stammt von einer neueren oder unbekannten Version von Quorvel. Bitte "
+                           "aktualisieren Sie die App.") },
+        { m_dir.filePath(QStringLiteral("fehlt.twbackup")), Kind::missing,
+            u"Die Sicherungsdatei \u201Efehlt.twbackup\u201C ist nicht vorhanden: Sie wurde verschoben, umbenannt oder "
+            u"gelöscht."_qs },
+        { emptyPath, Kind::empty, QStringLiteral("Die Sicherungsdatei ist leer: Sie enthält kein einziges Byte.") },
+        { barredPath, Kind::unreadable,
+            u"Die Sicherungsdatei \u201Egesperrt.twbackup\u201C lässt sich nicht lesen: Es fehlt die Berechtigung, oder "
+            u"der Datenträger ist nicht erreichbar."_qs },
+    };
+    QTemporaryDir staging;
+    for (const auto& c : cases) {
+        if (c.kind == Kind::unreadable && !barred)
+            continue; // a process that may read every file
+        auto opened = BackupArchive::open(c.path);
+        ASSERT_FALSE(opened.ok()) << qPrintable(c.path);
+        EXPECT_EQ(BackupError::kind(opened.error()), c.kind) << qPrintable(c.path);
+        EXPECT_EQ(opened.error().description(), c.says);
+        EXPECT_FALSE(opened.error().description().contains(QStringLiteral("()")));
+        // The private copy a restore makes first says the same of the file itself.
+        if (c.kind != Kind::newerVersion) {
+            const Result<QString> staged = BackupArchive::stageCopy(c.path, staging.path());
+            ASSERT_FALSE(staged.ok()) << qPrintable(c.path);
+            EXPECT_EQ(staged.error().description(), c.says);
+        }
+    }
+    EXPECT_EQ(BackupError::newerVersion(QStringLiteral(" ")).description(), BackupError::newerVersion({}).description());
+}
+
 TEST_F(BackupArchiveTest, AnArchiveLargerThanTheFreeSpaceIsRefused)
 {
     const QString path = backup(manifestWith({ entity("Client") }), { { QStringLiteral("data/Client.json"), clients } });

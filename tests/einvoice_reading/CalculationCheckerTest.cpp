@@ -425,7 +425,10 @@ TEST(CalculationCheckerTest, LineAmountsAgainstQuantityTimesPrice)
           };
     EInvoiceDocument document;
     document.currencyCode = u"EUR"_qs;
-    document.lines = { line("3", "9.99", "29.97", u"A1"_qs), line("3", "9.99", "29.98"), line("1", "0.125", "0.12") };
+    // As the official rules reckon rounded figures: anything less than one unit of the currency away
+    // passes, in either direction.
+    document.lines = { line("3", "9.99", "29.97", u"A1"_qs), line("3", "9.99", "30.96"), line("1", "0.125", "0.12"),
+        line("8", "2929.97", "23439.00") };
     QList<CheckResult> results = CalculationChecker::checkLineAmounts(document);
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results.at(0).severity, Severity::passed);
@@ -435,21 +438,21 @@ TEST(CalculationCheckerTest, LineAmountsAgainstQuantityTimesPrice)
     withAllowance.price.baseQuantity = decimalOf("1.0");
     withAllowance.allowances = { allowance("5.00") };
     withAllowance.charges = { allowance("0.50") };
-    EInvoiceDocument::Line perHundred = line("250", "12", "30.02", u""_qs);
+    EInvoiceDocument::Line perHundred = line("250", "12", "29.00", u""_qs);
     perHundred.price.baseQuantity = decimalOf("100");
     EInvoiceDocument::Line zeroBase = line("1", "1", "99");
     zeroBase.price.baseQuantity = decimalOf("0");
-    document.lines = { line("3", "9.99", "30.00", u"A1"_qs), withAllowance, zeroBase, perHundred, line("2", "1", "1") };
+    document.lines = { line("3", "9.99", "30.97", u"A1"_qs), withAllowance, zeroBase, perHundred, line("2", "1", "1") };
     results = CalculationChecker::checkLineAmounts(document);
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results.at(0).severity, Severity::warning);
     EXPECT_EQ(results.at(0).title, u"Positionsbeträge weichen von Menge \u00D7 Preis ab"_qs);
     EXPECT_EQ(results.at(0).detail,
-        u"Position A1: erwartet 29,97"_qs + euro + u", angegeben 30,00"_qs + euro + u"\nPosition : erwartet 30,00"_qs
-            + euro + u", angegeben 30,02"_qs + euro + u"\nPosition 5: erwartet 2,00"_qs + euro + u", angegeben 1,00"_qs
+        u"Position A1: erwartet 29,97"_qs + euro + u", angegeben 30,97"_qs + euro + u"\nPosition : erwartet 30,00"_qs
+            + euro + u", angegeben 29,00"_qs + euro + u"\nPosition 5: erwartet 2,00"_qs + euro + u", angegeben 1,00"_qs
             + euro);
-    const QList<CheckResult::LineMismatch> mismatches { { u"A1"_qs, decimalOf("29.97"), decimalOf("30.00") },
-        { u""_qs, decimalOf("30.00"), decimalOf("30.02") }, { u"5"_qs, decimalOf("2"), decimalOf("1") } };
+    const QList<CheckResult::LineMismatch> mismatches { { u"A1"_qs, decimalOf("29.97"), decimalOf("30.97") },
+        { u""_qs, decimalOf("30.00"), decimalOf("29.00") }, { u"5"_qs, decimalOf("2"), decimalOf("1") } };
     EXPECT_EQ(results.at(0).topic, CheckResult::Topic(CheckResult::LineAmounts { mismatches }));
     EXPECT_FALSE(results.at(0).expected.has_value());
 
@@ -617,28 +620,42 @@ TEST(CalculationCheckerTest, DocumentWithoutFiguresHasOnlyTheOwnChecks)
         EXPECT_FALSE(result.rule.has_value() && result.rule != u"BR-CO-25") << qPrintable(*result.rule);
 }
 
-TEST(CalculationCheckerTest, ReferenceExamplesYieldNoSumRuleWarning)
+// Valid invoices read without a warning the data does not earn: the EN 16931 examples and the small
+// files of invoices that earlier drew a warning they did not deserve. Some examples state line
+// amounts that contradict their own quantity and price by far more than any rounding (a return of
+// 6 × 18.33 stated as -109.98): those lines, and only those, may be named, each at least one unit of
+// the currency away, as no rounding leaves a figure.
+TEST(CalculationCheckerTest, ValidInvoicesOfTheFixturesGetNoWarning)
 {
-    const QDir examples(QStringLiteral(EN16931_EXAMPLES_DIR));
-    int read = 0;
-    for (const QString& folder : { u"cii"_qs, u"ubl"_qs }) {
-        for (const QFileInfo& file : QDir(examples.filePath(folder)).entryInfoList({ u"*.xml"_qs }, QDir::Files)) {
-            const EInvoiceParser::Result result = EInvoiceParser::parseContentsOf(file.filePath());
-            ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result)) << qPrintable(file.fileName());
-            ++read;
-            int sumRules = 0;
-            for (const CheckResult& check : CalculationChecker::check(std::get<EInvoiceDocument>(result))) {
-                if (!check.rule || !check.rule->startsWith(u"BR-CO-1"))
-                    continue;
-                ++sumRules;
-                EXPECT_NE(check.severity, Severity::warning)
-                    << qPrintable(file.fileName()) << ": " << qPrintable(check.title) << " "
-                    << qPrintable(check.detail.value_or(u""_qs));
+    QFileInfoList files;
+    for (const QString& folder : { QStringLiteral(EN16931_EXAMPLES_DIR "/cii"), QStringLiteral(EN16931_EXAMPLES_DIR "/ubl"),
+             QStringLiteral(READING_FIXTURES_DIR "/checks") })
+        files += QDir(folder).entryInfoList({ u"*.xml"_qs }, QDir::Files);
+    EXPECT_GE(files.size(), 17);
+    for (const QFileInfo& file : std::as_const(files)) {
+        const EInvoiceParser::Result result = EInvoiceParser::parseContentsOf(file.filePath());
+        ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result)) << qPrintable(file.fileName());
+        const EInvoiceDocument& document = std::get<EInvoiceDocument>(result);
+        const bool ownFixture = file.filePath().startsWith(QStringLiteral(READING_FIXTURES_DIR));
+        EXPECT_TRUE(document.number.has_value()) << qPrintable(file.fileName());
+        int sumRules = 0;
+        QStringList warnings;
+        for (const CheckResult& check : CalculationChecker::check(document)) {
+            sumRules += check.rule && check.rule->startsWith(u"BR-CO-1") ? 1 : 0;
+            if (check.severity != Severity::warning)
+                continue;
+            const auto* lines = std::get_if<CheckResult::LineAmounts>(&check.topic);
+            if (lines && !ownFixture) {
+                for (const CheckResult::LineMismatch& mismatch : lines->mismatches)
+                    EXPECT_GE((mismatch.expected - mismatch.actual).abs(), Decimal(1))
+                        << qPrintable(file.fileName()) << " line " << qPrintable(mismatch.line);
+                continue;
             }
-            EXPECT_GE(sumRules, 5) << qPrintable(file.fileName());
+            warnings << check.rule.value_or(u""_qs) + u" "_qs + check.title + u": "_qs + check.detail.value_or(u""_qs);
         }
+        EXPECT_EQ(warnings, QStringList()) << qPrintable(file.fileName());
+        EXPECT_GE(sumRules, 5) << qPrintable(file.fileName());
     }
-    EXPECT_EQ(read, 12);
 }
 
 // Valid invoices that earlier drew a warning they did not deserve, each a small file of its own.
@@ -655,26 +672,6 @@ EInvoiceDocument readFixture(const char* name)
         return {};
     }
     return std::get<EInvoiceDocument>(std::move(result));
-}
-
-QStringList warnings(const EInvoiceDocument& document)
-{
-    QStringList found;
-    for (const CheckResult& check : CalculationChecker::check(document)) {
-        if (check.severity == Severity::warning)
-            found << check.rule.value_or(u""_qs) + u" "_qs + check.title + u": "_qs + check.detail.value_or(u""_qs);
-    }
-    return found;
-}
-
-TEST(CalculationCheckerTest, ValidInvoicesOfTheFixturesGetNoWarning)
-{
-    for (const char* name : { "huf-rounded-to-forint.xml", "xrechnung-extension-third-party.xml",
-             "outside-vat-scope.xml", "ship-to-global-id.xml" }) {
-        const EInvoiceDocument document = readFixture(name);
-        EXPECT_TRUE(document.number.has_value()) << name;
-        EXPECT_EQ(warnings(document), QStringList()) << name;
-    }
 }
 
 TEST(CalculationCheckerTest, ForintInvoiceRoundedToWholeUnitsPassesButAWrongAmountDoesNot)

@@ -170,11 +170,7 @@ TEST(EInvoiceParserTest, XMLErrorsNameTheirLine)
     const EInvoiceParser::Result result = EInvoiceParser::parse(broken, u"x.xml"_qs);
     EXPECT_TRUE(errorText(result).startsWith(u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 7: "_qs))
         << qPrintable(errorText(result));
-    // An empty file: the parser's own message or the tree's "no document".
-    const QString empty = errorText(EInvoiceParser::parse(QByteArray()));
-    EXPECT_TRUE(empty == u"Die XML-Datei ist fehlerhaft: Die Datei enthält kein XML-Dokument."_qs
-        || empty.startsWith(u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 1: "_qs))
-        << qPrintable(empty);
+    EXPECT_EQ(errorText(EInvoiceParser::parse(QByteArray())), u"Die XML-Datei ist fehlerhaft: Die Datei ist leer."_qs);
     EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(QByteArray("\x89PNG\r\n"))).kind,
         EInvoiceParseError::Kind::xmlSyntax);
 }
@@ -227,7 +223,10 @@ TEST(EInvoiceParserTest, ReadsFilesAndRefusesWhatCannotBeRead)
     ASSERT_TRUE(big.resize(EInvoiceParser::maxFileBytes + 1));
     big.close();
     EXPECT_EQ(errorText(EInvoiceParser::parseContentsOf(large)),
-        u"Die Datei konnte nicht gelesen werden: Die Datei ist größer als die erlaubten 64 MiB."_qs);
+        u"Die Datei konnte nicht gelesen werden: Die Datei ist größer als die erlaubten 20 MiB."_qs);
+    // Bytes in hand have the same limit: an e-invoice read by any way is refused there.
+    EXPECT_EQ(errorText(EInvoiceParser::parse(QByteArray(EInvoiceParser::maxFileBytes + 1, ' '))),
+        u"Die Datei konnte nicht gelesen werden: Die Datei ist größer als die erlaubten 20 MiB."_qs);
 }
 
 } // namespace

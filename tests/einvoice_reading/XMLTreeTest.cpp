@@ -2,6 +2,9 @@
 // against hostile files, legacy encodings, and no external entity ever read.
 #include "einvoice_reading/XMLTree.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -67,7 +70,12 @@ TEST(XMLTreeTest, ErrorsNameTheLineTheParserStoppedAt)
 
 TEST(XMLTreeTest, FilesThatAreNoXMLFail)
 {
-    for (const QByteArray& bytes : { QByteArray(), QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj"),
+    for (const QByteArray& blank : { QByteArray(), QByteArray(" \n\t") }) {
+        const auto result = XMLTree::parse(blank);
+        ASSERT_TRUE(std::holds_alternative<XMLTreeError>(result));
+        EXPECT_EQ(std::get<XMLTreeError>(result).errorDescription(), u"Die Datei ist leer."_qs);
+    }
+    for (const QByteArray& bytes : { QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj"),
              QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10), QByteArray("<a></a><b/>"), QByteArray("<a>") }) {
         auto result = XMLTree::parse(bytes);
         ASSERT_TRUE(std::holds_alternative<XMLTreeError>(result)) << bytes.toStdString();
@@ -75,6 +83,69 @@ TEST(XMLTreeTest, FilesThatAreNoXMLFail)
         EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
         EXPECT_GE(error.line, 1);
     }
+}
+
+// The parser's own errors reach the user in German, each with the name it concerns; never in Qt's
+// English, and never only as a line number.
+TEST(XMLTreeTest, ParserErrorsAreToldInGerman)
+{
+    const struct
+    {
+        const char* bytes;
+        const char16_t* german;
+    } cases[] = {
+        { "<Invoice>&fremd;</Invoice>", u"Die Entität \u201Efremd\u201C ist nicht vereinbart." },
+        { "<Invoice><ID>1</ID>", u"Das Dokument endet vorzeitig: Die Datei ist unvollständig oder abgeschnitten." },
+        { "<Invoice><ID></Invoice>", u"Ein Element wird mit einem anderen Namen geschlossen, als es geöffnet wurde." },
+        { "<Invoice/><Invoice/>", u"Nach dem Ende des Dokuments folgt weiterer Inhalt." },
+        { "Rechnung 2024", u"Hier wird ein Element erwartet: Die Datei beginnt nicht mit XML." },
+        { "<Invoice id='1' id='2'/>", u"Das Attribut \u201Eid\u201C steht zweimal am selben Element." },
+        { "<cbc:ID/>", u"Das Namensraum-Präfix \u201Ecbc\u201C ist nicht vereinbart." },
+        { "<?xml version='1.0' encoding='klingonisch'?><a/>", u"Die Zeichenkodierung \u201Eklingonisch\u201C wird nicht unterstützt." },
+        { "<a>&#0;</a>", u"Ein Zeichenverweis (&#…;) nennt kein gültiges Zeichen." },
+        { "<a>]]></a>", u"Die Zeichenfolge \u201E]]>\u201C ist im Text nicht erlaubt." },
+        { "<?xml version='2.0'?><a/>", u"Diese XML-Version wird nicht unterstützt." },
+        { "<a b=c/>", u"Erwartet wird" },
+        { "<a b='<'/>", u"Unerwartetes Zeichen \u201E<\u201C." },
+        { "<?pi?><?xml version='1.0'?><a/>", u"Die XML-Deklaration steht nicht am Anfang der Datei." },
+    };
+    for (const auto& entry : cases) {
+        const auto result = XMLTree::parse(QByteArray(entry.bytes));
+        ASSERT_TRUE(std::holds_alternative<XMLTreeError>(result)) << entry.bytes;
+        const QString description = std::get<XMLTreeError>(result).errorDescription();
+        EXPECT_TRUE(description.startsWith(u"XML-Fehler in Zeile 1: "_qs + QString::fromUtf16(entry.german)))
+            << entry.bytes << " -> " << qPrintable(description);
+        for (const char* english : { "expected", "Expected", "declared", "Premature", "document", "Unexpected" })
+            EXPECT_FALSE(description.contains(QLatin1String(english))) << entry.bytes << " -> " << qPrintable(description);
+    }
+}
+
+// Where no German translation of Qt is installed the parser speaks English; the user still reads
+// German.
+TEST(XMLTreeTest, ParserErrorsAreToldInGermanWhateverLanguageQtSpeaks)
+{
+    // Asked first, this translator gives Qt's own English texts.
+    class English : public QTranslator
+    {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return qstrcmp(context, "QXmlStream") == 0 ? QString::fromLatin1(source) : QString();
+        }
+    } english;
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    QCoreApplication::installTranslator(&english);
+    EXPECT_EQ(QCoreApplication::translate("QXmlStream", "Entity '%1' not declared."), u"Entity '%1' not declared."_qs);
+    const auto description = [](const char* bytes) {
+        const auto result = XMLTree::parse(QByteArray(bytes));
+        return std::holds_alternative<XMLTreeError>(result) ? std::get<XMLTreeError>(result).errorDescription() : QString();
+    };
+    const QString undeclared = description("<Invoice>&fremd;</Invoice>");
+    const QString cut = description("<Invoice><ID>1</ID>");
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(undeclared, u"XML-Fehler in Zeile 1: Die Entität \u201Efremd\u201C ist nicht vereinbart."_qs);
+    EXPECT_EQ(cut, u"XML-Fehler in Zeile 1: Das Dokument endet vorzeitig: Die Datei ist unvollständig oder abgeschnitten."_qs);
 }
 
 TEST(XMLTreeTest, LegacyEncodingsAreDecoded)

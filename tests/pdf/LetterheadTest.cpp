@@ -1,5 +1,6 @@
 // Letterheads: the check of imported files, pages composed as vectors, the raster under every page,
 // where the continuation page's printed head ends, the cache, and the continuation top it sets.
+#include "NestedPageTree.h"
 #include "PDFTestSupport.h"
 #include "SwissQRTestSupport.h"
 
@@ -182,6 +183,19 @@ TEST(Letterhead, AFileTooSlowToOpenIsRefusedAtImport)
     EXPECT_EQ(LetterheadComposer::importMainLetterhead(QByteArray("%PDF-1.4 broken"), stored).error(),
         LetterheadImportError::notAPDF);
     EXPECT_TRUE(LetterheadComposer::importMainLetterhead(stored, std::nullopt).ok());
+}
+
+// Poppler finds the page of a page tree nested 50,000 levels deep only after half a second, spent
+// before any drawing limit: refused at import, and never drawn onto a document.
+TEST(Letterhead, APageTreeNestedTooDeepIsRefusedBeforePopplerOpensIt)
+{
+    const QByteArray deep = NestedPageTree::pdf(50'000);
+    const QByteArray stored = letterheadPDF({ logoPage });
+    EXPECT_EQ(PDFLetterhead::validate(deep).error(), LetterheadImportError::tooSlowToOpen);
+    EXPECT_EQ(LetterheadComposer::importMainLetterhead(deep, stored).error(), LetterheadImportError::tooSlowToOpen);
+    EXPECT_EQ(LetterheadComposer::importContinuationPage(deep, stored).error(), LetterheadImportError::tooSlowToOpen);
+    EXPECT_FALSE(LetterheadRasterizer::shared().letterhead(deep).has_value());
+    EXPECT_TRUE(PDFLetterhead::validate(NestedPageTree::pdf(12)).ok());
 }
 
 // ---- Rasterising --------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // The opening check of received PDFs in the opener helper: the verdict each kind of file earns, the
 // helper's memory limit, and a helper that is not there.
 #include "receipts/opening/PDFOpeningCheck.h"
+#include "receipts/opening/PDFPageTree.h"
 
+#include "NestedPageTree.h"
 #include "ReceiptTestFiles.h"
 
 #include <QFile>
@@ -85,4 +87,26 @@ TEST(PDFOpeningCheck, WithoutTheHelperNothingIsChecked)
     PDFOpeningCheck::Limits limits;
     limits.helperPath = QStringLiteral("/nonexistent/tallwick-pdf-opener");
     EXPECT_EQ(PDFOpeningCheck::check(ReceiptTestFiles::pdf(1), limits), Verdict::notChecked);
+}
+
+// Poppler finds a page in time growing with the square of the tree's depth and cannot be stopped
+// meanwhile: a tree nested 50,000 levels deep is refused before poppler or the helper sees it, a
+// tree of a few levels opens.
+TEST(PDFOpeningCheck, APageTreeNestedTooDeepIsTooSlowToOpen)
+{
+    const QByteArray shallow = NestedPageTree::pdf(12);
+    EXPECT_TRUE(PDFPageTree::isWithinLimit(shallow));
+    EXPECT_EQ(PDFOpeningCheck::check(shallow), PDFOpeningCheck::Verdict::opens);
+    EXPECT_TRUE(PDFPageTree::isWithinLimit(NestedPageTree::pdf(PDFPageTree::maximumDepth - 1)));
+    EXPECT_FALSE(PDFPageTree::isWithinLimit(NestedPageTree::pdf(PDFPageTree::maximumDepth)));
+
+    const QByteArray deep = NestedPageTree::pdf(50'000);
+    EXPECT_FALSE(PDFPageTree::isWithinLimit(deep));
+    PDFOpeningCheck::Limits missingHelper;
+    missingHelper.helperPath = QStringLiteral("/nonexistent/tallwick-pdf-opener");
+    EXPECT_EQ(PDFOpeningCheck::check(deep, missingHelper), PDFOpeningCheck::Verdict::tooSlow)
+        << "refused before any helper is asked";
+    EXPECT_EQ(PDFOpeningCheck::open(deep), nullptr);
+    // A file qpdf cannot open is left to poppler's verdict.
+    EXPECT_TRUE(PDFPageTree::isWithinLimit(QByteArray("%PDF-1.4 kaputt")));
 }

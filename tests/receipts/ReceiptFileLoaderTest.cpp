@@ -137,14 +137,14 @@ TEST(ReceiptFileLoader, SizeLimitAndUnreadableFiles)
     EXPECT_EQ(make(exact + '\n', QStringLiteral("gross.pdf")).error(), ReceiptLoadError(Kind::tooLarge));
 
     EXPECT_EQ(ReceiptFileLoader::load(write(dir, QStringLiteral("leer.pdf"), {}), withoutRecognition()).error(),
-        ReceiptLoadError(Kind::unreadable));
+        ReceiptLoadError(Kind::empty));
     EXPECT_EQ(ReceiptFileLoader::load(dir.path(), withoutRecognition()).error(), ReceiptLoadError(Kind::unsupported));
     EXPECT_EQ(ReceiptFileLoader::load(dir.filePath(QStringLiteral("fehlt.pdf")), withoutRecognition()).error(),
-        ReceiptLoadError(Kind::unreadable));
-    EXPECT_EQ(make(ReceiptTestFiles::pdf(0), QStringLiteral("leer.pdf")).error(), ReceiptLoadError(Kind::unreadable))
+        ReceiptLoadError(Kind::missing));
+    EXPECT_EQ(make(ReceiptTestFiles::pdf(0), QStringLiteral("leer.pdf")).error(), ReceiptLoadError(Kind::damaged))
         << "a PDF without pages";
     EXPECT_EQ(make(QByteArray("%PDF-1.4 kaputt"), QStringLiteral("kaputt.pdf")).error(),
-        ReceiptLoadError(Kind::unreadable));
+        ReceiptLoadError(Kind::damaged));
     for (const ReceiptLoadError& error : { ReceiptLoadError(Kind::unreadable), ReceiptLoadError(Kind::unsupported),
              ReceiptLoadError(Kind::passwordProtected), ReceiptLoadError(Kind::invalidXML),
              ReceiptLoadError(Kind::notAnEInvoice) }) {
@@ -197,7 +197,7 @@ TEST(ReceiptFileLoader, TypesFromBytesAndDeclarations)
         ReceiptLoadError(Kind::unsupported));
     EXPECT_EQ(make(QByteArray("kein Bild"), QStringLiteral("bild.png"), FileTypes::png).error(),
         ReceiptLoadError(Kind::unsupported));
-    EXPECT_EQ(make(png.left(40), QStringLiteral("halb.png")).error(), ReceiptLoadError(Kind::unreadable));
+    EXPECT_EQ(make(png.left(40), QStringLiteral("halb.png")).error(), ReceiptLoadError(Kind::truncated));
 
     const QByteArray icon = ReceiptTestFiles::encoded(picture, "ICO");
     const ReceiptFileLoader::Loaded iconFile
@@ -271,14 +271,14 @@ TEST(ReceiptFileLoader, APDFWhoseEInvoiceCannotBeReadKeepsTheReason)
         u"Die eingebettete E-Rechnung \u201Efactur-x.xml\u201C ist größer als 32 MiB und wird deshalb nicht gelesen."_qs);
 }
 
-TEST(ReceiptFileLoader, ADamagedPDFThatNoRepairOpensIsUnreadable)
+TEST(ReceiptFileLoader, ADamagedPDFThatNoRepairOpensIsRefusedAsDamaged)
 {
     // Poppler would spend seconds repairing this one before giving up; qpdf refuses it at once.
     QFile damaged(QStringLiteral(HOSTILE_FILES_DIR "/receipt-xref-rebuild.pdf"));
     ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
     const ReceiptFileLoader::Loaded loaded = make(damaged.readAll(), QStringLiteral("beleg.pdf"));
     ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error(), ReceiptLoadError(Kind::unreadable));
+    EXPECT_EQ(loaded.error(), ReceiptLoadError(Kind::damaged));
     // A PDF that only needs its table rebuilt still opens.
     QByteArray withoutTable = ReceiptTestFiles::pdf();
     withoutTable.truncate(withoutTable.lastIndexOf("xref"));
@@ -325,7 +325,7 @@ TEST(ReceiptFileLoader, APipeIsReadToItsEndAndAFIFOWithoutWriterHoldsNothingUp)
     // Opening it for reading would wait for a writer that never comes.
     const ReceiptFileLoader::Loaded nobody = ReceiptFileLoader::load(QString::fromLocal8Bit(fifo), withoutRecognition());
     ASSERT_FALSE(nobody.ok());
-    EXPECT_EQ(nobody.error(), ReceiptLoadError(Kind::unreadable));
+    EXPECT_EQ(nobody.error(), ReceiptLoadError(Kind::empty));
 
     // A picture larger than a pipe's buffer arrives in pieces; all of them make the file.
     const QByteArray picture = ReceiptTestFiles::encoded(ReceiptTestFiles::quadrants(600, 600), "BMP");

@@ -53,7 +53,7 @@ inline const std::vector<File>& all()
             "", 1000, 200 },
         // Found by fuzzing the pending originals, written out eight times over; not made by the script.
         { Reader::receiptIntake, "receipt-xref-rebuild.pdf",
-            "a damaged PDF whose cross-reference repair takes poppler time quadratic in its size", "nicht gelesen", 1000, 200 },
+            "a damaged PDF whose cross-reference repair takes poppler time quadratic in its size", "beschädigt", 1000, 200 },
         // Found by fuzzing the pending originals as well, written out eight times over: qpdf opens it at
         // once, poppler's repair of its many trailers takes seconds (5.6 s alone).
         { Reader::receiptIntake, "receipt-trailer-repair.pdf",

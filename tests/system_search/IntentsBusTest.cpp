@@ -289,6 +289,58 @@ print('|'.join(os.path.basename(p) for p in paths))
     EXPECT_EQ(file.readAll(), QByteArrayLiteral("%PDF-1.4 Beleg"));
 }
 
+// Sources that stay silent hold up the answer no longer than its window: the call is answered with
+// the files in by then, and a file that arrives later goes to the windows as it comes.
+TEST_F(IntentsBusTest, AReceiptImportIsAnsweredInTimeWhateverItsSourcesDo)
+{
+    m_service->setReceiptLimits(8192, 600000, 300);
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write("%PDF-1.4 Beleg");
+    file.flush();
+    // Three pipes whose write ends stay with this test, silent until it writes.
+    int silent[3][2];
+    for (auto& ends : silent) {
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::fcntl(ends[1], F_SETFD, FD_CLOEXEC), 0);
+    }
+    const QString client = QStringLiteral(R"py(
+import dbus, os, sys
+bus = dbus.SessionBus()
+target = bus.get_object('com.vorlix.Tallwick', '/com/vorlix/Tallwick')
+files = [('still-%d.pdf' % i, dbus.types.UnixFd(int(fd))) for i, fd in enumerate(sys.argv[2:])]
+files.insert(1, ('gut.pdf', dbus.types.UnixFd(open(sys.argv[1], 'rb'))))
+paths = target.ImportReceiptFiles(files, dbus_interface='com.vorlix.Tallwick.Intents1', signature='a(sh)', timeout=600)
+print('|'.join(os.path.basename(p) for p in paths))
+)py");
+    QProcess importer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), s_session->address);
+    importer.setProcessEnvironment(environment);
+    importer.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), client, file.fileName(), QString::number(silent[0][0]), QString::number(silent[1][0]),
+            QString::number(silent[2][0]) });
+    ASSERT_TRUE(importer.waitForStarted());
+    for (auto& ends : silent)
+        ::close(ends[0]);
+    // Answered while all three sources are still open and silent: the good file alone is named.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return importer.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(QString::fromUtf8(importer.readAllStandardOutput()).trimmed(), QStringLiteral("gut.pdf"))
+        << importer.readAllStandardError().toStdString();
+    ASSERT_EQ(received.size(), 1);
+
+    // A source that speaks after the answer still delivers its file to the windows.
+    ASSERT_EQ(::write(silent[1][1], "%PDF-1.4 spaet", 14), 14);
+    ::close(silent[1][1]);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return received.size() == 2; }, 20000));
+    QFile late(received.last());
+    ASSERT_TRUE(late.open(QIODevice::ReadOnly));
+    EXPECT_EQ(late.readAll(), QByteArrayLiteral("%PDF-1.4 spaet"));
+    EXPECT_TRUE(late.fileName().endsWith(u"still-1.pdf"_qs)) << qPrintable(late.fileName());
+    ::close(silent[0][1]);
+    ::close(silent[2][1]);
+}
+
 TEST_F(IntentsBusTest, BadArgumentsGetTypedErrorsWithShortGermanTextsAndNoEcho)
 {
     // Each call prints its error's name and text; the long arguments must not come back.
@@ -309,6 +361,8 @@ calls = [
     ('ActivateAction', app, 'sava{sv}', ('', [], {})),
     ('ActivateAction', app, 'sava{sv}', (long, [], {})),
     ('ActivateAction', app, 'sava{sv}', ('open-item', [dbus.String('tallwick://gone/' + long, variant_level=1)], {})),
+    ('ActivateAction', app, 'sava{sv}', ('open-invoice', [], {})),
+    ('ActivateAction', app, 'sava{sv}', ('open-client', [], {})),
     ('Open', app, 's', (long,)),
 ]
 for member, interface, signature, arguments in calls:
@@ -332,6 +386,8 @@ for member, interface, signature, arguments in calls:
         invalid + QStringLiteral("Diese Aktion bietet Quorvel nicht an."),
         invalid + QStringLiteral("Diese Aktion bietet Quorvel nicht an."),
         invalid + QStringLiteral("Dieses Suchergebnis gibt es nicht mehr."),
+        invalid + u"Der Parameter fehlt: Die Aktion \u201Eopen-invoice\u201C erwartet die Kennung der Rechnung als Text."_qs,
+        invalid + u"Der Parameter fehlt: Die Aktion \u201Eopen-client\u201C erwartet die Kennung des Kunden als Text."_qs,
         invalid + QStringLiteral("Die Argumente passen nicht zu dieser Methode."),
     };
     EXPECT_EQ(lines, expected);

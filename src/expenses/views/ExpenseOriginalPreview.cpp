@@ -123,7 +123,9 @@ void ExpenseOriginalPreview::load()
         if (!loaded.document && ExpenseOriginalRendering::isPDF(*bytes, contentType)) {
             // The opener helper's verdict is kept: asking again starts no helper.
             const std::optional<ReceiptLoadError> refusal = ReceiptFileLoader::validateContent(*bytes, FileTypes::pdf);
-            if (refusal && refusal->kind() != ReceiptLoadError::Kind::unreadable)
+            // A damaged file keeps the preview's own text.
+            if (refusal && refusal->kind() != ReceiptLoadError::Kind::unreadable
+                && refusal->kind() != ReceiptLoadError::Kind::damaged)
                 loaded.pdfFailure = refusal->message();
         }
         return loaded;

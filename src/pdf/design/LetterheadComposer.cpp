@@ -4,6 +4,7 @@
 #include "pdf/design/LetterheadRasterizer.h"
 #include "pdf/design/PDFPageLayout.h"
 #include "receipts/opening/PDFOpeningCheck.h"
+#include "receipts/opening/PDFPageTree.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,8 @@ namespace {
 // The page count of data that opens as a PDF without a password; none otherwise.
 std::optional<int> openPageCount(const QByteArray& data)
 {
+    if (!PDFPageTree::isWithinLimit(data))
+        return std::nullopt;
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
     if (!document || document->isLocked())
         return std::nullopt;
@@ -184,6 +187,8 @@ bool LetterheadComposer::pagesDrawInTime(const QByteArray& letterhead)
     // The file opens and is not locked: a page that is not drawn now took longer than it may, and
     // would be left off every document. Drawn here, the pages are also in the cache for the first
     // document.
+    if (!PDFPageTree::isWithinLimit(letterhead))
+        return false;
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(letterhead);
     if (!document)
         return false;

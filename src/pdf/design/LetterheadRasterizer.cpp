@@ -3,6 +3,7 @@
 
 #include "model/CompanyProfile.h"
 #include "receipts/opening/PDFPageDrawing.h"
+#include "receipts/opening/PDFPageTree.h"
 
 #include <QCryptographicHash>
 #include <QMutexLocker>
@@ -25,7 +26,7 @@ struct OpenPage
 
 std::optional<OpenPage> openPage(const QByteArray& data, int pageIndex)
 {
-    if (data.size() > PDFLetterhead::maximumBytes || pageIndex < 0)
+    if (data.size() > PDFLetterhead::maximumBytes || pageIndex < 0 || !PDFPageTree::isWithinLimit(data))
         return std::nullopt;
     OpenPage opened;
     opened.document = Poppler::Document::loadFromData(data);

@@ -2,6 +2,7 @@
 #include "pdf/design/PDFLetterhead.h"
 
 #include "receipts/opening/PDFOpeningCheck.h"
+#include "receipts/opening/PDFPageTree.h"
 #include "store/LocalizedStrings.h"
 
 #include <poppler-qt6.h>
@@ -12,6 +13,9 @@ Result<int, LetterheadImportError> PDFLetterhead::validate(const QByteArray& dat
 {
     if (data.size() > maximumBytes)
         return LetterheadImportError::tooLarge;
+    // Poppler would spend seconds finding a page of a page tree nested too deep.
+    if (!PDFPageTree::isWithinLimit(data))
+        return LetterheadImportError::tooSlowToOpen;
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
     if (!document)
         return LetterheadImportError::notAPDF;

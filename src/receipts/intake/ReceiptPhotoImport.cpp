@@ -40,13 +40,16 @@ ReceiptFileLoader::LoadResult load(
         const QString type = contentType(own ? QStringList { *own } : QStringList());
         const QString name = fileName(prefix, moment, type, i + 1, count);
         QFile file(paths[i]);
-        QByteArray data;
-        if (file.open(QIODevice::ReadOnly))
-            data = file.read(ReceiptFileLoader::maximumFileSize + 1);
-        if (data.isEmpty()) {
+        if (!file.exists()) {
+            result.failures.append(ReceiptLoadFailure::make(name, ReceiptLoadError::missingFile(QFileInfo(paths[i]).fileName())));
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
             result.failures.append(ReceiptLoadFailure::make(name, ReceiptLoadError::Kind::unreadable));
             continue;
         }
+        // An empty or too large file is refused with its cause by the loader.
+        const QByteArray data = file.read(ReceiptFileLoader::maximumFileSize + 1);
         ReceiptFileLoader::Loaded loaded
             = ReceiptFileLoader::makePendingOriginal(data, name, type, ExpenseSourceKind::image, reading);
         if (loaded.ok())

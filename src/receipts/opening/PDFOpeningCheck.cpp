@@ -2,6 +2,8 @@
 // and the helper's own opening.
 #include "receipts/opening/PDFOpeningCheck.h"
 
+#include "receipts/opening/PDFPageTree.h"
+
 #include "store/process/HelperProcess.h"
 
 #include <poppler-qt6.h>
@@ -99,6 +101,13 @@ Verdict check(const QByteArray& pdf, const Limits& limits)
         if (const Verdict* verdict = kept().verdicts.object(key))
             return *verdict;
     }
+    // A page tree too deep for poppler to find a page in time is refused without starting the helper,
+    // whose opening never looks for a page.
+    if (!PDFPageTree::isWithinLimit(pdf)) {
+        QMutexLocker locker(&kept().mutex);
+        kept().verdicts.insert(key, new Verdict(Verdict::tooSlow));
+        return Verdict::tooSlow;
+    }
     const Answer answer = runInHelper(pdf, limits);
     if (answer.lasting) {
         QMutexLocker locker(&kept().mutex);
@@ -131,8 +140,13 @@ Verdict openedHere(const QByteArray& pdf)
     // Opening already tried the empty password; a document still locked needs a real one.
     if (document->isLocked() && (document->unlock(QByteArray(), QByteArray()) || document->isLocked()))
         return Verdict::locked;
-    if (document->numPages() < 1)
+    const int pages = document->numPages();
+    if (pages < 1)
         return Verdict::noPages;
+    // Poppler walks the page tree up to a page the first time it is asked for it: asked for the last,
+    // it walks the whole tree here, within the processor time, rather than later in the application.
+    if (!document->page(pages - 1))
+        return Verdict::damaged;
     return Verdict::opens;
 }
 

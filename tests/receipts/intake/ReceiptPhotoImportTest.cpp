@@ -52,5 +52,7 @@ TEST(ReceiptPhotoImportTest, AnUnreadablePhotoFailsUnderItsNumberedNameAndTheOth
     EXPECT_EQ(result.files[0].sourceKind, ExpenseSourceKind::image);
     EXPECT_EQ(result.files[1].fileName, prefix + QStringLiteral(" 2024-03-05 14.03.09 (3).png"));
     EXPECT_EQ(result.failures[0].fileName, prefix + QStringLiteral(" 2024-03-05 14.03.09 (2).jpeg"));
-    EXPECT_EQ(result.failures[0].error, ReceiptLoadError(ReceiptLoadError::Kind::unreadable));
+    EXPECT_EQ(result.failures[0].error, ReceiptLoadError(ReceiptLoadError::Kind::missing));
+    EXPECT_TRUE(result.failures[0].error.message().contains(u"\u201Efehlt.jpg\u201C"_qs))
+        << qPrintable(result.failures[0].error.message());
 }
