@@ -62,6 +62,7 @@ void AppMenus::fill(QMenuBar* bar)
     file->addSeparator();
     file->addAction(m_appCommands.importReceipts());
     file->addSection(LocalizedStrings::text(QStringLiteral("Navigation")));
+    file->addAction(m_appCommands.find());
     for (QAction* action : m_appCommands.navigation())
         file->addAction(action);
     file->addSeparator();

@@ -22,6 +22,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
+#include "ui/views/CardListView.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/LegacySheetSearchField.h"
@@ -252,6 +253,7 @@ QMenu *InvoiceListView::contextMenu(int row)
             break;
         case Kind::remove:
             action->setObjectName(QStringLiteral("delete"));
+            CardListView::markDeletion(action);
             connect(action, &QAction::triggered, this, withInvoice([this](Invoice &target) { moveToTrash(target); }));
             break;
         case Kind::divider: break;

@@ -348,21 +348,32 @@ void MenuPickerBox::showPopup()
 void MenuPickerBox::popupAtChoice(QMenu& menu, const QPoint& at)
 {
     QAction* chosen = nullptr;
+    QAction* chosenInGroup = nullptr;
     for (QAction* action : menu.actions()) {
         if (action->isCheckable() && action->isChecked())
             chosen = action;
         else if (QMenu* group = action->menu()) {
             for (QAction* inner : group->actions()) {
-                if (inner->isCheckable() && inner->isChecked())
+                if (inner->isCheckable() && inner->isChecked()) {
                     chosen = action;
+                    chosenInGroup = inner;
+                }
             }
         }
         if (chosen)
             break;
     }
     menu.popup(at);
-    if (chosen)
-        menu.setActiveAction(chosen);
+    if (!chosen)
+        return;
+    menu.setActiveAction(chosen);
+    // A choice in a submenu (a country under its initial letter): the submenu opens on it, so that
+    // Return keeps it and the arrows go on from there.
+    if (QMenu* group = chosenInGroup ? chosen->menu() : nullptr) {
+        if (!group->isVisible())
+            group->popup(menu.actionGeometry(chosen).topRight() + menu.pos());
+        group->setActiveAction(chosenInGroup);
+    }
 }
 
 QPoint MenuPickerBox::placeUnder(QMenu& menu, const QWidget& field)
