@@ -68,6 +68,8 @@ InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &sco
     addDuplicateBanner();
     m_delegate = new InvoiceRowDelegate;
     addRows(QStringLiteral("invoiceRows"), m_delegate);
+    // An issued invoice is kept: Delete says so and names the way its menu offers instead.
+    list()->setDeletionRefusal([](const QModelIndex &) { return text("invoiceList.deletion.refused"); });
     connect(m_controller, &InvoiceListController::changed, this, &InvoiceListView::refresh);
     refresh();
 }
