@@ -301,6 +301,7 @@ void MenuPickerBox::showPopup()
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setStyle(pickerMenuStyle());
+    menu->setToolTipsVisible(true);
     m_popup = menu;
     QMenu* group = nullptr;
     for (int i = 0; i < count(); ++i) {
@@ -334,6 +335,11 @@ void MenuPickerBox::showPopup()
             group->menuAction()->setFont(font);
         }
         QAction* action = target->addAction(itemIcon(i), itemText(i));
+        // An item drawn in a face of its own (a font menu's families) is so in the menu too.
+        if (const QVariant face = itemData(i, Qt::FontRole); face.canConvert<QFont>())
+            action->setFont(face.value<QFont>());
+        if (const QVariant tip = itemData(i, Qt::ToolTipRole); tip.isValid())
+            action->setToolTip(tip.toString());
         action->setCheckable(true);
         action->setChecked(i == currentIndex());
         connect(action, &QAction::triggered, this, [this, i] {
