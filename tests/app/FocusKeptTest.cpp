@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -128,6 +129,36 @@ TEST_F(FocusKept, TheExpanderOfTheFurtherFormatsKeepsTheFocus)
     QWidget* next = QApplication::focusWidget();
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(menu->isAncestorOf(next));
+}
+
+TEST_F(FocusKept, TheMenuBarNamesTheKeysOfTheScreenShownAndActsAsThey)
+{
+    Invoice* invoice = addOverdueInvoice();
+    AppWindow* window = standardWindow();
+    auto* edit = window->menuBar()->findChild<QMenu*>(QStringLiteral("editMenu"));
+    ASSERT_NE(edit, nullptr);
+    const auto entry = [&](const QKeySequence& keys) -> QAction* {
+        Q_EMIT edit->aboutToShow();
+        for (QAction* action : edit->actions()) {
+            if (action->text().endsWith(QLatin1Char('\t') + keys.toString(QKeySequence::NativeText)))
+                return action;
+        }
+        return nullptr;
+    };
+    // Every editor chord has its entry, off where nothing shown answers it.
+    const QKeySequence back(Qt::ALT | Qt::Key_Left);
+    for (const QKeySequence& keys : { QKeySequence(QKeySequence::Save), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), back }) {
+        ASSERT_NE(entry(keys), nullptr) << keys.toString().toStdString();
+        EXPECT_FALSE(entry(keys)->isEnabled()) << keys.toString().toStdString();
+    }
+    ASSERT_NE(openInvoiceDetail(window, invoice), nullptr);
+    ASSERT_TRUE(activate(window));
+    QAction* goBack = entry(back);
+    ASSERT_TRUE(goBack && goBack->isEnabled()) << "the detail inside the window goes back";
+    goBack->trigger();
+    TestSupport::deliverQueued();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return shownWidget<InvoiceDetailView>() == nullptr; }));
+    EXPECT_NE(shownWidget<InvoiceListView>(), nullptr);
 }
 
 TEST_F(FocusKept, AfterASheetTheFocusIsBackOnItsOpener)
