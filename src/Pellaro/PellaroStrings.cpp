@@ -17,6 +17,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("fw.new.bug"), QStringLiteral("Fehler melden") },
         { QStringLiteral("fw.error.rate_limited"), QStringLiteral("Zu viele Anfragen. Bitte versuchen Sie es später erneut.") },
         { QStringLiteral("fw.error.not_configured"), QStringLiteral("Feedback ist nicht eingerichtet.") },
+        { QStringLiteral("fw.not_configured.how"), QStringLiteral("Eingerichtet wird es in zwei Schritten: die https-Adresse des Feedback-Servers unter „feedback.baseURL“ in der Einstellungsdatei von Quorvel, der Schlüssel im Schlüsselbund des Desktops (Dienst „com.vorlix.Tallwick.Pellaro“, Eintrag „feedback.apiKey“). Die Datei README beschreibt beide Schritte.") },
         { QStringLiteral("fw.error.network"), QStringLiteral("Der Feedback-Server ist nicht erreichbar. Bitte prüfen Sie Ihre Internetverbindung.") },
         { QStringLiteral("fw.error.unexpected"), QStringLiteral("Unerwartete Antwort des Feedback-Servers.") },
         { QStringLiteral("fw.error.unanswered"), QStringLiteral("Der Feedback-Server hat nicht geantwortet. Bitte versuchen Sie es später erneut.") },

@@ -2,16 +2,20 @@
 #include "app/AppMenuCommands.h"
 
 #include "app/AppState.h"
+#include "app/AppWindow.h"
 #include "app/FocusedWindowTracker.h"
+#include "app/SidebarView.h"
 #include "app/SystemBeep.h"
 
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
+#include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/SymbolIcon.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 
 AppMenuCommands::AppMenuCommands(
     FocusedWindowTracker& focus, UserDefaults& defaults, std::function<void()> importReceipts, QObject* parent)
@@ -19,6 +23,7 @@ AppMenuCommands::AppMenuCommands(
     , m_focus(focus)
     , m_defaults(defaults)
     , m_importReceipts(new QAction(LocalizedStrings::text(QStringLiteral("Beleg importieren …")), this))
+    , m_find(new QAction(LocalizedStrings::text(QStringLiteral("Suchen")), this))
     , m_increase(new QAction(LocalizedStrings::text(QStringLiteral("textSize.increase")), this))
     , m_decrease(new QAction(LocalizedStrings::text(QStringLiteral("textSize.decrease")), this))
 {
@@ -29,6 +34,10 @@ AppMenuCommands::AppMenuCommands(
     m_importReceipts->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
     connect(m_importReceipts, &QAction::triggered, this,
         [importReceipts = std::move(importReceipts)] { importReceipts(); });
+
+    m_find->setIcon(SymbolIcon::icon(QStringLiteral("magnifyingglass"), ink));
+    m_find->setShortcut(QKeySequence::Find);
+    connect(m_find, &QAction::triggered, this, &AppMenuCommands::focusSearch);
 
     static constexpr Qt::Key keys[] = { Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7,
         Qt::Key_8, Qt::Key_9, Qt::Key_0 };
@@ -76,6 +85,27 @@ void AppMenuCommands::navigate(AppTab tab)
         return;
     }
     state->select(tab);
+    // The keys brought the user to the section: its content has the focus, not the sidebar.
+    if (AppWindow* window = m_focus.keyWindow()) {
+        if (auto* sidebar = window->findChild<SidebarView*>())
+            sidebar->focusScreenOnceShown();
+    }
+}
+
+void AppMenuCommands::focusSearch()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (window) {
+        // The search of the screen shown: a list's own, not one of a screen below a detail.
+        for (LegacySheetSearchField* search : window->findChildren<LegacySheetSearchField*>()) {
+            if (search->isVisible() && search->lineEdit()->isEnabled()) {
+                search->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+                search->lineEdit()->selectAll();
+                return;
+            }
+        }
+    }
+    SystemBeep::shared().beep();
 }
 
 void AppMenuCommands::updateEnabled()

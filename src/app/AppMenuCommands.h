@@ -22,6 +22,8 @@ public:
     ~AppMenuCommands() override;
 
     QAction* importReceipts() const { return m_importReceipts; }
+    // "Suchen" (Ctrl+F): the search field of the screen the key window shows takes the focus.
+    QAction* find() const { return m_find; }
     // The ten navigation items in menu order, each carrying its section.
     const QList<QAction*>& navigation() const { return m_navigation; }
     QAction* increaseTextSize() const { return m_increase; }
@@ -33,11 +35,14 @@ public:
     // nothing without a focused window state.
     void navigate(AppTab tab);
     void updateEnabled();
+    // Focuses the search of the screen shown in the active window; beeps where it shows none.
+    static void focusSearch();
 
 private:
     FocusedWindowTracker& m_focus;
     UserDefaults& m_defaults;
     QAction* m_importReceipts;
+    QAction* m_find;
     QList<QAction*> m_navigation;
     QAction* m_increase;
     QAction* m_decrease;

@@ -1,6 +1,7 @@
 // The menu bar every window carries.
 #include "app/AppMenus.h"
 
+#include "app/EditorMenu.h"
 #include "app/logic/AppLockManager.h"
 #include "receipts/ReceiptInbox.h"
 #include "receipts/views/ReceiptImportSources.h"
@@ -62,12 +63,19 @@ void AppMenus::fill(QMenuBar* bar)
     file->addSeparator();
     file->addAction(m_appCommands.importReceipts());
     file->addSection(LocalizedStrings::text(QStringLiteral("Navigation")));
+    file->addAction(m_appCommands.find());
     for (QAction* action : m_appCommands.navigation())
         file->addAction(action);
     file->addSeparator();
     file->addAction(m_settings);
     file->addSeparator();
     file->addAction(m_quit);
+
+    // The keys of the editor or inside view shown, under their names: the menu bar tells them.
+    QMenu* edit = bar->addMenu(LocalizedStrings::text(QStringLiteral("Bearbeiten")));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    connect(edit, &QMenu::aboutToShow, this, [edit] { EditorMenu::fill(*edit, QApplication::activeWindow()); });
+    EditorMenu::fill(*edit, nullptr);
 
     QMenu* view = bar->addMenu(LocalizedStrings::text(QStringLiteral("Ansicht")));
     view->addAction(m_appCommands.increaseTextSize());

@@ -57,7 +57,7 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         // A group header: small semibold type in the secondary colour, aligned with the row titles' inset.
         painter->setPen(DesignTokens::secondary());
         const QRect text = area.adjusted(innerInset, 0, -innerInset, -headerBottom);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip,
             QFontMetrics(font).elidedText(title, Qt::ElideRight, text.width()));
         painter->restore();
         return;
@@ -80,7 +80,7 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // The title keeps its weight when chosen, so that it never grows under a trailing badge.
     painter->setPen(DesignTokens::primary());
     const QRect text = area.adjusted(innerInset + iconSize.width() + iconGap, 0, -innerInset, 0);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
         QFontMetrics(font).elidedText(title, Qt::ElideRight, text.width()));
     painter->restore();
 }

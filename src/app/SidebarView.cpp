@@ -15,6 +15,7 @@
 #include "app/SidebarRowDelegate.h"
 #include "app/TrashView.h"
 #include "app/WindowRoot.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/UnsavedChangesGuard.h"
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
@@ -59,6 +60,7 @@
 #include <QAbstractItemDelegate>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -285,6 +287,16 @@ void SidebarView::confirmPendingSection()
         return;
     m_appState.setPendingTab(std::nullopt);
     m_appState.select(*pending);
+}
+
+void SidebarView::focusScreenOnceShown()
+{
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        if (!m_screen || !m_screen->isVisible() || (focus && m_screen->isAncestorOf(focus)))
+            return;
+        ReadingOrder::focusFirst(m_screen, Qt::TabFocusReason);
+    });
 }
 
 void SidebarView::showSectionAlert()

@@ -38,6 +38,9 @@ public:
     void requestSection(AppTab tab);
     // The user chose to discard: the pending section is selected.
     void confirmPendingSection();
+    // Once the section's screen is shown, its first control takes the focus unless the screen gave
+    // it to one of its own (a list's search field): a shortcut leads into the section's content.
+    void focusScreenOnceShown();
 
     QListWidget& list() const { return *m_list; }
     // The row of a section; none for the group headers.

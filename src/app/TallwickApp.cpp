@@ -44,6 +44,7 @@
 #include "ui/AppTextSize.h"
 #include "ui/views/ButtonKeys.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/FocusReturn.h"
 #include "ui/views/ScrollBarStyle.h"
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/HouseAlert.h"
@@ -121,6 +122,7 @@ void TallwickApp::configureProcess()
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         ScrollBarStyle::install(*application);
         FocusRing::install(*application);
+        FocusReturn::install(*application);
         ButtonKeys::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
     }

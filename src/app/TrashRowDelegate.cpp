@@ -69,14 +69,14 @@ void TrashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setFont(headerFont());
         painter->setPen(DesignTokens::secondary());
         const QRect text = option.rect.adjusted(cardMargin + 4, 12, -cardMargin, -4);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom, index.data(TrashListModel::TitleRole).toString());
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextDontClip, index.data(TrashListModel::TitleRole).toString());
         painter->restore();
         return;
     }
     if (kind == TrashListModel::RowKind::footer) {
         painter->setFont(footerFont());
         painter->setPen(DesignTokens::secondary());
-        painter->drawText(option.rect.adjusted(cardMargin + 4, 10, -cardMargin, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+        painter->drawText(option.rect.adjusted(cardMargin + 4, 10, -cardMargin, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
             index.data(TrashListModel::TitleRole).toString());
         painter->restore();
         return;
@@ -105,7 +105,7 @@ void TrashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setFont(amountFont());
         painter->setPen(DesignTokens::secondary());
         const int width = QFontMetrics(amountFont()).horizontalAdvance(amount);
-        painter->drawText(QRect(right - width, inner.top(), width, inner.height()), Qt::AlignRight | Qt::AlignVCenter, amount);
+        painter->drawText(QRect(right - width, inner.top(), width, inner.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, amount);
         right -= width + 12;
     }
 
@@ -121,7 +121,7 @@ void TrashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(titleFont());
     painter->setPen(DesignTokens::primary());
     const int titleWidth = titleMetrics.horizontalAdvance(title);
-    painter->drawText(QRect(left, y, titleWidth + 1, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter->drawText(QRect(left, y, titleWidth + 1, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, title);
     if (!badge.isEmpty()) {
         const QFontMetrics badgeMetrics(badgeFont());
         const QRectF capsule(left + titleWidth + 8, y + (titleMetrics.height() - badgeMetrics.height() - 4) / 2.0,
@@ -131,7 +131,7 @@ void TrashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->fillPath(path, DesignTokens::withOpacity(DesignTokens::secondary(), 0.12));
         painter->setFont(badgeFont());
         painter->setPen(DesignTokens::secondary());
-        painter->drawText(capsule, Qt::AlignCenter, badge);
+        painter->drawText(capsule, Qt::AlignCenter | Qt::TextDontClip, badge);
     }
     y += titleMetrics.height() + lineGap;
 
@@ -140,14 +140,14 @@ void TrashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const QFontMetrics metrics(subtitleFont());
         painter->setFont(subtitleFont());
         painter->setPen(DesignTokens::secondary());
-        painter->drawText(QRect(left, y, right - left, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(QRect(left, y, right - left, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
             metrics.elidedText(subtitle, Qt::ElideRight, right - left));
         y += metrics.height() + lineGap;
     }
     const QFontMetrics retentionMetrics(retentionFont());
     painter->setFont(retentionFont());
     painter->setPen(index.data(TrashListModel::DeletionNearRole).toBool() ? DesignTokens::orange() : DesignTokens::secondary());
-    painter->drawText(QRect(left, y, right - left, retentionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRect(left, y, right - left, retentionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
         retentionMetrics.elidedText(index.data(TrashListModel::RetentionRole).toString(), Qt::ElideRight, right - left));
     painter->restore();
 }

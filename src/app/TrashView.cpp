@@ -14,6 +14,7 @@
 #include "numbering/issuing/TrashRetention.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "ui/views/CardListView.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/AppScaledFontModifier.h"
@@ -34,7 +35,7 @@ TrashView::TrashView(ObjectContext& context, ActiveCompany& activeCompany, QWidg
     , m_context(context)
     , m_activeCompany(activeCompany)
     , m_stack(new QStackedWidget(this))
-    , m_list(new QListView)
+    , m_list(new CardListView)
     , m_empty(new EmptyStateView(QStringLiteral("trash"), QStringLiteral("Papierkorb ist leer"),
           LocalizedStrings::text(QStringLiteral("Gelöschte Belege und Lieferanten landen zuerst hier und werden nach %1 "
                                                 "Tagen automatisch endgültig gelöscht."))
@@ -67,13 +68,19 @@ TrashView::TrashView(ObjectContext& context, ActiveCompany& activeCompany, QWidg
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Driven as every list is: a current row, Return opens its menu (restore, delete for good) as a
+    // right click does, Delete deletes it for good after the confirmation. A click acts only
+    // through the row's own button.
+    m_list->setOpensOnClick(false);
+    m_list->setRowMenu([this](const QModelIndex& index) { return rowMenu(index.row()); });
+    connect(m_list, &CardListView::rowOpened, m_list, [this] { m_list->openCurrentRowMenu(); });
+    m_list->setDeletionRefusal([](const QModelIndex&) {
+        return LocalizedStrings::text("Ausgestellte Rechnungen unterliegen der Aufbewahrungspflicht und werden nicht endgültig gelöscht.");
+    });
     m_list->setUniformItemSizes(false);
     auto* delegate = new TrashRowDelegate(m_list);
     m_list->setItemDelegate(delegate);
     connect(delegate, &TrashRowDelegate::restoreRequested, this, &TrashView::restore);
-    connect(m_list, &QListView::customContextMenuRequested, this, &TrashView::showContextMenu);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_list);
     connect(m_emptyButton, &QAbstractButton::clicked, this, &TrashView::confirmEmptyTrash);
@@ -212,24 +219,23 @@ void TrashView::confirmEmptyTrash()
     m_dialog->open();
 }
 
-void TrashView::showContextMenu(const QPoint& position)
+QMenu* TrashView::rowMenu(int row)
 {
-    const int row = m_list->indexAt(position).row();
     ManagedObject* record = m_model->record(row);
     if (!record)
-        return;
+        return nullptr;
     // The rows may change while the menu is open; the entries act on the record, not on the row.
     const ObjectID id = record->objectID();
     const auto rowNow = [this, id] { return m_model->rowOf(m_context.registeredObject(id)); };
     auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(SymbolIcon::icon(QStringLiteral("arrow.uturn.backward.circle")), LocalizedStrings::text("Wiederherstellen"), this,
         [this, rowNow] { restore(rowNow()); });
     QAction* remove = menu->addAction(SymbolIcon::icon(QStringLiteral("trash.slash"), DesignTokens::red()),
         LocalizedStrings::text("Endgültig löschen"), this, [this, rowNow] { confirmDelete(rowNow()); });
+    CardListView::markDeletion(remove);
     if (m_model->data(m_model->index(row), TrashListModel::RetainedRole).toBool())
         remove->setEnabled(false);
-    menu->popup(m_list->viewport()->mapToGlobal(position));
+    return menu;
 }
 
 void TrashView::inform(const QString& text)

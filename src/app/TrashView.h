@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/logic/TrashActions.h"
+#include "ui/views/CardListView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +15,7 @@ class ManagedObject;
 class ObjectContext;
 class QAbstractButton;
 class QListView;
+class QMenu;
 class QMessageBox;
 class QStackedWidget;
 class TrashListModel;
@@ -27,7 +29,7 @@ public:
     ~TrashView() override;
 
     TrashListModel& model() const { return *m_model; }
-    QListView& list() const { return *m_list; }
+    CardListView& list() const { return *m_list; }
     EmptyStateView& emptyView() const { return *m_empty; }
     QAbstractButton& emptyTrashButton() const { return *m_emptyButton; }
     // The confirmation or notice shown last, while it is open.
@@ -45,7 +47,8 @@ public:
 private:
     void rebuildModel();
     void updateEmpty();
-    void showContextMenu(const QPoint& position);
+    // The row's menu: restore, and delete for good unless the record is kept.
+    QMenu* rowMenu(int row);
     void deleteRecord(ManagedObject* record);
     void inform(const QString& text);
 
@@ -53,7 +56,7 @@ private:
     ActiveCompany& m_activeCompany;
     TrashListModel* m_model = nullptr;
     QStackedWidget* m_stack;
-    QListView* m_list;
+    CardListView* m_list;
     EmptyStateView* m_empty;
     QAbstractButton* m_emptyButton;
     QPointer<QMessageBox> m_dialog;

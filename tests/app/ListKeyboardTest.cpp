@@ -15,8 +15,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 
@@ -203,6 +206,56 @@ TEST_P(ListKeyboard, ASearchMakesItsFirstHitTheCurrentRow)
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !list->isVisible(); }));
     EXPECT_TRUE(shownTexts(*window).join(QLatin1Char('\n')).contains(recordName(27)));
+}
+
+TEST_P(ListKeyboard, ShiftF10OpensTheRowMenuAndDeleteDoesWhatItsDeletionDoes)
+{
+    AppWindow* window = nullptr;
+    CardListView* list = openList(window);
+    ASSERT_NE(list, nullptr);
+    TestSupport::deliverQueued();
+    QApplication::setActiveWindow(window);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->hasFocus(); }));
+    QTest::keyClick(list, Qt::Key_Down);
+    const int row = list->currentIndex().row();
+    ASSERT_GE(row, 0);
+
+    // Shift+F10 and the menu key: the current row's menu, its first entry highlighted.
+    bool offersDeletion = false;
+    for (const Qt::Key key : { Qt::Key_F10, Qt::Key_Menu }) {
+        QTest::keyClick(list, key, key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
+                    menu = shown;
+            }
+            return menu != nullptr;
+        })) << "no row menu for key " << key;
+        EXPECT_NE(menu->activeAction(), nullptr);
+        offersDeletion = false;
+        for (QAction* action : menu->actions())
+            offersDeletion = offersDeletion || action->property("cardListDeletion").toBool();
+        menu->close();
+        TestSupport::deliverQueued();
+    }
+
+    // Delete: the menu's deletion, which asks or deletes; without one, a reason at the row.
+    const int rowsBefore = list->model()->rowCount();
+    QToolTip::hideText();
+    QTest::keyClick(list, Qt::Key_Delete);
+    TestSupport::deliverQueued();
+    if (offersDeletion) {
+        const bool asks = shownWidget<QMessageBox>() != nullptr;
+        EXPECT_TRUE(asks || list->model()->rowCount() < rowsBefore) << "Delete did nothing the menu's deletion does";
+        if (QMessageBox* alert = shownWidget<QMessageBox>())
+            alert->reject();
+    } else {
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_FALSE(QToolTip::text().isEmpty());
+        EXPECT_EQ(list->model()->rowCount(), rowsBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySection, ListKeyboard, ::testing::ValuesIn(listCases()),

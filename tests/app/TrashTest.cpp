@@ -17,8 +17,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QToolTip>
 
 #include <gmock/gmock.h>
 
@@ -121,6 +124,40 @@ TEST_F(Trash, IssuedInvoicesAreNeverDeletedForGood)
     EXPECT_TRUE(exists(issued));
     EXPECT_FALSE(issued->trashedAt());
     EXPECT_FALSE(exists(draft));
+    delete trash;
+}
+
+TEST_F(Trash, TheKeyboardDrivesTheListAsEveryListIsDriven)
+{
+    Invoice* issued = addInvoice(QStringLiteral("RE-1"), QStringLiteral("cancelled"), daysAgo(40));
+    Invoice* draft = addInvoice(QString(), QStringLiteral("draft"), daysAgo(1));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    TrashView* trash = showTrash();
+    CardListView& list = trash->list();
+    list.setFocus(Qt::TabFocusReason);
+    list.setCurrentIndex(trash->model().index(trash->model().rowOf(draft)));
+
+    // Return opens the row's menu, its first entry ready for Return.
+    QTest::keyClick(&list, Qt::Key_Return);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (menu = shownWidget<QMenu>()) != nullptr; }));
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->text(), LocalizedStrings::text("Wiederherstellen"));
+    menu->close();
+    TestSupport::deliverQueued();
+
+    // Delete asks before deleting for good; an issued invoice says why it stays.
+    QTest::keyClick(&list, Qt::Key_Delete);
+    ASSERT_NE(trash->dialog(), nullptr);
+    EXPECT_EQ(trash->dialog()->objectName(), QStringLiteral("trashDeleteConfirmation"));
+    trash->dialog()->reject();
+    TestSupport::deliverQueued();
+    EXPECT_TRUE(exists(draft));
+    list.setCurrentIndex(trash->model().index(trash->model().rowOf(issued)));
+    QToolTip::hideText();
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Aufbewahrungspflicht"))) << QToolTip::text().toStdString();
+    EXPECT_TRUE(exists(issued));
     delete trash;
 }
 

@@ -540,7 +540,8 @@ TEST_F(Windows, TheMenuBarCarriesTheCommandsInTheirPlaces)
 {
     AppWindow* window = openWindow();
     const QList<QAction*> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 4);
+    // Datei, Bearbeiten, Ansicht, the company menu, Hilfe.
+    ASSERT_EQ(menus.size(), 5);
     QStringList fileItems;
     for (QAction* action : menus.first()->menu()->actions()) {
         if (!action->isSeparator())

@@ -121,7 +121,7 @@ TEST_F(EInvoiceChecks, WhatWouldMakeTheFileInvalid)
     EXPECT_EQ(EInvoiceValidator::fileIssues(*document, values, EInvoiceFormat::xrechnung),
         (QStringList { u"Straße Ihrer Firma"_qs, u"Straße des Kunden"_qs,
             u"Elektronische Adresse des Kunden (E-Mail-Adresse, USt-IdNr. oder Leitweg-ID)"_qs,
-            u"Leitweg-ID des Kunden (Käuferreferenz)"_qs, u"Telefonnummer Ihrer Firma (XRechnung)"_qs }));
+            u"Leitweg-ID des Kunden (Käuferreferenz); ein Kunde außerhalb der öffentlichen Verwaltung nennt stattdessen seine Bestell- oder Kundenreferenz, die in dasselbe Feld seiner Stammdaten kommt"_qs, u"Telefonnummer Ihrer Firma (XRechnung)"_qs }));
     EXPECT_EQ(EInvoiceValidator::fileIssues(*document, values, EInvoiceFormat::peppol),
         (QStringList { u"Straße Ihrer Firma"_qs, u"Straße des Kunden"_qs,
             u"Peppol-Adresse des Kunden (Leitweg-ID, USt-IdNr. oder SIREN)"_qs }));

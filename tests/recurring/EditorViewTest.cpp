@@ -8,6 +8,7 @@
 #include "RecurringTestSupport.h"
 #include "TestSupport.h"
 
+#include "invoices/views/OperationNaturePicker.h"
 #include "recurring/views/RecurringCaptureFlow.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "recurring/views/RecurringInvoiceEditorView.h"
@@ -37,6 +38,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +139,27 @@ protected:
     bool m_refuseRunSaves = false;
     bool m_refusing = false;
 };
+
+TEST_F(EditorViewTest, AFrenchTemplateTakesTheInvoiceEditorsNaturePickerWithItsNotice)
+{
+    m_company->setCountry(QStringLiteral("FR"));
+    m_company->setVatOnDebits(true);
+    ASSERT_SAVED(view());
+    RecurringCaptureFlow flow(view(), CompanyScope::main(), m_company, defaults(), {});
+    RecurringInvoiceEditorView* editor = flow.editor();
+    prepare(*editor, flow);
+    fill(*editor);
+    editor->form().document().setOperationNature(OperationNature::goods);
+    QApplication::processEvents();
+    QPointer<OperationNaturePicker> picker = editor->findChild<OperationNaturePicker*>(QStringLiteral("operationNature"));
+    ASSERT_FALSE(picker.isNull()) << "the shared picker, not a copy of its own";
+    EXPECT_FALSE(picker->notice()->isVisibleTo(editor)) << "goods alone owe no notice";
+    editor->form().document().setOperationNature(OperationNature::services);
+    QApplication::processEvents();
+    ASSERT_FALSE(picker.isNull()) << "choosing a nature moves nothing: the picker stays";
+    EXPECT_EQ(picker->nature(), OperationNature::services);
+    EXPECT_TRUE(picker->notice()->isVisibleTo(editor));
+}
 
 TEST_F(EditorViewTest, ANewTemplateWithAPastStartIsConfirmedGeneratedAndShowsItsDetail)
 {

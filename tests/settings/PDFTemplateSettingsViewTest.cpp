@@ -29,6 +29,8 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
@@ -369,6 +371,42 @@ TEST_F(DesignScreenTest, FontMenuHoldsTwentyOneFamiliesUnderTwoHeaders)
     rows.at(1)->trigger();
     EXPECT_EQ(design.design().fontFamily, DesignSettings::FontFamily(model->item(1)->data(Qt::UserRole).toInt()));
     EXPECT_EQ(design.fontMenu()->currentText(), QStringLiteral("Helvetica Neue"));
+}
+
+TEST_F(DesignScreenTest, EachFamilyIsShownInTheFaceThatDrawsItsDocuments)
+{
+    // A serif family previews in a serif face, not in the menu's own sans; one this machine has no
+    // face of its own for names the face that stands in.
+    company();
+    PDFTemplateSettingsView& design = open();
+    auto* model = qobject_cast<QStandardItemModel*>(design.fontMenu()->model());
+    ASSERT_NE(model, nullptr);
+    QHash<QString, QStandardItem*> entries;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->item(row)->isSelectable())
+            entries.insert(model->item(row)->text(), model->item(row));
+    }
+    struct Case
+    {
+        const char* family;
+        const char* face;
+    };
+    for (const Case& c : { Case { "Helvetica Neue", "Liberation Sans" }, Case { "Times New Roman", "Liberation Serif" },
+             Case { "Lato", "Lato" }, Case { "Palatino", "P052" } }) {
+        QStandardItem* entry = entries.value(QString::fromLatin1(c.family));
+        ASSERT_NE(entry, nullptr) << c.family;
+        EXPECT_EQ(QFontInfo(entry->font()).family(), QString::fromLatin1(c.face)) << c.family;
+        EXPECT_EQ(entry->toolTip().isEmpty(), QLatin1String(c.family) == QLatin1String(c.face)) << c.family;
+    }
+    auto* picker = qobject_cast<MenuPickerBox*>(design.fontMenu());
+    ASSERT_NE(picker, nullptr);
+    picker->showPopup();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return picker->popupMenu() && picker->popupMenu()->isVisible(); }));
+    for (QAction* action : picker->popupMenu()->actions()) {
+        if (action->text() == QStringLiteral("Times New Roman"))
+            EXPECT_EQ(QFontInfo(action->font()).family(), QStringLiteral("Liberation Serif"));
+    }
+    picker->popupMenu()->close();
 }
 
 TEST_F(DesignScreenTest, LogoControlsFollowTheStoredLogo)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "ui/views/ButtonKeys.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/FocusReturn.h"
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/ScrollBarStyle.h"
 
@@ -14,6 +15,7 @@ const bool widgetApplication = [] {
         auto application = std::make_unique<QApplication>(argc, argv);
         ScrollBarStyle::install(*application);
         FocusRing::install(*application);
+        FocusReturn::install(*application);
         ButtonKeys::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
         return std::unique_ptr<QCoreApplication>(std::move(application));

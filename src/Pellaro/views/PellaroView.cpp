@@ -59,6 +59,13 @@ QWidget* notConfiguredPanel(QWidget* parent)
     column->addStretch(1);
     column->addWidget(warningSymbol(panel));
     column->addWidget(notConfiguredNote(panel));
+    // The note says how feedback is set up, not only that it is not.
+    auto* how = new QLabel(PellaroStrings::text("fw.not_configured.how"), panel);
+    how->setObjectName(QStringLiteral("feedbackNotConfiguredHow"));
+    how->setAlignment(Qt::AlignCenter);
+    how->setWordWrap(true);
+    how->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(how);
     column->addStretch(1);
     return panel;
 }

@@ -221,6 +221,7 @@ QMenu* CatalogListView::contextMenu(int row)
     auto* menu = new QMenu(this);
     QAction* remove = menu->addAction(SymbolIcon::icon(QStringLiteral("trash"), DesignTokens::red()), text("Löschen"));
     remove->setObjectName(QStringLiteral("delete"));
+    CardListView::markDeletion(remove);
     CatalogItem* item = m_model->itemAt(row);
     connect(remove, &QAction::triggered, this, [this, item] { confirmDelete(item); });
     return menu;

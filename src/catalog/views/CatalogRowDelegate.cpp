@@ -34,7 +34,7 @@ int drawCapsule(QPainter& painter, int x, int centerY, const QString& text, cons
     painter.fillPath(path, fill);
     painter.setFont(textFont);
     painter.setPen(ink);
-    painter.drawText(rect, Qt::AlignCenter, text);
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextDontClip, text);
     return width;
 }
 
@@ -123,7 +123,7 @@ int paintPriceColumn(QPainter& painter, const ItemCard& item, const QRect& inner
     int y = inner.center().y() - height / 2;
     painter.setFont(priceFont);
     painter.setPen(DesignTokens::primary());
-    painter.drawText(QRect(right - width, y, width, priceMetrics.height()), Qt::AlignRight | Qt::AlignVCenter, item.price);
+    painter.drawText(QRect(right - width, y, width, priceMetrics.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, item.price);
     y += priceMetrics.height() + lineGap;
     int unitRight = right;
     if (!picker) {
@@ -135,7 +135,7 @@ int paintPriceColumn(QPainter& painter, const ItemCard& item, const QRect& inner
     painter.setFont(unitFont);
     painter.setPen(DesignTokens::secondary());
     painter.drawText(QRect(right - width, y, unitRight - (right - width), unitMetrics.height()),
-        Qt::AlignRight | Qt::AlignVCenter, item.unit);
+        Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, item.unit);
     return right - (width + 12);
 }
 
@@ -157,7 +157,7 @@ void paintNameLine(QPainter& painter, const ItemCard& item, int x, int y, int ri
         const int width = QFontMetrics(priceFont).horizontalAdvance(item.price);
         painter.setFont(priceFont);
         painter.setPen(DesignTokens::primary());
-        painter.drawText(QRect(right - width, y, width, nameMetrics.height()), Qt::AlignRight | Qt::AlignVCenter, item.price);
+        painter.drawText(QRect(right - width, y, width, nameMetrics.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, item.price);
         nameRight = right - width - 12;
     }
     painter.setFont(item.nameFont);
@@ -165,11 +165,11 @@ void paintNameLine(QPainter& painter, const ItemCard& item, int x, int y, int ri
     const int nameWidth = std::max(0, nameRight - x - badgeWidth);
     QRect nameRect(x, y, nameWidth, nameHeight);
     if (nameHeight > nameMetrics.height()) {
-        painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+        painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
             nameMetrics.elidedText(item.name, Qt::ElideRight, nameWidth * 2 - nameMetrics.averageCharWidth() * 2));
     } else {
         const QString shown = nameMetrics.elidedText(item.name, Qt::ElideRight, nameWidth);
-        painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, shown);
         nameRect.setWidth(nameMetrics.horizontalAdvance(shown));
     }
     if (!trailingBadge.isEmpty()) {
@@ -191,13 +191,13 @@ void paintCompactDetails(QPainter& painter, const ItemCard& item, int x, int y, 
         painter.setFont(articleFont);
         painter.setPen(DesignTokens::secondary());
         const int width = QFontMetrics(articleFont).horizontalAdvance(item.article);
-        painter.drawText(QRect(cx, y, width, secondMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, item.article);
+        painter.drawText(QRect(cx, y, width, secondMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, item.article);
         cx += width + 8;
     }
     painter.setFont(secondFont);
     painter.setPen(DesignTokens::tertiary());
     const int unitWidth = secondMetrics.horizontalAdvance(item.unit);
-    painter.drawText(QRect(cx, y, unitWidth, secondMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, item.unit);
+    painter.drawText(QRect(cx, y, unitWidth, secondMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, item.unit);
     cx += unitWidth + 8;
     drawCapsule(painter, cx, y + secondMetrics.height() / 2, item.vat, item.badgeFont,
         DesignTokens::withOpacity(DesignTokens::secondary(), 0.08), DesignTokens::secondary(), QSize(6, 2));
@@ -270,7 +270,7 @@ void CatalogRowDelegate::paintHeader(QPainter& painter, const QStyleOptionViewIt
     painter.setFont(titleFont);
     painter.setPen(ungrouped ? DesignTokens::secondary() : DesignTokens::primary());
     painter.drawText(QRect(x, row.top(), titleMetrics.horizontalAdvance(shown) + 2, row.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, shown);
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, shown);
     x += titleMetrics.horizontalAdvance(shown) + 8;
     drawCapsule(painter, x, centerY, QString::number(index.data(CatalogRowsModel::CountRole).toInt()),
         font(TextStyle::Caption, QFont::Medium, true), DesignTokens::withOpacity(DesignTokens::secondary(), 0.08),
@@ -338,7 +338,7 @@ void CatalogRowDelegate::paintItem(QPainter& painter, const QStyleOptionViewItem
     } else if (!secondLine.isEmpty()) {
         painter.setFont(secondFont);
         painter.setPen(DesignTokens::secondary());
-        painter.drawText(QRect(x, y, std::max(0, right - x), secondMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(x, y, std::max(0, right - x), secondMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
             secondMetrics.elidedText(secondLine.simplified(), Qt::ElideRight, std::max(0, right - x)));
     }
 }

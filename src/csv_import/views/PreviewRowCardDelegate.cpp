@@ -113,7 +113,7 @@ void PreviewRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const int top = item.top() + padding + std::max(0, (headerHeight - textHeight) / 2);
     painter->setFont(titleFont);
     painter->setPen(include ? DesignTokens::primary() : DesignTokens::secondary());
-    painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
         titleMetrics.elidedText(index.data(PreviewRowListModel::TitleRole).toString(), Qt::ElideRight, textWidth));
     const QColor colour = statusColour(kind);
     const int statusTop = top + titleMetrics.height() + 3;
@@ -122,7 +122,7 @@ void PreviewRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(statusFont);
     painter->setPen(colour);
     painter->drawText(QRect(textLeft + iconSize + 4, statusTop, textWidth - iconSize - 4, statusMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
         statusMetrics.elidedText(index.data(PreviewRowListModel::StatusRole).toString(), Qt::ElideRight, textWidth - iconSize - 4));
     if (expanded) {
         painter->setPen(QPen(DesignTokens::border(), 1));

@@ -386,6 +386,7 @@ QMenu* ExpenseListView::contextMenu(int row)
         QAction* trash = menu->addAction(SymbolIcon::icon(QStringLiteral("trash"), DesignTokens::red()),
             text(QStringLiteral("In den Papierkorb")));
         trash->setObjectName(QStringLiteral("trash"));
+        CardListView::markDeletion(trash);
         connect(trash, &QAction::triggered, this, [this, expense] { m_controller->moveToTrash(expense); });
     }
     return menu;

@@ -65,7 +65,7 @@ int paintRowTrailingText(QPainter& painter, const QRect& line, const QString& te
     const int width = QFontMetrics(font).horizontalAdvance(text);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QRect(line.right() - width - 1, line.top(), width + 2, line.height()), Qt::AlignRight | Qt::AlignVCenter, text);
+    painter.drawText(QRect(line.right() - width - 1, line.top(), width + 2, line.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
     return line.right() - width;
 }
 

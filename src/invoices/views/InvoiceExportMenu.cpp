@@ -12,6 +12,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusReturn.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
@@ -160,6 +161,8 @@ QStringList InvoiceExportMenu::shownRowIds() const
 
 void InvoiceExportMenu::rebuild()
 {
+    // The row that had the focus ("Weitere Exportformate", an export just made) keeps it.
+    const FocusReturn::Keep keep(this);
     for (const auto& row : m_rows)
         delete row.second;
     m_rows.clear();

@@ -92,8 +92,9 @@ ReminderSheet::ReminderSheet(
         QStringLiteral("exclamationmark.bubble.fill"), ModernActionButton::ActionStyle::Primary);
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_create, 1);
-    column->addLayout(buttons);
     column->addStretch(1);
+    // The buttons stand below what scrolls, in view at any height of the sheet.
+    SheetColumn::pinBelow(this, buttons);
     connect(m_cancel, &QAbstractButton::clicked, this, &ReminderSheet::requestCancel);
     connect(m_create, &QAbstractButton::clicked, this, &ReminderSheet::createAndClose);
 

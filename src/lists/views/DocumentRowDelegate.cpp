@@ -40,9 +40,9 @@ void DocumentRowDelegate::paintCompactNumberLine(QPainter &painter, const QRect 
     const int amountWidth = QFontMetrics(amountFont(true)).horizontalAdvance(amount);
     painter.setFont(amountFont(true));
     painter.setPen(DesignTokens::primary());
-    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, amount);
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, amount);
     painter.setFont(numberFont());
-    painter.drawText(QRect(line.left(), line.top(), line.width() - amountWidth - 8, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(line.left(), line.top(), line.width() - amountWidth - 8, line.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                      numberMetrics.elidedText(number, Qt::ElideMiddle, line.width() - amountWidth - 8));
 }
 
@@ -51,5 +51,5 @@ void DocumentRowDelegate::paintTrailingAmount(QPainter &painter, const QRect &tr
     painter.setFont(amountFont(false));
     painter.setPen(DesignTokens::primary());
     painter.drawText(QRect(trailing.left(), trailing.top(), trailing.width(), QFontMetrics(amountFont(false)).height()),
-                     Qt::AlignRight | Qt::AlignVCenter, amount);
+                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, amount);
 }

@@ -22,6 +22,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
+#include "ui/views/CardListView.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/LegacySheetSearchField.h"
@@ -67,6 +68,8 @@ InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &sco
     addDuplicateBanner();
     m_delegate = new InvoiceRowDelegate;
     addRows(QStringLiteral("invoiceRows"), m_delegate);
+    // An issued invoice is kept: Delete says so and names the way its menu offers instead.
+    list()->setDeletionRefusal([](const QModelIndex &) { return text("invoiceList.deletion.refused"); });
     connect(m_controller, &InvoiceListController::changed, this, &InvoiceListView::refresh);
     refresh();
 }
@@ -252,6 +255,7 @@ QMenu *InvoiceListView::contextMenu(int row)
             break;
         case Kind::remove:
             action->setObjectName(QStringLiteral("delete"));
+            CardListView::markDeletion(action);
             connect(action, &QAction::triggered, this, withInvoice([this](Invoice &target) { moveToTrash(target); }));
             break;
         case Kind::divider: break;

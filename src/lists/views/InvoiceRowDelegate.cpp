@@ -72,7 +72,7 @@ void paintLegacyNote(QPainter &painter, BadgeFlow &flow, const QString &note, co
     const QRect rest(line.left(), line.top(), flow.area.right() - line.left() + 1, flow.area.bottom() - line.top() + 1);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
+    painter.drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, note);
     flow.x = flow.area.right() + 1;
 }
 
@@ -239,7 +239,7 @@ void InvoiceRowDelegate::paintLeadingColumn(QPainter &painter, const QRect &lead
     painter.setFont(numberFont());
     painter.setPen(DesignTokens::primary());
     const QString number = numberMetrics.elidedText(card.number, Qt::ElideMiddle, std::max(0, first.right() - x));
-    painter.drawText(QRect(x, first.top(), first.right() - x, firstHeight), Qt::AlignLeft | Qt::AlignVCenter, number);
+    painter.drawText(QRect(x, first.top(), first.right() - x, firstHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, number);
     x += numberMetrics.horizontalAdvance(number) + 10;
     QList<InvoiceRowCardContent::Badge> badges{card.statusBadge};
     for (const auto &badge : {card.overdueBadge, card.partialBadge, card.remindedBadge})

@@ -13,6 +13,7 @@
 #include "model/Quote.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "ui/views/CardListView.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
@@ -115,6 +116,7 @@ QMenu *QuoteListView::contextMenu(int row)
             break;
         case Kind::remove:
             action->setObjectName(QStringLiteral("delete"));
+            CardListView::markDeletion(action);
             connect(action, &QAction::triggered, this, withQuote([](Quote &q) { QuoteRowMenu::moveToTrash(q); }));
             break;
         case Kind::divider: break;

@@ -73,14 +73,14 @@ void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setFont(captionFont());
     painter->setPen(DesignTokens::secondary());
     painter->drawText(QRect(trailing.left(), trailing.bottom() - caption.height() + 1, trailing.width(), caption.height()),
-                      Qt::AlignRight | Qt::AlignVCenter, card->quoteDate);
+                      Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, card->quoteDate);
 
     const int leadingRight = trailing.left() - 16;
     const QRect first(content.left(), content.top(), leadingRight - content.left(), firstHeight);
     painter->setFont(numberFont());
     painter->setPen(DesignTokens::primary());
     const QString number = numberMetrics.elidedText(card->number, Qt::ElideMiddle, first.width() / 2);
-    painter->drawText(first, Qt::AlignLeft | Qt::AlignVCenter, number);
+    painter->drawText(first, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, number);
     int x = first.left() + numberMetrics.horizontalAdvance(number) + 10;
     if (x + RowCardPainter::badgeWidth(card->statusLabel, statusStyle) <= first.right())
         x += RowCardPainter::paintBadge(*painter, x, first, card->statusLabel, statusStyle) + 6;

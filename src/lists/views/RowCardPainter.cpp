@@ -86,7 +86,7 @@ int paintBadge(QPainter &painter, int x, const QRect &line, const QString &text,
     }
     painter.setFont(font);
     painter.setPen(textColor);
-    painter.drawText(QRectF(textLeft, capsule.top(), x + width - 7 - textLeft, capsule.height()), Qt::AlignCenter, text);
+    painter.drawText(QRectF(textLeft, capsule.top(), x + width - 7 - textLeft, capsule.height()), Qt::AlignCenter | Qt::TextDontClip, text);
     return width;
 }
 
@@ -107,7 +107,7 @@ int paintLabel(QPainter &painter, int x, const QRect &line, int maxWidth, const 
                                                                              : metrics.elidedText(text, Qt::ElideRight, maxWidth - used);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QRect(x + used, line.top(), maxWidth - used + 2, line.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(QRect(x + used, line.top(), maxWidth - used + 2, line.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, shown);
     return used + metrics.horizontalAdvance(shown);
 }
 

@@ -187,6 +187,7 @@ QMenu* ClientListView::contextMenu(int row)
     auto* menu = new QMenu(this);
     QAction* remove = menu->addAction(SymbolIcon::icon(QStringLiteral("trash"), DesignTokens::red()), text("Löschen"));
     remove->setObjectName(QStringLiteral("delete"));
+    CardListView::markDeletion(remove);
     Client* client = m_model->clientAt(row);
     connect(remove, &QAction::triggered, this, [this, client] {
         const int current = m_model->rowOf(client);

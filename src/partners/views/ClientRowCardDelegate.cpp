@@ -41,7 +41,7 @@ int drawRight(QPainter& painter, int right, int y, int height, const QString& te
     const int width = QFontMetrics(font).horizontalAdvance(text);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QRect(right - width, y, width, height), Qt::AlignRight | Qt::AlignVCenter, text);
+    painter.drawText(QRect(right - width, y, width, height), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
     return width;
 }
 
@@ -81,7 +81,7 @@ int ClientRowCardDelegate::drawItem(
     painter.setFont(font);
     painter.setPen(DesignTokens::secondary());
     const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth - symbolWidth - 4);
-    painter.drawText(QRect(x + symbolWidth + 4, y, maxWidth - symbolWidth - 4, height), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(QRect(x + symbolWidth + 4, y, maxWidth - symbolWidth - 4, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, shown);
     return symbolWidth + 4 + metrics.horizontalAdvance(shown);
 }
 
@@ -179,7 +179,7 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     } else {
         painter->setFont(ScaledFont::font({ TextStyle::Headline, QFont::Bold }));
         painter->setPen(DesignTokens::accent());
-        painter->drawText(avatar, Qt::AlignCenter, index.data(ClientListModel::InitialsRole).toString());
+        painter->drawText(avatar, Qt::AlignCenter | Qt::TextDontClip, index.data(ClientListModel::InitialsRole).toString());
     }
     left = avatar.right() + 1 + gap;
 
@@ -233,7 +233,7 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     }
     painter->setFont(nameFont());
     painter->setPen(DesignTokens::primary());
-    painter->drawText(QRect(left, firstLine, std::max(0, nameRight - left), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRect(left, firstLine, std::max(0, nameRight - left), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
         nameMetrics.elidedText(name, Qt::ElideRight, std::max(0, nameRight - left)));
 
     int x = left;

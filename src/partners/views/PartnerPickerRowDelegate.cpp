@@ -55,13 +55,13 @@ void PartnerPickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
             QStringLiteral("xmark.circle"), font, DesignTokens::secondary());
         painter->setFont(font);
         painter->setPen(DesignTokens::secondary());
-        painter->drawText(rect.adjusted(symbolWidth + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, name);
+        painter->drawText(rect.adjusted(symbolWidth + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, name);
         break;
     }
     case Kind::noResults:
         painter->setFont(ScaledFont::font({TextStyle::Body}));
         painter->setPen(DesignTokens::secondary());
-        painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, name);
+        painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, name);
         break;
     case Kind::record: {
         const bool selected = index.data(SelectedRole).toBool();
@@ -76,13 +76,13 @@ void PartnerPickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         const int textWidth = rect.width() - checkWidth;
         painter->setFont(pickerNameFont());
         painter->setPen(DesignTokens::primary());
-        painter->drawText(QRect(rect.left(), y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(QRect(rect.left(), y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
             nameMetrics.elidedText(name, Qt::ElideRight, textWidth));
         if (withDetail) {
             y += nameMetrics.height() + lineSpacing;
             painter->setFont(pickerDetailFont());
             painter->setPen(DesignTokens::secondary());
-            painter->drawText(QRect(rect.left(), y, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            painter->drawText(QRect(rect.left(), y, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                 detailMetrics.elidedText(detail, Qt::ElideRight, textWidth));
         }
         if (selected) {

@@ -96,6 +96,7 @@ QMenu* SupplierListView::contextMenu(int row)
     auto* menu = new QMenu(this);
     QAction* trash = menu->addAction(SymbolIcon::icon(QStringLiteral("trash"), DesignTokens::red()), text("In den Papierkorb"));
     trash->setObjectName(QStringLiteral("moveToTrash"));
+    CardListView::markDeletion(trash);
     Supplier* supplier = m_model->supplierAt(row);
     connect(trash, &QAction::triggered, this, [this, supplier] {
         const int current = int(m_model->shownSuppliers().indexOf(supplier));

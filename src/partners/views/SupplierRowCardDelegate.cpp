@@ -41,7 +41,7 @@ int drawItem(QPainter& painter, int x, int y, int maxWidth, int height, const QS
     painter.setFont(font);
     painter.setPen(DesignTokens::secondary());
     const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth - symbolWidth - 4);
-    painter.drawText(QRect(x + symbolWidth + 4, y, maxWidth - symbolWidth - 4, height), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(QRect(x + symbolWidth + 4, y, maxWidth - symbolWidth - 4, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, shown);
     return symbolWidth + 4 + metrics.horizontalAdvance(shown);
 }
 
@@ -79,7 +79,7 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->fillPath(badgePath, DesignTokens::withOpacity(DesignTokens::accent(), 0.15));
     painter->setFont(ScaledFont::font({TextStyle::Headline, QFont::Bold}));
     painter->setPen(DesignTokens::accent());
-    painter->drawText(badge, Qt::AlignCenter, index.data(SupplierListModel::BadgeRole).toString());
+    painter->drawText(badge, Qt::AlignCenter | Qt::TextDontClip, index.data(SupplierListModel::BadgeRole).toString());
 
     // Chevron.
     const QFont chevronFont = supplierDetailFont();
@@ -102,12 +102,12 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         painter->setFont(supplierAmountFont());
         painter->setPen(DesignTokens::secondary());
         const int width = QFontMetrics(supplierAmountFont()).horizontalAdvance(total);
-        painter->drawText(QRect(right - width, y, width, nameMetrics.height()), Qt::AlignRight | Qt::AlignVCenter, total);
+        painter->drawText(QRect(right - width, y, width, nameMetrics.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, total);
         nameRight = right - width - supplierGap;
     }
     painter->setFont(supplierNameFont());
     painter->setPen(DesignTokens::primary());
-    painter->drawText(QRect(left, y, nameRight - left, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRect(left, y, nameRight - left, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
         nameMetrics.elidedText(index.data(SupplierListModel::NameRole).toString(), Qt::ElideRight, nameRight - left));
 
     // Second line: place, e-mail, and the count at the trailing edge.
@@ -116,7 +116,7 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const int countWidth = detailMetrics.horizontalAdvance(count);
     painter->setFont(supplierDetailFont());
     painter->setPen(DesignTokens::secondary());
-    painter->drawText(QRect(right - countWidth, y, countWidth, detailMetrics.height()), Qt::AlignRight | Qt::AlignVCenter, count);
+    painter->drawText(QRect(right - countWidth, y, countWidth, detailMetrics.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, count);
     int x = left;
     const int itemsRight = right - countWidth - supplierGap;
     const QString city = index.data(SupplierListModel::CityLineRole).toString();

@@ -4,6 +4,7 @@
 #include "einvoice/amounts/CategorySums.h"
 #include "recurring/RecurringSchedule.h"
 
+#include "invoices/views/OperationNaturePicker.h"
 #include "invoices/editor_views/DeliveryAddressFields.h"
 #include "invoices/editor_views/DocumentEditorFrame.h"
 #include "invoices/editor_views/FlatRateSuggestionHint.h"
@@ -527,8 +528,10 @@ void RecurringInvoiceEditorView::refreshInvoiceData()
     if (auto* autoSend = control<ModernToggle>(QStringLiteral("autoSend")))
         autoSend->setOn(m_form->autoSend());
     const bool french = m_form->isFrenchCompany();
+    // The notice on VAT on debits belongs to the shared picker, which shows it for the natures
+    // that include services.
     const bool notice = french && m_services.profile && m_services.profile->vatOnDebits()
-        && document.taxMode() == TaxMode::regular && document.operationNature() != OperationNature::goods;
+        && document.taxMode() == TaxMode::regular;
     const QString shape = QStringLiteral("%1%2%3%4%5|%6")
                               .arg(french)
                               .arg(notice)
@@ -559,34 +562,19 @@ void RecurringInvoiceEditorView::refreshInvoiceDataValues()
         setTextKeepingCursor(order->lineEdit(), document.purchaseOrderReference());
     if (auto* contract = m_invoiceData.body->findChild<ModernTextField*>(QStringLiteral("contractReference")))
         setTextKeepingCursor(contract->lineEdit(), document.contractReference());
-    if (auto* nature = m_invoiceData.body->findChild<ModernDropdown*>(QStringLiteral("operationNature")))
-        nature->setSelection(document.operationNature().rawValue());
+    if (auto* nature = m_invoiceData.body->findChild<OperationNaturePicker*>(QStringLiteral("operationNature"));
+        nature && nature->nature() != document.operationNature())
+        nature->setNature(document.operationNature());
 }
 
 QWidget* RecurringInvoiceEditorView::operationNatureBlock(QWidget* body, bool notice)
 {
-    InvoiceEditorViewModel& document = m_form->document();
-    auto* block = new QWidget(body);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    QVariantList natures;
-    for (const OperationNature nature : OperationNature::allCases())
-        natures.append(nature.rawValue());
-    auto* dropdown = named(new ModernDropdown(QStringLiteral("Art der Umsätze"), natures, document.operationNature().rawValue(),
-                               [](const QVariant& option) {
-                                   return OperationNature::fromRawValue(option.toString()).value_or(OperationNature()).localizedName();
-                               },
-                               {}, block),
+    // The invoice editor's own picker, notice included: a template writes the invoices it makes.
+    auto* picker = named(new OperationNaturePicker(m_form->document().operationNature(), notice, body),
         QStringLiteral("operationNature"));
-    connect(dropdown, &ModernDropdown::selectionChanged, this, [this](const QVariant& selection) {
-        if (const std::optional<OperationNature> nature = OperationNature::fromRawValue(selection.toString()))
-            m_form->document().setOperationNature(*nature);
-    });
-    column->addWidget(dropdown);
-    if (notice)
-        column->addWidget(caption(QStringLiteral("operationNature.vatOnDebitsNotice"), block));
-    return block;
+    connect(picker, &OperationNaturePicker::natureChosen, this,
+        [this](OperationNature nature) { m_form->document().setOperationNature(nature); });
+    return picker;
 }
 
 QWidget* RecurringInvoiceEditorView::deliveryPlaceSection(QWidget* body)

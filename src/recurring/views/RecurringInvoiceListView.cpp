@@ -135,6 +135,7 @@ QMenu* RecurringInvoiceListView::contextMenu(int row)
     menu->addSeparator();
     QAction* remove = menu->addAction(SymbolIcon::icon(QStringLiteral("trash"), DesignTokens::red()), text("Löschen"));
     remove->setObjectName(QStringLiteral("delete"));
+    CardListView::markDeletion(remove);
     connect(remove, &QAction::triggered, this, [this, rowOf] {
         if (const int current = rowOf(); current >= 0)
             requestDelete(current);

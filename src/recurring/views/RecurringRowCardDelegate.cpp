@@ -48,7 +48,7 @@ int drawLabel(QPainter& painter, int x, int y, int height, int maxWidth, const Q
     const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth - symbolWidth - 4);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QRect(x + symbolWidth + 4, y, maxWidth - symbolWidth - 4, height), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(QRect(x + symbolWidth + 4, y, maxWidth - symbolWidth - 4, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, shown);
     return symbolWidth + 4 + metrics.horizontalAdvance(shown);
 }
 
@@ -113,13 +113,13 @@ void RecurringRowCardDelegate::paintRegular(QPainter& painter, const QRect& inne
     painter.setFont(grossFont());
     painter.setPen(DesignTokens::primary());
     if (count.isEmpty()) {
-        painter.drawText(trailing, Qt::AlignRight | Qt::AlignVCenter, gross);
+        painter.drawText(trailing, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, gross);
     } else {
-        painter.drawText(QRect(trailing.left(), top, trailingWidth, nameHeight), Qt::AlignRight | Qt::AlignVCenter, gross);
+        painter.drawText(QRect(trailing.left(), top, trailingWidth, nameHeight), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, gross);
         painter.setFont(captionFont());
         painter.setPen(DesignTokens::secondary());
         painter.drawText(QRect(trailing.left(), top + nameHeight + 4, trailingWidth, detailHeight),
-            Qt::AlignRight | Qt::AlignVCenter, count);
+            Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, count);
     }
 
     // Name and chip, then interval, client and next day.
@@ -132,7 +132,7 @@ void RecurringRowCardDelegate::paintRegular(QPainter& painter, const QRect& inne
         index.data(RecurringListModel::NameRole).toString(), Qt::ElideRight, std::max(0, width - chip.width() - 8));
     painter.setFont(nameFont());
     painter.setPen(DesignTokens::primary());
-    painter.drawText(QRect(left, top, width, nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter.drawText(QRect(left, top, width, nameHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, name);
     ActiveStatusChip::paint(painter,
         QPoint(left + nameMetrics.horizontalAdvance(name) + 8, top + (nameHeight - chip.height()) / 2), active);
 
@@ -161,7 +161,7 @@ void RecurringRowCardDelegate::paintCompact(QPainter& painter, const QRect& inne
     const int grossWidth = QFontMetrics(grossFont()).horizontalAdvance(gross);
     painter.setFont(grossFont());
     painter.setPen(DesignTokens::primary());
-    painter.drawText(QRect(inner.right() - grossWidth, inner.top(), grossWidth, nameHeight), Qt::AlignRight | Qt::AlignVCenter, gross);
+    painter.drawText(QRect(inner.right() - grossWidth, inner.top(), grossWidth, nameHeight), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, gross);
 
     const bool active = index.data(RecurringListModel::ActiveRole).toBool();
     const QSize chip = ActiveStatusChip::size(active);
@@ -170,7 +170,7 @@ void RecurringRowCardDelegate::paintCompact(QPainter& painter, const QRect& inne
     const QString name
         = nameMetrics.elidedText(index.data(RecurringListModel::NameRole).toString(), Qt::ElideRight, nameWidth);
     painter.setFont(nameFont());
-    painter.drawText(QRect(inner.left(), inner.top(), nameWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter.drawText(QRect(inner.left(), inner.top(), nameWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, name);
     ActiveStatusChip::paint(painter,
         QPoint(inner.left() + nameMetrics.horizontalAdvance(name) + 8, inner.top() + (nameHeight - chip.height()) / 2),
         active);
@@ -190,7 +190,7 @@ void RecurringRowCardDelegate::paintCompact(QPainter& painter, const QRect& inne
     if (!count.isEmpty()) {
         painter.setFont(detailFont());
         painter.setPen(DesignTokens::secondary());
-        painter.drawText(QRect(x, y, std::max(0, inner.right() - x), detailHeight), Qt::AlignLeft | Qt::AlignVCenter, count);
+        painter.drawText(QRect(x, y, std::max(0, inner.right() - x), detailHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, count);
     }
     drawLabel(painter, inner.left(), y + detailHeight + 10, captionHeight, inner.width(), QStringLiteral("calendar.badge.clock"),
         index.data(RecurringListModel::NextTextRole).toString(), captionFont(), DesignTokens::tertiary());

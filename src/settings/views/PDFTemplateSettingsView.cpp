@@ -8,6 +8,7 @@
 #include "model/CompanyProfile.h"
 #include "pdf/design/DesignPreviewRenderer.h"
 #include "pdf/design/HexColor.h"
+#include "pdf/design/PDFFonts.h"
 #include "pdf/design/LetterheadRasterizer.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -28,6 +29,8 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFontDatabase>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -138,6 +141,26 @@ const QList<Family>& PDFTemplateSettingsView::sansSerifFamilies()
         Family::outfit, Family::raleway, Family::roboto, Family::trebuchetMS, Family::verdana };
     return families;
 }
+
+namespace {
+
+// The face that draws a family in the documents, as fontconfig finds it among the shipped fonts,
+// made known to the widgets as well: the menu shows each family in that face.
+QFont previewFace(Family family, const QFont& base)
+{
+    static const bool registered = [] {
+        const QDir folder(PDFFonts::fontsDirectory());
+        for (const QString& file : folder.entryList({ QStringLiteral("*.ttf"), QStringLiteral("*.otf") }, QDir::Files))
+            QFontDatabase::addApplicationFont(folder.filePath(file));
+        return true;
+    }();
+    Q_UNUSED(registered);
+    QFont face = base;
+    face.setFamilies({ PDFFonts::resolve(PDFFonts::postScriptNames(family).first).family });
+    return face;
+}
+
+} // namespace
 
 const QList<Family>& PDFTemplateSettingsView::serifFamilies()
 {
@@ -304,8 +327,14 @@ void PDFTemplateSettingsView::buildFontAndLogoCard(QVBoxLayout* column)
         header->setFont(bold);
         m_fontModel->appendRow(header);
         for (Family family : families) {
-            auto* entry = new QStandardItem(DesignSettings::displayName(family));
+            const QString name = DesignSettings::displayName(family);
+            auto* entry = new QStandardItem(name);
             entry->setData(int(family), Qt::UserRole);
+            const QFont face = previewFace(family, m_fontMenu->font());
+            entry->setFont(face);
+            // A family the machine has no face of its own for says which face draws it.
+            if (face.family() != name)
+                entry->setToolTip(localized(QStringLiteral("design.font.drawnAs")).arg(face.family()));
             m_fontModel->appendRow(entry);
         }
     };

@@ -24,6 +24,8 @@ CancelToolbarButton::CancelToolbarButton(QWidget* parent)
     // Return in a field of the form must never press "Abbrechen" in the sheet around it.
     setAutoDefault(false);
     setAttribute(Qt::WA_Hover);
+    // The sheet around closes with the same keys, asking first while it holds input.
+    setToolTip(LocalizedStrings::text(QStringLiteral("Abbrechen (Esc oder Strg+W)")));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

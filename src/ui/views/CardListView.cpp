@@ -4,11 +4,14 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/LegacySheetSearchField.h"
+#include "store/LocalizedStrings.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 CardListView::CardListView(QWidget* parent)
     : QListView(parent)
@@ -23,7 +26,8 @@ CardListView::CardListView(QWidget* parent)
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         m_firstHitPending = false;
         setCurrentIndex(index);
-        Q_EMIT rowOpened(index);
+        if (m_opensOnClick)
+            Q_EMIT rowOpened(index);
     });
     connect(this, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
         const QModelIndex index = indexAt(point);
@@ -40,6 +44,80 @@ void CardListView::setRowMenu(std::function<QMenu*(const QModelIndex&)> menuFor)
 {
     m_rowMenu = std::move(menuFor);
     setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+namespace {
+
+constexpr const char* deletionProperty = "cardListDeletion";
+
+} // namespace
+
+void CardListView::markDeletion(QAction* action)
+{
+    action->setProperty(deletionProperty, true);
+}
+
+void CardListView::setDeletionRefusal(std::function<QString(const QModelIndex&)> reasonFor)
+{
+    m_deletionRefusal = std::move(reasonFor);
+}
+
+bool CardListView::openCurrentRowMenu()
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || !m_rowMenu)
+        return false;
+    if (m_keyboardMenu && m_keyboardMenu->isVisible())
+        return true;
+    QMenu* menu = m_rowMenu(index);
+    if (!menu)
+        return false;
+    if (menu->isEmpty()) {
+        delete menu;
+        return false;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    scrollTo(index);
+    const QRect card = visualRect(index).marginsRemoved(m_outlineMargins);
+    // The first entry is highlighted: the arrows and Return work at once.
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->isEnabled()) {
+            menu->setActiveAction(action);
+            break;
+        }
+    }
+    m_keyboardMenu = menu;
+    menu->popup(viewport()->mapToGlobal(QPoint(card.left() + 16, card.bottom())));
+    return true;
+}
+
+bool CardListView::deleteCurrentRow()
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid())
+        return false;
+    QAction* deletion = nullptr;
+    QMenu* menu = m_rowMenu ? m_rowMenu(index) : nullptr;
+    if (menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->property(deletionProperty).toBool() && action->isEnabled())
+                deletion = action;
+        }
+    }
+    if (deletion) {
+        // The menu's own entry, as a click on it would trigger it; the menu was never shown.
+        deletion->trigger();
+    } else {
+        QString reason = m_deletionRefusal ? m_deletionRefusal(index) : QString();
+        if (reason.isEmpty())
+            reason = LocalizedStrings::text(QStringLiteral("cardList.deletion.refused"));
+        const QRect card = visualRect(index).marginsRemoved(m_outlineMargins);
+        QToolTip::showText(viewport()->mapToGlobal(QPoint(card.left() + 16, card.bottom())), reason, viewport(),
+            QRect(), 6000);
+    }
+    if (menu)
+        menu->deleteLater();
+    return true;
 }
 
 void CardListView::setCardRows(std::function<bool(const QModelIndex&)> isCard)
@@ -213,9 +291,40 @@ void CardListView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    case Qt::Key_Delete:
+        if (event->modifiers() == Qt::NoModifier && deleteCurrentRow()) {
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Menu:
+        if (openCurrentRowMenu()) {
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_F10:
+        if (event->modifiers() == Qt::ShiftModifier && openCurrentRowMenu()) {
+            event->accept();
+            return;
+        }
+        break;
     default:
-        QListView::keyPressEvent(event);
+        break;
     }
+    QListView::keyPressEvent(event);
+}
+
+bool CardListView::event(QEvent* event)
+{
+    // The menu key's context menu belongs to the current row, not to the row under the pointer.
+    if (event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        openCurrentRowMenu();
+        event->accept();
+        return true;
+    }
+    return QListView::event(event);
 }
 
 void CardListView::focusInEvent(QFocusEvent* event)

@@ -4,6 +4,7 @@
 
 #include <QListView>
 #include <QMargins>
+#include <QPointer>
 
 #include <functional>
 
@@ -14,6 +15,7 @@ class LegacySheetSearchField;
 // titles, are passed over) and keep it in view; Return or Enter opens it as a click opens the row
 // under the pointer. A double click opens a row once: its first click does (rowOpened answers
 // clicks and keys alone, never QAbstractItemView's activated, which a double click sends as well).
+class QAction;
 class QMenu;
 
 class CardListView : public QListView
@@ -33,7 +35,21 @@ public:
     void showFirstRow();
     // A right click on a row opens the menu `menuFor` builds for it, closed and gone once used; a
     // row it gives none for has no menu.
+    // Shift+F10 and the menu key open it for the current row, below the row's card.
     void setRowMenu(std::function<QMenu*(const QModelIndex&)> menuFor);
+    // The row menu's entry that deletes the row (or moves it to the trash): Delete on the current
+    // row triggers it, so that the keyboard deletes as the menu does, confirmation included.
+    static void markDeletion(QAction* action);
+    // Why a row whose menu offers no deletion cannot be deleted, shown when Delete is pressed on it;
+    // a general reason unless told.
+    void setDeletionRefusal(std::function<QString(const QModelIndex&)> reasonFor);
+    // Whether a click on a row opens it (rowOpened); on unless told. A list whose rows open nothing
+    // by a click (their own buttons act) turns it off: Return still opens the current row.
+    void setOpensOnClick(bool opens) { m_opensOnClick = opens; }
+    // Opens the row menu of the current row as the keyboard does; false without a menu for it.
+    bool openCurrentRowMenu();
+    // Delete on the current row; false without a current row.
+    bool deleteCurrentRow();
 
     void setModel(QAbstractItemModel* model) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -48,6 +64,7 @@ Q_SIGNALS:
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -59,10 +76,15 @@ private:
 
     std::function<bool(const QModelIndex&)> m_isCard;
     std::function<QMenu*(const QModelIndex&)> m_rowMenu;
+    std::function<QString(const QModelIndex&)> m_deletionRefusal;
+    // The row menu the keyboard opened while it shows: the menu key's context-menu event that
+    // follows its key press opens no second one.
+    QPointer<QMenu> m_keyboardMenu;
     QMargins m_outlineMargins { 2, 4, 2, 4 };
     double m_outlineRadius = 10;
     // The row that was current before the rows were replaced, kept in place afterwards.
     int m_rowBeforeReset = -1;
     // A search changed and its first hit is still to be made current.
     bool m_firstHitPending = false;
+    bool m_opensOnClick = true;
 };

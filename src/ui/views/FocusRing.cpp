@@ -186,6 +186,14 @@ void FocusRing::setOutline(QWidget* control, const QMargins& margins, double rad
     control->setProperty(radiusProperty, radius);
 }
 
+void FocusRing::showAsKeyboardFocus(QWidget* focused)
+{
+    if (!focused || !focused->hasFocus())
+        return;
+    lastReason() = Qt::TabFocusReason;
+    follow(focused);
+}
+
 void FocusRing::follow(QWidget* focused)
 {
     QWidget* target = FocusRing::target(focused);

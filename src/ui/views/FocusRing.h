@@ -42,6 +42,10 @@ public:
     // Tells the ring the shape a control draws itself as.
     static void setOutline(QWidget* control, const QMargins& margins, double radius);
 
+    // Shows the ring round the focused control as if the keyboard had brought the focus there: for
+    // a control that kept the focus while its window was away and is given it back on return.
+    static void showAsKeyboardFocus(QWidget* focused);
+
     // The control the ring goes round; none while no control has the focus.
     QWidget* widget() const { return m_widget; }
 

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -192,9 +193,23 @@ int HouseAlert::titleFitWidth(const QString& title, const QFont& font)
     return QFontMetrics(bar).horizontalAdvance(title) + besideTitle;
 }
 
+void HouseAlert::moveTitleIntoBody()
+{
+    // The desktop sets the title bar in a narrow band beside the window's buttons and cuts a long
+    // title in the middle ("Ungesicherte Änder… erwerfen? — Quorvel"). A title the body says as
+    // well is left to the body: the title bar names the application alone.
+    const QString title = windowTitle();
+    const QString application = QGuiApplication::applicationDisplayName();
+    if (title.isEmpty() || title == application)
+        return;
+    if (text().trimmed() == title.trimmed() || informativeText().trimmed() == title.trimmed())
+        setWindowTitle(application);
+}
+
 void HouseAlert::showEvent(QShowEvent* event)
 {
     applyLook();
+    moveTitleIntoBody();
     QMessageBox::showEvent(event);
     // QMessageBox sizes itself by its texts alone; the window's title must fit as well.
     const int needed = titleFitWidth(windowTitle(), font());

@@ -17,7 +17,8 @@ public:
         QWidget* parent = nullptr);
 
     // An alert whose semibold headline says what happened and whose quieter text below explains it;
-    // the headline is the window's title as well. Without buttons it shows an "OK".
+    // the headline is the window's title until it shows, when the title bar names the application
+    // alone (so does every alert whose body says its title). Without buttons it shows an "OK".
     static HouseAlert* headed(Icon icon, const QString& headline, const QString& explanation, QWidget* parent);
     // Opens `box` window-modal in place of the alert `shown` holds, which closes first; `shown` then
     // holds the box, which deletes itself once closed.
@@ -47,5 +48,6 @@ protected:
 
 private:
     void showSymbol();
+    void moveTitleIntoBody();
     void placeRightmost(QAbstractButton* filled);
 };

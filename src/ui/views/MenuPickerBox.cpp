@@ -301,6 +301,7 @@ void MenuPickerBox::showPopup()
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setStyle(pickerMenuStyle());
+    menu->setToolTipsVisible(true);
     m_popup = menu;
     QMenu* group = nullptr;
     for (int i = 0; i < count(); ++i) {
@@ -334,6 +335,11 @@ void MenuPickerBox::showPopup()
             group->menuAction()->setFont(font);
         }
         QAction* action = target->addAction(itemIcon(i), itemText(i));
+        // An item drawn in a face of its own (a font menu's families) is so in the menu too.
+        if (const QVariant face = itemData(i, Qt::FontRole); face.canConvert<QFont>())
+            action->setFont(face.value<QFont>());
+        if (const QVariant tip = itemData(i, Qt::ToolTipRole); tip.isValid())
+            action->setToolTip(tip.toString());
         action->setCheckable(true);
         action->setChecked(i == currentIndex());
         connect(action, &QAction::triggered, this, [this, i] {
@@ -348,21 +354,32 @@ void MenuPickerBox::showPopup()
 void MenuPickerBox::popupAtChoice(QMenu& menu, const QPoint& at)
 {
     QAction* chosen = nullptr;
+    QAction* chosenInGroup = nullptr;
     for (QAction* action : menu.actions()) {
         if (action->isCheckable() && action->isChecked())
             chosen = action;
         else if (QMenu* group = action->menu()) {
             for (QAction* inner : group->actions()) {
-                if (inner->isCheckable() && inner->isChecked())
+                if (inner->isCheckable() && inner->isChecked()) {
                     chosen = action;
+                    chosenInGroup = inner;
+                }
             }
         }
         if (chosen)
             break;
     }
     menu.popup(at);
-    if (chosen)
-        menu.setActiveAction(chosen);
+    if (!chosen)
+        return;
+    menu.setActiveAction(chosen);
+    // A choice in a submenu (a country under its initial letter): the submenu opens on it, so that
+    // Return keeps it and the arrows go on from there.
+    if (QMenu* group = chosenInGroup ? chosen->menu() : nullptr) {
+        if (!group->isVisible())
+            group->popup(menu.actionGeometry(chosen).topRight() + menu.pos());
+        group->setActiveAction(chosenInGroup);
+    }
 }
 
 QPoint MenuPickerBox::placeUnder(QMenu& menu, const QWidget& field)

@@ -31,6 +31,7 @@ SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
     m_shortcut->setShortcut(QKeySequence::Save);
     m_shortcut->setShortcutContext(Qt::WindowShortcut);
     addAction(m_shortcut);
+    setToolTip(LocalizedStrings::text(QStringLiteral("Speichern (Strg+S)")));
     connect(m_shortcut, &QAction::triggered, this, [this] {
         if (isEnabled())
             requestSave();

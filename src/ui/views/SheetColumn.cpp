@@ -24,6 +24,15 @@ QVBoxLayout* scrolling(QDialog* dialog)
     return column;
 }
 
+void pinBelow(QDialog* dialog, QLayout* row)
+{
+    auto* outer = qobject_cast<QVBoxLayout*>(dialog->layout());
+    if (!outer)
+        return;
+    row->setContentsMargins(24, 12, 24, 20);
+    outer->addLayout(row);
+}
+
 int neededWidth(const QDialog* dialog)
 {
     const auto* scroll = dialog->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);

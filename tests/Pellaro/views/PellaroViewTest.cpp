@@ -7,6 +7,7 @@
 #include "Pellaro/views/PellaroView.h"
 #include "Pellaro/views/SubmitFeedbackView.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +38,12 @@ TEST_F(PellaroViewTest, WithoutConfigurationItStaysOnThePlaceholderAndSendsNothi
     TestSupport::deliverQueued();
     EXPECT_FALSE(view->isConfiguredState());
     EXPECT_TRUE(server.requests().isEmpty());
+    // The placeholder says how to set feedback up: the server's address and the key's place.
+    auto* how = view->findChild<QLabel*>(QStringLiteral("feedbackNotConfiguredHow"));
+    ASSERT_NE(how, nullptr);
+    EXPECT_TRUE(how->isVisible());
+    EXPECT_TRUE(how->text().contains(QStringLiteral("feedback.baseURL")));
+    EXPECT_TRUE(how->text().contains(QStringLiteral("feedback.apiKey")));
     render(view.get(), QStringLiteral("feedback-not-configured.png"));
 }
 

@@ -20,6 +20,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/ScaledFont.h"
 #include "ui/views/SegmentedPicker.h"
 
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -376,6 +378,61 @@ TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
     QObject::connect(screen.get(), &CSVImportView::dismissRequested, [&] { dismissed = true; });
     QTest::mouseClick(result->doneButton(), Qt::LeftButton);
     EXPECT_TRUE(dismissed);
+}
+
+// How many pixel rows two pictures of one size differ in: the height of what tells them apart.
+int differingRows(const QImage& one, const QImage& other)
+{
+    int rows = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y)) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST_F(CSVImportViewsTest, CapitalUmlautsKeepTheirDotsInThePreviewCards)
+{
+    // Two cards alike but for the dots of their capitals: the dots stand as high in the card as the
+    // title's face draws them on a page of its own, none of them cut at the line's top.
+    const QString dotted = QStringLiteral("Ölmühle Äpfel Übersetzung");
+    const QString plain = QStringLiteral("Olmühle Apfel Ubersetzung");
+    auto screen = wizard();
+    screen->openFile(writeFile("Kundentyp;Firmenname;Nachname;Stra\xC3\x9F" "e;PLZ;Ort\n" "Unternehmen;" + dotted.toUtf8()
+        + ";;Hauptstr. 1;10115;Berlin\n" "Unternehmen;" + plain.toUtf8() + ";;Hauptstr. 1;10115;Berlin\n"));
+    QTest::mouseClick(qobject_cast<CSVImportMappingStep*>(screen->stepView())->continueButton(), Qt::LeftButton);
+    auto* preview = qobject_cast<CSVImportPreviewStep*>(screen->stepView());
+    ASSERT_TRUE(preview);
+    PreviewRowListModel* rows = preview->rowModel();
+    ASSERT_EQ(rows->rowCount(), 2);
+    ASSERT_TRUE(rows->index(0).data(PreviewRowListModel::TitleRole).toString().startsWith(dotted));
+    TestSupport::deliverQueued();
+    const QImage picture = preview->rowList()->viewport()->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const auto rowPicture = [&](int row) {
+        const QRect rect = preview->rowList()->visualRect(rows->index(row));
+        return picture.copy(QRect(rect.topLeft() * ratio, rect.size() * ratio));
+    };
+
+    // The same two titles in the card's title face, with room all round.
+    const QFont face = ScaledFont::font(FontSpec(TextStyle::Subheadline, QFont::DemiBold));
+    const auto page = [&](const QString& text) {
+        QImage drawn(QSize(640, 3 * QFontMetrics(face).height()) * ratio, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        painter.setFont(face);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(4, 2 * QFontMetrics(face).height()), text);
+        return drawn;
+    };
+    const int dots = differingRows(page(dotted), page(plain));
+    ASSERT_GT(dots, 0);
+    EXPECT_GE(differingRows(rowPicture(0), rowPicture(1)), dots) << "the capitals of the first card lost their dots";
 }
 
 TEST_F(CSVImportViewsTest, FailedCommitShowsTheReasonBelowTheCard)

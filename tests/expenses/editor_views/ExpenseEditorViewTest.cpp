@@ -462,7 +462,7 @@ TEST_F(ExpenseEditorViewTest, AFailedSaveSaysSoAndKeepsEveryInput)
     screen->requestSave();
 
     ASSERT_NE(screen->alert(), nullptr);
-    EXPECT_EQ(screen->alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_EQ(screen->alert()->text(), QStringLiteral("Speichern fehlgeschlagen"));
     ASSERT_TRUE(screen->saveError().has_value());
     EXPECT_TRUE(screen->saveError()->endsWith(QLatin1Char(' ') + key("saveFailure.inputKept"))) << qPrintable(*screen->saveError());
     // A headline over the explanation, which names a code but no internal name.
@@ -563,7 +563,7 @@ TEST_F(ExpenseEditorViewTest, AReviewStepSkipsAsksOnlyWithChangesDiscardsAtOnceA
     QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("skip")), Qt::LeftButton);
     EXPECT_EQ(skips, 1) << "with changes skipping asks first";
     ASSERT_NE(screen->alert(), nullptr);
-    EXPECT_EQ(screen->alert()->windowTitle(), key("unsavedChanges.title"));
+    EXPECT_EQ(screen->alert()->text(), key("unsavedChanges.title"));
     screen->alert()->reject();
     EXPECT_EQ(skips, 1) << "keep editing";
     EXPECT_EQ(screen->form().supplierInvoiceNumber(), QStringLiteral("R-9"));

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QTest>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -705,4 +706,24 @@ TEST_F(ExpenseDetailViewTest, PaymentToggleChangeLogAndTheLargeViewer)
     ASSERT_TRUE(TestSupport::waitUntil([viewer] { return viewer->preview()->showsPDF(); }, 10000));
     viewer->doneButton()->click();
     EXPECT_TRUE(TestSupport::waitUntil([viewer] { return !viewer->isVisible(); }));
+
+    // The window closes with Escape and Strg+W as well, wherever in it the focus is.
+    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = { { Qt::Key_Escape, Qt::NoModifier },
+        { Qt::Key_W, Qt::ControlModifier } };
+    for (const auto& [key, modifiers] : keys) {
+        detail->originalPane()->findChild<QToolButton*>(QStringLiteral("expandOriginal"))->click();
+        ASSERT_TRUE(TestSupport::waitUntil([&viewer] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if ((viewer = qobject_cast<ExpenseOriginalViewer*>(widget)) && viewer->isVisible())
+                    return true;
+            return false;
+        }));
+        ASSERT_TRUE(TestSupport::waitUntil([viewer] { return viewer->preview()->showsPDF(); }, 10000));
+        viewer->activateWindow();
+        ASSERT_TRUE(TestSupport::waitUntil([viewer] { return QApplication::activeWindow() == viewer; }));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : viewer, key, modifiers);
+        EXPECT_TRUE(TestSupport::waitUntil([viewer] { return !viewer->isVisible(); }))
+            << key << " left the window open, the focus on " << (focus ? focus->metaObject()->className() : "none");
+    }
 }

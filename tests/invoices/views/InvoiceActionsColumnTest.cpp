@@ -389,6 +389,22 @@ TEST_F(InvoiceActionsColumnTest, AFailedSaveOfTheReturnRollsBack)
     EXPECT_EQ(invoice->paymentRows().size(), 1) << "the payment is back";
 }
 
+TEST_F(InvoiceActionsColumnTest, TheReminderSheetsButtonsStayInViewAtItsSmallestSize)
+{
+    Invoice* invoice = issued();
+    ASSERT_SAVED(view());
+    InvoiceActionsColumn* column = show(invoice, m_company);
+    ReminderSheet* sheet = openSheet(column);
+    ASSERT_TRUE(sheet);
+    // A Mahnung shows the interest block too: the tallest content.
+    QTest::mouseClick(sheet->mahnungOption(), Qt::LeftButton);
+    sheet->resize(sheet->minimumSize());
+    LayoutCheck::settle(sheet);
+    const QRect button(sheet->createButton()->mapTo(sheet, QPoint(0, 0)), sheet->createButton()->size());
+    EXPECT_TRUE(sheet->rect().contains(button)) << "the buttons lie below the visible area";
+    EXPECT_TRUE(sheet->createButton()->visibleRegion().boundingRect().size() == sheet->createButton()->size());
+}
+
 TEST_F(InvoiceActionsColumnTest, TheReminderSheetCreatesOneReminderAndExportsItAfterClosing)
 {
     Invoice* invoice = issued();

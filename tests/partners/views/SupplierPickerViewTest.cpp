@@ -182,6 +182,9 @@ TEST_F(SupplierPickerViewTest, ANewSupplierStartsFromTheSearchAndBecomesTheChoic
 
     QTest::mouseClick(picker->newSupplierButton(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([picker] { return picker->editor() && picker->editor()->isVisible(); }));
+    // The window manager's part: the sheet just opened is the active window, the picker's is not.
+    picker->editorSheet()->activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([picker] { return QApplication::activeWindow() == picker->editorSheet(); }));
     // Escape in the editor asks before typed input is thrown away; keeping it keeps the sheet.
     QTest::keyClick(picker->editor()->field(&SupplierForm::city)->lineEdit(), Qt::Key_B);
     QTest::keyClick(picker->editor()->field(&SupplierForm::city)->lineEdit(), Qt::Key_Escape);

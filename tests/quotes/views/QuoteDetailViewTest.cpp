@@ -216,9 +216,8 @@ TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce
     int ran = 0;
     screen.issueIfNeeded([&] { ++ran; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
-    EXPECT_EQ(screen.uncertaintyDialog()->windowTitle(),
-        QStringLiteral("Angebotsnummer kann nicht eindeutig bestätigt werden"));
-    EXPECT_EQ(screen.uncertaintyDialog()->text(), screen.uncertaintyDialog()->windowTitle());
+    // The body says the title; the title bar names the application alone.
+    EXPECT_EQ(screen.uncertaintyDialog()->text(), QStringLiteral("Angebotsnummer kann nicht eindeutig bestätigt werden"));
     EXPECT_TRUE(screen.uncertaintyDialog()->informativeText().contains(QStringLiteral("gemeinsamen Nummernspeicher")));
     EXPECT_FALSE(screen.uncertaintyDialog()->informativeText().contains(QStringLiteral("iCloud")));
     detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Als Entwurf behalten"))->click();

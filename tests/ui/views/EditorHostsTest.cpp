@@ -138,6 +138,37 @@ TEST_F(EditorHostsTest, EscapeLeavesAPushedEditorAndAsksFirstWhileInputIsUnsaved
     EXPECT_EQ(clean.window.findChild<QMessageBox*>(), nullptr);
 }
 
+TEST_F(EditorHostsTest, APushedScreenGoesBackWithEscapeAltLeftAndStrgW)
+{
+    // A detail inside the window closes as a secondary window does; an editor's own Escape is its own.
+    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys
+        = { { Qt::Key_Escape, Qt::NoModifier }, { Qt::Key_Left, Qt::AltModifier }, { Qt::Key_W, Qt::ControlModifier } };
+    for (const auto& [key, modifiers] : keys) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QStackedWidget pages;
+        layout->addWidget(&pages);
+        auto* list = new QWidget;
+        pages.addWidget(list);
+        auto* detail = new QWidget;
+        auto* button = new QPushButton(QStringLiteral("Bearbeiten"), detail);
+        QWidget* page = nullptr;
+        int backs = 0;
+        page = PushedPage::push(pages, detail, QStringLiteral("Rechnungen"), [&] {
+            ++backs;
+            PushedPage::pop(pages, list, page);
+        });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return button->isVisible() && window.isActiveWindow(); }));
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, key, modifiers);
+        EXPECT_EQ(backs, 1) << key;
+        EXPECT_EQ(pages.currentWidget(), list) << key;
+        TestSupport::deliverQueued();
+    }
+}
+
 TEST_F(EditorHostsTest, ASheetAsksOnEscapeAndItsCloseButtonAndClosesAfterTheDiscard)
 {
     QWidget window;

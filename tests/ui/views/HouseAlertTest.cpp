@@ -6,6 +6,7 @@
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -149,20 +150,29 @@ TEST(HouseAlertTest, AnAlertWithoutButtonsGetsOneStyledOKAndAnswersAsAMessageBox
     EXPECT_FALSE(alert.isVisible());
 }
 
-TEST(HouseAlertTest, TheWindowIsWideEnoughForItsWholeTitle)
+TEST(HouseAlertTest, TheTitleBarNamesTheApplicationWhereTheBodySaysTheTitle)
 {
     // The desktop cuts a title too wide for its window in the middle ("Ungesicherte Änder… erwerfen?").
     for (const QString& title : { QStringLiteral("Ungesicherte Änderungen verwerfen?"),
              QStringLiteral("Quorvel trotz ungesicherter Änderungen beenden?"), QStringLiteral("Fehler") }) {
-        HouseAlert alert(QMessageBox::Warning, title, title);
-        alert.setInformativeText(QStringLiteral("Kurz."));
-        alert.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-        alert.show();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return alert.isVisible(); }));
-        EXPECT_GE(alert.width(), HouseAlert::titleFitWidth(title, alert.font())) << title.toStdString();
-        EXPECT_GE(alert.height(), alert.minimumSizeHint().height()) << title.toStdString();
-        EXPECT_THAT(LayoutCheck::picture(&alert, QStringLiteral(TALLWICK_PNG_DIR),
+        HouseAlert* alert = HouseAlert::headed(QMessageBox::Warning, title, QStringLiteral("Kurz."), nullptr);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        alert->show();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return alert->isVisible(); }));
+        EXPECT_EQ(alert->windowTitle(), QGuiApplication::applicationDisplayName());
+        EXPECT_EQ(alert->text(), title) << "the body says the title in full";
+        EXPECT_GE(alert->width(), HouseAlert::titleFitWidth(alert->windowTitle(), alert->font())) << title.toStdString();
+        EXPECT_GE(alert->height(), alert->minimumSizeHint().height()) << title.toStdString();
+        EXPECT_THAT(LayoutCheck::picture(alert, QStringLiteral(TALLWICK_PNG_DIR),
                         QStringLiteral("alert-title-") + QString::number(title.size())),
             testing::IsEmpty());
+        alert->close();
     }
+    // A title the body does not say stays the window's, which is wide enough for it.
+    HouseAlert alert(QMessageBox::Warning, QStringLiteral("Speichern nicht möglich"), QStringLiteral("• Kunde fehlt"));
+    alert.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return alert.isVisible(); }));
+    EXPECT_EQ(alert.windowTitle(), QStringLiteral("Speichern nicht möglich"));
+    EXPECT_GE(alert.width(), HouseAlert::titleFitWidth(alert.windowTitle(), alert.font()));
 }

@@ -119,6 +119,34 @@ TEST(KeyboardTest, AChoiceListOpensAtItsChoice)
     box->popupMenu()->close();
 }
 
+TEST(KeyboardTest, AChoiceInASubmenuOpensThatSubmenuAtIt)
+{
+    // As the country menus list the countries beyond the suggested ones under their initial letters.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new MenuPickerBox;
+    box->addItem(QStringLiteral("Deutschland"));
+    for (const char* name : { "Schweden", "Schweiz", "Serbien" }) {
+        box->addItem(QString::fromLatin1(name));
+        box->setItemData(box->count() - 1, QStringLiteral("S"), MenuPickerBox::groupRole);
+    }
+    box->setCurrentIndex(2);
+    layout->addWidget(box);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->showPopup();
+    ASSERT_NE(box->popupMenu(), nullptr);
+    QAction* group = box->popupMenu()->activeAction();
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->menu(), nullptr) << "the letter's submenu is highlighted";
+    EXPECT_TRUE(group->menu()->isVisible());
+    ASSERT_NE(group->menu()->activeAction(), nullptr);
+    EXPECT_EQ(group->menu()->activeAction()->text(), QStringLiteral("Schweiz"));
+    QTest::keyClick(group->menu(), Qt::Key_Down);
+    EXPECT_EQ(group->menu()->activeAction()->text(), QStringLiteral("Serbien"));
+    box->popupMenu()->close();
+}
+
 TEST(KeyboardTest, StrgWClosesASheetOnlyWhileItMayBeDismissed)
 {
     QWidget host;

@@ -1,0 +1,195 @@
+// The keyboard keeps its place in the running application: a section's shortcut leads into the
+// section's content, Strg+F into the search of the screen shown, and the focus comes back to the
+// control an expander or a sheet was opened from.
+#include "ShellFixture.h"
+#include "TextSizeFixture.h"
+
+#include "app/AppState.h"
+#include "app/SidebarView.h"
+#include "invoices/views/InvoiceDetailView.h"
+#include "invoices/views/InvoiceExportMenu.h"
+#include "lists/views/InvoiceListView.h"
+#include "ui/views/FocusRing.h"
+#include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/SheetDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+class FocusKept : public TextSizeTest
+{
+protected:
+    AppTextSize::Case textSize() const override { return AppTextSize::Standard; }
+
+    // The window's menu item that answers the keys.
+    static QAction* menuAction(AppWindow* window, const QKeySequence& keys)
+    {
+        for (QAction* action : window->menuBar()->findChildren<QAction*>()) {
+            if (action->shortcuts().contains(keys))
+                return action;
+        }
+        for (QAction* menu : window->menuBar()->actions()) {
+            if (!menu->menu())
+                continue;
+            for (QAction* action : menu->menu()->actions()) {
+                if (action->shortcuts().contains(keys))
+                    return action;
+            }
+        }
+        return nullptr;
+    }
+
+    InvoiceDetailView* openInvoiceDetail(AppWindow* window, Invoice* invoice)
+    {
+        window->appState()->select(AppTab::invoices);
+        InvoiceListView* list = nullptr;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return (list = shownWidget<InvoiceListView>()) != nullptr; }));
+        if (!list)
+            return nullptr;
+        list->openInvoice(invoice->id());
+        InvoiceDetailView* detail = nullptr;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return (detail = shownWidget<InvoiceDetailView>()) != nullptr; }));
+        TestSupport::deliverQueued();
+        return detail;
+    }
+
+    static bool ringedAround(QWidget* widget)
+    {
+        return FocusRing::current() && FocusRing::current()->isVisible()
+            && FocusRing::current()->widget() == FocusRing::target(widget);
+    }
+};
+
+TEST_F(FocusKept, ASectionShortcutLeadsIntoTheSectionsContent)
+{
+    AppWindow* window = standardWindow();
+    auto* sidebar = window->findChild<SidebarView*>();
+    ASSERT_NE(sidebar, nullptr);
+    sidebar->list().setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : { Qt::Key_2, Qt::Key_4, Qt::Key_8 }) {
+        QAction* section = menuAction(window, QKeySequence(Qt::CTRL | key));
+        ASSERT_NE(section, nullptr);
+        section->trigger();
+        TestSupport::deliverQueued();
+        QWidget* focus = window->focusWidget();
+        ASSERT_NE(focus, nullptr) << "Strg+" << char(key);
+        EXPECT_NE(focus, &sidebar->list()) << "Strg+" << char(key);
+        EXPECT_TRUE(sidebar->screen()->isAncestorOf(focus)) << "Strg+" << char(key) << " left the focus on "
+                                                            << focus->metaObject()->className();
+    }
+}
+
+TEST_F(FocusKept, StrgFFocusesTheSearchOfTheScreenShown)
+{
+    AppWindow* window = standardWindow();
+    QAction* find = menuAction(window, QKeySequence(QKeySequence::Find));
+    ASSERT_NE(find, nullptr) << "no menu item for Strg+F";
+    for (const AppTab tab : { AppTab::invoices, AppTab::clients, AppTab::expenses }) {
+        window->appState()->select(tab);
+        TestSupport::deliverQueued();
+        ASSERT_TRUE(activate(window));
+        window->findChild<SidebarView*>()->list().setFocus(Qt::TabFocusReason);
+        find->trigger();
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(edit, nullptr) << tab.title().toStdString();
+        auto* search = qobject_cast<LegacySheetSearchField*>(edit->parentWidget());
+        ASSERT_NE(search, nullptr) << tab.title().toStdString();
+        EXPECT_TRUE(search->isVisible());
+        EXPECT_TRUE(window->findChild<SidebarView*>()->screen()->isAncestorOf(search));
+    }
+}
+
+TEST_F(FocusKept, TheExpanderOfTheFurtherFormatsKeepsTheFocus)
+{
+    Invoice* invoice = addOverdueInvoice();
+    AppWindow* window = standardWindow();
+    InvoiceDetailView* detail = openInvoiceDetail(window, invoice);
+    ASSERT_NE(detail, nullptr);
+    auto* menu = detail->findChild<InvoiceExportMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QWidget* more = menu->rowWidget(QStringLiteral("more"));
+    ASSERT_NE(more, nullptr);
+    more->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(more, Qt::Key_Space);
+    TestSupport::deliverQueued();
+    ASSERT_TRUE(menu->shownRowIds().contains(QStringLiteral("xrechnung"))) << "the formats did not open";
+    EXPECT_EQ(QApplication::focusWidget(), menu->rowWidget(QStringLiteral("more")));
+    EXPECT_TRUE(ringedAround(menu->rowWidget(QStringLiteral("more"))));
+    // Tab goes on to the first of the formats, not to the top of the window.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(menu->isAncestorOf(next));
+}
+
+TEST_F(FocusKept, TheMenuBarNamesTheKeysOfTheScreenShownAndActsAsThey)
+{
+    Invoice* invoice = addOverdueInvoice();
+    AppWindow* window = standardWindow();
+    auto* edit = window->menuBar()->findChild<QMenu*>(QStringLiteral("editMenu"));
+    ASSERT_NE(edit, nullptr);
+    const auto entry = [&](const QKeySequence& keys) -> QAction* {
+        Q_EMIT edit->aboutToShow();
+        for (QAction* action : edit->actions()) {
+            if (action->text().endsWith(QLatin1Char('\t') + keys.toString(QKeySequence::NativeText)))
+                return action;
+        }
+        return nullptr;
+    };
+    // Every editor chord has its entry, off where nothing shown answers it.
+    const QKeySequence back(Qt::ALT | Qt::Key_Left);
+    for (const QKeySequence& keys : { QKeySequence(QKeySequence::Save), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), back }) {
+        ASSERT_NE(entry(keys), nullptr) << keys.toString().toStdString();
+        EXPECT_FALSE(entry(keys)->isEnabled()) << keys.toString().toStdString();
+    }
+    ASSERT_NE(openInvoiceDetail(window, invoice), nullptr);
+    ASSERT_TRUE(activate(window));
+    QAction* goBack = entry(back);
+    ASSERT_TRUE(goBack && goBack->isEnabled()) << "the detail inside the window goes back";
+    goBack->trigger();
+    TestSupport::deliverQueued();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return shownWidget<InvoiceDetailView>() == nullptr; }));
+    EXPECT_NE(shownWidget<InvoiceListView>(), nullptr);
+}
+
+TEST_F(FocusKept, AfterASheetTheFocusIsBackOnItsOpener)
+{
+    Invoice* invoice = addOverdueInvoice();
+    AppWindow* window = standardWindow();
+    InvoiceDetailView* detail = openInvoiceDetail(window, invoice);
+    ASSERT_NE(detail, nullptr);
+    auto* menu = detail->findChild<InvoiceExportMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QWidget* opener = menu->rowWidget(QStringLiteral("deliveryNote"));
+    ASSERT_NE(opener, nullptr) << menu->shownRowIds().join(QLatin1Char(',')).toStdString();
+    opener->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(opener, Qt::Key_Space);
+    // The delivery note's sheet, or the alert that asks for the company's details first.
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        sheet = shownWidget<QDialog>();
+        return sheet != nullptr;
+    }));
+    sheet->activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == sheet; }));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+    TestSupport::deliverQueued();
+    ASSERT_TRUE(activate(window));
+    TestSupport::deliverQueued();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, menu->rowWidget(QStringLiteral("deliveryNote"))) << focus->metaObject()->className();
+    EXPECT_TRUE(ringedAround(focus));
+}
+
+} // namespace
