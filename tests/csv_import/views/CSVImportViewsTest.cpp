@@ -404,7 +404,11 @@ TEST_F(CSVImportViewsTest, CapitalUmlautsKeepTheirDotsInThePreviewCards)
     auto screen = wizard();
     screen->openFile(writeFile("Kundentyp;Firmenname;Nachname;Stra\xC3\x9F" "e;PLZ;Ort\n" "Unternehmen;" + dotted.toUtf8()
         + ";;Hauptstr. 1;10115;Berlin\n" "Unternehmen;" + plain.toUtf8() + ";;Hauptstr. 1;10115;Berlin\n"));
-    QTest::mouseClick(qobject_cast<CSVImportMappingStep*>(screen->stepView())->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(workDone(*screen));
+    auto* mapping = qobject_cast<CSVImportMappingStep*>(screen->stepView());
+    ASSERT_TRUE(mapping);
+    QTest::mouseClick(mapping->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(workDone(*screen));
     auto* preview = qobject_cast<CSVImportPreviewStep*>(screen->stepView());
     ASSERT_TRUE(preview);
     PreviewRowListModel* rows = preview->rowModel();
