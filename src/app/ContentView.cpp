@@ -30,6 +30,7 @@
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/issuing/DocumentIssuing.h"
 #include "store/LocalizedStrings.h"
+#include "numbering/issuing/InvoiceCorrectionService.h"
 #include "numbering/issuing/TrashRetention.h"
 #include "recurring/RecurringDuplicate.h"
 #include "recurring/RecurringInvoiceScheduler.h"
@@ -197,6 +198,11 @@ void ContentView::runFirstAppearance()
     m_firstAppearance.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });
     m_firstAppearance.run(QStringLiteral("expenseNumbers"), [&] { scheduleExpenseNumbers(); });
     m_firstAppearance.run(QStringLiteral("storedTotalsRepair"), [&] { scheduleStoredTotalsRepair(); });
+    // Credit notes of an earlier version take their amounts off their originals; a task on the main
+    // thread that nobody waits for, over the few credit notes alone.
+    m_firstAppearance.run(QStringLiteral("creditNoteSettlements"), [&] {
+        QTimer::singleShot(0, this, [this] { InvoiceCorrectionService::settleCreditedOriginals(viewContext()); });
+    });
     m_firstAppearance.run(QStringLiteral("vectorLogos"), [&] { StoredLogoMigration::rasterizeStoredVectorLogos(view); });
     // The automatic backups learn the store and back up when a day's backup is due.
     m_firstAppearance.run(QStringLiteral("automaticBackup"), [&] {

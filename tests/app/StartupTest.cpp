@@ -136,7 +136,8 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
     EXPECT_EQ(content->firstAppearanceSteps(),
         (QStringList { QStringLiteral("evaluateStartState"), QStringLiteral("activeCompany"),
             QStringLiteral("recurringInvoices"), QStringLiteral("recurringDuplicateReport"), QStringLiteral("trashPurge"),
-            QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"), QStringLiteral("vectorLogos"),
+            QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"),
+            QStringLiteral("creditNoteSettlements"), QStringLiteral("vectorLogos"),
             QStringLiteral("automaticBackup"), QStringLiteral("searchIndex"), QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute"),
             QStringLiteral("feedbackRefresh"), QStringLiteral("backupOpenRequests") }));
     EXPECT_EQ(content->appState().context(), &view());

@@ -4,6 +4,7 @@
 // gross and in net amounts.
 #include "DashboardReadingSupport.h"
 
+#include "payments/InvoicePaymentLedger.h"
 #include "store/PersistentHistory.h"
 
 #include <functional>
@@ -152,6 +153,17 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
         // original moved into this month moves the refund with it.
         { "receipt of the credited invoice moved into this month",
             [&] { lastYear->payments().value(0)->setDate(at(2026, 3, 11)); } },
+        // Booked as issuing books it: the rest the credit note credits asks for nothing more.
+        { "credit note over the open rest of a part-paid invoice",
+            [&] {
+                const double rest = InvoicePaymentLedger::of(*partPaid).openAmount();
+                ASSERT_GT(rest, 0);
+                Invoice* credit = invoice(-rest / 1.19, 0.19, QStringLiteral("sent"), at(2026, 3, 12), QStringLiteral("creditNote"));
+                credit->setOriginalInvoiceID(partPaid->id());
+                InvoicePaymentLedger::bookCreditNoteSettlement(*partPaid, rest, at(2026, 3, 12));
+                EXPECT_EQ(partPaid->statusRaw(), QStringLiteral("paid"));
+                EXPECT_EQ(InvoicePaymentLedger::of(*partPaid).openAmount(), 0);
+            } },
         { "invoice trashed", [&] { paidThisMonth->setTrashedAt(m_now); } },
         { "invoice taken back out of the trash", [&] { paidThisMonth->setTrashedAt(std::nullopt); } },
         { "invoice deleted", [&] { view().deleteObject(added); } },
