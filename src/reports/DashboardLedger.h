@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <optional>
 #include <vector>
 
@@ -38,6 +40,54 @@ public:
     // invoice that is neither dated, paid nor given a payment from then on, and is not owed, adds
     // nothing; nor does a paid expense dated and paid before. None when the periods cannot be formed.
     static std::optional<Date> countedSince(const DashboardMetrics::Inputs& inputs);
+    // The month, the year and the chart of the day of `now`, each from its start to its end.
+    struct Periods
+    {
+        Date monthStart;
+        Date monthEnd;
+        Date yearStart;
+        Date yearEnd;
+        Date chartStart;
+
+        // Nothing dated before it adds to a figure.
+        Date earliest() const { return std::min({ monthStart, yearStart, chartStart }); }
+    };
+    // None when the calendar cannot form them.
+    static std::optional<Periods> periodsOf(const DashboardMetrics::Inputs& inputs);
+    // A sum of millionths of a cent in cents, rounded as the figures are.
+    static double rounded(qint64 sum);
+
+    // ---- What a record adds, whatever the day ---------------------------------------------------
+    // The amounts in millionths of a cent, gross and net (net under the company's country).
+    struct Units
+    {
+        qint64 gross = 0;
+        qint64 net = 0;
+
+        bool operator==(const Units&) const = default;
+    };
+    // An invoice: its payment events and refunds by their day while it counts as income (`paid`: it
+    // meets `paidInvoicesPredicate`), and what is still receivable while it is owed (`outstanding`:
+    // it meets `outstandingInvoicesPredicate`). The lookup computes the split over the rates
+    // (`splitsByCategory`) when the net amounts are wanted.
+    struct InvoiceAmounts
+    {
+        QList<std::pair<Date, Units>> events;
+        std::optional<Units> receivable;
+    };
+    static InvoiceAmounts invoiceAmounts(
+        const Invoice& invoice, bool paid, bool outstanding, CompanyCountry country, PaymentAllocationLookup& lookup);
+    // A live expense outside the trash: paid (counted under its paid date, or its invoice date, once
+    // paid as of the day) or payable (overdue after its due date, a credit note never). Without an
+    // amount in the base currency it is unconverted and adds no amount.
+    struct ExpenseCount
+    {
+        bool paid = false;
+        std::optional<Date> date;
+        std::optional<Date> paidDate;
+        std::optional<Units> amounts;
+    };
+    static ExpenseCount expenseCount(const Expense& expense, const QString& currencyCode);
 
     bool isComplete() const { return m_complete; }
     // Whether changes can be followed under these inputs: the same amount mode, currency, country,

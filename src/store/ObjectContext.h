@@ -190,6 +190,8 @@ public:
     // The history transactions after the token (all when none), oldest first; at most `most`.
     Result<QList<HistoryTransaction>> fetchHistory(const std::optional<HistoryToken> &after,
                                                    std::optional<qsizetype> most = std::nullopt);
+    // The newest transaction of the history as this context's connection sees it, 0 without any.
+    Result<qint64> newestHistoryTransaction();
 
     // ---- Saving -----------------------------------------------------------------------------
     // Writes every pending change in one transaction. On failure the store is unchanged and the

@@ -5,6 +5,7 @@
 #include "DashboardReadingSupport.h"
 
 #include "payments/InvoicePaymentLedger.h"
+#include "reports/DashboardShares.h"
 #include "store/PersistentHistory.h"
 
 #include <functional>
@@ -36,6 +37,28 @@ protected:
         std::shared_ptr<DashboardLedger> ledger = readFiguresSideBySide(request(net), 3);
         EXPECT_TRUE(ledger) << "read side by side";
         return ledger;
+    }
+
+    // The figures summed from the stored shares; empty figures unless the shares are complete.
+    DashboardMetrics fromShares(bool net, int openQuotes)
+    {
+        DashboardMetrics::Inputs inputs;
+        inputs.net = net;
+        inputs.now = m_now;
+        inputs.chartMonths = DashboardFigures::chartMonths;
+        inputs.openQuoteCount = openQuotes;
+        const Result<std::optional<DashboardMetrics>> read = DashboardShares::metrics(view(), CompanyScope::main(), inputs);
+        EXPECT_TRUE(read.ok());
+        EXPECT_TRUE(read.ok() && read.value().has_value()) << "the shares are not complete";
+        return read.ok() && read.value() ? *read.value() : DashboardMetrics();
+    }
+
+    // The shares of a store written before they were kept, computed on a context of its own.
+    void completeShares()
+    {
+        DashboardShares::install(*view().store());
+        ObjectContext own(view().store(), ObjectContext::Concurrency::PrivateQueue);
+        own.performAndWait([&] { EXPECT_TRUE(DashboardShares::complete(own, CompanyScope::main()).ok()); });
     }
 
     InvoiceLineItem* firstLine(Invoice* document) { return document->lineItems().value(0); }
@@ -79,6 +102,10 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
     DashboardFigures net = full(true);
     ASSERT_TRUE(gross.ledger && net.ledger);
     ASSERT_EQ(cents(gross.metrics.revenueThisMonth), 11900);
+    // The stored shares, computed once from the records and kept by every save from then on.
+    completeShares();
+    EXPECT_EQ(fromShares(false, 2), gross.metrics);
+    EXPECT_EQ(fromShares(true, 2), net.metrics);
     int fallbacks = 0;
     auto follow = [&](const SavedChanges& changes) {
         for (DashboardFigures* figures : { &gross, &net }) {
@@ -193,6 +220,8 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
         const DashboardMetrics netAgain = full(true).metrics;
         EXPECT_EQ(gross.ledger->metrics(), grossAgain) << change.name;
         EXPECT_EQ(net.ledger->metrics(), netAgain) << change.name;
+        EXPECT_EQ(fromShares(false, grossAgain.openQuoteCount), grossAgain) << change.name << ", from the stored shares";
+        EXPECT_EQ(fromShares(true, netAgain.openQuoteCount), netAgain) << change.name << ", from the stored shares";
         EXPECT_EQ(sideFromTheStart->metrics(), grossAgain) << change.name << ", read side by side before the first change";
         EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read side by side before this change";
         EXPECT_EQ(fallbacks, 0) << change.name;
@@ -285,6 +314,7 @@ TEST_F(DashboardLedgerTest, AReadingOfTheStoredRecordsFollowsTheUnsavedChangesOf
     auto* quote = view().insert<Quote>();
     quote->setStatusRaw(QStringLiteral("sent"));
     ASSERT_SAVED(view());
+    completeShares();
 
     // Unsaved in the window's context.
     Invoice* added = invoice(40, 0.19, QStringLiteral("paid"), at(2026, 3, 12));
@@ -332,6 +362,8 @@ TEST_F(DashboardLedgerTest, AReadingOfTheStoredRecordsFollowsTheUnsavedChangesOf
         EXPECT_TRUE(followed.followUnsaved(view(), CompanyScope::main()));
         EXPECT_EQ(followed.metrics(), expected);
         EXPECT_EQ(followed.metrics().openQuoteCount, 1);
+        // The stored shares with the window's changes on top give the same.
+        EXPECT_EQ(fromShares(net, 1), expected);
     }
 
     // Saved afterwards, the records followed under their temporary IDs count once, under their own.
@@ -349,6 +381,7 @@ TEST_F(DashboardLedgerTest, AReadingOfTheStoredRecordsFollowsTheUnsavedChangesOf
     ASSERT_SAVED(view());
     EXPECT_TRUE(followed);
     EXPECT_EQ(stored->metrics(), full(false).metrics);
+    EXPECT_EQ(fromShares(false, stored->metrics().openQuoteCount), full(false).metrics);
     EXPECT_EQ(stored->metrics().hasExpenses, true);
 }
 
