@@ -17,6 +17,7 @@
 #include "reports/DashboardFigures.h"
 #include "reports/DashboardLedger.h"
 #include "reports/DashboardMetrics.h"
+#include "reports/DashboardShares.h"
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/RecurringDuplicateReports.h"
 
@@ -499,5 +500,76 @@ int main(int argc, char** argv)
         std::printf("  whole reading, as before     median %7.2f / p95 %7.2f / worst %7.2f ms\n", inWindow.median,
             inWindow.p95, inWindow.worst);
     }
+    // The figures summed from the stored shares: computed once for the store written without them,
+    // then kept by every save; the first reading on a context of its own, the figures alone and with
+    // the lists as shown, each equal to the cent to the full reading above.
+    DashboardShares::install(*context.store());
+    {
+        ObjectContext completing(context.store(), ObjectContext::Concurrency::PrivateQueue);
+        completing.performAndWait([&] {
+            clock.restart();
+            if (!DashboardShares::complete(completing, CompanyScope::main()).ok())
+                qFatal("the shares were not computed");
+            std::printf("shares computed once for the store in %.0f ms\n", ms(clock));
+            completing.reset();
+        });
+    }
+    const DashboardMetrics expected = DashboardFigures::readFigures(context, request).value()->metrics();
+    std::vector<double> shareFigures;
+    std::vector<double> shareWhole;
+    bool sharesAgree = true;
+    for (int round = 0; round < 15; ++round) {
+        reader.performAndWait([&] {
+            QElapsedTimer cold;
+            cold.start();
+            DashboardMetrics::Inputs inputs;
+            inputs.now = now;
+            inputs.chartMonths = DashboardFigures::chartMonths;
+            inputs.openQuoteCount = expected.openQuoteCount;
+            const Result<std::optional<DashboardMetrics>> summed = DashboardShares::metrics(reader, CompanyScope::main(), inputs);
+            shareFigures.push_back(ms(cold));
+            sharesAgree = sharesAgree && summed && summed.value() && *summed.value() == expected;
+            reader.reset();
+            cold.restart();
+            const Result<DashboardFigures> whole = DashboardFigures::read(reader, withLists);
+            shareWhole.push_back(ms(cold));
+            sharesAgree = sharesAgree && whole && whole.value().fromShares && whole.value().metrics == expected;
+            reader.reset();
+        });
+    }
+    if (!sharesAgree)
+        qFatal("the figures summed from the shares differ from a full reading");
+    // Saves keep the shares: what a single change costs its save now.
+    std::vector<double> sharedSaves;
+    const QList<Invoice*> stillOpen = fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate());
+    for (int i = 0; i < 20; ++i) {
+        BenchSupport::addPayment(context, stillOpen.value(i), 5, now.addingSeconds(-day));
+        clock.restart();
+        if (!context.saveIfChanged().ok())
+            qFatal("a change was not saved");
+        sharedSaves.push_back(ms(clock));
+    }
+    reader.performAndWait([&] {
+        DashboardMetrics::Inputs inputs;
+        inputs.now = now;
+        inputs.chartMonths = DashboardFigures::chartMonths;
+        const DashboardMetrics full = DashboardFigures::readFigures(context, request).value()->metrics();
+        inputs.openQuoteCount = full.openQuoteCount;
+        const Result<std::optional<DashboardMetrics>> summed = DashboardShares::metrics(reader, CompanyScope::main(), inputs);
+        if (!summed || !summed.value() || *summed.value() != full)
+            qFatal("the shares kept by the saves differ from a full reading");
+        reader.reset();
+    });
+    const BenchFigures::Figures fromShares = BenchFigures::of(shareFigures);
+    const BenchFigures::Figures fromSharesWhole = BenchFigures::of(shareWhole);
+    const BenchFigures::Figures saves = BenchFigures::of(sharedSaves);
+    std::printf("from the stored shares, first reading on a context of its own (load %.1f), equal to the cent:\n",
+        BenchFigures::loadAverage());
+    std::printf("  the figures                  median %7.2f / p95 %7.2f / worst %7.2f ms\n", fromShares.median,
+        fromShares.p95, fromShares.worst);
+    std::printf("  with the lists, as shown     median %7.2f / p95 %7.2f / worst %7.2f ms\n", fromSharesWhole.median,
+        fromSharesWhole.p95, fromSharesWhole.worst);
+    std::printf("  a payment saved with shares  median %7.2f / p95 %7.2f / worst %7.2f ms\n", saves.median, saves.p95,
+        saves.worst);
     return follow.worst < budgetMs && followed ? 0 : 2;
 }

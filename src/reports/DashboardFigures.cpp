@@ -1,6 +1,7 @@
 // Everything the dashboard shows, read in one go.
 #include "reports/DashboardFigures.h"
 
+#include "reports/DashboardShares.h"
 #include "reports/RecurringDuplicateReports.h"
 
 #include "expenses/ExpenseReviewQueue.h"
@@ -12,6 +13,7 @@
 #include "store/BackgroundReading.h"
 #include "store/FetchCompiler.h"
 #include "store/ObjectContext.h"
+#include "store/PersistentStore.h"
 
 #include <QThread>
 
@@ -857,6 +859,20 @@ Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, c
     return figures;
 }
 
+// The figures summed from the stored shares, once they are complete for the company and kept by
+// every save of the store; none else.
+Result<std::optional<DashboardMetrics>> readShares(ObjectContext& context, const DashboardFigures::Request& request)
+{
+    if (!context.store() || !DashboardShares::isInstalled(*context.store()))
+        return std::optional<DashboardMetrics>();
+    const Result<int> quotes = context.count(pendingQuotes(request.scope));
+    if (!quotes)
+        return quotes.error();
+    DashboardMetrics::Inputs inputs = inputsOf(request);
+    inputs.openQuoteCount = quotes.value();
+    return DashboardShares::metrics(context, request.scope, inputs);
+}
+
 } // namespace
 
 Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
@@ -893,7 +909,17 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     const Fetching fetching = Fetching::of(context);
     std::optional<QList<Expense*>> unpaidRead;
     std::optional<qsizetype> liveExpenseCount;
+    std::optional<DashboardMetrics> stored;
     if (request.figures) {
+        Result<std::optional<DashboardMetrics>> shares = readShares(context, request);
+        if (!shares)
+            return shares.error();
+        stored = std::move(shares).value();
+    }
+    if (stored) {
+        figures.metrics = std::move(*stored);
+        figures.fromShares = true;
+    } else if (request.figures) {
         Result<FiguresReading> reading = readLedger(context, request, cancelled, fetching);
         if (!reading)
             return reading.error();
@@ -923,8 +949,14 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
 Result<DashboardFigures> DashboardFigures::read(
     ObjectContext& context, const QList<ObjectContext*>& helpers, const Request& request, const std::atomic_bool* cancelled)
 {
-    if (!helpers.isEmpty())
-        return readSideBySide(QList<ObjectContext*> { &context } + helpers, request, true, cancelled);
+    // Summed from the stored shares, the figures need no helpers.
+    if (!helpers.isEmpty() && request.figures) {
+        const Result<std::optional<DashboardMetrics>> shares = readShares(context, request);
+        if (!shares)
+            return shares.error();
+        if (!shares.value())
+            return readSideBySide(QList<ObjectContext*> { &context } + helpers, request, true, cancelled);
+    }
     if (const Status begun = context.beginReadTransaction(); !begun)
         return begun.error();
     Result<DashboardFigures> figures = read(context, request, cancelled);

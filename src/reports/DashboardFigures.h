@@ -56,6 +56,9 @@ struct DashboardFigures
     QList<QList<ObjectID>> duplicates;
     // Invoices and expenses read: what the next reading will about cost.
     qsizetype recordCount = 0;
+    // The figures were summed from the stored shares (`DashboardShares`), with the context's unsaved
+    // changes on top: no ledger follows them, for the next reading sums them again at about no cost.
+    bool fromShares = false;
 
     static constexpr int openExpensesShown = 5;
     static constexpr int chartMonths = 6;

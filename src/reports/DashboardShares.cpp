@@ -550,6 +550,12 @@ Result<bool> DashboardShares::areComplete(ObjectContext& context, const CompanyS
 
 Status DashboardShares::complete(ObjectContext& context, const CompanyScope& scope)
 {
+    // Another window may have computed them meanwhile.
+    const Result<bool> done = areComplete(context, scope, Countries(context).of(scope.companyID()));
+    if (!done)
+        return done.error();
+    if (done.value())
+        return {};
     const Result<qint64> begun = context.newestHistoryTransaction();
     if (!begun)
         return begun.error();

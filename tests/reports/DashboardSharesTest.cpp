@@ -85,7 +85,7 @@ TEST_F(DashboardSharesTest, CountOnlyOnceCompleteThenEqualAFullComputation)
         ASSERT_EQ(cents(expected.revenueThisMonth), net ? 10000 : 11900);
         EXPECT_EQ(fromShares(net), expected) << (net ? "net" : "gross");
     }
-    // Computed again, each record still counts once.
+    // Asked again, it finds them complete: each record still counts once.
     complete();
     EXPECT_EQ(fromShares(false), full(false));
 }

@@ -2,6 +2,7 @@
 #include "reports/views/DashboardView.h"
 
 #include "reports/DashboardGreeting.h"
+#include "reports/DashboardShares.h"
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/views/RecentDocumentRow.h"
 #include "reports/views/KPICardView.h"
@@ -28,6 +29,7 @@
 #include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "store/PersistentStore.h"
 #include "store/UserDefaults.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
@@ -55,6 +57,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,6 +105,35 @@ QHBoxLayout* sectionHeader(const QString& title, QWidget* trailing, QWidget* par
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignBottom);
     return row;
+}
+
+// Computes the company's shares once, on a context of its own off the interface thread, one run for
+// a store and company at a time; `done` is called on the interface thread while `receiver` lives.
+void completeShares(PersistentStore& store, const CompanyScope& scope, QObject* receiver, std::function<void()> done)
+{
+    static QSet<QString> running;
+    const QString key = store.path() + QLatin1Char('|') + scope.storedValue();
+    if (running.contains(key))
+        return;
+    running.insert(key);
+    auto context = std::make_shared<ObjectContext>(&store, ObjectContext::Concurrency::PrivateQueue);
+    context->setName(QStringLiteral("dashboardShares"));
+    ObjectContext* own = context.get();
+    own->perform([context = std::move(context), key, scope, receiver = QPointer<QObject>(receiver), done = std::move(done)]() mutable {
+        if (const Status completed = DashboardShares::complete(*context, scope); !completed)
+            qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
+        context->reset();
+        // The context ends on the interface thread, never on its own.
+        QMetaObject::invokeMethod(
+            qApp,
+            [context = std::move(context), key, receiver, done = std::move(done)]() mutable {
+                running.remove(key);
+                context.reset();
+                if (receiver)
+                    done();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace
@@ -359,7 +391,7 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
             if (figures && m_readingStale && figures->ledger)
                 figures->ledger.reset();
             m_readingStale = false;
-            if (figures && figures->ledger && m_services.viewContext.hasChanges())
+            if (figures && (figures->ledger || figures->fromShares) && m_services.viewContext.hasChanges())
                 showWithUnsavedChanges(*figures, request);
             else if (figures)
                 showFigures(*figures, request);
@@ -383,9 +415,10 @@ void DashboardView::showWithUnsavedChanges(const DashboardFigures& stored, const
     DashboardFigures::Request lists = request;
     lists.figures = false;
     std::shared_ptr<DashboardLedger> ledger = stored.ledger;
-    if (!ledger->isComplete() || !ledger->followUnsaved(context, request.scope)) {
+    if (!ledger || !ledger->isComplete() || !ledger->followUnsaved(context, request.scope)) {
         // A change the figures cannot follow (a payment or line taken away whose invoice is not
-        // known): only a reading of this context gives them.
+        // known): only a reading of this context gives them. Summed from the stored shares, the
+        // reading here takes the changes on top of them.
         ledger.reset();
         lists.figures = true;
     }
@@ -405,8 +438,19 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
 {
     ++m_computations;
     m_recordCount = int(figures.recordCount);
+    // Summed from the stored shares, the figures are summed again with every reading.
+    if (figures.fromShares)
+        m_ledger.reset();
     if (figures.ledger && figures.ledger->isComplete())
         m_ledger = figures.ledger;
+    // Read in full, the figures come from the shares once they are computed.
+    PersistentStore* store = m_services.viewContext.store();
+    if (figures.ledger && store && DashboardShares::isInstalled(*store)) {
+        completeShares(*store, request.scope, this, [this] {
+            m_ledger.reset();
+            scheduleRefresh();
+        });
+    }
     if (figures.ledger)
         ++m_fullComputations;
     m_metrics = m_ledger && !figures.ledger ? m_ledger->metrics() : figures.metrics;
