@@ -323,21 +323,6 @@ int main(int argc, char** argv)
     // in one read transaction. Beside them, the same ledger over every paid and outstanding invoice and
     // every expense read in the same way; both must agree to the cent.
     ObjectContext reader(context.store(), ObjectContext::Concurrency::PrivateQueue);
-    // The same readings split over contexts side by side, as the window reads them, each checked
-    // against the reading on one context.
-    std::vector<std::unique_ptr<ObjectContext>> helperContexts;
-    QList<ObjectContext*> helpers;
-    for (int i = 0; i < DashboardFigures::helpersWanted(); ++i) {
-        helperContexts.push_back(std::make_unique<ObjectContext>(context.store(), ObjectContext::Concurrency::PrivateQueue));
-        helpers.append(helperContexts.back().get());
-    }
-    const auto forgetAll = [&] {
-        reader.reset();
-        for (ObjectContext* helper : std::as_const(helpers))
-            helper->performAndWait([helper] { helper->reset(); });
-    };
-    std::vector<double> sideFigures;
-    std::vector<double> sideWhole;
     std::vector<double> readFigures;
     std::vector<double> allRecords;
     // What the window reads first on it: the figures with the lists.
@@ -384,27 +369,6 @@ int main(int argc, char** argv)
             agree = agree && whole.value().metrics == narrowed;
             reader.reset();
 
-            if (helpers.isEmpty())
-                return;
-            cold.restart();
-            const Result<std::shared_ptr<DashboardLedger>> sideLedger = DashboardFigures::readFigures(reader, helpers, request);
-            sideFigures.push_back(ms(cold));
-            if (!sideLedger || !sideLedger.value()->isComplete())
-                qFatal("the dashboard's figures were not read side by side");
-            agree = agree && sideLedger.value()->metrics() == narrowed;
-            forgetAll();
-            cold.restart();
-            const Result<DashboardFigures> side = DashboardFigures::read(reader, helpers, withLists);
-            sideWhole.push_back(ms(cold));
-            if (!side || !side.value().ledger)
-                qFatal("the dashboard's reading side by side failed");
-            const DashboardFigures& one = whole.value();
-            const DashboardFigures& both = side.value();
-            agree = agree && both.metrics == narrowed && both.reviewQueue == one.reviewQueue
-                && both.openExpenseCount == one.openExpenseCount && both.firstOpenExpenses == one.firstOpenExpenses
-                && both.recentInvoiceCount == one.recentInvoiceCount && both.firstRecentInvoices == one.firstRecentInvoices
-                && both.duplicates == one.duplicates && both.recordCount == one.recordCount;
-            forgetAll();
         });
     }
     if (!agree)
@@ -420,16 +384,6 @@ int main(int argc, char** argv)
         coldWhole.p95, coldWhole.worst);
     std::printf("  every record, as before      median %7.2f / p95 %7.2f / worst %7.2f ms\n", coldAll.median, coldAll.p95,
         coldAll.worst);
-    if (!helpers.isEmpty()) {
-        const BenchFigures::Figures side = BenchFigures::of(sideFigures);
-        const BenchFigures::Figures sideAll = BenchFigures::of(sideWhole);
-        std::printf("side by side on %lld contexts of one state, equal to the cent and in every list:\n",
-            qlonglong(helpers.size() + 1));
-        std::printf("  the records that may count   median %7.2f / p95 %7.2f / worst %7.2f ms (budget %.0f ms)\n", side.median,
-            side.p95, side.worst, budgetMs);
-        std::printf("  with the lists, as shown     median %7.2f / p95 %7.2f / worst %7.2f ms\n", sideAll.median, sideAll.p95,
-            sideAll.worst);
-    }
     // The window holds unsaved changes: the figures are still read on a context of their own, and
     // on the interface thread the ledger follows the changes and the lists are read with them.
     // Beside it, what the interface thread did before: the whole reading in the window's context.

@@ -292,32 +292,6 @@ void DashboardLedger::setOpenQuotes(const QList<ManagedObject*>& quotes)
     }
 }
 
-void DashboardLedger::merge(const DashboardLedger& part)
-{
-    m_complete = m_complete && part.m_complete;
-    for (auto it = part.m_invoices.cbegin(); it != part.m_invoices.cend(); ++it)
-        setInvoice(it.key(), *it);
-    // The live saved expenses without a share are known by their rows alone.
-    std::vector<bool> shared(part.m_liveExpenseRows.size(), false);
-    for (auto it = part.m_expenses.cbegin(); it != part.m_expenses.cend(); ++it) {
-        setExpense(it.key(), *it);
-        if (!it.key().isTemporary() && size_t(it.key().primaryKey()) < shared.size())
-            shared[size_t(it.key().primaryKey())] = true;
-    }
-    for (size_t row = 0; row < part.m_liveExpenseRows.size(); ++row) {
-        if (part.m_liveExpenseRows[row] && !shared[row])
-            setExpense(ObjectID::permanent(Expense::entityDescription(), qint64(row)), ExpenseShare());
-    }
-    if (part.m_openQuotes) {
-        if (m_openQuotes)
-            m_openQuotes->unite(*part.m_openQuotes);
-        else
-            m_openQuotes = part.m_openQuotes;
-    }
-    m_openQuoteCount += part.m_openQuoteCount;
-    m_temporary.insert(part.m_temporary);
-}
-
 bool DashboardLedger::follows(const DashboardMetrics::Inputs& inputs) const
 {
     return m_complete && m_month && inputs.net == m_net && inputs.currencyCode == m_currencyCode

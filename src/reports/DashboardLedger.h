@@ -112,9 +112,6 @@ public:
 
     // The waiting quotes, so that a change of one of them can be followed.
     void setOpenQuotes(const QList<ManagedObject*>& quotes);
-    // Takes in a ledger of other records of the same state, computed under the same inputs: the parts
-    // of a reading split over several contexts. A record both hold counts once, as `part` has it.
-    void merge(const DashboardLedger& part);
 
     // ---- What it shows --------------------------------------------------------------------------
     DashboardMetrics metrics() const;

@@ -31,11 +31,11 @@ protected:
         return figures ? std::move(figures).value() : DashboardFigures();
     }
 
-    // The ledger of a first reading as the window makes it on a large company, with three helpers.
-    std::shared_ptr<DashboardLedger> ledgerSideBySide(bool net)
+    // The ledger of a first reading as the window makes it, on a context of its own.
+    std::shared_ptr<DashboardLedger> ledgerOnOwnContext(bool net)
     {
-        std::shared_ptr<DashboardLedger> ledger = readFiguresSideBySide(request(net), 3);
-        EXPECT_TRUE(ledger) << "read side by side";
+        std::shared_ptr<DashboardLedger> ledger = readFiguresOnOwnContext(request(net));
+        EXPECT_TRUE(ledger) << "read on a context of its own";
         return ledger;
     }
 
@@ -114,11 +114,11 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
         }
     };
     QObject::connect(&view(), &ObjectContext::didSave, &view(), follow);
-    // Ledgers read side by side follow the same changes: one read before the first change, and one
-    // read anew after each change and followed through the next, so that every state of the table
-    // (refunds and originals, late payments) is once read in parts and then followed.
-    std::shared_ptr<DashboardLedger> sideFromTheStart = ledgerSideBySide(false);
-    std::shared_ptr<DashboardLedger> sideOfTheLastState = ledgerSideBySide(true);
+    // Ledgers read on a context of their own follow the same changes: one read before the first
+    // change, and one read anew after each change and followed through the next, so that every state
+    // of the table (refunds and originals, late payments) is once read and then followed.
+    std::shared_ptr<DashboardLedger> sideFromTheStart = ledgerOnOwnContext(false);
+    std::shared_ptr<DashboardLedger> sideOfTheLastState = ledgerOnOwnContext(true);
     ASSERT_TRUE(sideFromTheStart && sideOfTheLastState);
     QObject::connect(&view(), &ObjectContext::didSave, &view(), [&](const SavedChanges& saved) {
         for (const std::shared_ptr<DashboardLedger>& ledger : { sideFromTheStart, sideOfTheLastState }) {
@@ -176,8 +176,7 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
                 Invoice* credit = invoice(-100, 0.19, QStringLiteral("sent"), at(2026, 3, 9), QStringLiteral("creditNote"));
                 credit->setOriginalInvoiceID(lastYear->id());
             } },
-        // The credit note and its original lie apart in a reading side by side: a receipt of the
-        // original moved into this month moves the refund with it.
+        // A receipt of the credited original moved into this month moves the refund with it.
         { "receipt of the credited invoice moved into this month",
             [&] { lastYear->payments().value(0)->setDate(at(2026, 3, 11)); } },
         // Booked as issuing books it: the rest the credit note credits asks for nothing more.
@@ -222,12 +221,12 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
         EXPECT_EQ(net.ledger->metrics(), netAgain) << change.name;
         EXPECT_EQ(fromShares(false, grossAgain.openQuoteCount), grossAgain) << change.name << ", from the stored shares";
         EXPECT_EQ(fromShares(true, netAgain.openQuoteCount), netAgain) << change.name << ", from the stored shares";
-        EXPECT_EQ(sideFromTheStart->metrics(), grossAgain) << change.name << ", read side by side before the first change";
-        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read side by side before this change";
+        EXPECT_EQ(sideFromTheStart->metrics(), grossAgain) << change.name << ", read before the first change";
+        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read before this change";
         EXPECT_EQ(fallbacks, 0) << change.name;
-        sideOfTheLastState = ledgerSideBySide(true);
+        sideOfTheLastState = ledgerOnOwnContext(true);
         ASSERT_TRUE(sideOfTheLastState) << change.name;
-        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read side by side";
+        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read on a context of its own";
     }
     // The table moved every figure at least once.
     const DashboardMetrics last = gross.ledger->metrics();

@@ -373,13 +373,17 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
     m_readingStale = false;
     if (!m_reading)
         m_reading = std::make_unique<BackgroundReading>(
-            m_services.viewContext.store(), QStringLiteral("dashboard"), DashboardFigures::helpersWanted());
+            m_services.viewContext.store(), QStringLiteral("dashboard"));
     m_readClock.start();
     m_cancelReading = std::make_shared<std::atomic_bool>(false);
     m_reading->start<std::optional<DashboardFigures>>(
-        [request, cancelled = m_cancelReading](ObjectContext& reader, const QList<ObjectContext*>& helpers) {
+        [request, cancelled = m_cancelReading](ObjectContext& reader) {
             std::optional<DashboardFigures> figures;
-            Result<DashboardFigures> read = DashboardFigures::read(reader, helpers, request, cancelled.get());
+            // Every part of the reading sees one state of the store.
+            const bool oneState = reader.beginReadTransaction().ok();
+            Result<DashboardFigures> read = DashboardFigures::read(reader, request, cancelled.get());
+            if (oneState)
+                reader.endReadTransaction();
             if (read)
                 figures = std::move(read).value();
             else
