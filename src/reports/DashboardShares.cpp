@@ -317,9 +317,12 @@ public:
             return rows.error();
         return rows.value().isEmpty() ? 0 : rows.value().first().value(QStringLiteral("total")).toLongLong();
     }
-    Result<int> count(const QString& kind, const Predicate& condition = Predicate()) const
+    // Counted up to the limit at most (none: all).
+    Result<int> count(const QString& kind, const Predicate& condition = Predicate(), int limit = 0) const
     {
-        return m_context.count(of(kind, condition));
+        FetchRequest request = of(kind, condition);
+        request.fetchLimit = limit;
+        return m_context.count(request);
     }
 
 private:
@@ -424,7 +427,8 @@ struct Counting
 };
 
 // The totals of the company's saved rows, one aggregate query for each.
-Result<Totals> storedTotals(ObjectContext& context, const CompanyScope& scope, const Counting& counting)
+// Of the live expenses only whether there are any is asked for: counted up to the limit at most.
+Result<Totals> storedTotals(ObjectContext& context, const CompanyScope& scope, const Counting& counting, int expenseLimit)
 {
     const DashboardLedger::Periods& periods = counting.periods;
     const Predicate paidByToday = Predicate::equal(QStringLiteral("paidDate"), QVariant())
@@ -439,8 +443,8 @@ Result<Totals> storedTotals(ObjectContext& context, const CompanyScope& scope, c
             failed = read.error();
         return read ? read.value() : 0;
     };
-    auto count = [&](const QString& kind, const Predicate& condition = Predicate()) -> int {
-        Result<int> read = sums.count(kind, condition);
+    auto count = [&](const QString& kind, const Predicate& condition = Predicate(), int limit = 0) -> int {
+        Result<int> read = sums.count(kind, condition, limit);
         if (!read && !failed)
             failed = read.error();
         return read ? read.value() : 0;
@@ -449,20 +453,24 @@ Result<Totals> storedTotals(ObjectContext& context, const CompanyScope& scope, c
     const QString paid = DashboardShare::paidExpense();
     const QString payable = DashboardShare::payable();
     Totals totals;
-    totals.revenueMonth = sum(income, dated(periods.monthStart, periods.monthEnd));
+    for (qsizetype i = 0; i < counting.starts.size(); ++i) {
+        totals.income.push_back(sum(income, dated(counting.starts.at(i), counting.endOf(i))));
+        totals.expenses.push_back(sum(paid, dated(counting.starts.at(i), counting.endOf(i)) && paidByToday));
+    }
+    // The chart ends with the month of today.
+    const bool monthCharted = !counting.starts.isEmpty() && counting.starts.last() == periods.monthStart;
+    totals.revenueMonth = monthCharted ? totals.income.back() : sum(income, dated(periods.monthStart, periods.monthEnd));
     totals.revenueYear = sum(income, dated(periods.yearStart, periods.yearEnd));
     totals.receivables = sum(DashboardShare::receivable());
-    totals.expensesMonth = sum(paid, dated(periods.monthStart, periods.monthEnd) && paidByToday);
+    totals.expensesMonth = monthCharted ? totals.expenses.back()
+                                        : sum(paid, dated(periods.monthStart, periods.monthEnd) && paidByToday);
     totals.expensesYear = sum(paid, dated(periods.yearStart, periods.yearEnd) && paidByToday);
     totals.payables = sum(payable);
     totals.overdue = count(payable, converted && Predicate::less(QStringLiteral("date"), QVariant::fromValue(counting.startOfToday)));
     totals.unconverted = count(payable, unconverted)
         + count(paid, unconverted && dated(periods.earliest(), counting.countedEnd()) && paidByToday);
-    totals.liveExpenses = count(payable) + count(paid);
-    for (qsizetype i = 0; i < counting.starts.size(); ++i) {
-        totals.income.push_back(sum(income, dated(counting.starts.at(i), counting.endOf(i))));
-        totals.expenses.push_back(sum(paid, dated(counting.starts.at(i), counting.endOf(i)) && paidByToday));
-    }
+    // The store stops counting at the limit.
+    totals.liveExpenses = count(payable, Predicate(), expenseLimit) + count(paid, Predicate(), expenseLimit);
     if (failed)
         return *failed;
     return totals;
@@ -470,9 +478,8 @@ Result<Totals> storedTotals(ObjectContext& context, const CompanyScope& scope, c
 
 // The context's unsaved changes on top of the saved rows: the saved rows of the records they touch
 // are taken back, and the rows the records would have now are added.
-Status addPending(ObjectContext& context, const CompanyScope& scope, const Counting& counting, Totals& totals)
+Status addPending(ObjectContext& context, const CompanyScope& scope, const Counting& counting, const Changed& changed, Totals& totals)
 {
-    const Changed changed = pendingChanges(context);
     const QVariantList owners = changed.owners();
     for (qsizetype first = 0; first < owners.size(); first += sharesPerStatement) {
         FetchRequest request(DashboardShare::entityDescription());
@@ -667,11 +674,14 @@ Result<std::optional<DashboardMetrics>> DashboardShares::metrics(
     const std::optional<Counting> counting = Counting::of(inputs);
     if (!counting)
         return std::optional<DashboardMetrics>(metrics);
-    Result<Totals> totals = storedTotals(context, scope, *counting);
+    const std::optional<Changed> pending = context.hasChanges() ? std::optional<Changed>(pendingChanges(context)) : std::nullopt;
+    // Counted up to one more than the changes may take away, the live expenses tell whether any are left.
+    const int expenseLimit = pending ? int(pending->expenses.size()) + 1 : 1;
+    Result<Totals> totals = storedTotals(context, scope, *counting, expenseLimit);
     if (!totals)
         return totals.error();
-    if (context.hasChanges()) {
-        if (const Status followed = addPending(context, scope, *counting, totals.value()); !followed)
+    if (pending) {
+        if (const Status followed = addPending(context, scope, *counting, *pending, totals.value()); !followed)
             return followed.error();
     }
     const Totals& sums = totals.value();

@@ -107,33 +107,11 @@ QHBoxLayout* sectionHeader(const QString& title, QWidget* trailing, QWidget* par
     return row;
 }
 
-// Computes the company's shares once, on a context of its own off the interface thread, one run for
-// a store and company at a time; `done` is called on the interface thread while `receiver` lives.
-void completeShares(PersistentStore& store, const CompanyScope& scope, QObject* receiver, std::function<void()> done)
+// The companies whose shares are being computed, by store: one run for a store and company at a time.
+QSet<QString>& sharesRunning()
 {
     static QSet<QString> running;
-    const QString key = store.path() + QLatin1Char('|') + scope.storedValue();
-    if (running.contains(key))
-        return;
-    running.insert(key);
-    auto context = std::make_shared<ObjectContext>(&store, ObjectContext::Concurrency::PrivateQueue);
-    context->setName(QStringLiteral("dashboardShares"));
-    ObjectContext* own = context.get();
-    own->perform([context = std::move(context), key, scope, receiver = QPointer<QObject>(receiver), done = std::move(done)]() mutable {
-        if (const Status completed = DashboardShares::complete(*context, scope); !completed)
-            qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
-        context->reset();
-        // The context ends on the interface thread, never on its own.
-        QMetaObject::invokeMethod(
-            qApp,
-            [context = std::move(context), key, receiver, done = std::move(done)]() mutable {
-                running.remove(key);
-                context.reset();
-                if (receiver)
-                    done();
-            },
-            Qt::QueuedConnection);
-    });
+    return running;
 }
 
 } // namespace
@@ -323,6 +301,36 @@ DashboardFigures::Request DashboardView::figuresRequest() const
     return request;
 }
 
+void DashboardView::completeShares(const CompanyScope& scope)
+{
+    PersistentStore* store = m_services.viewContext.store();
+    const QString key = store->path() + QLatin1Char('|') + scope.storedValue();
+    if (m_sharesContext || sharesRunning().contains(key))
+        return;
+    sharesRunning().insert(key);
+    m_sharesContext = std::make_unique<ObjectContext>(store, ObjectContext::Concurrency::PrivateQueue);
+    ObjectContext* context = m_sharesContext.get();
+    context->setName(QStringLiteral("dashboardShares"));
+    QPointer<DashboardView> self(this);
+    // A screen that goes meanwhile waits for the run to end, with its context.
+    context->perform([self, context, key, scope] {
+        if (const Status completed = DashboardShares::complete(*context, scope); !completed)
+            qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
+        context->reset();
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, context, key] {
+                sharesRunning().remove(key);
+                if (!self || self->m_sharesContext.get() != context)
+                    return;
+                self->m_sharesContext.reset();
+                self->m_ledger.reset();
+                self->scheduleRefresh();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void DashboardView::follow(const std::function<bool(DashboardLedger&, ObjectContext&, const CompanyScope&)>& change)
 {
     // Without a ledger the next reading reads the figures in full anyway.
@@ -449,12 +457,8 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
         m_ledger = figures.ledger;
     // Read in full, the figures come from the shares once they are computed.
     PersistentStore* store = m_services.viewContext.store();
-    if (figures.ledger && store && DashboardShares::isInstalled(*store)) {
-        completeShares(*store, request.scope, this, [this] {
-            m_ledger.reset();
-            scheduleRefresh();
-        });
-    }
+    if (figures.ledger && store && DashboardShares::isInstalled(*store))
+        completeShares(request.scope);
     if (figures.ledger)
         ++m_fullComputations;
     m_metrics = m_ledger && !figures.ledger ? m_ledger->metrics() : figures.metrics;
