@@ -32,8 +32,9 @@ class DashboardLedger
 {
 public:
     DashboardLedger() = default;
-    // The full computation over the dashboard's fetched lists, as `DashboardMetrics::compute`
-    // takes them. A computation cancelled on the way is not complete and follows nothing.
+    // The full computation over the dashboard's fetched lists, as `DashboardMetrics::Inputs` holds
+    // them; sums are kept in millionths of a cent and rounded to cents once at the end. A computation
+    // cancelled on the way is not complete and follows nothing.
     explicit DashboardLedger(const DashboardMetrics::Inputs& inputs);
 
     // The first moment from which payments, refunds and paid expenses count in some figure: an

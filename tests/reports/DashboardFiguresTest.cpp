@@ -2,6 +2,7 @@
 // invoices and expenses: the review queue, the open expenses, the latest invoices without the hidden
 // cancelled cases (and with them), and the recurring duplicates.
 #include "DashboardReadingSupport.h"
+#include "DashboardOracle.h"
 
 #include "reports/DashboardShares.h"
 #include "reports/RecurringDuplicateReports.h"
@@ -261,7 +262,7 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
         inputs.expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
         inputs.net = request.net;
         inputs.now = request.now;
-        return DashboardMetrics::compute(inputs);
+        return DashboardOracle::compute(inputs);
     };
     // Saved, the figures are also read on a context of their own that holds no record yet, as the
     // dashboard reads them first: there the records come whole from the fetches that find them.
