@@ -24,11 +24,17 @@ protected:
         return request;
     }
 
+    // The figures computed in full from the records, whether or not the store keeps their shares.
     DashboardFigures full(bool net)
     {
-        Result<DashboardFigures> figures = DashboardFigures::read(view(), request(net));
-        EXPECT_TRUE(figures.ok());
-        return figures ? std::move(figures).value() : DashboardFigures();
+        DashboardFigures figures;
+        Result<std::shared_ptr<DashboardLedger>> ledger = DashboardFigures::readFigures(view(), request(net));
+        EXPECT_TRUE(ledger.ok() && ledger.value()->isComplete());
+        if (ledger) {
+            figures.ledger = std::move(ledger).value();
+            figures.metrics = figures.ledger->metrics();
+        }
+        return figures;
     }
 
     // The ledger of a first reading as the window makes it, on a context of its own.

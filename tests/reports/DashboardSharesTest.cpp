@@ -23,30 +23,32 @@ protected:
         return inputs;
     }
 
-    // The figures of a full reading of the records, as the dashboard reads them without shares.
-    DashboardMetrics full(bool net, CompanyCountry country = CompanyCountry::germany)
+    // The figures computed in full from the records, as the dashboard reads them without shares.
+    DashboardMetrics full(bool net, CompanyCountry country = CompanyCountry::germany, const CompanyScope& scope = CompanyScope::main())
     {
         DashboardFigures::Request request;
+        request.scope = scope;
         request.net = net;
         request.now = m_now;
         request.country = country;
         request.currencyCode = inputs(net, country).currencyCode;
-        const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
+        const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(view(), request);
         EXPECT_TRUE(read.ok());
-        return read ? read.value().metrics : DashboardMetrics();
+        return read ? read.value()->metrics() : DashboardMetrics();
     }
 
-    std::optional<DashboardMetrics> fromShares(bool net, CompanyCountry country = CompanyCountry::germany)
+    std::optional<DashboardMetrics> fromShares(
+        bool net, CompanyCountry country = CompanyCountry::germany, const CompanyScope& scope = CompanyScope::main())
     {
-        const Result<std::optional<DashboardMetrics>> read = DashboardShares::metrics(view(), CompanyScope::main(), inputs(net, country));
+        const Result<std::optional<DashboardMetrics>> read = DashboardShares::metrics(view(), scope, inputs(net, country));
         EXPECT_TRUE(read.ok());
         return read ? read.value() : std::nullopt;
     }
 
-    void complete()
+    void complete(const CompanyScope& scope = CompanyScope::main())
     {
         ObjectContext own(view().store(), ObjectContext::Concurrency::PrivateQueue);
-        own.performAndWait([&] { EXPECT_TRUE(DashboardShares::complete(own, CompanyScope::main()).ok()); });
+        own.performAndWait([&] { EXPECT_TRUE(DashboardShares::complete(own, scope).ok()); });
     }
 
     // A company of a few records: paid, part-paid and open invoices, a cancelled one, expenses paid,
@@ -84,6 +86,15 @@ TEST_F(DashboardSharesTest, CountOnlyOnceCompleteThenEqualAFullComputation)
         const DashboardMetrics expected = full(net);
         ASSERT_EQ(cents(expected.revenueThisMonth), net ? 10000 : 11900);
         EXPECT_EQ(fromShares(net), expected) << (net ? "net" : "gross");
+        // The dashboard's reading takes them from here on.
+        DashboardFigures::Request request;
+        request.net = net;
+        request.now = m_now;
+        const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
+        ASSERT_TRUE(read.ok());
+        EXPECT_TRUE(read.value().fromShares);
+        EXPECT_FALSE(read.value().ledger);
+        EXPECT_EQ(read.value().metrics, expected);
     }
     // Asked again, it finds them complete: each record still counts once.
     complete();
@@ -137,6 +148,31 @@ TEST_F(DashboardSharesTest, ACountryChangeTakesTheSharesOutUntilComputedAgain)
     EXPECT_EQ(swiss.unconvertedExpenseCount, 3);
     EXPECT_EQ(fromShares(true, CompanyCountry::switzerland), swiss);
     EXPECT_EQ(fromShares(false, CompanyCountry::switzerland), full(false, CompanyCountry::switzerland));
+}
+
+// Each company counts its own records under its own country, complete or not on its own.
+TEST_F(DashboardSharesTest, EachCompanyCountsItsOwnShares)
+{
+    DashboardShares::install(*view().store());
+    fill();
+    auto* swiss = view().insert<AdditionalCompany>();
+    swiss->setCountry(QStringLiteral("CH"));
+    const CompanyScope other = CompanyScope::additional(swiss->id());
+    Invoice* theirs = invoice(250, 0.081, QStringLiteral("paid"), at(2026, 3, 3));
+    theirs->setCompanyID(swiss->id());
+    pay(theirs, 270.25, at(2026, 3, 6));
+    Expense* cost = expense(54, at(2026, 3, 2));
+    cost->setCompanyID(swiss->id());
+    cost->setCurrencyCode(QStringLiteral("CHF"));
+    ASSERT_SAVED(view());
+    complete(other);
+    EXPECT_FALSE(fromShares(false)) << "the main company's shares were not computed yet";
+    const DashboardMetrics expected = full(false, CompanyCountry::switzerland, other);
+    ASSERT_EQ(cents(expected.revenueThisMonth), 27025);
+    EXPECT_EQ(fromShares(false, CompanyCountry::switzerland, other), expected);
+    EXPECT_EQ(fromShares(true, CompanyCountry::switzerland, other), full(true, CompanyCountry::switzerland, other));
+    complete();
+    EXPECT_EQ(fromShares(false), full(false));
 }
 
 // Without the hook a store's saves would leave the shares behind: none are written then.
