@@ -9,7 +9,9 @@
 // computation of the figures, in one run; after the series both must agree to the cent. Then, what
 // the dashboard reads off the interface thread: everything at its first reading, its lists alone
 // after a followed change. Last, with unsaved changes in the window: what the interface thread does
-// when the reading arrives, beside the whole reading it did there before.
+// when the reading arrives, beside the whole reading it did there before. Last, the store's shares of
+// the figures: computed once for the store written without them, the first reading summed from them
+// on a context of its own (the figures alone and with the lists), and what a save costs that keeps them.
 //   dashboard_benchmark [invoices] [expenses]
 #include "BenchFigures.h"
 #include "BenchSupport.h"
