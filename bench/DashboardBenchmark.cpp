@@ -523,6 +523,28 @@ int main(int argc, char** argv)
             qFatal("the shares kept by the saves differ from a full reading");
         reader.reset();
     });
+    // With unsaved changes in the window, read on the interface thread when the reading arrives: the
+    // shares with the changed records taken back and added again as they are now, and the lists.
+    std::vector<double> sharedUnsaved;
+    {
+        const QList<Invoice*> openNow = fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate());
+        const QList<Expense*> expensesNow = fetchAll<Expense>(context);
+        BenchSupport::addPayment(context, openNow.value(3), 25, now.addingSeconds(-day));
+        openNow.value(4)->setInvoiceDate(now.addingSeconds(-400 * day));
+        if (!expensesNow.value(5)->applyVATLines({ ExpenseVATLine(0.19, 321, 60.99) }).ok())
+            qFatal("edited VAT lines were refused");
+        context.deleteObject(expensesNow.value(6));
+        const DashboardMetrics full = DashboardFigures::readFigures(context, request).value()->metrics();
+        for (int round = 0; round < 15; ++round) {
+            clock.restart();
+            const Result<DashboardFigures> read = DashboardFigures::read(context, withLists);
+            sharedUnsaved.push_back(ms(clock));
+            if (!read || !read.value().fromShares || read.value().metrics != full)
+                qFatal("the shares with the unsaved changes differ from a full reading of the window's context");
+        }
+        context.rollback();
+    }
+    const BenchFigures::Figures unsavedShares = BenchFigures::of(sharedUnsaved);
     const BenchFigures::Figures fromShares = BenchFigures::of(shareFigures);
     const BenchFigures::Figures fromSharesWhole = BenchFigures::of(shareWhole);
     const BenchFigures::Figures saves = BenchFigures::of(sharedSaves);
@@ -534,5 +556,7 @@ int main(int argc, char** argv)
         fromSharesWhole.p95, fromSharesWhole.worst);
     std::printf("  a payment saved with shares  median %7.2f / p95 %7.2f / worst %7.2f ms\n", saves.median, saves.p95,
         saves.worst);
+    std::printf("  unsaved changes, in window   median %7.2f / p95 %7.2f / worst %7.2f ms (a freeze from %.0f ms)\n",
+        unsavedShares.median, unsavedShares.p95, unsavedShares.worst, freezeMs);
     return follow.worst < budgetMs && followed ? 0 : 2;
 }

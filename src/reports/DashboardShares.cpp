@@ -231,10 +231,30 @@ struct Changed
         QVariantList familyIDs;
         for (const QUuid& family : std::as_const(families))
             familyIDs.append(QVariant::fromValue(family));
-        for (Invoice* original : fetchIn<Invoice>(context, QStringLiteral("id"), familyIDs))
+        // The changed ones are here already; the others are looked up in the store, as the context
+        // holds them, rather than among all the invoices the context holds.
+        for (Invoice* original : storedIn(context, QStringLiteral("id"), familyIDs))
             invoices.insert(original->id(), original);
-        for (Invoice* refund : fetchIn<Invoice>(context, QStringLiteral("originalInvoiceID"), familyIDs))
+        for (Invoice* refund : storedIn(context, QStringLiteral("originalInvoiceID"), familyIDs))
             invoices.insert(refund->id(), refund);
+    }
+    static QList<Invoice*> storedIn(ObjectContext& context, const QString& key, const QVariantList& values)
+    {
+        QList<Invoice*> found;
+        for (qsizetype first = 0; first < values.size(); first += sharesPerStatement) {
+            FetchRequest request(Invoice::entityDescription());
+            request.where(Predicate::in(key, values.mid(first, sharesPerStatement)));
+            const Result<QList<ObjectID>> ids = context.fetchStoredIDs(request);
+            if (!ids) {
+                qCWarning(lcStore) << "Anteile der Übersicht nicht gelesen:" << ids.error().fullDescription();
+                continue;
+            }
+            for (const ObjectID& id : ids.value()) {
+                if (Invoice* invoice = ManagedObject::as<Invoice>(context.objectWithID(id)))
+                    found.append(invoice);
+            }
+        }
+        return found;
     }
     QVariantList owners() const
     {
@@ -317,12 +337,16 @@ public:
             return rows.error();
         return rows.value().isEmpty() ? 0 : rows.value().first().value(QStringLiteral("total")).toLongLong();
     }
-    // Counted up to the limit at most (none: all).
+    // Of the saved rows alone, which a context holds no changes of outside its saves; counted up to
+    // the limit at most (none: all).
     Result<int> count(const QString& kind, const Predicate& condition = Predicate(), int limit = 0) const
     {
         FetchRequest request = of(kind, condition);
         request.fetchLimit = limit;
-        return m_context.count(request);
+        const Result<QList<ObjectID>> rows = m_context.fetchStoredIDs(request);
+        if (!rows)
+            return rows.error();
+        return int(rows.value().size());
     }
 
 private:
@@ -549,10 +573,12 @@ Result<bool> DashboardShares::areComplete(ObjectContext& context, const CompanyS
     FetchRequest request(DashboardShare::entityDescription());
     request.where(Predicate::equal(QStringLiteral("kindRaw"), DashboardShare::marker()) && companyIs(scope.companyID())
         && Predicate::equal(QStringLiteral("countryRaw"), country.rawValue()));
-    const Result<int> markers = context.count(request);
+    // The saved marker alone: the rows are written with the saves.
+    request.fetchLimit = 1;
+    const Result<QList<ObjectID>> markers = context.fetchStoredIDs(request);
     if (!markers)
         return markers.error();
-    return markers.value() > 0;
+    return !markers.value().isEmpty();
 }
 
 Status DashboardShares::complete(ObjectContext& context, const CompanyScope& scope)
