@@ -526,6 +526,7 @@ int main(int argc, char** argv)
     // With unsaved changes in the window, read on the interface thread when the reading arrives: the
     // shares with the changed records taken back and added again as they are now, and the lists.
     std::vector<double> sharedUnsaved;
+    std::vector<double> unsavedLists;
     {
         const QList<Invoice*> openNow = fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate());
         const QList<Expense*> expensesNow = fetchAll<Expense>(context);
@@ -535,7 +536,13 @@ int main(int argc, char** argv)
             qFatal("edited VAT lines were refused");
         context.deleteObject(expensesNow.value(6));
         const DashboardMetrics full = DashboardFigures::readFigures(context, request).value()->metrics();
+        DashboardFigures::Request listsAlone = withLists;
+        listsAlone.figures = false;
         for (int round = 0; round < 15; ++round) {
+            clock.restart();
+            if (!DashboardFigures::read(context, listsAlone))
+                qFatal("the dashboard's reading failed");
+            unsavedLists.push_back(ms(clock));
             clock.restart();
             const Result<DashboardFigures> read = DashboardFigures::read(context, withLists);
             sharedUnsaved.push_back(ms(clock));
@@ -545,6 +552,7 @@ int main(int argc, char** argv)
         context.rollback();
     }
     const BenchFigures::Figures unsavedShares = BenchFigures::of(sharedUnsaved);
+    const BenchFigures::Figures unsavedListsAlone = BenchFigures::of(unsavedLists);
     const BenchFigures::Figures fromShares = BenchFigures::of(shareFigures);
     const BenchFigures::Figures fromSharesWhole = BenchFigures::of(shareWhole);
     const BenchFigures::Figures saves = BenchFigures::of(sharedSaves);
@@ -558,5 +566,7 @@ int main(int argc, char** argv)
         saves.worst);
     std::printf("  unsaved changes, in window   median %7.2f / p95 %7.2f / worst %7.2f ms (a freeze from %.0f ms)\n",
         unsavedShares.median, unsavedShares.p95, unsavedShares.worst, freezeMs);
+    std::printf("  of which the lists alone     median %7.2f / p95 %7.2f / worst %7.2f ms\n", unsavedListsAlone.median,
+        unsavedListsAlone.p95, unsavedListsAlone.worst);
     return follow.worst < budgetMs && followed ? 0 : 2;
 }

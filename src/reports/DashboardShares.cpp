@@ -265,12 +265,13 @@ struct Changed
             ids.append(QVariant::fromValue(it.key()));
         return ids;
     }
-    // The rows of the records as they are in their context now.
-    QList<Row> rows(ObjectContext& context) const
+    // The rows of the records as they are in their context now; without `net` their net amounts
+    // are left out, for the split of the payments over the rates is what costs.
+    QList<Row> rows(ObjectContext& context, bool net = true) const
     {
         Countries countries(context);
         PaymentAllocationLookup lookup;
-        lookup.splitsByCategory = true;
+        lookup.splitsByCategory = net;
         QList<Row> result;
         for (auto it = invoices.cbegin(); it != invoices.cend(); ++it) {
             if (!goneInvoices.contains(it.key()))
@@ -507,26 +508,30 @@ Status addPending(ObjectContext& context, const CompanyScope& scope, const Count
     const QVariantList owners = changed.owners();
     for (qsizetype first = 0; first < owners.size(); first += sharesPerStatement) {
         FetchRequest request(DashboardShare::entityDescription());
-        request.where(Predicate::in(QStringLiteral("ownerID"), owners.mid(first, sharesPerStatement))
-            && companyIs(scope.companyID()));
-        request.propertiesToFetch = { FetchExpression::property(QStringLiteral("kindRaw")),
+        // The company is told by the row, so that the store finds the rows by their owners.
+        request.where(Predicate::in(QStringLiteral("ownerID"), owners.mid(first, sharesPerStatement)));
+        request.propertiesToFetch = { FetchExpression::property(QStringLiteral("companyID")),
+            FetchExpression::property(QStringLiteral("kindRaw")),
             FetchExpression::property(QStringLiteral("date")), FetchExpression::property(QStringLiteral("paidDate")),
             FetchExpression::property(QStringLiteral("gross")), FetchExpression::property(QStringLiteral("net")),
             FetchExpression::property(QStringLiteral("unconverted")) };
         const auto date = [](const QVariant& value) { return value.isNull() ? std::nullopt : std::optional<Date>(value.value<Date>()); };
+        const QVariant company = scope.companyID() ? QVariant::fromValue(*scope.companyID()) : QVariant();
         const Status read = context.fetchStoredValues(request, [&](const ObjectID&, const QVariantList& values) {
+            if (values.at(0).isNull() != company.isNull() || (!company.isNull() && values.at(0).toUuid() != *scope.companyID()))
+                return;
             Row row;
-            row.kind = values.at(0).toString();
-            row.date = date(values.at(1));
-            row.paidDate = date(values.at(2));
-            row.units = { values.at(3).toLongLong(), values.at(4).toLongLong() };
-            row.unconverted = values.at(5).toBool();
+            row.kind = values.at(1).toString();
+            row.date = date(values.at(2));
+            row.paidDate = date(values.at(3));
+            row.units = { values.at(4).toLongLong(), values.at(5).toLongLong() };
+            row.unconverted = values.at(6).toBool();
             counting.add(totals, row, -1);
         });
         if (!read)
             return read;
     }
-    for (const Row& row : changed.rows(context)) {
+    for (const Row& row : changed.rows(context, counting.net)) {
         if (row.companyID == scope.companyID())
             counting.add(totals, row, 1);
     }

@@ -171,6 +171,18 @@ TEST_F(DashboardSharesTest, EachCompanyCountsItsOwnShares)
     ASSERT_EQ(cents(expected.revenueThisMonth), 27025);
     EXPECT_EQ(fromShares(false, CompanyCountry::switzerland, other), expected);
     EXPECT_EQ(fromShares(true, CompanyCountry::switzerland, other), full(true, CompanyCountry::switzerland, other));
+    // Unsaved changes of the company's records count on top of its shares.
+    ASSERT_EQ(cents(expected.openPayables), 5400);
+    view().deleteObject(cost);
+    theirs->setTrashedAt(m_now);
+    ASSERT_TRUE(view().hasChanges());
+    const std::optional<DashboardMetrics> unsaved = fromShares(false, CompanyCountry::switzerland, other);
+    EXPECT_EQ(unsaved, full(false, CompanyCountry::switzerland, other));
+    ASSERT_TRUE(unsaved);
+    EXPECT_EQ(cents(unsaved->revenueThisMonth), 0);
+    EXPECT_EQ(cents(unsaved->openPayables), 0);
+    EXPECT_FALSE(unsaved->hasExpenses);
+    view().rollback();
     complete();
     EXPECT_EQ(fromShares(false), full(false));
 }
