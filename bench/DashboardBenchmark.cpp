@@ -9,7 +9,9 @@
 // computation of the figures, in one run; after the series both must agree to the cent. Then, what
 // the dashboard reads off the interface thread: everything at its first reading, its lists alone
 // after a followed change. Last, with unsaved changes in the window: what the interface thread does
-// when the reading arrives, beside the whole reading it did there before.
+// when the reading arrives, beside the whole reading it did there before. Last, the store's shares of
+// the figures: computed once for the store written without them, the first reading summed from them
+// on a context of its own (the figures alone and with the lists), and what a save costs that keeps them.
 //   dashboard_benchmark [invoices] [expenses]
 #include "BenchFigures.h"
 #include "BenchSupport.h"
@@ -17,6 +19,7 @@
 #include "reports/DashboardFigures.h"
 #include "reports/DashboardLedger.h"
 #include "reports/DashboardMetrics.h"
+#include "reports/DashboardShares.h"
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/RecurringDuplicateReports.h"
 
@@ -37,6 +40,13 @@
 namespace {
 
 using BenchSupport::ms;
+
+// The figures computed in full from the fetched records.
+DashboardMetrics computeInFull(const DashboardMetrics::Inputs& inputs)
+{
+    const DashboardLedger ledger(inputs);
+    return ledger.isComplete() ? ledger.metrics() : DashboardMetrics();
+}
 
 constexpr double budgetMs = 50;
 constexpr double freezeMs = 100;
@@ -163,7 +173,7 @@ int main(int argc, char** argv)
         return inputs;
     };
     auto computeOnce = [&] {
-        const DashboardMetrics metrics = DashboardMetrics::compute(inputsOf(paid, outstanding, expenses));
+        const DashboardMetrics metrics = computeInFull(inputsOf(paid, outstanding, expenses));
         const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
         QList<Invoice*> recent = all;
         const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(recent).ids;
@@ -181,7 +191,7 @@ int main(int argc, char** argv)
     {
         QElapsedTimer part;
         part.start();
-        DashboardMetrics::compute(inputsOf(paid, outstanding, expenses));
+        computeInFull(inputsOf(paid, outstanding, expenses));
         std::printf("  metrics %.1f ms", ms(part));
         part.restart();
         DashboardMetrics::openExpenses(expenses);
@@ -275,7 +285,7 @@ int main(int argc, char** argv)
         followTimes.size(), follow.median, follow.p95, follow.worst, budgetMs, followed ? "" : " (some could not be followed)");
     const DashboardMetrics::Inputs again = inputsOf(fetchAll<Invoice>(context, DashboardMetrics::paidInvoicesPredicate()),
         fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate()), fetchAll<Expense>(context));
-    if (DashboardMetrics::compute(again) != ledger.metrics())
+    if (computeInFull(again) != ledger.metrics())
         qFatal("the followed figures differ from a full computation");
     std::printf("  the followed figures equal a full computation after the changes\n");
 
@@ -322,21 +332,6 @@ int main(int argc, char** argv)
     // in one read transaction. Beside them, the same ledger over every paid and outstanding invoice and
     // every expense read in the same way; both must agree to the cent.
     ObjectContext reader(context.store(), ObjectContext::Concurrency::PrivateQueue);
-    // The same readings split over contexts side by side, as the window reads them, each checked
-    // against the reading on one context.
-    std::vector<std::unique_ptr<ObjectContext>> helperContexts;
-    QList<ObjectContext*> helpers;
-    for (int i = 0; i < DashboardFigures::helpersWanted(); ++i) {
-        helperContexts.push_back(std::make_unique<ObjectContext>(context.store(), ObjectContext::Concurrency::PrivateQueue));
-        helpers.append(helperContexts.back().get());
-    }
-    const auto forgetAll = [&] {
-        reader.reset();
-        for (ObjectContext* helper : std::as_const(helpers))
-            helper->performAndWait([helper] { helper->reset(); });
-    };
-    std::vector<double> sideFigures;
-    std::vector<double> sideWhole;
     std::vector<double> readFigures;
     std::vector<double> allRecords;
     // What the window reads first on it: the figures with the lists.
@@ -366,7 +361,7 @@ int main(int argc, char** argv)
                 fetchAll<Invoice>(reader, DashboardMetrics::outstandingInvoicesPredicate()),
                 fetchAll<Expense>(reader, DashboardMetrics::expensesPredicate()));
             every.openQuoteCount = narrowed.openQuoteCount;
-            const DashboardMetrics fromAll = DashboardMetrics::compute(every);
+            const DashboardMetrics fromAll = computeInFull(every);
             allRecords.push_back(ms(cold));
             reader.endReadTransaction();
             reader.reset();
@@ -383,27 +378,6 @@ int main(int argc, char** argv)
             agree = agree && whole.value().metrics == narrowed;
             reader.reset();
 
-            if (helpers.isEmpty())
-                return;
-            cold.restart();
-            const Result<std::shared_ptr<DashboardLedger>> sideLedger = DashboardFigures::readFigures(reader, helpers, request);
-            sideFigures.push_back(ms(cold));
-            if (!sideLedger || !sideLedger.value()->isComplete())
-                qFatal("the dashboard's figures were not read side by side");
-            agree = agree && sideLedger.value()->metrics() == narrowed;
-            forgetAll();
-            cold.restart();
-            const Result<DashboardFigures> side = DashboardFigures::read(reader, helpers, withLists);
-            sideWhole.push_back(ms(cold));
-            if (!side || !side.value().ledger)
-                qFatal("the dashboard's reading side by side failed");
-            const DashboardFigures& one = whole.value();
-            const DashboardFigures& both = side.value();
-            agree = agree && both.metrics == narrowed && both.reviewQueue == one.reviewQueue
-                && both.openExpenseCount == one.openExpenseCount && both.firstOpenExpenses == one.firstOpenExpenses
-                && both.recentInvoiceCount == one.recentInvoiceCount && both.firstRecentInvoices == one.firstRecentInvoices
-                && both.duplicates == one.duplicates && both.recordCount == one.recordCount;
-            forgetAll();
         });
     }
     if (!agree)
@@ -419,16 +393,6 @@ int main(int argc, char** argv)
         coldWhole.p95, coldWhole.worst);
     std::printf("  every record, as before      median %7.2f / p95 %7.2f / worst %7.2f ms\n", coldAll.median, coldAll.p95,
         coldAll.worst);
-    if (!helpers.isEmpty()) {
-        const BenchFigures::Figures side = BenchFigures::of(sideFigures);
-        const BenchFigures::Figures sideAll = BenchFigures::of(sideWhole);
-        std::printf("side by side on %lld contexts of one state, equal to the cent and in every list:\n",
-            qlonglong(helpers.size() + 1));
-        std::printf("  the records that may count   median %7.2f / p95 %7.2f / worst %7.2f ms (budget %.0f ms)\n", side.median,
-            side.p95, side.worst, budgetMs);
-        std::printf("  with the lists, as shown     median %7.2f / p95 %7.2f / worst %7.2f ms\n", sideAll.median, sideAll.p95,
-            sideAll.worst);
-    }
     // The window holds unsaved changes: the figures are still read on a context of their own, and
     // on the interface thread the ledger follows the changes and the lists are read with them.
     // Beside it, what the interface thread did before: the whole reading in the window's context.
@@ -499,5 +463,110 @@ int main(int argc, char** argv)
         std::printf("  whole reading, as before     median %7.2f / p95 %7.2f / worst %7.2f ms\n", inWindow.median,
             inWindow.p95, inWindow.worst);
     }
+    // The figures summed from the stored shares: computed once for the store written without them,
+    // then kept by every save; the first reading on a context of its own, the figures alone and with
+    // the lists as shown, each equal to the cent to the full reading above.
+    DashboardShares::install(*context.store());
+    {
+        ObjectContext completing(context.store(), ObjectContext::Concurrency::PrivateQueue);
+        completing.performAndWait([&] {
+            clock.restart();
+            if (!DashboardShares::complete(completing, CompanyScope::main()).ok())
+                qFatal("the shares were not computed");
+            std::printf("shares computed once for the store in %.0f ms\n", ms(clock));
+            completing.reset();
+        });
+    }
+    const DashboardMetrics expected = DashboardFigures::readFigures(context, request).value()->metrics();
+    std::vector<double> shareFigures;
+    std::vector<double> shareWhole;
+    bool sharesAgree = true;
+    for (int round = 0; round < 15; ++round) {
+        reader.performAndWait([&] {
+            QElapsedTimer cold;
+            cold.start();
+            DashboardMetrics::Inputs inputs;
+            inputs.now = now;
+            inputs.chartMonths = DashboardFigures::chartMonths;
+            inputs.openQuoteCount = expected.openQuoteCount;
+            const Result<std::optional<DashboardMetrics>> summed = DashboardShares::metrics(reader, CompanyScope::main(), inputs);
+            shareFigures.push_back(ms(cold));
+            sharesAgree = sharesAgree && summed && summed.value() && *summed.value() == expected;
+            reader.reset();
+            cold.restart();
+            const Result<DashboardFigures> whole = DashboardFigures::read(reader, withLists);
+            shareWhole.push_back(ms(cold));
+            sharesAgree = sharesAgree && whole && whole.value().fromShares && whole.value().metrics == expected;
+            reader.reset();
+        });
+    }
+    if (!sharesAgree)
+        qFatal("the figures summed from the shares differ from a full reading");
+    // Saves keep the shares: what a single change costs its save now.
+    std::vector<double> sharedSaves;
+    const QList<Invoice*> stillOpen = fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate());
+    for (int i = 0; i < 20; ++i) {
+        BenchSupport::addPayment(context, stillOpen.value(i), 5, now.addingSeconds(-day));
+        clock.restart();
+        if (!context.saveIfChanged().ok())
+            qFatal("a change was not saved");
+        sharedSaves.push_back(ms(clock));
+    }
+    reader.performAndWait([&] {
+        DashboardMetrics::Inputs inputs;
+        inputs.now = now;
+        inputs.chartMonths = DashboardFigures::chartMonths;
+        const DashboardMetrics full = DashboardFigures::readFigures(context, request).value()->metrics();
+        inputs.openQuoteCount = full.openQuoteCount;
+        const Result<std::optional<DashboardMetrics>> summed = DashboardShares::metrics(reader, CompanyScope::main(), inputs);
+        if (!summed || !summed.value() || *summed.value() != full)
+            qFatal("the shares kept by the saves differ from a full reading");
+        reader.reset();
+    });
+    // With unsaved changes in the window, read on the interface thread when the reading arrives: the
+    // shares with the changed records taken back and added again as they are now, and the lists.
+    std::vector<double> sharedUnsaved;
+    std::vector<double> unsavedLists;
+    {
+        const QList<Invoice*> openNow = fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate());
+        const QList<Expense*> expensesNow = fetchAll<Expense>(context);
+        BenchSupport::addPayment(context, openNow.value(3), 25, now.addingSeconds(-day));
+        openNow.value(4)->setInvoiceDate(now.addingSeconds(-400 * day));
+        if (!expensesNow.value(5)->applyVATLines({ ExpenseVATLine(0.19, 321, 60.99) }).ok())
+            qFatal("edited VAT lines were refused");
+        context.deleteObject(expensesNow.value(6));
+        const DashboardMetrics full = DashboardFigures::readFigures(context, request).value()->metrics();
+        DashboardFigures::Request listsAlone = withLists;
+        listsAlone.figures = false;
+        for (int round = 0; round < 15; ++round) {
+            clock.restart();
+            if (!DashboardFigures::read(context, listsAlone))
+                qFatal("the dashboard's reading failed");
+            unsavedLists.push_back(ms(clock));
+            clock.restart();
+            const Result<DashboardFigures> read = DashboardFigures::read(context, withLists);
+            sharedUnsaved.push_back(ms(clock));
+            if (!read || !read.value().fromShares || read.value().metrics != full)
+                qFatal("the shares with the unsaved changes differ from a full reading of the window's context");
+        }
+        context.rollback();
+    }
+    const BenchFigures::Figures unsavedShares = BenchFigures::of(sharedUnsaved);
+    const BenchFigures::Figures unsavedListsAlone = BenchFigures::of(unsavedLists);
+    const BenchFigures::Figures fromShares = BenchFigures::of(shareFigures);
+    const BenchFigures::Figures fromSharesWhole = BenchFigures::of(shareWhole);
+    const BenchFigures::Figures saves = BenchFigures::of(sharedSaves);
+    std::printf("from the stored shares, first reading on a context of its own (load %.1f), equal to the cent:\n",
+        BenchFigures::loadAverage());
+    std::printf("  the figures                  median %7.2f / p95 %7.2f / worst %7.2f ms\n", fromShares.median,
+        fromShares.p95, fromShares.worst);
+    std::printf("  with the lists, as shown     median %7.2f / p95 %7.2f / worst %7.2f ms\n", fromSharesWhole.median,
+        fromSharesWhole.p95, fromSharesWhole.worst);
+    std::printf("  a payment saved with shares  median %7.2f / p95 %7.2f / worst %7.2f ms\n", saves.median, saves.p95,
+        saves.worst);
+    std::printf("  unsaved changes, in window   median %7.2f / p95 %7.2f / worst %7.2f ms (a freeze from %.0f ms)\n",
+        unsavedShares.median, unsavedShares.p95, unsavedShares.worst, freezeMs);
+    std::printf("  of which the lists alone     median %7.2f / p95 %7.2f / worst %7.2f ms\n", unsavedListsAlone.median,
+        unsavedListsAlone.p95, unsavedListsAlone.worst);
     return follow.worst < budgetMs && followed ? 0 : 2;
 }

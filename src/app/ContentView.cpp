@@ -31,6 +31,7 @@
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/issuing/DocumentIssuing.h"
 #include "store/LocalizedStrings.h"
+#include "numbering/issuing/InvoiceCorrectionService.h"
 #include "numbering/issuing/TrashRetention.h"
 #include "recurring/RecurringDuplicate.h"
 #include "recurring/RecurringInvoiceScheduler.h"
@@ -198,6 +199,7 @@ void ContentView::runFirstAppearance()
     m_firstAppearance.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });
     m_firstAppearance.run(QStringLiteral("expenseNumbers"), [&] { scheduleExpenseNumbers(); });
     m_firstAppearance.run(QStringLiteral("storedTotalsRepair"), [&] { scheduleStoredTotalsRepair(); });
+    m_firstAppearance.run(QStringLiteral("creditNoteSettlements"), [&] { scheduleCreditNoteSettlements(); });
     m_firstAppearance.run(QStringLiteral("vectorLogos"), [&] { StoredLogoMigration::rasterizeStoredVectorLogos(view); });
     // The automatic backups learn the store and back up when a day's backup is due.
     m_firstAppearance.run(QStringLiteral("automaticBackup"), [&] {
@@ -335,6 +337,29 @@ void ContentView::scheduleStoredTotalsRepair()
                     StoredTotalsRepair::recordDone(self->m_services.defaults);
                 if (self->m_repairContext.get() == context)
                     self->m_repairContext.reset();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ContentView::scheduleCreditNoteSettlements()
+{
+    // Credit notes of an earlier version take their amounts off their originals, on a context of
+    // their own; the view context takes the save in as any other context's.
+    if (m_creditNoteContext)
+        return;
+    m_creditNoteContext = m_services.persistence.container().newBackgroundContext();
+    ObjectContext* context = m_creditNoteContext.get();
+    context->setName(QStringLiteral("creditNoteSettlements"));
+    QPointer<ContentView> self(this);
+    context->perform([self, context] {
+        InvoiceCorrectionService::settleCreditedOriginals(*context);
+        context->reset();
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, context] {
+                if (self && self->m_creditNoteContext.get() == context)
+                    self->m_creditNoteContext.reset();
             },
             Qt::QueuedConnection);
     });

@@ -73,6 +73,7 @@ private:
     void scheduleTrashPurge();
     void scheduleExpenseNumbers();
     void scheduleStoredTotalsRepair();
+    void scheduleCreditNoteSettlements();
     // The bar at the foot of the window while the expense numbers are caught up for longer than half
     // a second; hidden once `handled` reaches `total`.
     void showCatchUpProgress(qsizetype handled, qsizetype total);
@@ -100,4 +101,5 @@ private:
     // The context the expense numbers are caught up on while the run lasts; ending it ends the run.
     std::unique_ptr<ObjectContext> m_catchUpContext;
     std::unique_ptr<ObjectContext> m_repairContext;
+    std::unique_ptr<ObjectContext> m_creditNoteContext;
 };

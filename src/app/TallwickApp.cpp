@@ -36,6 +36,7 @@
 #include "receipts/ReceiptInbox.h"
 #include "recurring/RecurringDraftRelease.h"
 #include "recurring/RecurringInvoiceScheduler.h"
+#include "reports/DashboardShares.h"
 #include "numbering/issuing/NumberingReconciler.h"
 #include "store/LocalizedStrings.h"
 #include "store/QtTranslations.h"
@@ -183,6 +184,8 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
             });
         };
         m_services->persistence.setNumberingReconciler(reconcile);
+        // Every save of the store keeps the dashboard's shares of what it changes.
+        DashboardShares::install(m_services->persistence.container().store());
         if (!m_services->persistence.loadState()->error())
             reconcile(m_services->persistence.viewContext());
         // Once the password is read (and after every attaching), the flags wait no longer.

@@ -27,7 +27,8 @@ namespace BackupCoding {
 
 const QSet<QString>& excludedEntities()
 {
-    static const QSet<QString> names { QStringLiteral("DeviceReport") };
+    // The dashboard's shares are worked out from the records again as they are restored.
+    static const QSet<QString> names { QStringLiteral("DeviceReport"), QStringLiteral("DashboardShare") };
     return names;
 }
 

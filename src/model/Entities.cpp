@@ -23,6 +23,7 @@ const ObjectModel &shared()
         &AdditionalCompany::entityDescription(),
         &DocumentSequence::entityDescription(),
         &DeviceReport::entityDescription(),
+        &DashboardShare::entityDescription(),
     });
     return model;
 }

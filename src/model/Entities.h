@@ -5,6 +5,7 @@
 #include "model/CatalogItem.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
+#include "model/DashboardShare.h"
 #include "model/DeviceReport.h"
 #include "model/DocumentSequence.h"
 #include "model/Expense.h"
@@ -24,9 +25,9 @@ class ObjectModel;
 namespace TallwickModel {
 
 // The schema version of the store; raise it with every change of the entities.
-inline constexpr int version = 3;
+inline constexpr int version = 4;
 
-// The seventeen entities of the application's store.
+// The eighteen entities of the application's store.
 const ObjectModel &shared();
 
 } // namespace TallwickModel

@@ -146,4 +146,10 @@ public:
     static void bookFinalInvoiceSettlement(Invoice& deposit, const Date& date);
     // The deduction is gone: the deposit is free again and its final-invoice settlement removed.
     static void releaseDeposit(Invoice& deposit);
+
+    // ---- Credit notes ---------------------------------------------------------------------------
+    // An issued credit note over `credited` (gross, positive) takes that much of what is still open
+    // off its original, by one settlement dated 12:00 of the credit note's day; a credit note over
+    // the open rest settles the invoice. Nothing when the invoice asks for nothing more.
+    static void bookCreditNoteSettlement(Invoice& original, double credited, const Date& date);
 };

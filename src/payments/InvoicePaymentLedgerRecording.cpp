@@ -149,7 +149,7 @@ QList<InvoicePaymentLedger::Entry> InvoicePaymentLedger::entriesToRemove(const E
     QList<Entry> result;
     for (const Entry& candidate : entries) {
         const bool restSettlement = candidate.isSettlement() && candidate.createdAt == entry.createdAt
-            && candidate.source == entry.source && candidate.reason != SettlementReason::finalInvoice;
+            && candidate.source == entry.source && !(candidate.reason && candidate.reason->isBookedByDocument());
         if (candidate.id == entry.id || restSettlement)
             result.append(candidate);
     }
@@ -165,7 +165,7 @@ bool InvoicePaymentLedger::removeEntry(const QUuid& id, Invoice& invoice)
         = std::find_if(ledger.entries.cbegin(), ledger.entries.cend(), [&](const Entry& e) { return e.id == id; });
     if (found == ledger.entries.cend())
         return false;
-    if (found->isSettlement() && found->reason == SettlementReason::finalInvoice)
+    if (found->isSettlement() && found->reason && found->reason->isBookedByDocument())
         return false;
     const QSet<QUuid> ids = idsOf(ledger.entriesToRemove(*found));
     storeDerivedPayments(invoice, ids);
@@ -188,6 +188,20 @@ void InvoicePaymentLedger::removeFinalInvoiceSettlements(Invoice& deposit)
     ArchivedPaymentState::refresh(deposit);
     deleteRows(deposit, ids);
     finish(deposit);
+}
+
+void InvoicePaymentLedger::bookCreditNoteSettlement(Invoice& original, double credited, const Date& date)
+{
+    if (!original.documentType().isOrdinaryInvoice() || wholeCents(credited) < 1
+        || wholeCents(InvoicePaymentLedger::of(original).openAmount()) < 1)
+        return;
+    ArchivedPaymentState::refresh(original);
+    storeDerivedPayments(original, {});
+    const double amount = std::min(roundedToCents(credited), InvoicePaymentLedger::of(original).openAmount());
+    if (wholeCents(amount) < 1)
+        return;
+    insertSettlement(original, amount, date, SettlementReason::creditNote, Date::now());
+    finish(original);
 }
 
 bool InvoicePaymentLedger::revertPayments(Invoice& invoice)

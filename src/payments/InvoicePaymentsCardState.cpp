@@ -56,7 +56,7 @@ QList<Row> rows(const Invoice& invoice)
         row.detailText = detailText(invoice, entry);
         row.amountText = CurrencyStore::format(entry.amount);
         row.symbol = entry.isPayment() ? QStringLiteral("arrow.down.circle") : QStringLiteral("equal.circle");
-        row.removable = actions && entry.reason != SettlementReason::finalInvoice;
+        row.removable = actions && !(entry.reason && entry.reason->isBookedByDocument());
         result.append(row);
     }
     return result;

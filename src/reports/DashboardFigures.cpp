@@ -1,6 +1,7 @@
 // Everything the dashboard shows, read in one go.
 #include "reports/DashboardFigures.h"
 
+#include "reports/DashboardShares.h"
 #include "reports/RecurringDuplicateReports.h"
 
 #include "expenses/ExpenseReviewQueue.h"
@@ -12,11 +13,9 @@
 #include "store/BackgroundReading.h"
 #include "store/FetchCompiler.h"
 #include "store/ObjectContext.h"
-
-#include <QThread>
+#include "store/PersistentStore.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -175,94 +174,6 @@ Result<int> countOutsideTrash(
     return total.value() - gone.value();
 }
 
-// The invoices of one of a few parts by their dates, for a reading split over several contexts: the
-// first part holds those dated before the counting starts (and any without a date), found by their
-// payment dates and refunds; the others hold the stretches from then to today in equal lengths,
-// the last one on without end. The invoices of a stretch lie close together in the store, as they
-// were written, so that reading their lines and payments stays along one stretch of the tables.
-// The older ones lie scattered over the years anyway: their part is cut in slices by their rows, at
-// the rows that share the outstanding ones, the most of them, out evenly. The index of statuses ends
-// in the row, so that each slice reads its own outstanding invoices alone.
-struct InvoicePart
-{
-    int index = 0;
-    int count = 1;
-    // The start of the counting and today; without a start a single part reads all invoices.
-    std::optional<Date> since;
-    Date now;
-    int slice = 0;
-    int slices = 1;
-    // The first row of each slice after the first, in order: see `sliced`.
-    QList<qint64> sliceStarts = {};
-
-    bool whole() const { return count <= 1 || !since; }
-    bool holdsOlder() const { return index == 0; }
-    bool holdsDated() const { return whole() || index > 0; }
-    bool isSliced() const { return !whole() && holdsOlder() && slices > 1; }
-    // The condition on the invoice, or on the invoice a to-one relationship of that name leads to;
-    // none for the whole. The older dates are tested with NOT, which no index serves, so that the
-    // store still finds the rows by the index of the condition beside them.
-    Predicate of(const QString& owner = {}) const
-    {
-        if (whole())
-            return index == 0 && slice == 0 ? Predicate() : Predicate::alwaysFalse();
-        const QString date = owner.isEmpty() ? QStringLiteral("invoiceDate") : owner + QStringLiteral(".invoiceDate");
-        const QVariant start = QVariant::fromValue(*since);
-        if (index == 0) {
-            if (owner.isEmpty())
-                return (Predicate::equal(date, QVariant()) || !Predicate::greaterOrEqual(date, start)) && ofSlice(owner);
-            // Through the relationship no index serves the test anyway: the plain range first, which
-            // turns the most of them, those dated since, away in one look at the invoice's row.
-            return (Predicate::less(date, start) || Predicate::equal(date, QVariant())) && ofSlice(owner);
-        }
-        const double stretch = std::max(0.0, now.secondsSinceReference() - since->secondsSinceReference()) / (count - 1);
-        Predicate range = Predicate::greaterOrEqual(date, QVariant::fromValue(since->addingSeconds(stretch * (index - 1))));
-        if (index < count - 1)
-            range = range && Predicate::less(date, QVariant::fromValue(since->addingSeconds(stretch * index)));
-        return range;
-    }
-
-    // The slices' first rows for the stored rows of the outstanding invoices, in order: the rows at
-    // each `slices`th part of them.
-    static QList<qint64> sliced(const QList<ObjectID>& outstanding, int slices)
-    {
-        QList<qint64> rows;
-        rows.reserve(outstanding.size());
-        for (const ObjectID& id : outstanding)
-            rows.append(id.primaryKey());
-        std::sort(rows.begin(), rows.end());
-        QList<qint64> starts;
-        for (int at = 1; at < slices; ++at) {
-            const qsizetype row = rows.size() * at / slices;
-            starts.append(row < rows.size() ? rows.at(row) : std::numeric_limits<qint64>::max());
-        }
-        return starts;
-    }
-
-private:
-    // An invoice without a row yet belongs to the first slice.
-    Predicate ofSlice(const QString& owner) const
-    {
-        if (!isSliced())
-            return Predicate();
-        const auto start = [this](int at) -> std::optional<qint64> {
-            if (at <= 0)
-                return std::nullopt;
-            return at - 1 < sliceStarts.size() ? sliceStarts.at(at - 1) : std::numeric_limits<qint64>::max();
-        };
-        const std::optional<qint64> end = slice < slices - 1 ? start(slice + 1) : std::nullopt;
-        return Predicate::rowInRange(start(slice), end, owner);
-    }
-};
-
-// The stored rows of the company's outstanding invoices, from the index of statuses alone.
-Result<QList<ObjectID>> outstandingRows(ObjectContext& context, const CompanyScope& scope)
-{
-    FetchRequest request(Invoice::entityDescription());
-    request.where(scope.predicate(QStringLiteral("companyID"), DashboardMetrics::outstandingStatusesPredicate()));
-    return context.fetchStoredIDs(request);
-}
-
 // Ids looked up in one statement: well within the bound parameters a statement takes.
 constexpr qsizetype idsPerStatement = 500;
 
@@ -270,11 +181,11 @@ constexpr qsizetype idsPerStatement = 500;
 // parameters a statement takes, so that the store looks them up by id rather than go through all of
 // the company's; the rest of the condition is then judged on the few found.
 Status gatherByID(ObjectContext& context, const Predicate& paid, const QVariantList& ids, QList<Invoice*>& invoices,
-    QSet<const Invoice*>& taken, const InvoicePart& part)
+    QSet<const Invoice*>& taken)
 {
     for (qsizetype first = 0; first < ids.size(); first += idsPerStatement) {
         FetchRequest request(Invoice::entityDescription());
-        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, idsPerStatement)) && part.of());
+        request.where(Predicate::in(QStringLiteral("id"), ids.mid(first, idsPerStatement)));
         request.returnsObjectsAsFaults = false;
         Result<QList<Invoice*>> found = live<Invoice>(context, request);
         if (!found)
@@ -297,25 +208,20 @@ Status gatherByID(ObjectContext& context, const Predicate& paid, const QVariantL
 // Of the paid invoices, those that may add to a figure counted from `since` on (see
 // `DashboardLedger::countedSince`): dated, paid or given a payment from then on, every refunding
 // document (its refunds are dated by the original's receipts) and the originals those point at.
-// The ledger decides on them as on all paid invoices; the others add nothing. Of a part, those of
-// its dates alone.
+// The ledger decides on them as on all paid invoices; the others add nothing.
 Result<QList<Invoice*>> paidInvoicesSince(
-    ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching, const InvoicePart& part)
+    ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching)
 {
     const QVariant from = QVariant::fromValue(since);
     // Not a range the store would look up by its index of invoice dates, but one judged on the rows
     // that the condition beside it finds by its own index.
     const Predicate older = !Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
-    FetchRequest paidRequest = paidInvoices(scope);
+    const FetchRequest paidRequest = paidInvoices(scope);
     const Predicate paid = paidRequest.predicate;
-    paidRequest.predicate = paid && part.of();
     QList<Invoice*> invoices;
     QSet<const Invoice*> taken;
-    QList<Predicate> conditions;
-    if (part.holdsDated())
-        conditions.append(Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from));
-    if (part.holdsOlder())
-        conditions.append(older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from));
+    const QList<Predicate> conditions { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from),
+        older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) };
     Status read = gather(context, paidRequest, conditions, invoices, taken, fetching);
     if (!read)
         return read.error();
@@ -324,7 +230,7 @@ Result<QList<Invoice*>> paidInvoicesSince(
     // documents, and every invoice or payment this context changed: the store knows neither their
     // dates nor their originals as they are here.
     QVariantList candidates;
-    if (part.holdsOlder()) {
+    {
         // The payments name their invoices by row: those found already are left out before the few
         // others are looked up for their ids, rather than look up the invoice of every payment.
         QSet<ObjectID> found;
@@ -333,7 +239,7 @@ Result<QList<Invoice*>> paidInvoicesSince(
         QVariantList others;
         QSet<ObjectID> named;
         FetchRequest payments(InvoicePayment::entityDescription());
-        payments.where(Predicate::greaterOrEqual(QStringLiteral("date"), from) && part.of(QStringLiteral("invoice")));
+        payments.where(Predicate::greaterOrEqual(QStringLiteral("date"), from));
         payments.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoice")) };
         read = context.fetchStoredValues(payments, [&](const ObjectID&, const QVariantList& row) {
             const ObjectID owner = row.first().value<ObjectID>();
@@ -378,7 +284,7 @@ Result<QList<Invoice*>> paidInvoicesSince(
         else if (const InvoicePayment* payment = ManagedObject::as<InvoicePayment>(object); payment && payment->invoice())
             candidates.append(payment->invoice()->id());
     }
-    read = gatherByID(context, paid, candidates, invoices, taken, part);
+    read = gatherByID(context, paid, candidates, invoices, taken);
     if (!read)
         return read.error();
 
@@ -392,7 +298,7 @@ Result<QList<Invoice*>> paidInvoicesSince(
             originals.append(*original);
         }
     }
-    read = gatherByID(context, paid, originals, invoices, taken, part);
+    read = gatherByID(context, paid, originals, invoices, taken);
     if (!read)
         return read.error();
     return invoices;
@@ -420,27 +326,13 @@ struct ExpensesSince
     QList<std::pair<ObjectID, ExpenseRow>> rows;
 };
 
-// Of a long history, a reading split over several contexts reads the unpaid and changed records,
-// the rows of the paid ones in two halves of the time since `since`, and the IDs of all live
-// expenses apart.
-enum class ExpensePart { all, unpaid, earlierPaidRows, laterPaidRows, liveIDs };
-
-bool readsPaidRowsAlone(ExpensePart part)
-{
-    return part == ExpensePart::earlierPaidRows || part == ExpensePart::laterPaidRows;
-}
-
-Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since, const Date& now,
-    Fetching fetching, ExpensePart part)
+Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& scope, const Date& since, Fetching fetching)
 {
     ExpensesSince found;
     QSet<const Expense*> taken;
-    const bool paidRowsAlone = readsPaidRowsAlone(part);
-    if (!paidRowsAlone) {
-        if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken, fetching); !read)
-            return read.error();
-        found.records = found.unpaid;
-    }
+    if (const Status read = gatherUnpaid(context, scope, found.unpaid, taken, fetching); !read)
+        return read.error();
+    found.records = found.unpaid;
 
     const QList<ManagedObject*> changed = context.insertedObjects() + context.updatedObjects();
     QSet<ObjectID> pending;
@@ -451,31 +343,18 @@ Result<ExpensesSince> expensesSince(ObjectContext& context, const CompanyScope& 
     const FetchRequest listed = expenses(scope);
     for (ManagedObject* object : changed) {
         Expense* expense = ManagedObject::as<Expense>(object);
-        if (!paidRowsAlone && expense && isLive(expense) && !taken.contains(expense)
+        if (expense && isLive(expense) && !taken.contains(expense)
             && FetchCompiler::evaluate(listed.predicate, object)) {
             taken.insert(expense);
             found.records.append(expense);
         }
     }
-    if (part == ExpensePart::unpaid)
-        return found;
-
     const QVariant from = QVariant::fromValue(since);
     // As with the invoices: judged on the rows the condition beside it finds by its own index.
     const Predicate older = !Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
     const Predicate paid = Predicate::equal(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid"));
-    // Those dated from then on are most of the rows: halved at the moment between then and now,
-    // each half one range of the index of dates.
-    Predicate dated = Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from);
-    const QVariant middle = QVariant::fromValue(
-        since.addingSeconds(std::max(0.0, now.secondsSinceReference() - since.secondsSinceReference()) / 2));
-    if (part == ExpensePart::earlierPaidRows)
-        dated = dated && Predicate::less(QStringLiteral("invoiceDate"), middle);
-    else if (part == ExpensePart::laterPaidRows)
-        dated = Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), middle);
-    QList<Predicate> conditions { dated && paid };
-    if (part != ExpensePart::laterPaidRows)
-        conditions.append(older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) && paid);
+    const QList<Predicate> conditions { Predicate::greaterOrEqual(QStringLiteral("invoiceDate"), from) && paid,
+        older && Predicate::greaterOrEqual(QStringLiteral("paidDate"), from) && paid };
     for (const Predicate& condition : std::as_const(conditions)) {
         FetchRequest request = listed;
         request.sortDescriptors.clear();
@@ -548,19 +427,17 @@ struct FiguresReading
     std::optional<qsizetype> liveExpenseCount;
 };
 
-// The paid and outstanding invoices of the part that may add to the figures.
+// The paid and outstanding invoices that may add to the figures.
 Status readInvoices(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching,
-    const InvoicePart& part, DashboardMetrics::Inputs& inputs)
+    DashboardMetrics::Inputs& inputs)
 {
     // Of a long history only the records that may add to a figure are read.
     const std::optional<Date> since = DashboardLedger::countedSince(inputs);
-    FetchRequest all = fetching.applied(paidInvoices(request.scope));
-    all.predicate = all.predicate && part.of();
-    auto paid = since ? paidInvoicesSince(context, request.scope, *since, fetching, part) : live<Invoice>(context, all);
+    const FetchRequest all = fetching.applied(paidInvoices(request.scope));
+    auto paid = since ? paidInvoicesSince(context, request.scope, *since, fetching) : live<Invoice>(context, all);
     if (!paid)
         return paid.error();
-    FetchRequest owed = fetching.applied(outstandingInvoices(request.scope));
-    owed.predicate = owed.predicate && part.of();
+    const FetchRequest owed = fetching.applied(outstandingInvoices(request.scope));
     auto outstanding = live<Invoice>(context, owed);
     if (!outstanding)
         return outstanding.error();
@@ -571,33 +448,27 @@ Status readInvoices(ObjectContext& context, const DashboardFigures::Request& req
 
 // The expenses that may add to the figures, with what the lists take of them.
 Status readExpenses(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching,
-    DashboardMetrics::Inputs& inputs, FiguresReading& reading, ExpensePart part = ExpensePart::all)
+    DashboardMetrics::Inputs& inputs, FiguresReading& reading)
 {
     const std::optional<Date> since = DashboardLedger::countedSince(inputs);
     if (!since) {
-        if (part != ExpensePart::all && part != ExpensePart::unpaid)
-            return {};
         auto expenseList = live<Expense>(context, fetching.applied(expenses(request.scope)));
         if (!expenseList)
             return expenseList.error();
         inputs.expenses = std::move(expenseList).value();
         return {};
     }
-    if (part != ExpensePart::liveIDs) {
-        Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since, request.now, fetching, part);
-        if (!expenseList)
-            return expenseList.error();
-        reading.unpaidExpenses = std::move(expenseList.value().unpaid);
-        inputs.expenses = std::move(expenseList.value().records);
-        inputs.expenseRows = std::move(expenseList.value().rows);
-    }
-    if (part == ExpensePart::all || part == ExpensePart::liveIDs) {
-        Result<QList<ObjectID>> liveIDs = liveExpenseIDs(context, request.scope);
-        if (!liveIDs)
-            return liveIDs.error();
-        reading.liveExpenseCount = liveIDs.value().size();
-        inputs.liveExpenses = std::move(liveIDs).value();
-    }
+    Result<ExpensesSince> expenseList = expensesSince(context, request.scope, *since, fetching);
+    if (!expenseList)
+        return expenseList.error();
+    reading.unpaidExpenses = std::move(expenseList.value().unpaid);
+    inputs.expenses = std::move(expenseList.value().records);
+    inputs.expenseRows = std::move(expenseList.value().rows);
+    Result<QList<ObjectID>> liveIDs = liveExpenseIDs(context, request.scope);
+    if (!liveIDs)
+        return liveIDs.error();
+    reading.liveExpenseCount = liveIDs.value().size();
+    inputs.liveExpenses = std::move(liveIDs).value();
     return {};
 }
 
@@ -618,7 +489,7 @@ Result<FiguresReading> readLedger(ObjectContext& context, const DashboardFigures
 {
     FiguresReading reading;
     DashboardMetrics::Inputs inputs = inputsOf(request);
-    if (const Status read = readInvoices(context, request, fetching, {}, inputs); !read)
+    if (const Status read = readInvoices(context, request, fetching, inputs); !read)
         return read.error();
     const auto quotes = context.fetch(pendingQuotes(request.scope));
     if (!quotes)
@@ -725,136 +596,18 @@ Status readInvoiceLists(
     return {};
 }
 
-// A reading split into parts that the contexts read side by side, each on its own thread, all of one
-// state of the store: the invoices of the figures by their dates, the unpaid expenses with their
-// list, the rows of the paid ones in two halves, the IDs of all live ones, and the waiting quotes
-// with the other lists. Each context takes the next part left when it is done with one, the larger
-// ones first, so that a context a busy machine holds back takes fewer. Each part's ledger counts its own
-// records; joined, they give the ledger of all of them.
-Result<DashboardFigures> readSideBySide(const QList<ObjectContext*>& contexts, const DashboardFigures::Request& request,
-    bool withLists, const std::atomic_bool* cancelled)
+// The figures summed from the stored shares, once they are complete for the company and kept by
+// every save of the store; none else.
+Result<std::optional<DashboardMetrics>> readShares(ObjectContext& context, const DashboardFigures::Request& request)
 {
-    // The older invoices in slices, and the stretches since the start of the counting. Each slice
-    // looks through the payments and refunds of all older invoices for its own: as many slices as
-    // keep the contexts busy to the end, and no more.
-    constexpr int invoiceParts = 5;
-    const int olderSlices = std::max(1, int(contexts.size()) - 2);
-    enum Kind { invoices, expenseReading, quotesAndLists };
-    struct Part
-    {
-        Kind kind = invoices;
-        InvoicePart invoicePart;
-        ExpensePart expensePart = ExpensePart::all;
-        std::shared_ptr<DashboardLedger> ledger;
-        FiguresReading reading;
-        DashboardFigures lists;
-        Status status;
-    };
-    std::vector<Part> parts;
-    const auto add = [&parts](Kind kind, InvoicePart invoicePart = {}, ExpensePart expensePart = ExpensePart::all) {
-        parts.emplace_back();
-        parts.back().kind = kind;
-        parts.back().invoicePart = invoicePart;
-        parts.back().expensePart = expensePart;
-    };
-    const std::optional<Date> since = DashboardLedger::countedSince(inputsOf(request));
-    // The larger parts first, as a long history measures them, so that the contexts end together.
-    for (int slice = 0; slice < olderSlices; ++slice)
-        add(invoices, { 0, invoiceParts, since, request.now, slice, olderSlices });
-    add(expenseReading, {}, ExpensePart::unpaid);
-    add(expenseReading, {}, ExpensePart::liveIDs);
-    add(expenseReading, {}, ExpensePart::earlierPaidRows);
-    for (int index = invoiceParts - 1; index > 0; --index)
-        add(invoices, { index, invoiceParts, since, request.now });
-    add(expenseReading, {}, ExpensePart::laterPaidRows);
-    add(quotesAndLists);
-
-    const auto readPart = [&](ObjectContext& context, Fetching fetching, Part& part) -> Status {
-        DashboardMetrics::Inputs inputs = inputsOf(request);
-        const bool stopped = cancelled && cancelled->load();
-        switch (part.kind) {
-        case invoices:
-            if (!request.figures)
-                return {};
-            if (part.invoicePart.isSliced()) {
-                // Each slice works its rows out alike, from one state of the store.
-                const Result<QList<ObjectID>> rows = outstandingRows(context, request.scope);
-                if (!rows)
-                    return rows.error();
-                part.invoicePart.sliceStarts = InvoicePart::sliced(rows.value(), part.invoicePart.slices);
-            }
-            if (const Status read = readInvoices(context, request, fetching, part.invoicePart, inputs); !read)
-                return read;
-            part.ledger = ledgerOf(inputs, nullptr, cancelled);
-            return {};
-        case expenseReading:
-            if (request.figures) {
-                if (const Status read = readExpenses(context, request, fetching, inputs, part.reading, part.expensePart); !read)
-                    return read;
-                part.ledger = ledgerOf(inputs, nullptr, cancelled);
-            }
-            if (!withLists || stopped || readsPaidRowsAlone(part.expensePart))
-                return {};
-            if (part.expensePart == ExpensePart::unpaid)
-                return readOpenExpenses(context, request, fetching, std::move(part.reading.unpaidExpenses), part.lists);
-            return countExpenses(context, request, part.reading.liveExpenseCount, part.lists);
-        case quotesAndLists:
-            if (request.figures) {
-                const auto quotes = context.fetch(pendingQuotes(request.scope));
-                if (!quotes)
-                    return quotes.error();
-                part.ledger = ledgerOf(inputs, &quotes.value(), cancelled);
-            }
-            if (!withLists || stopped)
-                return {};
-            if (const Status read = readReviewQueue(context, request, fetching, part.lists); !read)
-                return read;
-            return readInvoiceLists(context, request, fetching, part.lists);
-        }
-        return {};
-    };
-    if (const Status begun = ObjectContext::beginReadTransactions(contexts); !begun)
-        return begun.error();
-    std::atomic_size_t next = 0;
-    ObjectContext::performAndWaitEach(contexts, [&](qsizetype at) {
-        ObjectContext& context = *contexts.at(at);
-        // Judged before the parts bring records into the context.
-        const Fetching fetching = Fetching::of(context);
-        for (size_t taken = next++; taken < parts.size(); taken = next++)
-            parts[taken].status = readPart(context, fetching, parts[taken]);
-        context.endReadTransaction();
-    });
-
-    DashboardFigures figures;
-    // The ledger of the live expenses knows the most records: the others join it.
-    std::shared_ptr<DashboardLedger> ledger;
-    for (Part& part : parts) {
-        if (!part.status)
-            return part.status.error();
-        figures.recordCount += part.lists.recordCount;
-        const bool expensePart = part.kind == expenseReading;
-        if (expensePart && part.expensePart == ExpensePart::unpaid) {
-            figures.openExpenseCount = part.lists.openExpenseCount;
-            figures.firstOpenExpenses = std::move(part.lists.firstOpenExpenses);
-        } else if (part.kind == quotesAndLists) {
-            figures.reviewQueue = std::move(part.lists.reviewQueue);
-            figures.recentInvoiceCount = part.lists.recentInvoiceCount;
-            figures.firstRecentInvoices = std::move(part.lists.firstRecentInvoices);
-            figures.duplicates = std::move(part.lists.duplicates);
-        }
-        if (expensePart && part.expensePart == ExpensePart::liveIDs)
-            ledger = part.ledger;
-    }
-    if (request.figures) {
-        for (const Part& part : parts) {
-            if (part.ledger != ledger)
-                ledger->merge(*part.ledger);
-        }
-        figures.ledger = std::move(ledger);
-        if (!(cancelled && cancelled->load()))
-            figures.metrics = figures.ledger->metrics();
-    }
-    return figures;
+    if (!context.store() || !DashboardShares::isInstalled(*context.store()))
+        return std::optional<DashboardMetrics>();
+    const Result<int> quotes = context.count(pendingQuotes(request.scope));
+    if (!quotes)
+        return quotes.error();
+    DashboardMetrics::Inputs inputs = inputsOf(request);
+    inputs.openQuoteCount = quotes.value();
+    return DashboardShares::metrics(context, request.scope, inputs);
 }
 
 } // namespace
@@ -868,24 +621,6 @@ Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
     return std::move(reading.value().ledger);
 }
 
-Result<std::shared_ptr<DashboardLedger>> DashboardFigures::readFigures(
-    ObjectContext& context, const QList<ObjectContext*>& helpers, const Request& request, const std::atomic_bool* cancelled)
-{
-    if (helpers.isEmpty()) {
-        if (const Status begun = context.beginReadTransaction(); !begun)
-            return begun.error();
-        Result<std::shared_ptr<DashboardLedger>> ledger = readFigures(context, request, cancelled);
-        context.endReadTransaction();
-        return ledger;
-    }
-    Request figuresAlone = request;
-    figuresAlone.figures = true;
-    Result<DashboardFigures> read = readSideBySide(QList<ObjectContext*> { &context } + helpers, figuresAlone, false, cancelled);
-    if (!read)
-        return read.error();
-    return std::move(read.value().ledger);
-}
-
 Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
 {
     DashboardFigures figures;
@@ -893,7 +628,17 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     const Fetching fetching = Fetching::of(context);
     std::optional<QList<Expense*>> unpaidRead;
     std::optional<qsizetype> liveExpenseCount;
+    std::optional<DashboardMetrics> stored;
     if (request.figures) {
+        Result<std::optional<DashboardMetrics>> shares = readShares(context, request);
+        if (!shares)
+            return shares.error();
+        stored = std::move(shares).value();
+    }
+    if (stored) {
+        figures.metrics = std::move(*stored);
+        figures.fromShares = true;
+    } else if (request.figures) {
         Result<FiguresReading> reading = readLedger(context, request, cancelled, fetching);
         if (!reading)
             return reading.error();
@@ -918,23 +663,6 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     if (const Status read = readInvoiceLists(context, request, fetching, figures); !read)
         return read.error();
     return figures;
-}
-
-Result<DashboardFigures> DashboardFigures::read(
-    ObjectContext& context, const QList<ObjectContext*>& helpers, const Request& request, const std::atomic_bool* cancelled)
-{
-    if (!helpers.isEmpty())
-        return readSideBySide(QList<ObjectContext*> { &context } + helpers, request, true, cancelled);
-    if (const Status begun = context.beginReadTransaction(); !begun)
-        return begun.error();
-    Result<DashboardFigures> figures = read(context, request, cancelled);
-    context.endReadTransaction();
-    return figures;
-}
-
-int DashboardFigures::helpersWanted()
-{
-    return std::clamp(QThread::idealThreadCount(), 1, maxContexts) - 1;
 }
 
 bool DashboardFigures::follows(const DashboardLedger& ledger, const Request& request)

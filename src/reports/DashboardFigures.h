@@ -56,6 +56,9 @@ struct DashboardFigures
     QList<QList<ObjectID>> duplicates;
     // Invoices and expenses read: what the next reading will about cost.
     qsizetype recordCount = 0;
+    // The figures were summed from the stored shares (`DashboardShares`), with the context's unsaved
+    // changes on top: no ledger follows them, for the next reading sums them again at about no cost.
+    bool fromShares = false;
 
     static constexpr int openExpensesShown = 5;
     static constexpr int chartMonths = 6;
@@ -69,19 +72,6 @@ struct DashboardFigures
     // that may add something are read. Cancelled, the ledger is not complete.
     static Result<std::shared_ptr<DashboardLedger>> readFigures(
         ObjectContext& context, const Request& request, const std::atomic_bool* cancelled = nullptr);
-    // The same read on the context and the helpers side by side, each on its own thread, all of one
-    // state of the store (`ObjectContext::beginReadTransactions`): the reading begins and ends their
-    // read transactions itself, so none of them may be in one, nor hold unsaved changes. Called on
-    // the context's thread; the helpers must be idle meanwhile, and hold the records they read
-    // afterwards, as the context does. Without helpers, the reading above in one read transaction.
-    static Result<DashboardFigures> read(ObjectContext& context, const QList<ObjectContext*>& helpers,
-        const Request& request, const std::atomic_bool* cancelled = nullptr);
-    static Result<std::shared_ptr<DashboardLedger>> readFigures(ObjectContext& context,
-        const QList<ObjectContext*>& helpers, const Request& request, const std::atomic_bool* cancelled = nullptr);
-    // How many helpers a reading side by side takes on this machine: one context per processor, at
-    // most `maxContexts` in all; none on a single processor.
-    static int helpersWanted();
-    static constexpr int maxContexts = 6;
     // Whether the ledger of an earlier reading can follow changes for this request; else the
     // figures are read in full again.
     static bool follows(const DashboardLedger& ledger, const Request& request);

@@ -140,17 +140,9 @@ bool holds(const Predicate& predicate, ManagedObject* record)
     return FetchCompiler::evaluate(predicate, record);
 }
 
-// The month, the year and the chart of the day of `now`, each from its start to its end.
-struct Periods
-{
-    Date monthStart;
-    Date monthEnd;
-    Date yearStart;
-    Date yearEnd;
-    Date chartStart;
-};
+} // namespace
 
-std::optional<Periods> periodsOf(const DashboardMetrics::Inputs& inputs)
+std::optional<DashboardLedger::Periods> DashboardLedger::periodsOf(const DashboardMetrics::Inputs& inputs)
 {
     const std::optional<Date> monthStart = ReportCalendar::startOfMonth(inputs.now);
     const std::optional<Date> monthEnd = monthStart ? ReportCalendar::addingMonths(*monthStart, 1) : std::nullopt;
@@ -163,20 +155,17 @@ std::optional<Periods> periodsOf(const DashboardMetrics::Inputs& inputs)
     return Periods { *monthStart, *monthEnd, *yearStart, *yearEnd, *chartStart };
 }
 
-// The start of the earliest of the periods: nothing dated before it adds to a figure.
-Date earliestOf(const Periods& periods)
+double DashboardLedger::rounded(qint64 sum)
 {
-    return std::min({ periods.monthStart, periods.yearStart, periods.chartStart });
+    return finished(sum);
 }
-
-} // namespace
 
 std::optional<Date> DashboardLedger::countedSince(const DashboardMetrics::Inputs& inputs)
 {
     const std::optional<Periods> periods = periodsOf(inputs);
     if (!periods)
         return std::nullopt;
-    return earliestOf(*periods);
+    return periods->earliest();
 }
 
 DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
@@ -212,7 +201,7 @@ DashboardLedger::DashboardLedger(const DashboardMetrics::Inputs& inputs)
     // Gross figures read each payment's amount and day alone, not how it splits over the rates.
     lookup.splitsByCategory = m_net;
 
-    const Date earliest = earliestOf(*periods);
+    const Date earliest = periods->earliest();
     QHash<QUuid, const Invoice*> listed;
     listed.reserve(inputs.paidInvoices.size());
     for (const Invoice* invoice : inputs.paidInvoices) {
@@ -303,37 +292,30 @@ void DashboardLedger::setOpenQuotes(const QList<ManagedObject*>& quotes)
     }
 }
 
-void DashboardLedger::merge(const DashboardLedger& part)
-{
-    m_complete = m_complete && part.m_complete;
-    for (auto it = part.m_invoices.cbegin(); it != part.m_invoices.cend(); ++it)
-        setInvoice(it.key(), *it);
-    // The live saved expenses without a share are known by their rows alone.
-    std::vector<bool> shared(part.m_liveExpenseRows.size(), false);
-    for (auto it = part.m_expenses.cbegin(); it != part.m_expenses.cend(); ++it) {
-        setExpense(it.key(), *it);
-        if (!it.key().isTemporary() && size_t(it.key().primaryKey()) < shared.size())
-            shared[size_t(it.key().primaryKey())] = true;
-    }
-    for (size_t row = 0; row < part.m_liveExpenseRows.size(); ++row) {
-        if (part.m_liveExpenseRows[row] && !shared[row])
-            setExpense(ObjectID::permanent(Expense::entityDescription(), qint64(row)), ExpenseShare());
-    }
-    if (part.m_openQuotes) {
-        if (m_openQuotes)
-            m_openQuotes->unite(*part.m_openQuotes);
-        else
-            m_openQuotes = part.m_openQuotes;
-    }
-    m_openQuoteCount += part.m_openQuoteCount;
-    m_temporary.insert(part.m_temporary);
-}
-
 bool DashboardLedger::follows(const DashboardMetrics::Inputs& inputs) const
 {
     return m_complete && m_month && inputs.net == m_net && inputs.currencyCode == m_currencyCode
         && inputs.country == m_country && inputs.chartMonths == m_chartMonths
         && inputs.now.localDay() == m_now.localDay();
+}
+
+DashboardLedger::InvoiceAmounts DashboardLedger::invoiceAmounts(
+    const Invoice& invoice, bool paid, bool outstanding, CompanyCountry country, PaymentAllocationLookup& lookup)
+{
+    InvoiceAmounts amounts;
+    if (!isLiveObject(&invoice))
+        return amounts;
+    // Without the split over the rates only the gross amounts are asked for.
+    const bool net = lookup.splitsByCategory;
+    if (paid && countsAsIncome(invoice)) {
+        for (const PaymentEvent& event : lookup.events(invoice))
+            amounts.events.append({ event.date, { units(event.gross), net ? units(event.netAmount(country)) : 0 } });
+    }
+    if (outstanding && !invoice.trashedAt() && invoice.isAwaitingPayment()) {
+        amounts.receivable = Units { units(openReceivable(invoice, false, country)),
+            net ? units(openReceivable(invoice, true, country)) : 0 };
+    }
+    return amounts;
 }
 
 DashboardLedger::InvoiceShare DashboardLedger::invoiceShare(
@@ -344,25 +326,39 @@ DashboardLedger::InvoiceShare DashboardLedger::invoiceShare(
     share.refund = paid && isRefund(invoice);
     if (!m_month || !isLiveObject(&invoice))
         return share;
-    if (paid && countsAsIncome(invoice)) {
-        for (const PaymentEvent& event : lookup.events(invoice)) {
-            const qint64 amount = units(m_net ? event.netAmount(m_country) : event.gross);
-            if (m_month->contains(event.date))
-                share.revenueMonth += amount;
-            if (m_year->contains(event.date))
-                share.revenueYear += amount;
-            if (const std::optional<qsizetype> month = chartMonth(event.date)) {
-                auto same = std::find_if(share.income.begin(), share.income.end(), [&month](const auto& entry) { return entry.first == *month; });
-                if (same != share.income.end())
-                    same->second += amount;
-                else
-                    share.income.append({ *month, amount });
-            }
+    const InvoiceAmounts amounts = invoiceAmounts(invoice, paid, outstanding, m_country, lookup);
+    for (const auto& [date, sums] : amounts.events) {
+        const qint64 amount = m_net ? sums.net : sums.gross;
+        if (m_month->contains(date))
+            share.revenueMonth += amount;
+        if (m_year->contains(date))
+            share.revenueYear += amount;
+        if (const std::optional<qsizetype> month = chartMonth(date)) {
+            auto same = std::find_if(share.income.begin(), share.income.end(), [&month](const auto& entry) { return entry.first == *month; });
+            if (same != share.income.end())
+                same->second += amount;
+            else
+                share.income.append({ *month, amount });
         }
     }
-    if (outstanding && !invoice.trashedAt() && invoice.isAwaitingPayment())
-        share.receivables = units(openReceivable(invoice, m_net, m_country));
+    if (amounts.receivable)
+        share.receivables = m_net ? amounts.receivable->net : amounts.receivable->gross;
     return share;
+}
+
+DashboardLedger::ExpenseCount DashboardLedger::expenseCount(const Expense& expense, const QString& currencyCode)
+{
+    ExpenseCount result;
+    result.paid = expense.hasPaidStatus();
+    if (result.paid) {
+        result.paidDate = expense.paidDate();
+        result.date = result.paidDate.value_or(expense.invoiceDate());
+    } else if (expense.documentKindRaw() != QLatin1String("creditNote")) {
+        result.date = expense.dueDate();
+    }
+    if (const std::optional<::ExpenseAmounts> amounts = expense.amounts(currencyCode))
+        result.amounts = Units { units(amounts->gross), units(amounts->netCost) };
+    return result;
 }
 
 template <typename E> DashboardLedger::ExpenseShare DashboardLedger::expenseShare(const E& expense) const

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <optional>
 #include <vector>
 
@@ -30,14 +32,63 @@ class DashboardLedger
 {
 public:
     DashboardLedger() = default;
-    // The full computation over the dashboard's fetched lists, as `DashboardMetrics::compute`
-    // takes them. A computation cancelled on the way is not complete and follows nothing.
+    // The full computation over the dashboard's fetched lists, as `DashboardMetrics::Inputs` holds
+    // them; sums are kept in millionths of a cent and rounded to cents once at the end. A computation
+    // cancelled on the way is not complete and follows nothing.
     explicit DashboardLedger(const DashboardMetrics::Inputs& inputs);
 
     // The first moment from which payments, refunds and paid expenses count in some figure: an
     // invoice that is neither dated, paid nor given a payment from then on, and is not owed, adds
     // nothing; nor does a paid expense dated and paid before. None when the periods cannot be formed.
     static std::optional<Date> countedSince(const DashboardMetrics::Inputs& inputs);
+    // The month, the year and the chart of the day of `now`, each from its start to its end.
+    struct Periods
+    {
+        Date monthStart;
+        Date monthEnd;
+        Date yearStart;
+        Date yearEnd;
+        Date chartStart;
+
+        // Nothing dated before it adds to a figure.
+        Date earliest() const { return std::min({ monthStart, yearStart, chartStart }); }
+    };
+    // None when the calendar cannot form them.
+    static std::optional<Periods> periodsOf(const DashboardMetrics::Inputs& inputs);
+    // A sum of millionths of a cent in cents, rounded as the figures are.
+    static double rounded(qint64 sum);
+
+    // ---- What a record adds, whatever the day ---------------------------------------------------
+    // The amounts in millionths of a cent, gross and net (net under the company's country).
+    struct Units
+    {
+        qint64 gross = 0;
+        qint64 net = 0;
+
+        bool operator==(const Units&) const = default;
+    };
+    // An invoice: its payment events and refunds by their day while it counts as income (`paid`: it
+    // meets `paidInvoicesPredicate`), and what is still receivable while it is owed (`outstanding`:
+    // it meets `outstandingInvoicesPredicate`). The lookup computes the split over the rates
+    // (`splitsByCategory`) when the net amounts are wanted.
+    struct InvoiceAmounts
+    {
+        QList<std::pair<Date, Units>> events;
+        std::optional<Units> receivable;
+    };
+    static InvoiceAmounts invoiceAmounts(
+        const Invoice& invoice, bool paid, bool outstanding, CompanyCountry country, PaymentAllocationLookup& lookup);
+    // A live expense outside the trash: paid (counted under its paid date, or its invoice date, once
+    // paid as of the day) or payable (overdue after its due date, a credit note never). Without an
+    // amount in the base currency it is unconverted and adds no amount.
+    struct ExpenseCount
+    {
+        bool paid = false;
+        std::optional<Date> date;
+        std::optional<Date> paidDate;
+        std::optional<Units> amounts;
+    };
+    static ExpenseCount expenseCount(const Expense& expense, const QString& currencyCode);
 
     bool isComplete() const { return m_complete; }
     // Whether changes can be followed under these inputs: the same amount mode, currency, country,
@@ -62,9 +113,6 @@ public:
 
     // The waiting quotes, so that a change of one of them can be followed.
     void setOpenQuotes(const QList<ManagedObject*>& quotes);
-    // Takes in a ledger of other records of the same state, computed under the same inputs: the parts
-    // of a reading split over several contexts. A record both hold counts once, as `part` has it.
-    void merge(const DashboardLedger& part);
 
     // ---- What it shows --------------------------------------------------------------------------
     DashboardMetrics metrics() const;

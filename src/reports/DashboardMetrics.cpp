@@ -18,12 +18,6 @@ bool isLiveRecord(const ManagedObject* object)
 
 } // namespace
 
-DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
-{
-    const DashboardLedger ledger(inputs);
-    return ledger.isComplete() ? ledger.metrics() : DashboardMetrics();
-}
-
 const Predicate& DashboardMetrics::paidInvoicesPredicate()
 {
     static const Predicate predicate = Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft"))

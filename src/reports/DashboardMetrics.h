@@ -65,9 +65,6 @@ struct DashboardMetrics
         const std::atomic_bool* cancelled = nullptr;
     };
 
-    // Reads only; sums are kept in millionths of a cent and rounded to cents once at the end.
-    static DashboardMetrics compute(const Inputs& inputs);
-
     // Not a draft, not in the trash, and with payment information (a paid date, the status paid,
     // payment rows) or a cancellation or credit note (their events are refunds).
     static const Predicate& paidInvoicesPredicate();

@@ -71,7 +71,7 @@ void BackgroundReading::retire(ObjectContext* context)
 
 void BackgroundReading::waitForLeftReadings()
 {
-    // A reading that ends retires the helpers it held: they are waited for in the next round.
+    // A context retired while the others are waited for is waited for in the next round.
     for (;;) {
         QList<ObjectContext*> left;
         {
@@ -87,24 +87,6 @@ void BackgroundReading::waitForLeftReadings()
             delete context;
         }
     }
-}
-
-std::shared_ptr<BackgroundReading::Helpers> BackgroundReading::Helpers::make(PersistentStore* store, const QString& name, int count)
-{
-    auto helpers = std::make_shared<Helpers>();
-    for (int i = 0; i < count; ++i) {
-        auto* context = new ObjectContext(store, ObjectContext::Concurrency::PrivateQueue);
-        context->setName(name);
-        helpers->contexts.append(context);
-    }
-    return helpers;
-}
-
-// Possibly on the thread of the reading that held them last.
-BackgroundReading::Helpers::~Helpers()
-{
-    for (ObjectContext* context : std::as_const(contexts))
-        retire(context);
 }
 
 void BackgroundReading::bindSlices(std::weak_ptr<BackgroundReading*> link, quint64 number,

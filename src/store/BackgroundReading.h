@@ -17,12 +17,9 @@
 class BackgroundReading
 {
 public:
-    // With helpers, a reading may read parts of its work side by side on contexts of their own, each
-    // on its own thread (see `ObjectContext::beginReadTransactions`).
-    BackgroundReading(PersistentStore* store, const QString& name, int helpers = 0)
+    BackgroundReading(PersistentStore* store, const QString& name)
         : m_store(store)
         , m_name(name)
-        , m_helperCount(std::max(0, helpers))
     {
     }
     BackgroundReading(const BackgroundReading&) = delete;
@@ -40,30 +37,17 @@ public:
     template <typename T>
     void start(std::function<T(ObjectContext&)> read, std::function<void(T)> deliver)
     {
-        start<T>([read = std::move(read)](ObjectContext& context, const QList<ObjectContext*>&) { return read(context); },
-            std::move(deliver));
-    }
-    // The same with the helper contexts, idle when `read` begins; they forget their objects afterwards too.
-    template <typename T>
-    void start(std::function<T(ObjectContext&, const QList<ObjectContext*>&)> read, std::function<void(T)> deliver)
-    {
         if (!m_context) {
             m_context = std::make_unique<ObjectContext>(m_store, ObjectContext::Concurrency::PrivateQueue);
             m_context->setName(m_name);
-            if (m_helperCount > 0)
-                m_helpers = Helpers::make(m_store, m_name, m_helperCount);
         }
         m_reading = true;
         const quint64 number = ++m_started;
         ObjectContext* context = m_context.get();
         // Only the interface thread looks through the link, so the owner's end cannot race the answer.
         std::weak_ptr<BackgroundReading*> link = m_link;
-        // The reading holds the helpers until it is done: they go after it, should the owner go first.
-        context->perform([context, helpers = m_helpers, link, number, read = std::move(read), deliver = std::move(deliver)] {
-            const QList<ObjectContext*> others = helpers ? helpers->contexts : QList<ObjectContext*>();
-            auto result = std::make_shared<T>(read(*context, others));
-            for (ObjectContext* helper : others)
-                helper->perform([helper] { forget(*helper); });
+        context->perform([context, link, number, read = std::move(read), deliver = std::move(deliver)] {
+            auto result = std::make_shared<T>(read(*context));
             forget(*context);
             QMetaObject::invokeMethod(QCoreApplication::instance(), [link, number, result, deliver] {
                 const std::shared_ptr<BackgroundReading*> owner = link.lock();
@@ -201,19 +185,9 @@ private:
     // ends, which waits for the readings still under way rather than pull the store from under them.
     static void retire(ObjectContext* context);
 
-    // The helper contexts of the readings; retired once no reading holds them any more.
-    struct Helpers
-    {
-        QList<ObjectContext*> contexts;
-        static std::shared_ptr<Helpers> make(PersistentStore* store, const QString& name, int count);
-        ~Helpers();
-    };
-
     PersistentStore* m_store;
     QString m_name;
-    int m_helperCount = 0;
     std::unique_ptr<ObjectContext> m_context;
-    std::shared_ptr<Helpers> m_helpers;
     std::shared_ptr<BackgroundReading*> m_link = std::make_shared<BackgroundReading*>(this);
     quint64 m_started = 0;
     bool m_reading = false;

@@ -187,33 +187,6 @@ Result<QString> condition(const Predicate &predicate, const EntityDescription &e
             .arg(PersistentStore::tableName(*relationship->destination), inner,
                  PersistentStore::quoted(relationship->inverse->name), alias, part.value());
     }
-    case Op::RowRange: {
-        QString column = alias + QStringLiteral(".Z_PK");
-        if (!predicate.keyPath().isEmpty()) {
-            const PropertyDescription *relationship = entity.property(predicate.keyPath());
-            if (!relationship || !relationship->isToOne())
-                return invalidKeyPath(entity, predicate.keyPath());
-            column = alias + QLatin1Char('.') + PersistentStore::quoted(relationship->name);
-        }
-        const QVariantList bounds = predicate.value().toList();
-        const QVariant from = bounds.value(0);
-        const QVariant to = bounds.value(1);
-        QStringList parts;
-        if (from.isValid()) {
-            bindings.append(from);
-            parts.append(column + QStringLiteral(" >= ?"));
-        }
-        if (to.isValid()) {
-            bindings.append(to);
-            parts.append(column + QStringLiteral(" < ?"));
-        }
-        if (parts.isEmpty())
-            return QStringLiteral("1");
-        // A relationship that leads to no record lies before every row, as an object without one does.
-        if (!from.isValid() && !predicate.keyPath().isEmpty())
-            return QStringLiteral("(%1 IS NULL OR %2)").arg(column, parts.first());
-        return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
     default: break;
     }
 
@@ -347,24 +320,6 @@ bool evaluate(const Predicate &predicate, ManagedObject *object)
                 return true;
         }
         return false;
-    }
-    case Op::RowRange: {
-        const ManagedObject *record = object;
-        if (!predicate.keyPath().isEmpty()) {
-            const PropertyDescription *relationship = object->entity().property(predicate.keyPath());
-            if (!relationship || !relationship->isToOne())
-                return false;
-            record = object->value(*relationship).value<ManagedObject *>();
-        }
-        // Without a row, before every row.
-        const bool stored = record && !record->objectID().isTemporary();
-        const qint64 row = stored ? record->objectID().primaryKey() : 0;
-        const QVariantList bounds = predicate.value().toList();
-        const QVariant from = bounds.value(0);
-        const QVariant to = bounds.value(1);
-        if (from.isValid() && (!stored || row < from.toLongLong()))
-            return false;
-        return !to.isValid() || !stored || row < to.toLongLong();
     }
     default: break;
     }

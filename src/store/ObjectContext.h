@@ -173,23 +173,11 @@ public:
     // while other contexts go on writing.
     Status beginReadTransaction();
     void endReadTransaction();
-    // Begins a read transaction in each of the contexts such that all of them read one and the same
-    // state of the store, to read parts of it side by side on their own threads. A read transaction
-    // takes its state with its first read, so the store's write lock is held from before the first
-    // begins until the last has read: no save commits in between, and a save meanwhile waits that
-    // moment out within the busy timeout. Called on the thread of the first context; the others
-    // must be idle (nothing of theirs runs until it returns) and none in a read transaction yet.
-    // Each ends its own with endReadTransaction on its thread. On failure none is left in one.
-    // `begun` is called after each begin, the lock held (tests put a competing save there).
-    static Status beginReadTransactions(const QList<ObjectContext *> &contexts,
-                                        const std::function<void(qsizetype)> &begun = {});
-    // Runs `block` with each context's position on that context's thread, all at once, and waits
-    // for all of them; on the calling thread for a context of its own.
-    static void performAndWaitEach(const QList<ObjectContext *> &contexts, const std::function<void(qsizetype)> &block);
-
     // The history transactions after the token (all when none), oldest first; at most `most`.
     Result<QList<HistoryTransaction>> fetchHistory(const std::optional<HistoryToken> &after,
                                                    std::optional<qsizetype> most = std::nullopt);
+    // The newest transaction of the history as this context's connection sees it, 0 without any.
+    Result<qint64> newestHistoryTransaction();
 
     // ---- Saving -----------------------------------------------------------------------------
     // Writes every pending change in one transaction. On failure the store is unchanged and the

@@ -607,64 +607,6 @@ void ObjectContext::endReadTransaction()
     d->connection->rollback();
 }
 
-Status ObjectContext::beginReadTransactions(const QList<ObjectContext *> &contexts,
-                                           const std::function<void(qsizetype)> &begun)
-{
-    if (contexts.isEmpty())
-        return {};
-    PersistentStore *store = contexts.first()->m_store;
-    if (!store || !store->isLoaded())
-        return noStoreError();
-    for (const ObjectContext *context : contexts) {
-        if (context->m_store != store || context->d->inReadTransaction)
-            return Error::store(StoreErrorCode::WrongContext,
-                                QStringLiteral("Die Kontexte lesen nicht denselben Datenbestand, oder einer liest schon."));
-    }
-    // Opened before the lock is taken: holding it stays a matter of microseconds.
-    auto opened = store->openConnection();
-    if (!opened)
-        return opened.error();
-    SqliteConnection &lock = *opened.value();
-    if (Status locked = lock.begin(true); !locked)
-        return locked;
-    Status status;
-    qsizetype started = 0;
-    for (; started < contexts.size(); ++started) {
-        status = contexts.at(started)->beginReadTransaction();
-        if (!status)
-            break;
-        if (begun)
-            begun(started);
-    }
-    lock.rollback();
-    if (!status) {
-        for (qsizetype i = 0; i < started; ++i)
-            contexts.at(i)->endReadTransaction();
-    }
-    return status;
-}
-
-void ObjectContext::performAndWaitEach(const QList<ObjectContext *> &contexts, const std::function<void(qsizetype)> &block)
-{
-    QSemaphore done;
-    int posted = 0;
-    QList<qsizetype> own;
-    for (qsizetype i = 0; i < contexts.size(); ++i) {
-        if (contexts.at(i)->isOnOwnThread()) {
-            own.append(i);
-            continue;
-        }
-        ++posted;
-        QMetaObject::invokeMethod(contexts.at(i)->d->queue, [&block, &done, i] {
-            block(i);
-            done.release();
-        }, Qt::QueuedConnection);
-    }
-    for (const qsizetype i : std::as_const(own))
-        block(i);
-    done.acquire(posted);
-}
-
 Result<QList<HistoryTransaction>> ObjectContext::fetchHistory(const std::optional<HistoryToken> &after,
                                                               std::optional<qsizetype> most)
 {

@@ -172,6 +172,8 @@ Status ObjectContext::save()
     d->saving = true;
     for (const auto &hook : d->willSaveHooks)
         hook(*this);
+    if (m_store)
+        m_store->runWillSaveHooks(*this);
     Q_EMIT willSave();
     d->saving = false;
     processPendingChanges();

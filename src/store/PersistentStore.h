@@ -23,10 +23,14 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QFileSystemWatcher;
+class ObjectContext;
 class QTemporaryDir;
 class QTimer;
 
@@ -92,6 +96,14 @@ public:
     // Called by a context after it committed a save; emits didCommit.
     void noteCommitted(const HistoryTransaction &transaction);
 
+    // ---- Hooks of every context's save ---------------------------------------------------------
+    // Runs before each save of every context of this store, after the context's own hooks, on the
+    // saving context's thread: what it changes is saved in the same transaction. Installed once,
+    // under a name, before the contexts save; a name installed already keeps its hook.
+    void addWillSaveHook(const QString &name, std::function<void(ObjectContext &)> hook);
+    bool hasWillSaveHook(const QString &name) const;
+    void runWillSaveHooks(ObjectContext &context) const;
+
     static QString quoted(const QString &identifier);
     static QString tableName(const EntityDescription &entity) { return quoted(entity.name()); }
     static QString largeDataTableName(const EntityDescription &entity) { return quoted(entity.name() + QStringLiteral("_ext")); }
@@ -104,6 +116,8 @@ Q_SIGNALS:
     void externalChange();
 
 private:
+    mutable QMutex m_hookLock;
+    std::vector<std::pair<QString, std::function<void(ObjectContext &)>>> m_willSaveHooks;
     Status createOrUpgradeSchema(SqliteConnection &connection, int storedVersion);
     void startWatchingForExternalChanges();
     void checkForExternalChanges();

@@ -80,12 +80,6 @@ Predicate Predicate::any(QString toManyKey, Predicate memberCondition)
     return Predicate(node);
 }
 
-Predicate Predicate::rowInRange(std::optional<qint64> from, std::optional<qint64> to, QString toOneKey)
-{
-    const auto bound = [](std::optional<qint64> row) { return row ? QVariant(qlonglong(*row)) : QVariant(); };
-    return Predicate(leaf(Operator::RowRange, std::move(toOneKey), QVariantList { bound(from), bound(to) }));
-}
-
 Predicate Predicate::all(QList<Predicate> conditions)
 {
     QList<Predicate> kept;
@@ -183,11 +177,6 @@ QString Predicate::toString() const
     case Operator::Or: return joined(" OR ");
     case Operator::Not: return QStringLiteral("NOT ") + operands().first().toString();
     case Operator::Any: return QStringLiteral("ANY ") + keyPath() + QStringLiteral(": ") + operands().first().toString();
-    case Operator::RowRange: {
-        const QVariantList bounds = value().toList();
-        return QStringLiteral("ROW%1 IN [%2, %3)")
-            .arg(keyPath().isEmpty() ? QString() : QLatin1Char(' ') + keyPath(), valueText(bounds.value(0)), valueText(bounds.value(1)));
-    }
     }
     return {};
 }

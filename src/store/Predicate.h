@@ -29,8 +29,6 @@ public:
         Not,
         // Some member of a to-many relationship satisfies the sub-condition.
         Any,
-        // The record's row, or the row of the record a to-one relationship leads to, lies in a range.
-        RowRange,
     };
     enum Option {
         NoOption = 0,
@@ -56,11 +54,6 @@ public:
     static Predicate contains(QString keyPath, QString text, Options options = NoOption);
     static Predicate in(QString keyPath, QVariantList values);
     static Predicate any(QString toManyKey, Predicate memberCondition);
-    // The record's row lies from `from` on and before `to`, in the order the store wrote its rows;
-    // either bound may be left out. With `toOneKey`, the row of the record that relationship leads
-    // to. A record without a row yet, and a relationship that leads to none, lie before every row.
-    // An index on other columns serves the range too, for it ends in the row.
-    static Predicate rowInRange(std::optional<qint64> from, std::optional<qint64> to, QString toOneKey = {});
     static Predicate all(QList<Predicate> conditions);
     static Predicate either(QList<Predicate> conditions);
 

@@ -13,6 +13,7 @@
 #include "model/DocumentSequence.h"
 #include "model/Client.h"
 #include "model/Invoice.h"
+#include "model/InvoiceLineItem.h"
 #include "model/RecurringInvoice.h"
 #include "numbering/issuing/DocumentIssuer.h"
 #include "receipts/CounterStoreMonitor.h"
@@ -126,6 +127,27 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
     addMainProfile(QStringLiteral("Muster GmbH"));
     addMainProfile(QStringLiteral("Muster GmbH (Kopie)"));
     addAdditionalCompany(QStringLiteral("Tochter KG"));
+    // An invoice credited in full by an earlier version, which left it open.
+    auto* original = view().insert<Invoice>();
+    original->setInvoiceNumber(QStringLiteral("RE-2025-001"));
+    original->setStatusRaw(QStringLiteral("sent"));
+    original->setGrossTotal(2450);
+    auto* line = view().insert<InvoiceLineItem>();
+    line->setQuantity(1);
+    line->setUnitPrice(2450);
+    line->setVatRate(0);
+    line->setInvoice(original);
+    auto* credit = view().insert<Invoice>();
+    credit->setDocumentTypeRaw(QStringLiteral("creditNote"));
+    credit->setInvoiceNumber(QStringLiteral("GS-2025-001"));
+    credit->setStatusRaw(QStringLiteral("sent"));
+    credit->setOriginalInvoiceID(original->id());
+    auto* creditLine = view().insert<InvoiceLineItem>();
+    creditLine->setQuantity(-1);
+    creditLine->setUnitPrice(2450);
+    creditLine->setVatRate(0);
+    creditLine->setInvoice(credit);
+    ASSERT_TRUE(view().saveIfChanged().ok());
     TallwickApp app([&] { return services(); });
     app.openMainWindow();
     ASSERT_EQ(app.windows().windows().size(), 1);
@@ -136,7 +158,8 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
     EXPECT_EQ(content->firstAppearanceSteps(),
         (QStringList { QStringLiteral("evaluateStartState"), QStringLiteral("activeCompany"),
             QStringLiteral("recurringInvoices"), QStringLiteral("recurringDuplicateReport"), QStringLiteral("trashPurge"),
-            QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"), QStringLiteral("vectorLogos"),
+            QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"),
+            QStringLiteral("creditNoteSettlements"), QStringLiteral("vectorLogos"),
             QStringLiteral("automaticBackup"), QStringLiteral("searchIndex"), QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute"),
             QStringLiteral("feedbackRefresh"), QStringLiteral("backupOpenRequests") }));
     EXPECT_EQ(content->appState().context(), &view());
@@ -148,6 +171,8 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
     // The one-time repair of stored totals ran as a task after the appearance.
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] { return m_defaults->value(QString::fromLatin1(StoredTotalsRepair::versionKey)).toInt() == 1; }));
+    // The credit note took its amount off the original, on a context of its own.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return original->statusRaw() == QStringLiteral("paid"); }));
 }
 
 TEST_F(Startup, ActivationRefreshesReevaluatesAndReloadsTheCompanies)

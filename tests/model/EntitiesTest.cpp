@@ -120,13 +120,13 @@ INSTANTIATE_TEST_SUITE_P(AllEntities, EntityRoundTrip,
                                            QStringLiteral("ExpenseDocument"), QStringLiteral("ExpenseChange"),
                                            QStringLiteral("CatalogItem"), QStringLiteral("CompanyProfile"),
                                            QStringLiteral("AdditionalCompany"), QStringLiteral("DocumentSequence"),
-                                           QStringLiteral("DeviceReport")),
+                                           QStringLiteral("DeviceReport"), QStringLiteral("DashboardShare")),
                          [](const auto &info) { return info.param.toStdString(); });
 
-TEST_F(StoreTest, ModelHasSeventeenEntitiesWithResolvedRelationships)
+TEST_F(StoreTest, ModelHasEighteenEntitiesWithResolvedRelationships)
 {
     const ObjectModel &model = TallwickModel::shared();
-    EXPECT_EQ(model.entities().size(), 17);
+    EXPECT_EQ(model.entities().size(), 18);
     for (const EntityDescription *entity : model.entities()) {
         for (const PropertyDescription *relationship : entity->relationships()) {
             ASSERT_NE(relationship->inverse, nullptr) << qPrintable(entity->name() + QLatin1Char('.') + relationship->name);

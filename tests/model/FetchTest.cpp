@@ -7,7 +7,6 @@
 #include "store/SqliteConnection.h"
 #include "store/StringFolding.h"
 
-#include <QSemaphore>
 
 #include <memory>
 #include <optional>
@@ -314,76 +313,6 @@ TEST_F(StoreTest, ComparisonsInListsAndRelationshipConditions)
     EXPECT_FALSE(view().fetch(Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("nope"), 1))).ok());
 }
 
-TEST_F(StoreTest, RowRangesCutRecordsIntoSlicesAliveInStoreAndInMemory)
-{
-    QList<Invoice *> saved;
-    for (const char *number : {"A", "B", "C", "D", "E", "F"}) {
-        saved.append(view().insert<Invoice>());
-        saved.last()->setInvoiceNumber(QString::fromLatin1(number));
-    }
-    auto *toA = view().insert<InvoicePayment>();
-    saved[0]->addToPayments(toA);
-    auto *toD = view().insert<InvoicePayment>();
-    saved[3]->addToPayments(toD);
-    auto *toNone = view().insert<InvoicePayment>();
-    toNone->setAmount(1);
-    ASSERT_SAVED(view());
-
-    const qint64 c = saved[2]->objectID().primaryKey();
-    const qint64 e = saved[4]->objectID().primaryKey();
-    ASSERT_LT(saved[1]->objectID().primaryKey(), c);
-    ASSERT_LT(c, e);
-    const QList<std::pair<std::optional<qint64>, std::optional<qint64>>> slices = {
-        {std::nullopt, c}, {c, e}, {e, std::nullopt}};
-
-    auto numbers = [this](const Predicate &condition) {
-        QStringList result;
-        for (Invoice *invoice : view().fetch<Invoice>(Invoice::fetchRequest().where(condition).sortedBy(QStringLiteral("invoiceNumber"))).value())
-            result.append(invoice->invoiceNumber());
-        return result;
-    };
-    auto payments = [this](const Predicate &condition) {
-        QList<InvoicePayment *> found = view().fetch<InvoicePayment>(InvoicePayment::fetchRequest().where(condition)).value();
-        std::sort(found.begin(), found.end());
-        return found;
-    };
-
-    // Read from the store alone first; then with an unsaved invoice, which lies before every row,
-    // and with a changed one and an unsaved payment, which are judged in memory.
-    for (bool pending : {false, true}) {
-        if (pending) {
-            auto *unsaved = view().insert<Invoice>();
-            unsaved->setInvoiceNumber(QStringLiteral("G"));
-            saved[1]->setInvoiceNumber(QStringLiteral("B2"));
-            auto *toF = view().insert<InvoicePayment>();
-            saved[5]->addToPayments(toF);
-        }
-        const QList<QStringList> expected = pending
-            ? QList<QStringList>{{"A", "B2", "G"}, {"C", "D"}, {"E", "F"}}
-            : QList<QStringList>{{"A", "B"}, {"C", "D"}, {"E", "F"}};
-        QList<InvoicePayment *> everyPayment;
-        for (qsizetype at = 0; at < slices.size(); ++at) {
-            const auto [from, to] = slices[at];
-            EXPECT_EQ(numbers(Predicate::rowInRange(from, to)), expected[at]) << pending << " slice " << at;
-            const QList<InvoicePayment *> part = payments(Predicate::rowInRange(from, to, QStringLiteral("invoice")));
-            for (InvoicePayment *payment : part) {
-                const Invoice *invoice = payment->invoice();
-                // A payment without an invoice belongs to the first slice.
-                EXPECT_TRUE(invoice ? expected[at].contains(invoice->invoiceNumber()) : at == 0)
-                    << pending << " slice " << at;
-            }
-            everyPayment += part;
-        }
-        std::sort(everyPayment.begin(), everyPayment.end());
-        EXPECT_EQ(everyPayment, payments(Predicate())) << pending;
-        EXPECT_TRUE(everyPayment.contains(toNone)) << pending;
-        EXPECT_EQ(numbers(Predicate::rowInRange(std::nullopt, std::nullopt)).size(), pending ? 7 : 6);
-    }
-    // A range through a to-many relationship or an unknown key is an error, not an empty result.
-    EXPECT_FALSE(view().fetch(Client::fetchRequest().where(Predicate::rowInRange(1, 2, QStringLiteral("invoices")))).ok());
-    EXPECT_FALSE(view().fetch(Invoice::fetchRequest().where(Predicate::rowInRange(1, 2, QStringLiteral("nope")))).ok());
-}
-
 TEST_F(StoreTest, SortOrdersMatchInStoreAndWithPendingChanges)
 {
     const QStringList names = {"Zander", "äpfel", "Apfel", "R10", "R2", "Öl"};
@@ -551,90 +480,6 @@ TEST_F(StoreTest, ReadTransactionKeepsOneStateWhileOthersWrite)
         reader->endReadTransaction();
         EXPECT_EQ(reader->count(Client::fetchRequest()).value(), 2);
     });
-}
-
-// Contexts that read parts of one state side by side. A write that comes between the first
-// context's begin and the others' (here on a connection of its own that does not wait for the lock)
-// is kept out until all have begun: every context sees the state of before it.
-TEST_F(StoreTest, ReadTransactionsOfSeveralContextsBeginOnOneState)
-{
-    client(view(), QStringLiteral("Adler"));
-    ASSERT_SAVED(view());
-    const BackgroundContexts owned(controller().container(), 3);
-    const QList<ObjectContext *> &readers = owned.list;
-    FetchRequest adler = Client::fetchRequest();
-    adler.where(Predicate::equal(QStringLiteral("lastName"), QStringLiteral("Adler")));
-    std::optional<bool> written;
-    readers.first()->performAndWait([&] {
-        const Status begun = ObjectContext::beginReadTransactions(readers, [&](qsizetype position) {
-            if (position != 0)
-                return;
-            auto competing = view().store()->openConnection();
-            ASSERT_TRUE(competing.ok());
-            ASSERT_TRUE(competing.value()->exec(QStringLiteral("PRAGMA busy_timeout=0")).ok());
-            written = competing.value()->exec(QStringLiteral("UPDATE \"Client\" SET \"lastName\" = 'Bauer'")).ok();
-        });
-        ASSERT_TRUE(begun.ok()) << begun.error().fullDescription().toStdString();
-    });
-    ASSERT_TRUE(written.has_value());
-    EXPECT_FALSE(*written) << "the write came through while the readers began";
-    QList<int> seen(readers.size(), -1);
-    ObjectContext::performAndWaitEach(readers, [&](qsizetype at) {
-        seen[at] = readers.at(at)->count(adler).valueOr(-1);
-        readers.at(at)->endReadTransaction();
-    });
-    EXPECT_EQ(seen, QList<int>({ 1, 1, 1 }));
-}
-
-// A save that meets the readers' begin waits for the lock within its busy timeout and succeeds; the
-// readers still see the state of before it, and once they end, the saved one.
-TEST_F(StoreTest, ASaveDuringTheBeginOfSeveralReadersWaitsAndSucceeds)
-{
-    client(view(), QStringLiteral("Adler"));
-    ASSERT_SAVED(view());
-    const BackgroundContexts owned(controller().container(), 2);
-    const QList<ObjectContext *> &readers = owned.list;
-    auto writer = controller().container().newBackgroundContext();
-    QSemaphore saved;
-    Status savedStatus;
-    readers.first()->performAndWait([&] {
-        const Status begun = ObjectContext::beginReadTransactions(readers, [&](qsizetype position) {
-            if (position != 0)
-                return;
-            writer->perform([&] {
-                client(*writer, QStringLiteral("Bauer"));
-                savedStatus = writer->save();
-                saved.release();
-            });
-        });
-        ASSERT_TRUE(begun.ok());
-    });
-    QList<int> seen(readers.size(), -1);
-    ObjectContext::performAndWaitEach(readers, [&](qsizetype at) {
-        seen[at] = readers.at(at)->count(Client::fetchRequest()).valueOr(-1);
-        readers.at(at)->endReadTransaction();
-    });
-    saved.acquire();
-    EXPECT_TRUE(savedStatus.ok());
-    // The save may have come before the first begin or after the last; never between.
-    EXPECT_EQ(seen.at(0), seen.at(1));
-    ObjectContext::performAndWaitEach(readers, [&](qsizetype at) { seen[at] = readers.at(at)->count(Client::fetchRequest()).valueOr(-1); });
-    EXPECT_EQ(seen, QList<int>({ 2, 2 }));
-}
-
-// A context that reads already is refused, and none of the others is left in a read transaction.
-TEST_F(StoreTest, SeveralReadersDoNotBeginBesideOneReadingAlready)
-{
-    client(view(), QStringLiteral("Adler"));
-    ASSERT_SAVED(view());
-    auto first = controller().container().newBackgroundContext();
-    auto second = controller().container().newBackgroundContext();
-    second->performAndWait([&] { ASSERT_TRUE(second->beginReadTransaction().ok()); });
-    first->performAndWait([&] { EXPECT_FALSE(ObjectContext::beginReadTransactions({ first.get(), second.get() }).ok()); });
-    second->performAndWait([&] { second->endReadTransaction(); });
-    client(view(), QStringLiteral("Bauer"));
-    ASSERT_SAVED(view());
-    first->performAndWait([&] { EXPECT_EQ(first->count(Client::fetchRequest()).value(), 2); });
 }
 
 TEST_F(StoreTest, LargeDataIsReadWhenUsedAndReleasedAfterSave)

@@ -2,7 +2,9 @@
 // invoices and expenses: the review queue, the open expenses, the latest invoices without the hidden
 // cancelled cases (and with them), and the recurring duplicates.
 #include "DashboardReadingSupport.h"
+#include "DashboardOracle.h"
 
+#include "reports/DashboardShares.h"
 #include "reports/RecurringDuplicateReports.h"
 
 #include "expenses/ExpenseReviewQueue.h"
@@ -146,13 +148,6 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                 ASSERT_TRUE(own.has_value());
                 expectSame(*own, figures);
 
-                for (const int helperCount : { 1, 3 }) {
-                    SCOPED_TRACE(testing::Message() << "side by side with " << helperCount << " helpers");
-                    const std::optional<DashboardFigures> side = readSideBySide(request, helperCount);
-                    ASSERT_TRUE(side.has_value());
-                    expectSame(*side, figures);
-                    EXPECT_EQ(bool(side->ledger), withFigures);
-                }
             }
         }
     };
@@ -267,7 +262,7 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
         inputs.expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
         inputs.net = request.net;
         inputs.now = request.now;
-        return DashboardMetrics::compute(inputs);
+        return DashboardOracle::compute(inputs);
     };
     // Saved, the figures are also read on a context of their own that holds no record yet, as the
     // dashboard reads them first: there the records come whole from the fetches that find them.
@@ -292,14 +287,6 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
             });
             ASSERT_TRUE(own.has_value()) << state;
             EXPECT_EQ(*own, expected) << state << (net ? " net" : " gross") << ", on a context of its own";
-            // Side by side the invoices are read in parts by their dates: refunds and their originals,
-            // and invoices paid late, fall into different parts.
-            for (const int helperCount : { 1, 3 }) {
-                const std::shared_ptr<DashboardLedger> side = readFiguresSideBySide(request(net), helperCount);
-                ASSERT_TRUE(side) << state;
-                EXPECT_EQ(side->metrics(), expected) << state << (net ? " net" : " gross") << ", side by side with "
-                                                     << helperCount << " helpers";
-            }
         }
     };
     expectEqual("saved");
@@ -393,13 +380,6 @@ TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySave
          } },
         { "the added one deleted", [&] { view().deleteObject(added); } },
     };
-    // The same from readings side by side, whose ledgers are joined from their parts' ledgers.
-    std::shared_ptr<DashboardLedger> followedSide = readFiguresSideBySide(request, 3);
-    ASSERT_TRUE(followedSide);
-    EXPECT_EQ(followedSide->metrics(), followed->metrics());
-    QObject::connect(&view(), &ObjectContext::didSave, &view(), [&](const SavedChanges& changes) {
-        EXPECT_TRUE(followedSide->follow(view(), CompanyScope::main(), changes));
-    });
     bool any = true;
     for (const auto& [what, change] : steps) {
         change();
@@ -408,17 +388,10 @@ TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySave
         ASSERT_TRUE(again) << what;
         const DashboardMetrics read = again->metrics();
         EXPECT_EQ(followed->metrics(), read) << what;
-        EXPECT_EQ(followedSide->metrics(), read) << what << ", side by side";
         EXPECT_TRUE(again->follow(view(), CompanyScope::main(), saved)) << what;
         EXPECT_EQ(again->metrics(), read) << what << ", followed after the reading";
-        const std::shared_ptr<DashboardLedger> side = readFiguresSideBySide(request, 1);
-        ASSERT_TRUE(side) << what;
-        EXPECT_EQ(side->metrics(), read) << what << ", read side by side";
-        EXPECT_TRUE(side->follow(view(), CompanyScope::main(), saved)) << what;
-        EXPECT_EQ(side->metrics(), read) << what << ", read side by side and followed after the reading";
         any = any && read.hasExpenses;
         followed = again;
-        followedSide = side;
     }
     // The steps pass through none being left and back.
     EXPECT_FALSE(any);
@@ -427,12 +400,14 @@ TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySave
 
 } // namespace
 
-// Saves that go on while the parts are read side by side: each reading gives the figures of one
-// state of the store, before or after a save, never parts of both. Each save moves an invoice
-// between the part of the older invoices and that of this month, halves or doubles its payment, and
-// takes an expense's payment out of this year or puts it back; every save succeeds.
-TEST_F(DashboardFiguresTest, ReadingSideBySideWhileSavesGoOnGivesTheFiguresOfOneState)
+// Saves that go on while the dashboard reads on a context of its own: each reading gives the figures
+// of one state of the store, before or after a save, never parts of both, whether read in full or
+// summed from the stored shares that the saves keep. Each save moves an invoice between the older
+// invoices and this month, halves or doubles its payment, and takes an expense's payment out of this
+// year or puts it back; every save succeeds.
+TEST_F(DashboardFiguresTest, ReadingWhileSavesGoOnGivesTheFiguresOfOneState)
 {
+    DashboardShares::install(*view().store());
     fill();
     Invoice* moved = invoice(100, 0.19, QStringLiteral("sent"), at(2023, 5, 1));
     InvoicePayment* payment = pay(moved, moved->grossTotal(), at(2026, 3, 5));
@@ -465,6 +440,8 @@ TEST_F(DashboardFiguresTest, ReadingSideBySideWhileSavesGoOnGivesTheFiguresOfOne
     }
     ASSERT_NE(states[0].revenueThisMonth, states[1].revenueThisMonth);
     ASSERT_NE(states[0].expensesThisYear, states[1].expensesThisYear);
+    ObjectContext completing(view().store(), ObjectContext::Concurrency::PrivateQueue);
+    completing.performAndWait([&] { ASSERT_TRUE(DashboardShares::complete(completing, CompanyScope::main()).ok()); });
 
     // One save sent off before each reading, which it meets somewhere on the way.
     auto writer = controller().container().newBackgroundContext();
@@ -478,14 +455,22 @@ TEST_F(DashboardFiguresTest, ReadingSideBySideWhileSavesGoOnGivesTheFiguresOfOne
                 ++failed;
             saved.release();
         });
-        const std::shared_ptr<DashboardLedger> side = readFiguresSideBySide(request, 3);
-        if (!side) {
+        const bool fromShares = reading % 2 == 1;
+        std::optional<DashboardMetrics> read;
+        if (fromShares) {
+            const std::optional<DashboardFigures> figures = readOnOwnContext(request);
+            if (figures && figures->fromShares)
+                read = figures->metrics;
+        } else if (const std::shared_ptr<DashboardLedger> full = readFiguresOnOwnContext(request)) {
+            read = full->metrics();
+        }
+        if (!read) {
             ADD_FAILURE() << "reading " << reading << " failed";
             continue;
         }
-        const DashboardMetrics read = side->metrics();
-        EXPECT_TRUE(read == states[0] || read == states[1])
-            << "reading " << reading << ": month " << read.revenueThisMonth << ", year's expenses " << read.expensesThisYear;
+        EXPECT_TRUE(*read == states[0] || *read == states[1]) << "reading " << reading << (fromShares ? " from the shares" : "")
+                                                             << ": month " << read->revenueThisMonth << ", year's expenses "
+                                                             << read->expensesThisYear;
     }
     saved.acquire(readings);
     EXPECT_EQ(failed.load(), 0);

@@ -4,6 +4,8 @@
 // gross and in net amounts.
 #include "DashboardReadingSupport.h"
 
+#include "payments/InvoicePaymentLedger.h"
+#include "reports/DashboardShares.h"
 #include "store/PersistentHistory.h"
 
 #include <functional>
@@ -22,19 +24,47 @@ protected:
         return request;
     }
 
+    // The figures computed in full from the records, whether or not the store keeps their shares.
     DashboardFigures full(bool net)
     {
-        Result<DashboardFigures> figures = DashboardFigures::read(view(), request(net));
-        EXPECT_TRUE(figures.ok());
-        return figures ? std::move(figures).value() : DashboardFigures();
+        DashboardFigures figures;
+        Result<std::shared_ptr<DashboardLedger>> ledger = DashboardFigures::readFigures(view(), request(net));
+        EXPECT_TRUE(ledger.ok() && ledger.value()->isComplete());
+        if (ledger) {
+            figures.ledger = std::move(ledger).value();
+            figures.metrics = figures.ledger->metrics();
+        }
+        return figures;
     }
 
-    // The ledger of a first reading as the window makes it on a large company, with three helpers.
-    std::shared_ptr<DashboardLedger> ledgerSideBySide(bool net)
+    // The ledger of a first reading as the window makes it, on a context of its own.
+    std::shared_ptr<DashboardLedger> ledgerOnOwnContext(bool net)
     {
-        std::shared_ptr<DashboardLedger> ledger = readFiguresSideBySide(request(net), 3);
-        EXPECT_TRUE(ledger) << "read side by side";
+        std::shared_ptr<DashboardLedger> ledger = readFiguresOnOwnContext(request(net));
+        EXPECT_TRUE(ledger) << "read on a context of its own";
         return ledger;
+    }
+
+    // The figures summed from the stored shares; empty figures unless the shares are complete.
+    DashboardMetrics fromShares(bool net, int openQuotes)
+    {
+        DashboardMetrics::Inputs inputs;
+        inputs.net = net;
+        inputs.now = m_now;
+        inputs.chartMonths = DashboardFigures::chartMonths;
+        inputs.openQuoteCount = openQuotes;
+        const Result<std::optional<DashboardMetrics>> read = DashboardShares::metrics(view(), CompanyScope::main(), inputs);
+        EXPECT_TRUE(read.ok());
+        EXPECT_TRUE(read.ok() && read.value().has_value()) << "the shares are not complete";
+        return read.ok() && read.value() ? *read.value() : DashboardMetrics();
+    }
+
+    // The shares of a store written before they were kept, computed on a context of its own.
+    void completeShares()
+    {
+        DashboardShares::install(*view().store());
+        ObjectContext own(view().store(), ObjectContext::Concurrency::PrivateQueue);
+        own.performAndWait([&] { EXPECT_TRUE(DashboardShares::complete(own, CompanyScope::main()).ok()); });
     }
 
     InvoiceLineItem* firstLine(Invoice* document) { return document->lineItems().value(0); }
@@ -78,6 +108,10 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
     DashboardFigures net = full(true);
     ASSERT_TRUE(gross.ledger && net.ledger);
     ASSERT_EQ(cents(gross.metrics.revenueThisMonth), 11900);
+    // The stored shares, computed once from the records and kept by every save from then on.
+    completeShares();
+    EXPECT_EQ(fromShares(false, 2), gross.metrics);
+    EXPECT_EQ(fromShares(true, 2), net.metrics);
     int fallbacks = 0;
     auto follow = [&](const SavedChanges& changes) {
         for (DashboardFigures* figures : { &gross, &net }) {
@@ -86,11 +120,11 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
         }
     };
     QObject::connect(&view(), &ObjectContext::didSave, &view(), follow);
-    // Ledgers read side by side follow the same changes: one read before the first change, and one
-    // read anew after each change and followed through the next, so that every state of the table
-    // (refunds and originals, late payments) is once read in parts and then followed.
-    std::shared_ptr<DashboardLedger> sideFromTheStart = ledgerSideBySide(false);
-    std::shared_ptr<DashboardLedger> sideOfTheLastState = ledgerSideBySide(true);
+    // Ledgers read on a context of their own follow the same changes: one read before the first
+    // change, and one read anew after each change and followed through the next, so that every state
+    // of the table (refunds and originals, late payments) is once read and then followed.
+    std::shared_ptr<DashboardLedger> sideFromTheStart = ledgerOnOwnContext(false);
+    std::shared_ptr<DashboardLedger> sideOfTheLastState = ledgerOnOwnContext(true);
     ASSERT_TRUE(sideFromTheStart && sideOfTheLastState);
     QObject::connect(&view(), &ObjectContext::didSave, &view(), [&](const SavedChanges& saved) {
         for (const std::shared_ptr<DashboardLedger>& ledger : { sideFromTheStart, sideOfTheLastState }) {
@@ -148,10 +182,20 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
                 Invoice* credit = invoice(-100, 0.19, QStringLiteral("sent"), at(2026, 3, 9), QStringLiteral("creditNote"));
                 credit->setOriginalInvoiceID(lastYear->id());
             } },
-        // The credit note and its original lie apart in a reading side by side: a receipt of the
-        // original moved into this month moves the refund with it.
+        // A receipt of the credited original moved into this month moves the refund with it.
         { "receipt of the credited invoice moved into this month",
             [&] { lastYear->payments().value(0)->setDate(at(2026, 3, 11)); } },
+        // Booked as issuing books it: the rest the credit note credits asks for nothing more.
+        { "credit note over the open rest of a part-paid invoice",
+            [&] {
+                const double rest = InvoicePaymentLedger::of(*partPaid).openAmount();
+                ASSERT_GT(rest, 0);
+                Invoice* credit = invoice(-rest / 1.19, 0.19, QStringLiteral("sent"), at(2026, 3, 12), QStringLiteral("creditNote"));
+                credit->setOriginalInvoiceID(partPaid->id());
+                InvoicePaymentLedger::bookCreditNoteSettlement(*partPaid, rest, at(2026, 3, 12));
+                EXPECT_EQ(partPaid->statusRaw(), QStringLiteral("paid"));
+                EXPECT_EQ(InvoicePaymentLedger::of(*partPaid).openAmount(), 0);
+            } },
         { "invoice trashed", [&] { paidThisMonth->setTrashedAt(m_now); } },
         { "invoice taken back out of the trash", [&] { paidThisMonth->setTrashedAt(std::nullopt); } },
         { "invoice deleted", [&] { view().deleteObject(added); } },
@@ -181,12 +225,14 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
         const DashboardMetrics netAgain = full(true).metrics;
         EXPECT_EQ(gross.ledger->metrics(), grossAgain) << change.name;
         EXPECT_EQ(net.ledger->metrics(), netAgain) << change.name;
-        EXPECT_EQ(sideFromTheStart->metrics(), grossAgain) << change.name << ", read side by side before the first change";
-        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read side by side before this change";
+        EXPECT_EQ(fromShares(false, grossAgain.openQuoteCount), grossAgain) << change.name << ", from the stored shares";
+        EXPECT_EQ(fromShares(true, netAgain.openQuoteCount), netAgain) << change.name << ", from the stored shares";
+        EXPECT_EQ(sideFromTheStart->metrics(), grossAgain) << change.name << ", read before the first change";
+        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read before this change";
         EXPECT_EQ(fallbacks, 0) << change.name;
-        sideOfTheLastState = ledgerSideBySide(true);
+        sideOfTheLastState = ledgerOnOwnContext(true);
         ASSERT_TRUE(sideOfTheLastState) << change.name;
-        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read side by side";
+        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read on a context of its own";
     }
     // The table moved every figure at least once.
     const DashboardMetrics last = gross.ledger->metrics();
@@ -273,6 +319,7 @@ TEST_F(DashboardLedgerTest, AReadingOfTheStoredRecordsFollowsTheUnsavedChangesOf
     auto* quote = view().insert<Quote>();
     quote->setStatusRaw(QStringLiteral("sent"));
     ASSERT_SAVED(view());
+    completeShares();
 
     // Unsaved in the window's context.
     Invoice* added = invoice(40, 0.19, QStringLiteral("paid"), at(2026, 3, 12));
@@ -320,6 +367,8 @@ TEST_F(DashboardLedgerTest, AReadingOfTheStoredRecordsFollowsTheUnsavedChangesOf
         EXPECT_TRUE(followed.followUnsaved(view(), CompanyScope::main()));
         EXPECT_EQ(followed.metrics(), expected);
         EXPECT_EQ(followed.metrics().openQuoteCount, 1);
+        // The stored shares with the window's changes on top give the same.
+        EXPECT_EQ(fromShares(net, 1), expected);
     }
 
     // Saved afterwards, the records followed under their temporary IDs count once, under their own.
@@ -337,6 +386,7 @@ TEST_F(DashboardLedgerTest, AReadingOfTheStoredRecordsFollowsTheUnsavedChangesOf
     ASSERT_SAVED(view());
     EXPECT_TRUE(followed);
     EXPECT_EQ(stored->metrics(), full(false).metrics);
+    EXPECT_EQ(fromShares(false, stored->metrics().openQuoteCount), full(false).metrics);
     EXPECT_EQ(stored->metrics().hasExpenses, true);
 }
 

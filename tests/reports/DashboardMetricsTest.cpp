@@ -1,6 +1,7 @@
 // The dashboard's figures: income by payment date in month, year and chart, the net share of open
 // receivables, expenses on the payment basis with the now-limit, unconverted expenses, no negative zero.
 #include "ReportsTestSupport.h"
+#include "DashboardOracle.h"
 
 #include "reports/DashboardMetrics.h"
 
@@ -19,7 +20,7 @@ protected:
         inputs.net = net;
         inputs.now = m_now;
         inputs.cancelled = cancelled;
-        return DashboardMetrics::compute(inputs);
+        return DashboardOracle::compute(inputs);
     }
 
     QList<Invoice*> fetch(const Predicate& predicate)
@@ -82,7 +83,7 @@ TEST_F(DashboardMetricsTest, DraftsTrashAndCorrectionsBringNoIncome)
     DashboardMetrics::Inputs inputs;
     inputs.paidInvoices = { draft, trashed, correction };
     inputs.now = m_now;
-    const DashboardMetrics metrics = DashboardMetrics::compute(inputs);
+    const DashboardMetrics metrics = DashboardOracle::compute(inputs);
     EXPECT_EQ(metrics.revenueThisMonth, 0);
     EXPECT_EQ(metrics.revenueThisYear, 0);
 }
@@ -120,9 +121,9 @@ TEST_F(DashboardMetricsTest, OpenReceivablesInNetModeTakeTheNetShareOfTheOpenPar
         DashboardMetrics::Inputs inputs;
         inputs.outstandingInvoices = { document };
         inputs.now = m_now;
-        EXPECT_EQ(cents(DashboardMetrics::compute(inputs).outstandingReceivables), c.grossCents) << c.name;
+        EXPECT_EQ(cents(DashboardOracle::compute(inputs).outstandingReceivables), c.grossCents) << c.name;
         inputs.net = true;
-        EXPECT_EQ(cents(DashboardMetrics::compute(inputs).outstandingReceivables), c.netCents) << c.name;
+        EXPECT_EQ(cents(DashboardOracle::compute(inputs).outstandingReceivables), c.netCents) << c.name;
     }
 }
 

@@ -1,6 +1,7 @@
 // The actions, answers and entity queries over a real store: their failures in order, the routes
 // they post, the entity texts and the figures they answer with.
 #include "IntentsTestSupport.h"
+#include "DashboardOracle.h"
 
 #include "einvoice/archive/InvoiceArchive.h"
 #include "reports/DashboardMetrics.h"
@@ -226,7 +227,7 @@ TEST_F(IntentsTest, RevenueCountsMoneyReceivedInThePeriodAsTheDashboardDoes)
     DashboardMetrics::Inputs inputs;
     inputs.paidInvoices = view().fetch<Invoice>(Invoice::fetchRequest().where(DashboardMetrics::paidInvoicesPredicate())).valueOr({});
     inputs.now = now;
-    const DashboardMetrics metrics = DashboardMetrics::compute(inputs);
+    const DashboardMetrics metrics = DashboardOracle::compute(inputs);
     EXPECT_EQ(cents(metrics.revenueThisMonth), cents(june.amount));
     EXPECT_EQ(cents(metrics.revenueThisYear), cents(year.amount));
 
@@ -235,7 +236,7 @@ TEST_F(IntentsTest, RevenueCountsMoneyReceivedInThePeriodAsTheDashboardDoes)
     EXPECT_EQ(cents(netJune.amount), 18403);
     EXPECT_TRUE(netJune.dialog.endsWith(QStringLiteral("(netto)")));
     inputs.net = true;
-    EXPECT_EQ(cents(DashboardMetrics::compute(inputs).revenueThisMonth), cents(netJune.amount));
+    EXPECT_EQ(cents(DashboardOracle::compute(inputs).revenueThisMonth), cents(netJune.amount));
 }
 
 TEST_F(IntentsTest, RevenueLabelsAndNegativeZero)

@@ -340,7 +340,9 @@ DocumentIssuing::IssueOutcome DocumentIssuing::freezeAndSave(Invoice& invoice, c
         invoice.setNumberPeriod(DocumentNumbering::sequenceYear(key, &company, now));
     }
     invoice.setUpdatedAt(now);
-    InvoiceCorrectionService(*m_context, m_archiving).applyIssuedCancellation(invoice);
+    const InvoiceCorrectionService corrections(*m_context, m_archiving);
+    corrections.applyIssuedCancellation(invoice);
+    corrections.applyIssuedCreditNote(invoice);
 
     // No invoice is issued without its archive: a failed build takes the whole issue back.
     const Status archived = m_archiving.build

@@ -6,9 +6,11 @@
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "format/DateFormatting.h"
 #include "model/Entities.h"
+#include "payments/InvoicePaymentLedger.h"
 #include "payments/InvoicePaymentRules.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
 #include "tax/TaxMode.h"
@@ -223,6 +225,66 @@ void InvoiceCorrectionService::applyIssuedCancellation(const Invoice& document) 
     }
     InvoicePaymentRules::releaseSettledDeposits(*original, context);
     Invoice::releaseQuoteLinks(*original, context);
+}
+
+void InvoiceCorrectionService::applyIssuedCreditNote(const Invoice& document) const
+{
+    if (!isOfType(document, DocumentType::creditNote) || !document.managedObjectContext() || !document.originalInvoiceID())
+        return;
+    Invoice* original = Invoice::fetch(*document.originalInvoiceID(), *document.managedObjectContext());
+    if (!original || original->paymentsLocked())
+        return;
+    // Credit notes carry negative amounts.
+    const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(document);
+    InvoicePaymentLedger::bookCreditNoteSettlement(*original, -(amounts.taxBasisTotal() + amounts.taxTotal()), document.invoiceDate());
+}
+
+int InvoiceCorrectionService::settleCreditedOriginals(ObjectContext& context)
+{
+    FetchRequest request = Invoice::fetchRequest();
+    request.where(Predicate::equal(QStringLiteral("documentTypeRaw"), DocumentType(DocumentType::creditNote).rawValue())
+        && Predicate::notEqual(QStringLiteral("originalInvoiceID"), QVariant())
+        && Predicate::equal(QStringLiteral("trashedAt"), QVariant()));
+    const Result<QList<Invoice*>> found = context.fetch<Invoice>(request);
+    if (!found)
+        return 0;
+    struct Credited
+    {
+        double gross = 0;
+        Date latest;
+    };
+    QHash<QUuid, Credited> credited;
+    for (const Invoice* credit : found.value()) {
+        if (!isIssuedStatus(*credit) || credit->isDeleted())
+            continue;
+        const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(*credit);
+        Credited& sum = credited[*credit->originalInvoiceID()];
+        sum.gross -= amounts.taxBasisTotal() + amounts.taxTotal();
+        sum.latest = std::max(sum.latest, credit->invoiceDate());
+    }
+    int changed = 0;
+    const ChangeSnapshot snapshot = context.changeSnapshot();
+    for (auto it = credited.cbegin(); it != credited.cend(); ++it) {
+        Invoice* original = Invoice::fetch(it.key(), context);
+        if (!original || original->paymentsLocked())
+            continue;
+        double booked = 0;
+        for (const InvoicePayment* row : original->paymentRows()) {
+            if (row->reasonRaw() == SettlementReason(SettlementReason::creditNote).rawValue())
+                booked += row->amount();
+        }
+        const qsizetype rows = original->paymentRows().size();
+        InvoicePaymentLedger::bookCreditNoteSettlement(*original, Money::roundedToCents(it->gross - booked), it->latest);
+        changed += int(original->paymentRows().size() != rows);
+    }
+    if (changed == 0)
+        return 0;
+    if (const Status saved = context.saveIfChanged(); !saved.ok()) {
+        context.rollBack(snapshot);
+        logSaveFailure(saved.error(), QStringLiteral("Gutschriften verrechnen"));
+        return 0;
+    }
+    return changed;
 }
 
 namespace {

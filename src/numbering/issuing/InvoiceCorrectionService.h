@@ -57,6 +57,13 @@ public:
     std::optional<CorrectionError> validateBeforeIssue(const Invoice& document) const;
     // For an issued cancellation: its original is marked cancelled (once) and releases its links.
     void applyIssuedCancellation(const Invoice& document) const;
+    // For an issued credit note: what it credits is taken off what its original still asks for, so
+    // that an invoice credited over its open rest is settled.
+    void applyIssuedCreditNote(const Invoice& document) const;
+    // The same for the credit notes an earlier version issued without it: each original takes off
+    // what its issued credit notes credit beyond the credit-note settlements it holds. Saves what it
+    // changed (a failed save is rolled back and logged); the number of originals changed.
+    static int settleCreditedOriginals(ObjectContext& context);
 
     // The issued credit notes of the invoice (not in the trash, not deleted), by date then creation.
     static QList<Invoice*> issuedCreditNotes(const Invoice& invoice, ObjectContext& context);

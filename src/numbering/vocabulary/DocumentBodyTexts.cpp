@@ -48,6 +48,8 @@ QList<DocumentTextTable::Entry> DocumentTextTable::bodyEntries()
         { u"pdf.payments.writeOff", u"Ausgebucht", u"Written off", u"Passé en perte", u"Odpisano", u"Afgeboekt" },
         { u"pdf.payments.finalInvoice", u"Verrechnet mit Schlussrechnung", u"Settled by final invoice",
             u"Imputé sur la facture finale", u"Rozliczono fakturą końcową", u"Verrekend met eindfactuur" },
+        { u"pdf.payments.creditNote", u"Verrechnet mit Gutschrift", u"Settled by credit note", u"Imputé sur l'avoir",
+            u"Rozliczono notą uznaniową", u"Verrekend met creditnota" },
         { u"pdf.payments.total", u"Bereits bezahlt", u"Paid so far", u"Déjà réglé", u"Zapłacono", u"Reeds betaald" },
         { u"pdf.deductionsSum", u"Summe der Abschläge", u"Total of deposits", u"Total des acomptes", u"Suma zaliczek",
             u"Totaal voorschotten" },

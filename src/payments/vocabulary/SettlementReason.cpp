@@ -10,6 +10,7 @@ constexpr auto settlementReasonTable = rawValueTable<SettlementReason>({
     { SettlementReason::fees, u"fees", u"Gebühren" },
     { SettlementReason::writeOff, u"writeOff", u"Nachlass oder Ausfall" },
     { SettlementReason::finalInvoice, u"finalInvoice", u"Mit Schlussrechnung abgerechnet" },
+    { SettlementReason::creditNote, u"creditNote", u"Mit Gutschrift verrechnet" },
 });
 
 } // namespace

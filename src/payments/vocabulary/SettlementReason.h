@@ -10,7 +10,7 @@
 class SettlementReason
 {
 public:
-    enum Value : quint8 { skonto, fees, writeOff, finalInvoice };
+    enum Value : quint8 { skonto, fees, writeOff, finalInvoice, creditNote };
 
     constexpr SettlementReason(Value value = skonto)
         : m_value(value)
@@ -18,13 +18,16 @@ public:
     constexpr operator Value() const { return m_value; }
 
     static const QList<SettlementReason>& allCases();
-    // "skonto", "fees", "writeOff", "finalInvoice"; any other text is no reason.
+    // "skonto", "fees", "writeOff", "finalInvoice", "creditNote"; any other text is no reason.
     static std::optional<SettlementReason> fromRawValue(QStringView text);
     static std::optional<SettlementReason> fromStored(const std::optional<QString>& text);
     QString rawValue() const;
-    // "Skonto", "Gebühren", "Nachlass oder Ausfall", "Mit Schlussrechnung abgerechnet", in the
-    // interface language.
+    // "Skonto", "Gebühren", "Nachlass oder Ausfall", "Mit Schlussrechnung abgerechnet", "Mit Gutschrift
+    // verrechnet", in the interface language.
     QString label() const;
+    // Booked by another document (a final invoice, a credit note) rather than by hand: only that
+    // document takes it back.
+    bool isBookedByDocument() const { return m_value == finalInvoice || m_value == creditNote; }
 
 private:
     Value m_value;

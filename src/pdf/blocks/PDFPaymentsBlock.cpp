@@ -62,6 +62,7 @@ PDFPaymentsBlock::PDFPaymentsBlock(
             const char* key = reason == QLatin1String("skonto") ? "pdf.payments.skonto"
                 : reason == QLatin1String("fees")               ? "pdf.payments.fees"
                 : reason == QLatin1String("finalInvoice")       ? "pdf.payments.finalInvoice"
+                : reason == QLatin1String("creditNote")         ? "pdf.payments.creditNote"
                                                                 : "pdf.payments.writeOff";
             line.label = DocumentLanguage::localizedString(key, language);
         } else {

@@ -2,6 +2,7 @@
 #include "reports/views/DashboardView.h"
 
 #include "reports/DashboardGreeting.h"
+#include "reports/DashboardShares.h"
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/views/RecentDocumentRow.h"
 #include "reports/views/KPICardView.h"
@@ -28,6 +29,7 @@
 #include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "store/PersistentStore.h"
 #include "store/UserDefaults.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
@@ -55,6 +57,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,6 +105,13 @@ QHBoxLayout* sectionHeader(const QString& title, QWidget* trailing, QWidget* par
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignBottom);
     return row;
+}
+
+// The companies whose shares are being computed, by store: one run for a store and company at a time.
+QSet<QString>& sharesRunning()
+{
+    static QSet<QString> running;
+    return running;
 }
 
 } // namespace
@@ -291,6 +301,36 @@ DashboardFigures::Request DashboardView::figuresRequest() const
     return request;
 }
 
+void DashboardView::completeShares(const CompanyScope& scope)
+{
+    PersistentStore* store = m_services.viewContext.store();
+    const QString key = store->path() + QLatin1Char('|') + scope.storedValue();
+    if (m_sharesContext || sharesRunning().contains(key))
+        return;
+    sharesRunning().insert(key);
+    m_sharesContext = std::make_unique<ObjectContext>(store, ObjectContext::Concurrency::PrivateQueue);
+    ObjectContext* context = m_sharesContext.get();
+    context->setName(QStringLiteral("dashboardShares"));
+    QPointer<DashboardView> self(this);
+    // A screen that goes meanwhile waits for the run to end, with its context.
+    context->perform([self, context, key, scope] {
+        if (const Status completed = DashboardShares::complete(*context, scope); !completed)
+            qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
+        context->reset();
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, context, key] {
+                sharesRunning().remove(key);
+                if (!self || self->m_sharesContext.get() != context)
+                    return;
+                self->m_sharesContext.reset();
+                self->m_ledger.reset();
+                self->scheduleRefresh();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void DashboardView::follow(const std::function<bool(DashboardLedger&, ObjectContext&, const CompanyScope&)>& change)
 {
     // Without a ledger the next reading reads the figures in full anyway.
@@ -341,13 +381,17 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
     m_readingStale = false;
     if (!m_reading)
         m_reading = std::make_unique<BackgroundReading>(
-            m_services.viewContext.store(), QStringLiteral("dashboard"), DashboardFigures::helpersWanted());
+            m_services.viewContext.store(), QStringLiteral("dashboard"));
     m_readClock.start();
     m_cancelReading = std::make_shared<std::atomic_bool>(false);
     m_reading->start<std::optional<DashboardFigures>>(
-        [request, cancelled = m_cancelReading](ObjectContext& reader, const QList<ObjectContext*>& helpers) {
+        [request, cancelled = m_cancelReading](ObjectContext& reader) {
             std::optional<DashboardFigures> figures;
-            Result<DashboardFigures> read = DashboardFigures::read(reader, helpers, request, cancelled.get());
+            // Every part of the reading sees one state of the store.
+            const bool oneState = reader.beginReadTransaction().ok();
+            Result<DashboardFigures> read = DashboardFigures::read(reader, request, cancelled.get());
+            if (oneState)
+                reader.endReadTransaction();
             if (read)
                 figures = std::move(read).value();
             else
@@ -359,7 +403,7 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
             if (figures && m_readingStale && figures->ledger)
                 figures->ledger.reset();
             m_readingStale = false;
-            if (figures && figures->ledger && m_services.viewContext.hasChanges())
+            if (figures && (figures->ledger || figures->fromShares) && m_services.viewContext.hasChanges())
                 showWithUnsavedChanges(*figures, request);
             else if (figures)
                 showFigures(*figures, request);
@@ -383,9 +427,10 @@ void DashboardView::showWithUnsavedChanges(const DashboardFigures& stored, const
     DashboardFigures::Request lists = request;
     lists.figures = false;
     std::shared_ptr<DashboardLedger> ledger = stored.ledger;
-    if (!ledger->isComplete() || !ledger->followUnsaved(context, request.scope)) {
+    if (!ledger || !ledger->isComplete() || !ledger->followUnsaved(context, request.scope)) {
         // A change the figures cannot follow (a payment or line taken away whose invoice is not
-        // known): only a reading of this context gives them.
+        // known): only a reading of this context gives them. Summed from the stored shares, the
+        // reading here takes the changes on top of them.
         ledger.reset();
         lists.figures = true;
     }
@@ -405,8 +450,15 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
 {
     ++m_computations;
     m_recordCount = int(figures.recordCount);
+    // Summed from the stored shares, the figures are summed again with every reading.
+    if (figures.fromShares)
+        m_ledger.reset();
     if (figures.ledger && figures.ledger->isComplete())
         m_ledger = figures.ledger;
+    // Read in full, the figures come from the shares once they are computed.
+    PersistentStore* store = m_services.viewContext.store();
+    if (figures.ledger && store && DashboardShares::isInstalled(*store))
+        completeShares(request.scope);
     if (figures.ledger)
         ++m_fullComputations;
     m_metrics = m_ledger && !figures.ledger ? m_ledger->metrics() : figures.metrics;

@@ -148,6 +148,9 @@ private:
     // A reading of the stored records while this window holds unsaved changes.
     void showWithUnsavedChanges(const DashboardFigures& stored, const DashboardFigures::Request& request);
     void showReading();
+    // The company's shares computed once off the interface thread, for a store that keeps them but
+    // was written before it did; the figures are read again afterwards.
+    void completeShares(const CompanyScope& scope);
     void layoutGrid();
     void applySizeClass();
     bool isCompact() const;
@@ -164,6 +167,7 @@ private:
     // The figures with each record's share, following the changes since the last full reading; none
     // until then, and after a change of company, currency, amount mode or day.
     std::shared_ptr<DashboardLedger> m_ledger;
+    std::unique_ptr<ObjectContext> m_sharesContext;
     bool m_readAgain = false;
     // Records were saved, or the company changed, since the reading under way began: the figures it
     // brings miss something, and are read again. Unsaved changes spoil nothing, they are followed

@@ -7,6 +7,8 @@
 #include "numbering/issuing/IssuingInProgress.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
+#include "payments/InvoicePaymentLedger.h"
+#include "payments/PaymentAllocation.h"
 #include "model/Entities.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -287,4 +289,83 @@ TEST_F(CancellationTest, CreditNoteNeverCreditsMoreThanRemains)
     ASSERT_TRUE(full.has_value());
     EXPECT_EQ(full->localizedDescription(),
         LocalizedStrings::text(QStringLiteral("Die Rechnung ist bereits vollständig gutgeschrieben.")));
+}
+
+// An issued credit note takes what it credits off what its original still asks for: credited over
+// the open rest, the invoice is settled and asks for nothing more; credited in part, the rest stays open.
+TEST_F(CancellationTest, IssuedCreditNoteTakesItsAmountOffTheOpenRest)
+{
+    struct Case
+    {
+        const char* name;
+        double paid;
+        double credited;
+        double open;
+        const char* status;
+    };
+    const QList<Case> cases = {
+        { "credited in full", 0, 100, 0, "paid" },
+        { "paid in part, the rest credited", 50, 50, 0, "paid" },
+        { "credited in part", 0, 40, 71.4, "sent" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Invoice* original = issued(QStringLiteral("RE-%1").arg(c.name), { { 1, 100 } });
+        if (c.paid > 0) {
+            ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*original, c.paid * 1.19, false, Date::now(), std::nullopt,
+                RemainderHandling::keepOpen()));
+        }
+        ASSERT_SAVED(view());
+        Invoice* credit = draft({ { -1, c.credited } }, nullptr, DocumentType::creditNote);
+        credit->setOriginalInvoiceID(original->id());
+        ASSERT_SAVED(view());
+
+        ASSERT_EQ(issueNow(issuing(), *credit, true).kind, Kind::issued);
+
+        EXPECT_FALSE(view().hasChanges());
+        EXPECT_EQ(storedValue("Invoice", original->id(), "statusRaw").toString(), QString::fromLatin1(c.status));
+        const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(*original);
+        EXPECT_DOUBLE_EQ(ledger.openAmount(), c.open);
+        EXPECT_EQ(ledger.isSettled(), c.open == 0);
+        ASSERT_FALSE(ledger.entries.isEmpty());
+        const InvoicePaymentLedger::Entry& settlement = ledger.entries.last();
+        EXPECT_EQ(settlement.reason, SettlementReason(SettlementReason::creditNote));
+        EXPECT_DOUBLE_EQ(settlement.amount, c.credited * 1.19);
+        EXPECT_EQ(settlement.date.localDay(), credit->invoiceDate().localDay());
+        // Booked by the credit note: only the credit note takes it back. Nothing was received by it.
+        EXPECT_FALSE(InvoicePaymentLedger::removeEntry(settlement.id, *original));
+        EXPECT_EQ(PaymentAllocation::receipts(*original).size(), c.paid > 0 ? 1 : 0);
+    }
+}
+
+// Credit notes an earlier version issued left their originals open: the repair takes off what they
+// credit beyond the credit-note settlements already booked, once; drafts and trashed ones credit nothing.
+TEST_F(CancellationTest, CreditNotesOfAnEarlierVersionSettleTheirOriginalsOnce)
+{
+    Invoice* fully = issued(QStringLiteral("RE-1"), { { 1, 100 } });
+    Invoice* inPart = issued(QStringLiteral("RE-2"), { { 1, 100 } });
+    Invoice* paid = issued(QStringLiteral("RE-3"), { { 1, 100 } });
+    ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*paid, 0, true, Date::now(), std::nullopt, RemainderHandling::keepOpen()));
+    ASSERT_SAVED(view());
+    creditNote(fully, { { -1, 60 } });
+    creditNote(fully, { { -1, 40 } });
+    creditNote(inPart, { { -1, 30 } });
+    creditNote(inPart, { { -1, 30 } }, "draft");
+    creditNote(inPart, { { -1, 30 } })->setTrashedAt(Date::now());
+    creditNote(paid, { { -1, 10 } });
+    ASSERT_SAVED(view());
+    ASSERT_DOUBLE_EQ(InvoicePaymentLedger::of(*fully).openAmount(), 119);
+
+    EXPECT_EQ(InvoiceCorrectionService::settleCreditedOriginals(view()), 2);
+
+    EXPECT_FALSE(view().hasChanges());
+    EXPECT_EQ(storedValue("Invoice", fully->id(), "statusRaw").toString(), QStringLiteral("paid"));
+    EXPECT_DOUBLE_EQ(InvoicePaymentLedger::of(*fully).openAmount(), 0);
+    EXPECT_EQ(storedValue("Invoice", inPart->id(), "statusRaw").toString(), QStringLiteral("sent"));
+    EXPECT_DOUBLE_EQ(InvoicePaymentLedger::of(*inPart).openAmount(), 83.3);
+    // Paid before, the invoice asks for nothing the credit note could take off.
+    EXPECT_EQ(paid->paymentRows().size(), 1);
+    // A second run finds everything booked.
+    EXPECT_EQ(InvoiceCorrectionService::settleCreditedOriginals(view()), 0);
+    EXPECT_DOUBLE_EQ(InvoicePaymentLedger::of(*inPart).openAmount(), 83.3);
 }

@@ -5,6 +5,7 @@
 #include "MenuPicture.h"
 #include "ReportsTestSupport.h"
 
+#include "reports/DashboardShares.h"
 #include "reports/views/DashboardView.h"
 #include "reports/views/RecentDocumentRow.h"
 #include "reports/views/KPICardView.h"
@@ -601,6 +602,47 @@ TEST_F(DashboardViewTest, AnEditDuringTheReadingIsFollowedWithoutAnotherFullRead
     EXPECT_FALSE(m_view->isReading());
     EXPECT_EQ(m_view->metrics(), expected);
     EXPECT_EQ(m_view->fullComputations(), 1);
+}
+
+// A store that keeps the shares of every save, written before it did: the first reading is full,
+// the shares are computed off the interface thread meanwhile, and from then on the figures are
+// summed from them, saved changes and this window's unsaved ones alike, to the figures of a full
+// computation and without another.
+TEST_F(DashboardViewTest, OnceTheSharesAreComputedTheFiguresAreSummedFromThem)
+{
+    fillBusyCompany();
+    DashboardShares::install(*view().store());
+    showReadingOffThread();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() >= 1; }));
+    EXPECT_EQ(m_view->fullComputations(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false)
+            && !m_view->isReading() && m_view->computations() >= 2;
+    }));
+    DashboardFigures::Request request;
+    request.now = m_now;
+    const auto computed = [&] { return DashboardFigures::readFigures(view(), request).value()->metrics(); };
+    EXPECT_EQ(m_view->metrics(), computed());
+
+    Invoice* open = view().fetchFirst<Invoice>(
+        Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent"))));
+    ASSERT_NE(open, nullptr);
+    const DashboardMetrics before = m_view->metrics();
+    pay(open, 20, at(2026, 3, 15));
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !m_view->isReading() && cents(m_view->metrics().revenueThisMonth) == cents(before.revenueThisMonth + 20); }));
+    EXPECT_EQ(m_view->metrics(), computed());
+
+    Invoice* unsaved = invoice(500, 0, QStringLiteral("sent"), at(2026, 3, 16));
+    unsaved->setDueDate(at(2026, 4, 16));
+    m_view->refresh();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return !m_view->isReading() && cents(m_view->metrics().outstandingReceivables) == cents(before.outstandingReceivables - 20 + 500);
+    }));
+    EXPECT_EQ(m_view->metrics(), computed());
+    EXPECT_EQ(m_view->fullComputations(), 1);
+    view().rollback();
 }
 
 TEST_F(DashboardViewTest, TheStorageAndReviewBannersAreTheExpenseListsOwn)

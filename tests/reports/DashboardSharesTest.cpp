@@ -1,0 +1,204 @@
+// The stored shares of the dashboard: kept by the saves of every context of the store, counted only
+// once complete under the company's country, and summed to the figures of a full computation. The
+// change by change comparison lies with the ledger's test, which checks both after every change.
+#include "DashboardReadingSupport.h"
+
+#include "reports/DashboardShares.h"
+
+#include <optional>
+
+namespace {
+
+class DashboardSharesTest : public DashboardReadingTest
+{
+protected:
+    DashboardMetrics::Inputs inputs(bool net, CompanyCountry country = CompanyCountry::germany) const
+    {
+        DashboardMetrics::Inputs inputs;
+        inputs.net = net;
+        inputs.now = m_now;
+        inputs.country = country;
+        inputs.currencyCode = country == CompanyCountry::switzerland ? QStringLiteral("CHF") : QStringLiteral("EUR");
+        inputs.chartMonths = DashboardFigures::chartMonths;
+        return inputs;
+    }
+
+    // The figures computed in full from the records, as the dashboard reads them without shares.
+    DashboardMetrics full(bool net, CompanyCountry country = CompanyCountry::germany, const CompanyScope& scope = CompanyScope::main())
+    {
+        DashboardFigures::Request request;
+        request.scope = scope;
+        request.net = net;
+        request.now = m_now;
+        request.country = country;
+        request.currencyCode = inputs(net, country).currencyCode;
+        const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(view(), request);
+        EXPECT_TRUE(read.ok());
+        return read ? read.value()->metrics() : DashboardMetrics();
+    }
+
+    std::optional<DashboardMetrics> fromShares(
+        bool net, CompanyCountry country = CompanyCountry::germany, const CompanyScope& scope = CompanyScope::main())
+    {
+        const Result<std::optional<DashboardMetrics>> read = DashboardShares::metrics(view(), scope, inputs(net, country));
+        EXPECT_TRUE(read.ok());
+        return read ? read.value() : std::nullopt;
+    }
+
+    void complete(const CompanyScope& scope = CompanyScope::main())
+    {
+        ObjectContext own(view().store(), ObjectContext::Concurrency::PrivateQueue);
+        own.performAndWait([&] { EXPECT_TRUE(DashboardShares::complete(own, scope).ok()); });
+    }
+
+    // A company of a few records: paid, part-paid and open invoices, a cancelled one, expenses paid,
+    // open and overdue.
+    void fill()
+    {
+        Invoice* paid = invoice(100, 0.19, QStringLiteral("paid"), at(2026, 3, 2));
+        pay(paid, 119, at(2026, 3, 4));
+        Invoice* partPaid = invoice(200, 0.07, QStringLiteral("sent"), at(2026, 1, 10));
+        pay(partPaid, 100, at(2026, 2, 20));
+        invoice(50, 0.19, QStringLiteral("sent"), at(2026, 3, 10));
+        Invoice* cancelled = invoice(80, 0.19, QStringLiteral("cancelled"), at(2025, 11, 5));
+        pay(cancelled, 95.2, at(2025, 12, 20));
+        Invoice* cancellation = invoice(-80, 0.19, QStringLiteral("sent"), at(2026, 1, 6), QStringLiteral("cancellation"));
+        cancellation->setOriginalInvoiceID(cancelled->id());
+        cancelled->setCancelledByInvoiceID(cancellation->id());
+        expense(59.5, at(2026, 3, 1), at(2026, 3, 3));
+        expense(119, at(2026, 2, 1))->setDueDate(at(2026, 3, 1));
+        expense(23.8, at(2026, 3, 12));
+    }
+
+    Date m_now = at(2026, 3, 18, 10);
+};
+
+// A store of an earlier version holds no shares: none are counted until they are computed once, and
+// until then the figures are read from the records.
+TEST_F(DashboardSharesTest, CountOnlyOnceCompleteThenEqualAFullComputation)
+{
+    DashboardShares::install(*view().store());
+    fill();
+    ASSERT_SAVED(view());
+    EXPECT_FALSE(fromShares(false)) << "counted before the shares were complete";
+    complete();
+    for (const bool net : { false, true }) {
+        const DashboardMetrics expected = full(net);
+        ASSERT_EQ(cents(expected.revenueThisMonth), net ? 10000 : 11900);
+        EXPECT_EQ(fromShares(net), expected) << (net ? "net" : "gross");
+        // The dashboard's reading takes them from here on.
+        DashboardFigures::Request request;
+        request.net = net;
+        request.now = m_now;
+        const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
+        ASSERT_TRUE(read.ok());
+        EXPECT_TRUE(read.value().fromShares);
+        EXPECT_FALSE(read.value().ledger);
+        EXPECT_EQ(read.value().metrics, expected);
+    }
+    // Asked again, it finds them complete: each record still counts once.
+    complete();
+    EXPECT_EQ(fromShares(false), full(false));
+}
+
+// Another window saves through a context of its own: its save writes its shares.
+TEST_F(DashboardSharesTest, AnotherContextsSaveWritesItsShares)
+{
+    DashboardShares::install(*view().store());
+    fill();
+    Invoice* open = invoice(300, 0.19, QStringLiteral("sent"), at(2026, 3, 11));
+    Expense* cost = expense(47.6, at(2026, 3, 5), at(2026, 3, 6));
+    ASSERT_SAVED(view());
+    complete();
+    saveInAnotherContextAndMerge(controller(), *open, [](ObjectContext& other, ManagedObject& record) {
+        auto* invoice = ManagedObject::as<Invoice>(&record);
+        auto* payment = other.insert<InvoicePayment>();
+        payment->setKindRaw(QStringLiteral("payment"));
+        payment->setAmount(357);
+        payment->setDate(at(2026, 3, 15));
+        payment->setMethodRaw(QStringLiteral("bankTransfer"));
+        payment->setInvoice(invoice);
+        invoice->setStatusRaw(QStringLiteral("paid"));
+    });
+    saveInAnotherContextAndMerge(controller(), *cost, [](ObjectContext& other, ManagedObject& record) { other.deleteObject(&record); });
+    const DashboardMetrics expected = full(false);
+    EXPECT_EQ(cents(expected.revenueThisMonth), 11900 + 35700);
+    EXPECT_EQ(fromShares(false), expected);
+}
+
+// Net amounts and the base currency follow the company's country: shares computed under another
+// country no longer count once it changes, until they are computed again under the new one.
+TEST_F(DashboardSharesTest, ACountryChangeTakesTheSharesOutUntilComputedAgain)
+{
+    DashboardShares::install(*view().store());
+    auto* profile = view().insert<CompanyProfile>();
+    profile->setCountry(QStringLiteral("DE"));
+    fill();
+    ASSERT_SAVED(view());
+    complete();
+    EXPECT_EQ(fromShares(true), full(true));
+
+    profile->setCountry(QStringLiteral("CH"));
+    ASSERT_SAVED(view());
+    EXPECT_FALSE(fromShares(true, CompanyCountry::germany));
+    EXPECT_FALSE(fromShares(true, CompanyCountry::switzerland));
+    complete();
+    const DashboardMetrics swiss = full(true, CompanyCountry::switzerland);
+    // Expenses in euros have no amount in francs.
+    EXPECT_EQ(swiss.unconvertedExpenseCount, 3);
+    EXPECT_EQ(fromShares(true, CompanyCountry::switzerland), swiss);
+    EXPECT_EQ(fromShares(false, CompanyCountry::switzerland), full(false, CompanyCountry::switzerland));
+}
+
+// Each company counts its own records under its own country, complete or not on its own.
+TEST_F(DashboardSharesTest, EachCompanyCountsItsOwnShares)
+{
+    DashboardShares::install(*view().store());
+    fill();
+    auto* swiss = view().insert<AdditionalCompany>();
+    swiss->setCountry(QStringLiteral("CH"));
+    const CompanyScope other = CompanyScope::additional(swiss->id());
+    Invoice* theirs = invoice(250, 0.081, QStringLiteral("paid"), at(2026, 3, 3));
+    theirs->setCompanyID(swiss->id());
+    pay(theirs, 270.25, at(2026, 3, 6));
+    Expense* cost = expense(54, at(2026, 3, 2));
+    cost->setCompanyID(swiss->id());
+    cost->setCurrencyCode(QStringLiteral("CHF"));
+    ASSERT_SAVED(view());
+    complete(other);
+    EXPECT_FALSE(fromShares(false)) << "the main company's shares were not computed yet";
+    const DashboardMetrics expected = full(false, CompanyCountry::switzerland, other);
+    ASSERT_EQ(cents(expected.revenueThisMonth), 27025);
+    EXPECT_EQ(fromShares(false, CompanyCountry::switzerland, other), expected);
+    EXPECT_EQ(fromShares(true, CompanyCountry::switzerland, other), full(true, CompanyCountry::switzerland, other));
+    // Unsaved changes of the company's records count on top of its shares.
+    ASSERT_EQ(cents(expected.openPayables), 5400);
+    view().deleteObject(cost);
+    theirs->setTrashedAt(m_now);
+    ASSERT_TRUE(view().hasChanges());
+    const std::optional<DashboardMetrics> unsaved = fromShares(false, CompanyCountry::switzerland, other);
+    EXPECT_EQ(unsaved, full(false, CompanyCountry::switzerland, other));
+    ASSERT_TRUE(unsaved);
+    EXPECT_EQ(cents(unsaved->revenueThisMonth), 0);
+    EXPECT_EQ(cents(unsaved->openPayables), 0);
+    EXPECT_FALSE(unsaved->hasExpenses);
+    view().rollback();
+    complete();
+    EXPECT_EQ(fromShares(false), full(false));
+}
+
+// Without the hook a store's saves would leave the shares behind: none are written then.
+TEST_F(DashboardSharesTest, SavesWriteNoSharesWithoutTheHook)
+{
+    EXPECT_FALSE(DashboardShares::isInstalled(*view().store()));
+    fill();
+    ASSERT_SAVED(view());
+    EXPECT_EQ(view().count(DashboardShare::fetchRequest()).value(), 0);
+    DashboardShares::install(*view().store());
+    EXPECT_TRUE(DashboardShares::isInstalled(*view().store()));
+    invoice(10, 0.19, QStringLiteral("sent"), at(2026, 3, 12));
+    ASSERT_SAVED(view());
+    EXPECT_EQ(view().count(DashboardShare::fetchRequest()).value(), 1);
+}
+
+} // namespace
