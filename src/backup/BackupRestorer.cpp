@@ -3,6 +3,7 @@
 
 #include "backup/BackupCoding.h"
 #include "backup/BackupError.h"
+#include "model/DashboardShare.h"
 #include "model/ExpenseDocument.h"
 #include "store/AttributeKinds.h"
 #include "store/CalendarDays.h"
@@ -470,6 +471,23 @@ private:
     bool m_columnsInOrder = false;
 };
 
+// The restored rows are written without objects, so no save wrote their shares of the dashboard's
+// figures: no company's shares count as complete any more, and the dashboard computes them anew
+// off the interface thread before it sums them again.
+std::optional<Error> forgetDashboardShares(ObjectContext& context)
+{
+    FetchRequest request(DashboardShare::entityDescription());
+    request.where(Predicate::equal(QStringLiteral("kindRaw"), DashboardShare::marker()));
+    const Result<QList<DashboardShare*>> markers = context.fetch<DashboardShare>(request);
+    if (!markers)
+        return markers.error();
+    for (DashboardShare* marker : markers.value())
+        context.deleteObject(marker);
+    if (Status saved = context.saveIfChanged(); !saved)
+        return saved.error();
+    return std::nullopt;
+}
+
 } // namespace
 
 int BackupRestoreResult::totalInserted() const
@@ -523,6 +541,8 @@ BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archiv
             failure = writing.writeEntity(entityPlan);
     if (!failure)
         failure = writing.finish();
+    if (!failure && !writing.inserted().isEmpty())
+        failure = forgetDashboardShares(context);
     if (!failure && stopRequested(cancelled))
         failure = BackupError::cancelled();
     if (!failure)

@@ -10,6 +10,7 @@
 #include "model/Entities.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
+#include "model/DashboardShare.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
 #include "model/InvoicePayment.h"
@@ -378,6 +379,27 @@ TEST_F(BackupRestorerTest, ARoundTripGivesBackEveryRecordAndASecondRestoreAddsNo
     const BackupRestoreResult second = restoreInto(*m_target, archive);
     EXPECT_FALSE(second.failure.has_value());
     EXPECT_EQ(second.totalInserted(), 0);
+}
+
+TEST_F(BackupRestorerTest, ARestoreLeavesTheDashboardSharesToBeComputedAnew)
+{
+    fill();
+    const QString archive = exportOf(controller(), QStringLiteral("source.twbackup"));
+    // The target's shares were complete before: the restored records have none of their own.
+    ObjectContext& target = m_target->viewContext();
+    auto* marker = target.insert<DashboardShare>();
+    marker->setId(QUuid::createUuid());
+    marker->setOwnerID(QUuid::createUuid());
+    marker->setKindRaw(DashboardShare::marker());
+    ASSERT_SAVED(target);
+    FetchRequest markers(DashboardShare::entityDescription());
+    markers.where(Predicate::equal(QStringLiteral("kindRaw"), DashboardShare::marker()));
+    ASSERT_EQ(target.count(markers).valueOr(-1), 1);
+
+    const BackupRestoreResult restored = restoreInto(*m_target, archive);
+    ASSERT_FALSE(restored.failure.has_value()) << qPrintable(restored.failure->description());
+    ASSERT_GT(restored.totalInserted(), 0);
+    EXPECT_EQ(target.count(markers).valueOr(-1), 0) << "the shares no longer count as complete";
 }
 
 TEST_F(BackupRestorerTest, EveryEntityComesBackAsItWasAndTheDeviceReportStaysTheTargetsOwn)
