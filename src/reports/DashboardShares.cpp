@@ -32,6 +32,10 @@ const QString hookName = QStringLiteral("dashboardShares");
 constexpr qsizetype sharesPerStatement = 500;
 // Passes over what other contexts saved while the shares were computed; each is shorter.
 constexpr int catchUpPasses = 5;
+// The records of one batch of the first computation, with their lines and payments.
+constexpr qsizetype invoicesPerBatch = 500;
+constexpr qsizetype expensesPerBatch = 2000;
+constexpr qsizetype rowsPerBatch = 5000;
 
 bool isLiveForShares(const ManagedObject* object)
 {
@@ -106,6 +110,34 @@ struct Row
     DashboardLedger::Units units;
     bool unconverted = false;
 };
+
+// The records the request finds, a batch at a time with their values: `work` changes the context
+// for each batch, which is saved and forgotten before the next is read. Their ids are read first,
+// from the store alone.
+Status inBatches(ObjectContext& context, FetchRequest request, qsizetype perBatch,
+    const std::function<void(const QList<ManagedObject*>&)>& work)
+{
+    QVariantList ids;
+    request.propertiesToFetch = { FetchExpression::property(QStringLiteral("id")) };
+    if (const Status read = context.fetchStoredValues(request,
+            [&ids](const ObjectID&, const QVariantList& row) { ids.append(row.at(0)); }); !read)
+        return read;
+    for (qsizetype from = 0; from < ids.size(); from += perBatch) {
+        FetchRequest batch(request.entity());
+        batch.where(Predicate::in(QStringLiteral("id"), ids.mid(from, perBatch)));
+        batch.returnsObjectsAsFaults = false;
+        const Result<QList<ManagedObject*>> records = context.fetch(batch);
+        if (!records)
+            return records.error();
+        work(records.value());
+        if (const Status saved = context.save(); !saved) {
+            context.rollback();
+            return saved;
+        }
+        context.reset();
+    }
+    return {};
+}
 
 DashboardShare* insertRow(ObjectContext& context, const Row& values)
 {
@@ -598,43 +630,44 @@ Status DashboardShares::complete(ObjectContext& context, const CompanyScope& sco
     if (!begun)
         return begun.error();
 
-    // Every row of the company goes, its marker too; the records' rows come anew.
+    // Every row of the company goes, its marker too; the records' rows come anew. A batch at a time,
+    // each saved and then forgotten by the context: a long history never stands in memory at once.
+    // Until the marker is saved last, the figures are read in full.
     FetchRequest rows(DashboardShare::entityDescription());
     rows.where(companyIs(scope.companyID()));
-    const Result<QList<DashboardShare*>> old = context.fetch<DashboardShare>(rows);
-    if (!old)
-        return old.error();
-    for (DashboardShare* row : old.value())
-        context.deleteObject(row);
-
-    FetchRequest invoiceRequest(Invoice::entityDescription());
-    invoiceRequest.where(scope.predicate(QStringLiteral("companyID")));
-    invoiceRequest.returnsObjectsAsFaults = false;
-    const Result<QList<Invoice*>> invoices = context.fetch<Invoice>(invoiceRequest);
-    if (!invoices)
-        return invoices.error();
-    for (const char* relationship : { "lineItems", "payments" }) {
-        if (const Status read = context.prefetchRelationship(invoices.value(), QString::fromLatin1(relationship)); !read)
-            return read;
-    }
-    FetchRequest expenseRequest(Expense::entityDescription());
-    expenseRequest.where(scope.predicate(QStringLiteral("companyID")));
-    expenseRequest.returnsObjectsAsFaults = false;
-    const Result<QList<Expense*>> expenses = context.fetch<Expense>(expenseRequest);
-    if (!expenses)
-        return expenses.error();
+    if (const Status cleared = inBatches(context, rows, rowsPerBatch, [&context](const QList<ManagedObject*>& batch) {
+            for (ManagedObject* row : batch)
+                context.deleteObject(row);
+        }); !cleared)
+        return cleared;
 
     Countries countries(context);
-    PaymentAllocationLookup lookup;
-    lookup.splitsByCategory = true;
-    for (const Invoice* invoice : invoices.value()) {
-        for (const Row& row : invoiceRows(*invoice, countries, lookup))
-            insertRow(context, row);
-    }
-    for (const Expense* expense : expenses.value()) {
-        if (const std::optional<Row> row = expenseRow(*expense, countries))
-            insertRow(context, *row);
-    }
+    FetchRequest invoiceRequest(Invoice::entityDescription());
+    invoiceRequest.where(scope.predicate(QStringLiteral("companyID")));
+    if (const Status written = inBatches(context, invoiceRequest, invoicesPerBatch,
+            [&context, &countries](const QList<ManagedObject*>& batch) {
+                for (const char* relationship : { "lineItems", "payments" })
+                    (void)context.prefetchRelationship(batch, QString::fromLatin1(relationship)).ok();
+                // The lookup keeps its answers by object: one per batch, whose objects go with it.
+                PaymentAllocationLookup lookup;
+                lookup.splitsByCategory = true;
+                for (ManagedObject* record : batch) {
+                    for (const Row& row : invoiceRows(*static_cast<const Invoice*>(record), countries, lookup))
+                        insertRow(context, row);
+                }
+            }); !written)
+        return written;
+    FetchRequest expenseRequest(Expense::entityDescription());
+    expenseRequest.where(scope.predicate(QStringLiteral("companyID")));
+    if (const Status written = inBatches(context, expenseRequest, expensesPerBatch,
+            [&context, &countries](const QList<ManagedObject*>& batch) {
+                for (ManagedObject* record : batch) {
+                    if (const std::optional<Row> row = expenseRow(*static_cast<const Expense*>(record), countries))
+                        insertRow(context, *row);
+                }
+            }); !written)
+        return written;
+
     Row markerRow;
     markerRow.companyID = scope.companyID();
     markerRow.kind = DashboardShare::marker();

@@ -39,7 +39,8 @@ public:
     static Result<bool> areComplete(ObjectContext& context, const CompanyScope& scope, CompanyCountry country);
     // Computes the company's shares from its records, marks them complete under its country and
     // saves; then takes in again the records other contexts saved meanwhile. For a context of its
-    // own, off the interface thread: a long history takes a while.
+    // own, off the interface thread: a long history takes a while, a batch of records at a time,
+    // and the context forgets each batch once it is saved.
     static Status complete(ObjectContext& context, const CompanyScope& scope);
 
     // The figures of the company's saved records, summed from their shares by a few aggregate

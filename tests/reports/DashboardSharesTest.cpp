@@ -101,6 +101,40 @@ TEST_F(DashboardSharesTest, CountOnlyOnceCompleteThenEqualAFullComputation)
     EXPECT_EQ(fromShares(false), full(false));
 }
 
+// The first computation reads a long history a batch at a time: more invoices and expenses than one
+// batch takes, a cancellation far from its original, and shares computed once before (a changed
+// country) that all go first. Each record still counts once.
+TEST_F(DashboardSharesTest, ALongHistoryIsComputedInBatchesAndEachRecordCountsOnce)
+{
+    DashboardShares::install(*view().store());
+    fill();
+    Invoice* first = invoice(80, 0.19, QStringLiteral("cancelled"), at(2025, 6, 5));
+    pay(first, 95.2, at(2025, 7, 1));
+    for (int i = 0; i < 1200; ++i) {
+        Invoice* made = invoice(10 + i % 7, 0.19, i % 3 ? QStringLiteral("paid") : QStringLiteral("sent"),
+            at(2025, 1 + i % 12, 1 + i % 27));
+        if (i % 3)
+            pay(made, (10 + i % 7) * 1.19, at(2026, 1 + i % 3, 1 + i % 20));
+    }
+    Invoice* late = invoice(-80, 0.19, QStringLiteral("sent"), at(2026, 2, 6), QStringLiteral("cancellation"));
+    late->setOriginalInvoiceID(first->id());
+    first->setCancelledByInvoiceID(late->id());
+    for (int i = 0; i < 2100; ++i)
+        expense(5 + i % 11, at(2026, 1 + i % 3, 1 + i % 25), i % 2 ? std::optional<Date>(at(2026, 3, 1)) : std::nullopt);
+    ASSERT_SAVED(view());
+    complete();
+    for (const bool net : { false, true })
+        EXPECT_EQ(fromShares(net), full(net)) << (net ? "net" : "gross");
+    // Computed again from scratch (as after a change of country): the rows of the first run go.
+    FetchRequest marker(DashboardShare::entityDescription());
+    marker.where(Predicate::equal(QStringLiteral("kindRaw"), DashboardShare::marker()));
+    for (DashboardShare* row : view().fetch<DashboardShare>(marker).valueOr({}))
+        view().deleteObject(row);
+    ASSERT_SAVED(view());
+    complete();
+    EXPECT_EQ(fromShares(false), full(false));
+}
+
 // Another window saves through a context of its own: its save writes its shares.
 TEST_F(DashboardSharesTest, AnotherContextsSaveWritesItsShares)
 {
