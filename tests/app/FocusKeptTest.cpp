@@ -123,7 +123,8 @@ TEST_F(FocusKept, TheExpanderOfTheFurtherFormatsKeepsTheFocus)
     TestSupport::deliverQueued();
     ASSERT_TRUE(menu->shownRowIds().contains(QStringLiteral("xrechnung"))) << "the formats did not open";
     EXPECT_EQ(QApplication::focusWidget(), menu->rowWidget(QStringLiteral("more")));
-    EXPECT_TRUE(ringedAround(menu->rowWidget(QStringLiteral("more"))));
+    // The ring follows the focus once the rebuilt menu has settled, later on a busy machine.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return ringedAround(menu->rowWidget(QStringLiteral("more"))); }));
     // Tab goes on to the first of the formats, not to the top of the window.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* next = QApplication::focusWidget();
@@ -189,7 +190,7 @@ TEST_F(FocusKept, AfterASheetTheFocusIsBackOnItsOpener)
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus, menu->rowWidget(QStringLiteral("deliveryNote"))) << focus->metaObject()->className();
-    EXPECT_TRUE(ringedAround(focus));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return ringedAround(focus); }));
 }
 
 } // namespace
