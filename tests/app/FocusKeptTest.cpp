@@ -118,6 +118,8 @@ TEST_F(FocusKept, TheExpanderOfTheFurtherFormatsKeepsTheFocus)
     ASSERT_NE(menu, nullptr);
     QWidget* more = menu->rowWidget(QStringLiteral("more"));
     ASSERT_NE(more, nullptr);
+    // The keyboard's window is the active one: only there does a control hold the focus and its ring.
+    ASSERT_TRUE(activate(window));
     more->setFocus(Qt::TabFocusReason);
     QTest::keyClick(more, Qt::Key_Space);
     TestSupport::deliverQueued();
