@@ -116,10 +116,12 @@ TEST_F(FocusKept, TheExpanderOfTheFurtherFormatsKeepsTheFocus)
     ASSERT_NE(detail, nullptr);
     auto* menu = detail->findChild<InvoiceExportMenu*>();
     ASSERT_NE(menu, nullptr);
-    QWidget* more = menu->rowWidget(QStringLiteral("more"));
-    ASSERT_NE(more, nullptr);
     // The keyboard's window is the active one: only there does a control hold the focus and its ring.
     ASSERT_TRUE(activate(window));
+    // A merge of the saves above may still rebuild the menu: the row is taken as it stands now.
+    TestSupport::deliverQueued();
+    QPointer<QWidget> more = menu->rowWidget(QStringLiteral("more"));
+    ASSERT_FALSE(more.isNull());
     more->setFocus(Qt::TabFocusReason);
     QTest::keyClick(more, Qt::Key_Space);
     TestSupport::deliverQueued();
