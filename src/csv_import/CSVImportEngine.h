@@ -83,8 +83,9 @@ public:
         std::function<void(const ImportSummary&)> resultKnown;
     };
     // Blocks until done, working on the calling thread (off the interface thread in the wizard).
-    // Writes every included, valid row in one save; a failed or cancelled commit stores nothing
-    // and counts every included row as failed.
+    // Writes every included, valid row in one transaction of the store, saved a batch at a time
+    // whose records are then let go; a failed or cancelled commit stores nothing and counts every
+    // included row as failed.
     ImportSummary commit(const ImportPreview& preview, DedupStrategy strategy, PersistentContainer& container,
         CommitControl* control = nullptr) const;
 

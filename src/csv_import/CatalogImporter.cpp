@@ -4,8 +4,6 @@
 #include "csv_import/ImportParsing.h"
 #include "model/CatalogItem.h"
 #include "model/CompanyProfile.h"
-#include "numbering/DocumentNumbering.h"
-#include "numbering/SequenceKey.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "tax/CurrencyStore.h"
@@ -205,23 +203,25 @@ ManagedObject* CatalogImporter::apply(const ImportValues& values, ManagedObject*
     return item;
 }
 
-void CatalogImporter::insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) const
+const EntityDescription& CatalogImporter::entity() const { return CatalogItem::entityDescription(); }
+
+QString CatalogImporter::numberAttribute() const { return QStringLiteral("articleNumber"); }
+
+QString CatalogImporter::numberBase() const { return QStringLiteral("article"); }
+
+QString CatalogImporter::numberPrefix(const CompanyProfile& profile) const { return profile.articleNumberPrefix(); }
+
+// Free-text lines never get a number.
+bool CatalogImporter::wantsNumber(const ManagedObject& record) const
 {
-    QStringList numbers;
-    for (CatalogItem* item : companyItems(context, scope()))
-        numbers.append(item->articleNumber().value_or(QString()));
-    DocumentNumbering numbering(context);
-    (void)numbering.setLastNumber(SequenceKey::storageKey(QStringLiteral("article"), &profile), 0,
-        highestNumber(numbers, profile.articleNumberPrefix()));
-    // Free-text lines never get a number.
-    QList<CatalogItem*> unnumbered;
-    for (ManagedObject* record : created) {
-        auto* item = dynamic_cast<CatalogItem*>(record);
-        if (item && item->itemType() != u"text" && item->articleNumber().value_or(QString()).trimmed().isEmpty())
-            unnumbered.append(item);
-    }
-    const QList<std::optional<QString>> claimed = claimNumbers(int(unnumbered.size()), QStringLiteral("article"),
-        QSet<QString>(numbers.cbegin(), numbers.cend()), profile, context);
-    for (qsizetype i = 0; i < unnumbered.size(); ++i)
-        unnumbered[i]->setArticleNumber(claimed[i]);
+    const auto* item = ManagedObject::as<CatalogItem>(&record);
+    return item && item->itemType() != u"text" && item->articleNumber().value_or(QString()).trimmed().isEmpty();
+}
+
+bool CatalogImporter::numbersEveryNumberless() const { return false; }
+
+void CatalogImporter::setNumber(ManagedObject& record, const std::optional<QString>& number) const
+{
+    if (auto* item = ManagedObject::as<CatalogItem>(&record))
+        item->setArticleNumber(number);
 }

@@ -6,8 +6,6 @@
 #include "model/ClientContact.h"
 #include "model/CompanyProfile.h"
 #include "model/ParseIntField.h"
-#include "numbering/DocumentNumbering.h"
-#include "numbering/SequenceKey.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "tax/CountryNameNormalizer.h"
@@ -57,12 +55,10 @@ QStringList clientKeys(const QString& number, const QString& mail, const QString
     return keys;
 }
 
-// The company's clients; only those the store holds (with this context's changes) when `stored`.
-QList<Client*> companyClients(ObjectContext& context, const CompanyScope& scope, bool stored = false)
+// The company's clients.
+QList<Client*> companyClients(ObjectContext& context, const CompanyScope& scope)
 {
-    FetchRequest request = Client::fetchRequest().where(scope.predicate());
-    if (stored)
-        request.storeOnly();
+    const FetchRequest request = Client::fetchRequest().where(scope.predicate());
     const Result<QList<Client*>> clients = context.fetch<Client>(request);
     return clients ? clients.value() : QList<Client*>();
 }
@@ -307,30 +303,26 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
     return client;
 }
 
-void ClientImporter::insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) const
+const EntityDescription& ClientImporter::entity() const { return Client::entityDescription(); }
+
+QString ClientImporter::numberAttribute() const { return QStringLiteral("customerNumber"); }
+
+QString ClientImporter::numberBase() const { return QStringLiteral("customer"); }
+
+QString ClientImporter::numberPrefix(const CompanyProfile& profile) const { return profile.customerNumberPrefix(); }
+
+bool ClientImporter::wantsNumber(const ManagedObject& record) const
 {
-    // The stored clients, as this import changed them, and the created ones: the new clients are
-    // taken from the list rather than matched one by one against the company.
-    QStringList numbers;
-    for (Client* client : companyClients(context, scope(), true))
-        numbers.append(client->customerNumber().value_or(QString()));
-    QList<Client*> unnumbered;
-    for (ManagedObject* record : created) {
-        auto* client = dynamic_cast<Client*>(record);
-        if (!client)
-            continue;
-        const QString number = client->customerNumber().value_or(QString());
-        if (number.trimmed().isEmpty())
-            unnumbered.append(client);
-        numbers.append(number);
-    }
-    DocumentNumbering numbering(context);
-    (void)numbering.setLastNumber(SequenceKey::storageKey(QStringLiteral("customer"), &profile), 0,
-        highestNumber(numbers, profile.customerNumberPrefix()));
-    const QList<std::optional<QString>> claimed = claimNumbers(int(unnumbered.size()), QStringLiteral("customer"),
-        QSet<QString>(numbers.cbegin(), numbers.cend()), profile, context);
-    for (qsizetype i = 0; i < unnumbered.size(); ++i)
-        unnumbered[i]->setCustomerNumber(claimed[i]);
+    const auto* client = ManagedObject::as<Client>(&record);
+    return client && client->customerNumber().value_or(QString()).trimmed().isEmpty();
+}
+
+bool ClientImporter::numbersEveryNumberless() const { return true; }
+
+void ClientImporter::setNumber(ManagedObject& record, const std::optional<QString>& number) const
+{
+    if (auto* client = ManagedObject::as<Client>(&record))
+        client->setCustomerNumber(number);
 }
 
 std::optional<DocumentLanguage> ClientImporter::documentLanguage(const QString& input)

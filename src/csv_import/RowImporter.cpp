@@ -4,6 +4,7 @@
 #include "model/DocumentSequence.h"
 #include "numbering/DocumentNumbering.h"
 #include "numbering/SequenceKey.h"
+#include "store/FetchRequest.h"
 #include "store/ObjectContext.h"
 
 void RowImporter::check(ImportRow& row) const
@@ -45,7 +46,7 @@ qint64 RowImporter::highestNumber(const QStringList& numbers, const QString& pre
 }
 
 QList<std::optional<QString>> RowImporter::claimNumbers(
-    int count, const QString& base, QSet<QString> used, const CompanyProfile& profile, ObjectContext& context)
+    int count, const QString& base, QSet<QString>& used, const CompanyProfile& profile, ObjectContext& context)
 {
     QList<std::optional<QString>> numbers(count);
     if (count == 0)
@@ -75,4 +76,20 @@ QList<std::optional<QString>> RowImporter::claimNumbers(
         counter->setUpdatedAt(Date::now());
     }
     return numbers;
+}
+
+QSet<QString> RowImporter::raiseCounter(const CompanyProfile& profile, ObjectContext& context) const
+{
+    // Read as values: the company may hold hundreds of thousands of records after a large import.
+    FetchRequest request(entity());
+    request.where(scope().predicate());
+    request.propertiesToFetch = { FetchExpression::property(numberAttribute()) };
+    QStringList numbers;
+    // A failed read counts as no numbers in use.
+    if (!context.fetchValues(request, [&numbers](const QVariantList& row) { numbers.append(row.first().toString()); }))
+        numbers.clear();
+    DocumentNumbering numbering(context);
+    (void)numbering.setLastNumber(
+        SequenceKey::storageKey(numberBase(), &profile), 0, highestNumber(numbers, numberPrefix(profile)));
+    return QSet<QString>(numbers.cbegin(), numbers.cend());
 }

@@ -16,6 +16,7 @@
 #include <optional>
 
 class CompanyProfile;
+class EntityDescription;
 class ManagedObject;
 class ObjectContext;
 
@@ -44,9 +45,22 @@ public:
     virtual QHash<QString, ManagedObject*> existingItemsByKey(ObjectContext& context) const = 0;
     // Writes the row into the record, or into a new record of the company when none is given.
     virtual ManagedObject* apply(const ImportValues& values, ManagedObject* existing, ObjectContext& context) const = 0;
-    // After the last row: raises the company's counter past the numbers in use and numbers the
-    // created records that have none.
-    virtual void insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) const = 0;
+
+    // ---- Numbering of the created records, after the last row is written --------------------
+    // The records' entity, the attribute of their number and the base of its counter ("customer",
+    // "article").
+    virtual const EntityDescription& entity() const = 0;
+    virtual QString numberAttribute() const = 0;
+    virtual QString numberBase() const = 0;
+    virtual QString numberPrefix(const CompanyProfile& profile) const = 0;
+    // Whether a created record, as written, is to be numbered; and whether every record without a
+    // number is, whatever else it holds.
+    virtual bool wantsNumber(const ManagedObject& record) const = 0;
+    virtual bool numbersEveryNumberless() const = 0;
+    virtual void setNumber(ManagedObject& record, const std::optional<QString>& number) const = 0;
+    // Raises the company's counter past the numbers its records hold in the store (with what the
+    // import saved so far, read without objects) and answers these numbers.
+    QSet<QString> raiseCounter(const CompanyProfile& profile, ObjectContext& context) const;
 
     // Finds the row's errors, warnings and keys, and notes the values they belong to.
     void check(ImportRow& row) const;
@@ -58,10 +72,10 @@ public:
     static qint64 highestNumber(const QStringList& numbers, const QString& prefix);
     // After the counter of the base ("customer", "article") was raised past the numbers in use: the
     // next `count` numbers of the counter that none of `used` (the company's numbers) holds, counted
-    // in the context. Looked up in one set rather than a fetch per number, so that a file of 10,000
-    // new records is numbered at once. None where no free number is found.
+    // in the context and added to `used`. Looked up in one set rather than a fetch per number, so
+    // that a file of 10,000 new records is numbered at once. None where no free number is found.
     static QList<std::optional<QString>> claimNumbers(
-        int count, const QString& base, QSet<QString> used, const CompanyProfile& profile, ObjectContext& context);
+        int count, const QString& base, QSet<QString>& used, const CompanyProfile& profile, ObjectContext& context);
 
 private:
     ImportProfileInfo m_info;
@@ -78,5 +92,10 @@ private:
     QHash<QString, ManagedObject*> existingItemsByKey(ObjectContext& context) const override;            \
     ManagedObject* apply(const ImportValues& values, ManagedObject* existing, ObjectContext& context)    \
         const override;                                                                                  \
-    void insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) \
-        const override;
+    const EntityDescription& entity() const override;                                                    \
+    QString numberAttribute() const override;                                                            \
+    QString numberBase() const override;                                                                 \
+    QString numberPrefix(const CompanyProfile& profile) const override;                                  \
+    bool wantsNumber(const ManagedObject& record) const override;                                        \
+    bool numbersEveryNumberless() const override;                                                        \
+    void setNumber(ManagedObject& record, const std::optional<QString>& number) const override;
