@@ -1,12 +1,16 @@
 // Each small hostile file of the readers of outside bytes, read as the application reads it: prints
 // the wall-clock time and the peak resident memory above the process before the call, against what
-// the file may cost, and the reader's answer. Exits with 1 when a file cost more than it may.
+// the file may cost, and the reader's answer. Exits with 1 when a file cost more than it may. Besides
+// the files on disk, a page tree nested 50,000 levels deep behind more pages than the check of the
+// tree reads, made here, goes to each PDF reader.
 #include "HostileFiles.h"
+#include "NestedPageTree.h"
 
 #include "einvoice_reading/EInvoiceParser.h"
 #include "einvoice_reading/XMLTree.h"
 #include "pdf/design/LetterheadRasterizer.h"
 #include "receipts/ReceiptFileLoader.h"
+#include "receipts/opening/PDFPageTree.h"
 #include "settings/LogoConversion.h"
 
 #include <QElapsedTimer>
@@ -76,10 +80,30 @@ QString answerOf(const HostileFiles::File& file, const QByteArray& bytes)
     return {};
 }
 
+// The files made here rather than read from disk, with what they may cost: the PDF readers' time
+// limit covers the opening.
+const std::vector<HostileFiles::File>& made()
+{
+    using HostileFiles::Reader;
+    static const std::vector<HostileFiles::File> files {
+        { Reader::receiptIntake, "page-tree-behind-pages.pdf", "", "nicht in angemessener Zeit", 750, 200 },
+        { Reader::letterhead, "page-tree-behind-pages.pdf", "", "", 750, 200 },
+        { Reader::logo, "page-tree-behind-pages.pdf", "", "", 750, 200 },
+    };
+    return files;
+}
+
+QByteArray bytesOf(const HostileFiles::File& file)
+{
+    if (QByteArray(file.name) == "page-tree-behind-pages.pdf")
+        return NestedPageTree::pdf(50'000, PDFPageTree::maximumExamined + 1);
+    return HostileFiles::bytes(file);
+}
+
 // One file measured in a process of its own, so that no file finds the memory an earlier one left.
 int measure(const HostileFiles::File& file)
 {
-    const QByteArray bytes = HostileFiles::bytes(file);
+    const QByteArray bytes = bytesOf(file);
     if (bytes.isEmpty()) {
         std::printf("%-32s missing\n", file.name);
         return 1;
@@ -102,7 +126,8 @@ int measure(const HostileFiles::File& file)
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    const std::vector<HostileFiles::File>& files = HostileFiles::all();
+    std::vector<HostileFiles::File> files = HostileFiles::all();
+    files.insert(files.end(), made().cbegin(), made().cend());
     if (argc == 2)
         return measure(files.at(QByteArray(argv[1]).toULongLong()));
     int over = 0;

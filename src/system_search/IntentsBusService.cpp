@@ -616,9 +616,10 @@ void IntentsBusService::answerReceipts(ReceiptCall& call)
     const bool arriving = call.pending > 0;
     const ReceiptImportResult result = importReceiptFiles(m_environment, files);
     if (const auto* failure = std::get_if<AppIntentFailure>(&result)) {
-        // Nothing is in yet but files are still arriving: the call itself went well.
+        // Nothing is in yet but files are still arriving: the caller learns that they are on their way.
         if (arriving && *failure == AppIntentFailure::noReceiptFiles)
-            sendReply(call.connection, call.message.createReply(QStringList()));
+            sendReply(call.connection, call.message.createErrorReply(QLatin1String(receiptsStillArriving),
+                LocalizedStrings::text(QStringLiteral("Die Belege werden noch gelesen; Quorvel übernimmt sie, sobald sie angekommen sind."))));
         else
             sendFailure(call.connection, call.message, *failure);
     } else if (const auto* fileError = std::get_if<IntentFileError>(&result)) {

@@ -40,8 +40,10 @@ public:
     // A descriptor not read to its end within this time is skipped.
     static constexpr int receiptReadTimeoutMs = 10000;
     // A receipt import is answered once its files are in, or after this time with those that are:
-    // the others go to the windows as they arrive.
+    // the others go to the windows as they arrive. When none is in by then, the answer is this error,
+    // with a German text saying that the files are still read and taken once they are in.
     static constexpr int receiptAnswerMs = 4000;
+    static constexpr char receiptsStillArriving[] = "com.vorlix.Tallwick.Error.ReceiptsStillArriving";
 
     struct Hooks
     {

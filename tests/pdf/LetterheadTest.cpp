@@ -14,6 +14,7 @@
 #include "pdf/render/PDFCanvas.h"
 #include "pdf/render/PDFTemplateRenderer.h"
 #include "pdf/settings/DesignSettings.h"
+#include "receipts/opening/PDFPageTree.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -187,14 +188,18 @@ TEST(Letterhead, AFileTooSlowToOpenIsRefusedAtImport)
 
 // Poppler finds the page of a page tree nested 50,000 levels deep only after half a second, spent
 // before any drawing limit: refused at import, and never drawn onto a document.
+// The same behind more pages than the check reads.
 TEST(Letterhead, APageTreeNestedTooDeepIsRefusedBeforePopplerOpensIt)
 {
-    const QByteArray deep = NestedPageTree::pdf(50'000);
     const QByteArray stored = letterheadPDF({ logoPage });
-    EXPECT_EQ(PDFLetterhead::validate(deep).error(), LetterheadImportError::tooSlowToOpen);
-    EXPECT_EQ(LetterheadComposer::importMainLetterhead(deep, stored).error(), LetterheadImportError::tooSlowToOpen);
-    EXPECT_EQ(LetterheadComposer::importContinuationPage(deep, stored).error(), LetterheadImportError::tooSlowToOpen);
-    EXPECT_FALSE(LetterheadRasterizer::shared().letterhead(deep).has_value());
+    for (const int flatBefore : { 0, PDFPageTree::maximumExamined + 1 }) {
+        SCOPED_TRACE(flatBefore);
+        const QByteArray deep = NestedPageTree::pdf(50'000, flatBefore);
+        EXPECT_EQ(PDFLetterhead::validate(deep).error(), LetterheadImportError::tooSlowToOpen);
+        EXPECT_EQ(LetterheadComposer::importMainLetterhead(deep, stored).error(), LetterheadImportError::tooSlowToOpen);
+        EXPECT_EQ(LetterheadComposer::importContinuationPage(deep, stored).error(), LetterheadImportError::tooSlowToOpen);
+        EXPECT_FALSE(LetterheadRasterizer::shared().letterhead(deep).has_value());
+    }
     EXPECT_TRUE(PDFLetterhead::validate(NestedPageTree::pdf(12)).ok());
 }
 

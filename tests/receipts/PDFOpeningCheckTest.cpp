@@ -107,6 +107,10 @@ TEST(PDFOpeningCheck, APageTreeNestedTooDeepIsTooSlowToOpen)
     EXPECT_EQ(PDFOpeningCheck::check(deep, missingHelper), PDFOpeningCheck::Verdict::tooSlow)
         << "refused before any helper is asked";
     EXPECT_EQ(PDFOpeningCheck::open(deep), nullptr);
+    // Pages before the chain, more than the check reads, do not hide it; many pages without a deep
+    // chain open.
+    EXPECT_FALSE(PDFPageTree::isWithinLimit(NestedPageTree::pdf(50'000, PDFPageTree::maximumExamined + 1)));
+    EXPECT_TRUE(PDFPageTree::isWithinLimit(NestedPageTree::pdf(1, 3 * PDFPageTree::maximumExamined)));
     // A file qpdf cannot open is left to poppler's verdict.
     EXPECT_TRUE(PDFPageTree::isWithinLimit(QByteArray("%PDF-1.4 kaputt")));
 }

@@ -3,6 +3,9 @@
 #include "receipts/FileContentSniffer.h"
 #include "receipts/ReceiptFileLoader.h"
 
+#include "receipts/opening/PDFPageTree.h"
+
+#include "NestedPageTree.h"
 #include "ReceiptTestFiles.h"
 
 #include <QFile>
@@ -92,6 +95,9 @@ TEST(ReceiptRefusals, EveryRefusalNamesItsCauseInGerman)
             u"Die Datei ist beschädigt: Sie lässt sich weder als PDF noch als Bild öffnen." },
         { "verwuerfelt.png", scrambledPNG(), Kind::damaged,
             u"Die Datei ist beschädigt: Sie lässt sich weder als PDF noch als Bild öffnen." },
+        // A page tree nested 50,000 levels deep behind more pages than the check of the tree reads.
+        { "seitenbaum.pdf", NestedPageTree::pdf(50'000, PDFPageTree::maximumExamined + 1), Kind::tooSlowToOpen,
+            u"Die PDF-Datei lässt sich nicht in angemessener Zeit öffnen: Sie ist vermutlich beschädigt." },
         { "riesig.png", hugePNG(), Kind::tooManyPixels,
             u"Das Bild ist zu groß: Es hat 30.000 × 30.000 Pixel, Belege dürfen höchstens 100 Megapixel haben." },
         { "entitaet.xml", QByteArray("<Invoice>&fremd;</Invoice>"), Kind::invalidXML,

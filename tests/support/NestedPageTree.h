@@ -1,5 +1,6 @@
-// A PDF whose single page lies `depth` levels of page-tree nodes deep, each node the only kid of the
-// one above: poppler finds its page in time growing with the square of the depth.
+// A PDF whose last page lies `depth` levels of page-tree nodes deep, each node the only kid of the
+// one above: poppler finds its page in time growing with the square of the depth. With `flatBefore`,
+// the root holds that many pages of its own before the nested chain.
 #pragma once
 
 #include <QByteArray>
@@ -7,15 +8,25 @@
 
 namespace NestedPageTree {
 
-inline QByteArray pdf(int depth)
+inline QByteArray pdf(int depth, int flatBefore = 0)
 {
+    // Object 2 is the root; the chain's nodes follow it, then its page, then the flat pages.
+    const int chainPage = 2 + depth;
     QList<QByteArray> objects { "<< /Type /Catalog /Pages 2 0 R >>" };
     for (int level = 0; level < depth; ++level) {
         const int number = 2 + level;
-        objects.append("<< /Type /Pages /Kids [" + QByteArray::number(number + 1) + " 0 R] /Count 1"
+        QByteArray kids;
+        if (level == 0) {
+            for (int flat = 0; flat < flatBefore; ++flat)
+                kids += QByteArray::number(chainPage + 1 + flat) + " 0 R ";
+        }
+        kids += QByteArray::number(number + 1) + " 0 R";
+        objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(level == 0 ? flatBefore + 1 : 1)
             + (level > 0 ? " /Parent " + QByteArray::number(number - 1) + " 0 R" : QByteArray()) + " >>");
     }
     objects.append("<< /Type /Page /Parent " + QByteArray::number(depth + 1) + " 0 R /MediaBox [0 0 595 842] >>");
+    for (int flat = 0; flat < flatBefore; ++flat)
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>");
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {

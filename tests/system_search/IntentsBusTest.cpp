@@ -341,6 +341,59 @@ print('|'.join(os.path.basename(p) for p in paths))
     ::close(silent[2][1]);
 }
 
+// A call none of whose files is in by the answer's time is told that they are on their way; the
+// files go on being read, one that comes goes to the windows, and one that cannot be taken is
+// reported to the user, not to the caller, who has its answer long since.
+TEST_F(IntentsBusTest, ACallWithNothingInByItsAnswerIsToldTheFilesAreOnTheirWay)
+{
+    m_service->setReceiptLimits(8192, 600000, 300);
+    int silent[2][2];
+    for (auto& ends : silent) {
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::fcntl(ends[1], F_SETFD, FD_CLOEXEC), 0);
+    }
+    const QString client = QStringLiteral(R"py(
+import dbus, os, sys
+bus = dbus.SessionBus()
+target = bus.get_object('com.vorlix.Tallwick', '/com/vorlix/Tallwick')
+files = [('still-%d.pdf' % i, dbus.types.UnixFd(int(fd))) for i, fd in enumerate(sys.argv[1:])]
+try:
+    paths = target.ImportReceiptFiles(files, dbus_interface='com.vorlix.Tallwick.Intents1', signature='a(sh)', timeout=600)
+    print('|'.join(os.path.basename(p) for p in paths))
+except dbus.exceptions.DBusException as error:
+    print(error.get_dbus_name() + '|' + error.get_dbus_message())
+)py");
+    QProcess importer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), s_session->address);
+    importer.setProcessEnvironment(environment);
+    importer.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), client, QString::number(silent[0][0]), QString::number(silent[1][0]) });
+    ASSERT_TRUE(importer.waitForStarted());
+    for (auto& ends : silent)
+        ::close(ends[0]);
+    // Answered while both sources are open and silent.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return importer.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(QString::fromUtf8(importer.readAllStandardOutput()).trimmed(),
+        QLatin1String(IntentsBusService::receiptsStillArriving)
+            + u"|Die Belege werden noch gelesen; Quorvel übernimmt sie, sobald sie angekommen sind."_qs)
+        << importer.readAllStandardError().toStdString();
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_TRUE(notifications.isEmpty());
+
+    ASSERT_EQ(::write(silent[0][1], "%PDF-1.4 spaet", 14), 14);
+    ::close(silent[0][1]);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return received.size() == 1; }, 20000));
+    EXPECT_TRUE(received.first().endsWith(u"still-0.pdf"_qs)) << qPrintable(received.first());
+    // Past the bound of a received file: not taken, and the user hears of it.
+    const QByteArray tooLarge(9000, 'x');
+    ASSERT_EQ(::write(silent[1][1], tooLarge.constData(), tooLarge.size()), tooLarge.size());
+    ::close(silent[1][1]);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !notifications.isEmpty(); }, 20000));
+    EXPECT_EQ(notifications, QStringList { u"Der Beleg \u201Estill-1.pdf\u201C konnte nicht gelesen werden."_qs });
+    EXPECT_EQ(received.size(), 1);
+}
+
 TEST_F(IntentsBusTest, BadArgumentsGetTypedErrorsWithShortGermanTextsAndNoEcho)
 {
     // Each call prints its error's name and text; the long arguments must not come back.

@@ -39,9 +39,10 @@ bool isWithinLimit(const QByteArray& pdf)
             if (depth >= maximumDepth)
                 return false;
             for (int i = 0, count = kids.getArrayNItems(); i < count; ++i) {
-                // A tree of more pages than the walk looks at is left to the reader's own limits.
+                // The walk's time is bounded by the kids it reads: a tree of more than it reads
+                // could hide a deep chain behind them, and is refused.
                 if (++examined > maximumExamined)
-                    return true;
+                    return false;
                 QPDFObjectHandle kid = kids.getArrayItem(i);
                 if (kid.isDictionary() && kid.hasKey("/Kids"))
                     open.emplace_back(kid, depth + 1);

@@ -15,8 +15,10 @@ inline constexpr int maximumDepth = 256;
 inline constexpr int maximumExamined = 10'000;
 
 // Whether no page of the file lies deeper than the limit, told by qpdf from the page tree. A file
-// qpdf cannot open counts as within it (its damage is for the reader to find), and so does a tree of
-// more kids than the walk reads: the opener helper's processor time bounds that one.
+// qpdf cannot open counts as within it (its damage is for the reader to find). A tree of more kids
+// than the walk reads does not: whatever stands before a deep chain, the walk ends in its time. A
+// file whose bytes name fewer kid lists than the depth limit, with no compressed object streams,
+// is within it without a walk, however many pages it has.
 bool isWithinLimit(const QByteArray& pdf);
 
 } // namespace PDFPageTree
