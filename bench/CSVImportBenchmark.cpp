@@ -1,6 +1,7 @@
 // Measures first a generated client file just under the import's size limit (49 MB): how long the
 // interface thread waits at most while the file is read, mapped, previewed and committed on
-// workers, and the peak memory (VmHWM) above what the program held before, after each stage.
+// workers and the window takes in the committed records, and the peak memory (VmHWM) above what the
+// program held before, after each stage.
 // Then the CSV import of 10,000 generated clients: reading, mapping and previewing the file; the
 // commit against raw SQLite inserting the same rows in one transaction (same run, same disk), each
 // into a fresh store per round and the median of the rounds; and the recount after an edit in the
@@ -310,10 +311,16 @@ bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
     called = milliseconds(call);
     report("preview", std::max(called, longestWait([&] { return !model.isWorking(); })));
     const int rows = model.rowCount();
+    // The window takes in the import's saves from the history as they are committed.
+    qint64 merged = 0;
+    QObject::connect(&import.controller, &PersistenceController::transactionMerged,
+        [&merged](qint64 transaction) { merged = std::max(merged, transaction); });
     call.restart();
     model.commit();
     called = milliseconds(call);
     report("commit", std::max(called, longestWait([&] { return !model.isCommitting(); })));
+    const qint64 newest = import.controller.container().store().newestTransaction().valueOr(0);
+    report("merge", longestWait([&] { return merged >= newest; }));
     model.waitForCommitWorker();
     const std::optional<ImportSummary> summary = model.summary();
     std::printf("  %d rows, %d inserted; after the commit's worker let go: %.0f MB above the program before\n", rows,
