@@ -344,52 +344,8 @@ TEST(AmountAnalysisTest, TheStandardStepsRunTheAnalyzer)
     EXPECT_EQ(reading.currencyCode->value, u"EUR"_qs);
 }
 
-TEST(AmountAnalysisTest, TaxTableThatPrintsTheTaxBeforeTheNetSplitsTheTotalByRate)
+TEST(AmountAnalysisTest, AnItemThatCostsAsMuchAsOneRatesRowIsNoRivalToTheTotalTheTableMeets)
 {
-    // A grocery receipt as the recogniser read it from a photo (softmatic/vision-data, 2D/Receipts, CC-BY-4.0):
-    // the till prints "MWST + Netto = Brutto", and the rate code of the first row, 7 %, was read as "74".
-    const ReceiptAnalyzer analyzer = preparedAnalyzer({
-        u"Bulgur-Kräuter               0,89 A"_qs,
-        u"zu zahlen                    15,69"_qs,
-        u"Kreditkarte                  15,69"_qs,
-        u"MWST%  MWST + Netto = Brutto"_qs,
-        u"A 74     0,62    8,89    9,51"_qs,
-        u"B 19%    0,99    5,19    6,18"_qs,
-        u"Summe    1,61   14,08   15,69"_qs,
-    });
-    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
-    ASSERT_TRUE(analysis.amounts.has_value());
-    EXPECT_EQ(analysis.amounts->gross, dec("15.69"));
-    EXPECT_EQ(analysis.amounts->taxLines,
-        (QList<ReceiptTaxLine> {
-            { dec("0.07"), dec("8.89"), dec("0.62") }, { dec("0.19"), dec("5.19"), dec("0.99") } }));
-    EXPECT_TRUE(analysis.amounts->isConsistent);
-    EXPECT_FALSE(analysis.amounts->taxLinesAreDerived);
-}
-
-TEST(AmountAnalysisTest, AMisreadTotalLineGivesWayToTheAmountItsTaxTableAddsUpTo)
-{
-    // A grocery receipt photographed on the scanner's lid, as the recogniser read it (softmatic/vision-data,
-    // 2D/Receipts, CC-BY-4.0): a mark before the total's amount hid its label, and the card line below was
-    // taken for the total although the tax table adds up to the other amount.
-    const ReceiptAnalyzer analyzer = preparedAnalyzer({
-        u"Zeitschriften                 14,90xB"_qs,
-        u"Posten: 13"_qs,
-        u"€ SUMME EUR        laT 36,20 à"_qs,
-        u"Mastercard     EUR     55,20"_qs,
-        u"MwSt     NETTO     MwSt     UMSATZ"_qs,
-        u"B 7%     27,45     1,92     29,37"_qs,
-        u"C 19%     5,74     1,09      6,83"_qs,
-    });
-    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
-    ASSERT_TRUE(analysis.amounts.has_value());
-    EXPECT_EQ(analysis.amounts->gross, dec("36.20"));
-    EXPECT_EQ(analysis.amounts->taxLines,
-        (QList<ReceiptTaxLine> {
-            { dec("0.07"), dec("27.45"), dec("1.92") }, { dec("0.19"), dec("5.74"), dec("1.09") } }));
-    EXPECT_TRUE(analysis.amounts->isConsistent);
-
-    // Where the total agrees with the table, an item that costs as much as one rate's row is no rival.
     const ReceiptAnalyzer agreeing = preparedAnalyzer({
         u"Zeitschriften                 6,83"_qs,
         u"SUMME EUR                    36,20"_qs,
@@ -709,44 +665,9 @@ TEST(AmountAnalysisTest, ATotalTheTableMeetsOnlyWithinRoundingStandsWhenNoAmount
     EXPECT_TRUE(analysis.amounts->isConsistent);
 }
 
-TEST(AmountAnalysisTest, ATaxTableWithTheTaxWordMisreadStillSplitsTheTotal)
-{
-    // A furniture store's receipt as read (softmatic/vision-data, 2D/Receipts, CC-BY-4.0), twice: the table's
-    // head read "Must." and the card payment's word "elec.-cash". In the first reading the total's line was
-    // unreadable. In the second, from the receipt laid on a scanner's lid, the total printed in heavy type came
-    // out as scraps and "59,98", which the table's one line meets within its rounding: the misread total was
-    // shown as consistent, although the table adds up to the card's 59,96 exactly.
-    const QList<QStringList> readings {
-        {
-            u"2 02770034 01  2,00  14,99  29,98 1"_qs,
-            u"ome ed"_qs,
-            u"elec.-cash                59,96"_qs,
-            u"Netto  Must."_qs,
-            u"1 19,00 %       50,38      9,58"_qs,
-        },
-        {
-            u"2 02770034 01      2,00     14,99     29,98 1"_qs,
-            u"kC-GBarnitur"_qs,
-            u"dem SUMING de sei ante to hhc cee 59,98"_qs,
-            u". elec.-cash                   59,96"_qs,
-            u"Netto     Must."_qs,
-            u"1 19,00 %     50,38     9,58"_qs,
-        },
-    };
-    for (const QStringList &lines : readings) {
-        const ReceiptAnalyzer analyzer = preparedAnalyzer(lines);
-        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
-        ASSERT_TRUE(analysis.amounts.has_value()) << textOf(lines);
-        EXPECT_EQ(analysis.amounts->gross, dec("59.96")) << textOf(lines);
-        EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("50.38"), dec("9.58") } }))
-            << textOf(lines);
-        EXPECT_TRUE(analysis.amounts->isConsistent) << textOf(lines);
-    }
-}
-
 TEST(AmountAnalysisTest, ATaxTableRowWithItsNetItsTaxOrItsRateMisreadIsRepairedFromTheAmountsThatAgree)
 {
-    // Rows as the recogniser read them from real receipts (softmatic/vision-data, 2D/Receipts, CC-BY-4.0).
+    // Rows with one amount or the rate misread, as recognition misreads thermal print.
     struct Case
     {
         const char *what;
@@ -756,22 +677,21 @@ TEST(AmountAnalysisTest, ATaxTableRowWithItsNetItsTaxOrItsRateMisreadIsRepairedF
     };
     const QList<Case> cases {
         { "a net misread, its tax and gross agree",
-            { u"SUMME EUR  26,90"_qs, u"MwSt   NETTO   MwSt   UMSATZ"_qs, u"B 7%   6,87   0,62   9,49"_qs,
-                u"C 19%   14,63   2,78   17,41"_qs },
-            u"DE"_qs, { { dec("0.07"), dec("8.87"), dec("0.62") }, { dec("0.19"), dec("14.63"), dec("2.78") } } },
-        { "7 % read as 1 %, which Germany has not",
-            { u"SUMME) €  49,90"_qs, u"I:   1% = 3,26   Netto:   46,64"_qs }, u"DE"_qs,
-            { { dec("0.07"), dec("46.64"), dec("3.26") } } },
+            { u"SUMME EUR  31,45"_qs, u"MwSt   NETTO   MwSt   UMSATZ"_qs, u"B 7%   16,70   0,75   11,45"_qs,
+                u"C 19%   16,81   3,19   20,00"_qs },
+            u"DE"_qs, { { dec("0.07"), dec("10.70"), dec("0.75") }, { dec("0.19"), dec("16.81"), dec("3.19") } } },
+        { "7 % read as 1 %, which Germany has not", { u"SUMME) €  21,40"_qs, u"I:   1% = 1,40   Netto:   20,00"_qs },
+            u"DE"_qs, { { dec("0.07"), dec("20.00"), dec("1.40") } } },
         { "without a country, the known rates tell 1 % misread too",
-            { u"SUMME) €  49,90"_qs, u"I:   1% = 3,26   Netto:   46,64"_qs }, std::nullopt,
-            { { dec("0.07"), dec("46.64"), dec("3.26") } } },
+            { u"SUMME) €  21,40"_qs, u"I:   1% = 1,40   Netto:   20,00"_qs }, std::nullopt,
+            { { dec("0.07"), dec("20.00"), dec("1.40") } } },
         { "the rate read as letters and the tax word above as \"Mist\": the net and its tax give 7 %",
-            { u"SUMME (1)   €   49,90"_qs, u"Betrag enthält. 3,26 € Mist:"_qs, u"I:   Th = 3,26   Netto:   46,64"_qs },
-            u"DE"_qs, { { dec("0.07"), dec("46.64"), dec("3.26") } } },
-        { "a tax misread, 7,79 as 1,79, under the table's head; the total misread too and read right lower down",
-            { u"SUMME EUR   48.11%"_qs, u"GEGEBEN Mastercard   48.71"_qs, u"Betrag EUR ee | 48, 77"_qs,
-                u"MBST-CODE   NETTO-Entgelt   MWST-Betrag"_qs, u"19.00 %   40. 98   1.79"_qs },
-            u"DE"_qs, { { dec("0.19"), dec("40.98"), dec("7.79") } } },
+            { u"SUMME (1)   €   21,40"_qs, u"Betrag enthält. 1,40 € Mist:"_qs, u"I:   Th = 1,40   Netto:   20,00"_qs },
+            u"DE"_qs, { { dec("0.07"), dec("20.00"), dec("1.40") } } },
+        { "a tax misread, 5,70 as 5,10, under the table's head; the total misread too and read right lower down",
+            { u"SUMME EUR   35.10%"_qs, u"GEGEBEN Mastercard   35.70"_qs, u"Betrag EUR ee | 35, 70"_qs,
+                u"MBST-CODE   NETTO-Entgelt   MWST-Betrag"_qs, u"19.00 %   30. 00   5.10"_qs },
+            u"DE"_qs, { { dec("0.19"), dec("30.00"), dec("5.70") } } },
     };
     for (const Case &c : cases) {
         const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines, {}, c.country);
@@ -787,7 +707,7 @@ TEST(AmountAnalysisTest, ATaxTableRowWithItsNetItsTaxOrItsRateMisreadIsRepairedF
     {
         const char *total;
         const char *row;
-    } notRepaired[] = { { "SUMME EUR   50,00", "19.00 %   40,98   1,79" }, { "SUMME EUR   48,77", "19.00 %   40,98   1,19" } };
+    } notRepaired[] = { { "SUMME EUR   40,00", "19.00 %   30,00   5,10" }, { "SUMME EUR   35,70", "19.00 %   30,00   5,19" } };
     for (const auto &c : notRepaired) {
         const ReceiptAnalyzer misread = preparedAnalyzer({ QString::fromLatin1(c.total),
             u"MWST-CODE   NETTO-Entgelt   MWST-Betrag"_qs, QString::fromLatin1(c.row) });
@@ -797,7 +717,7 @@ TEST(AmountAnalysisTest, ATaxTableRowWithItsNetItsTaxOrItsRateMisreadIsRepairedF
     }
 
     // A net beside its gross is no tax line: the two make no rate.
-    const ReceiptAnalyzer gross = preparedAnalyzer({ u"SUMME EUR  49,90"_qs, u"Netto 46,64   Brutto 49,90"_qs });
+    const ReceiptAnalyzer gross = preparedAnalyzer({ u"SUMME EUR  21,40"_qs, u"Netto 20,00   Brutto 21,40"_qs });
     const AmountAnalysis grossed = gross.analyzeAmounts(std::nullopt);
     ASSERT_TRUE(grossed.amounts.has_value());
     EXPECT_TRUE(grossed.amounts->taxLines.isEmpty() || grossed.amounts->taxLinesAreDerived);
@@ -811,17 +731,16 @@ TEST(AmountAnalysisTest, ATaxTableRowWithItsNetItsTaxOrItsRateMisreadIsRepairedF
 
 TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabels)
 {
-    // A drugstore's receipt scanned at half resolution, as the recogniser read it (softmatic/vision-data,
-    // 2D/Receipts, CC-BY-4.0): the euro sign before the total came out as an "8", the rate's row as scraps,
-    // and the table's sum row "MwSt Total" prints net, tax and total, all three labelled by its tax word.
-    // Lying sideways on the scanner, the rate's row read well and the sum row's "MwSt" as "Hudt".
+    // A drugstore's receipt read from a coarse scan: the euro sign before the total read as an "8", the rate's
+    // row as scraps, and the table's sum row "MwSt Total" prints net, tax and total, all three labelled by its
+    // tax word. Read better, the rate's row comes out whole and the sum row's "MwSt" as "Hudt".
     const auto reading = [](const QString &total, const QString &sumRow, const QString &rateRow = {}) {
-        return QStringList { u"ROSSMANN"_qs, u"27.02.2020 15:56 Bed.Nr.:120 Kasse 02"_qs,
-            u"662854502022 ZEISS BRILLENPUTZTUC     GET"_qs, u"Total     "_qs + total, u"Bar     €2,00"_qs,
-            u"Rückgeld (Bar)     €0,05"_qs, u"HUST Gruppe     Netto     MUST     Total"_qs,
-            rateRow.isEmpty() ? u"AHS! A 198     1,64     6,3     1,5"_qs : rateRow, sumRow, u"1 Artikel"_qs };
+        return QStringList { u"DROGERIE KRAUSE"_qs, u"12.03.2024 10:12 Bed.Nr.:31 Kasse 01"_qs,
+            u"400580817 HANDCREME 75ML     GET"_qs, u"Total     "_qs + total, u"Bar     €5,00"_qs,
+            u"Rückgeld (Bar)     €2,00"_qs, u"HUST Gruppe     Netto     MUST     Total"_qs,
+            rateRow.isEmpty() ? u"AHS! A 198     2,52     6,8     3,0"_qs : rateRow, sumRow, u"1 Artikel"_qs };
     };
-    const QString rateRow = u"A MUST A     19%     1,64     0,31     1,95"_qs;
+    const QString rateRow = u"A MUST A     19%     2,52     0,48     3,00"_qs;
     const struct
     {
         const char *what;
@@ -829,18 +748,18 @@ TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabel
         const char *gross;
         bool consistent;
     } cases[] = {
-        { "the total misread", reading(u"81.95"_qs, u"Hust Total     1,64     0,31     1,95"_qs), "1.95", true },
-        { "the total read right", reading(u"€1,95"_qs, u"Hust Total     1,64     0,31     1,95"_qs), "1.95", true },
-        { "a tax row without a total word", reading(u"81.95"_qs, u"Hust     1,64     0,31     1,95"_qs), "81.95",
+        { "the total misread", reading(u"83.00"_qs, u"Hust Total     2,52     0,48     3,00"_qs), "3.00", true },
+        { "the total read right", reading(u"€3,00"_qs, u"Hust Total     2,52     0,48     3,00"_qs), "3.00", true },
+        { "a tax row without a total word", reading(u"83.00"_qs, u"Hust     2,52     0,48     3,00"_qs), "83.00",
             false },
-        { "a sum row that does not add up", reading(u"81.95"_qs, u"Hust Total     1,64     0,31     1,59"_qs),
-            "81.95", false },
+        { "a sum row that does not add up", reading(u"83.00"_qs, u"Hust Total     2,52     0,48     3,20"_qs),
+            "83.00", false },
         { "the tax word misread, net and tax of the rate's row",
-            reading(u"81.95"_qs, u"Hudt Total     1,64     0,31     1,95"_qs, rateRow), "1.95", true },
+            reading(u"83.00"_qs, u"Hudt Total     2,52     0,48     3,00"_qs, rateRow), "3.00", true },
         { "the tax word misread, net and tax of no row",
-            reading(u"81.95"_qs, u"Hudt Total     1,46     0,28     1,74"_qs, rateRow), "81.95", false },
-        { "the tax word misread, no total word", reading(u"81.95"_qs, u"Hudt     1,64     0,31     1,95"_qs, rateRow),
-            "81.95", false },
+            reading(u"83.00"_qs, u"Hudt Total     2,25     0,43     2,68"_qs, rateRow), "83.00", false },
+        { "the tax word misread, no total word", reading(u"83.00"_qs, u"Hudt     2,52     0,48     3,00"_qs, rateRow),
+            "83.00", false },
     };
     for (const auto &c : cases) {
         const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines);
@@ -851,100 +770,19 @@ TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabel
     }
 
     // Of two rates, the sum row holds the sums of their nets and taxes.
-    const ReceiptAnalyzer twoRates = preparedAnalyzer({ u"Total     86.20"_qs, u"MwSt     Netto     MwSt     Brutto"_qs,
-        u"A 7%     27,45     1,92     29,37"_qs, u"B 19%     5,74     1,09     6,83"_qs,
-        u"Hudt Total     33,19     3,01     36,20"_qs });
+    const ReceiptAnalyzer twoRates = preparedAnalyzer({ u"Total     16.79"_qs, u"MwSt     Netto     MwSt     Brutto"_qs,
+        u"A 7%     12,00     0,84     12,84"_qs, u"B 19%     5,00     0,95     5,95"_qs,
+        u"Hudt Total     17,00     1,79     18,79"_qs });
     const AmountAnalysis both = twoRates.analyzeAmounts(std::nullopt);
     ASSERT_TRUE(both.amounts.has_value());
-    EXPECT_EQ(both.amounts->gross, dec("36.20"));
+    EXPECT_EQ(both.amounts->gross, dec("18.79"));
     EXPECT_TRUE(both.amounts->isConsistent);
-}
-
-TEST(AmountAnalysisTest, AWholeNumberBesideTheTotalInCentsIsNoTotal)
-{
-    // The grocery receipt's total row as the recogniser read it (softmatic/vision-data, 2D/Receipts,
-    // CC-BY-4.0): specks before "SUMME" and after "EUR", one of them read as a 7.
-    const ReceiptAnalyzer analyzer = preparedAnalyzer({ u"Posten:     14"_qs,
-        u"EU SUMME IAINAET     EUR 7     \u201D 28,81 et"_qs, u"Mastercard     EUR     25,81"_qs,
-        u"Mast     NETTO     MwSt     UMSATZ"_qs, u"Bo     9,49     0.66     10,15"_qs,
-        u"u 19%     15,68     2 98     18,56"_qs });
-    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
-    ASSERT_TRUE(analysis.amounts.has_value());
-    EXPECT_EQ(analysis.amounts->gross, dec("28.81"));
-    // Its table explains it: the 7 % row by its net and gross, the 19 % row by its net and the tax its rate makes
-    // of it, whose sum 18,66 was read "18,56".
-    EXPECT_TRUE(analysis.amounts->isConsistent);
-    ASSERT_EQ(analysis.amounts->taxLines.size(), 2);
-    EXPECT_EQ(analysis.amounts->taxLines[0].net + analysis.amounts->taxLines[0].tax + analysis.amounts->taxLines[1].net
-            + analysis.amounts->taxLines[1].tax,
-        dec("28.81"));
-}
-
-TEST(AmountAnalysisTest, ATableRowWithItsRateAndTaxUnreadableStillGivesItsNetAndGross)
-{
-    // A grocery receipt scanned at two thirds of its resolution, as the recogniser read it (softmatic/vision-data,
-    // 2D/Receipts, CC-BY-4.0): a scrap before "SUMME" hid the total's label, and the 7 % row of the table kept
-    // only its net and its gross ("B 7%" read "BO", the tax "0 66"), so the card's misread amount won.
-    const auto reading = [](const QString &head, const QString &row) {
-        return QStringList { u"BLO SCHOKOLADE     1.238"_qs, u"Posten:     13     ee"_qs,
-            u"ce SUMME I     EUR 7     28,81 ”     ."_qs, u"Mastercard     EUR     26,81"_qs, head, row,
-            u"Ü19%     15,68     2.98     18,66"_qs, u"Mit der Deutschlandkarte hätten Sie"_qs };
-    };
-    const QString head = u"Mast     NETTO     MuSt     UMSATZ"_qs;
-    const ReceiptTaxLine seven { dec("0.07"), dec("9.49"), dec("0.66") };
-    const struct
-    {
-        const char *what;
-        QStringList lines;
-        const char *gross;
-        bool sevenPercentLine;
-    } cases[] = {
-        { "under the table's head", reading(head, u"BO     9,49     0 66     10,15"_qs), "28.81", true },
-        // Without the table, the total's label still names it, now that its scraps no longer hide it.
-        { "no table head above", reading(u"Vielen Dank"_qs, u"BO     9,49     0 66     10,15"_qs), "28.81", false },
-        { "a gross no rate makes of the net", reading(head, u"BO     9,49     0 66     10,45"_qs), "28.81", false },
-    };
-    for (const auto &c : cases) {
-        const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines);
-        const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
-        ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
-        EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.what;
-        EXPECT_EQ(analysis.amounts->taxLines.contains(seven), c.sevenPercentLine) << c.what;
-        // Only the table read whole adds up to the total.
-        EXPECT_EQ(analysis.amounts->isConsistent, c.sevenPercentLine) << c.what;
-    }
-}
-
-TEST(AmountAnalysisTest, ARowOfTheTaxTableIsNoTotalWhenTheOtherRowDoesNotAddUp)
-{
-    // A copy of the same receipt, turned by 2° and laid on a dark page as a scanner's lid shows it, as the
-    // recogniser read it (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the 7 % row kept only its net and gross, and the 19 % row its gross misread
-    // (18,56 for 18,66) and its tax unreadable. The 7 % row's gross explained itself and was taken for the
-    // total, shown as consistent; the receipt's total is none of the table's amounts. The two rows together
-    // explain the total: the 19 % row by its net and the tax its rate makes of it.
-    const ReceiptAnalyzer analyzer = preparedAnalyzer({
-        u"519 SCHOKOLADE     1,23 8"_qs,
-        u"Posten: 19     eee mn"_qs,
-        u"EI SUMME IMIMIET     EUR \"IE     28,81 “     oe"_qs,
-        u"Mastercard     EUR     26,81"_qs,
-        u"Mast     NETTO     MwSt     UMSATZ"_qs,
-        u"B UE     9,49     0 66     10,15"_qs,
-        u"Ü 19%     15,68     2 98     18,56"_qs,
-        u"Mit der Deutschlandlard hätzen Sie"_qs,
-    });
-    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
-    ASSERT_TRUE(analysis.amounts.has_value());
-    EXPECT_EQ(analysis.amounts->gross, dec("28.81"));
-    EXPECT_TRUE(analysis.amounts->isConsistent);
-    ASSERT_EQ(analysis.amounts->taxLines.size(), 2);
-    EXPECT_EQ(analysis.amounts->taxLines[0].gross() + analysis.amounts->taxLines[1].gross(), dec("28.81"));
 }
 
 TEST(AmountAnalysisTest, ATaxRowReadWithADigitAmissGivesTheTotalThePaymentAgreesWith)
 {
-    // A supermarket's receipt on a dark lid as the recogniser read it (softmatic/vision-data, 2D/Receipts,
-    // CC-BY-4.0): its 5s read as 6s in the sum and in the VAT row, right in the cash line. The row's tax at
-    // its printed 7 % gives its net 5,11, and the cash paid agrees with net and tax.
+    // A receipt read with its 5s as 6s in the sum and in the VAT row, right in the cash line. The row's tax at
+    // its printed 7 % gives its net 5,30, and the cash paid agrees with net and tax.
     const QString head = u"Mehrwertst.     ohne MwSt     mit MwSt"_qs;
     struct Case
     {
@@ -952,24 +790,24 @@ TEST(AmountAnalysisTest, ATaxRowReadWithADigitAmissGivesTheTotalThePaymentAgrees
         QString row;
     };
     const Case cases[] {
-        { "net and gross misread alike", u"E     7,0%     0,36     6,11     6,47"_qs },
-        { "the net misread alone", u"E     7,0%     0,36     6,11     5,47"_qs },
+        { "net and gross misread alike", u"E     7,0%     0,37     6,30     6,67"_qs },
+        { "the net misread alone", u"E     7,0%     0,37     6,30     5,67"_qs },
     };
     for (const Case &c : cases) {
         const ReceiptAnalyzer analyzer = preparedAnalyzer({
-            u"INDISCHES HUHN     3,99 E"_qs,
-            u"SUMME     EUR     6,47"_qs,
-            u"Bar     EUR     5,47"_qs,
+            u"LINSENSUPPE     2,99 E"_qs,
+            u"SUMME     EUR     6,67"_qs,
+            u"Bar     EUR     5,67"_qs,
             head,
             c.row,
         });
         const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
         ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
-        EXPECT_EQ(analysis.amounts->gross, dec("5.47")) << c.what;
+        EXPECT_EQ(analysis.amounts->gross, dec("5.67")) << c.what;
         EXPECT_TRUE(analysis.amounts->isConsistent) << c.what;
         ASSERT_EQ(analysis.amounts->taxLines.size(), 1) << c.what;
-        EXPECT_EQ(analysis.amounts->taxLines.first().net, dec("5.11")) << c.what;
-        EXPECT_EQ(analysis.amounts->taxLines.first().tax, dec("0.36")) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines.first().net, dec("5.30")) << c.what;
+        EXPECT_EQ(analysis.amounts->taxLines.first().tax, dec("0.37")) << c.what;
     }
 }
 

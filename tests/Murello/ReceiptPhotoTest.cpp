@@ -1,8 +1,7 @@
 // Real till receipts scanned at 300 dpi (softmatic/vision-data, 2D/Receipts, CC-BY-4.0; see fixtures/receipts)
-// read from the image file through recognition and analysis: one lying uncropped on the scanner's background,
-// one with print showing through from its back, opening hours under its logo and a two-rate tax table, and
-// one that names its shop only in its logo and whose total line is barely legible, a pharmacy that prints its
-// owner under its logo, an electronics shop that prints its operating company's legal name under its own, a
+// read from the image file through recognition and analysis, where the recognition of the image is what is
+// tested (the fields the analysis gives from the words read are the receipt cases of fixtures/cases): one lying
+// uncropped on the scanner's background, a day under a barcode read again from its line of digits, a
 // bookshop's receipt printed to the paper's very edge, a hardware store's whose day a digit misread changed and
 // a supermarket's whose name line under its advertising the page reading misread by a letter;
 // cropped receipts laid back on a scanner's lid askew, sideways or upside down, as users lay them; scans with a
@@ -263,37 +262,6 @@ TEST(ReceiptPhotoTest, ABarCodeIsReadAsNoTextAndTheLinesAboveItStay)
     expectTotalAndDay(reading, "49.90", ReceiptDay { 2020, 5, 6 });
 }
 
-TEST(ReceiptPhotoTest, AGroceryReceiptGivesItsShopDateAndBothRates)
-{
-    // The till's logo printed on the back showed through, and the opening hours "MO.-SA." were the seller.
-    const ReceiptReading reading = readPhoto("aldi_02032020_19_02423.jpg");
-    ASSERT_TRUE(reading.sellerName.has_value());
-    EXPECT_EQ(reading.sellerName->value, u"Aldi GmbH & Co. KG"_qs);
-    ASSERT_TRUE(reading.invoiceDate.has_value());
-    EXPECT_EQ(reading.invoiceDate->value.year, 2020);
-    EXPECT_EQ(reading.invoiceDate->value.month, 3);
-    EXPECT_EQ(reading.invoiceDate->value.day, 2);
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("24.23"));
-    EXPECT_EQ(reading.amounts->taxLines,
-        (QList<ReceiptTaxLine> {
-            { dec("0.07"), dec("17.33"), dec("1.21") }, { dec("0.19"), dec("4.78"), dec("0.91") } }));
-    EXPECT_TRUE(reading.amounts->isConsistent);
-}
-
-TEST(ReceiptPhotoTest, AShopNamedOnlyInItsLogoWithAnIllegibleTotalLine)
-{
-    // The page reading took the heavy logo for a picture and the faint "Summe" line for noise: no seller and no
-    // total, although the tax table and the card payment below it agree on the amount.
-    const ReceiptReading reading = readPhoto("roller_26092016_02_05996.jpg");
-    ASSERT_TRUE(reading.sellerName.has_value());
-    EXPECT_EQ(reading.sellerName->value.toUpper(), u"ROLLER"_qs);
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("59.96"));
-    EXPECT_EQ(reading.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("50.38"), dec("9.58") } }));
-    EXPECT_TRUE(reading.amounts->isConsistent);
-}
-
 TEST(ReceiptPhotoTest, ADayUnderABarcodeIsReadAgainFromItsLineOfDigits)
 {
     // The barcode's bars reach down into the line of the till's number, day and time, and the page reading
@@ -424,27 +392,6 @@ TEST(ReceiptPhotoTest, ABlackAndWhiteScanAtAnOfficeScannersCoarserResolutionIsCu
     // The paper's sides where the scan at 300 dpi has them, within 2 mm (16 pixels at 200 dpi).
     EXPECT_NEAR(paper.left(), atFull.left() * 2.0 / 3, 16);
     EXPECT_NEAR(paper.right(), atFull.right() * 2.0 / 3, 16);
-}
-
-TEST(ReceiptPhotoTest, ThePharmacyIsTheSellerNotItsOwnerNamedAboveTheAddress)
-{
-    const ReceiptReading reading = readPhoto("apotheke_23042020_01_01990.jpg");
-    ASSERT_TRUE(reading.sellerName.has_value());
-    EXPECT_TRUE(reading.sellerName->value.toUpper().contains(u"APOTHEKE"_qs)) << reading.sellerName->value.toStdString();
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("19.90"));
-}
-
-TEST(ReceiptPhotoTest, TheShopsOwnNameThatItRepeatsOutweighsTheLegalNameUnderIt)
-{
-    // Uncropped on the scanner's lid; "TV-Hifi-Elektro GmbH Paderborn" under the logo was the seller.
-    const ReceiptReading reading = readPhoto("mediamarkt_14052020_03900.jpg");
-    ASSERT_TRUE(reading.sellerName.has_value());
-    EXPECT_EQ(reading.sellerName->value.toUpper().remove(u' '), u"MEDIAMARKT"_qs);
-    ASSERT_TRUE(reading.invoiceDate.has_value());
-    EXPECT_EQ(reading.invoiceDate->value, (ReceiptDay { 2020, 5, 14 }));
-    ASSERT_TRUE(reading.amounts.has_value());
-    EXPECT_EQ(reading.amounts->gross, dec("39.00"));
 }
 
 TEST(ReceiptPhotoTest, PrintAtThePapersEdgeKeepsItsFirstLetters)

@@ -5,7 +5,6 @@
 #include "Murello/Lexicon.h"
 #include "Murello/ReceiptAnalyzer.h"
 
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -316,66 +315,10 @@ void expectSellers(const QList<SellerCase> &cases, const QStringList &body = {})
     }
 }
 
-// A page as the recogniser read it, kept in fixtures/readings: a first line with the page's aspect ratio, a line
-// with the paper found on it where that is not the whole page, then a word a line (text, left, top, width,
-// height, confidence, line number), tab-separated.
-std::optional<TextPage> readingFixture(const QString &name)
-{
-    QFile file(QStringLiteral(MURELLO_FIXTURES_DIR "/readings/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    TextPage page;
-    page.source = ReceiptTextSource::ocr;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(u'\t');
-        if (fields.size() == 2 && fields[0] == u"aspect"_qs)
-            page.aspectRatio = fields[1].toDouble();
-        else if (fields.size() == 5 && fields[0] == u"paper"_qs)
-            page.paper = Rect { fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(), fields[4].toDouble() };
-        else if (fields.size() == 7)
-            page.words.append(TextWord { fields[0],
-                Rect { fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(), fields[4].toDouble() },
-                fields[5].toFloat(), fields[6].toLongLong() });
-        else
-            return std::nullopt;
-    }
-    return page;
-}
-
-PartyAnalysis partyOf(const TextPage &page)
-{
-    ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
-    analyzer.prepare();
-    return analyzer.analyzeParty();
-}
-
 } // namespace
 
-TEST(SellerPartyTest, TillReceiptsNameTheShopAboveItsAddressNotItsOpeningHoursOrSlogans)
+TEST(SellerPartyTest, ALogosFrameOpeningHoursSlogansAndThanksAreNoShopName)
 {
-    const QString aldiLogo = u"A LbD D I neiriswea"_qs;
-    QStringList aldi { aldiLogo, u"Pohlweg 110"_qs, u"33100 Paderborn"_qs, u"UNSERE ÖFFNUNGSZEITEN"_qs,
-        u"MO.-SA. 9.00 Uhr - 20.00 Uhr"_qs, QString(), u"BIO HONIG  3,29 C"_qs, u"ZU ZAHLEN EURO  24,23"_qs };
-    aldi += lowOnPage({ u"Vielen Dank für Ihren Einkauf!"_qs, u"Aldi GmbH & Co. KG, Schloß Holte"_qs });
-    const PartyAnalysis aldiParty = receiptParty(aldi, { aldiLogo });
-    ASSERT_TRUE(aldiParty.sellerName.has_value());
-    EXPECT_EQ(aldiParty.sellerName->value, u"Aldi GmbH & Co. KG"_qs);
-
-    const QString marktkaufLogo = u"lh (Il lion es 14 ely tev"_qs;
-    const PartyAnalysis marktkauf = receiptParty(
-        { marktkaufLogo, u"WUNSCHLOS"_qs, u"GLÜCKLICH?"_qs, u"www.lehr.honestly.de"_qs, u"Marktkauf Lehr"_qs,
-            u"Detmolder Str. 4"_qs, u"33102 Paderborn"_qs, u"Tel. 05251 / 180420"_qs, u"SUMME EUR  28,81"_qs },
-        { marktkaufLogo });
-    ASSERT_TRUE(marktkauf.sellerName.has_value());
-    EXPECT_EQ(marktkauf.sellerName->value, u"Marktkauf Lehr"_qs);
-
-    // Under a logo that could not be read, the street is where the shop is, not its name.
-    const QString lidlLogo = u"LéDIL |"_qs;
-    const PartyAnalysis lidl = receiptParty(
-        { lidlLogo, u"Warburger Straße 130"_qs, u"33100 Paderborn"_qs, u"EUR"_qs, u"Bulgur-Kräuter  0,89 A"_qs },
-        { lidlLogo });
-    EXPECT_FALSE(lidl.sellerName.has_value()) << lidl.sellerName->value.toStdString();
-
     // A logo's frame read with confidence is still no name.
     const PartyAnalysis framed = receiptParty({ u"[=]: iF [=]"_qs, u"Grüner Weg 41"_qs, u"33098 Paderborn"_qs }, {});
     EXPECT_FALSE(framed.sellerName.has_value()) << framed.sellerName->value.toStdString();
@@ -726,111 +669,6 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
         { QString(), u"Summe EUR  12,70"_qs });
 }
 
-TEST(SellerPartyTest, ALogoReadWithoutConfidenceAtTheHeadIsNoNameForItsSizeAlone)
-{
-    // The head of a receipt lying uncropped on the scanner's lid as the recogniser read it (softmatic/vision-data,
-    // 2D/Receipts, CC-BY-4.0): a script logo read as large letters, a slogan beside it, a feedback note, then the
-    // shop's name above its address. The logo's letters, top left and tallest, were the seller.
-    struct Word
-    {
-        QString text;
-        double x, y, width, height;
-        float confidence;
-        int64_t line;
-    };
-    const QList<Word> read {
-        { u"IT"_qs, 0.7159, 0.0818, 0.0447, 0.0251, 0.36f, 0 },
-        { u"Eee"_qs, 0.7700, 0.0892, 0.1708, 0.0145, 0.36f, 0 },
-        { u"Birkınsur"_qs, 0.7163, 0.1072, 0.0443, 0.0026, 0.35f, 1 },
-        { u"FRISCHE"_qs, 0.7719, 0.1049, 0.0321, 0.0051, 0.35f, 1 },
-        { u"KINKAUFER"_qs, 0.8100, 0.1046, 0.0458, 0.0054, 0.35f, 1 },
-        { u"/"_qs, 0.8585, 0.1035, 0.0031, 0.0086, 0.35f, 1 },
-        { u"CENUSS"_qs, 0.8652, 0.1052, 0.0313, 0.0046, 0.35f, 1 },
-        { u"ERLEHEN"_qs, 0.9020, 0.1049, 0.0361, 0.0048, 0.35f, 1 },
-        { u"Gus"_qs, 0.7159, 0.1106, 0.0196, 0.0040, 0.53f, 2 },
-        { u"sae"_qs, 0.7414, 0.1103, 0.0196, 0.0040, 0.53f, 2 },
-        { u"—"_qs, 0.8476, 0.1160, 0.0212, 0.0029, 0.53f, 2 },
-        { u"DID"_qs, 0.8417, 0.1149, 0.1023, 0.0294, 0.16f, 3 },
-        { u"WUNSCHLOS"_qs, 0.7147, 0.1383, 0.1156, 0.0140, 0.48f, 4 },
-        { u"7"_qs, 0.8417, 0.1383, 0.0443, 0.0091, 0.48f, 4 },
-        { u"Hi"_qs, 0.9032, 0.1383, 0.0396, 0.0237, 0.48f, 4 },
-        { u"GLÜCKLICH?"_qs, 0.7175, 0.1517, 0.1125, 0.0097, 0.51f, 5 },
-        { u"EFT"_qs, 0.8417, 0.1448, 0.0858, 0.0202, 0.51f, 5 },
-        { u"URL"_qs, 0.7531, 0.1659, 0.0125, 0.0040, 0.56f, 6 },
-        { u"in"_qs, 0.7692, 0.1673, 0.0055, 0.0023, 0.56f, 6 },
-        { u"ihr"_qs, 0.7778, 0.1670, 0.0078, 0.0029, 0.56f, 6 },
-        { u"Zmanphone"_qs, 0.7892, 0.1662, 0.0419, 0.0046, 0.56f, 6 },
-        { u"+."_qs, 0.8636, 0.1688, 0.0059, 0.0054, 0.56f, 6 },
-        { u"aa"_qs, 0.8911, 0.1679, 0.0118, 0.0031, 0.56f, 6 },
-        { u"rater"_qs, 0.7265, 0.1722, 0.1042, 0.0117, 0.44f, 7 },
-        { u"Pi)"_qs, 0.8417, 0.1676, 0.0408, 0.0208, 0.44f, 7 },
-        { u"Pea"_qs, 0.8895, 0.1767, 0.0168, 0.0117, 0.44f, 7 },
-        { u"www"_qs, 0.7143, 0.2044, 0.0200, 0.0034, 0.56f, 8 },
-        { u"lehr"_qs, 0.7386, 0.2030, 0.0176, 0.0048, 0.56f, 8 },
-        { u"honestly"_qs, 0.7567, 0.2030, 0.0404, 0.0060, 0.56f, 8 },
-        { u"de"_qs, 0.8005, 0.2030, 0.0098, 0.0048, 0.56f, 8 },
-        { u"@"_qs, 0.8860, 0.2010, 0.0074, 0.0086, 0.56f, 8 },
-        { u"Honestly"_qs, 0.9044, 0.2021, 0.0384, 0.0074, 0.56f, 8 },
-        { u"Marktkauf"_qs, 0.7618, 0.2215, 0.0654, 0.0080, 0.91f, 9 },
-        { u"Lehr"_qs, 0.8366, 0.2215, 0.0286, 0.0080, 0.91f, 9 },
-        { u"Detmolder"_qs, 0.7539, 0.2320, 0.0662, 0.0080, 0.93f, 10 },
-        { u"Str."_qs, 0.8292, 0.2320, 0.0263, 0.0080, 0.93f, 10 },
-        { u"4"_qs, 0.8664, 0.2318, 0.0063, 0.0086, 0.93f, 10 },
-        { u"33102"_qs, 0.7543, 0.2426, 0.0361, 0.0083, 0.92f, 11 },
-        { u"Paderborn"_qs, 0.7994, 0.2426, 0.0658, 0.0080, 0.92f, 11 },
-        { u"Tel."_qs, 0.7394, 0.2537, 0.0263, 0.0077, 0.93f, 12 },
-        { u"05251"_qs, 0.7766, 0.2534, 0.0357, 0.0080, 0.93f, 12 },
-        { u"/"_qs, 0.8217, 0.2537, 0.0063, 0.0077, 0.93f, 12 },
-        { u"180420"_qs, 0.8370, 0.2534, 0.0435, 0.0080, 0.93f, 12 },
-        { u"www."_qs, 0.7316, 0.2665, 0.0266, 0.0060, 0.55f, 13 },
-        { u"mark"_qs, 0.7618, 0.2643, 0.0282, 0.0080, 0.55f, 13 },
-        { u"tkauf-lehr.de"_qs, 0.7919, 0.2643, 0.0960, 0.0080, 0.55f, 13 },
-        { u"EUR"_qs, 0.9118, 0.2862, 0.0212, 0.0077, 0.97f, 14 },
-        { u"SUPER"_qs, 0.6646, 0.2970, 0.0361, 0.0080, 0.92f, 15 },
-        { u"SANDWICH"_qs, 0.7096, 0.2970, 0.0584, 0.0080, 0.92f, 15 },
-        { u"VK"_qs, 0.7770, 0.2970, 0.0133, 0.0080, 0.92f, 15 },
-        { u"1,79"_qs, 0.9056, 0.2968, 0.0274, 0.0088, 0.92f, 15 },
-        { u"B"_qs, 0.9416, 0.2968, 0.0063, 0.0080, 0.92f, 15 },
-    };
-    TextPage page;
-    page.source = ReceiptTextSource::ocr;
-    page.aspectRatio = 3508.0 / 2552.0;
-    for (const Word &word : read)
-        page.words.append(
-            TextWord { word.text, Rect { word.x, word.y, word.width, word.height }, word.confidence, word.line });
-    ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
-    analyzer.prepare();
-    const PartyAnalysis party = analyzer.analyzeParty();
-    ASSERT_TRUE(party.sellerName.has_value());
-    EXPECT_EQ(party.sellerName->value.toStdString(), "Marktkauf Lehr");
-}
-
-TEST(SellerPartyTest, ScrapsOfALogoReadHalfSureAtTheHeadLoseToTheNameAboveTheAddress)
-{
-    // One shop's receipts read after a preparation that smoothed the print or stretched its grey harder: the
-    // logo came out as scraps of letters, tall, top left and read half sure, which had been the seller; in the
-    // second, a slogan's scrap read as a postal code before a word ("1989 und") stood above the real address.
-    struct Case
-    {
-        const char *file;
-        const char *scrap;
-    };
-    const QList<Case> cases {
-        { "marktkauf_04052020_11_03620-smoothed.tsv", "IT thom as l ele »" },
-        { "marktkauf_06052020_13_02008-contrast.tsv", "Fes ry" },
-        { "marktkauf_15052020_15_02712-contrast.tsv", "L Far" },
-    };
-    for (const Case &c : cases) {
-        const std::optional<TextPage> page = readingFixture(QString::fromLatin1(c.file));
-        ASSERT_TRUE(page.has_value()) << c.file;
-        const PartyAnalysis party = partyOf(*page);
-        ASSERT_TRUE(party.sellerName.has_value()) << c.file;
-        EXPECT_EQ(party.sellerName->value.toStdString(), "Marktkauf Lehr") << c.file;
-        for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
-            EXPECT_NE(candidate.value.toStdString(), c.scrap) << c.file;
-    }
-}
-
 TEST(SellerPartyTest, AStreetReadAmissIsAnAddressAndNoName)
 {
     // Heads of receipts as recognisers read them (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the street
@@ -915,49 +753,18 @@ TEST(SellerPartyTest, AShortNameReadWithOneLetterWrongIsTheNameTheReceiptPrintsE
     EXPECT_EQ(two.sellerNameCandidates.size(), 2);
 }
 
-TEST(SellerPartyTest, OneObservationCountsOnceForANameAndANamePrintedAgainCountsInFull)
-{
-    // Real receipts as the recogniser read them from copies made the way other scans come out: blurred a little,
-    // saved at 200 dpi, or lying 20° askew on a white lid (readings/README.md). In each, a line at the head was
-    // weighed twice for one observation: a slogan for being the tallest line and the top-left one in large type,
-    // a legal name and a logo's scraps for standing over the address twice, by two rules; and the brand printed
-    // three times lost to a legal name printed once because its own line was read unsure.
-    struct Case
-    {
-        const char *file;
-        const char *seller;
-    };
-    const QList<Case> cases {
-        { "marktkauf_15052020_15_02712-blurred.tsv", "Marktkauf Lehr" },
-        { "marktkauf_28022020_12_03198-200dpi.tsv", "Marktkauf Lehr" },
-        { "mediamarkt_14052020_03900-blurred.tsv", "MEDIA MARKT" },
-        { "aldi_02032020_19_02423-askew.tsv", "Aldi GmbH & Co. KG" },
-    };
-    for (const Case &c : cases) {
-        const std::optional<TextPage> page = readingFixture(QString::fromLatin1(c.file));
-        ASSERT_TRUE(page.has_value()) << c.file;
-        const PartyAnalysis party = partyOf(*page);
-        ASSERT_TRUE(party.sellerName.has_value()) << c.file;
-        EXPECT_EQ(party.sellerName->value.toStdString(), c.seller) << c.file;
-    }
-}
-
 TEST(SellerPartyTest, TheHeadOfAReceiptLyingOnALargerScanIsItsPapersHead)
 {
-    // An uncropped scan turned 20° on the scanner's dark lid (readings/README.md): the receipt stands in the
-    // right half of the image, its head a quarter of the way down. Judged against the scan's height, the brand
-    // it prints three times stood below the head, and its legal name was the seller.
-    const std::optional<TextPage> page = readingFixture(u"mediamarkt_14052020_03900-askew.tsv"_qs);
-    ASSERT_TRUE(page.has_value());
-    ASSERT_LT(page->paper.height, 0.9);
-    const PartyAnalysis party = partyOf(*page);
-    ASSERT_TRUE(party.sellerName.has_value());
-    EXPECT_EQ(party.sellerName->value.toStdString(), "MEDIA MARKT");
-
-    // A line's place on its paper, and on a page the paper fills (or where none was found) on the page.
-    TextPage whole = *page;
+    // A line's place on its paper, and on a page the paper fills (or where none was found) on the page: a
+    // receipt in the right half of a scan, its head a quarter of the way down.
+    TextPage page = gridPage({ u"MEDIA MARKT"_qs, u"Pohlweg 110"_qs, u"33100 PADERBORN"_qs });
+    page.source = ReceiptTextSource::ocr;
+    for (TextWord &word : page.words)
+        word.box = Rect { 0.45 + word.box.x * 0.5, 0.25 + word.box.y * 0.6, word.box.width * 0.5, word.box.height * 0.6 };
+    page.paper = Rect { 0.43, 0.13, 0.57, 0.86 };
+    TextPage whole = page;
     whole.paper = Rect { 0, 0, 1, 1 };
-    for (const TextPage &on : { *page, whole }) {
+    for (const TextPage &on : { page, whole }) {
         ReceiptAnalyzer analyzer(TextLayout::build({ on }), {}, ownContext());
         analyzer.prepare();
         const TextSegment &first = analyzer.layout().segments.first();
