@@ -126,27 +126,27 @@ TEST_F(ClientEditorViewTest, AClientDeletedElsewhereIsNamedAndItsInputSavedAsNew
         ClientEditorView::Inputs inputs;
         inputs.existingClient = client;
         ClientEditorView* editor = show(std::move(inputs));
-        ASSERT_NE(editor->storedRecordNotice(), nullptr);
-        EXPECT_FALSE(editor->storedRecordNotice()->isVisible());
+        ASSERT_NE(StoredRecordNotice::attach(editor), nullptr);
+        EXPECT_FALSE(StoredRecordNotice::attach(editor)->isVisible());
         type(editor, &ClientForm::city, QStringLiteral("Bonn"));
         ASSERT_TRUE(editor->hasChanges());
 
         saveInAnotherContext(
             controller(), *client, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
-        EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(),
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
+        EXPECT_EQ(StoredRecordNotice::attach(editor)->messageLabel()->text(),
             LocalizedStrings::text(QStringLiteral("storedRecord.deleted.client")));
         EXPECT_TRUE(editor->hasChanges()) << "the input stays";
         if (asNew)
             render(QStringLiteral("client-editor-deleted-elsewhere.png"));
 
         if (asNew) {
-            editor->storedRecordNotice()->saveAsNewButton()->click();
+            StoredRecordNotice::attach(editor)->saveAsNewButton()->click();
             ASSERT_EQ(clients().size(), 1);
             EXPECT_EQ(clients().first()->city(), QStringLiteral("Bonn"));
             EXPECT_EQ(clients().first()->lastName(), QStringLiteral("Abel"));
         } else {
-            editor->storedRecordNotice()->discardButton()->click();
+            StoredRecordNotice::attach(editor)->discardButton()->click();
             EXPECT_TRUE(clients().isEmpty());
             EXPECT_FALSE(editor->hasChanges()) << "nothing is left for a guard to ask about";
         }
@@ -454,7 +454,7 @@ TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes
         m_window->resize(size);
         LayoutCheck::settle(m_window.get());
         ASSERT_TRUE(editor->banner()->isHidden());
-        StoredRecordNotice* notice = editor->storedRecordNotice();
+        StoredRecordNotice* notice = StoredRecordNotice::attach(editor);
         const QList<LayoutCheck::Step> steps {
             ElsewhereSteps::changed(controller(), *client, notice,
                 [](ManagedObject& record) { static_cast<Client&>(record).setStreet(QStringLiteral("Ring 4")); }),
@@ -500,7 +500,7 @@ TEST_F(ClientEditorViewTest, TabReachesTheButtonsOfANoticeThatCameLate)
     ClientEditorView* editor = show(std::move(inputs));
     LayoutCheck::settle(m_window.get());
     type(editor, &ClientForm::city, QStringLiteral("Berlin"));
-    StoredRecordNotice* notice = editor->storedRecordNotice();
+    StoredRecordNotice* notice = StoredRecordNotice::attach(editor);
     const LayoutCheck::Step deleted = ElsewhereSteps::deleted(controller(), *client, notice, QStringLiteral("client"));
     deleted.apply();
     ASSERT_TRUE(TestSupport::waitUntil(deleted.done));
