@@ -13,6 +13,7 @@
 #include "catalog/views/CatalogListView.h"
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitSettingsView.h"
+#include "company/CompanyDirectory.h"
 #include "company/views/CompanyProfileView.h"
 #include "expenses/ExpenseFormModel.h"
 #include "expenses/editor_views/ExpenseEditorView.h"
@@ -787,3 +788,44 @@ INSTANTIATE_TEST_SUITE_P(EveryEditor, RecordElsewhereTable,
         }
         return name.toStdString();
     });
+
+// A further company is deleted elsewhere while its profile, in the settings' section that follows the
+// active company, holds typed input: the form keeps the input and says so; there is no second profile
+// to save it into, so it is discarded, and the section then follows the active company again.
+TEST_F(RecordElsewhereRun, AFurtherCompanyDeletedElsewhereKeepsItsProfilesInputUntilDiscarded)
+{
+    for (const Elsewhere where : { Elsewhere::otherWindow, Elsewhere::otherProcess }) {
+        SCOPED_TRACE(where == Elsewhere::otherWindow ? "another window" : "another process");
+        AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
+        other->setStreet(QStringLiteral("Hafenstraße 3"));
+        ASSERT_SAVED(view());
+        const CompanyScope scope = CompanyScope::additional(other->id());
+        m_company->select(scope, view());
+        auto* form = settingsScreen<CompanyProfileView>(QStringLiteral("companyProfile"));
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return form->scope() == scope && form->form().isLoaded(); }));
+        form->form().edit([](CompanyProfileForm::Values& values) { values.street = QStringLiteral("Kaiserstraße 9"); });
+        StoredRecordNotice* notice = StoredRecordNotice::of(form);
+        ASSERT_NE(notice, nullptr) << "the section's guard installed the banner";
+
+        if (where == Elsewhere::otherWindow)
+            ASSERT_TRUE(CompanyDirectory::deleteCompany(scope, view()).ok());
+        else
+            ASSERT_TRUE(runInAnotherProcess(QStringLiteral(STORE_WRITER_PATH), m_dir.filePath(QStringLiteral("Tallwick.sqlite")),
+                { QStringLiteral("delete-record"), QStringLiteral("AdditionalCompany"), recordID(*other) }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return notice->isVisible(); }, 10000));
+        TestSupport::deliverQueued();
+        EXPECT_EQ(notice->messageLabel()->text(), expected("deleted", where, QStringLiteral("company")));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->form().values().street, QStringLiteral("Kaiserstraße 9")) << "the input stays";
+        EXPECT_TRUE(form->form().hasUnsavedChanges());
+        EXPECT_FALSE(notice->saveAsNewButton()->isVisible()) << "no second profile to save it into";
+        EXPECT_FALSE(notice->keepInputButton()->isVisible());
+
+        notice->discardButton()->click();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !notice->isVisible(); }));
+        EXPECT_FALSE(form->form().hasUnsavedChanges()) << "nothing left to ask about";
+        EXPECT_NE(form->form().values().street, QStringLiteral("Kaiserstraße 9"));
+        EXPECT_TRUE(form->isVisible()) << "the section stays, following the active company";
+    }
+}

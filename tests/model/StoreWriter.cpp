@@ -72,7 +72,8 @@ int main(int argc, char **argv)
                                                            &Expense::entityDescription(), &CatalogItem::entityDescription(),
                                                            &Invoice::entityDescription(), &Quote::entityDescription(),
                                                            &RecurringInvoice::entityDescription(),
-                                                           &CompanyProfile::entityDescription()};
+                                                           &CompanyProfile::entityDescription(),
+                                                           &AdditionalCompany::entityDescription()};
         const EntityDescription *entity = nullptr;
         for (const EntityDescription *candidate : entities) {
             if (candidate->name() == args.at(3))

@@ -33,8 +33,12 @@ void CompanyProfileView::forgetInput()
 
 void CompanyProfileView::leaveEditor()
 {
-    // "Geänderte Fassung" keeps the form, now showing what is stored; a deleted company's form is left.
+    // "Geänderte Fassung" keeps the form, now showing what is stored; a deleted company's form is left:
+    // following the active company, it shows the one active now.
     if (storedProfile())
         return;
-    cancelEditing();
+    if (!m_options.scope)
+        loadIfNeeded();
+    else
+        cancelEditing();
 }

@@ -94,7 +94,8 @@ CompanyProfileView::CompanyProfileView(
     if (!m_options.scope) {
         // The settings window works in the active company; another company is loaded afresh.
         connect(&m_activeCompany, &ActiveCompany::scopeChanged, this, [this] {
-            if (m_form.isLoaded())
+            // The active company deleted elsewhere: the input for it stays until the user discards it.
+            if (m_form.isLoaded() && !(m_form.hasUnsavedChanges() && m_storedProfile->isDeletedElsewhere()))
                 loadIfNeeded();
         });
     }

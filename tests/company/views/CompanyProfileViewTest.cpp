@@ -14,6 +14,8 @@
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 #include "numbering/DocumentNumbering.h"
+#include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/ModernOptionCard.h"
@@ -594,4 +596,54 @@ TEST_F(CompanyProfileViewTest, AProfileChangedInAnotherWindowAsksWhichVersionCou
     EXPECT_FALSE(form->form().hasUnsavedChanges());
     EXPECT_EQ(form->storedProfileWatch().state(), StoredRecordWatch::State::unchanged);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !notice->isVisible(); }));
+}
+
+// The banner of a profile changed elsewhere stands over the form's view: at the small, standard and
+// tall window and at the largest text size it shows whole, and no field moves when it comes.
+TEST_F(CompanyProfileViewTest, TheBannerOfAProfileChangedElsewhereMovesNoFieldAtAnySizeOrTextSize)
+{
+    CompanyProfile* profile = germanCompany();
+    ASSERT_SAVED(view());
+    struct Shown
+    {
+        QSize size;
+        double textScale;
+        const char* name;
+    };
+    const Shown cases[] = {
+        { LayoutCheck::minimumWindow, AppTextSize(AppTextSize::Standard).scale(), "min" },
+        { LayoutCheck::standardWindow, AppTextSize(AppTextSize::Standard).scale(), "standard" },
+        { LayoutCheck::tallWindow, AppTextSize(AppTextSize::Standard).scale(), "tall" },
+        { LayoutCheck::standardWindow, AppTextSize(AppTextSize::Large).scale(), "largest-text" },
+    };
+    for (const Shown& shown : cases) {
+        SCOPED_TRACE(shown.name);
+        AppFontScale::shared().setFactor(shown.textScale);
+        CompanyProfileView* form = show(shown.size.width());
+        form->resize(shown.size);
+        StoredRecordNotice* notice = StoredRecordNotice::attach(form);
+        ASSERT_NE(notice, nullptr);
+        type(form->textField(QStringLiteral("street")), QStringLiteral("Brunnengasse 1"));
+        LayoutCheck::settle(form);
+        const QString city = shown.name + QStringLiteral(" Fulda");
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("changed elsewhere"),
+                [&] {
+                    profile->setCity(city);
+                    ASSERT_SAVED(view());
+                },
+                [&] { return notice->isVisible(); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(form, steps, QCoreApplication::applicationDirPath(),
+                        QStringLiteral("company-profile-changed-elsewhere-%1").arg(QLatin1String(shown.name))),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(notice), testing::IsEmpty());
+        StyledLabel* message = notice->messageLabel();
+        EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "the banner's text is not cut";
+        EXPECT_GE(notice->height(), notice->heightForWidth(notice->width())) << "the banner is not cut";
+        EXPECT_EQ(form->textField(QStringLiteral("street"))->lineEdit()->text(), QStringLiteral("Brunnengasse 1"));
+        notice->discardButton()->click();
+        window.reset();
+    }
+    AppFontScale::shared().setFactor(1.0);
 }

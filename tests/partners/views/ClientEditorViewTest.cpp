@@ -8,6 +8,8 @@
 #include "TabWalk.h"
 #include "TestSupport.h"
 #include "model/Client.h"
+#include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
 #include "model/CompanyProfile.h"
 #include "partners/views/ClientTypeOption.h"
 #include "store/LocalizedStrings.h"
@@ -442,11 +444,15 @@ TEST_F(ClientEditorViewTest, ReturnInAOneLineFieldNeverCancelsTheSheet)
 namespace {
 
 // The notice of a change or deletion elsewhere and the banner of a city emptied in a client that
-// opened complete come and go without moving a control, at each window size.
+// opened complete come and go without moving a control, at each window size and at the largest text.
 TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
 {
-    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+    const std::pair<QSize, double> shown[] = { { LayoutCheck::minimumWindow, 1.0 }, { LayoutCheck::standardWindow, 1.0 },
+        { LayoutCheck::tallWindow, 1.0 }, { LayoutCheck::standardWindow, AppTextSize(AppTextSize::Large).scale() } };
+    for (const auto& [size, textScale] : shown) {
         SCOPED_TRACE(size.height());
+        SCOPED_TRACE(textScale);
+        AppFontScale::shared().setFactor(textScale);
         Client* client = storedClient();
         ClientEditorView::Inputs inputs;
         inputs.existingClient = client;
@@ -478,11 +484,14 @@ TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes
             ElsewhereSteps::deleted(controller(), *client, notice, QStringLiteral("client")),
         };
         EXPECT_THAT(LayoutCheck::movedThrough(m_window.get(), steps, QStringLiteral(TALLWICK_PNG_DIR),
-                        QStringLiteral("client-editor-notice-%1").arg(size.height())),
+                        QStringLiteral("client-editor-notice-%1%2")
+                            .arg(size.height())
+                            .arg(textScale > 1.0 ? QStringLiteral("-largest-text") : QString())),
             testing::IsEmpty());
         EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty());
         m_window.reset();
     }
+    AppFontScale::shared().setFactor(1.0);
 }
 
 } // namespace
