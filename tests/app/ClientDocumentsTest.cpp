@@ -341,17 +341,17 @@ TEST_F(ClientDocuments, AClientDeletedInTheSecondWindowKeepsTheFirstWindowsEdito
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !client->isValid(); }));
 
     // The first window: the editor and its input stay, and it says what happened where.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
     TestSupport::deliverQueued();
     EXPECT_EQ(editing->editor(), editor);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->model().form().city, QStringLiteral("Bonn"));
-    EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(),
+    EXPECT_EQ(StoredRecordNotice::attach(editor)->messageLabel()->text(),
         LocalizedStrings::text(QStringLiteral("storedRecord.deleted.client")));
-    EXPECT_TRUE(editor->storedRecordNotice()->messageLabel()->text().contains(QStringLiteral("anderen Fenster gelöscht")));
+    EXPECT_TRUE(StoredRecordNotice::attach(editor)->messageLabel()->text().contains(QStringLiteral("anderen Fenster gelöscht")));
     EXPECT_EQ(first->appState()->unsavedChanges().editorIDs().size(), 1) << "the window still guards the input";
 
-    editor->storedRecordNotice()->saveAsNewButton()->click();
+    StoredRecordNotice::attach(editor)->saveAsNewButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return first->appState()->unsavedChanges().editorIDs().isEmpty(); }));
     FetchRequest request(Client::entityDescription());
     request.includesPendingChanges = false;

@@ -3,8 +3,9 @@
 //   store_writer <store> loop                            inserts invoices one save at a time, printing
 //                                                        "saved <n> <id>" after each completed save
 //   store_writer <store> delete <invoice-id>             deletes one invoice (with its lines) and exits
-//   store_writer <store> delete-record <entity> <id>  deletes one client, supplier or expense and exits
-//   store_writer <store> set-record <entity> <id> <key> <text>  sets one text of it and exits
+//   store_writer <store> delete-record <entity> <id>  deletes one record an editor edits and exits
+//   store_writer <store> set-record <entity> <id> <key> <text>  sets one value of it (a binary one
+//                                                        given in Base64) and exits
 //   store_writer <store> numbers                         prints the number of every invoice, one a line
 //   store_writer <store> load-error                      prints the code and text of the load failure,
 //                                                        then "files:" and the names in the store's folder
@@ -68,7 +69,11 @@ int main(int argc, char **argv)
         || (args.at(2) == QLatin1String("set-record") && args.size() == 7)) {
         // The records an editor edits, by their entity's name.
         const QList<const EntityDescription *> entities = {&Client::entityDescription(), &Supplier::entityDescription(),
-                                                           &Expense::entityDescription()};
+                                                           &Expense::entityDescription(), &CatalogItem::entityDescription(),
+                                                           &Invoice::entityDescription(), &Quote::entityDescription(),
+                                                           &RecurringInvoice::entityDescription(),
+                                                           &CompanyProfile::entityDescription(),
+                                                           &AdditionalCompany::entityDescription()};
         const EntityDescription *entity = nullptr;
         for (const EntityDescription *candidate : entities) {
             if (candidate->name() == args.at(3))
@@ -84,6 +89,9 @@ int main(int argc, char **argv)
         ManagedObject *record = found.value().first();
         if (args.at(2) == QLatin1String("delete-record"))
             context.deleteObject(record);
+        else if (const PropertyDescription *property = entity->property(args.at(5));
+                 property && property->type == AttributeType::Binary)
+            record->setValue(args.at(5), QByteArray::fromBase64(args.at(6).toLatin1()));
         else
             record->setValue(args.at(5), args.at(6));
         return context.saveIfChanged().ok() ? 0 : 5;

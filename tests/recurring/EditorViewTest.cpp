@@ -546,7 +546,7 @@ TEST_F(EditorViewTest, ATemplateChangedOrDeletedElsewhereIsNamedAndItsInputSaved
         RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(),
             { .existingItem = recurring, .onDismiss = [&dismissed] { ++dismissed; } });
         prepare(editor, editor);
-        StoredRecordNotice* notice = editor.storedRecordNotice();
+        StoredRecordNotice* notice = StoredRecordNotice::attach(&editor);
         ASSERT_NE(notice, nullptr);
         EXPECT_FALSE(notice->isVisible());
         editor.control<ModernTextField>(QStringLiteral("name"))->setText(QStringLiteral("Wartung Plus"));

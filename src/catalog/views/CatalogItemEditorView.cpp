@@ -18,7 +18,6 @@
 #include "ui/views/Hairline.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
-#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernOptionCard.h"
@@ -107,20 +106,12 @@ CatalogItemEditorView::CatalogItemEditorView(ObjectContext& context, const Compa
     centering->addStretch(0);
     scroll->setWidget(page);
     auto* band = new FormNoticeBand(*scroll, 24, columnWidget->maximumWidth(), this);
+    m_noticeBand = band;
     outer->addWidget(band);
     outer->addWidget(scroll, 1);
 
     if (activeCompany)
         column->addWidget(new CompanyContextLine(*activeCompany, scope));
-    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("catalogItem"),
-        { .saveAsNew = [this] {
-             m_model->detachFromStoredItem();
-             save();
-         },
-            .keepInput = [this] { save(); },
-            .forgetInput = [this] { m_model->acceptInputAsLoaded(); },
-            .leave = [this] { cancel(); } });
-    band->add(m_storedNotice);
     m_banner = new MissingFieldsBanner;
     column->addWidget(m_banner);
     band->addWhenLate(m_banner, &MissingFieldsBanner::appearing);
@@ -473,6 +464,22 @@ void CatalogItemEditorView::updatePreview()
 bool CatalogItemEditorView::hasChanges() const
 {
     return m_model->hasChanges();
+}
+
+StoredRecordWatch* CatalogItemEditorView::storedRecordWatch() const
+{
+    return &m_model->storedRecord();
+}
+
+void CatalogItemEditorView::saveInputAsNew()
+{
+    m_model->detachFromStoredItem();
+    save();
+}
+
+void CatalogItemEditorView::forgetInput()
+{
+    m_model->acceptInputAsLoaded();
 }
 
 void CatalogItemEditorView::cancel()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/views/GuardedEditor.h"
+#include "ui/views/StoredRecordEditor.h"
 #include "company/scope/CompanyScope.h"
 
 #include <QMessageBox>
@@ -18,7 +19,7 @@ class CatalogItem;
 class CatalogItemEditorModel;
 class CompanyProfile;
 class MissingFieldsBanner;
-class StoredRecordNotice;
+class FormNoticeBand;
 class ModernActionButton;
 class ModernCurrencyField;
 class ModernTextArea;
@@ -38,7 +39,7 @@ class SelectionBinding;
 class StyledLabel;
 class UnitCreationSheet;
 
-class CatalogItemEditorView : public QWidget, public GuardedEditor
+class CatalogItemEditorView : public QWidget, public GuardedEditor, public StoredRecordEditor
 {
     Q_OBJECT
 
@@ -56,7 +57,6 @@ public:
 
     StyledLabel* titleLabel() const { return m_title; }
     MissingFieldsBanner* banner() const { return m_banner; }
-    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
     QuickPickChip* standardChip() const { return m_standardChip; }
     QuickPickChip* freeTextChip() const { return m_freeTextChip; }
     ModernTextField* nameField() const { return m_name; }
@@ -83,6 +83,13 @@ public:
     UnitCreationSheet* unitCreation() const { return m_unitCreation; }
 
     void save();
+    // The stored item deleted or changed in another window or process.
+    StoredRecordWatch* storedRecordWatch() const override;
+    QString storedRecordKind() const override { return QStringLiteral("catalogItem"); }
+    FormNoticeBand* storedRecordBand() const override { return m_noticeBand; }
+    void saveInput() override { save(); }
+    void saveInputAsNew() override;
+    void forgetInput() override;
     // Asks "Position löschen?" first.
     void requestDelete();
     void deleteItem();
@@ -113,7 +120,7 @@ private:
     // What lies below the toolbar: the banner and the cards.
     QWidget* m_form;
     MissingFieldsBanner* m_banner;
-    StoredRecordNotice* m_storedNotice = nullptr;
+    FormNoticeBand* m_noticeBand = nullptr;
     QuickPickChip* m_standardChip;
     QuickPickChip* m_freeTextChip;
     CardContainer* m_itemCard;

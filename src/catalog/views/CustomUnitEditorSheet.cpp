@@ -13,7 +13,6 @@
 #include "ui/views/PageScrollArea.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SheetFooter.h"
-#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -59,20 +58,9 @@ CustomUnitEditorSheet::CustomUnitEditorSheet(const std::optional<CustomUnit>& un
     column->setSpacing(20);
     scroll->setWidget(page);
     if (storedUnit) {
-        auto* band = new FormNoticeBand(*scroll, 24, QWIDGETSIZE_MAX, this);
-        outer->addWidget(band);
-        m_storedNotice = new StoredRecordNotice(*storedUnit, QStringLiteral("unit"),
-            { .saveAsNew = [this] {
-                 if (nameCheck().isAvailable() && m_handlers.onSaveAsNew)
-                     m_handlers.onSaveAsNew(name().trimmed(), m_unitCode.code);
-             },
-                .keepInput = [this] { save(); },
-                .forgetInput = [this] {
-                    m_openedWith = std::pair(name(), m_unitCode.code);
-                    reportChanges();
-                },
-                .leave = [this] { reject(); } });
-        band->add(m_storedNotice);
+        m_storedUnit = storedUnit;
+        m_noticeBand = new FormNoticeBand(*scroll, 24, QWIDGETSIZE_MAX, this);
+        outer->addWidget(m_noticeBand);
     }
     outer->addWidget(scroll, 1);
 
@@ -252,4 +240,16 @@ void CustomUnitEditorSheet::confirmDelete()
             m_handlers.onDelete();
     });
     m_confirmation->open();
+}
+
+void CustomUnitEditorSheet::saveInputAsNew()
+{
+    if (nameCheck().isAvailable() && m_handlers.onSaveAsNew)
+        m_handlers.onSaveAsNew(name().trimmed(), m_unitCode.code);
+}
+
+void CustomUnitEditorSheet::forgetInput()
+{
+    m_openedWith = std::pair(name(), m_unitCode.code);
+    reportChanges();
 }

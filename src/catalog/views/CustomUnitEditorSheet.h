@@ -6,6 +6,7 @@
 #include "catalog/CustomUnitList.h"
 #include "catalog/EInvoiceUnitCode.h"
 #include "ui/views/EditorSheet.h"
+#include "ui/views/StoredRecordEditor.h"
 
 #include <functional>
 #include <optional>
@@ -15,11 +16,11 @@ class ModernActionButton;
 class ModernDropdown;
 class ModernTextField;
 class QMessageBox;
-class StoredRecordNotice;
+class FormNoticeBand;
 class StoredRecordWatch;
 class StyledLabel;
 
-class CustomUnitEditorSheet : public EditorSheet
+class CustomUnitEditorSheet : public EditorSheet, public StoredRecordEditor
 {
     Q_OBJECT
 
@@ -60,14 +61,20 @@ public:
     // The name or the code differ from those the sheet opened with.
     bool hasChanges() const override;
 
+    // ---- The stored unit changed or deleted elsewhere (only with its watch) ------------------
+    StoredRecordWatch* storedRecordWatch() const override { return m_storedUnit; }
+    QString storedRecordKind() const override { return QStringLiteral("unit"); }
+    FormNoticeBand* storedRecordBand() const override { return m_noticeBand; }
+    void saveInput() override { save(); }
+    void saveInputAsNew() override;
+    void forgetInput() override;
+
     // ---- Parts, for the presenters and tests ------------------------------------------------
     QString title() const;
     ModernTextField* nameField() const { return m_nameField; }
     ModernDropdown* codeDropdown() const { return m_codeDropdown; }
     StyledLabel* messageLabel() const { return m_message; }
     StyledLabel* mappingLabel() const { return m_mapping; }
-    // None without a watch on the stored unit.
-    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
     ModernActionButton* cancelButton() const { return m_cancel; }
     ModernActionButton* saveButton() const { return m_save; }
     // None while a unit is created.
@@ -104,5 +111,6 @@ private:
     ModernActionButton* m_save = nullptr;
     ModernActionButton* m_delete = nullptr;
     QMessageBox* m_confirmation = nullptr;
-    StoredRecordNotice* m_storedNotice = nullptr;
+    StoredRecordWatch* m_storedUnit = nullptr;
+    FormNoticeBand* m_noticeBand = nullptr;
 };

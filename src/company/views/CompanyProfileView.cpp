@@ -24,6 +24,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/FormBanner.h"
+#include "ui/views/FormNoticeBand.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDropdown.h"
@@ -76,6 +77,9 @@ CompanyProfileView::CompanyProfileView(
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     m_storedProfile = new StoredRecordWatch(this);
+    // The view is the form's scroll area itself: the band stands over its view, which gives it room.
+    m_noticeBand = new FormNoticeBand(*this, 24, 900, this);
+    m_noticeBand->standOverForm([this](int height) { setViewportMargins(0, height, 0, 0); });
     connect(m_storedProfile, &StoredRecordWatch::stateChanged, this, &CompanyProfileView::storedProfileChanged);
     connect(&m_form, &CompanyProfileForm::loaded, this, &CompanyProfileView::watchStoredProfile);
     build();
@@ -90,7 +94,8 @@ CompanyProfileView::CompanyProfileView(
     if (!m_options.scope) {
         // The settings window works in the active company; another company is loaded afresh.
         connect(&m_activeCompany, &ActiveCompany::scopeChanged, this, [this] {
-            if (m_form.isLoaded())
+            // The active company deleted elsewhere: the input for it stays until the user discards it.
+            if (m_form.isLoaded() && !(m_form.hasUnsavedChanges() && m_storedProfile->isDeletedElsewhere()))
                 loadIfNeeded();
         });
     }

@@ -7,6 +7,7 @@
 #include "company/CurrentCompanyProfile.h"
 #include "company/scope/CompanyScope.h"
 #include "store/StoredRecordWatch.h"
+#include "ui/views/StoredRecordEditor.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -18,6 +19,7 @@
 class ActiveCompany;
 class CardContainer;
 class CompanyContextLine;
+class FormNoticeBand;
 class ModernTextField;
 class ObjectContext;
 class PickerMenuFace;
@@ -28,7 +30,7 @@ class QLabel;
 class QVBoxLayout;
 class SaveToolbarButton;
 
-class CompanyProfileView : public QScrollArea
+class CompanyProfileView : public QScrollArea, public StoredRecordEditor
 {
     Q_OBJECT
 
@@ -76,9 +78,22 @@ public:
     QMessageBox* identifierAlert() const { return m_identifierAlert; }
     QMessageBox* countryChangeAlert() const { return m_countryAlert; }
     QMessageBox* logoFailureAlert() const { return m_logoFailure; }
-    // The question which version counts once the profile changed or went elsewhere meanwhile.
-    QMessageBox* storedElsewhereAlert() const { return m_elsewhereAlert; }
     StoredRecordWatch& storedProfileWatch() const { return *m_storedProfile; }
+
+    // ---- The profile changed or deleted in another window or process -----------------------------
+    // Its banner asks which version counts: "Ihre Eingaben" saves the form over the change,
+    // "Geänderte Fassung" shows what is stored now. There is one profile per company and no second
+    // one to save the input into, so "Als neu speichern" is not offered. A profile is deleted only
+    // with its company (a further company without records, removed elsewhere): then the input has
+    // nothing left to belong to and can only be discarded, which leaves the form.
+    StoredRecordWatch* storedRecordWatch() const override { return m_storedProfile; }
+    QString storedRecordKind() const override { return QStringLiteral("company"); }
+    FormNoticeBand* storedRecordBand() const override { return m_noticeBand; }
+    void saveInput() override { saveTapped(); }
+    bool savesInputAsNew() const override { return false; }
+    void saveInputAsNew() override { }
+    void forgetInput() override;
+    void leaveEditor() override;
     CompanyContextLine* contextLine() const { return m_contextLine; }
     PickerMenuFace* legalFormPicker() const { return m_legalFormPicker; }
     PickerMenuFace* countryPicker() const { return m_countryPicker; }
@@ -153,8 +168,8 @@ private:
     void placeSavedIndicator();
     void showCountryAlert();
     CompanyProfile* storedProfile();
-    // The profile changed or deleted in another window or process: with typed input the user is asked
-    // which version counts; without it the form shows what is stored.
+    // The profile changed in another window or process: without typed input the form shows what is
+    // stored; with it the banner asks.
     void watchStoredProfile();
     void storedProfileChanged(StoredRecordWatch::State state);
 
@@ -187,7 +202,8 @@ private:
     QPointer<QMessageBox> m_countryAlert;
     QPointer<QMessageBox> m_logoFailure;
     StoredRecordWatch* m_storedProfile = nullptr;
-    QPointer<QMessageBox> m_elsewhereAlert;
+    // Over the form's view, for the banner of the profile gone elsewhere.
+    FormNoticeBand* m_noticeBand = nullptr;
     // The parts that follow the values; set up by build().
     struct Parts;
     std::unique_ptr<Parts> m_parts;

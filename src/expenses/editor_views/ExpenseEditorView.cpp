@@ -34,7 +34,6 @@
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/SheetDialog.h"
-#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/TypedInputCheck.h"
 #include "ui/views/UnsavedChangesGuard.h"
@@ -373,15 +372,6 @@ void ExpenseEditorView::buildScreen()
     panes->addLayout(formSide, 1);
     outer->addLayout(panes, 1);
 
-    m_storedNotice = new StoredRecordNotice(m_form->storedRecord(), QStringLiteral("expense"),
-        { .saveAsNew = [this] {
-             m_form->detachFromStoredExpense();
-             save();
-         },
-            .keepInput = [this] { save(); },
-            .forgetInput = [this] { rebase(); },
-            .leave = [this] { close(); } });
-    m_noticeBand->add(m_storedNotice);
     buildReviewHeader(column);
     buildCompanyRow(column);
     m_banner = new MissingFieldsBanner({}, m_formColumn);
@@ -584,6 +574,17 @@ void ExpenseEditorView::save()
     if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
         guard->release();
     close();
+}
+
+StoredRecordWatch* ExpenseEditorView::storedRecordWatch() const
+{
+    return &m_form->storedRecord();
+}
+
+void ExpenseEditorView::saveInputAsNew()
+{
+    m_form->detachFromStoredExpense();
+    save();
 }
 
 void ExpenseEditorView::cancel()

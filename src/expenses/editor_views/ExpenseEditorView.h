@@ -18,6 +18,7 @@
 #include "settings/PDFHighlight.h"
 #include "tax/CompanyCountry.h"
 #include "ui/views/GuardedEditor.h"
+#include "ui/views/StoredRecordEditor.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -46,13 +47,12 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class SaveToolbarButton;
-class StoredRecordNotice;
 class StyledLabel;
 class Supplier;
 class SupplierEditorView;
 class SupplierPickerView;
 
-class ExpenseEditorView : public QWidget, public GuardedEditor
+class ExpenseEditorView : public QWidget, public GuardedEditor, public StoredRecordEditor
 {
     Q_OBJECT
 
@@ -225,8 +225,13 @@ public:
     SaveToolbarButton* saveButton() const { return m_save; }
     QPushButton* cancelButton() const { return m_cancel; }
     MissingFieldsBanner* missingFieldsBanner() const { return m_banner; }
-    // Shown while the expense being edited was changed or deleted in another window or process.
-    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
+    // The expense being edited changed or deleted in another window or process.
+    StoredRecordWatch* storedRecordWatch() const override;
+    QString storedRecordKind() const override { return QStringLiteral("expense"); }
+    FormNoticeBand* storedRecordBand() const override { return m_noticeBand; }
+    void saveInput() override { save(); }
+    void saveInputAsNew() override;
+    void forgetInput() override { rebase(); }
     QWidget* originalPane() const { return m_pane; }
     // The card with the given title ("Beleg", "Beträge", "Zahlung", "Notiz" …), none when absent.
     CardContainer* card(const QString& title) const;
@@ -377,7 +382,6 @@ private:
     SaveToolbarButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
     MissingFieldsBanner* m_banner = nullptr;
-    StoredRecordNotice* m_storedNotice = nullptr;
     // Between the toolbar and the form: what comes up while the user types there (a duplicate found
     // for the number, a required field emptied in an expense that opened complete).
     FormNoticeBand* m_noticeBand = nullptr;

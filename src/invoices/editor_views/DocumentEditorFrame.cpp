@@ -29,7 +29,6 @@
 #include "ui/views/FocusRing.h"
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
-#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QApplication>
@@ -184,21 +183,6 @@ bool DocumentEditorFrame::focusNextPrevChild(bool next)
 DocumentEditorFrame::~DocumentEditorFrame()
 {
     delete m_screenEvents;
-}
-
-StoredRecordNotice* DocumentEditorFrame::addStoredRecordNotice(StoredRecordWatch& watch, const QString& kind,
-    std::function<void()> saveAsNew, std::function<void()> forgetInput, std::function<void()> keepInput)
-{
-    auto* notice = new StoredRecordNotice(watch, kind,
-        { .saveAsNew = std::move(saveAsNew),
-            .keepInput = std::move(keepInput),
-            .forgetInput = [this, forgetInput = std::move(forgetInput)] {
-                forgetInput();
-                updateHasChanges();
-            },
-            .leave = [this] { leave(); } });
-    m_noticeBand->add(notice);
-    return notice;
 }
 
 void DocumentEditorFrame::showMissing(const QStringList& missing, bool saveWaits)

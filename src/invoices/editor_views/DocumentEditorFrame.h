@@ -36,8 +36,6 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 class SaveToolbarButton;
-class StoredRecordNotice;
-class StoredRecordWatch;
 class StyledLabel;
 class UnitCreationSheet;
 class UserDefaults;
@@ -91,14 +89,11 @@ public:
     SaveToolbarButton* saveButton() const { return m_save; }
     // The banner with what is still missing; the editor fills and shows it.
     MissingFieldsBanner* missingFieldsBanner() const { return m_missingBanner; }
-    // The band above the form for what comes up while the user works there: it moves no field.
+    // The band above the form for what comes up while the user works there (the banner of the
+    // record gone elsewhere, which the host installs): it moves no field.
     FormNoticeBand* noticeBand() const { return m_noticeBand; }
     // Only with `Setup::openProfile`; the editor shows it while the profile lacks what it asks for.
     ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
-    // The banner for the edited record deleted or changed elsewhere, in the notice band: once
-    // `forgetInput` has taken the input as loaded the guard hears of it, and the editor is left.
-    StoredRecordNotice* addStoredRecordNotice(StoredRecordWatch& watch, const QString& kind,
-        std::function<void()> saveAsNew, std::function<void()> forgetInput, std::function<void()> keepInput = {});
     // The banner lists what is missing, and the save waits until nothing is, and while `saveWaits`.
     void showMissing(const QStringList& missing, bool saveWaits = false);
     // Tells `Setup::hasChangesChanged` the editor's answer when it differs from the one told last

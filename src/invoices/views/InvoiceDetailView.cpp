@@ -17,6 +17,7 @@
 #include "invoices/views/InvoiceDetailIssuing.h"
 #include "invoices/views/InvoiceDetailSections.h"
 #include "invoices/views/InvoiceEditorView.h"
+#include "ui/views/UnsavedChangesGuard.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -289,6 +290,9 @@ void InvoiceDetailView::requestDismiss()
 
 void InvoiceDetailView::build()
 {
+    // The editor of an invoice gone elsewhere keeps its input and says so; leaving it builds here again.
+    if (invoiceIsGone() && m_editor && UnsavedChangesGuard::holdsInput(m_editor))
+        return;
     if (invoiceIsGone()) {
         discardContent(m_scroll->takeWidget());
         m_content = nullptr;

@@ -185,13 +185,6 @@ void InvoiceEditorView::buildForm()
             .hasChanges = [this] { return hasChanges(); },
             .hasChangesChanged = [this](bool changes) { Q_EMIT hasChangesChanged(changes); },
             .dismiss = m_inputs.onDismiss });
-    m_storedNotice = m_frame->addStoredRecordNotice(m_model->storedRecord(), QStringLiteral("invoice"),
-        [this] {
-            // Through the usual validation.
-            m_model->detachFromStoredInvoice();
-            attemptSave();
-        },
-        [this] { m_setup.loadedSnapshot = m_model->changeSnapshot(); }, [this] { attemptSave(); });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
@@ -546,4 +539,34 @@ void InvoiceEditorView::addLoadedAttachments(
 bool InvoiceEditorView::focusNextPrevChild(bool next)
 {
     return (m_frame && m_frame->focusNextPrevChild(next)) || QWidget::focusNextPrevChild(next);
+}
+
+// ---- The stored invoice elsewhere ------------------------------------------------------------
+
+StoredRecordWatch* InvoiceEditorView::storedRecordWatch() const
+{
+    return &m_model->storedRecord();
+}
+
+FormNoticeBand* InvoiceEditorView::storedRecordBand() const
+{
+    return m_frame ? m_frame->noticeBand() : nullptr;
+}
+
+void InvoiceEditorView::saveInput()
+{
+    attemptSave();
+}
+
+void InvoiceEditorView::saveInputAsNew()
+{
+    // Through the usual checks.
+    m_model->detachFromStoredInvoice();
+    attemptSave();
+}
+
+void InvoiceEditorView::forgetInput()
+{
+    m_setup.loadedSnapshot = m_model->changeSnapshot();
+    m_frame->updateHasChanges();
 }

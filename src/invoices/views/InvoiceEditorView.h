@@ -13,6 +13,7 @@
 #include "invoices/editor_views/DocumentEditorFrame.h"
 #include "numbering/vocabulary/DocumentType.h"
 #include "ui/views/GuardedEditor.h"
+#include "ui/views/StoredRecordEditor.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -44,13 +45,12 @@ class QMimeData;
 class QPushButton;
 class QVBoxLayout;
 class SaveToolbarButton;
-class StoredRecordNotice;
 class StyledLabel;
 class TaxModePicker;
 class UnitCreationSheet;
 class UserDefaults;
 
-class InvoiceEditorView : public QWidget, public GuardedEditor
+class InvoiceEditorView : public QWidget, public GuardedEditor, public StoredRecordEditor
 {
     Q_OBJECT
 
@@ -121,8 +121,13 @@ public:
     InvoiceDepositsCard* depositsCard() const { return m_depositsCard; }
     InvoiceAttachmentsEditorCard* attachmentsCard() const { return m_attachmentsCard; }
     AttachmentDropTarget* dropTarget() const { return m_drop; }
-    // Shown while the stored invoice was deleted or changed in another window or process.
-    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
+    // The stored invoice deleted or changed in another window or process.
+    StoredRecordWatch* storedRecordWatch() const override;
+    QString storedRecordKind() const override { return QStringLiteral("invoice"); }
+    FormNoticeBand* storedRecordBand() const override;
+    void saveInput() override;
+    void saveInputAsNew() override;
+    void forgetInput() override;
 
     // ---- Attachments -----------------------------------------------------------------------------
     // Opens the file dialog, or the image dialog in the Pictures folder that stands in for a photo
@@ -186,7 +191,6 @@ private:
     InvoiceTotalsSummary* m_summary = nullptr;
     InvoiceAttachmentsEditorCard* m_attachmentsCard = nullptr;
     AttachmentDropTarget* m_drop = nullptr;
-    StoredRecordNotice* m_storedNotice = nullptr;
     bool m_isLoadingAttachments = false;
     // The setup is filling the form in: the form is refreshed once it is done.
     bool m_fillingIn = false;

@@ -23,7 +23,6 @@
 #include "ui/views/PlaceholderChipsView.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/FormNoticeBand.h"
-#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
 #include "ui/views/SymbolIcon.h"
@@ -130,15 +129,6 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
 {
     QWidget* contextLine = m_inputs.activeCompany ? new CompanyContextLine(*m_inputs.activeCompany, scope) : nullptr;
     QVBoxLayout* pageColumn = buildPage(m_model->title(), {contextLine});
-    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("client"),
-        { .saveAsNew = [this] {
-             m_model->detachFromStoredClient();
-             save();
-         },
-            .keepInput = [this] { save(); },
-            .forgetInput = [this] { m_model->acceptInputAsLoaded(); },
-            .leave = [this] { dismiss(); } });
-    noticeBand()->add(m_storedNotice);
     pageColumn->addWidget(buildTypeCard());
 
     const Columns columns = addColumns(pageColumn);
@@ -159,6 +149,12 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
         { LocalizedStrings::text(QStringLiteral("client.email.multipleHint")) });
     connect(m_model, &ClientEditorModel::formChanged, this, &ClientEditorView::refresh);
     refresh();
+}
+
+void ClientEditorView::saveInputAsNew()
+{
+    m_model->detachFromStoredClient();
+    save();
 }
 
 QWidget* ClientEditorView::contactBlock(int index) const

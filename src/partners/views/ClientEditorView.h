@@ -26,7 +26,6 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class AddFieldChip;
-class StoredRecordNotice;
 class StyledLabel;
 class SymbolView;
 
@@ -51,8 +50,11 @@ public:
     ClientEditorModel& model() { return *m_model; }
     bool hasChanges() const override { return m_model->hasChanges(); }
 
-    // Shown while the stored client was deleted or changed in another window or process.
-    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
+    // The stored client deleted or changed in another window or process.
+    StoredRecordWatch* storedRecordWatch() const override { return &m_model->storedRecord(); }
+    QString storedRecordKind() const override { return QStringLiteral("client"); }
+    void saveInputAsNew() override;
+    void forgetInput() override { m_model->acceptInputAsLoaded(); }
 
     ModernTextField* field(QString ClientForm::*field) const { return m_fields.field(field); }
     ClientTypeOption* personOption() const { return m_person; }
@@ -106,7 +108,6 @@ private:
     Inputs m_inputs;
     PartnerTextFields<ClientForm, ClientEditorModel> m_fields;
     QList<QPair<QString ClientForm::*, ModernTextArea*>> m_areas;
-    StoredRecordNotice* m_storedNotice = nullptr;
     ClientTypeOption* m_person = nullptr;
     ClientTypeOption* m_companyOption = nullptr;
     CardContainer* m_nameCard = nullptr;

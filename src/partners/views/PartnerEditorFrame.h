@@ -7,6 +7,7 @@
 #include "company/views/IdentifierHints.h"
 #include "model/IdentifierChecks.h"
 #include "ui/views/GuardedEditor.h"
+#include "ui/views/StoredRecordEditor.h"
 #include "ui/views/ModernTextField.h"
 
 #include <QLineEdit>
@@ -28,7 +29,7 @@ class QPushButton;
 class QVBoxLayout;
 class SaveToolbarButton;
 
-class PartnerEditorFrame : public QWidget, public GuardedEditor
+class PartnerEditorFrame : public QWidget, public GuardedEditor, public StoredRecordEditor
 {
     Q_OBJECT
 
@@ -44,6 +45,9 @@ public:
     void save();
     // The question whether unusual identifiers are kept as typed, while it is open.
     QMessageBox* identifierConfirmation() const { return m_identifierAlert; }
+    // The partner deleted or changed elsewhere: the banner goes into the band, its input is saved by Save.
+    FormNoticeBand* storedRecordBand() const override { return m_noticeBand; }
+    void saveInput() override { save(); }
 
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);

@@ -15,7 +15,6 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/FormNoticeBand.h"
-#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 #include "ui/views/TypedInputCheck.h"
@@ -43,15 +42,6 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     , m_fields(this, m_model)
 {
     QVBoxLayout* column = buildPage(m_model->title());
-    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("supplier"),
-        { .saveAsNew = [this] {
-             m_model->detachFromStoredSupplier();
-             save();
-         },
-            .keepInput = [this] { save(); },
-            .forgetInput = [this] { m_model->acceptInputAsLoaded(); },
-            .leave = [this] { dismiss(); } });
-    noticeBand()->add(m_storedNotice);
     addDuplicateNote();
     const Columns columns = addColumns(column);
     addLeftColumn(columns.left);
@@ -69,6 +59,12 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
             m_inputs.onSaved(supplier);
     });
     refresh();
+}
+
+void SupplierEditorView::saveInputAsNew()
+{
+    m_model->detachFromStoredSupplier();
+    save();
 }
 
 void SupplierEditorView::addDuplicateNote()

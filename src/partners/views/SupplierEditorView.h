@@ -19,7 +19,6 @@ class QComboBox;
 class QLabel;
 class QVBoxLayout;
 class RoundedBox;
-class StoredRecordNotice;
 class Supplier;
 class SymbolView;
 
@@ -46,7 +45,11 @@ public:
     bool hasChanges() const override { return m_model->hasChanges(); }
 
     RoundedBox* duplicateNote() const { return m_duplicateNote; }
-    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
+    // The stored supplier deleted or changed in another window or process.
+    StoredRecordWatch* storedRecordWatch() const override { return &m_model->storedRecord(); }
+    QString storedRecordKind() const override { return QStringLiteral("supplier"); }
+    void saveInputAsNew() override;
+    void forgetInput() override { m_model->acceptInputAsLoaded(); }
     QLabel* duplicateText() const { return m_duplicateText; }
     ModernTextField* field(QString SupplierForm::*field) const { return m_fields.field(field); }
     QComboBox* categoryPicker() const { return m_category; }
@@ -81,6 +84,5 @@ private:
     QComboBox* m_category = nullptr;
     QComboBox* m_paymentMethod = nullptr;
     ModernTextArea* m_notes = nullptr;
-    StoredRecordNotice* m_storedNotice = nullptr;
     ModernMenuField* m_categoryField = nullptr;
 };

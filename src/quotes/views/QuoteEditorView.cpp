@@ -129,12 +129,6 @@ void QuoteEditorView::buildForm()
             .hasChanges = [this] { return hasChanges(); },
             .hasChangesChanged = [this](bool changes) { Q_EMIT hasChangesChanged(changes); },
             .dismiss = m_inputs.onDismiss });
-    m_storedNotice = m_frame->addStoredRecordNotice(m_model->storedRecord(), QStringLiteral("quote"),
-        [this] {
-            m_model->detachFromStoredQuote();
-            save();
-        },
-        [this] { m_loadedSnapshot = m_model->changeSnapshot(); }, [this] { save(); });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
@@ -490,4 +484,34 @@ ModernActionButton* QuoteEditorView::clientButton() const
 bool QuoteEditorView::focusNextPrevChild(bool next)
 {
     return (m_frame && m_frame->focusNextPrevChild(next)) || QWidget::focusNextPrevChild(next);
+}
+
+// ---- The stored quote elsewhere ------------------------------------------------------------
+
+StoredRecordWatch* QuoteEditorView::storedRecordWatch() const
+{
+    return &m_model->storedRecord();
+}
+
+FormNoticeBand* QuoteEditorView::storedRecordBand() const
+{
+    return m_frame ? m_frame->noticeBand() : nullptr;
+}
+
+void QuoteEditorView::saveInput()
+{
+    save();
+}
+
+void QuoteEditorView::saveInputAsNew()
+{
+    // Through the usual checks.
+    m_model->detachFromStoredQuote();
+    save();
+}
+
+void QuoteEditorView::forgetInput()
+{
+    m_loadedSnapshot = m_model->changeSnapshot();
+    m_frame->updateHasChanges();
 }

@@ -8,6 +8,7 @@
 #include "quotes/QuoteEditorSummary.h"
 #include "quotes/QuoteEditorViewModel.h"
 #include "ui/views/GuardedEditor.h"
+#include "ui/views/StoredRecordEditor.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -37,12 +38,11 @@ class QPushButton;
 class QVBoxLayout;
 class QuoteEditorLineItems;
 class SaveToolbarButton;
-class StoredRecordNotice;
 class StyledLabel;
 class TaxModePicker;
 class UserDefaults;
 
-class QuoteEditorView : public QWidget, public GuardedEditor
+class QuoteEditorView : public QWidget, public GuardedEditor, public StoredRecordEditor
 {
     Q_OBJECT
 
@@ -87,8 +87,13 @@ public:
     void save();
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel() override;
-    // Shown while the stored quote was deleted or changed in another window or process.
-    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
+    // The stored quote deleted or changed in another window or process.
+    StoredRecordWatch* storedRecordWatch() const override;
+    QString storedRecordKind() const override { return QStringLiteral("quote"); }
+    FormNoticeBand* storedRecordBand() const override;
+    void saveInput() override;
+    void saveInputAsNew() override;
+    void forgetInput() override;
 
     // ---- Parts -----------------------------------------------------------------------------------
     StyledLabel* titleLabel() const { return m_frame->titleLabel(); }
@@ -148,7 +153,6 @@ private:
     std::optional<QuoteEditorViewModel::Snapshot> m_loadedSnapshot;
 
     std::unique_ptr<DocumentEditorFrame> m_frame;
-    StoredRecordNotice* m_storedNotice = nullptr;
     QWidget* m_clientFilled = nullptr;
     QWidget* m_clientEmpty = nullptr;
     StyledLabel* m_clientName = nullptr;

@@ -232,12 +232,6 @@ void RecurringInvoiceEditorView::buildForm()
             .hasChanges = [this] { return hasChanges(); },
             .hasChangesChanged = [this](bool changes) { Q_EMIT hasChangesChanged(changes); },
             .dismiss = m_inputs.onDismiss });
-    m_storedNotice = m_frame->addStoredRecordNotice(m_form->storedRecord(), QStringLiteral("recurring"),
-        [this] {
-            m_form->detachFromStoredTemplate();
-            requestSave();
-        },
-        [this] { m_form->acceptInputAsLoaded(); }, [this] { requestSave(); });
     m_frame->titleLabel()->setText(title());
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
@@ -953,4 +947,34 @@ void RecurringInvoiceEditorView::showCatalogPicker()
 bool RecurringInvoiceEditorView::focusNextPrevChild(bool next)
 {
     return (m_frame && m_frame->focusNextPrevChild(next)) || QWidget::focusNextPrevChild(next);
+}
+
+// ---- The stored template elsewhere ------------------------------------------------------------
+
+StoredRecordWatch* RecurringInvoiceEditorView::storedRecordWatch() const
+{
+    return &m_form->storedRecord();
+}
+
+FormNoticeBand* RecurringInvoiceEditorView::storedRecordBand() const
+{
+    return m_frame ? m_frame->noticeBand() : nullptr;
+}
+
+void RecurringInvoiceEditorView::saveInput()
+{
+    requestSave();
+}
+
+void RecurringInvoiceEditorView::saveInputAsNew()
+{
+    // Through the usual checks.
+    m_form->detachFromStoredTemplate();
+    requestSave();
+}
+
+void RecurringInvoiceEditorView::forgetInput()
+{
+    m_form->acceptInputAsLoaded();
+    m_frame->updateHasChanges();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui/views/GuardedEditor.h"
+#include "ui/views/StoredRecordEditor.h"
 #include "recurring/RecurringEditorForm.h"
 #include "recurring/RecurringInvoiceScheduler.h"
 
@@ -32,11 +33,10 @@ class QPushButton;
 class QVBoxLayout;
 class RecurringInvoice;
 class SaveToolbarButton;
-class StoredRecordNotice;
 class StyledLabel;
 class UserDefaults;
 
-class RecurringInvoiceEditorView : public QWidget, public GuardedEditor
+class RecurringInvoiceEditorView : public QWidget, public GuardedEditor, public StoredRecordEditor
 {
     Q_OBJECT
 
@@ -84,7 +84,13 @@ public:
     SaveToolbarButton* saveButton() const { return m_frame->saveButton(); }
     QPushButton* cancelButton() const { return m_frame->cancelButton(); }
     MissingFieldsBanner* missingFieldsBanner() const { return m_frame->missingFieldsBanner(); }
-    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
+    // The stored template deleted or changed in another window or process.
+    StoredRecordWatch* storedRecordWatch() const override;
+    QString storedRecordKind() const override { return QStringLiteral("recurring"); }
+    FormNoticeBand* storedRecordBand() const override;
+    void saveInput() override;
+    void saveInputAsNew() override;
+    void forgetInput() override;
     ProfileIncompleteBanner* profileBanner() const { return m_frame->profileBanner(); }
     LineItemListView* lineItems() const { return m_lineItems; }
     FlatRateSuggestionHint* flatRateSuggestion() const { return m_flatRateSuggestion; }
@@ -172,5 +178,4 @@ private:
     FlatRateSuggestionHint* m_flatRateSuggestion = nullptr;
     class ModernToggle* m_grossToggle = nullptr;
     LineItemListView* m_lineItems = nullptr;
-    StoredRecordNotice* m_storedNotice = nullptr;
 };

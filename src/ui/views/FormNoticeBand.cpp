@@ -52,6 +52,30 @@ void FormNoticeBand::add(QWidget* banner)
     keepFormInPlace();
 }
 
+void FormNoticeBand::addFirst(QWidget* banner)
+{
+    m_column->insertWidget(0, banner);
+    banner->installEventFilter(this);
+    keepFormInPlace();
+}
+
+void FormNoticeBand::standOverForm(std::function<void(int height)> place)
+{
+    m_place = std::move(place);
+    keepFormInPlace();
+}
+
+void FormNoticeBand::placeOverForm(bool wanted)
+{
+    if (!m_place)
+        return;
+    const int width = m_form.width();
+    const int height = !wanted ? 0 : hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    setGeometry(0, 0, width, height);
+    raise();
+    m_place(height);
+}
+
 void FormNoticeBand::watchLate(QWidget* banner)
 {
     m_late.append(banner);
@@ -85,6 +109,11 @@ bool FormNoticeBand::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     switch (event->type()) {
+    case QEvent::Resize:
+        // Standing over the form, the band follows its width.
+        if (watched == &m_form && m_place)
+            keepFormInPlace();
+        break;
     case QEvent::Show:
         // The form is filled as it first shows; what appears after that has come late.
         if (watched == &m_form && !m_formShown)
@@ -159,6 +188,7 @@ void FormNoticeBand::keepFormInPlace()
     });
     if (!m_formShown) {
         QWidget::setVisible(wanted);
+        placeOverForm(wanted);
         m_fitting = false;
         return;
     }
@@ -172,7 +202,9 @@ void FormNoticeBand::keepFormInPlace()
     const int scrolled = bar->value();
     QWidget::setVisible(wanted);
     // Laid out at once, so that the form is scrolled before it is drawn in its new place.
-    if (QLayout* around = parentWidget() ? parentWidget()->layout() : nullptr) {
+    if (m_place) {
+        placeOverForm(wanted);
+    } else if (QLayout* around = parentWidget() ? parentWidget()->layout() : nullptr) {
         around->invalidate();
         around->activate();
     }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
@@ -22,8 +24,13 @@ public:
     // `columnWidth` (the widest the form's centred column gets) line the band's banners up with it.
     FormNoticeBand(QScrollArea& form, int sideMargin, int columnWidth = QWIDGETSIZE_MAX, QWidget* parent = nullptr);
 
-    // Shows `banner` in the band while the banner is visible.
+    // Shows `banner` in the band while the banner is visible; addFirst puts it above the others.
     void add(QWidget* banner);
+    void addFirst(QWidget* banner);
+    // For a band that stands in the form's own frame, over its view, rather than above it in a layout
+    // (a form that is itself the scroll area, the band its child): `place` is told the band's height
+    // (0 while closed) and gives the view that much room at its top.
+    void standOverForm(std::function<void(int height)> place);
     // A banner or hint of the form itself that the band takes over when it first appears after the
     // form was drawn without it (a form that opened complete); one drawn in the form stays there.
     // Its signal `appearing` comes just before it shows.
@@ -44,6 +51,8 @@ private:
     void takeWhenLate(QWidget* banner);
     void holdForm(bool hold);
     void keepFormInPlace();
+    // The band over the form's view when it stands there (standOverForm).
+    void placeOverForm(bool wanted);
 
     QScrollArea& m_form;
     QHBoxLayout* m_row;
@@ -59,4 +68,5 @@ private:
     int m_formMinimumHeight = 0;
     int m_marginGiven = 0;
     bool m_fitting = false;
+    std::function<void(int)> m_place;
 };

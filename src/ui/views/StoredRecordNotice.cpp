@@ -6,9 +6,12 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FormNoticeBand.h"
+#include "ui/views/StoredRecordEditor.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,10 +34,43 @@ QPushButton* noticeButton(const QString& key, bool prominent)
 
 } // namespace
 
-StoredRecordNotice::StoredRecordNotice(StoredRecordWatch& watch, const QString& kind, Ways ways, QWidget* parent)
+namespace {
+
+// Where an editor keeps its banner, for hosts and tests that look for it.
+constexpr char noticeProperty[] = "_tallwick_storedRecordNotice";
+
+} // namespace
+
+StoredRecordNotice* StoredRecordNotice::attach(QWidget* editor)
+{
+    auto* recordEditor = dynamic_cast<StoredRecordEditor*>(editor);
+    if (!recordEditor)
+        return nullptr;
+    if (StoredRecordNotice* existing = of(editor))
+        return existing;
+    StoredRecordWatch* watch = recordEditor->storedRecordWatch();
+    FormNoticeBand* band = recordEditor->storedRecordBand();
+    if (!watch || !band)
+        return nullptr;
+    // Made in the band, so that a notice shown at once never stands as a window of its own.
+    auto* notice = new StoredRecordNotice(*recordEditor, *watch, band);
+    band->addFirst(notice);
+    editor->setProperty(noticeProperty, QVariant::fromValue(QPointer<QObject>(notice)));
+    return notice;
+}
+
+StoredRecordNotice* StoredRecordNotice::of(const QWidget* editor)
+{
+    if (!editor)
+        return nullptr;
+    return qobject_cast<StoredRecordNotice*>(editor->property(noticeProperty).value<QPointer<QObject>>().data());
+}
+
+StoredRecordNotice::StoredRecordNotice(StoredRecordEditor& editor, StoredRecordWatch& watch, QWidget* parent)
     : FormBanner(6, parent)
+    , m_editor(editor)
     , m_watch(watch)
-    , m_kind(kind)
+    , m_kind(editor.storedRecordKind())
 {
     using State = StoredRecordWatch::State;
     using Origin = StoredRecordWatch::Origin;
@@ -45,7 +81,7 @@ StoredRecordNotice::StoredRecordNotice(StoredRecordWatch& watch, const QString& 
     QStringList texts;
     for (const State state : { State::changedElsewhere, State::deletedElsewhere }) {
         for (const Origin origin : { Origin::thisProgram, Origin::otherProgram })
-            texts.append(message(kind, state, origin));
+            texts.append(message(m_kind, state, origin));
     }
     m_message->keepRoomFor(texts);
     column()->addWidget(m_message);
@@ -71,18 +107,15 @@ StoredRecordNotice::StoredRecordNotice(StoredRecordWatch& watch, const QString& 
     buttons->addStretch(1);
     column()->addSpacing(2);
     column()->addLayout(buttons);
-    connect(m_saveAsNew, &QPushButton::clicked, this, [saveAsNew = std::move(ways.saveAsNew)] { saveAsNew(); });
-    if (ways.keepInput)
-        connect(m_keepInput, &QPushButton::clicked, this, [keepInput = std::move(ways.keepInput)] { keepInput(); });
-    else
-        m_keepInput->setEnabled(false);
-    m_keepInput->setProperty("offered", bool(m_keepInput->isEnabled()));
-    connect(m_discard, &QPushButton::clicked, this,
-        [forgetInput = std::move(ways.forgetInput), leave = std::move(ways.leave)] {
-            // The user's word: nothing is left to lose, so no guard asks again on the way out.
-            forgetInput();
-            leave();
-        });
+    // A record that exists only once has no "new" one to become: the button is not there at all.
+    m_saveAsNew->setVisible(editor.savesInputAsNew());
+    connect(m_saveAsNew, &QPushButton::clicked, this, [this] { m_editor.saveInputAsNew(); });
+    connect(m_keepInput, &QPushButton::clicked, this, [this] { m_editor.saveInput(); });
+    connect(m_discard, &QPushButton::clicked, this, [this] {
+        // The user's word: nothing is left to lose, so no guard asks again on the way out.
+        m_editor.forgetInput();
+        m_editor.leaveEditor();
+    });
     connect(&watch, &StoredRecordWatch::stateChanged, this, &StoredRecordNotice::present);
     present();
 }
@@ -113,7 +146,7 @@ void StoredRecordNotice::present()
     const bool changed = state == StoredRecordWatch::State::changedElsewhere;
     m_message->setText(message(m_kind, state, m_watch.origin()));
     // Only a record still stored can keep the input over the change; its place stays either way.
-    m_keepInput->setVisible(changed && m_keepInput->property("offered").toBool());
+    m_keepInput->setVisible(changed);
     m_discard->setText(LocalizedStrings::text(changed ? QStringLiteral("storedRecord.takeChanged") : QStringLiteral("storedRecord.discard")));
     setVisible(true);
 }

@@ -2,15 +2,15 @@
 // process: what happened and where, that the input is still there, and the ways on: a deleted
 // record's input is saved as a new record or discarded; for a changed one the user picks which
 // version counts (the input saved over the change, the input as a new record, or the changed
-// version). Hidden while nothing happened elsewhere.
+// version). Hidden while nothing happened elsewhere. One for every StoredRecordEditor, installed by
+// whatever hosts it (see attach), never built by the editor itself.
 #pragma once
 
 #include "store/StoredRecordWatch.h"
 #include "ui/views/FormBanner.h"
 
-#include <functional>
-
 class QPushButton;
+class StoredRecordEditor;
 class StyledLabel;
 
 class StoredRecordNotice : public FormBanner
@@ -18,24 +18,12 @@ class StoredRecordNotice : public FormBanner
     Q_OBJECT
 
 public:
-    // What the editor does on each of the two ways.
-    struct Ways
-    {
-        // "Als neu speichern": the input goes into a new record, which is saved.
-        std::function<void()> saveAsNew;
-        // "Ihre Eingaben", for a record changed elsewhere: the editor's save, which
-        // replaces the change. Without it the editor's own save button stands for it.
-        std::function<void()> keepInput;
-        // "Eingaben verwerfen" (for a changed record "Geänderte Fassung"), first: the input
-        // counts as loaded, so that no guard asks about it.
-        std::function<void()> forgetInput;
-        // Then the editor is left.
-        std::function<void()> leave;
-    };
-
-    // `kind` names the record in the string tables: "invoice", "quote", "client", "supplier",
-    // "catalogItem", "recurring", "unit", "expense".
-    StoredRecordNotice(StoredRecordWatch& watch, const QString& kind, Ways ways, QWidget* parent = nullptr);
+    // The banner of a StoredRecordEditor, in its band, made on first use; null for any other widget
+    // and for an editor of a record not yet stored. The guard installs it wherever it guards the
+    // editor (UnsavedChangesGuard), so every host shows it alike.
+    static StoredRecordNotice* attach(QWidget* editor);
+    // The banner already installed on the editor, if any.
+    static StoredRecordNotice* of(const QWidget* editor);
 
     StyledLabel* messageLabel() const { return m_message; }
     QPushButton* saveAsNewButton() const { return m_saveAsNew; }
@@ -45,8 +33,10 @@ public:
     static QString message(const QString& kind, StoredRecordWatch::State state, StoredRecordWatch::Origin origin);
 
 private:
+    StoredRecordNotice(StoredRecordEditor& editor, StoredRecordWatch& watch, QWidget* parent);
     void present();
 
+    StoredRecordEditor& m_editor;
     StoredRecordWatch& m_watch;
     QString m_kind;
     StyledLabel* m_message;

@@ -4,6 +4,8 @@
 #include "ui/views/GuardedEditor.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/StoredRecordEditor.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include "store/LocalizedStrings.h"
@@ -37,6 +39,8 @@ UnsavedChangesGuard::UnsavedChangesGuard(QWidget* editor, std::function<void()> 
     connect(m_cancelButton, &QPushButton::clicked, this, &UnsavedChangesGuard::cancel);
     updateCancelButton();
     editor->installEventFilter(this);
+    // Whoever guards the input also keeps it when its record goes elsewhere: the one banner for it.
+    StoredRecordNotice::attach(editor);
     if (editor->isVisible())
         editorShown();
 }
@@ -111,6 +115,9 @@ protected:
             auto* widget = static_cast<QWidget*>(watched);
             if (dynamic_cast<GuardedEditor*>(widget) && !UnsavedChangesGuard::of(widget))
                 UnsavedChangesGuard::attach(widget);
+            // An editor guarded by hand (a form embedded in settings) gets its banner all the same.
+            if (dynamic_cast<StoredRecordEditor*>(widget))
+                StoredRecordNotice::attach(widget);
         }
         return false;
     }
@@ -214,12 +221,11 @@ bool UnsavedChangesGuard::holdsInput(const QWidget* host)
     widgets.prepend(const_cast<QWidget*>(host));
     for (QWidget* widget : std::as_const(widgets)) {
         const auto* editor = dynamic_cast<const GuardedEditor*>(widget);
-        if (!editor)
-            continue;
         const UnsavedChangesGuard* guard = of(widget);
         if (guard && guard->m_releasing)
             continue;
-        if (editor->hasChanges())
+        // A form its host guards by hand (the company profile) answers through that guard.
+        if (editor ? editor->hasChanges() : guard && guard->hasChanges())
             return true;
     }
     return false;

@@ -1,7 +1,8 @@
 // What guards every editor: it reports the editor's unsaved input to its window and to the process,
 // and asks before "Abbrechen", Escape, the sheet's close button or the page's back bar throws the
 // input away. Hosts never install it by hand: an editor (a GuardedEditor) is guarded as soon as it
-// is shown, and a host that is left asks confirmLeaving().
+// is shown, and a host that is left asks confirmLeaving(). An editor that is also a StoredRecordEditor
+// gets the banner for its record going elsewhere in the same step (StoredRecordNotice).
 #pragma once
 
 #include <QMessageBox>

@@ -255,32 +255,32 @@ TEST_F(CatalogViewsTest, AnItemChangedOrDeletedElsewhereIsNamedAndItsInputSavedA
         CatalogItem* opened = editor->model().existingItem();
         ASSERT_NE(opened, nullptr);
         const QString typed = opened->name() + QStringLiteral(" XL");
-        EXPECT_FALSE(editor->storedRecordNotice()->isVisible());
+        EXPECT_FALSE(StoredRecordNotice::attach(editor)->isVisible());
         QTest::keyClicks(editor->nameField()->lineEdit(), QStringLiteral(" XL"));
         ASSERT_TRUE(editor->hasChanges());
 
         saveInAnotherContext(controller(), *opened,
             [](ObjectContext&, ManagedObject& record) { static_cast<CatalogItem&>(record).setUnitPrice(99); });
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
-        EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(),
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
+        EXPECT_EQ(StoredRecordNotice::attach(editor)->messageLabel()->text(),
             LocalizedStrings::text(QStringLiteral("storedRecord.changed.catalogItem")));
         saveInAnotherContext(
             controller(), *opened, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
         ASSERT_TRUE(TestSupport::waitUntil([&] {
-            return editor->storedRecordNotice()->messageLabel()->text()
+            return StoredRecordNotice::attach(editor)->messageLabel()->text()
                 == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.catalogItem"));
         }));
         EXPECT_TRUE(editor->hasChanges()) << "the input stays";
 
         if (asNew) {
-            editor->storedRecordNotice()->saveAsNewButton()->click();
+            StoredRecordNotice::attach(editor)->saveAsNewButton()->click();
             ASSERT_EQ(items().size(), before);
             bool found = false;
             for (CatalogItem* item : items())
                 found = found || item->name() == typed;
             EXPECT_TRUE(found) << "the input became a new item";
         } else {
-            editor->storedRecordNotice()->discardButton()->click();
+            StoredRecordNotice::attach(editor)->discardButton()->click();
             EXPECT_EQ(items().size(), before - 1);
             EXPECT_FALSE(editor->hasChanges()) << "nothing is left for a guard to ask about";
         }
@@ -572,7 +572,7 @@ TEST_F(CatalogViewsTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
         ASSERT_TRUE(editor->banner()->isHidden());
         QLineEdit* name = editor->nameField()->lineEdit();
         const QString typed = name->text();
-        StoredRecordNotice* notice = editor->storedRecordNotice();
+        StoredRecordNotice* notice = StoredRecordNotice::attach(editor);
         const QList<LayoutCheck::Step> steps {
             ElsewhereSteps::changed(controller(), *opened, notice,
                 [](ManagedObject& record) { static_cast<CatalogItem&>(record).setUnitPrice(99); }),

@@ -525,7 +525,7 @@ TEST_F(UnitViewsTest, AUnitChangedOrDeletedElsewhereIsNamedAndItsInputSavedAsNew
         QTest::mouseClick(screen->rowButton(0), Qt::LeftButton);
         CustomUnitEditorSheet* sheet = screen->sheet();
         ASSERT_NE(sheet, nullptr);
-        StoredRecordNotice* notice = sheet->storedRecordNotice();
+        StoredRecordNotice* notice = StoredRecordNotice::attach(sheet);
         ASSERT_NE(notice, nullptr);
         EXPECT_FALSE(notice->isVisible());
         sheet->setName(QStringLiteral("Arbeitswert"));
@@ -605,11 +605,11 @@ TEST_F(UnitViewsTest, NoControlMovesWhenTheNameMessageOrTheNoticeComesOrGoes)
                 [&] { return message->isHidden(); } },
             { QStringLiteral("changed elsewhere"),
                 [&] { changeUnitsElsewhere(profile, [&](CustomUnitList& list) { list.updating(edited, QStringLiteral("AW"), "MIN"); }); },
-                [&] { return sheet->storedRecordNotice()->isVisible(); } },
+                [&] { return StoredRecordNotice::attach(sheet)->isVisible(); } },
             { QStringLiteral("deleted elsewhere"),
                 [&] { changeUnitsElsewhere(profile, [&](CustomUnitList& list) { list.removing(edited); }); },
                 [&] {
-                    return sheet->storedRecordNotice()->messageLabel()->text()
+                    return StoredRecordNotice::attach(sheet)->messageLabel()->text()
                         == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.unit"));
                 } },
         };
@@ -617,7 +617,7 @@ TEST_F(UnitViewsTest, NoControlMovesWhenTheNameMessageOrTheNoticeComesOrGoes)
                         QStringLiteral("unit-sheet-messages") + size.suffix),
             testing::IsEmpty());
         EXPECT_THAT(LayoutCheck::problems(sheet), testing::IsEmpty());
-        sheet->storedRecordNotice()->discardButton()->click();
+        StoredRecordNotice::attach(sheet)->discardButton()->click();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->editing().has_value(); }));
         screen.reset();
         view().deleteObject(profile);

@@ -14,12 +14,15 @@
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 #include "numbering/DocumentNumbering.h"
+#include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/ModernOptionCard.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/OptionalFieldSection.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
 #include "ui/views/TypedInputCheck.h"
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -543,47 +547,103 @@ TEST_F(CompanyProfileViewTest, NarrowWindowStacksThePairedFields)
     EXPECT_GT(top("bankName"), top("bic"));
 }
 
-// Another window saves the profile while this form holds typed input: the form asks which version
-// counts and does what the answer says; a save of what the form does not show, or one while nothing is
-// typed, asks nothing.
+// Another window saves the profile while this form holds typed input: the form's banner asks which
+// version counts and does what the answer says; a save of what the form does not show, or one while
+// nothing is typed, asks nothing. There is no second profile to save the input into.
 TEST_F(CompanyProfileViewTest, AProfileChangedInAnotherWindowAsksWhichVersionCountsWhileInputIsTyped)
 {
     CompanyProfile* profile = germanCompany();
     ASSERT_SAVED(view());
     CompanyProfileView* form = show();
+    StoredRecordNotice* notice = StoredRecordNotice::attach(form);
+    ASSERT_NE(notice, nullptr);
     const auto saveElsewhere = [&](const QString& city) {
         profile->setCity(city);
         ASSERT_SAVED(view());
     };
 
     saveElsewhere(QStringLiteral("Marburg"));
-    EXPECT_EQ(form->storedElsewhereAlert(), nullptr) << "nothing typed: nothing to ask";
+    TestSupport::deliverQueued();
+    EXPECT_FALSE(notice->isVisible()) << "nothing typed: nothing to ask";
     EXPECT_EQ(form->textField(QStringLiteral("city"))->lineEdit()->text(), QStringLiteral("Marburg"));
 
     type(form->textField(QStringLiteral("street")), QStringLiteral("Brunnengasse 1"));
     ASSERT_TRUE(form->form().hasUnsavedChanges());
     profile->setInvoiceNumberPrefix(QStringLiteral("RE-K"));
     ASSERT_SAVED(view());
-    EXPECT_EQ(form->storedElsewhereAlert(), nullptr) << "the numbering's settings are not the form's";
+    TestSupport::deliverQueued();
+    EXPECT_FALSE(notice->isVisible()) << "the numbering's settings are not the form's";
 
     saveElsewhere(QStringLiteral("Fulda"));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->storedElsewhereAlert(); }));
-    EXPECT_EQ(form->storedElsewhereAlert()->informativeText().isEmpty()
-            ? form->storedElsewhereAlert()->text()
-            : form->storedElsewhereAlert()->informativeText(),
-        LocalizedStrings::text(QStringLiteral("storedRecord.changed.company")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->messageLabel()->text(), LocalizedStrings::text(QStringLiteral("storedRecord.changed.company")));
+    EXPECT_FALSE(notice->saveAsNewButton()->isVisible()) << "one profile per company: nothing to save anew";
+    EXPECT_TRUE(notice->keepInputButton()->isVisible());
     EXPECT_EQ(form->textField(QStringLiteral("street"))->lineEdit()->text(), QStringLiteral("Brunnengasse 1"));
-    form->storedElsewhereAlert()->findChild<QAbstractButton*>(QStringLiteral("takeChanged"))->click();
+    notice->discardButton()->click();
     EXPECT_FALSE(form->form().hasUnsavedChanges());
+    EXPECT_TRUE(form->isVisible()) << "the form stays and shows the changed version";
     EXPECT_EQ(form->textField(QStringLiteral("city"))->lineEdit()->text(), QStringLiteral("Fulda"));
     EXPECT_EQ(form->textField(QStringLiteral("street"))->lineEdit()->text(), QStringLiteral("Mühlenweg 4"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !notice->isVisible(); }));
 
     type(form->textField(QStringLiteral("street")), QStringLiteral("Brunnengasse 1"));
     saveElsewhere(QStringLiteral("Hanau"));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->storedElsewhereAlert(); }));
-    form->storedElsewhereAlert()->findChild<QAbstractButton*>(QStringLiteral("keepInput"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return notice->isVisible(); }));
+    notice->keepInputButton()->click();
     EXPECT_EQ(profile->street(), QStringLiteral("Brunnengasse 1"));
     EXPECT_EQ(profile->city(), QStringLiteral("Fulda")) << "the input as it was typed, over the change";
     EXPECT_FALSE(form->form().hasUnsavedChanges());
     EXPECT_EQ(form->storedProfileWatch().state(), StoredRecordWatch::State::unchanged);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !notice->isVisible(); }));
+}
+
+// The banner of a profile changed elsewhere stands over the form's view: at the small, standard and
+// tall window and at the largest text size it shows whole, and no field moves when it comes.
+TEST_F(CompanyProfileViewTest, TheBannerOfAProfileChangedElsewhereMovesNoFieldAtAnySizeOrTextSize)
+{
+    CompanyProfile* profile = germanCompany();
+    ASSERT_SAVED(view());
+    struct Shown
+    {
+        QSize size;
+        double textScale;
+        const char* name;
+    };
+    const Shown cases[] = {
+        { LayoutCheck::minimumWindow, AppTextSize(AppTextSize::Standard).scale(), "min" },
+        { LayoutCheck::standardWindow, AppTextSize(AppTextSize::Standard).scale(), "standard" },
+        { LayoutCheck::tallWindow, AppTextSize(AppTextSize::Standard).scale(), "tall" },
+        { LayoutCheck::standardWindow, AppTextSize(AppTextSize::Large).scale(), "largest-text" },
+    };
+    for (const Shown& shown : cases) {
+        SCOPED_TRACE(shown.name);
+        AppFontScale::shared().setFactor(shown.textScale);
+        CompanyProfileView* form = show(shown.size.width());
+        form->resize(shown.size);
+        StoredRecordNotice* notice = StoredRecordNotice::attach(form);
+        ASSERT_NE(notice, nullptr);
+        type(form->textField(QStringLiteral("street")), QStringLiteral("Brunnengasse 1"));
+        LayoutCheck::settle(form);
+        const QString city = shown.name + QStringLiteral(" Fulda");
+        const QList<LayoutCheck::Step> steps {
+            { QStringLiteral("changed elsewhere"),
+                [&] {
+                    profile->setCity(city);
+                    ASSERT_SAVED(view());
+                },
+                [&] { return notice->isVisible(); } },
+        };
+        EXPECT_THAT(LayoutCheck::movedThrough(form, steps, QCoreApplication::applicationDirPath(),
+                        QStringLiteral("company-profile-changed-elsewhere-%1").arg(QLatin1String(shown.name))),
+            testing::IsEmpty());
+        EXPECT_THAT(LayoutCheck::problems(notice), testing::IsEmpty());
+        StyledLabel* message = notice->messageLabel();
+        EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "the banner's text is not cut";
+        EXPECT_GE(notice->height(), notice->heightForWidth(notice->width())) << "the banner is not cut";
+        EXPECT_EQ(form->textField(QStringLiteral("street"))->lineEdit()->text(), QStringLiteral("Brunnengasse 1"));
+        notice->discardButton()->click();
+        window.reset();
+    }
+    AppFontScale::shared().setFactor(1.0);
 }

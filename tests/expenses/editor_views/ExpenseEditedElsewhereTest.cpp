@@ -166,19 +166,19 @@ TEST_F(ExpenseEditedElsewhereTest, AnExpenseDeletedElsewhereKeepsTheEditorItsInp
 
             elsewhere(*expense, where, { QStringLiteral("delete-record"), QStringLiteral("Expense"), id(*expense) },
                 [this](Expense& gone) { view().deleteObject(&gone); }, [expense] { return !expense->isValid(); });
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
             TestSupport::deliverQueued();
             EXPECT_EQ(closing.count(), 0) << "the detail stays while its editor holds input";
             EXPECT_EQ(m_detail->pushedScreen(), editor);
-            EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(), expectedText("deleted", where));
+            EXPECT_EQ(StoredRecordNotice::attach(editor)->messageLabel()->text(), expectedText("deleted", where));
             EXPECT_EQ(editor->form().notes(), QStringLiteral("Druckerpapier für das Büro"));
             EXPECT_FALSE(editor->form().save(view(), m_main).ok()) << "a save into the gone expense writes nothing";
             EXPECT_TRUE(storedExpenses().isEmpty());
 
             if (asNew)
-                editor->storedRecordNotice()->saveAsNewButton()->click();
+                StoredRecordNotice::attach(editor)->saveAsNewButton()->click();
             else
-                editor->storedRecordNotice()->discardButton()->click();
+                StoredRecordNotice::attach(editor)->discardButton()->click();
             ASSERT_TRUE(TestSupport::waitUntil([&] { return closing.count() == 1; }));
             const QList<Expense*> stored = storedExpenses();
             if (asNew) {
@@ -204,11 +204,11 @@ TEST_F(ExpenseEditedElsewhereTest, AnExpenseTrashedInAnotherWindowIsGoneForItsEd
     QSignalSpy closing(m_detail, &ExpenseDetailView::closeRequested);
     expense->setTrashedAt(Date::now());
     ASSERT_SAVED(view());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
     TestSupport::deliverQueued();
     EXPECT_EQ(closing.count(), 0);
-    EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(), expectedText("deleted", Elsewhere::otherWindow));
-    editor->storedRecordNotice()->saveAsNewButton()->click();
+    EXPECT_EQ(StoredRecordNotice::attach(editor)->messageLabel()->text(), expectedText("deleted", Elsewhere::otherWindow));
+    StoredRecordNotice::attach(editor)->saveAsNewButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return closing.count() == 1; }));
     int live = 0;
     for (Expense* stored : storedExpenses())
@@ -232,14 +232,14 @@ TEST_F(ExpenseEditedElsewhereTest, AnExpenseChangedElsewhereAsksWhichVersionCoun
                 { QStringLiteral("set-record"), QStringLiteral("Expense"), id(*expense), QStringLiteral("notes"), theirs },
                 [&theirs](Expense& changed) { changed.setNotes(theirs); },
                 [expense, &theirs] { return expense->notes() == theirs; });
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
-            EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(), expectedText("changed", where));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
+            EXPECT_EQ(StoredRecordNotice::attach(editor)->messageLabel()->text(), expectedText("changed", where));
             EXPECT_EQ(editor->form().notes(), QStringLiteral("Druckerpapier für das Büro"));
 
             if (keep)
-                editor->storedRecordNotice()->keepInputButton()->click();
+                StoredRecordNotice::attach(editor)->keepInputButton()->click();
             else
-                editor->storedRecordNotice()->discardButton()->click();
+                StoredRecordNotice::attach(editor)->discardButton()->click();
             ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_detail->pushedScreen(); }));
             EXPECT_EQ(closing.count(), 0) << "the expense is still there: its detail stays";
             EXPECT_EQ(expense->notes(), keep ? QStringLiteral("Druckerpapier für das Büro") : theirs);

@@ -9,9 +9,7 @@
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
-#include "ui/views/StoredRecordNotice.h"
 
-#include "store/StoredRecordWatch.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -172,7 +170,7 @@ TEST(DocumentEditorFrameTest, SaveWaitsWhileSomethingIsMissingOrTheEditorSaysSo)
     }
 }
 
-TEST(DocumentEditorFrameTest, TheGuardHearsEachNewAnswerAndDiscardingElsewhereChangedInputLeaves)
+TEST(DocumentEditorFrameTest, TheGuardHearsEachNewAnswerAndLeavingDismisses)
 {
     QWidget screen;
     bool input = false;
@@ -188,23 +186,12 @@ TEST(DocumentEditorFrameTest, TheGuardHearsEachNewAnswerAndDiscardingElsewhereCh
     frame.updateHasChanges();
     frame.updateHasChanges();
     EXPECT_EQ(told, QList<bool> { true });
-
-    StoredRecordWatch watch;
-    int savesAsNew = 0;
-    StoredRecordNotice* notice = frame.addStoredRecordNotice(
-        watch, QStringLiteral("invoice"), [&] { ++savesAsNew; }, [&] { input = false; });
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(screen.isAncestorOf(notice));
-    notice->saveAsNewButton()->click();
-    EXPECT_EQ(savesAsNew, 1);
-    EXPECT_EQ(dismissals, 0);
-    // Discarding takes the input as loaded, which the guard hears before the editor is left.
-    notice->discardButton()->click();
+    input = false;
+    frame.updateHasChanges();
     EXPECT_EQ(told, (QList<bool> { true, false }));
-    EXPECT_EQ(dismissals, 1);
 
     frame.leave();
-    EXPECT_EQ(dismissals, 2);
+    EXPECT_EQ(dismissals, 1);
 }
 
 TEST(DocumentEditorFrameTest, ANewAlertTakesThePlaceOfTheOneShown)

@@ -276,21 +276,21 @@ TEST_F(InvoiceEditorViewTest, ADraftDeletedElsewhereIsNamedAndItsInputSavedAsNew
         inputs.onDismiss = [&] { ++dismissed; };
         InvoiceEditorView& screen = open(std::move(inputs));
         screen.prefillOnAppear();
-        ASSERT_NE(screen.storedRecordNotice(), nullptr);
-        EXPECT_FALSE(screen.storedRecordNotice()->isVisible());
+        ASSERT_NE(StoredRecordNotice::attach(&screen), nullptr);
+        EXPECT_FALSE(StoredRecordNotice::attach(&screen)->isVisible());
         screen.model().setHeaderNote(QStringLiteral("Wie besprochen"));
         ASSERT_TRUE(screen.hasChanges());
 
         saveInAnotherContext(
             controller(), *draft, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.storedRecordNotice()->isVisible(); }));
-        EXPECT_EQ(screen.storedRecordNotice()->messageLabel()->text(),
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(&screen)->isVisible(); }));
+        EXPECT_EQ(StoredRecordNotice::attach(&screen)->messageLabel()->text(),
             LocalizedStrings::text(QStringLiteral("storedRecord.deleted.invoice")));
-        EXPECT_TRUE(screen.storedRecordNotice()->messageLabel()->text().contains(QStringLiteral("gelöscht")));
+        EXPECT_TRUE(StoredRecordNotice::attach(&screen)->messageLabel()->text().contains(QStringLiteral("gelöscht")));
         EXPECT_TRUE(screen.hasChanges()) << "the input stays";
 
         if (asNew) {
-            screen.storedRecordNotice()->saveAsNewButton()->click();
+            StoredRecordNotice::attach(&screen)->saveAsNewButton()->click();
             ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }))
                 << qPrintable(screen.alert() ? screen.alert()->informativeText() + screen.alert()->text() : QString());
             Invoice* made = Invoice::fetch(saved.first(), view());
@@ -299,7 +299,7 @@ TEST_F(InvoiceEditorViewTest, ADraftDeletedElsewhereIsNamedAndItsInputSavedAsNew
             EXPECT_EQ(made->headerNote(), QStringLiteral("Wie besprochen"));
             EXPECT_EQ(made->lineItems().size(), 3);
         } else {
-            screen.storedRecordNotice()->discardButton()->click();
+            StoredRecordNotice::attach(&screen)->discardButton()->click();
             EXPECT_TRUE(saved.isEmpty());
             EXPECT_EQ(view().count(Invoice::fetchRequest()).valueOr(-1), 0);
         }
@@ -692,7 +692,7 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoe
             client->setVatID(vatID);
             taxCard->refresh();
         };
-        StoredRecordNotice* notice = screen.storedRecordNotice();
+        StoredRecordNotice* notice = StoredRecordNotice::attach(&screen);
         const QList<LayoutCheck::Step> steps {
             { QStringLiteral("VAT ID given"), [&] { giveVATID(QStringLiteral("DE123456789")); },
                 [taxCard] { return taxCard->reverseChargeHint()->isHidden(); } },

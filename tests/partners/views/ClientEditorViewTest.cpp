@@ -8,6 +8,8 @@
 #include "TabWalk.h"
 #include "TestSupport.h"
 #include "model/Client.h"
+#include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
 #include "model/CompanyProfile.h"
 #include "partners/views/ClientTypeOption.h"
 #include "store/LocalizedStrings.h"
@@ -126,27 +128,27 @@ TEST_F(ClientEditorViewTest, AClientDeletedElsewhereIsNamedAndItsInputSavedAsNew
         ClientEditorView::Inputs inputs;
         inputs.existingClient = client;
         ClientEditorView* editor = show(std::move(inputs));
-        ASSERT_NE(editor->storedRecordNotice(), nullptr);
-        EXPECT_FALSE(editor->storedRecordNotice()->isVisible());
+        ASSERT_NE(StoredRecordNotice::attach(editor), nullptr);
+        EXPECT_FALSE(StoredRecordNotice::attach(editor)->isVisible());
         type(editor, &ClientForm::city, QStringLiteral("Bonn"));
         ASSERT_TRUE(editor->hasChanges());
 
         saveInAnotherContext(
             controller(), *client, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
-        EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(),
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
+        EXPECT_EQ(StoredRecordNotice::attach(editor)->messageLabel()->text(),
             LocalizedStrings::text(QStringLiteral("storedRecord.deleted.client")));
         EXPECT_TRUE(editor->hasChanges()) << "the input stays";
         if (asNew)
             render(QStringLiteral("client-editor-deleted-elsewhere.png"));
 
         if (asNew) {
-            editor->storedRecordNotice()->saveAsNewButton()->click();
+            StoredRecordNotice::attach(editor)->saveAsNewButton()->click();
             ASSERT_EQ(clients().size(), 1);
             EXPECT_EQ(clients().first()->city(), QStringLiteral("Bonn"));
             EXPECT_EQ(clients().first()->lastName(), QStringLiteral("Abel"));
         } else {
-            editor->storedRecordNotice()->discardButton()->click();
+            StoredRecordNotice::attach(editor)->discardButton()->click();
             EXPECT_TRUE(clients().isEmpty());
             EXPECT_FALSE(editor->hasChanges()) << "nothing is left for a guard to ask about";
         }
@@ -442,11 +444,15 @@ TEST_F(ClientEditorViewTest, ReturnInAOneLineFieldNeverCancelsTheSheet)
 namespace {
 
 // The notice of a change or deletion elsewhere and the banner of a city emptied in a client that
-// opened complete come and go without moving a control, at each window size.
+// opened complete come and go without moving a control, at each window size and at the largest text.
 TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
 {
-    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
+    const std::pair<QSize, double> shown[] = { { LayoutCheck::minimumWindow, 1.0 }, { LayoutCheck::standardWindow, 1.0 },
+        { LayoutCheck::tallWindow, 1.0 }, { LayoutCheck::standardWindow, AppTextSize(AppTextSize::Large).scale() } };
+    for (const auto& [size, textScale] : shown) {
         SCOPED_TRACE(size.height());
+        SCOPED_TRACE(textScale);
+        AppFontScale::shared().setFactor(textScale);
         Client* client = storedClient();
         ClientEditorView::Inputs inputs;
         inputs.existingClient = client;
@@ -454,7 +460,7 @@ TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes
         m_window->resize(size);
         LayoutCheck::settle(m_window.get());
         ASSERT_TRUE(editor->banner()->isHidden());
-        StoredRecordNotice* notice = editor->storedRecordNotice();
+        StoredRecordNotice* notice = StoredRecordNotice::attach(editor);
         const QList<LayoutCheck::Step> steps {
             ElsewhereSteps::changed(controller(), *client, notice,
                 [](ManagedObject& record) { static_cast<Client&>(record).setStreet(QStringLiteral("Ring 4")); }),
@@ -478,11 +484,14 @@ TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes
             ElsewhereSteps::deleted(controller(), *client, notice, QStringLiteral("client")),
         };
         EXPECT_THAT(LayoutCheck::movedThrough(m_window.get(), steps, QStringLiteral(TALLWICK_PNG_DIR),
-                        QStringLiteral("client-editor-notice-%1").arg(size.height())),
+                        QStringLiteral("client-editor-notice-%1%2")
+                            .arg(size.height())
+                            .arg(textScale > 1.0 ? QStringLiteral("-largest-text") : QString())),
             testing::IsEmpty());
         EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty());
         m_window.reset();
     }
+    AppFontScale::shared().setFactor(1.0);
 }
 
 } // namespace
@@ -500,7 +509,7 @@ TEST_F(ClientEditorViewTest, TabReachesTheButtonsOfANoticeThatCameLate)
     ClientEditorView* editor = show(std::move(inputs));
     LayoutCheck::settle(m_window.get());
     type(editor, &ClientForm::city, QStringLiteral("Berlin"));
-    StoredRecordNotice* notice = editor->storedRecordNotice();
+    StoredRecordNotice* notice = StoredRecordNotice::attach(editor);
     const LayoutCheck::Step deleted = ElsewhereSteps::deleted(controller(), *client, notice, QStringLiteral("client"));
     deleted.apply();
     ASSERT_TRUE(TestSupport::waitUntil(deleted.done));

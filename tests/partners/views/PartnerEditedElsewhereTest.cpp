@@ -147,20 +147,20 @@ TEST_F(PartnerEditedElsewhereTest, AClientDeletedInAnotherWindowOrProcessKeepsTh
             QSignalSpy closing(detail, &ClientDetailView::closeRequested);
 
             deleteElsewhere(*client, where);
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
             TestSupport::deliverQueued();
             EXPECT_EQ(closing.count(), 0) << "the detail stays while its editor holds input";
             ASSERT_EQ(detail->editor(), editor);
             EXPECT_TRUE(editor->isVisible());
             EXPECT_EQ(editor->model().form().city, QStringLiteral("Bonn")) << "the input stays";
-            EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(), expectedText("deleted", where, "client"));
-            EXPECT_FALSE(editor->storedRecordNotice()->keepInputButton()->isVisible())
+            EXPECT_EQ(StoredRecordNotice::attach(editor)->messageLabel()->text(), expectedText("deleted", where, "client"));
+            EXPECT_FALSE(StoredRecordNotice::attach(editor)->keepInputButton()->isVisible())
                 << "nothing is left to keep the input over";
 
             if (asNew)
-                editor->storedRecordNotice()->saveAsNewButton()->click();
+                StoredRecordNotice::attach(editor)->saveAsNewButton()->click();
             else
-                editor->storedRecordNotice()->discardButton()->click();
+                StoredRecordNotice::attach(editor)->discardButton()->click();
             ASSERT_TRUE(TestSupport::waitUntil([&] { return closing.count() == 1; }));
             const QList<Client*> stored = storedClients();
             if (asNew) {
@@ -193,17 +193,17 @@ TEST_F(PartnerEditedElsewhereTest, AClientChangedInAnotherWindowOrProcessAsksWhi
             ASSERT_NE(editor, nullptr);
 
             changeElsewhere(*client, QStringLiteral("street"), QStringLiteral("Domplatz 1"), where);
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
-            EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(), expectedText("changed", where, "client"));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
+            EXPECT_EQ(StoredRecordNotice::attach(editor)->messageLabel()->text(), expectedText("changed", where, "client"));
             EXPECT_EQ(editor->model().form().city, QStringLiteral("Bonn"));
-            EXPECT_TRUE(editor->storedRecordNotice()->keepInputButton()->isVisible());
-            EXPECT_EQ(editor->storedRecordNotice()->discardButton()->text(),
+            EXPECT_TRUE(StoredRecordNotice::attach(editor)->keepInputButton()->isVisible());
+            EXPECT_EQ(StoredRecordNotice::attach(editor)->discardButton()->text(),
                 LocalizedStrings::text(QStringLiteral("storedRecord.takeChanged")));
 
             if (keep)
-                editor->storedRecordNotice()->keepInputButton()->click();
+                StoredRecordNotice::attach(editor)->keepInputButton()->click();
             else
-                editor->storedRecordNotice()->discardButton()->click();
+                StoredRecordNotice::attach(editor)->discardButton()->click();
             ASSERT_TRUE(TestSupport::waitUntil([&] { return !detail->editor(); }));
             EXPECT_EQ(client->city(), keep ? QStringLiteral("Bonn") : QStringLiteral("Köln"));
             EXPECT_EQ(storedClients().size(), 1);
@@ -251,14 +251,14 @@ TEST_F(PartnerEditedElsewhereTest, ASupplierDeletedInAnotherProcessKeepsTheEdito
     QSignalSpy closing(detail, &SupplierDetailView::closeRequested);
 
     deleteElsewhere(*supplier, Elsewhere::otherProcess);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
     TestSupport::deliverQueued();
     EXPECT_EQ(closing.count(), 0);
     EXPECT_EQ(detail->editor(), editor);
     EXPECT_EQ(
-        editor->storedRecordNotice()->messageLabel()->text(), expectedText("deleted", Elsewhere::otherProcess, "supplier"));
+        StoredRecordNotice::attach(editor)->messageLabel()->text(), expectedText("deleted", Elsewhere::otherProcess, "supplier"));
 
-    editor->storedRecordNotice()->saveAsNewButton()->click();
+    StoredRecordNotice::attach(editor)->saveAsNewButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return closing.count() == 1; }));
     FetchRequest request(Supplier::entityDescription());
     request.includesPendingChanges = false;

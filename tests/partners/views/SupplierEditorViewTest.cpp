@@ -102,20 +102,20 @@ TEST_F(SupplierEditorViewTest, ASupplierChangedOrDeletedElsewhereIsNamedAndItsIn
         inputs.existingSupplier = supplier;
         inputs.onDismiss = [&dismissed] { ++dismissed; };
         SupplierEditorView* editor = show(QStringLiteral("DE"), std::move(inputs));
-        ASSERT_NE(editor->storedRecordNotice(), nullptr);
-        EXPECT_FALSE(editor->storedRecordNotice()->isVisible());
+        ASSERT_NE(StoredRecordNotice::attach(editor), nullptr);
+        EXPECT_FALSE(StoredRecordNotice::attach(editor)->isVisible());
         type(editor, &SupplierForm::city, QStringLiteral("Bonn"));
         ASSERT_TRUE(editor->hasChanges());
 
         saveInAnotherContext(controller(), *supplier,
             [](ObjectContext&, ManagedObject& record) { static_cast<Supplier&>(record).setName(QStringLiteral("Bauer Druck GmbH")); });
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
-        EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(),
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return StoredRecordNotice::attach(editor)->isVisible(); }));
+        EXPECT_EQ(StoredRecordNotice::attach(editor)->messageLabel()->text(),
             LocalizedStrings::text(QStringLiteral("storedRecord.changed.supplier")));
         saveInAnotherContext(
             controller(), *supplier, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
         ASSERT_TRUE(TestSupport::waitUntil([&] {
-            return editor->storedRecordNotice()->messageLabel()->text()
+            return StoredRecordNotice::attach(editor)->messageLabel()->text()
                 == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.supplier"));
         }));
         EXPECT_TRUE(editor->hasChanges()) << "the input stays";
@@ -123,11 +123,11 @@ TEST_F(SupplierEditorViewTest, ASupplierChangedOrDeletedElsewhereIsNamedAndItsIn
             render(QStringLiteral("supplier-editor-deleted-elsewhere.png"));
 
         if (asNew) {
-            editor->storedRecordNotice()->saveAsNewButton()->click();
+            StoredRecordNotice::attach(editor)->saveAsNewButton()->click();
             ASSERT_EQ(suppliers().size(), 1);
             EXPECT_EQ(suppliers().first()->city(), QStringLiteral("Bonn"));
         } else {
-            editor->storedRecordNotice()->discardButton()->click();
+            StoredRecordNotice::attach(editor)->discardButton()->click();
             EXPECT_TRUE(suppliers().isEmpty());
             EXPECT_FALSE(editor->hasChanges()) << "nothing is left for a guard to ask about";
         }
@@ -337,7 +337,7 @@ TEST_F(SupplierEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGo
         m_window->resize(size);
         LayoutCheck::settle(m_window.get());
         ASSERT_TRUE(editor->banner()->isHidden());
-        StoredRecordNotice* notice = editor->storedRecordNotice();
+        StoredRecordNotice* notice = StoredRecordNotice::attach(editor);
         const QList<LayoutCheck::Step> steps {
             ElsewhereSteps::changed(controller(), *supplier, notice,
                 [](ManagedObject& record) { static_cast<Supplier&>(record).setCity(QStringLiteral("Köln")); }),

@@ -278,7 +278,7 @@ TEST_F(QuoteEditorViewTest, AQuoteChangedThenDeletedElsewhereIsNamedAndItsInputS
     edit.onSave = [&](const QUuid& id) { saved.append(id); };
     edit.onDismiss = [&] { ++dismissed; };
     QuoteEditorView& editor = open(std::move(edit));
-    StoredRecordNotice* notice = editor.storedRecordNotice();
+    StoredRecordNotice* notice = StoredRecordNotice::attach(&editor);
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->isVisible());
     editor.model().setHeaderNote(QStringLiteral("Lieferung frei Haus"));
