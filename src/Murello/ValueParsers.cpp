@@ -4,6 +4,8 @@
 #include "Murello/Lexicon.h"
 #include "Murello/TextFolding.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 
@@ -101,8 +103,26 @@ int64_t ValueParsers::expandedYear(int64_t year, int64_t referenceYear)
     return best;
 }
 
-QList<DateToken> ValueParsers::dates(const QString &folded, int64_t referenceYear)
+QList<DateToken> ValueParsers::dates(const QString &folded, int64_t referenceYear, Lookalikes::Read read)
 {
+    if (read == Lookalikes::Read::throughTable) {
+        static const QString digit = u"[\\d"_qs + Lookalikes::shownIn(Lookalikes::inDate) + u"]"_qs;
+        static const QRegularExpression misreadDate { u"(?<![\\p{L}\\d.])"_qs + digit + u"{1,2}\\."_qs + digit
+            + u"{1,2}\\.(?:"_qs + digit + u"{4}|"_qs + digit + u"{2})(?![\\p{L}\\d])"_qs };
+        Lookalikes::Reading reading(folded);
+        for (QRegularExpressionMatchIterator it = misreadDate.globalMatch(folded); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString token = match.captured();
+            if (std::count_if(token.cbegin(), token.cend(), [](QChar c) { return c.isDigit(); }) >= 4)
+                reading.takeCharacters({ match.capturedStart(), match.capturedLength() }, Lookalikes::inDate);
+        }
+        if (!reading.tookAny())
+            return dates(folded, referenceYear);
+        QList<DateToken> tokens = dates(reading.text, referenceYear);
+        for (DateToken &token : tokens)
+            token.cost = reading.costOf(token.range);
+        return tokens;
+    }
     QList<DateToken> tokens;
     for (const DatePass &pass : fixedDatePasses) {
         for (const MurelloRegex::Match &match : Lexicon::regex(pass.pattern).matches(folded)) {
