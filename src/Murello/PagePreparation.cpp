@@ -25,7 +25,7 @@ QRect findPaper(const QImage &gray)
 
 namespace {
 
-// The page made ready from the paper found on the source.// The page made ready from the paper found on the source: straightened, its light evened out, its print told
+// The page made ready from the paper found on the source: straightened, its light evened out, its print told
 // in black and white to measure its characters and level its lines. middlePrint tells whether print showed
 // thresholded in the middle of the grey.
 PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &found, bool &middlePrint)
@@ -52,6 +52,35 @@ PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &fou
     return page;
 }
 
+
+// Strips beside the paper narrower than this share of the image are its edges and shadows, not a place of print.
+constexpr double narrowestStripShare = 0.05;
+
+// Whether the strips of the image beside the paper hold print, blobs shaped like characters, more densely than
+// the paper does: a scan's background holds none, a receipt lying beside a brighter part of the background does.
+bool printBesideOutweighs(PIX *source, const QRect &paper, const QSize &size)
+{
+    const int width = size.width();
+    const int height = size.height();
+    const QRect strips[] = {
+        QRect(0, 0, paper.left(), height),
+        QRect(paper.right() + 1, 0, width - paper.right() - 1, height),
+        QRect(paper.left(), 0, paper.width(), paper.top()),
+        QRect(paper.left(), paper.bottom() + 1, paper.width(), height - paper.bottom() - 1),
+    };
+    PrintCount beside;
+    for (const QRect &strip : strips) {
+        if (strip.width() < narrowestStripShare * width || strip.height() < narrowestStripShare * height)
+            continue;
+        const PrintCount count = printIn(source, strip);
+        beside.blobs += count.blobs;
+        beside.area += count.area;
+    }
+    if (beside.area <= 0 || beside.blobs <= 0)
+        return false;
+    const PrintCount onPaper = printIn(source, paper);
+    return onPaper.area > 0 && beside.blobs / beside.area > onPaper.blobs / onPaper.area;
+}
 
 // The whole image taken for the paper.
 FoundPaper wholeImage(const QImage &gray)
@@ -124,6 +153,7 @@ PreparedPage preparePage(const QImage &gray)
         }
     }
     PreparedPage page = preparedFrom(gray, source.get(), found, middlePrint);
+    page.paperIsDoubtful = found.inside != whole && middlePrint && printBesideOutweighs(source.get(), found.inside, gray.size());
     // A bright board beside the paper, lit better than the paper itself, is taken for it and holds no print;
     // read as it is, its grain keeps the recogniser busy for most of a minute and gives nothing. The whole
     // image is read instead when it holds print. Thresholded lighter, as faded print is, a board's grain looks

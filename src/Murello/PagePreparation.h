@@ -40,6 +40,10 @@ struct PreparedPage
     // last of all, from an image of unturnedSize.
     int quarterTurns = 0;
     QSize unturnedSize {};
+    // Paper was found, but what lies beside it holds print more densely than it does: what was taken for the
+    // paper may be a bright part of the background (a white lid beside a greyish receipt), and the whole scan
+    // is read first.
+    bool paperIsDoubtful = false;
 
     // The same page turned by quarter turns clockwise, its character height measured again when it now
     // stands the other way.

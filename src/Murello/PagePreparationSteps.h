@@ -142,5 +142,12 @@ LevelledPaper levelledPaper(PIX *binary, const EvenedPaper &evened, PreparedPage
 Pix printBinary(PIX *gray, double &textHeight, bool *middlePrint = nullptr);
 // Whether what a cut leaves beside the paper holds no print, so that it is a board.
 bool holdsNoPrint(PIX *gray, const QRect &away, const QRect &kept, bool bilevel);
+// The blobs shaped like characters in the part, its light evened out first, and the part's area in pixels.
+struct PrintCount
+{
+    double blobs = 0;
+    double area = 0;
+};
+PrintCount printIn(PIX *gray, const QRect &part);
 
 } // namespace Murello::PageSteps

@@ -668,19 +668,29 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
         result.words
             = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline, true).words;
     } else if (recognizeText) {
-        PageWords read = readAsItStands(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
-        // Paper found on the scan whose reading is sure of no line may not be the receipt's: a white lid brighter
-        // than a greyish receipt running across it falls apart into pieces of its own, one of which is taken for the
-        // paper, and its grain and scratches read as scraps. The whole scan is read before the paper is turned.
-        if (read.sureLines == 0 && page.paper != whole && !deadline.hasPassed()) {
+        // Paper found on the scan may not be the receipt's: a white lid brighter than a greyish receipt running
+        // across it falls apart into pieces of its own, one of which is taken for the paper, and its grain and
+        // scratches read as scraps. The whole scan is read instead where its reading is sure of a line: first, where
+        // the paper's frame is doubtful (print lies more densely beside it than on it), else after the paper's
+        // reading was sure of none; and before the paper is turned.
+        PageWords read;
+        bool wholeRead = false;
+        const auto readWholeScan = [&] {
+            wholeRead = true;
             PreparedPage wholePage = prepareWholePage(gray);
             PageWords again
                 = readAsItStands(wholePage, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
-            if (again.sureLines > 0) {
-                read = std::move(again);
-                page = std::move(wholePage);
-                result.paper = Rect { 0, 0, 1, 1 };
-            }
+            if (again.sureLines == 0)
+                return false;
+            read = std::move(again);
+            page = std::move(wholePage);
+            result.paper = Rect { 0, 0, 1, 1 };
+            return true;
+        };
+        if (!(page.paperIsDoubtful && page.paper != whole && readWholeScan())) {
+            read = readAsItStands(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+            if (read.sureLines == 0 && page.paper != whole && !wholeRead && !deadline.hasPassed())
+                readWholeScan();
         }
         readTurnedUpright(page, read, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
         result.quarterTurns = page.quarterTurns;

@@ -258,6 +258,8 @@ TEST(PagePreparationTest, FindsThePaperOnTheScannerBackground)
         EXPECT_LE(paper.top(), 175) << falloff;
         EXPECT_LE(paper.bottom(), 1649) << falloff;
         EXPECT_GE(paper.bottom(), 1625) << falloff;
+        // The background beside it holds no print: the paper's frame stands.
+        EXPECT_FALSE(preparePage(gray).paperIsDoubtful) << falloff;
     }
 }
 
@@ -612,6 +614,8 @@ TEST(PagePreparationTest, AReceiptThatAWhiteLidOutshinesIsReadFromTheWholeScan)
     const QImage scan = madeReceiptOnWhiteLid(7);
     const QRect found = findPaper(scan.convertToFormat(QImage::Format_Grayscale8));
     ASSERT_LT(found.right(), 780) << "the search no longer takes the lid for the paper";
+    // Print lies more densely beside that piece than on it: its frame is doubted, and the whole scan read first.
+    EXPECT_TRUE(preparePage(scan.convertToFormat(QImage::Format_Grayscale8)).paperIsDoubtful);
     const Recognition recognition = recognize(scan, { u"de-DE"_qs }, true, false);
     QStringList words;
     for (const TextWord &word : recognition.words)
