@@ -94,6 +94,11 @@ inline constexpr SeparatorLookalike separatorTable[] {
     { u"(?<![\\d,.])(\\d{1,5}) (\\d{2})(?=\\s*(?:EUR|Eur|eur|€)?\\s*$)", u"\\1,\\2", inAmount, 1 },
 };
 
+// A dotted date whose dot was lost or read as a comma, a colon or a blank ("1402.2020", "02.03,2020",
+// "18.03:2020", "09.03 2020 07:48"): the date parser's passes that allow it give their tokens this cost, read
+// through the table or not, since the shapes they take are no amount's and no number's.
+inline constexpr int dateSeparatorCost = 1;
+
 // A text read through the table: the text with the look-alikes taken, as long as the text shown, and at each
 // place what taking its look-alike cost (0 where the character stands as shown).
 struct Reading

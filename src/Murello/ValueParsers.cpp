@@ -72,6 +72,8 @@ struct DatePass
     bool monthIsName;
     bool expandsYear;
     bool commaRead = false;
+    // What a token of the pass pays for a separator lost or read amiss.
+    int cost = 0;
 };
 
 constexpr DatePass fixedDatePasses[] = {
@@ -81,10 +83,10 @@ constexpr DatePass fixedDatePasses[] = {
     { Pattern::monthDayYear, 2, 1, 3, true, false },
     { Pattern::dottedDate, 1, 2, 3, false, true },
     { Pattern::dashedDate, 1, 2, 3, false, false },
-    { Pattern::commaDate, 1, 2, 3, false, false, true },
-    { Pattern::timedCommaDate, 1, 2, 3, false, true, true },
-    { Pattern::gluedDayDate, 1, 2, 3, false, true },
-    { Pattern::looseYearDate, 1, 2, 3, false, true },
+    { Pattern::commaDate, 1, 2, 3, false, false, true, Lookalikes::dateSeparatorCost },
+    { Pattern::timedCommaDate, 1, 2, 3, false, true, true, Lookalikes::dateSeparatorCost },
+    { Pattern::gluedDayDate, 1, 2, 3, false, true, false, Lookalikes::dateSeparatorCost },
+    { Pattern::looseYearDate, 1, 2, 3, false, true, false, Lookalikes::dateSeparatorCost },
 };
 
 } // namespace
@@ -120,7 +122,7 @@ QList<DateToken> ValueParsers::dates(const QString &folded, int64_t referenceYea
             return dates(folded, referenceYear);
         QList<DateToken> tokens = dates(reading.text, referenceYear);
         for (DateToken &token : tokens)
-            token.cost = reading.costOf(token.range);
+            token.cost += reading.costOf(token.range);
         return tokens;
     }
     QList<DateToken> tokens;
@@ -139,7 +141,7 @@ QList<DateToken> ValueParsers::dates(const QString &folded, int64_t referenceYea
             const ReceiptDay date { *year, *month, *day };
             if (!date.isValid() || overlapsAny(match.range(), tokens))
                 continue;
-            tokens.append({ date, DateToken::Order::fixed, std::nullopt, std::nullopt, match.range() });
+            tokens.append({ date, DateToken::Order::fixed, std::nullopt, std::nullopt, match.range(), pass.cost });
         }
     }
     for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::slashDate).matches(folded)) {

@@ -76,6 +76,11 @@ const DateReadingCase dateReadingCases[] = {
     { u"25.o2.2020 14:52", "2020-02-25", 1 },
     { u"i2.03.2024", "2024-03-12", 2 },
     { u"25.02.2020", "2020-02-25", 0 },
+    // A separator lost or read amiss.
+    { u"1402.2020", "2020-02-14", 1 },
+    { u"09:48 02.03,2020", "2020-03-02", 1 },
+    // The letters are read for digits in a dotted date's shape only.
+    { u"l402.2020", "", 0 },
     // Fewer than four digits: a word, not a date.
     { u"lo.o5.2o", "", 0 },
     // Inside a word the letters stay letters.
