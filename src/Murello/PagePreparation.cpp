@@ -5,6 +5,7 @@
 #include "Murello/PagePreparationSteps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -14,7 +15,11 @@ using namespace PageSteps;
 
 PreparedPage unpreparedPage(const QImage &gray)
 {
-    return PreparedPage { gray, QRect(QPoint(0, 0), gray.size()), 0, gray.size(), QImage() };
+    PreparedPage page;
+    page.image = gray;
+    page.paper = QRect(QPoint(0, 0), gray.size());
+    page.sourceSize = gray.size();
+    return page;
 }
 
 QRect findPaper(const QImage &gray)
@@ -80,6 +85,45 @@ bool printBesideOutweighs(PIX *source, const QRect &paper, const QSize &size)
         return false;
     const PrintCount onPaper = printIn(source, paper);
     return onPaper.area > 0 && beside.blobs / beside.area > onPaper.blobs / onPaper.area;
+}
+
+// Where print lies on a scan whose paper, as found, holds it less densely than what lies beside it: the bands
+// of columns and of rows, each a fortieth of the image across, that hold at least twice as many blobs shaped like
+// characters as the middle band of their kind (a lid's scratches, strewn evenly over the scan, stay below) and a
+// fifth as many as the fullest, two bands more on either side, where the first and last characters of the lines
+// stand; the whole image when no band stands out.
+constexpr int printBands = 40;
+constexpr int printBandMargin = 2;
+constexpr double printBandFloor = 2;
+constexpr double printBandShare = 0.2;
+
+QRect printExtent(PIX *source, const QSize &size)
+{
+    const QRect whole(QPoint(0, 0), size);
+    const QList<QRect> boxes = printBoxes(source, whole);
+    const auto extent = [&boxes](int length, bool across) -> std::pair<int, int> {
+        std::array<int, printBands> counts {};
+        for (const QRect &box : boxes) {
+            const int at = across ? box.center().x() : box.center().y();
+            ++counts[size_t(std::clamp(at * printBands / std::max(length, 1), 0, printBands - 1))];
+        }
+        std::array<int, printBands> sorted = counts;
+        std::nth_element(sorted.begin(), sorted.begin() + printBands / 2, sorted.end());
+        const double least = std::max(printBandFloor * sorted[printBands / 2],
+            printBandShare * *std::max_element(counts.cbegin(), counts.cend()));
+        int first = 0, last = printBands - 1;
+        while (first < last && counts[size_t(first)] < least)
+            ++first;
+        while (last > first && counts[size_t(last)] < least)
+            --last;
+        return { std::max(0, first - printBandMargin) * length / printBands,
+            std::min(printBands, last + 1 + printBandMargin) * length / printBands };
+    };
+    if (boxes.isEmpty())
+        return whole;
+    const auto [left, right] = extent(size.width(), true);
+    const auto [top, bottom] = extent(size.height(), false);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(whole);
 }
 
 // The whole image taken for the paper.
@@ -153,7 +197,8 @@ PreparedPage preparePage(const QImage &gray)
         }
     }
     PreparedPage page = preparedFrom(gray, source.get(), found, middlePrint);
-    page.paperIsDoubtful = found.inside != whole && middlePrint && printBesideOutweighs(source.get(), found.inside, gray.size());
+    if (found.inside != whole && middlePrint && printBesideOutweighs(source.get(), found.inside, gray.size()))
+        page.printElsewhere = printExtent(source.get(), gray.size());
     // A bright board beside the paper, lit better than the paper itself, is taken for it and holds no print;
     // read as it is, its grain keeps the recogniser busy for most of a minute and gives nothing. The whole
     // image is read instead when it holds print. Thresholded lighter, as faded print is, a board's grain looks
@@ -169,13 +214,23 @@ PreparedPage preparePage(const QImage &gray)
 
 PreparedPage prepareWholePage(const QImage &gray)
 {
+    return preparePart(gray, QRect(QPoint(0, 0), gray.size()));
+}
+
+PreparedPage preparePart(const QImage &gray, const QRect &part)
+{
     if (gray.isNull() || gray.format() != QImage::Format_Grayscale8)
         return unpreparedPage(gray);
     const Pix source = toPix(gray);
     if (!source)
         return unpreparedPage(gray);
+    FoundPaper found = wholeImage(gray);
+    if (const QRect inside = part.intersected(found.inside); !inside.isEmpty()) {
+        found.inside = inside;
+        found.outline = inside;
+    }
     bool middlePrint = false;
-    return preparedFrom(gray, source.get(), wholeImage(gray), middlePrint);
+    return preparedFrom(gray, source.get(), found, middlePrint);
 }
 
 namespace {

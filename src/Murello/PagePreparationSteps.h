@@ -9,6 +9,7 @@
 #include <leptonica/allheaders.h>
 
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QRect>
 #include <QSizeF>
@@ -149,5 +150,7 @@ struct PrintCount
     double area = 0;
 };
 PrintCount printIn(PIX *gray, const QRect &part);
+// The boxes of the blobs shaped like characters in the part, its light evened out first, in pixels of the image.
+QList<QRect> printBoxes(PIX *gray, const QRect &part);
 
 } // namespace Murello::PageSteps
