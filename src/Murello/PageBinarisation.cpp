@@ -117,14 +117,6 @@ bool holdsNoPrint(PIX *gray, const QRect &away, const QRect &kept, bool bilevel)
         <= boardShare * onPaper / (double(kept.width()) * kept.height());
 }
 
-PrintCount printIn(PIX *gray, const QRect &part)
-{
-    const Pix binary = part.isEmpty() ? Pix() : evenedBinary(gray, part);
-    if (!binary)
-        return {};
-    return { double(characterHeights(binary.get()).size()), double(part.width()) * part.height() };
-}
-
 QList<QRect> printBoxes(PIX *gray, const QRect &part)
 {
     QList<QRect> found;

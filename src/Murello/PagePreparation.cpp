@@ -63,7 +63,7 @@ constexpr double narrowestStripShare = 0.05;
 
 // Whether the strips of the image beside the paper hold print, blobs shaped like characters, more densely than
 // the paper does: a scan's background holds none, a receipt lying beside a brighter part of the background does.
-bool printBesideOutweighs(PIX *source, const QRect &paper, const QSize &size)
+bool printBesideOutweighs(const QList<QRect> &print, const QRect &paper, const QSize &size)
 {
     const int width = size.width();
     const int height = size.height();
@@ -73,18 +73,18 @@ bool printBesideOutweighs(PIX *source, const QRect &paper, const QSize &size)
         QRect(paper.left(), 0, paper.width(), paper.top()),
         QRect(paper.left(), paper.bottom() + 1, paper.width(), height - paper.bottom() - 1),
     };
-    PrintCount beside;
+    const auto within = [&print](const QRect &part) {
+        return double(std::count_if(print.cbegin(), print.cend(), [&part](const QRect &box) { return part.contains(box.center()); }));
+    };
+    double besideBlobs = 0, besideArea = 0;
     for (const QRect &strip : strips) {
         if (strip.width() < narrowestStripShare * width || strip.height() < narrowestStripShare * height)
             continue;
-        const PrintCount count = printIn(source, strip);
-        beside.blobs += count.blobs;
-        beside.area += count.area;
+        besideBlobs += within(strip);
+        besideArea += double(strip.width()) * strip.height();
     }
-    if (beside.area <= 0 || beside.blobs <= 0)
-        return false;
-    const PrintCount onPaper = printIn(source, paper);
-    return onPaper.area > 0 && beside.blobs / beside.area > onPaper.blobs / onPaper.area;
+    const double paperArea = double(paper.width()) * paper.height();
+    return besideBlobs > 0 && paperArea > 0 && besideBlobs / besideArea > within(paper) / paperArea;
 }
 
 // Where print lies on a scan whose paper, as found, holds it less densely than what lies beside it: the bands
@@ -97,10 +97,9 @@ constexpr int printBandMargin = 2;
 constexpr double printBandFloor = 2;
 constexpr double printBandShare = 0.2;
 
-QRect printExtent(PIX *source, const QSize &size)
+QRect printExtent(const QList<QRect> &boxes, const QSize &size)
 {
     const QRect whole(QPoint(0, 0), size);
-    const QList<QRect> boxes = printBoxes(source, whole);
     const auto extent = [&boxes](int length, bool across) -> std::pair<int, int> {
         std::array<int, printBands> counts {};
         for (const QRect &box : boxes) {
@@ -197,8 +196,11 @@ PreparedPage preparePage(const QImage &gray)
         }
     }
     PreparedPage page = preparedFrom(gray, source.get(), found, middlePrint);
-    if (found.inside != whole && middlePrint && printBesideOutweighs(source.get(), found.inside, gray.size()))
-        page.printElsewhere = printExtent(source.get(), gray.size());
+    if (found.inside != whole && middlePrint) {
+        const QList<QRect> print = printBoxes(source.get(), whole);
+        if (printBesideOutweighs(print, found.inside, gray.size()))
+            page.printElsewhere = printExtent(print, gray.size());
+    }
     // A bright board beside the paper, lit better than the paper itself, is taken for it and holds no print;
     // read as it is, its grain keeps the recogniser busy for most of a minute and gives nothing. The whole
     // image is read instead when it holds print. Thresholded lighter, as faded print is, a board's grain looks

@@ -143,13 +143,6 @@ LevelledPaper levelledPaper(PIX *binary, const EvenedPaper &evened, PreparedPage
 Pix printBinary(PIX *gray, double &textHeight, bool *middlePrint = nullptr);
 // Whether what a cut leaves beside the paper holds no print, so that it is a board.
 bool holdsNoPrint(PIX *gray, const QRect &away, const QRect &kept, bool bilevel);
-// The blobs shaped like characters in the part, its light evened out first, and the part's area in pixels.
-struct PrintCount
-{
-    double blobs = 0;
-    double area = 0;
-};
-PrintCount printIn(PIX *gray, const QRect &part);
 // The boxes of the blobs shaped like characters in the part, its light evened out first, in pixels of the image.
 QList<QRect> printBoxes(PIX *gray, const QRect &part);
 
