@@ -332,8 +332,8 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
         }
     }
     // Further rounds for the times alone, the command line first in every other one, so that neither side
-    // always follows the other; each side's median counts. The loader would answer them from its cache of
-    // readings, so they time the recognition it calls, which is all but a few milliseconds of it.
+    // always follows the other; each side's median counts. They time the recognition the loader calls, which
+    // is all but a few milliseconds of it.
     if (keptReadings.isEmpty() && repeats > 1) {
         QFile file(path);
         const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -531,9 +531,9 @@ void summarize(const QString &folder, const QList<Outcome> &outcomes, bool withC
         std::printf("  analysis of the reference reading: gross %d, date %d, seller %d\n", referenceGross, referenceDate,
             referenceSeller);
     const auto spread = [](const std::vector<double> &values, const char *unit) {
-        return QStringLiteral("median %1, p95 %2, worst %3 %4")
+        return QStringLiteral("median %1, p90 %2, worst %3 %4")
             .arg(percentile(values, 0.5), 0, 'f', 2)
-            .arg(percentile(values, 0.95), 0, 'f', 2)
+            .arg(percentile(values, 0.9), 0, 'f', 2)
             .arg(percentile(values, 1), 0, 'f', 2)
             .arg(QString::fromLatin1(unit));
     };

@@ -3,6 +3,8 @@
 
 #include "Murello/Lexicon.h"
 
+#include <QRegularExpression>
+
 namespace Murello {
 
 namespace {
@@ -40,8 +42,28 @@ std::optional<QString> currencyOfGroups(const QString &text, TextRange pre, Text
 
 } // namespace
 
-QList<AmountToken> AmountParser::amounts(const QString &text, Style style)
+QList<AmountToken> AmountParser::amounts(const QString &text, Style style, Lookalikes::Read read)
 {
+    if (read == Lookalikes::Read::throughTable) {
+        Lookalikes::Reading reading(text);
+        reading.takeSeparators(Lookalikes::inAmount);
+        static const QRegularExpression cents {
+            u"(?<=\\d[,.])[0-9"_qs + Lookalikes::shownIn(Lookalikes::inAmount) + u"]{2}(?![\\d\\p{L}])"_qs
+        };
+        QList<TextRange> found;
+        for (QRegularExpressionMatchIterator it = cents.globalMatch(reading.text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            found.append({ match.capturedStart(), match.capturedLength() });
+        }
+        for (const TextRange range : found)
+            reading.takeCharacters(range, Lookalikes::inAmount);
+        if (!reading.tookAny())
+            return amounts(text, style);
+        QList<AmountToken> tokens = amounts(reading.text, style);
+        for (AmountToken &token : tokens)
+            token.cost = reading.costOf(token.range);
+        return tokens;
+    }
     QList<AmountToken> tokens;
     const MurelloRegex &pattern
         = Lexicon::regex(style.allowsSpaceGrouping ? Pattern::spaceGroupedAmount : Pattern::amount);

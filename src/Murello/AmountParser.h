@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Murello/Decimal.h"
+#include "Murello/Lookalikes.h"
 #include "Murello/TextRange.h"
 
 #include <QList>
@@ -21,6 +22,8 @@ struct AmountToken
     TextRange range;
     // Written without a fraction and read only because a currency stands directly beside it.
     bool isWhole = false;
+    // What its reading took from the look-alike table; 0 where it reads as printed.
+    int cost = 0;
 
     friend bool operator==(const AmountToken&, const AmountToken&) = default;
 };
@@ -35,7 +38,9 @@ struct Style
 
 // Every amount of the text in text order. The separator before a final two-digit (or hyphen) fraction is the
 // decimal one, every earlier one groups; a fraction is required unless a currency stands beside the number.
-QList<AmountToken> amounts(const QString &text, Style style = {});
+// Read through the look-alike table, a decimal comma read as a blank or with a blank after it and a zero of the
+// cents read as the letter O count as printed ("SUMME EUR 12 47", "48, 77", "8,O0"), at their cost.
+QList<AmountToken> amounts(const QString &text, Style style = {}, Lookalikes::Read read = Lookalikes::Read::asPrinted);
 // The ISO code of a currency sign or code ("€", " eur ", "Fr.", "zł"); nothing for any other text.
 std::optional<QString> currencyCode(const std::optional<QString> &text);
 

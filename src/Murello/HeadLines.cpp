@@ -2,7 +2,6 @@
 // logo's dots and signs come and go with the image's size while its letters stay.
 #include "Murello/HeadLines.h"
 
-#include "Murello/Lookalikes.h"
 
 #include <QHash>
 
@@ -216,21 +215,6 @@ bool readingIsSettled(const QStringList &readings, qsizetype views)
     if (!votes.best.isEmpty())
         return mostOther + remaining <= votes.bestVotes;
     return mostOther + remaining < 2;
-}
-
-QString withRingsAsLetters(const QString &text)
-{
-    static const QString rings = Lookalikes::shownIn(Lookalikes::inName);
-    QString result = text;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        if (!rings.contains(result[i]))
-            continue;
-        const bool capitalBefore = i > 0 && result[i - 1].isUpper();
-        const bool capitalAfter = i + 1 < result.size() && result[i + 1].isUpper();
-        if (capitalBefore && capitalAfter)
-            result[i] = Lookalikes::printedFor(result[i], Lookalikes::inName);
-    }
-    return result;
 }
 
 } // namespace Murello::HeadLines

@@ -37,10 +37,6 @@ std::optional<QString> agreedReading(const QStringList &readings);
 // Whether agreedReading of these readings and of any further ones, up to views in all, gives the same.
 bool readingIsSettled(const QStringList &readings, qsizetype views);
 
-// A logo's ring (the "O" drawn as a circle with a picture) is read as a sign: between capitals it is the
-// letter.
-QString withRingsAsLetters(const QString &text);
-
 } // namespace HeadLines
 
 } // namespace Murello

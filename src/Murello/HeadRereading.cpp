@@ -4,6 +4,7 @@
 
 #include "Murello/DateLines.h"
 #include "Murello/HeadLines.h"
+#include "Murello/Lookalikes.h"
 
 #include <algorithm>
 #include <map>
@@ -123,7 +124,7 @@ void rereadHead(
             QList<ReadWord> read = readResults(api, QPointF(band.x() - margin, band.y() - margin), scale, nextLine);
             QStringList texts;
             for (ReadWord &word : read) {
-                word.text = HeadLines::withRingsAsLetters(word.text);
+                word.text = Lookalikes::asName(word.text);
                 texts.append(word.text);
             }
             readings.append(texts.join(u' '));

@@ -117,4 +117,20 @@ bool holdsNoPrint(PIX *gray, const QRect &away, const QRect &kept, bool bilevel)
         <= boardShare * onPaper / (double(kept.width()) * kept.height());
 }
 
+QList<QRect> printBoxes(PIX *gray, const QRect &part)
+{
+    QList<QRect> found;
+    const Pix binary = part.isEmpty() ? Pix() : evenedBinary(gray, part);
+    std::unique_ptr<BOXA, BoxaDeleter> boxes(binary ? pixConnCompBB(binary.get(), 8) : nullptr);
+    if (!boxes)
+        return found;
+    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0 && h >= smallestCharacter && h <= tallestCharacter
+            && w >= 2 && w <= 2 * h)
+            found.append(QRect(part.x() + x, part.y() + y, w, h));
+    }
+    return found;
+}
+
 } // namespace Murello::PageSteps

@@ -5,6 +5,7 @@
 #include "Murello/PagePreparationSteps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -14,7 +15,11 @@ using namespace PageSteps;
 
 PreparedPage unpreparedPage(const QImage &gray)
 {
-    return PreparedPage { gray, QRect(QPoint(0, 0), gray.size()), 0, gray.size(), QImage() };
+    PreparedPage page;
+    page.image = gray;
+    page.paper = QRect(QPoint(0, 0), gray.size());
+    page.sourceSize = gray.size();
+    return page;
 }
 
 QRect findPaper(const QImage &gray)
@@ -25,7 +30,7 @@ QRect findPaper(const QImage &gray)
 
 namespace {
 
-// The page made ready from the paper found on the source.// The page made ready from the paper found on the source: straightened, its light evened out, its print told
+// The page made ready from the paper found on the source: straightened, its light evened out, its print told
 // in black and white to measure its characters and level its lines. middlePrint tells whether print showed
 // thresholded in the middle of the grey.
 PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &found, bool &middlePrint)
@@ -52,6 +57,73 @@ PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &fou
     return page;
 }
 
+
+// Strips beside the paper narrower than this share of the image are its edges and shadows, not a place of print.
+constexpr double narrowestStripShare = 0.05;
+
+// Whether the strips of the image beside the paper hold print, blobs shaped like characters, more densely than
+// the paper does: a scan's background holds none, a receipt lying beside a brighter part of the background does.
+bool printBesideOutweighs(const QList<QRect> &print, const QRect &paper, const QSize &size)
+{
+    const int width = size.width();
+    const int height = size.height();
+    const QRect strips[] = {
+        QRect(0, 0, paper.left(), height),
+        QRect(paper.right() + 1, 0, width - paper.right() - 1, height),
+        QRect(paper.left(), 0, paper.width(), paper.top()),
+        QRect(paper.left(), paper.bottom() + 1, paper.width(), height - paper.bottom() - 1),
+    };
+    const auto within = [&print](const QRect &part) {
+        return double(std::count_if(print.cbegin(), print.cend(), [&part](const QRect &box) { return part.contains(box.center()); }));
+    };
+    double besideBlobs = 0, besideArea = 0;
+    for (const QRect &strip : strips) {
+        if (strip.width() < narrowestStripShare * width || strip.height() < narrowestStripShare * height)
+            continue;
+        besideBlobs += within(strip);
+        besideArea += double(strip.width()) * strip.height();
+    }
+    const double paperArea = double(paper.width()) * paper.height();
+    return besideBlobs > 0 && paperArea > 0 && besideBlobs / besideArea > within(paper) / paperArea;
+}
+
+// Where print lies on a scan whose paper, as found, holds it less densely than what lies beside it: the bands
+// of columns and of rows, each a fortieth of the image across, that hold at least twice as many blobs shaped like
+// characters as the middle band of their kind (a lid's scratches, strewn evenly over the scan, stay below) and a
+// fifth as many as the fullest, two bands more on either side, where the first and last characters of the lines
+// stand; the whole image when no band stands out.
+constexpr int printBands = 40;
+constexpr int printBandMargin = 2;
+constexpr double printBandFloor = 2;
+constexpr double printBandShare = 0.2;
+
+QRect printExtent(const QList<QRect> &boxes, const QSize &size)
+{
+    const QRect whole(QPoint(0, 0), size);
+    const auto extent = [&boxes](int length, bool across) -> std::pair<int, int> {
+        std::array<int, printBands> counts {};
+        for (const QRect &box : boxes) {
+            const int at = across ? box.center().x() : box.center().y();
+            ++counts[size_t(std::clamp(at * printBands / std::max(length, 1), 0, printBands - 1))];
+        }
+        std::array<int, printBands> sorted = counts;
+        std::nth_element(sorted.begin(), sorted.begin() + printBands / 2, sorted.end());
+        const double least = std::max(printBandFloor * sorted[printBands / 2],
+            printBandShare * *std::max_element(counts.cbegin(), counts.cend()));
+        int first = 0, last = printBands - 1;
+        while (first < last && counts[size_t(first)] < least)
+            ++first;
+        while (last > first && counts[size_t(last)] < least)
+            --last;
+        return { std::max(0, first - printBandMargin) * length / printBands,
+            std::min(printBands, last + 1 + printBandMargin) * length / printBands };
+    };
+    if (boxes.isEmpty())
+        return whole;
+    const auto [left, right] = extent(size.width(), true);
+    const auto [top, bottom] = extent(size.height(), false);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(whole);
+}
 
 // The whole image taken for the paper.
 FoundPaper wholeImage(const QImage &gray)
@@ -124,6 +196,11 @@ PreparedPage preparePage(const QImage &gray)
         }
     }
     PreparedPage page = preparedFrom(gray, source.get(), found, middlePrint);
+    if (found.inside != whole && middlePrint) {
+        const QList<QRect> print = printBoxes(source.get(), whole);
+        if (printBesideOutweighs(print, found.inside, gray.size()))
+            page.printElsewhere = printExtent(print, gray.size());
+    }
     // A bright board beside the paper, lit better than the paper itself, is taken for it and holds no print;
     // read as it is, its grain keeps the recogniser busy for most of a minute and gives nothing. The whole
     // image is read instead when it holds print. Thresholded lighter, as faded print is, a board's grain looks
@@ -139,13 +216,23 @@ PreparedPage preparePage(const QImage &gray)
 
 PreparedPage prepareWholePage(const QImage &gray)
 {
+    return preparePart(gray, QRect(QPoint(0, 0), gray.size()));
+}
+
+PreparedPage preparePart(const QImage &gray, const QRect &part)
+{
     if (gray.isNull() || gray.format() != QImage::Format_Grayscale8)
         return unpreparedPage(gray);
     const Pix source = toPix(gray);
     if (!source)
         return unpreparedPage(gray);
+    FoundPaper found = wholeImage(gray);
+    if (const QRect inside = part.intersected(found.inside); !inside.isEmpty()) {
+        found.inside = inside;
+        found.outline = inside;
+    }
     bool middlePrint = false;
-    return preparedFrom(gray, source.get(), wholeImage(gray), middlePrint);
+    return preparedFrom(gray, source.get(), found, middlePrint);
 }
 
 namespace {

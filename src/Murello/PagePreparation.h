@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QTransform>
 
+#include <optional>
+
 namespace Murello {
 
 struct PreparedPage
@@ -40,6 +42,10 @@ struct PreparedPage
     // last of all, from an image of unturnedSize.
     int quarterTurns = 0;
     QSize unturnedSize {};
+    // Paper was found, but what lies beside it holds print more densely than it does: what was taken for the
+    // paper may be a bright part of the background (a white lid beside a greyish receipt). Then the part of the
+    // source where the scan's print lies, in source pixels, which is read first.
+    std::optional<QRect> printElsewhere;
 
     // The same page turned by quarter turns clockwise, its character height measured again when it now
     // stands the other way.
@@ -57,6 +63,8 @@ PreparedPage preparePage(const QImage &gray);
 // The whole image made ready as a page, without looking for paper on it: for a scan whose paper, as found, held
 // nothing to read. gray must be Grayscale8.
 PreparedPage prepareWholePage(const QImage &gray);
+// The part of the image, in its pixels, made ready as a page without looking for paper in it.
+PreparedPage preparePart(const QImage &gray, const QRect &part);
 // The quarter turns clockwise that stand the page's print upright, as the shapes of its letters tell it (their
 // ascenders and descenders): 2 for print clearly upside down, 1 or 3 for print clearly lying sideways on a page
 // wider than tall, 0 when it stands upright or the letters do not tell. gray must be Grayscale8, dark print on

@@ -9,6 +9,7 @@
 #include <leptonica/allheaders.h>
 
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QRect>
 #include <QSizeF>
@@ -142,5 +143,7 @@ LevelledPaper levelledPaper(PIX *binary, const EvenedPaper &evened, PreparedPage
 Pix printBinary(PIX *gray, double &textHeight, bool *middlePrint = nullptr);
 // Whether what a cut leaves beside the paper holds no print, so that it is a board.
 bool holdsNoPrint(PIX *gray, const QRect &away, const QRect &kept, bool bilevel);
+// The boxes of the blobs shaped like characters in the part, its light evened out first, in pixels of the image.
+QList<QRect> printBoxes(PIX *gray, const QRect &part);
 
 } // namespace Murello::PageSteps

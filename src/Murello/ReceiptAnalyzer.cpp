@@ -2,10 +2,7 @@
 #include "Murello/ReceiptAnalyzer.h"
 
 #include "Murello/Lexicon.h"
-#include "Murello/Lookalikes.h"
 #include "Murello/TextFolding.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,48 +15,6 @@ ReceiptDay dayOf(const QDateTime &date, const QCalendar &calendar)
     const QCalendar::YearMonthDay parts = date.isValid() ? calendar.partsFromDate(date.date()) : QCalendar::YearMonthDay();
     return { parts.year == QCalendar::Unspecified ? 2026 : parts.year,
         parts.month == QCalendar::Unspecified ? 1 : parts.month, parts.day == QCalendar::Unspecified ? 1 : parts.day };
-}
-
-// A total's amount read with its decimal comma as a blank, with a blank after the comma, or with a zero as the
-// letter O ("SUMME EUR 12 47", "48, 77", "8,O0"), mended in place: each mend keeps the text's length, so that
-// the amount's place in the text stays where it was read.
-QString mendedTotalAmount(const QString &text)
-{
-    static const QRegularExpression blankAfterComma { u"(?<![\\d,.])(\\d{1,5}), (\\d{2})(?!\\d)"_qs };
-    static const QRegularExpression blankForComma {
-        u"(?<![\\d,.])(\\d{1,5}) (\\d{2})(?=\\s*(?:EUR|Eur|eur|€)?\\s*$)"_qs
-    };
-    static const QRegularExpression letterForZero {
-        u"(?<=\\d[,.])[0-9"_qs + Lookalikes::shownIn(Lookalikes::inAmount) + u"]{2}(?![\\d\\p{L}])"_qs
-    };
-    QString mended = text;
-    mended.replace(blankAfterComma, u"\\1,\\2 "_qs);
-    mended.replace(blankForComma, u"\\1,\\2"_qs);
-    for (QRegularExpressionMatchIterator it = letterForZero.globalMatch(mended); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        for (qsizetype at = match.capturedStart(); at < match.capturedEnd(); ++at)
-            mended[at] = Lookalikes::printedFor(mended[at], Lookalikes::inAmount);
-    }
-    return mended;
-}
-
-// A dotted date read with a zero as the letter O or a one as the letter l ("25.O2.2020", "l4.05.2020"), folded,
-// mended in place; a token with fewer than four digits is left as it is, as a word is.
-QString mendedDateDigits(const QString &folded)
-{
-    static const QString digit = u"[\\d"_qs + Lookalikes::shownIn(Lookalikes::inDate) + u"]"_qs;
-    static const QRegularExpression misreadDate { u"(?<![\\p{L}\\d.])"_qs + digit + u"{1,2}\\."_qs + digit + u"{1,2}\\.(?:"_qs
-        + digit + u"{4}|"_qs + digit + u"{2})(?![\\p{L}\\d])"_qs };
-    QString mended = folded;
-    for (QRegularExpressionMatchIterator it = misreadDate.globalMatch(folded); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString token = match.captured();
-        if (std::count_if(token.cbegin(), token.cend(), [](QChar c) { return c.isDigit(); }) < 4)
-            continue;
-        for (qsizetype at = match.capturedStart(); at < match.capturedEnd(); ++at)
-            mended[at] = Lookalikes::printedFor(mended[at], Lookalikes::inDate);
-    }
-    return mended;
 }
 
 bool hasAmountWithCents(const QList<AmountToken> &amounts)
@@ -136,17 +91,16 @@ void ReceiptAnalyzer::prepare()
         SegmentValues values;
         values.amounts = AmountParser::amounts(segment.text, m_amountStyle);
         // The total's line, printed large, is the one most often misread: where its label stands and no amount
-        // with cents was read ("EUR 12 47" reads as a whole 12 euros), its amount is read again with the usual
-        // misreadings mended.
+        // with cents was read as printed ("EUR 12 47" reads as a whole 12 euros), its amounts are those read
+        // through the look-alike table, when that reading gives cents.
         if (!hasAmountWithCents(values.amounts) && hasDigit(segment.text) && followsTotalLabel(m_layout, segment)) {
-            QList<AmountToken> mended = AmountParser::amounts(mendedTotalAmount(segment.text), m_amountStyle);
-            if (hasAmountWithCents(mended))
-                values.amounts = std::move(mended);
+            QList<AmountToken> read = AmountParser::amounts(segment.text, m_amountStyle, Lookalikes::Read::throughTable);
+            if (hasAmountWithCents(read))
+                values.amounts = std::move(read);
         }
         values.percents = ValueParsers::percents(segment.text);
-        // A date's digits read as letters are mended first: "l2.03.2024" would read as the 2nd.
-        const QString mendedDates = hasDigit(segment.folded) ? mendedDateDigits(segment.folded) : segment.folded;
-        values.dates = ValueParsers::dates(mendedDates, m_referenceDay.year);
+        // A date's digits read as letters are read through the table: "l2.03.2024" would read as the 2nd.
+        values.dates = ValueParsers::dates(segment.folded, m_referenceDay.year, Lookalikes::Read::throughTable);
         for (const DateToken &date : values.dates) {
             if (date.order != DateToken::Order::fixed)
                 continue;

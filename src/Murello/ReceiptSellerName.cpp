@@ -127,18 +127,6 @@ bool isMostlyLetters(const QString &text)
     return letters >= 2 * marks;
 }
 
-QString lettered(const QString &folded)
-{
-    static const QString digits = u"["_qs + Lookalikes::shownIn(Lookalikes::inWord) + u"]"_qs;
-    static const MurelloRegex digitInWord { u"(?<=\\p{L})"_qs + digits + u"|"_qs + digits + u"(?=\\p{L})"_qs };
-    QString text = folded;
-    for (const MurelloRegex::Match &match : digitInWord.matches(folded)) {
-        const qsizetype at = match.range().location;
-        text[at] = Lookalikes::printedFor(folded.at(at), Lookalikes::inWord);
-    }
-    return text;
-}
-
 bool isReadable(const TextSegment &segment)
 {
     return isMostlyLetters(segment.text)
@@ -156,7 +144,7 @@ bool isAddressLine(const TextSegment &segment)
         return Lexicon::regex(Pattern::addressLine).isMatchedIn(folded) || misreadStreet.isMatchedIn(folded);
     };
     const QString folded = fold(segment.text);
-    const QString read = lettered(folded);
+    const QString read = Lookalikes::asWords(folded);
     // A speck read as a mark before a word ("33100 _Pohlweg") keeps the postal code from its town.
     QString unmarked;
     for (const QChar c : folded) {
@@ -232,7 +220,7 @@ bool namesANumber(const QString &text)
 
 bool namesABusiness(const TextSegment &segment)
 {
-    return Lexicon::regex(Pattern::businessKind).isMatchedIn(lettered(segment.folded))
+    return Lexicon::regex(Pattern::businessKind).isMatchedIn(Lookalikes::asWords(segment.folded))
         || Lexicon::regex(Pattern::legalForm).isMatchedIn(segment.text);
 }
 

@@ -4,6 +4,7 @@
 #include "Murello/SellerNameRules.h"
 
 #include "Murello/Lexicon.h"
+#include "Murello/Lookalikes.h"
 #include "Murello/MurelloRegex.h"
 #include "Murello/TextFolding.h"
 
@@ -62,7 +63,7 @@ bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     QString below;
     for (const TextSegment &address : analyzer.layout().segmentsBelow(line, 3))
         below += u' ' + fold(address.text);
-    for (const QString &word : lettered(fold(withoutStrayPieces(line.text))).split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : Lookalikes::asWords(fold(withoutStrayPieces(line.text))).split(u' ', Qt::SkipEmptyParts)) {
         // Kinds joined ("Bau- und Gartenmarkt"): the first part of a compound the next one ends, and the "und".
         if (word.endsWith(u'-') || word == u"und"_qs)
             continue;
@@ -96,7 +97,7 @@ bool namesTheBranch(const TextSegment &line)
     };
     // A shopping centre's name alone ("Pader-Center", "Libori-Galerie") says where the shop is too.
     static const MurelloRegex centreName { u"^\\p{L}[\\p{L}.]*-(?:center|centrum|zentrum|galerie|passage|arkaden)$"_qs };
-    const QString folded = lettered(fold(line.text).trimmed());
+    const QString folded = Lookalikes::asWords(fold(line.text).trimmed());
     return branchLabel.isMatchedIn(folded) || centreName.isMatchedIn(folded);
 }
 
@@ -110,7 +111,7 @@ bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     static const MurelloRegex townWithPart {
         u"^(\\p{L}{3,})(?:\\s*-\\s*\\p{L}[\\p{L}.]*(?:\\s+\\p{L}[\\p{L}.]*)?|\\s+\\p{L}[\\p{L}.]*)?$"_qs
     };
-    const QString folded = lettered(fold(withoutStrayPieces(line.text)).trimmed());
+    const QString folded = Lookalikes::asWords(fold(withoutStrayPieces(line.text)).trimmed());
     const std::optional<MurelloRegex::Match> named = townWithPart.firstMatch(folded);
     if (!named)
         return false;
@@ -263,13 +264,13 @@ bool namesTheOwner(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     // Its capital I is read as a small l now and then ("lnh. A. Yilmaz").
     static const MurelloRegex ownerLabel { u"^[il]nh(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
     static const MurelloRegex labelAlone { u"^[il]nh(?:\\.|aber(?:in)?:?)$"_qs };
-    const bool wholeRow = labelAlone.isMatchedIn(lettered(fold(line.text).trimmed()));
+    const bool wholeRow = labelAlone.isMatchedIn(Lookalikes::asWords(fold(line.text).trimmed()));
     QString row;
     for (const TextSegment &segment : analyzer.layout().segmentsInRow(line.row)) {
         if (segment.page == line.page && (wholeRow || segment.box.maxX() <= line.box.maxX()))
             row += (row.isEmpty() ? QString() : u" "_qs) + segment.text;
     }
-    return ownerLabel.isMatchedIn(lettered(fold(row)));
+    return ownerLabel.isMatchedIn(Lookalikes::asWords(fold(row)));
 }
 
 void repeatedNameCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept)

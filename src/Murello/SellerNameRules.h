@@ -126,9 +126,6 @@ bool isWhitespace(QChar c);
 bool formsWords(const QString &text);
 // Mostly letters: brackets, bars and dashes around a pair of letters are a picture's edges.
 bool isMostlyLetters(const QString &text);
-// A folded text with the digits read inside words for the letters they resemble ("5tr. 12", "Sch1oß",
-// "Kauf1and"): what a line says it is (a street, a town's part, a kind of business) is judged on this too.
-QString lettered(const QString &folded);
 bool isReadable(const TextSegment &segment);
 bool isAddressLine(const TextSegment &segment);
 // A street whose name was misread ("Pohlueg 110" for "Pohlweg 110") still stands right above its postal code

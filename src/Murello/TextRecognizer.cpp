@@ -668,19 +668,29 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
         result.words
             = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline, true).words;
     } else if (recognizeText) {
-        PageWords read = readAsItStands(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
-        // Paper found on the scan whose reading is sure of no line may not be the receipt's: a white lid brighter
-        // than a greyish receipt running across it falls apart into pieces of its own, one of which is taken for the
-        // paper, and its grain and scratches read as scraps. The whole scan is read before the paper is turned.
-        if (read.sureLines == 0 && page.paper != whole && !deadline.hasPassed()) {
-            PreparedPage wholePage = prepareWholePage(gray);
+        // Paper found on the scan may not be the receipt's: a white lid brighter than a greyish receipt running
+        // across it falls apart into pieces of its own, one of which is taken for the paper, and its grain and
+        // scratches read as scraps. Where the paper's frame is doubtful (print lies more densely beside it than on
+        // it), the part of the scan where the print lies is read first; and where the paper's reading is sure of
+        // no line, the whole scan; either is kept where its reading is sure of a line, before the paper is turned.
+        PageWords read;
+        const std::optional<QRect> elsewhere = page.printElsewhere;
+        const auto readPart = [&](const QRect &part) {
+            PreparedPage partPage = preparePart(gray, part);
             PageWords again
-                = readAsItStands(wholePage, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
-            if (again.sureLines > 0) {
-                read = std::move(again);
-                page = std::move(wholePage);
-                result.paper = Rect { 0, 0, 1, 1 };
-            }
+                = readAsItStands(partPage, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+            if (again.sureLines == 0)
+                return false;
+            read = std::move(again);
+            page = std::move(partPage);
+            result.paper = Rect { double(part.x()) / whole.width(), double(part.y()) / whole.height(),
+                double(part.width()) / whole.width(), double(part.height()) / whole.height() };
+            return true;
+        };
+        if (!(elsewhere && page.paper != whole && readPart(*elsewhere))) {
+            read = readAsItStands(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+            if (read.sureLines == 0 && page.paper != whole && elsewhere != whole && !deadline.hasPassed())
+                readPart(whole);
         }
         readTurnedUpright(page, read, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
         result.quarterTurns = page.quarterTurns;

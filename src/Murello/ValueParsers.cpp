@@ -4,6 +4,8 @@
 #include "Murello/Lexicon.h"
 #include "Murello/TextFolding.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 
@@ -70,6 +72,8 @@ struct DatePass
     bool monthIsName;
     bool expandsYear;
     bool commaRead = false;
+    // What a token of the pass pays for a separator lost or read amiss.
+    int cost = 0;
 };
 
 constexpr DatePass fixedDatePasses[] = {
@@ -79,10 +83,10 @@ constexpr DatePass fixedDatePasses[] = {
     { Pattern::monthDayYear, 2, 1, 3, true, false },
     { Pattern::dottedDate, 1, 2, 3, false, true },
     { Pattern::dashedDate, 1, 2, 3, false, false },
-    { Pattern::commaDate, 1, 2, 3, false, false, true },
-    { Pattern::timedCommaDate, 1, 2, 3, false, true, true },
-    { Pattern::gluedDayDate, 1, 2, 3, false, true },
-    { Pattern::looseYearDate, 1, 2, 3, false, true },
+    { Pattern::commaDate, 1, 2, 3, false, false, true, Lookalikes::dateSeparatorCost },
+    { Pattern::timedCommaDate, 1, 2, 3, false, true, true, Lookalikes::dateSeparatorCost },
+    { Pattern::gluedDayDate, 1, 2, 3, false, true, false, Lookalikes::dateSeparatorCost },
+    { Pattern::looseYearDate, 1, 2, 3, false, true, false, Lookalikes::dateSeparatorCost },
 };
 
 } // namespace
@@ -101,8 +105,26 @@ int64_t ValueParsers::expandedYear(int64_t year, int64_t referenceYear)
     return best;
 }
 
-QList<DateToken> ValueParsers::dates(const QString &folded, int64_t referenceYear)
+QList<DateToken> ValueParsers::dates(const QString &folded, int64_t referenceYear, Lookalikes::Read read)
 {
+    if (read == Lookalikes::Read::throughTable) {
+        static const QString digit = u"[\\d"_qs + Lookalikes::shownIn(Lookalikes::inDate) + u"]"_qs;
+        static const QRegularExpression misreadDate { u"(?<![\\p{L}\\d.])"_qs + digit + u"{1,2}\\."_qs + digit
+            + u"{1,2}\\.(?:"_qs + digit + u"{4}|"_qs + digit + u"{2})(?![\\p{L}\\d])"_qs };
+        Lookalikes::Reading reading(folded);
+        for (QRegularExpressionMatchIterator it = misreadDate.globalMatch(folded); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString token = match.captured();
+            if (std::count_if(token.cbegin(), token.cend(), [](QChar c) { return c.isDigit(); }) >= 4)
+                reading.takeCharacters({ match.capturedStart(), match.capturedLength() }, Lookalikes::inDate);
+        }
+        if (!reading.tookAny())
+            return dates(folded, referenceYear);
+        QList<DateToken> tokens = dates(reading.text, referenceYear);
+        for (DateToken &token : tokens)
+            token.cost += reading.costOf(token.range);
+        return tokens;
+    }
     QList<DateToken> tokens;
     for (const DatePass &pass : fixedDatePasses) {
         for (const MurelloRegex::Match &match : Lexicon::regex(pass.pattern).matches(folded)) {
@@ -119,7 +141,7 @@ QList<DateToken> ValueParsers::dates(const QString &folded, int64_t referenceYea
             const ReceiptDay date { *year, *month, *day };
             if (!date.isValid() || overlapsAny(match.range(), tokens))
                 continue;
-            tokens.append({ date, DateToken::Order::fixed, std::nullopt, std::nullopt, match.range() });
+            tokens.append({ date, DateToken::Order::fixed, std::nullopt, std::nullopt, match.range(), pass.cost });
         }
     }
     for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::slashDate).matches(folded)) {

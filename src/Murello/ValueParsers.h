@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Murello/Decimal.h"
+#include "Murello/Lookalikes.h"
 #include "Murello/ReceiptDay.h"
 #include "Murello/TextRange.h"
 
@@ -27,6 +28,8 @@ struct DateToken
     std::optional<ReceiptDay> dayFirst;
     std::optional<ReceiptDay> monthFirst;
     TextRange range;
+    // What its reading took from the look-alike table; 0 where it reads as printed.
+    int cost = 0;
 
     friend bool operator==(const DateToken&, const DateToken&) = default;
 };
@@ -55,6 +58,9 @@ struct IdentifierToken
 {
     QString value;
     TextRange range;
+    // What its reading took from the look-alike table (an IBAN's country letters and account digits); 0 where it
+    // reads as printed.
+    int cost = 0;
 
     friend bool operator==(const IdentifierToken&, const IdentifierToken&) = default;
 };
@@ -62,7 +68,9 @@ struct IdentifierToken
 namespace ValueParsers {
 
 // ---- Dates, periods and percentages (folded text for dates and periods, text for percentages) -----------
-QList<DateToken> dates(const QString &folded, int64_t referenceYear);
+// Read through the look-alike table, the letters of a dotted date read for its digits count as printed
+// ("25.o2.2020", "l4.05.2020"), at their cost; a token with fewer than four digits stays as it is, as a word does.
+QList<DateToken> dates(const QString &folded, int64_t referenceYear, Lookalikes::Read read = Lookalikes::Read::asPrinted);
 QList<PeriodToken> periods(const QString &folded, const QList<DateToken> &dates);
 QList<PercentToken> percents(const QString &text);
 // Two-digit years go to the nearest century of the reference year, the earlier one on a tie.

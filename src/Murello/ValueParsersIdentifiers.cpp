@@ -17,16 +17,6 @@ const QSet<QString> &numericBBANCountries()
     return countries;
 }
 
-QString countryLookalikes(QChar c)
-{
-    return Lookalikes::printedReadings(c, Lookalikes::inCountryCode);
-}
-
-QChar digitLookalike(QChar c)
-{
-    return Lookalikes::printedFor(c, Lookalikes::inAccountDigits);
-}
-
 bool isAsciiAlphanumeric(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
@@ -155,8 +145,8 @@ QList<QString> ValueParsers::ibanCountryCandidates(const QString &twoCharacters)
     if (twoCharacters.size() != 2)
         return {};
     QList<QString> candidates;
-    for (QChar first : QString(twoCharacters.at(0)) + countryLookalikes(twoCharacters.at(0))) {
-        for (QChar second : QString(twoCharacters.at(1)) + countryLookalikes(twoCharacters.at(1))) {
+    for (QChar first : QString(twoCharacters.at(0)) + Lookalikes::printedReadings(twoCharacters.at(0), Lookalikes::inCountryCode)) {
+        for (QChar second : QString(twoCharacters.at(1)) + Lookalikes::printedReadings(twoCharacters.at(1), Lookalikes::inCountryCode)) {
             const QString code = QString(first) + second;
             if (ibanLengths().contains(code) && !candidates.contains(code))
                 candidates.append(code);
@@ -178,7 +168,7 @@ std::optional<QString> ValueParsers::repairedIBAN(const QString &candidate)
             return iban;
         if (numericBBANCountries().contains(country)) {
             for (qsizetype i = 4; i < iban.size(); ++i)
-                iban[i] = digitLookalike(iban.at(i));
+                iban[i] = Lookalikes::printedFor(iban.at(i), Lookalikes::inAccountDigits);
         }
         if (isValidIBAN(iban))
             return iban;
@@ -205,7 +195,13 @@ QList<IdentifierToken> ValueParsers::ibans(const QString &text)
             if (!text.at(end).isSpace())
                 ++taken;
         }
-        found.append({ *iban, { match.range().location, end - match.range().location } });
+        int cost = 0;
+        const QString shown = compact.toUpper();
+        for (qsizetype i = 0; i < iban->size() && i < shown.size(); ++i) {
+            if (shown.at(i) != iban->at(i))
+                cost += Lookalikes::costOf(shown.at(i), iban->at(i), i < 2 ? Lookalikes::inCountryCode : Lookalikes::inAccountDigits);
+        }
+        found.append({ *iban, { match.range().location, end - match.range().location }, cost });
     }
     return found;
 }

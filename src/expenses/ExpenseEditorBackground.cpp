@@ -44,15 +44,15 @@ ExpenseEditorBackground ExpenseEditorBackground::threaded()
             },
             std::move(done));
     };
-    background.recognize = [](ExpenseOriginalSource::BytesReader bytes, std::optional<QString> cacheKey,
-                               ReceiptRecognition::OwnIdentity identity, QObject* receiver, RecognitionDone done) {
+    background.recognize = [](ExpenseOriginalSource::BytesReader bytes, ReceiptRecognition::OwnIdentity identity,
+                               QObject* receiver, RecognitionDone done) {
         runDetached<std::optional<ReceiptRecognitionDraft>>(
             receiver,
-            [bytes, cacheKey, identity]() -> std::optional<ReceiptRecognitionDraft> {
+            [bytes, identity]() -> std::optional<ReceiptRecognitionDraft> {
                 const std::optional<QByteArray> data = bytes ? bytes() : std::nullopt;
                 if (!data)
                     return std::nullopt;
-                return ReceiptRecognition::draft(*data, cacheKey, identity);
+                return ReceiptRecognition::recognize(*data, identity);
             },
             std::move(done));
     };

@@ -28,9 +28,9 @@ struct ExpenseEditorBackground
     std::function<void(ExpenseOriginalSource::BytesReader bytes, std::optional<QString> fileName, QObject* receiver,
         EInvoiceDone done)>
         readEInvoice;
-    // The bytes recognised for the identity, through the recognition cache under the key when given.
-    std::function<void(ExpenseOriginalSource::BytesReader bytes, std::optional<QString> cacheKey,
-        ReceiptRecognition::OwnIdentity identity, QObject* receiver, RecognitionDone done)>
+    // The bytes recognised for the identity, in the reader helper under its limits.
+    std::function<void(ExpenseOriginalSource::BytesReader bytes, ReceiptRecognition::OwnIdentity identity,
+        QObject* receiver, RecognitionDone done)>
         recognize;
     // Received files loaded by `load` (it blocks: files are read, checked and analysed).
     std::function<void(std::function<ReceiptFileLoader::LoadResult()> load, QObject* receiver, FilesDone done)> loadFiles;

@@ -228,9 +228,8 @@ Loaded makePendingOriginal(const QByteArray& data, const QString& fileName, cons
     std::optional<ReceiptRecognitionDraft> recognition;
     const bool isImage = FileTypes::conforms(*type, FileTypes::image);
     if (!eInvoice && reading.recognizes && (isPDF || isImage)) {
-        // Read through the cache under the digest the stored original carries, so that the review and the
-        // editor of the expense take this reading instead of recognising the file once more.
-        recognition = ReceiptRecognition::draft(data, digest, reading.identity, reading.extraction);
+        // Read once: the draft goes with the pending original to the batch, the review and the editor.
+        recognition = ReceiptRecognition::recognize(data, reading.identity, reading.extraction);
     }
 
     // The temporary file is the last step, so a file that fails never leaves one behind; when it cannot

@@ -10,16 +10,8 @@
 #include "tax/CompanyCountry.h"
 #include "tax/TaxRegion.h"
 
-#include "Murello/ReaderProtocol.h"
 #include "tax/TextTrimming.h"
 
-#include <QCache>
-#include <QCryptographicHash>
-#include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -31,115 +23,6 @@ void appendOnce(QStringList& list, const std::optional<QString>& value)
 {
     if (value && !list.contains(*value))
         list.append(*value);
-}
-
-struct CachedDraft
-{
-    std::optional<ReceiptRecognitionDraft> draft;
-};
-
-QMutex& cacheLock()
-{
-    static QMutex lock;
-    return lock;
-}
-
-QCache<QString, CachedDraft>& cache()
-{
-    static QCache<QString, CachedDraft> entries(cacheLimit);
-    return entries;
-}
-
-// The recognised text of every file read with a key in this process, beyond the few drafts the memory
-// cache holds: encoded as the reader helper replies, one file each in a private temporary folder that goes
-// with the process. An import of any size then recognises each of its files once, and the review and the
-// editor read the intake's text back instead of recognising again, while memory holds only the drafts the
-// cache keeps.
-class ReadingSpill
-{
-public:
-    static ReadingSpill& shared()
-    {
-        static ReadingSpill spill;
-        return spill;
-    }
-
-    // Outer nothing: no reading kept under the key.
-    std::optional<std::optional<Murello::ExtractedText>> find(const QString& key) const
-    {
-        if (!m_folder.isValid())
-            return std::nullopt;
-        QFile file(m_folder.filePath(key));
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return Murello::ReaderProtocol::decodeReply(file.readAll());
-    }
-
-    void keep(const QString& key, const std::optional<Murello::ExtractedText>& text) const
-    {
-        if (!m_folder.isValid())
-            return;
-        // Written whole or not at all: a reader never meets half a reading.
-        QSaveFile file(m_folder.filePath(key));
-        if (file.open(QIODevice::WriteOnly) && file.write(Murello::ReaderProtocol::encode(text)) >= 0)
-            file.commit();
-    }
-
-private:
-    QTemporaryDir m_folder;
-};
-
-// What makes a file's text the same again: its digest and the recognition settings (the company's fields
-// play no part in extracting text).
-QString spillKey(const QString& cacheKey, const char* step, const Murello::MurelloContext& context)
-{
-    const QString settings = context.recognitionLanguages.join(QLatin1Char('+')) + QLatin1Char('|')
-        + QString::number(context.allowsTextRecognition) + QString::number(context.usesLanguageCorrection)
-        + QLatin1Char('|') + QString::number(context.maximumRecognizedPages);
-    const QByteArray digest = QCryptographicHash::hash(
-        (cacheKey + QLatin1Char('|') + QLatin1String(step) + QLatin1Char('|') + settings).toUtf8(),
-        QCryptographicHash::Sha256);
-    return QString::fromLatin1(digest.toHex()) + QStringLiteral(".reading");
-}
-
-// The extraction, first looking for the text kept under the file's key and keeping what it reads.
-Murello::TextExtraction spilling(const Murello::TextExtraction& extraction, const QString& cacheKey)
-{
-    Murello::TextExtraction spilled = extraction;
-    spilled.extract = [extraction, cacheKey](const QByteArray& data, const Murello::MurelloContext& context) {
-        const QString key = spillKey(cacheKey, "extract", context);
-        if (const auto kept = ReadingSpill::shared().find(key))
-            return *kept;
-        const std::optional<Murello::ExtractedText> text = extraction.extract(data, context);
-        ReadingSpill::shared().keep(key, text);
-        return text;
-    };
-    spilled.complete = [extraction, cacheKey](const QList<Murello::TextPage>& pages, const QByteArray& pdf,
-                           const Murello::MurelloContext& context) {
-        const QString key = spillKey(cacheKey, "complete", context);
-        if (const auto kept = ReadingSpill::shared().find(key); kept && *kept)
-            return (*kept)->pages;
-        Murello::ExtractedText completed;
-        completed.pages = extraction.complete(pages, pdf, context);
-        ReadingSpill::shared().keep(key, completed);
-        return completed.pages;
-    };
-    return spilled;
-}
-
-// The identity's fingerprint: the cache never hands one company's result to another.
-QString identityKey(const OwnIdentity& identity)
-{
-    QStringList parts;
-    parts << identity.names.join(QChar(0x1F)) << identity.vatIDs.join(QChar(0x1F))
-          << identity.taxNumbers.join(QChar(0x1F)) << identity.ibans.join(QChar(0x1F))
-          << identity.countryCode.value_or(QString()) << identity.baseCurrencyCode;
-    QStringList rates;
-    for (const double rate : identity.rates)
-        rates << QString::number(rate, 'g', 17);
-    parts << rates.join(QChar(0x1F));
-    return QString::fromLatin1(
-        QCryptographicHash::hash(parts.join(QChar(0x1E)).toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace
@@ -252,24 +135,6 @@ std::optional<ReceiptRecognitionDraft> recognize(
     if (!draft && !Murello::isPDF(data))
         draft = ReceiptRecognitionDraft::nothingRead(ReceiptTextSource::ocr);
     return draft;
-}
-
-std::optional<ReceiptRecognitionDraft> draft(const QByteArray& data, const std::optional<QString>& cacheKey,
-    const OwnIdentity& identity, const Murello::TextExtraction& extraction)
-{
-    if (!cacheKey)
-        return recognize(data, identity, extraction);
-    const QString key = *cacheKey + QLatin1Char('|') + identityKey(identity);
-    {
-        const QMutexLocker locker(&cacheLock());
-        if (const CachedDraft* cached = cache().object(key))
-            return cached->draft;
-    }
-    // The lock is not held while the analysis runs; two callers of one key may both read.
-    std::optional<ReceiptRecognitionDraft> result = recognize(data, identity, spilling(extraction, *cacheKey));
-    const QMutexLocker locker(&cacheLock());
-    cache().insert(key, new CachedDraft { result });
-    return result;
 }
 
 } // namespace ReceiptRecognition

@@ -1,11 +1,11 @@
 // The application's side of the receipt text analysis: the company's own identity, the switch that
-// turns recognition off, the languages and page limit of the analysis, the recognition run itself and
-// the small cache the expense editor's repeated recognition uses.
+// turns recognition off, the languages and page limit of the analysis, and the recognition run itself.
 //
 // The identity is a value handed to every call, never a process-wide store that windows overwrite: the
 // expense editor passes its company's identity, the intake windows and the batch creation the active
-// company's. Cached results are keyed by the file's digest and the identity together, so a result read
-// for one company is never reused for another.
+// company's. Nothing read is kept for the process: the draft read at intake travels with its pending
+// original to the batch, the review and the editor, and an expense opened later from the list is read
+// again, under the reader helper's limits.
 #pragma once
 
 #include "receipts/ReceiptOwnIdentity.h"
@@ -30,8 +30,6 @@ namespace ReceiptRecognition {
 inline constexpr char recognizeReceiptsKey[] = "expenses.recognizeReceipts";
 // Text recognition reads at most this many pages of a file.
 inline constexpr int maximumRecognizedPages = 4;
-// The recognition cache keeps at most this many drafts in memory.
-inline constexpr int cacheLimit = 40;
 
 // The own names of one company: company name, owner name (first and last, without title) and account
 // holder, each trimmed, those of more than 2 characters.
@@ -58,11 +56,4 @@ Murello::MurelloContext context(const OwnIdentity& identity, const QDateTime& no
 // says nothing was read (`ReceiptRecognitionDraft::nothingRead`).
 std::optional<ReceiptRecognitionDraft> recognize(const QByteArray& data, const OwnIdentity& identity,
     const Murello::TextExtraction& extraction = Murello::TextExtraction::isolated());
-// The same through the cache when a key (the file's SHA-256) is given: a result, even an empty one,
-// read for that file and that identity is returned without reading again while the cache keeps it; past
-// the cache, the file's recognised text is kept on disk for the process's life and analysed again
-// instead of recognised again. Any thread.
-std::optional<ReceiptRecognitionDraft> draft(const QByteArray& data, const std::optional<QString>& cacheKey,
-    const OwnIdentity& identity, const Murello::TextExtraction& extraction = Murello::TextExtraction::isolated());
-
 } // namespace ReceiptRecognition

@@ -1,6 +1,7 @@
 // The bands of a receipt's head that stand taller than its print, the images read of them, and the vote
 // between their readings.
 #include "Murello/HeadLines.h"
+#include "Murello/Lookalikes.h"
 
 #include <QPainter>
 
@@ -143,5 +144,5 @@ TEST(HeadLinesTest, ALogosRingBetweenCapitalsIsTheLetterO)
         { u"SHOP®"_qs, u"SHOP®"_qs },
     };
     for (const auto &[read, meant] : cases)
-        EXPECT_EQ(HeadLines::withRingsAsLetters(read), meant) << read.toStdString();
+        EXPECT_EQ(Lookalikes::asName(read), meant) << read.toStdString();
 }

@@ -258,6 +258,8 @@ TEST(PagePreparationTest, FindsThePaperOnTheScannerBackground)
         EXPECT_LE(paper.top(), 175) << falloff;
         EXPECT_LE(paper.bottom(), 1649) << falloff;
         EXPECT_GE(paper.bottom(), 1625) << falloff;
+        // The background beside it holds no print: the paper's frame stands.
+        EXPECT_FALSE(preparePage(gray).printElsewhere) << falloff;
     }
 }
 
@@ -612,13 +614,21 @@ TEST(PagePreparationTest, AReceiptThatAWhiteLidOutshinesIsReadFromTheWholeScan)
     const QImage scan = madeReceiptOnWhiteLid(7);
     const QRect found = findPaper(scan.convertToFormat(QImage::Format_Grayscale8));
     ASSERT_LT(found.right(), 780) << "the search no longer takes the lid for the paper";
+    // Print lies more densely beside that piece than on it: its frame is doubted, and where the print lies is read
+    // first: the receipt's print, from 780 across to 1725 at most, the lid's scratches on either side left out.
+    const std::optional<QRect> print = preparePage(scan.convertToFormat(QImage::Format_Grayscale8)).printElsewhere;
+    ASSERT_TRUE(print);
+    EXPECT_GE(print->left(), 700);
+    EXPECT_LE(print->left(), 850);
+    EXPECT_GE(print->right(), 1300);
+    EXPECT_LE(print->right(), 1800);
     const Recognition recognition = recognize(scan, { u"de-DE"_qs }, true, false);
     QStringList words;
     for (const TextWord &word : recognition.words)
         words.append(word.text);
     for (const QString &expected : { u"Frischmarkt"_qs, u"SUMME"_qs, u"12,34"_qs, u"14.03.2024"_qs })
         EXPECT_TRUE(words.contains(expected)) << qPrintable(expected) << ": " << qPrintable(words.join(u' '));
-    EXPECT_EQ(recognition.paper, (Rect { 0, 0, 1, 1 }));
+    EXPECT_LT(recognition.paper.width, 0.9) << "the paper read is where the print lies";
 }
 
 TEST(PagePreparationTest, APhotoOfNothingGivesNoWords)

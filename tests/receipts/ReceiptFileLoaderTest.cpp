@@ -526,21 +526,9 @@ TEST(ReceiptFileLoader, APhotoWithoutReadableTextSaysSoAndIsReadOncePerImport)
     EXPECT_FALSE(ReceiptRecognition::recognize(ReceiptTestFiles::pdf(), reading.identity, inProcess))
         << "a PDF without text is no photo: it gives no reading at all";
 
-    // The editor and the review of the stored original ask under the stored file's digest and get the
-    // intake's reading without a second recognition.
-    const QByteArray pdf = ReceiptTestFiles::pdf();
-    const ReceiptFileLoader::Loaded document
-        = ReceiptFileLoader::makePendingOriginal(pdf, QStringLiteral("beleg.pdf"), std::nullopt, std::nullopt, reading);
-    ASSERT_TRUE(document.ok());
-    const int afterIntake = extractions;
-    EXPECT_GE(afterIntake, 2);
-    const std::optional<ReceiptRecognitionDraft> again
-        = ReceiptRecognition::draft(pdf, document.value().sha256, reading.identity, reading.extraction);
-    EXPECT_EQ(extractions, afterIntake);
-    EXPECT_EQ(again, document.value().recognition);
 }
 
-TEST(ReceiptFileLoader, AnImportOfMorePhotosThanTheCacheHoldsRecognisesEachOnce)
+TEST(ReceiptFileLoader, AnImportRecognisesEachPhotoOnceAndEachCarriesItsOwnReading)
 {
     QHash<QByteArray, int> extractions;
     Reading reading;
@@ -555,8 +543,8 @@ TEST(ReceiptFileLoader, AnImportOfMorePhotosThanTheCacheHoldsRecognisesEachOnce)
             Murello::ReceiptTextSource::ocr, 3.0 });
         return std::optional<Murello::ExtractedText>(text);
     };
-    // Twice as many photos as the drafts the memory cache keeps, each a file of its own.
-    const int photoCount = 2 * ReceiptRecognition::cacheLimit + 5;
+    // Photos of one import, each a file of its own.
+    const int photoCount = 45;
     QList<ReceiptFileLoader::Loaded> imported;
     QList<QByteArray> photos;
     for (int i = 0; i < photoCount; ++i) {
@@ -569,15 +557,8 @@ TEST(ReceiptFileLoader, AnImportOfMorePhotosThanTheCacheHoldsRecognisesEachOnce)
         ASSERT_TRUE(imported.last().value().recognition);
         EXPECT_EQ(imported.last().value().recognition->gross, Murello::Decimal::parse(QStringLiteral("12.30")));
     }
-    // The review goes through them in order and the editor opens the first again: both ask under the
-    // stored file's digest, long after the memory cache has let the first photos go.
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < photoCount; ++i) {
-            const std::optional<ReceiptRecognitionDraft> again = ReceiptRecognition::draft(
-                photos[i], imported[i].value().sha256, reading.identity, reading.extraction);
-            EXPECT_EQ(again, imported[i].value().recognition) << i;
-        }
-    }
+    // Each photo is read once, its draft going with its own pending original to the batch, the review and the
+    // editor.
     EXPECT_EQ(extractions.size(), photoCount);
     for (auto it = extractions.cbegin(); it != extractions.cend(); ++it)
         EXPECT_EQ(it.value(), 1);

@@ -1,5 +1,5 @@
-// The recognition draft of a reading, the company's own identity, the drafts applied to an expense
-// and the recognition cache that never hands one company's result to another.
+// The recognition draft of a reading, the company's own identity, the drafts applied to an expense,
+// and a recognition that keeps nothing for the process and never hands one company's result to another.
 #include "receipts/ReceiptRecognition.h"
 #include "receipts/ReceiptRecognitionDraft.h"
 
@@ -175,7 +175,7 @@ TEST(ReceiptRecognitionLanguages, ByInterfaceLanguage)
     EXPECT_EQ(ReceiptRecognition::recognitionLanguages(), ReceiptRecognition::recognitionLanguages(QStringLiteral("de")));
 }
 
-TEST(ReceiptRecognitionCache, KeyedByDigestAndIdentity)
+TEST(ReceiptRecognitionIdentity, TheCompanysOwnNameIsNeverTheSeller)
 {
     std::atomic<int> runs = 0;
     Murello::TextExtraction counting;
@@ -201,33 +201,24 @@ TEST(ReceiptRecognitionCache, KeyedByDigestAndIdentity)
     first.names = { QStringLiteral("Erste GmbH") };
     ReceiptRecognition::OwnIdentity second;
     second.names = { QStringLiteral("Zweite GmbH") };
-    const QString key = QUuid::createUuid().toString();
-    const std::optional<ReceiptRecognitionDraft> forFirst = ReceiptRecognition::draft(QByteArray("%PDF-1.4"), key, first, counting);
+    const std::optional<ReceiptRecognitionDraft> forFirst = ReceiptRecognition::recognize(QByteArray("%PDF-1.4"), first, counting);
     ASSERT_TRUE(forFirst);
     EXPECT_NE(forFirst->sellerName, QStringLiteral("Erste GmbH")) << "the company's own name is never the seller";
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), key, first, counting), forFirst);
-    EXPECT_EQ(runs, 1);
-    // Another company gets the analysis for its own identity, of the text already recognised.
     const std::optional<ReceiptRecognitionDraft> forSecond
-        = ReceiptRecognition::draft(QByteArray("%PDF-1.4"), key, second, counting);
+        = ReceiptRecognition::recognize(QByteArray("%PDF-1.4"), second, counting);
     ASSERT_TRUE(forSecond);
     EXPECT_EQ(forSecond->sellerName, QStringLiteral("Erste GmbH"));
-    EXPECT_EQ(runs, 1) << "the file's text is recognised once, whichever company reads it";
-    EXPECT_TRUE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), std::nullopt, first, counting));
-    EXPECT_EQ(runs, 2) << "no key, no cache";
+    // Nothing is kept for the process: each call reads, and one company's reading is never another's.
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(ReceiptRecognition::recognize(QByteArray("%PDF-1.4"), first, counting), forFirst);
+    EXPECT_EQ(runs, 3);
 
-    // An empty result is kept too.
+    // A PDF whose text gave nothing has no reading.
     Murello::TextExtraction nothing = counting;
-    nothing.extract = [&runs](const QByteArray&, const Murello::MurelloContext&) -> std::optional<Murello::ExtractedText> {
-        ++runs;
+    nothing.extract = [](const QByteArray&, const Murello::MurelloContext&) -> std::optional<Murello::ExtractedText> {
         return std::nullopt;
     };
-    const QString emptyKey = QUuid::createUuid().toString();
-    EXPECT_FALSE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), emptyKey, first, nothing));
-    EXPECT_FALSE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), emptyKey, first, nothing));
-    EXPECT_FALSE(ReceiptRecognition::draft(QByteArray("%PDF-1.4"), emptyKey, second, nothing));
-    EXPECT_EQ(runs, 3);
+    EXPECT_FALSE(ReceiptRecognition::recognize(QByteArray("%PDF-1.4"), first, nothing));
 }
 
 class ReceiptRecognitionStoreTest : public StoreTest

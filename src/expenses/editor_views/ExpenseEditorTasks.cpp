@@ -114,9 +114,8 @@ void ExpenseEditorView::runRecognition(quint64 token)
         takeRecognition(token, m_inputs.recognition);
         return;
     }
-    const std::optional<QString> cacheKey = stored ? stored->sha256() : std::nullopt;
-    // The editor's own company identity: a result cached for another company is not taken.
-    m_environment.background.recognize(original->bytesReader(), cacheKey, m_ownIdentity, this,
+    // Opened later from the list, the stored original is read again, with the editor's own company identity.
+    m_environment.background.recognize(original->bytesReader(), m_ownIdentity, this,
         [this, token](std::optional<ReceiptRecognitionDraft> result) { takeRecognition(token, result); });
 }
 

@@ -93,7 +93,6 @@ struct Background
     struct Recognition
     {
         ExpenseOriginalSource::BytesReader bytes;
-        std::optional<QString> cacheKey;
         ReceiptRecognition::OwnIdentity identity;
         ExpenseEditorBackground::RecognitionDone done;
     };
@@ -115,8 +114,8 @@ struct Background
         background.readEInvoice = [this](auto bytes, auto fileName, QObject*, auto done) {
             reads.append({ bytes, fileName, done });
         };
-        background.recognize = [this](auto bytes, auto key, auto identity, QObject*, auto done) {
-            recognitions.append({ bytes, key, identity, done });
+        background.recognize = [this](auto bytes, auto identity, QObject*, auto done) {
+            recognitions.append({ bytes, identity, done });
         };
         background.loadFiles = [this](auto load, QObject*, auto done) { loads.append({ load, done }); };
         background.wait = [this](std::chrono::milliseconds delay, QObject*, std::function<void()> done) {
@@ -753,7 +752,6 @@ TEST_F(ExpenseEditorOriginalTest, RecognisedValuesAreMarkedOnTheOriginal)
     ASSERT_EQ(background.recognitions.size(), 1) << "a stored PDF of an expense under review is recognised";
     const Background::Recognition& run = background.recognitions.first();
     EXPECT_EQ(run.identity, screen->ownIdentity()) << "with the editor's own company";
-    EXPECT_EQ(run.cacheKey, imported->originalDocument()->sha256());
     const std::optional<ReceiptRecognitionDraft> draft = ReceiptRecognition::recognize(*run.bytes(), run.identity);
     ASSERT_TRUE(draft.has_value());
     ASSERT_TRUE(draft->number.has_value());
