@@ -48,20 +48,6 @@ protected:
         return nullptr;
     }
 
-    InvoiceDetailView* openInvoiceDetail(AppWindow* window, Invoice* invoice)
-    {
-        window->appState()->select(AppTab::invoices);
-        InvoiceListView* list = nullptr;
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return (list = shownWidget<InvoiceListView>()) != nullptr; }));
-        if (!list)
-            return nullptr;
-        list->openInvoice(invoice->id());
-        InvoiceDetailView* detail = nullptr;
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return (detail = shownWidget<InvoiceDetailView>()) != nullptr; }));
-        TestSupport::deliverQueued();
-        return detail;
-    }
-
     // The export menu of an overdue invoice's detail, opened from the list of the active window.
     InvoiceExportMenu* exportMenuOfAnOverdueInvoice()
     {
