@@ -6,6 +6,8 @@
 
 #include "app/AppMenus.h"
 #include "app/AppState.h"
+#include "invoices/editor_views/LineItemListView.h"
+#include "invoices/views/InvoiceClientCard.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/InvoiceEditorView.h"
 #include "invoices/views/InvoiceExportMenu.h"
@@ -155,6 +157,11 @@ TEST_F(ButtonMnemonicsWalk, EveryButtonOfTheDialogsCarriesALetterOfItsOwn)
     menus.newItems().newInvoice()->trigger();
     InvoiceEditorView* editor = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return (editor = shownWidget<InvoiceEditorView>()) != nullptr; }));
+    // The pickers the new invoice opens in sheets, as a click on the client card and "Katalog" ask.
+    expectLettered("Kunde auswählen", [&] { Q_EMIT editor->clientCard()->pickRequested(); });
+    closeDialogs();
+    expectLettered("Katalog", [&] { Q_EMIT editor->findChild<LineItemListView*>()->catalogRequested(); });
+    closeDialogs();
     const QString header = editor->model().headerNote();
     editor->model().setHeaderNote(header + QStringLiteral(" Danke."));
     TestSupport::deliverQueued();
@@ -176,7 +183,7 @@ TEST_F(ButtonMnemonicsWalk, EveryButtonOfTheDialogsCarriesALetterOfItsOwn)
         entry->click();
     });
     closeDialogs();
-    EXPECT_EQ(m_walked, 4);
+    EXPECT_EQ(m_walked, 6);
 }
 
 } // namespace
