@@ -236,16 +236,36 @@ void ScreenFactory::presentExpenseCapture(QWidget* anchor, ExpenseCaptureFlow::I
     guarded.sheet()->present();
 }
 
-void ScreenFactory::presentInvoiceEditor(QWidget* anchor, InvoiceEditorView::Inputs inputs) const
+CompanyScope ScreenFactory::documentScope(const InvoiceEditorView::Inputs& inputs) const
 {
     // A document for a client or written from another invoice belongs to that one's company.
-    CompanyScope scope = m_services.activeCompany.scope();
     if (inputs.existingInvoice)
-        scope = CompanyOwned::companyScope(*inputs.existingInvoice);
-    else if (inputs.duplicateSource)
-        scope = CompanyOwned::companyScope(*inputs.duplicateSource);
-    else if (inputs.prefilledClient)
-        scope = CompanyOwned::companyScope(*inputs.prefilledClient);
+        return CompanyOwned::companyScope(*inputs.existingInvoice);
+    if (inputs.duplicateSource)
+        return CompanyOwned::companyScope(*inputs.duplicateSource);
+    if (inputs.prefilledClient)
+        return CompanyOwned::companyScope(*inputs.prefilledClient);
+    return m_services.activeCompany.scope();
+}
+
+QWidget* ScreenFactory::invoiceCapture(InvoiceEditorView::Inputs inputs, std::function<void()> leave) const
+{
+    const CompanyScope scope = documentScope(inputs);
+    inputs.activeCompany = &m_services.activeCompany;
+    auto* flow = new InvoiceCaptureFlow(m_services.persistence.viewContext(), scope, profileOf(scope),
+        m_services.defaults, InvoiceDetailParts::services(), std::move(inputs));
+    // Left after the signal that asked for it has returned: the page goes with the flow.
+    QObject::connect(flow, &InvoiceCaptureFlow::dismissRequested, flow,
+        [leave = std::move(leave)] { QTimer::singleShot(0, QCoreApplication::instance(), leave); });
+    const ScreenFactory factory = *this;
+    QObject::connect(flow, &InvoiceCaptureFlow::profileRequested, flow,
+        [factory, flow](const CompanyScope& company) { factory.presentCompanyProfile(flow, company); });
+    return flow;
+}
+
+void ScreenFactory::presentInvoiceEditor(QWidget* anchor, InvoiceEditorView::Inputs inputs) const
+{
+    const CompanyScope scope = documentScope(inputs);
     inputs.activeCompany = &m_services.activeCompany;
     const ScreenFactory factory = *this;
     InvoiceEditorSheet::present(anchor, m_services.persistence.viewContext(), scope, profileOf(scope),

@@ -55,6 +55,10 @@ public:
     // ---- Editors ------------------------------------------------------------------------------------
     // The invoice editor as a sheet over `anchor`, in the company of the document or its client.
     void presentInvoiceEditor(QWidget* anchor, InvoiceEditorView::Inputs inputs) const;
+    // A new invoice written inside the window (a new document, one for a client, a duplicate): the
+    // editor pushed over the host's list or detail, which becomes the saved invoice's detail, in the
+    // company of what it starts from. `leave` takes the page away once cancelled or closed.
+    QWidget* invoiceCapture(InvoiceEditorView::Inputs inputs, std::function<void()> leave) const;
     // The template editor as a sheet over `anchor`: `existing`, or a new template (for `client`, in
     // the client's company). A new template's detail follows its save in the sheet; its generated
     // invoices open through `openInvoice`.
@@ -84,6 +88,7 @@ public:
     void presentCompanyProfile(QWidget* anchor, const CompanyScope& scope) const;
 
 private:
+    CompanyScope documentScope(const InvoiceEditorView::Inputs& inputs) const;
     ExpenseEditorView::Environment expenseEnvironment() const;
     // The profile of `scope`, the window's own when it is that company.
     CompanyProfile* profileOf(const CompanyScope& scope) const;

@@ -454,14 +454,14 @@ void SidebarView::connectClientDocuments(ClientListView* clients)
     handlers.recurringDetail
         = [this, popLater](RecurringInvoice& recurring) -> QWidget* { return m_screens.recurringDetail(recurring, popLater); };
     // New documents for the client are written in the client's own company; a new quote over its
-    // detail (once saved the editor becomes the quote's detail), invoices and templates in sheets.
+    // detail (once saved the editor becomes the document's detail) as in their own sections,
+    // templates in sheets.
     handlers.newQuote = [this, popLater](Client& client) -> QWidget* { return m_screens.newQuoteForClient(client, popLater); };
-    handlers.newInvoice = [this, clients](Client& client) -> QWidget* {
+    handlers.newInvoice = [this, popLater](Client& client) -> QWidget* {
         InvoiceEditorView::Inputs inputs;
         inputs.newDocumentType = DocumentType::standard;
         inputs.prefilledClient = &client;
-        m_screens.presentInvoiceEditor(clients, std::move(inputs));
-        return nullptr;
+        return m_screens.invoiceCapture(std::move(inputs), popLater);
     };
     handlers.newRecurring = [this, clients, clientList, popLater](Client& client) -> QWidget* {
         // The new template's generated invoices open over the client's detail once the sheet closed.
@@ -493,7 +493,8 @@ QWidget* SidebarView::makeInvoiceList(QWidget* parent)
 {
     auto* invoices = new InvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
         [this] { return m_profile->profile(); }, m_services.defaults, parent);
-    // New documents, documents for a client and duplicates open the editor as a sheet.
+    // New documents, documents for a client and duplicates are written in the editor pushed over
+    // the list, which becomes the saved invoice's detail there, as a row's detail opens.
     // Cancellations from the list claim their numbers from the counter store the application
     // attached, the one in use now: attaching, detaching or reading its password replaces it.
     invoices->setNumberAuthority(AttachedNumberAuthority::currentNumberAuthority());
@@ -509,15 +510,17 @@ QWidget* SidebarView::makeInvoiceList(QWidget* parent)
                 invoiceList->popToList();
         });
     };
-    navigation.captureFlow = [this, invoices](std::optional<DocumentType> type, Client* client, Invoice* duplicateSource) -> QWidget* {
+    navigation.captureFlow = [this, invoiceList](std::optional<DocumentType> type, Client* client, Invoice* duplicateSource) -> QWidget* {
         InvoiceEditorView::Inputs inputs;
         if (duplicateSource)
             inputs.duplicateSource = duplicateSource;
         else
             inputs.newDocumentType = type.value_or(DocumentType::standard);
         inputs.prefilledClient = client;
-        m_screens.presentInvoiceEditor(invoices, std::move(inputs));
-        return nullptr;
+        return m_screens.invoiceCapture(std::move(inputs), [invoiceList] {
+            if (invoiceList)
+                invoiceList->popToList();
+        });
     };
     // The DATEV export opens as a sheet over the list's window, wired as the sidebar's screen.
     navigation.datevExport = [this](QWidget* window) { DatevExportView::presentSheet(datevExportServices(), window); };

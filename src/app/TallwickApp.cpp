@@ -44,6 +44,7 @@
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
 #include "ui/views/ButtonKeys.h"
+#include "ui/views/ButtonMnemonics.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/FocusReturn.h"
 #include "ui/views/ScrollBarStyle.h"
@@ -125,6 +126,7 @@ void TallwickApp::configureProcess()
         FocusRing::install(*application);
         FocusReturn::install(*application);
         ButtonKeys::install(*application);
+        ButtonMnemonics::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
     }
     installTerminationHandler();

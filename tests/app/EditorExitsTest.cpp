@@ -375,7 +375,7 @@ TEST_F(EditorExits, ClientEditorFromTheMenuTheDetailAndThePicker)
 
 TEST_F(EditorExits, InvoiceEditorFromTheMenuAndTheDetail)
 {
-    checkEditor(QStringLiteral("Neue Rechnung from the menu"), Place::sheet, [this] {
+    checkEditor(QStringLiteral("Neue Rechnung from the menu"), Place::page, [this] {
         m_app->menus().newItems().newInvoice()->trigger();
         return waitForEditor<InvoiceEditorView>();
     });

@@ -48,18 +48,18 @@ protected:
         return nullptr;
     }
 
-    InvoiceDetailView* openInvoiceDetail(AppWindow* window, Invoice* invoice)
+    // The export menu of an overdue invoice's detail, opened from the list of the active window.
+    InvoiceExportMenu* exportMenuOfAnOverdueInvoice()
     {
-        window->appState()->select(AppTab::invoices);
-        InvoiceListView* list = nullptr;
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return (list = shownWidget<InvoiceListView>()) != nullptr; }));
-        if (!list)
-            return nullptr;
-        list->openInvoice(invoice->id());
-        InvoiceDetailView* detail = nullptr;
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return (detail = shownWidget<InvoiceDetailView>()) != nullptr; }));
-        TestSupport::deliverQueued();
-        return detail;
+        Invoice* invoice = addOverdueInvoice();
+        AppWindow* window = standardWindow();
+        InvoiceDetailView* detail = openInvoiceDetail(window, invoice);
+        EXPECT_NE(detail, nullptr);
+        auto* menu = detail ? detail->findChild<InvoiceExportMenu*>() : nullptr;
+        EXPECT_NE(menu, nullptr);
+        // The keyboard's window is the active one: only there does a control hold the focus and its ring.
+        EXPECT_TRUE(activate(window));
+        return menu;
     }
 
     static bool ringedAround(QWidget* widget)
@@ -110,23 +110,19 @@ TEST_F(FocusKept, StrgFFocusesTheSearchOfTheScreenShown)
 
 TEST_F(FocusKept, TheExpanderOfTheFurtherFormatsKeepsTheFocus)
 {
-    Invoice* invoice = addOverdueInvoice();
-    AppWindow* window = standardWindow();
-    InvoiceDetailView* detail = openInvoiceDetail(window, invoice);
-    ASSERT_NE(detail, nullptr);
-    auto* menu = detail->findChild<InvoiceExportMenu*>();
+    InvoiceExportMenu* menu = exportMenuOfAnOverdueInvoice();
     ASSERT_NE(menu, nullptr);
-    // The keyboard's window is the active one: only there does a control hold the focus and its ring.
-    ASSERT_TRUE(activate(window));
     // A merge of the saves above may still rebuild the menu: the row is taken as it stands now.
     TestSupport::deliverQueued();
-    QPointer<QWidget> more = menu->rowWidget(QStringLiteral("more"));
-    ASSERT_FALSE(more.isNull());
+    QPointer<QWidget> more;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !(more = menu->rowWidget(QStringLiteral("more"))).isNull(); }));
     more->setFocus(Qt::TabFocusReason);
     QTest::keyClick(more, Qt::Key_Space);
     TestSupport::deliverQueued();
     ASSERT_TRUE(menu->shownRowIds().contains(QStringLiteral("xrechnung"))) << "the formats did not open";
     EXPECT_EQ(QApplication::focusWidget(), menu->rowWidget(QStringLiteral("more")));
+    // The ring comes along, also where a merge rebuilt the menu again meanwhile.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return ringedAround(menu->rowWidget(QStringLiteral("more"))); }));
     // Tab goes on to the first of the formats, not to the top of the window.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* next = QApplication::focusWidget();
@@ -166,12 +162,10 @@ TEST_F(FocusKept, TheMenuBarNamesTheKeysOfTheScreenShownAndActsAsThey)
 
 TEST_F(FocusKept, AfterASheetTheFocusIsBackOnItsOpener)
 {
-    Invoice* invoice = addOverdueInvoice();
-    AppWindow* window = standardWindow();
-    InvoiceDetailView* detail = openInvoiceDetail(window, invoice);
-    ASSERT_NE(detail, nullptr);
-    auto* menu = detail->findChild<InvoiceExportMenu*>();
+    InvoiceExportMenu* menu = exportMenuOfAnOverdueInvoice();
     ASSERT_NE(menu, nullptr);
+    AppWindow* window = qobject_cast<AppWindow*>(menu->window());
+    ASSERT_NE(window, nullptr);
     QWidget* opener = menu->rowWidget(QStringLiteral("deliveryNote"));
     ASSERT_NE(opener, nullptr) << menu->shownRowIds().join(QLatin1Char(',')).toStdString();
     opener->setFocus(Qt::TabFocusReason);

@@ -344,7 +344,8 @@ TEST_F(ScreenHosts, EditorsForAClientOfAnotherCompanyOpenThatCompanysProfile)
         clickRow(detail->content(), action);
         QWidget* editor = nullptr;
         ASSERT_TRUE(TestSupport::waitUntil([&] {
-            editor = action == QStringLiteral("newInvoice") ? static_cast<QWidget*>(inAnySheet<InvoiceEditorView>())
+            // A new invoice is written over the client's detail, a template in a sheet.
+            editor = action == QStringLiteral("newInvoice") ? static_cast<QWidget*>(visibleChild<InvoiceEditorView>(window))
                                                             : static_cast<QWidget*>(inAnySheet<RecurringInvoiceEditorView>());
             return editor && editor->isVisible();
         }));

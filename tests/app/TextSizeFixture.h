@@ -6,7 +6,10 @@
 #include "LayoutCheck.h"
 #include "ShellFixture.h"
 
+#include "app/AppState.h"
 #include "company/CompanyDirectory.h"
+#include "invoices/views/InvoiceDetailView.h"
+#include "lists/views/InvoiceListView.h"
 #include "model/Client.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
@@ -95,6 +98,21 @@ protected:
     // What a heating engineer bills, and what a tiler offers by the square metre.
     static constexpr Position servicing[] = { { "Wartung Heizungsanlage", 1.0, 240.0 }, { "Anfahrt", 2.0, 35.0 } };
     static constexpr Position tiling[] = { { "Fliesen verlegen", 24.5, 48.0 }, { "Fliesenkleber", 6.0, 18.9 } };
+
+    // The invoice's detail, opened from the invoice list of the window.
+    InvoiceDetailView* openInvoiceDetail(AppWindow* window, Invoice* invoice)
+    {
+        window->appState()->select(AppTab::invoices);
+        InvoiceListView* list = nullptr;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return (list = shownWidget<InvoiceListView>()) != nullptr; }));
+        if (!list)
+            return nullptr;
+        list->openInvoice(invoice->id());
+        InvoiceDetailView* detail = nullptr;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return (detail = shownWidget<InvoiceDetailView>()) != nullptr; }));
+        TestSupport::deliverQueued();
+        return detail;
+    }
 
     Client* addClient()
     {

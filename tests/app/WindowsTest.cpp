@@ -3,6 +3,7 @@
 // guarded change of section, quitting from sheets, a later start and Qt's own German texts.
 #include "LayoutCheck.h"
 #include "ShellFixture.h"
+#include "UnsavedChangesQuestion.h"
 
 #include "app/AppMenus.h"
 #include "app/AppState.h"
@@ -23,7 +24,11 @@
 #include "app/TallwickApp.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 #include "catalog/views/UnitSettingsView.h"
+#include "company/CompanyDirectory.h"
+#include "invoices/views/InvoiceCaptureFlow.h"
 #include "invoices/views/InvoiceEditorView.h"
+#include "lists/views/InvoiceListView.h"
+#include "ui/views/SaveToolbarButton.h"
 #include "model/Quote.h"
 #include "quotes/views/QuoteCaptureFlow.h"
 #include "quotes/views/QuoteEditorView.h"
@@ -286,7 +291,9 @@ TEST_F(Windows, NewClientOpensTheClientEditorInTheClientList)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
 }
 
-TEST_F(Windows, NewInvoiceOpensTheInvoiceEditorInASheetWithTheGuard)
+// A new invoice opens as a row's invoice does: inside the window over the list, and once saved it
+// is the invoice's detail there, without a window of its own at any step.
+TEST_F(Windows, NewInvoiceOpensTheInvoiceEditorOverTheInvoiceListWithTheGuard)
 {
     AppWindow* window = openWindow();
     m_app->menus().newItems().newInvoice()->trigger();
@@ -298,41 +305,56 @@ TEST_F(Windows, NewInvoiceOpensTheInvoiceEditorInASheetWithTheGuard)
     EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::invoices));
     EXPECT_FALSE(window->appState()->pendingNewItem());
     EXPECT_EQ(editor->titleLabel()->text(), QStringLiteral("Neue Rechnung"));
-    auto* sheet = qobject_cast<SheetDialog*>(editor->window());
-    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(editor->window(), window) << "the new invoice opened in a window of its own";
+    auto* list = window->findChild<InvoiceListView*>();
+    ASSERT_NE(list, nullptr);
+    auto* flow = qobject_cast<InvoiceCaptureFlow*>(list->pushedPage());
+    ASSERT_NE(flow, nullptr) << "the editor is not the list's pushed page";
     EXPECT_TRUE(window->appState()->unsavedChanges().editorIDs().isEmpty());
 
-    // Input registers with the window; taking it back unregisters.
-    const QString header = editor->model().headerNote();
-    editor->model().setHeaderNote(header + QStringLiteral(" Danke."));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
-    // The close button asks instead of closing; keeping the input leaves everything as it was.
-    EXPECT_FALSE(sheet->close());
-    QMessageBox* closing = nullptr;
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        closing = sheet->findChild<QMessageBox*>(QStringLiteral("unsavedChangesConfirmation"));
-        return closing && closing->isVisible();
-    }));
-    closing->reject();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !closing->isVisible(); }));
-    EXPECT_TRUE(sheet->isVisible());
-    editor->model().setHeaderNote(header);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
-
-    // Cancel with input asks first; without input it leaves at once.
+    // Input registers with the window; the back button, Escape and "Abbrechen" ask first.
     editor->model().addLineItem();
-    editor->cancelButton()->click();
-    QMessageBox* question = nullptr;
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        question = sheet->findChild<QMessageBox*>();
-        return question && question->isVisible();
-    }));
-    question->reject();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
+    QAbstractButton* back = nullptr;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>(QStringLiteral("back"))) {
+        if (button->isVisible())
+            back = button;
+    }
+    ASSERT_NE(back, nullptr);
+    const QList<std::function<void()>> leaving = {
+        [&] { back->click(); },
+        [&] { QTest::keyClick(static_cast<QWidget*>(editor->saveButton()), Qt::Key_Escape); },
+        [&] { editor->cancelButton()->click(); },
+    };
+    for (const std::function<void()>& leave : leaving) {
+        leave();
+        QMessageBox* question = UnsavedChangesQuestion::shown(editor);
+        ASSERT_NE(question, nullptr) << "the input was thrown away without asking";
+        UnsavedChangesQuestion::answer(question, QMessageBox::RejectRole);
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !UnsavedChangesQuestion::isOpen(); }));
+        ASSERT_NE(window->findChild<InvoiceEditorView*>(), nullptr);
+    }
+
+    // Saved, the page is the invoice's detail in the same window.
+    CompanyProfile* profile = CompanyDirectory::profile(CompanyScope::main(), view());
+    ASSERT_NE(profile, nullptr);
+    profile->setVatID(QStringLiteral("DE123456789"));
+    Client* client = view().insert<Client>();
+    client->setCompanyName(QStringLiteral("Bäckerei Sonnenschein GmbH"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    editor->model().setSelectedClient(client);
+    LineItemFormData line = editor->model().lineItems().first();
+    line.name = QStringLiteral("Beratung");
+    line.unitPrice = 120;
+    editor->model().updateLineItem(line);
     TestSupport::deliverQueued();
-    EXPECT_NE(window->findChild<InvoiceEditorView*>(), nullptr);
-    editor->model().setLineItems({});
-    editor->cancelButton()->click();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->findChild<InvoiceEditorView*>(); }));
+    ASSERT_TRUE(editor->saveButton()->isEnabled());
+    editor->saveButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return flow->detail() && flow->detail()->isVisible(); }));
+    EXPECT_EQ(flow->detail()->window(), window);
+    EXPECT_EQ(list->pushedPage(), flow);
+    TestSupport::deliverQueued();
+    EXPECT_TRUE(window->appState()->unsavedChanges().editorIDs().isEmpty());
 }
 
 TEST_F(Windows, NewQuoteOpensTheQuoteEditorOverTheQuoteListWithTheGuard)
@@ -917,7 +939,6 @@ TEST_F(Windows, EverySheetAndSecondaryWindowOpensInsideTheScreen)
     TestSupport::deliverQueued();
     AppMenus& menus = m_app->menus();
     const QList<std::pair<const char*, QAction*>> commands = {
-        { "Neue Rechnung", menus.newItems().newInvoice() },
         { "Einstellungen", menus.settings() },
         { "Über Quorvel", menus.about() },
     };

@@ -76,7 +76,8 @@ inline const char* name(Way way)
 inline QAbstractButton* cancelButton(const QWidget* sheet)
 {
     for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>()) {
-        if (button->text() == QStringLiteral("Abbrechen") && button->isVisible() && button->window() == sheet->window())
+        // The text as it reads, without the letter marked for Alt.
+        if (QString(button->text()).remove(QLatin1Char('&')) == QStringLiteral("Abbrechen") && button->isVisible() && button->window() == sheet->window())
             return button;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 // ring, scroll bars and menus, so the screens render as the user sees them.
 #include "TestSupport.h"
 #include "ui/views/ButtonKeys.h"
+#include "ui/views/ButtonMnemonics.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/FocusReturn.h"
 #include "ui/views/MenuPickerBox.h"
@@ -17,6 +18,7 @@ const bool widgetApplication = [] {
         FocusRing::install(*application);
         FocusReturn::install(*application);
         ButtonKeys::install(*application);
+        ButtonMnemonics::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
         return std::unique_ptr<QCoreApplication>(std::move(application));
     });

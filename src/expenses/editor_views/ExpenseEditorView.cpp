@@ -275,11 +275,15 @@ void ExpenseEditorView::load()
         m_form->setSupplier(m_inputs.prefilledSupplier);
     m_loadingForm = false;
     if (m_inputs.incomingFile) {
+        // The file and what was read from it are input not yet saved: leaving asks, as after typing.
+        rebase();
         m_loadingForm = true;
         takeFile(*m_inputs.incomingFile);
         m_loadingForm = false;
+        updateHasChanges();
+    } else {
+        rebase();
     }
-    rebase();
     refresh();
 }
 

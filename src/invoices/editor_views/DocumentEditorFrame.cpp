@@ -256,6 +256,13 @@ void DocumentEditorFrame::keepLastWhenStacked(CardContainer* card)
     fitToWidth(m_screen.width());
 }
 
+void DocumentEditorFrame::placeNextTo(CardContainer* card, CardContainer* after)
+{
+    ReadingOrder::readAfter(card, after);
+    m_nextTo.append(std::make_pair(card, after));
+    fitToWidth(m_screen.width());
+}
+
 void DocumentEditorFrame::fitToWidth(int width)
 {
     const bool compact = width < editorFrameCompactWidth;
@@ -275,6 +282,16 @@ void DocumentEditorFrame::fitToWidth(int width)
         // In front of the column's closing stretch.
         const int last = to->count() - 1;
         to->insertWidget(last >= 0 && to->itemAt(last)->spacerItem() ? last : to->count(), card);
+    }
+    // Stacked, a card that follows one of the left column stands below it; side by side it is the
+    // first of the right column again.
+    for (const auto& [card, after] : std::as_const(m_nextTo)) {
+        QVBoxLayout* to = stacked ? m_left : m_right;
+        const int at = stacked ? m_left->indexOf(after) + 1 : 0;
+        if (to->indexOf(card) == at)
+            continue;
+        (stacked ? m_right : m_left)->removeWidget(card);
+        to->insertWidget(at, card);
     }
     // The narrow column widens with the text, so that its segments and chips keep their texts whole.
     m_leftWidget->setMaximumWidth(

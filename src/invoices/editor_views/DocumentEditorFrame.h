@@ -121,6 +121,10 @@ public:
     // columns stand one above the other it stands at the end of the right one, below which nothing
     // moves when it appears.
     void keepLastWhenStacked(CardContainer* card);
+    // A card of the right column that the work comes to right after a card of the left one (the
+    // positions after the client): Tab goes there next, and where the columns stand one above the
+    // other it stands right below that card.
+    void placeNextTo(CardContainer* card, CardContainer* after);
     // Tab and Shift+Tab on the screen: every control in reading order, toolbar first, then the left
     // column and the right one. The screen's own focusNextPrevChild hands over to this.
     bool focusNextPrevChild(bool next);
@@ -177,6 +181,8 @@ private:
     QWidget* m_columns = nullptr;
     QWidget* m_leftWidget = nullptr;
     QList<CardContainer*> m_lastWhenStacked;
+    // Cards of the right column and the left-column card each follows, for the stacked columns.
+    QList<std::pair<CardContainer*, CardContainer*>> m_nextTo;
     QVBoxLayout* m_left = nullptr;
     QVBoxLayout* m_right = nullptr;
     QVBoxLayout* m_form = nullptr;

@@ -253,6 +253,8 @@ void InvoiceEditorView::buildForm()
     right->addStretch(1);
     // The hints come and go as the user types.
     m_frame->keepLastWhenStacked(m_hintsCard);
+    // The positions are what a new invoice is written for: the keyboard goes there from the client.
+    m_frame->placeNextTo(positions, client);
 }
 
 void InvoiceEditorView::refresh()

@@ -236,6 +236,9 @@ void QuoteEditorView::buildPositionsCard(QVBoxLayout* right)
     m_frame->noticeBand()->addWhenLate(m_lineItems->vatChoiceHint(), &HeldHint::appearing);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &QuoteEditorView::showCatalogPicker);
+    // The keyboard goes from the client to the positions, as in the invoice editor.
+    if (CardContainer* client = m_frame->card(QStringLiteral("Kunde")))
+        m_frame->placeNextTo(positions, client);
     DocumentEditorFrame::unitCreation(*this, m_services.context, m_lineItems, m_services.profile,
         [this](const UnitCreationRequest& request, const QString& unit) {
             DocumentEditorFrame::applyCreatedUnit(*m_model, request, unit);

@@ -55,6 +55,7 @@ void CancelToolbarButton::paintEvent(QPaintEvent*)
     x += iconWidth + PrimaryActionButtonStyle::iconGap;
     painter.setFont(font());
     painter.setPen(ink);
-    painter.drawText(QRectF(x, capsule.top(), capsule.right() - x, capsule.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(QRectF(x, capsule.top(), capsule.right() - x, capsule.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic,
+        text());
     // The focus shows as the focus ring round the capsule, where the keyboard brought it.
 }

@@ -47,7 +47,8 @@ void ChipButton::setSymbol(const QString& symbol)
 QSize ChipButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    double width = metrics.horizontalAdvance(m_title);
+    // The text is the title, with the letter a dialog marks in it for Alt ("&Skonto"), drawn underlined.
+    double width = metrics.size(Qt::TextShowMnemonic, text()).width();
     if (!m_symbol.isEmpty())
         width += double(SymbolIcon::edge(font())) + symbolGap;
     return { int(std::ceil(width)) + 2 * m_padding.width(), int(std::ceil(metrics.height())) + 2 * m_padding.height() };
@@ -69,8 +70,8 @@ void ChipButton::paintEvent(QPaintEvent*)
         x += symbolWidth + symbolGap;
     }
     painter.setPen(current.text);
-    painter.drawText(
-        QRectF(x, content.top(), content.right() - x, content.height()), Qt::AlignVCenter | Qt::AlignLeft, m_title);
+    painter.drawText(QRectF(x, content.top(), content.right() - x, content.height()),
+        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text());
 }
 
 void ChipButton::enterEvent(QEnterEvent* event)

@@ -95,14 +95,50 @@ QWidget* FocusReturn::Place::resolve(bool* exact) const
     return current;
 }
 
+namespace {
+
+// The places rebuilds have taken the focus from and not yet given it back to: a second rebuild of
+// the same part before that (a merge of a save just as the user toggles a row) keeps the first
+// place, where the user was, not wherever Qt passed the focus meanwhile.
+struct KeptPlace
+{
+    quint64 serial;
+    QPointer<QWidget> part;
+    FocusReturn::Place place;
+    bool byKeyboard;
+};
+
+QList<KeptPlace>& keptPlaces()
+{
+    static QList<KeptPlace> places;
+    return places;
+}
+
+} // namespace
+
 FocusReturn::Keep::Keep(QWidget* part)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (!part || !focus || (focus != part && !part->isAncestorOf(focus)))
+    if (!part)
         return;
-    m_place = Place(focus);
-    m_active = true;
-    m_byKeyboard = ringed(focus);
+    static quint64 serials = 0;
+    for (const KeptPlace& kept : std::as_const(keptPlaces())) {
+        if (kept.part == part) {
+            m_place = kept.place;
+            m_byKeyboard = kept.byKeyboard;
+            m_active = true;
+            break;
+        }
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (!m_active && focus && (focus == part || part->isAncestorOf(focus))) {
+        m_place = Place(focus);
+        m_active = true;
+        m_byKeyboard = ringed(focus);
+    }
+    if (!m_active)
+        return;
+    m_serial = ++serials;
+    keptPlaces().append({ m_serial, part, m_place, m_byKeyboard });
 }
 
 FocusReturn::Keep::~Keep()
@@ -110,15 +146,21 @@ FocusReturn::Keep::~Keep()
     if (!m_active)
         return;
     // The rebuilt controls show only once their layout's queued show has run.
-    QTimer::singleShot(0, m_place.window(), [place = m_place, byKeyboard = m_byKeyboard] {
+    QTimer::singleShot(0, m_place.window(), [place = m_place, byKeyboard = m_byKeyboard, serial = m_serial] {
+        keptPlaces().removeIf([serial](const KeptPlace& kept) { return kept.serial == serial || !kept.part; });
         QWidget* focus = QApplication::focusWidget();
         if (focus && focus->window() != place.window())
             return;
         bool exact = false;
         QWidget* target = place.resolve(&exact);
-        if (!exact || !takesFocus(target) || target == focus)
+        if (!exact || !takesFocus(target))
             return;
-        target->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        if (target != focus)
+            target->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        // The focus may have come back by another way meanwhile (Qt passing it on as the old
+        // control went, an earlier rebuild's return): the ring comes along whichever way it came.
+        if (byKeyboard && target->hasFocus() && !ringed(target))
+            FocusRing::showAsKeyboardFocus(target);
     });
 }
 

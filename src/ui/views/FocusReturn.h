@@ -41,7 +41,8 @@ public:
     };
 
     // While it lives, a rebuild of `part` may delete the focused control: at its end the control
-    // at the same place gets the focus back, with the reason it had.
+    // at the same place gets the focus back, with the reason it had and its ring. A rebuild of the
+    // same part before the focus came back keeps the first place.
     class Keep
     {
     public:
@@ -54,6 +55,7 @@ public:
         Place m_place;
         bool m_active = false;
         bool m_byKeyboard = false;
+        quint64 m_serial = 0;
     };
 
     // Gives the focus back to the control at the place, with the ring; false when nothing under

@@ -10,9 +10,6 @@
 
 namespace MenuMnemonics {
 
-namespace {
-
-// The letter after a single "&", if the text marks one.
 std::optional<QChar> markedLetter(const QString& text)
 {
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
@@ -26,6 +23,8 @@ std::optional<QChar> markedLetter(const QString& text)
     }
     return std::nullopt;
 }
+
+namespace {
 
 void markActions(const QList<QAction*>& actions)
 {

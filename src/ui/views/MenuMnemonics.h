@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QMenu;
 class QMenuBar;
 
@@ -15,6 +17,8 @@ namespace MenuMnemonics {
 // take the first free letter that starts a word, else the first free letter. A text without a free
 // letter stays without one; a literal "&&" stays literal.
 QList<QString> marked(const QList<QString>& texts);
+// The letter a text marks ("&Datei": d), lower case; none for a text without one. "&&" is a literal "&".
+std::optional<QChar> markedLetter(const QString& text);
 // Marks the menu bar's menus, and each menu's entries whenever it is about to show (entries added
 // later included).
 void apply(QMenuBar& bar);

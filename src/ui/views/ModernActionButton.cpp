@@ -64,7 +64,8 @@ QColor ModernActionButton::outlineColor(ActionStyle style)
 QSize ModernActionButton::faceSize(const QString& title, const QString& icon, const QFont& font)
 {
     const QFontMetricsF metrics(font);
-    double width = metrics.horizontalAdvance(title);
+    // A marked letter ("&Sichern") is drawn underlined, its "&" takes no room.
+    double width = metrics.size(Qt::TextShowMnemonic, title).width();
     if (!icon.isEmpty())
         width += double(SymbolIcon::edge(font)) + iconGap;
     return { int(std::ceil(width)) + 2 * horizontalPadding, int(std::ceil(metrics.height())) + 2 * verticalPadding };
@@ -87,7 +88,8 @@ void ModernActionButton::paintFace(QPainter& painter, const QRect& rect, const Q
     const double symbolWidth = double(SymbolIcon::edge(font)) + iconGap;
     const double iconWidth = icon.isEmpty() ? 0 : symbolWidth;
     const double trailingWidth = trailingIcon.isEmpty() ? 0 : symbolWidth;
-    const double contentWidth = iconWidth + metrics.horizontalAdvance(title) + trailingWidth;
+    const double titleWidth = metrics.size(Qt::TextShowMnemonic, title).width();
+    const double contentWidth = iconWidth + titleWidth + trailingWidth;
     double x = rect.x() + (rect.width() - contentWidth) / 2;
     const QColor color = textColor(style);
     if (!icon.isEmpty()) {
@@ -96,8 +98,8 @@ void ModernActionButton::paintFace(QPainter& painter, const QRect& rect, const Q
     }
     painter.setFont(font);
     painter.setPen(color);
-    const double titleWidth = metrics.horizontalAdvance(title);
-    painter.drawText(QRectF(x, rect.y(), titleWidth + 1, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+    painter.drawText(
+        QRectF(x, rect.y(), titleWidth + 1, rect.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, title);
     if (!trailingIcon.isEmpty()) {
         x += titleWidth + iconGap;
         SymbolIcon::paint(painter, QRectF(x, rect.y(), symbolWidth - iconGap, rect.height()), trailingIcon, font, color);

@@ -39,6 +39,7 @@ ModernCurrencyField::ModernCurrencyField(
     TypedInputCheck::keepRoomFor(m_hint, { TypedInputCheck::Expected::amount });
     m_hint->hide();
     column->addWidget(m_hint);
+    TypedInputCheck::setMessageLine(lineEdit(), m_hint);
     setFocusProxy(m_box);
     if (m_label)
         TypedInputCheck::setBoxName(lineEdit(), m_label->text());

@@ -15,7 +15,8 @@ namespace PrimaryActionButtonStyle {
 QSize labelSize(const QString& title, const QString& icon, const QFont& font)
 {
     const QFontMetricsF metrics(font);
-    double width = metrics.horizontalAdvance(title);
+    // A marked letter ("&Sichern") is drawn underlined, its "&" takes no room.
+    double width = metrics.size(Qt::TextShowMnemonic, title).width();
     if (!icon.isEmpty())
         width += double(SymbolIcon::edge(font)) + iconGap;
     return { int(std::ceil(width)), int(std::ceil(metrics.height())) };
@@ -87,8 +88,8 @@ void paint(QPainter& painter, const QRectF& rect, const QString& title, const QS
         SymbolIcon::paint(painter, QRectF(x, capsule.top(), iconWidth, capsule.height()), icon, font, Qt::white);
         x += iconWidth + iconGap;
     }
-    painter.drawText(
-        QRectF(x, capsule.top(), capsule.right() - x, capsule.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+    painter.drawText(QRectF(x, capsule.top(), capsule.right() - x, capsule.height()),
+        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, title);
     painter.restore();
 }
 

@@ -8,12 +8,29 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QSet>
+#include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
+
+// The parts read right after a widget, wherever they stand (readAfter).
+constexpr char followersProperty[] = "readingOrderFollowers";
+
+using Followers = QList<QPointer<QWidget>>;
+
+QList<QWidget*> followersOf(const QWidget* widget)
+{
+    QList<QWidget*> followers;
+    for (const QPointer<QWidget>& follower : widget->property(followersProperty).value<Followers>()) {
+        if (follower)
+            followers.append(follower);
+    }
+    return followers;
+}
 
 // Of a group of choices that exclude each other (radio buttons, segments) Tab stops at the chosen
 // one only, as everywhere else; the arrow keys move inside the group.
@@ -61,10 +78,21 @@ private:
         if (takesTab(widget, m_root)) {
             m_order.append(widget);
             // What lies inside a control (a list's viewport, a proxied line edit) is part of it.
-            if (widget->focusProxy() || qobject_cast<QAbstractScrollArea*>(widget) || !widget->layout())
+            if (widget->focusProxy() || qobject_cast<QAbstractScrollArea*>(widget) || !widget->layout()) {
+                visitFollowers(widget);
                 return;
+            }
         }
         visitChildren(widget);
+        visitFollowers(widget);
+    }
+
+    void visitFollowers(QWidget* widget)
+    {
+        for (QWidget* follower : followersOf(widget)) {
+            if (m_root->isAncestorOf(follower))
+                visit(follower);
+        }
     }
 
     void visitChildren(QWidget* widget)
@@ -176,6 +204,48 @@ bool ReadingOrder::focusAfter(QWidget* root, const QWidget* part, Qt::FocusReaso
         return false;
     focusVisibly(order[last + 1], reason);
     return true;
+}
+
+namespace {
+
+// Scrolls the control and its message into view in each scroll area around it, the innermost first.
+void reveal(QWidget* control, QWidget* message)
+{
+    for (QWidget* ancestor = control->parentWidget(); ancestor && !ancestor->isWindow();
+         ancestor = ancestor->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(ancestor);
+        if (!scroll || !scroll->widget())
+            continue;
+        // A message just shown takes its room once the layouts have run.
+        if (QLayout* layout = scroll->widget()->layout())
+            layout->activate();
+        QWidget* content = scroll->widget();
+        QRect shown(control->mapTo(content, QPoint(0, 0)), control->size());
+        if (message && message->isVisibleTo(content))
+            shown = shown.united(QRect(message->mapTo(content, QPoint(0, 0)), message->size()));
+        constexpr int room = 12;
+        scroll->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + room,
+            shown.height() / 2 + room);
+    }
+}
+
+} // namespace
+
+void ReadingOrder::focusRevealing(QWidget* control, QWidget* message, Qt::FocusReason reason)
+{
+    if (!control)
+        return;
+    control->setFocus(reason);
+    reveal(control, message);
+    // Once the layouts the refusal changed have settled, once more where they moved the field.
+    QTimer::singleShot(0, control, [control, message = QPointer<QWidget>(message)] { reveal(control, message); });
+}
+
+void ReadingOrder::readAfter(QWidget* part, QWidget* after)
+{
+    Followers followers = after->property(followersProperty).value<Followers>();
+    followers.append(part);
+    after->setProperty(followersProperty, QVariant::fromValue(followers));
 }
 
 void ReadingOrder::focusFirstFieldOnOpen(QWidget* root)

@@ -30,5 +30,11 @@ bool focusAfter(QWidget* root, const QWidget* part, Qt::FocusReason reason = Qt:
 // toolbar's "Abbrechen", say), moves the focus to the first field under `root`, unless the focus
 // lies there already. No key brought it there: a field shows where typing goes, a button no ring.
 void focusFirstFieldOnOpen(QWidget* root);
+// Gives the focus to a control a refused action speaks of and scrolls it, with `message` (the line
+// beneath it that says what is wrong; may be null), into view in every scroll area around it.
+void focusRevealing(QWidget* control, QWidget* message, Qt::FocusReason reason);
+// Reads `part` right after `after`, wherever the layouts place it: a card the work comes to next
+// (the positions after the client) that stands in the other column.
+void readAfter(QWidget* part, QWidget* after);
 
 } // namespace ReadingOrder

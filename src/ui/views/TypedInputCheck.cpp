@@ -4,6 +4,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldNotation.h"
 #include "ui/views/HouseAlert.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/StyledLabel.h"
 
 #include "store/LocalizedStrings.h"
@@ -24,6 +25,8 @@ constexpr const char* markProperty = "typedInputProblem";
 constexpr const char* paletteSavedProperty = "typedInputSavedTextColor";
 constexpr const char* formProperty = "typedInputForm";
 constexpr const char* nameProperty = "typedInputName";
+// The line beneath a box that shows its message.
+constexpr const char* messageLineProperty = "typedInputMessageLine";
 
 // The key of the message and its example, written the way the company's fields write numbers.
 std::pair<QString, QString> messageKeyAndExample(TypedInputCheck::Expected expected)
@@ -205,6 +208,16 @@ bool isMarked(const QWidget* box)
     return box && !markedMessage(box).isEmpty();
 }
 
+void setMessageLine(QWidget* box, QWidget* line)
+{
+    box->setProperty(messageLineProperty, QVariant::fromValue(QPointer<QWidget>(line)));
+}
+
+QWidget* messageLine(const QWidget* box)
+{
+    return box->property(messageLineProperty).value<QPointer<QWidget>>();
+}
+
 QString markedMessage(const QWidget* box)
 {
     return box ? box->property(markProperty).toString() : QString();
@@ -238,8 +251,10 @@ void watch(QLineEdit* box, Expected expected, std::function<bool(const QString&)
         if (hint)
             hint->setVisible(bad);
     };
-    if (hint)
+    if (hint) {
         hint->setVisible(false);
+        setMessageLine(box, hint);
+    }
     QObject::connect(box, &QLineEdit::textChanged, box, update);
     update(box->text());
 }
@@ -247,6 +262,8 @@ void watch(QLineEdit* box, Expected expected, std::function<bool(const QString&)
 void show(QWidget* box, Expected expected, AmountInput::Problem problem, QWidget* hint)
 {
     mark(box, expected, problem);
+    if (hint)
+        setMessageLine(box, hint);
     if (auto* label = qobject_cast<StyledLabel*>(hint); label && problem != AmountInput::Problem::none)
         label->setText(message(expected, problem));
     if (hint)
@@ -353,7 +370,8 @@ bool refuse(QWidget* root)
     // Read before the box takes the focus: a field may act on its focus, and the text the user typed
     // and its message stay as they are.
     const QString said = namedMessage(box);
-    box->setFocus(Qt::OtherFocusReason);
+    // Wherever the box stands in a tall form, it and what is wrong with it come into view.
+    ReadingOrder::focusRevealing(box, messageLine(box), Qt::OtherFocusReason);
     auto* alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("input.unreadable.title")),
         said, QMessageBox::Ok, root->window());
     alert->setAttribute(Qt::WA_DeleteOnClose);

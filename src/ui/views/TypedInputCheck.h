@@ -35,6 +35,9 @@ void mark(QWidget* box, std::optional<Expected> problem);
 // The same with the reason; `AmountInput::Problem::none` clears the mark.
 void mark(QWidget* box, Expected expected, AmountInput::Problem problem);
 bool isMarked(const QWidget* box);
+// The line beneath the box that shows its message: a refusal brings it into view with the box.
+void setMessageLine(QWidget* box, QWidget* line);
+QWidget* messageLine(const QWidget* box);
 QString markedMessage(const QWidget* box);
 // The name of the box a refusal speaks of ("Einzelpreis (netto)", "Position 2, Einzelpreis (netto)").
 void setBoxName(QWidget* box, const QString& name);
@@ -73,8 +76,9 @@ bool formHoldsUnreadable(const QWidget* inside);
 
 // The first marked box under root that the user can see, nullptr when none.
 QWidget* firstMarked(const QWidget* root);
-// The guard of an action: when a box under root is marked, focuses it, says its name and message in
-// an alert over root's window and answers true, so that the action does nothing.
+// The guard of an action: when a box under root is marked, focuses it and scrolls it with its message
+// line into view, says its name and message in an alert over root's window and answers true, so
+// that the action does nothing.
 bool refuse(QWidget* root);
 
 } // namespace TypedInputCheck

@@ -43,6 +43,7 @@ void TypedNumberRow::addBox(std::function<QString()> unit, std::initializer_list
     TypedInputCheck::keepRoomFor(m_hint, room);
     m_hint->hide();
     static_cast<QVBoxLayout*>(layout())->addWidget(m_hint);
+    TypedInputCheck::setMessageLine(lineEdit(), m_hint);
     connect(lineEdit(), &QLineEdit::textChanged, this, &TypedNumberRow::textEdited);
     connect(lineEdit(), &QLineEdit::editingFinished, this, &TypedNumberRow::editingFinished);
 }

@@ -411,10 +411,13 @@ TEST_F(ExpenseEditorOriginalTest, AnEInvoiceAddressedToAnotherCompanyMovesTheNew
     EXPECT_EQ(card->detailsButton(), nullptr) << "no details before the e-invoice was read";
     EXPECT_FALSE(card->statusLabel()->text().contains(tr("expense.eInvoice.otherBuyer %@").section(QLatin1Char(':'), 0, 0)));
 
-    // The reading of the original brings the details; it changes nothing the user would have to save.
+    // The received file and its reading are input not yet saved; the reading of the original brings
+    // the details and changes nothing the user would have to save beyond them.
     ASSERT_EQ(background.reads.size(), 1);
-    EXPECT_FALSE(screen->hasChanges());
+    EXPECT_TRUE(screen->hasChanges());
+    const ExpenseFormSnapshot before = screen->form().snapshot();
     background.reads.first().finish();
+    EXPECT_TRUE(screen->form().snapshot() == before);
     ASSERT_TRUE(screen->eInvoice().has_value());
     card = screen->findChild<ExpenseEInvoiceCard*>(QStringLiteral("eInvoiceCard"));
     ASSERT_NE(card->detailsButton(), nullptr);

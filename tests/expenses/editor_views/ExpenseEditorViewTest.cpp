@@ -1014,8 +1014,8 @@ TEST_F(ExpenseEditorViewTest, AnUnreadableEInvoiceIsNoticedAboveTheForm)
     QWidget* notice = screen->part(QStringLiteral("unreadableEInvoice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_FALSE(screen->hasChanges()) << "the received file is where the new expense starts";
-    EXPECT_TRUE(screen->cancelButton()->isVisible()) << "a way out while nothing was changed";
+    EXPECT_TRUE(screen->hasChanges()) << "the received file is input not yet saved: leaving asks";
+    EXPECT_TRUE(screen->cancelButton()->isVisible());
     picture(screen, QStringLiteral("expense-editor-unreadable-einvoice.png"));
 }
 

@@ -5,6 +5,7 @@
 #include "../intake/IntakeTestClock.h"
 #include "../ReceiptTestFiles.h"
 #include "LayoutCheck.h"
+#include "UnsavedChangesQuestion.h"
 
 #include "receipts/views/ExpenseReviewFlow.h"
 #include "receipts/views/ReceiptDropOverlay.h"
@@ -32,6 +33,7 @@
 
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
+#include "UnsavedChangesQuestion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -266,10 +268,17 @@ TEST_F(ReceiptIntakeViewsTest, ADraggedFileShowsTheOverlayAndItsDropOpensTheCapt
     ASSERT_NE(flow->editor(), nullptr);
     EXPECT_FALSE(host->badge()->isVisible());
 
-    QTest::keyClick(host->sheet(), Qt::Key_Escape);
-    host->sheet()->close();
-    TestSupport::deliverQueued();
-    EXPECT_TRUE(host->sheet() && host->sheet()->isVisible()) << "Escape and the close box do nothing";
+    // The file and what was read from it are not saved yet: Escape and the close box ask first,
+    // and keeping the input keeps the sheet.
+    for (const auto way : { UnsavedChangesQuestion::Way::escape, UnsavedChangesQuestion::Way::closeButton }) {
+        SCOPED_TRACE(UnsavedChangesQuestion::name(way));
+        UnsavedChangesQuestion::leave(host->sheet(), way);
+        QMessageBox* question = UnsavedChangesQuestion::shown(flow->editor());
+        ASSERT_NE(question, nullptr) << "the read receipt was thrown away without asking";
+        UnsavedChangesQuestion::answer(question, QMessageBox::RejectRole);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !UnsavedChangesQuestion::isOpen(); }));
+        EXPECT_TRUE(host->sheet() && host->sheet()->isVisible());
+    }
     flow->close();
     TestSupport::waitUntil([&] { return host->sheet() == nullptr; }, 15000);
     EXPECT_EQ(host->sheet(), nullptr);
