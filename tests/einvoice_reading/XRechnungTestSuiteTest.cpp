@@ -34,9 +34,17 @@ std::vector<std::string> suiteFiles()
     return files;
 }
 
-// Cases whose data breaks an official rule the checks follow: the rules of the warnings each earns.
-// None so far; a case is named here only with the rule it breaks.
-const std::map<std::string, QStringList> expectedWarnings = {};
+// Cases whose data contradicts itself beyond any rounding: each warning it earns, as the check words it
+// (rule, title, detail). A case stands here only with the rule of the standard it breaks.
+const std::map<std::string, QStringList> expectedWarnings = {
+    // Line 1 states 4743.75, that is 33 × 143.75, for a quantity of 30 (the UBL twin of the case bills
+    // 33). EN 16931-1 reckons the line net amount BT-131 as BT-129 × BT-146 / BT-149 plus line charges
+    // less line allowances (PEPPOL-EN16931-R120 enforces it); 431.25 EUR is no rounding. The XRechnung
+    // rules do not check this sum, so the suite's validator passes the file.
+    { "standard/01.14a-INVOICE_uncefact.xml",
+        { u"Positionsbeträge weichen von Menge × Preis ab: Position 1: erwartet 4.312,50\u00A0€, "
+          u"angegeben 4.743,75\u00A0€"_qs } },
+};
 
 std::optional<Decimal> stated(const ReferenceXPath& xpath, const QString& path)
 {
@@ -102,18 +110,15 @@ TEST_P(XRechnungTestSuite, ReadsRecognisedWithItsTotalsAndWithoutAFalseWarning)
     expectTotalsAsStated(document, xpath, name.endsWith(u"_ubl.xml"));
 
     QStringList warnings;
-    QStringList warningRules;
     int sumRules = 0;
     for (const CheckResult& check : CalculationChecker::check(document)) {
         sumRules += check.rule && check.rule->startsWith(u"BR-CO-1") ? 1 : 0;
         if (check.severity != CheckResult::Severity::warning)
             continue;
-        warningRules << check.rule.value_or(QString());
-        warnings << check.rule.value_or(QString()) + u' ' + check.title + u": " + check.detail.value_or(QString());
+        warnings << (check.rule ? *check.rule + u' ' : QString()) + check.title + u": " + check.detail.value_or(QString());
     }
     const auto expected = expectedWarnings.find(GetParam());
-    EXPECT_EQ(warningRules, expected == expectedWarnings.end() ? QStringList() : expected->second)
-        << qPrintable(warnings.join(u"\n"));
+    EXPECT_EQ(warnings, expected == expectedWarnings.end() ? QStringList() : expected->second);
     // The sum rules ran: BT-106, BT-109, BT-110, BT-112 and BT-115 are stated in every case.
     EXPECT_GE(sumRules, 5);
 }
