@@ -36,14 +36,15 @@ std::vector<std::string> suiteFiles()
 
 // Cases whose data contradicts itself beyond any rounding: each warning it earns, as the check words it
 // (rule, title, detail). A case stands here only with the rule of the standard it breaks.
+const QString lineOf143Times30 = u"Positionsbeträge weichen von Menge × Preis ab: Position 1: erwartet "
+                                  u"4.312,50\u00A0€, angegeben 4.743,75\u00A0€"_qs;
 const std::map<std::string, QStringList> expectedWarnings = {
-    // Line 1 states 4743.75, that is 33 × 143.75, for a quantity of 30 (the UBL twin of the case bills
-    // 33). EN 16931-1 reckons the line net amount BT-131 as BT-129 × BT-146 / BT-149 plus line charges
-    // less line allowances (PEPPOL-EN16931-R120 enforces it); 431.25 EUR is no rounding. The XRechnung
-    // rules do not check this sum, so the suite's validator passes the file.
-    { "standard/01.14a-INVOICE_uncefact.xml",
-        { u"Positionsbeträge weichen von Menge × Preis ab: Position 1: erwartet 4.312,50\u00A0€, "
-          u"angegeben 4.743,75\u00A0€"_qs } },
+    // In both syntaxes line 1 states 4743.75, that is 33 × 143.75, for a quantity of 30; the totals sum
+    // the stated amounts, so BR-CO-10 holds. EN 16931-1 reckons the line net amount BT-131 as BT-129 ×
+    // BT-146 / BT-149 plus line charges less line allowances (PEPPOL-EN16931-R120 enforces it): 431.25 EUR
+    // off is no rounding. The XRechnung rules leave this sum unchecked, so the suite's validator passes it.
+    { "standard/01.14a-INVOICE_ubl.xml", { lineOf143Times30 } },
+    { "standard/01.14a-INVOICE_uncefact.xml", { lineOf143Times30 } },
 };
 
 std::optional<Decimal> stated(const ReferenceXPath& xpath, const QString& path)
