@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -621,10 +622,30 @@ TEST(CalculationCheckerTest, DocumentWithoutFiguresHasOnlyTheOwnChecks)
 }
 
 // Valid invoices read without a warning the data does not earn: the EN 16931 examples and the small
-// files of invoices that earlier drew a warning they did not deserve. Some examples state line
-// amounts that contradict their own quantity and price by far more than any rounding (a return of
-// 6 × 18.33 stated as -109.98): those lines, and only those, may be named, each at least one unit of
-// the currency away, as no rounding leaves a figure.
+// files of invoices that earlier drew a warning they did not deserve. Some examples state a line amount
+// that contradicts their own quantity and price by far more than any rounding. EN 16931-1 reckons the
+// line net amount BT-131 as BT-129 × BT-146 / BT-149 plus line charges less line allowances
+// (PEPPOL-EN16931-R120 enforces it; the CEN rules leave it unchecked): each such line is named here with
+// the line warning it earns, and no other example may draw one.
+const QString norwegianExampleLines = u"Position 1: erwartet 1,00\u00A0NOK, angegeben 1.273,00\u00A0NOK\n"
+                                      u"Position 2: erwartet -1,00\u00A0NOK, angegeben -3,96\u00A0NOK\n"
+                                      u"Position 3: erwartet 2,00\u00A0NOK, angegeben 4,96\u00A0NOK\n"
+                                      u"Position 4: erwartet -1,00\u00A0NOK, angegeben -25,00\u00A0NOK\n"
+                                      u"Position 5: erwartet 250,00\u00A0NOK, angegeben 187,50\u00A0NOK"_qs;
+const std::map<QString, QString> exampleLineFindings = {
+    // A return of 6 at 18.33 with a positive quantity and a negative amount.
+    { u"CII_example1.xml"_qs, u"Position 20: erwartet 109,98\u00A0€, angegeben -109,98\u00A0€"_qs },
+    { u"ubl-tc434-example1.xml"_qs, u"Position 20: erwartet 109,98\u00A0€, angegeben -109,98\u00A0€"_qs },
+    // Each price stated as well as its base quantity (1273 per 1273): one unit costs 1.00, and so on.
+    { u"CII_business_example_01.xml"_qs, norwegianExampleLines },
+    { u"CII_example2.xml"_qs, norwegianExampleLines },
+    // Two at 1273 and two at 800, each line stating the price of one.
+    { u"ubl-tc434-example2.xml"_qs, u"Position 1: erwartet 2.546,00\u00A0NOK, angegeben 1.273,00\u00A0NOK"_qs },
+    { u"ubl-tc434-example3.xml"_qs,
+        u"Position 1: erwartet 1.600,00\u00A0DKK, angegeben 800,00\u00A0DKK\n"
+        u"Position 2: erwartet 1.600,00\u00A0DKK, angegeben 800,00\u00A0DKK"_qs },
+};
+
 TEST(CalculationCheckerTest, ValidInvoicesOfTheFixturesGetNoWarning)
 {
     QFileInfoList files;
@@ -632,6 +653,7 @@ TEST(CalculationCheckerTest, ValidInvoicesOfTheFixturesGetNoWarning)
              QStringLiteral(READING_FIXTURES_DIR "/checks") })
         files += QDir(folder).entryInfoList({ u"*.xml"_qs }, QDir::Files);
     EXPECT_GE(files.size(), 17);
+    int lineFindings = 0;
     for (const QFileInfo& file : std::as_const(files)) {
         const EInvoiceParser::Result result = EInvoiceParser::parseContentsOf(file.filePath());
         ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result)) << qPrintable(file.fileName());
@@ -644,11 +666,11 @@ TEST(CalculationCheckerTest, ValidInvoicesOfTheFixturesGetNoWarning)
             sumRules += check.rule && check.rule->startsWith(u"BR-CO-1") ? 1 : 0;
             if (check.severity != Severity::warning)
                 continue;
-            const auto* lines = std::get_if<CheckResult::LineAmounts>(&check.topic);
-            if (lines && !ownFixture) {
-                for (const CheckResult::LineMismatch& mismatch : lines->mismatches)
-                    EXPECT_GE((mismatch.expected - mismatch.actual).abs(), Decimal(1))
-                        << qPrintable(file.fileName()) << " line " << qPrintable(mismatch.line);
+            const auto finding = exampleLineFindings.find(file.fileName());
+            if (std::holds_alternative<CheckResult::LineAmounts>(check.topic) && !ownFixture
+                && finding != exampleLineFindings.end()) {
+                EXPECT_EQ(check.detail.value_or(QString()), finding->second) << qPrintable(file.fileName());
+                ++lineFindings;
                 continue;
             }
             warnings << check.rule.value_or(u""_qs) + u" "_qs + check.title + u": "_qs + check.detail.value_or(u""_qs);
@@ -656,6 +678,8 @@ TEST(CalculationCheckerTest, ValidInvoicesOfTheFixturesGetNoWarning)
         EXPECT_EQ(warnings, QStringList()) << qPrintable(file.fileName());
         EXPECT_GE(sumRules, 5) << qPrintable(file.fileName());
     }
+    // Every named line finding is still earned.
+    EXPECT_EQ(lineFindings, int(exampleLineFindings.size()));
 }
 
 // Valid invoices that earlier drew a warning they did not deserve, each a small file of its own.
