@@ -196,20 +196,34 @@ int HouseAlert::titleFitWidth(const QString& title, const QFont& font)
 void HouseAlert::moveTitleIntoBody()
 {
     // The desktop sets the title bar in a narrow band beside the window's buttons and cuts a long
-    // title in the middle ("Ungesicherte Änder… erwerfen? — Quorvel"). A title the body says as
-    // well is left to the body: the title bar names the application alone.
-    const QString title = windowTitle();
+    // title in the middle ("Ungesicherte Änder… erwerfen? — Quorvel"). The title bar names the
+    // application alone, and the body says the title: a title the body does not say becomes its
+    // headline, and what the headline said moves to the quieter text below it.
+    const QString title = windowTitle().trimmed();
     const QString application = QGuiApplication::applicationDisplayName();
-    if (title.isEmpty() || title == application)
-        return;
-    if (text().trimmed() == title.trimmed() || informativeText().trimmed() == title.trimmed())
-        setWindowTitle(application);
+    if (!title.isEmpty() && title != application && text().trimmed() != title
+        && informativeText().trimmed() != title) {
+        const QString headline = text().trimmed();
+        if (!headline.isEmpty()) {
+            const QString below = informativeText().trimmed();
+            setInformativeText(below.isEmpty() ? headline : headline + QStringLiteral("\n\n") + below);
+        }
+        setText(title);
+    }
+    setWindowTitle(application);
+}
+
+void HouseAlert::setVisible(bool visible)
+{
+    // Before the box lays itself out for showing, so that it is sized and placed for the texts it shows.
+    if (visible)
+        moveTitleIntoBody();
+    QMessageBox::setVisible(visible);
 }
 
 void HouseAlert::showEvent(QShowEvent* event)
 {
     applyLook();
-    moveTitleIntoBody();
     QMessageBox::showEvent(event);
     // QMessageBox sizes itself by its texts alone; the window's title must fit as well.
     const int needed = titleFitWidth(windowTitle(), font());

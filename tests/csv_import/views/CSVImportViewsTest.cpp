@@ -145,8 +145,8 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     screen->openFile(writeFile(QByteArray()));
     ASSERT_TRUE(workDone(*screen));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
-    EXPECT_EQ(screen->errorAlert()->windowTitle(), QStringLiteral("Fehler"));
-    EXPECT_EQ(screen->errorAlert()->text(), QStringLiteral("Die Datei ist leer."));
+    EXPECT_EQ(screen->errorAlert()->text(), QStringLiteral("Fehler"));
+    EXPECT_EQ(screen->errorAlert()->informativeText(), QStringLiteral("Die Datei ist leer."));
     render(screen->errorAlert(), QStringLiteral("csv-import-error-alert.png"));
     QTest::mouseClick(screen->errorAlert()->button(QMessageBox::Ok), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() == nullptr; }));
@@ -162,7 +162,7 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     screen->openFile(writeFile(QByteArray("PK\x03\x04\x14\x00\x06\x00[Content_Types].xml", 27)));
     ASSERT_TRUE(workDone(*screen));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
-    EXPECT_TRUE(screen->errorAlert()->text().contains(QStringLiteral("keine CSV-Datei, sondern eine Tabellendatei")));
+    EXPECT_TRUE(screen->errorAlert()->informativeText().contains(QStringLiteral("keine CSV-Datei, sondern eine Tabellendatei")));
     render(screen->errorAlert(), QStringLiteral("csv-import-spreadsheet-alert.png"));
     screen->errorAlert()->close();
 
@@ -174,7 +174,7 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() == nullptr; }));
     screen->openFile(big.fileName());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
-    EXPECT_EQ(screen->errorAlert()->text(), LocalizedStrings::text(QStringLiteral("csvImport.fileTooLarge")));
+    EXPECT_EQ(screen->errorAlert()->informativeText(), LocalizedStrings::text(QStringLiteral("csvImport.fileTooLarge")));
     screen->errorAlert()->close();
 }
 
