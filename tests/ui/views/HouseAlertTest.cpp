@@ -3,6 +3,7 @@
 #include "AlertTitles.h"
 #include "LayoutCheck.h"
 #include "WidgetTestSupport.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
@@ -206,18 +207,27 @@ TEST(HouseAlertTest, EveryTitleTheBodyDoesNotSayBecomesItsHeadline)
             QStringLiteral("Quorvel 1.2"), {} },
         { "no title", {}, QStringLiteral("Gespeichert."), {}, QStringLiteral("Gespeichert."), {} },
     };
-    for (const TitleCase& entry : cases) {
-        HouseAlert alert(QMessageBox::Warning, entry.title, entry.text);
-        alert.setInformativeText(entry.informative);
-        alert.show();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return alert.isVisible(); })) << entry.name;
-        EXPECT_EQ(alert.windowTitle(), application) << entry.name;
-        EXPECT_EQ(alert.text(), entry.headline) << entry.name;
-        EXPECT_EQ(alert.informativeText(), entry.below) << entry.name;
-        EXPECT_EQ(AlertTitles::fault(alert), QString()) << entry.name;
-        EXPECT_GE(alert.width(), HouseAlert::titleFitWidth(alert.windowTitle(), alert.font())) << entry.name;
-        alert.close();
+    for (const double factor : { 1.0, 1.3 }) {
+        AppFontScale::shared().setFactor(factor);
+        int index = 0;
+        for (const TitleCase& entry : cases) {
+            SCOPED_TRACE(std::string(entry.name) + " at " + std::to_string(factor));
+            HouseAlert alert(QMessageBox::Warning, entry.title, entry.text);
+            alert.setInformativeText(entry.informative);
+            alert.show();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return alert.isVisible(); }));
+            EXPECT_EQ(alert.windowTitle(), application);
+            EXPECT_EQ(alert.text(), entry.headline);
+            EXPECT_EQ(alert.informativeText(), entry.below);
+            EXPECT_EQ(AlertTitles::fault(alert), QString());
+            EXPECT_GE(alert.width(), HouseAlert::titleFitWidth(alert.windowTitle(), alert.font()));
+            EXPECT_THAT(LayoutCheck::picture(&alert, QStringLiteral(TALLWICK_PNG_DIR),
+                            QStringLiteral("alert-headline-%1%2").arg(index++).arg(factor > 1 ? QStringLiteral("-largest") : QString())),
+                testing::IsEmpty());
+            alert.close();
+        }
     }
+    AppFontScale::shared().setFactor(1.0);
 }
 
 TEST(HouseAlertTest, TheWatchOfTheTestsFindsALongTitleBarAndATitleTheBodyDoesNotSay)
