@@ -1,15 +1,19 @@
 // What an alert's title bar shows, and whether it says too much: every widget test program watches
-// each message box it shows and fails the test that showed one whose title bar reads more than
-// `longestTitleBar` characters or whose body does not say the title it carries.
+// each message box and text question it shows and fails the test that showed one whose title bar
+// reads more than `longestTitleBar` characters or whose body does not say the title it carries.
 #pragma once
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace AlertTitles {
 
@@ -39,17 +43,29 @@ inline QString titleBar(const QString& title)
     return title + QStringLiteral(" \u2014 ") + product;
 }
 
-// Empty when the alert's title bar is short and its body says its title; else what is wrong.
-inline QString fault(const QMessageBox& box)
+// Empty when a window titled `windowTitle` has a short title bar and one of its texts says the title;
+// else what is wrong.
+inline QString fault(const QString& windowTitle, const QStringList& body)
 {
-    const QString bar = titleBar(box.windowTitle());
+    const QString bar = titleBar(windowTitle);
     if (bar.size() > longestTitleBar)
         return QStringLiteral("title bar \"%1\" is %2 characters, more than %3").arg(bar).arg(bar.size()).arg(longestTitleBar);
-    const QString title = box.windowTitle().trimmed();
-    if (!title.isEmpty() && !namesTheApplication(title) && !box.text().contains(title)
-        && !box.informativeText().contains(title))
+    const QString title = windowTitle.trimmed();
+    const bool said = std::any_of(body.cbegin(), body.cend(), [&](const QString& text) { return text.contains(title); });
+    if (!title.isEmpty() && !namesTheApplication(title) && !said)
         return QStringLiteral("the body does not say the title \"%1\"").arg(title);
     return {};
+}
+
+inline QString fault(const QMessageBox& box)
+{
+    return fault(box.windowTitle(), { box.text(), box.informativeText() });
+}
+
+// A question that asks for a text is held to the same.
+inline QString fault(const QInputDialog& dialog)
+{
+    return fault(dialog.windowTitle(), { dialog.labelText() });
 }
 
 // Checks each message box once it has shown, its own show handling done.
@@ -62,11 +78,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::ShowToParent) {
-            if (auto* box = qobject_cast<QMessageBox*>(watched); box && box->isWindow()) {
-                const QString wrong = fault(*box);
-                if (!wrong.isEmpty())
-                    ADD_FAILURE() << "alert " << box->objectName().toStdString() << ": " << wrong.toStdString();
-            }
+            auto* widget = qobject_cast<QWidget*>(watched);
+            QString wrong;
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                wrong = fault(*box);
+            else if (auto* prompt = qobject_cast<QInputDialog*>(watched))
+                wrong = fault(*prompt);
+            if (widget && widget->isWindow() && !wrong.isEmpty())
+                ADD_FAILURE() << "alert " << widget->objectName().toStdString() << ": " << wrong.toStdString();
         }
         return QObject::eventFilter(watched, event);
     }

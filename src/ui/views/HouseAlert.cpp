@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -243,6 +244,12 @@ void HouseAlert::changeEvent(QEvent* event)
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange
         || event->type() == QEvent::ThemeChange)
         showSymbol();
+}
+
+void HouseAlert::headPrompt(QInputDialog& dialog, const QString& headline, const QString& message)
+{
+    dialog.setWindowTitle(QGuiApplication::applicationDisplayName());
+    dialog.setLabelText(QStringLiteral("<b>%1</b><br>%2").arg(headline.toHtmlEscaped(), message.toHtmlEscaped()));
 }
 
 QString HouseAlert::promptStyleSheet()

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+class QInputDialog;
+
 class HouseAlert : public QMessageBox
 {
     Q_OBJECT
@@ -42,6 +44,9 @@ public:
     // The house look of a question that asks for a text: the field in the forms' box, the default
     // button filled and the other plain. For the platform's input dialog, which draws its own.
     static QString promptStyleSheet();
+    // Such a question's texts as an alert's: the headline in bold over the message, the title bar
+    // naming the application alone.
+    static void headPrompt(QInputDialog& dialog, const QString& headline, const QString& message);
 
     void setVisible(bool visible) override;
 

@@ -9,6 +9,7 @@
 #include "ui/views/ModernActionButton.h"
 
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 
@@ -242,4 +243,15 @@ TEST(HouseAlertTest, TheWatchOfTheTestsFindsALongTitleBarAndATitleTheBodyDoesNot
     EXPECT_EQ(AlertTitles::titleBar(QStringLiteral("Fehler")), QStringLiteral("Fehler \u2014 Quorvel"));
     EXPECT_EQ(AlertTitles::titleBar(QString()), QStringLiteral("Quorvel"));
     EXPECT_EQ(AlertTitles::titleBar(QGuiApplication::applicationDisplayName()), QStringLiteral("Quorvel"));
+
+    // A question that asks for a text: its headline in bold over its message, as an alert's.
+    QInputDialog raw;
+    raw.setWindowTitle(QStringLiteral("Anhang umbenennen"));
+    raw.setLabelText(QStringLiteral("Der neue Name des Anhangs."));
+    EXPECT_THAT(AlertTitles::fault(raw).toStdString(), testing::HasSubstr("more than 24"));
+    QInputDialog headed;
+    HouseAlert::headPrompt(headed, QStringLiteral("Anhang umbenennen"), QStringLiteral("Der neue Name des „Anhangs“."));
+    EXPECT_EQ(AlertTitles::fault(headed), QString());
+    EXPECT_EQ(headed.windowTitle(), QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(headed.labelText(), QStringLiteral("<b>Anhang umbenennen</b><br>Der neue Name des „Anhangs“."));
 }
