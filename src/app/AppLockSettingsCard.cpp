@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -95,21 +96,48 @@ void AppLockSettingsCard::request(bool on)
     }
 }
 
+void AppLockSettingsCard::setAccountSettings(std::optional<AccountSettings::Program> program,
+    std::function<bool(const AccountSettings::Program&)> open)
+{
+    m_accountSettings = std::move(program);
+    m_openAccountSettings = std::move(open);
+}
+
 void AppLockSettingsCard::showNoPasscodeAlert()
 {
     if (m_alert)
         return;
-    m_alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("appLock.noPasscode.title")),
-        LocalizedStrings::text(QStringLiteral("appLock.noPasscode.message")), QMessageBox::NoButton, window());
-    m_alert->setObjectName(QStringLiteral("appLockNoPasscodeAlert"));
-    m_alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
-    m_alert->setAttribute(Qt::WA_DeleteOnClose);
+    const QString title = LocalizedStrings::text(QStringLiteral("appLock.noPasscode.title"));
+    const bool offered = m_accountSettings.has_value();
+    auto* alert = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, window());
+    alert->setInformativeText(LocalizedStrings::text(
+        offered ? QStringLiteral("appLock.noPasscode.message") : QStringLiteral("appLock.noPasscode.message.elsewhere")));
+    alert->setObjectName(QStringLiteral("appLockNoPasscodeAlert"));
+    QPushButton* settings = offered
+        ? alert->addButton(LocalizedStrings::text(QStringLiteral("appLock.noPasscode.openSettings")), QMessageBox::AcceptRole)
+        : nullptr;
+    QPushButton* ok = alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+    alert->setDefaultButton(settings ? settings : ok);
+    alert->setEscapeButton(ok);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    m_alert = alert;
     QPointer<AppLockSettingsCard> self(this);
-    connect(m_alert, &QObject::destroyed, this, [self] {
-        if (self)
+    connect(alert, &QObject::destroyed, this, [self, alert] {
+        if (self && self->m_alert == alert)
             self->m_alert = nullptr;
     });
-    m_alert->open();
+    if (settings) {
+        connect(settings, &QAbstractButton::clicked, this, [self, alert] {
+            if (!self || self->m_openAccountSettings(*self->m_accountSettings))
+                return;
+            // The program would not start: the alert comes again and says where the settings are.
+            if (self->m_alert == alert)
+                self->m_alert = nullptr;
+            self->m_accountSettings.reset();
+            self->showNoPasscodeAlert();
+        });
+    }
+    alert->open();
 }
 
 QColor AppLockSettingsCard::tileColor()

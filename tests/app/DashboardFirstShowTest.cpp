@@ -4,6 +4,12 @@
 #include "ShellFixture.h"
 
 #include "app/SidebarView.h"
+#include "numbering/DocumentNumbering.h"
+#include "numbering/authority/CasNumberAuthority.h"
+#include "numbering/authority/MemoryCounterStore.h"
+#include "numbering/issuing/DocumentIssuer.h"
+#include "receipts/CounterStoreMonitor.h"
+#include "receipts/views/CounterStoreFullBanner.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
@@ -15,6 +21,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
 
@@ -79,18 +86,28 @@ KPICardView* card(DashboardView* dashboard, const QString& title)
     return nullptr;
 }
 
+// The dashboard of the application's first main window once it has appeared; null when it never did.
+DashboardView* firstDashboard(TallwickApp& app, AppWindow*& window)
+{
+    app.openMainWindow();
+    if (app.windows().windows().size() != 1)
+        return nullptr;
+    window = app.windows().windows().first();
+    ContentView* content = static_cast<MainWindowRoot&>(window->root()).contentView();
+    if (!TestSupport::waitUntil([&] { return content->hasAppeared(); }))
+        return nullptr;
+    SidebarView& sidebar = content->sidebar();
+    if (!TestSupport::waitUntil([&] { return sidebar.screen() && sidebar.screen()->findChild<DashboardView*>(); }))
+        return nullptr;
+    return sidebar.screen()->findChild<DashboardView*>();
+}
+
 TEST_F(DashboardFirstShow, ASwissCompanysFirstDashboardIsInFrancs)
 {
     m_app = std::make_unique<TallwickApp>([this] { return services(); });
-    m_app->openMainWindow();
-    ASSERT_EQ(m_app->windows().windows().size(), 1);
-    AppWindow* window = m_app->windows().windows().first();
-    ContentView* content = static_cast<MainWindowRoot&>(window->root()).contentView();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return content->hasAppeared(); }));
-    SidebarView& sidebar = content->sidebar();
-    ASSERT_TRUE(
-        TestSupport::waitUntil([&] { return sidebar.screen() && sidebar.screen()->findChild<DashboardView*>(); }));
-    DashboardView* dashboard = sidebar.screen()->findChild<DashboardView*>();
+    AppWindow* window = nullptr;
+    DashboardView* dashboard = firstDashboard(*m_app, window);
+    ASSERT_NE(dashboard, nullptr);
 
     // The open expense is in the company's own currency: in the sum, and no hint on a missing amount.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return dashboard->metrics().openPayables == 238.00; }))
@@ -118,6 +135,39 @@ TEST_F(DashboardFirstShow, ASwissCompanysFirstDashboardIsInFrancs)
     // Taken once the figures' cards have laid out and painted, at each of the window's sizes.
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(window, folder, QStringLiteral("dashboard-first-show-swiss")),
         testing::IsEmpty());
+}
+
+// A number claim that the shared number store refuses for its full storage reaches the dashboard
+// through the reporting the application wires at its start: the banner stands first on the page.
+TEST_F(DashboardFirstShow, ANumberStoreThatIsFullShowsTheStorageBannerFirstOnTheDashboard)
+{
+    m_app = std::make_unique<TallwickApp>([this] { return services(); });
+    const auto restore = qScopeGuard([] { CounterStoreMonitor::shared().clearStorageFull(); });
+    AppWindow* window = nullptr;
+    DashboardView* dashboard = firstDashboard(*m_app, window);
+    ASSERT_NE(dashboard, nullptr);
+    auto* banner = dashboard->findChild<CounterStoreFullBanner*>();
+    ASSERT_NE(banner, nullptr) << "the dashboard holds the banner, hidden while the store has room";
+    EXPECT_FALSE(banner->isVisible());
+
+    auto store = std::make_shared<MemoryCounterStore>();
+    store->setStorageFull(true);
+    const DocumentIssuer issuer(DocumentNumbering(view()), std::make_shared<CasNumberAuthority>(store, 3));
+    std::optional<std::optional<qint64>> answer;
+    issuer.claimNumber(QStringLiteral("invoice"), 2027, [&](std::optional<qint64> number) { answer = number; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer) << "no number from a full store";
+    EXPECT_TRUE(CounterStoreMonitor::shared().isStorageFull());
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return banner->isVisible(); }));
+    const QWidget* frame = dashboard->findChild<QWidget*>(QStringLiteral("storageBannerFrame"));
+    ASSERT_NE(frame, nullptr);
+    for (const KPICardView* figures : dashboard->figureCards())
+        EXPECT_LT(frame->mapTo(dashboard, QPoint()).y(), figures->mapTo(dashboard, QPoint()).y())
+            << "the banner stands above the figures";
+    const QString folder = QStringLiteral(TALLWICK_PNG_DIR "/reports-screens");
+    QDir().mkpath(folder);
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(window, folder, QStringLiteral("dashboard-storage-full")), testing::IsEmpty());
 }
 
 } // namespace

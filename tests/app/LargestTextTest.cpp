@@ -200,48 +200,70 @@ TEST_P(LargestText, TheDocumentDetailShowsEveryFigureWhole)
     }
 }
 
-TEST_P(LargestText, TheQuoteEditorWithItsPositionsIsReadableAtTheStandardSize)
-{
-    Client* client = addClient();
-    ASSERT_TRUE(view().saveIfChanged().ok());
-    AppWindow* window = standardWindow();
-    m_app->menus().newItems().newQuote()->trigger();
-    auto* editor = waitForOpen<QuoteEditorView>();
-    ASSERT_NE(editor, nullptr);
-    editor->model().setSelectedClient(client);
-    for (const auto& [name, quantity, price] : tiling) {
-        editor->model().addLineItem();
-        LineItemFormData line = editor->model().lineItems().last();
-        line.name = QString::fromUtf8(name);
-        line.quantity = quantity;
-        line.unit = QStringLiteral("m²");
-        line.unitPrice = price;
-        editor->model().updateLineItem(line);
-    }
-    expectReadable(window, QStringLiteral("quote-editor"));
-}
+// ---- The document editors with their positions ------------------------------------------------------
 
-TEST_P(LargestText, TheInvoiceEditorWithItsPositionsIsReadableAtTheStandardSize)
+struct EditorCase
+{
+    const char* picture;
+    QAction* (*command)(TallwickApp&);
+    QWidget* (*open)(Client*);
+};
+
+class LargestTextEditors : public TextSizeTest,
+                           public ::testing::WithParamInterface<std::tuple<EditorCase, AppTextSize::Case>>
+{
+public:
+    // The editor of the type once its menu item opened it, its client chosen and the tiling
+    // positions added; answers the window it stands in.
+    template <typename Editor> static QWidget* openWithTiling(Client* client)
+    {
+        auto* editor = waitForOpen<Editor>();
+        if (!editor)
+            return nullptr;
+        editor->model().setSelectedClient(client);
+        for (const auto& [name, quantity, price] : tiling) {
+            editor->model().addLineItem();
+            LineItemFormData line = editor->model().lineItems().last();
+            line.name = QString::fromUtf8(name);
+            line.quantity = quantity;
+            line.unit = QStringLiteral("m²");
+            line.unitPrice = price;
+            editor->model().updateLineItem(line);
+        }
+        return editor->window();
+    }
+
+protected:
+    AppTextSize::Case textSize() const override { return std::get<1>(GetParam()); }
+    const EditorCase& editorCase() const { return std::get<0>(GetParam()); }
+};
+
+const EditorCase editorCases[] = {
+    { "quote-editor", [](TallwickApp& app) { return app.menus().newItems().newQuote(); },
+        &LargestTextEditors::openWithTiling<QuoteEditorView> },
+    { "invoice-editor", [](TallwickApp& app) { return app.menus().newItems().newInvoice(); },
+        &LargestTextEditors::openWithTiling<InvoiceEditorView> },
+};
+
+TEST_P(LargestTextEditors, EachDocumentEditorWithItsPositionsIsReadableAtTheStandardSize)
 {
     Client* client = addClient();
     ASSERT_TRUE(view().saveIfChanged().ok());
     AppWindow* window = standardWindow();
     ASSERT_TRUE(activate(window));
-    m_app->menus().newItems().newInvoice()->trigger();
-    auto* editor = waitForOpen<InvoiceEditorView>();
-    ASSERT_NE(editor, nullptr);
-    editor->model().setSelectedClient(client);
-    for (const auto& [name, quantity, price] : tiling) {
-        editor->model().addLineItem();
-        LineItemFormData line = editor->model().lineItems().last();
-        line.name = QString::fromUtf8(name);
-        line.quantity = quantity;
-        line.unit = QStringLiteral("m²");
-        line.unitPrice = price;
-        editor->model().updateLineItem(line);
-    }
-    expectReadable(editor->window(), QStringLiteral("invoice-editor"));
+    editorCase().command(*m_app)->trigger();
+    QWidget* shown = editorCase().open(client);
+    ASSERT_NE(shown, nullptr);
+    expectReadable(shown, QString::fromLatin1(editorCase().picture));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryEditor, LargestTextEditors,
+    ::testing::Combine(::testing::ValuesIn(editorCases), ::testing::Values(AppTextSize::Larger, AppTextSize::Large)),
+    [](const ::testing::TestParamInfo<std::tuple<EditorCase, AppTextSize::Case>>& info) {
+        std::string name = std::get<0>(info.param).picture;
+        std::erase(name, '-');
+        return name + textSizeName(std::get<1>(info.param));
+    });
 
 TEST_P(LargestText, TheRecurringEditorIsReadableAtTheStandardSize)
 {

@@ -219,7 +219,7 @@ TEST_F(RequestRouter, SaysSoWhenTheCompanyIsArchivedOrGone)
         EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::dashboard));
         QMessageBox* notice = nullptr;
         ASSERT_TRUE(TestSupport::waitUntil([&] { return (notice = shownBox(QStringLiteral("routeNotice"))); }));
-        EXPECT_EQ(notice->text(), AppRouteReceiver::companyUnavailableText());
+        EXPECT_EQ(notice->informativeText(), AppRouteReceiver::companyUnavailableText());
         notice->accept();
         TestSupport::deliverQueued();
     }

@@ -92,7 +92,7 @@ TEST_F(Trash, RestoreTakesTheRecordBackAndReportsANumberGivenAgain)
     EXPECT_FALSE(trashed->trashedAt());
     EXPECT_EQ(trashed->invoiceNumber(), QStringLiteral("RE-2026-0003")) << "a restored invoice keeps its number";
     ASSERT_NE(trash->dialog(), nullptr);
-    EXPECT_TRUE(trash->dialog()->text().contains(QStringLiteral("RE-2026-0003")));
+    EXPECT_TRUE(trash->dialog()->informativeText().contains(QStringLiteral("RE-2026-0003")));
     trash->dialog()->accept();
 
     // A unique number restores without a word.

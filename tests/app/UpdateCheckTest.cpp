@@ -43,7 +43,7 @@ TEST_F(UpdateCheckTest, ANewerVersionIsOfferedWithItsDownload)
     // The notice names both versions and hands the download to the opener.
     QList<QUrl> opened;
     QMessageBox* notice = UpdateNotice::present(nullptr, outcome, checker.currentVersion(), [&](const QUrl& url) { opened.append(url); });
-    EXPECT_EQ(notice->text(), QStringLiteral("Quorvel 1.10.0 ist verfügbar."));
+    EXPECT_TRUE(notice->informativeText().startsWith(QStringLiteral("Quorvel 1.10.0 ist verfügbar.\n\n")));
     EXPECT_TRUE(notice->informativeText().contains(QStringLiteral("1.9.2")));
     EXPECT_TRUE(notice->informativeText().contains(QStringLiteral("Mahnungen mit Zinsen")));
     auto* download = notice->findChild<QPushButton*>(QStringLiteral("download"));
@@ -70,7 +70,7 @@ TEST_F(UpdateMenuTest, TheMenuItemWorksAndSaysWhenNoFeedIsSetUp)
         }
         return notice != nullptr;
     }));
-    EXPECT_EQ(notice->text(), text(QStringLiteral("update.noFeed")));
+    EXPECT_TRUE(notice->informativeText().startsWith(text(QStringLiteral("update.noFeed")) + QStringLiteral("\n\n")));
     notice->close();
 }
 

@@ -234,7 +234,7 @@ TEST_F(EditorViewTest, APriceThatIsNoNumberShowsNoTotalAndTheTemplateIsNotSaved)
     editor->requestSave();
     QMessageBox* refusal = flow.findChild<QMessageBox*>();
     ASSERT_NE(refusal, nullptr);
-    EXPECT_EQ(refusal->text(), QStringLiteral("Einzelpreis (netto): Bitte einen Betrag wie 1.234,56 eingeben"));
+    EXPECT_EQ(refusal->informativeText(), QStringLiteral("Einzelpreis (netto): Bitte einen Betrag wie 1.234,56 eingeben"));
     delete refusal;
     EXPECT_EQ(price->text(), QStringLiteral("12,5,3"));
     EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
@@ -257,7 +257,7 @@ TEST_F(EditorViewTest, ARefusedPriceSurvivesTheLineClosingAndTheTemplateIsNotSav
     editor->requestSave();
     QMessageBox* refusal = flow.findChild<QMessageBox*>();
     ASSERT_NE(refusal, nullptr);
-    EXPECT_EQ(refusal->text(),
+    EXPECT_EQ(refusal->informativeText(),
         QStringLiteral("Position 1, Einzelpreis (netto): Ein Betrag hat höchstens zwei Nachkommastellen"));
     delete refusal;
     EXPECT_FALSE(editor->form().save().ok());

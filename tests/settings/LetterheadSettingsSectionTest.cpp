@@ -374,8 +374,8 @@ void expectErrorShown(LetterheadSettingsSection& card, LetterheadImportError err
 {
     ASSERT_EQ(card.importError(), error);
     ASSERT_TRUE(card.errorAlert());
-    EXPECT_EQ(card.errorAlert()->windowTitle(), text("letterhead.importError.title"));
-    EXPECT_EQ(card.errorAlert()->text(), PDFLetterhead::description(error));
+    EXPECT_EQ(card.errorAlert()->text(), text("letterhead.importError.title"));
+    EXPECT_EQ(card.errorAlert()->informativeText(), PDFLetterhead::description(error));
     card.errorAlert()->reject();
     QApplication::processEvents();
     EXPECT_FALSE(card.importError());
@@ -659,7 +659,7 @@ TEST_F(LetterheadCardTest, OptionsWriteTheirFieldsAndTheFooterAsksFirst)
     ASSERT_TRUE(card->footerWarning());
     EXPECT_FALSE(host.design.letterhead.hideFooter);
     EXPECT_FALSE(card->hideFooterToggle()->isOn());
-    EXPECT_EQ(card->footerWarning()->text(), text("letterhead.footerWarning.message"));
+    EXPECT_EQ(card->footerWarning()->informativeText(), text("letterhead.footerWarning.message"));
     QAbstractButton* cancel = nullptr;
     QAbstractButton* confirm = nullptr;
     for (QAbstractButton* button : card->footerWarning()->buttons()) {

@@ -52,7 +52,7 @@ inline void expectClosedLineRefused(LineItemListView& list, const QUuid& first, 
 }
 
 // Strg+S on `screen`: refused with an alert that names the position's price box and the reason.
-// Answers the alert's text.
+// Answers the alert's message, below its headline.
 inline QString saveByKeyboardAndReadTheRefusal(QWidget& screen)
 {
     QApplication::setActiveWindow(&screen);
@@ -61,7 +61,7 @@ inline QString saveByKeyboardAndReadTheRefusal(QWidget& screen)
     auto* alert = screen.findChild<QMessageBox*>();
     if (!alert)
         return QString();
-    const QString said = alert->text();
+    const QString said = alert->informativeText();
     delete alert;
     return said;
 }

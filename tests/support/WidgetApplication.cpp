@@ -1,5 +1,7 @@
 // Makes the test program's application object a widget application, with the application's focus
-// ring, scroll bars and menus, so the screens render as the user sees them.
+// ring, scroll bars and menus, so the screens render as the user sees them; it watches the title
+// bars of the alerts shown.
+#include "AlertTitles.h"
 #include "TestSupport.h"
 #include "ui/views/ButtonKeys.h"
 #include "ui/views/ButtonMnemonics.h"
@@ -20,6 +22,8 @@ const bool widgetApplication = [] {
         ButtonKeys::install(*application);
         ButtonMnemonics::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
+        // Every alert a test shows has a short title bar and says its title in its body.
+        application->installEventFilter(new AlertTitles::Watch(application.get()));
         return std::unique_ptr<QCoreApplication>(std::move(application));
     });
     return true;

@@ -2,6 +2,7 @@
 #include "Pellaro/views/PellaroControls.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -243,6 +244,19 @@ QPixmap unavailableSymbol(const QColor& colour, qreal devicePixelRatio)
 
 void setAlert(QMessageBox* box, const QColor& accent)
 {
+    // The desktop cuts a long title in the middle of a narrow alert's title bar: the bar names the
+    // application alone, and a title the body does not say becomes its headline.
+    const QString title = box->windowTitle().trimmed();
+    const QString application = QGuiApplication::applicationDisplayName();
+    if (!title.isEmpty() && title != application && box->text().trimmed() != title
+        && box->informativeText().trimmed() != title) {
+        const QString headline = box->text().trimmed();
+        const QString below = box->informativeText().trimmed();
+        if (!headline.isEmpty())
+            box->setInformativeText(below.isEmpty() ? headline : headline + QStringLiteral("\n\n") + below);
+        box->setText(title);
+    }
+    box->setWindowTitle(application);
     box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-weight: 600; }"
                                       " QLabel#qt_msgbox_informativelabel { color: %1; min-width: %2px; }")
                            .arg(rgba(secondaryText(box)))

@@ -39,7 +39,8 @@ void setSegmented(QTabBar* tabs);
 // An alert in the look of the host's: the symbol of its kind drawn in its tint (the accent for
 // information, orange for a warning) in place of the platform's, the message semibold over a quieter
 // informative text, a readable width, and its buttons in the actions' look (a lone one or the
-// confirming one filled). Texts, roles and answers stay the box's own; call it once the buttons are added.
+// confirming one filled), the title bar naming the application and the body saying the title. Roles
+// and answers stay the box's own; call it once the texts and buttons are set.
 void setAlert(QMessageBox* box, const QColor& accent);
 // The symbol an information or warning alert shows; null for other kinds, which keep the platform's.
 QPixmap alertSymbol(QMessageBox::Icon icon, const QColor& accent, qreal devicePixelRatio);

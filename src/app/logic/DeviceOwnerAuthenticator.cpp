@@ -13,6 +13,7 @@
 #include <security/pam_appl.h>
 
 #include <pwd.h>
+#include <shadow.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -250,6 +251,31 @@ DeviceOwnerAuthenticator::PasswordlessProbe DeviceOwnerAuthenticator::accountsSe
             return std::nullopt;
         // 0 regular, 1 set at next login, 2 none.
         return value == 2;
+    };
+}
+
+bool DeviceOwnerAuthenticator::opensWithoutPassword(const QByteArray& hash)
+{
+    return hash.isEmpty() || hash.startsWith('!') || hash.startsWith('*');
+}
+
+DeviceOwnerAuthenticator::PasswordlessProbe DeviceOwnerAuthenticator::shadowProbe()
+{
+    return [](const QByteArray& user) -> std::optional<bool> {
+        spwd entry {};
+        spwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getspnam_r(user.constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+            return std::nullopt;
+        return opensWithoutPassword(QByteArray(found->sp_pwdp ? found->sp_pwdp : ""));
+    };
+}
+
+DeviceOwnerAuthenticator::PasswordlessProbe DeviceOwnerAuthenticator::systemProbe()
+{
+    return [service = accountsServiceProbe(), shadow = shadowProbe()](const QByteArray& user) {
+        const std::optional<bool> said = service(user);
+        return said ? said : shadow(user);
     };
 }
 

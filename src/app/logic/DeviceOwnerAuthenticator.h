@@ -24,7 +24,7 @@ public:
     static constexpr const char* defaultService = "tallwick";
 
     explicit DeviceOwnerAuthenticator(AppLockPrompter* prompter, QByteArray service = defaultService,
-                                      PasswordlessProbe passwordless = accountsServiceProbe());
+                                      PasswordlessProbe passwordless = systemProbe());
     ~DeviceOwnerAuthenticator() override;
 
     std::optional<QString> biometryLabel() const override;
@@ -35,6 +35,13 @@ public:
     static QByteArray currentUserName();
     // Asks the accounts service on the system bus for the account's password mode.
     static PasswordlessProbe accountsServiceProbe();
+    // Reads the account's entry in the shadow file, which only a privileged process (root) may.
+    static PasswordlessProbe shadowProbe();
+    // The accounts service, and where it cannot answer the shadow file.
+    static PasswordlessProbe systemProbe();
+    // Whether a stored password hash lets no password in: empty, or locked ("!", "*"), as the root
+    // account of a system set up without one is.
+    static bool opensWithoutPassword(const QByteArray& hash);
 
     // How the worker thread reaches the main thread; cut when the authenticator goes, so a late
     // outcome of a discarded authenticator is dropped.

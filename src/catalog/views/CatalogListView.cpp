@@ -339,8 +339,7 @@ void CatalogListView::beginRename(const QString& title)
     auto* dialog = new QInputDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(text("Gruppe umbenennen"));
-    dialog->setLabelText(text("Alle Positionen dieser Gruppe erhalten den neuen Namen."));
+    HouseAlert::headPrompt(*dialog, text("Gruppe umbenennen"), text("Alle Positionen dieser Gruppe erhalten den neuen Namen."));
     dialog->setTextValue(title);
     dialog->setOkButtonText(text("Umbenennen"));
     dialog->setCancelButtonText(text("Abbrechen"));

@@ -209,8 +209,7 @@ void AttachmentPreviewSheet::beginRename()
         return;
     m_renameDialog = new QInputDialog(this);
     m_renameDialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_renameDialog->setWindowTitle(text("Anhang umbenennen"));
-    m_renameDialog->setLabelText(text("attachment.rename.message"));
+    HouseAlert::headPrompt(*m_renameDialog, text("Anhang umbenennen"), text("attachment.rename.message"));
     m_renameDialog->setTextValue(m_attachment.name);
     m_renameDialog->setOkButtonText(text("Umbenennen"));
     m_renameDialog->setCancelButtonText(text("Abbrechen"));

@@ -115,7 +115,7 @@ void DocumentListFrame::addRows(const QString &objectName, DocumentRowDelegate *
     m_delegate = delegate;
     m_list = CardListParts::cardList(m_rows, m_delegate);
     m_list->setObjectName(objectName);
-    m_list->setUniformItemSizes(true);
+    m_list->setUniformItemSizes(delegate->hasUniformRows());
     // Cards always take the visible width, also after the vertical scroll bar appears.
     m_list->setResizeMode(QListView::Adjust);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -138,6 +138,7 @@ void DocumentListFrame::addRows(const QString &objectName, DocumentRowDelegate *
 
 void DocumentListFrame::setRows(QList<ManagedObject *> rows)
 {
+    m_delegate->prepareRows(rows);
     m_rows->setRows(rows);
 }
 

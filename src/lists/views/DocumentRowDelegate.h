@@ -6,6 +6,8 @@
 
 #include <QStyledItemDelegate>
 
+class ManagedObject;
+
 #include <functional>
 
 class DocumentRowDelegate : public QStyledItemDelegate
@@ -19,6 +21,10 @@ public:
     void setCompact(bool compact) { m_compact = compact; }
     // The moment overdue hints are measured on (now, unless a test fixes it).
     void setClock(std::function<Date()> now);
+    // Whether every row is as high as the first, so that a long list lays out without reading rows.
+    virtual bool hasUniformRows() const { return true; }
+    // Reads ahead, in one go, what the rows about to be shown need for their heights.
+    virtual void prepareRows(const QList<ManagedObject *> &rows) const { Q_UNUSED(rows); }
 
 protected:
     static QFont numberFont();

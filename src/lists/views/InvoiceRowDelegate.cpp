@@ -6,12 +6,12 @@
 #include "lists/views/RowCardPainter.h"
 #include "lists/views/RowTintColor.h"
 #include "model/Invoice.h"
+#include "store/ObjectContext.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 
 #include <QAbstractItemView>
-#include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace {
 
@@ -78,15 +78,79 @@ void paintLegacyNote(QPainter &painter, BadgeFlow &flow, const QString &note, co
 
 } // namespace
 
-QSize InvoiceRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+namespace {
+
+constexpr int noteGap = 4;
+
+// The width of the list the row stands in.
+int rowWidthOf(const QStyleOptionViewItem &option)
 {
-    // No width of its own: the list gives every row its whole width, scroll bar or not.
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width();
+}
+
+} // namespace
+
+int InvoiceRowDelegate::regularFirstHeight()
+{
+    const int first = std::max(QFontMetrics(numberFont()).height(), QFontMetrics(amountFont(false)).height());
+    return std::max(first, RowCardPainter::badgeHeight());
+}
+
+int InvoiceRowDelegate::noteHeight(const QString &note, int width)
+{
+    return QFontMetrics(captionFont())
+        .boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::AlignLeft | Qt::TextWordWrap, note)
+        .height();
+}
+
+int InvoiceRowDelegate::leadingWidth(int rowWidth, const InvoiceRowCardContent &card)
+{
+    return RowCardPainter::contentRect(QRect(0, 0, rowWidth, 200)).width() - trailingWidth(card) - 16;
+}
+
+void InvoiceRowDelegate::prepareRows(const QList<ManagedObject *> &rows) const
+{
+    // Read once for the list rather than one invoice at a time while it lays out; rows read before
+    // are passed over.
+    QList<ManagedObject *> paid;
+    for (ManagedObject *row : rows) {
+        if (const auto *invoice = ManagedObject::as<Invoice>(row); invoice && invoice->statusRaw() == QLatin1String("paid"))
+            paid.append(row);
+    }
+    if (!paid.isEmpty() && paid.first()->managedObjectContext())
+        (void)paid.first()->managedObjectContext()->prefetchRelationship(paid, QStringLiteral("payments"));
+}
+
+int InvoiceRowDelegate::plainRowHeight() const
+{
+    const double factor = AppFontScale::shared().factor();
+    if (m_plainHeight > 0 && m_plainCompact == m_compact && m_plainFactor == factor)
+        return m_plainHeight;
     const int first = std::max(QFontMetrics(numberFont()).height(), QFontMetrics(amountFont(m_compact)).height());
     const int detail = QFontMetrics(detailFont()).height();
     // Compact cards keep room for a second row of badges, which narrow windows need.
     const int lines = m_compact ? first + 6 + 2 * RowCardPainter::badgeHeight() + BadgeFlow::rowGap + 6 + detail
-                                : std::max(first, RowCardPainter::badgeHeight()) + 8 + detail;
-    return QSize(0, lines + 2 * RowCardPainter::padding + RowCardPainter::cardSpacing + 2);
+                                : regularFirstHeight() + 8 + detail;
+    m_plainHeight = lines + 2 * RowCardPainter::padding + RowCardPainter::cardSpacing + 2;
+    m_plainCompact = m_compact;
+    m_plainFactor = factor;
+    return m_plainHeight;
+}
+
+QSize InvoiceRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // No width of its own: the list gives every row its whole width, scroll bar or not.
+    int height = plainRowHeight();
+    const auto *invoice = ManagedObject::as<Invoice>(DocumentRowsModel::object(index));
+    // Only a paid invoice with recorded payments can carry a note on an older paid mark.
+    if (!m_compact && invoice && invoice->statusRaw() == QLatin1String("paid") && !invoice->paymentRows().isEmpty()) {
+        const std::optional<InvoiceRowCardContent> card = InvoiceRowCardContent::of(*invoice, now());
+        if (card && card->legacyNote)
+            height += noteGap + noteHeight(*card->legacyNote, leadingWidth(rowWidthOf(option), *card));
+    }
+    return QSize(0, height);
 }
 
 void InvoiceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -105,31 +169,6 @@ void InvoiceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     else
         paintRegular(*painter, content, *card);
     painter->restore();
-}
-
-bool InvoiceRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                                   const QModelIndex &index)
-{
-    if (!event || event->type() != QEvent::ToolTip)
-        return DocumentRowDelegate::helpEvent(event, view, option, index);
-    const QString tip = toolTip(index);
-    if (tip.isEmpty()) {
-        QToolTip::hideText();
-        return false;
-    }
-    QToolTip::showText(event->globalPos(), tip, view, view->visualRect(index));
-    return true;
-}
-
-QString InvoiceRowDelegate::toolTip(const QModelIndex &index) const
-{
-    if (m_compact)
-        return {};
-    auto *invoice = ManagedObject::as<Invoice>(DocumentRowsModel::object(index));
-    if (!invoice)
-        return {};
-    const std::optional<InvoiceRowCardContent> card = InvoiceRowCardContent::of(*invoice, now());
-    return card && card->legacyNote ? *card->legacyNote : QString();
 }
 
 void InvoiceRowDelegate::paintCompact(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card)
@@ -198,32 +237,57 @@ void InvoiceRowDelegate::paintRegular(QPainter &painter, const QRect &content, c
     paintLeadingColumn(painter, QRect(content.left(), content.top(), leadingRight - content.left(), content.height()), card);
 }
 
+namespace {
+
+struct TrailingLine
+{
+    QString text;
+    QColor color = DesignTokens::secondary();
+    QString symbol;
+};
+
+// The line under the regular card's amount: the paid line, or the due line after the remaining amount.
+TrailingLine trailingLineOf(const InvoiceRowCardContent &card)
+{
+    TrailingLine line;
+    if (card.paidLine) {
+        line.text = *card.paidLine;
+        line.color = RowTintColor::of(RowTint::green);
+        line.symbol = QStringLiteral("checkmark.circle.fill");
+    } else if (card.dueLine) {
+        line.text = card.showsPartial && card.remainingAmount ? *card.remainingAmount + QStringLiteral(" · ") + *card.dueLine
+                                                              : *card.dueLine;
+        line.color = card.dueLineIsOverdue ? RowTintColor::of(RowTint::red)
+                     : card.showsPartial  ? RowTintColor::of(RowTint::orange)
+                                          : DesignTokens::secondary();
+    }
+    return line;
+}
+
+} // namespace
+
+int InvoiceRowDelegate::trailingWidth(const InvoiceRowCardContent &card)
+{
+    const TrailingLine line = trailingLineOf(card);
+    const QFontMetrics caption(captionFont());
+    return std::max(QFontMetrics(amountFont(false)).horizontalAdvance(card.amount),
+                    caption.horizontalAdvance(line.text) + (line.symbol.isEmpty() ? 0 : caption.height() + 4));
+}
+
 QRect InvoiceRowDelegate::paintTrailingColumn(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card)
 {
-    const int amountWidth = QFontMetrics(amountFont(false)).horizontalAdvance(card.amount);
-    QString trailingLine;
-    QColor trailingColor = DesignTokens::secondary();
-    QString trailingSymbol;
-    if (card.paidLine) {
-        trailingLine = *card.paidLine;
-        trailingColor = RowTintColor::of(RowTint::green);
-        trailingSymbol = QStringLiteral("checkmark.circle.fill");
-    } else if (card.dueLine) {
-        trailingLine = card.showsPartial && card.remainingAmount ? *card.remainingAmount + QStringLiteral(" · ") + *card.dueLine
-                                                                 : *card.dueLine;
-        trailingColor = card.dueLineIsOverdue ? RowTintColor::of(RowTint::red)
-                        : card.showsPartial  ? RowTintColor::of(RowTint::orange)
-                                             : DesignTokens::secondary();
-    }
-    const QFontMetrics caption(captionFont());
-    const int trailingWidth = std::max(amountWidth, caption.horizontalAdvance(trailingLine) + (trailingSymbol.isEmpty() ? 0 : caption.height() + 4));
-    const QRect trailing(content.right() - trailingWidth + 1, content.top(), trailingWidth, content.height());
+    const TrailingLine line = trailingLineOf(card);
+    const int width = trailingWidth(card);
+    const QRect trailing(content.right() - width + 1, content.top(), width, content.height());
     paintTrailingAmount(painter, trailing, card.amount);
-    if (!trailingLine.isEmpty()) {
-        const QRect line(trailing.left(), trailing.bottom() - caption.height() + 1, trailing.width(), caption.height());
-        const int width = caption.horizontalAdvance(trailingLine) + (trailingSymbol.isEmpty() ? 0 : caption.height() + 4);
-        RowCardPainter::paintLabel(painter, line.right() - width + 1, line, width, trailingSymbol, trailingLine, captionFont(),
-                                   trailingColor);
+    if (!line.text.isEmpty()) {
+        // Level with the client and the date, also where a note below makes the card higher.
+        const QFontMetrics caption(captionFont());
+        const int bottom = content.top() + regularFirstHeight() + 8 + QFontMetrics(detailFont()).height() - 1;
+        const QRect row(trailing.left(), bottom - caption.height() + 1, trailing.width(), caption.height());
+        const int used = caption.horizontalAdvance(line.text) + (line.symbol.isEmpty() ? 0 : caption.height() + 4);
+        RowCardPainter::paintLabel(painter, row.right() - used + 1, row, used, line.symbol, line.text, captionFont(),
+                                   line.color);
     }
     return trailing;
 }
@@ -248,14 +312,18 @@ void InvoiceRowDelegate::paintLeadingColumn(QPainter &painter, const QRect &lead
     paintBadges(painter, x, first, badges);
 
     const int detailHeight = QFontMetrics(detailFont()).height();
-    const QRect second(leading.left(), leading.bottom() - detailHeight + 1, leading.width(), detailHeight);
+    const QRect second(leading.left(), leading.top() + regularFirstHeight() + 8, leading.width(), detailHeight);
     x = second.left();
     const int clientWidth = std::min(second.width() / 2, QFontMetrics(detailFont()).horizontalAdvance(card.client) + detailHeight + 4);
     x += RowCardPainter::paintLabel(painter, x, second, clientWidth, QStringLiteral("person"), card.client, detailFont(),
                                     DesignTokens::secondary()) + 16;
     x += RowCardPainter::paintLabel(painter, x, second, second.right() - x, QStringLiteral("calendar"), card.invoiceDate,
                                     detailFont(), DesignTokens::tertiary()) + 16;
-    if (card.legacyNote && x < second.right())
-        RowCardPainter::paintLabel(painter, x, second, second.right() - x, {}, *card.legacyNote, captionFont(),
-                                   RowTintColor::of(RowTint::orange));
+    if (!card.legacyNote)
+        return;
+    // Below the details, wrapped whole: the row is as high as the note needs.
+    const QRect note(leading.left(), second.bottom() + 1 + noteGap, leading.width(), leading.bottom() - second.bottom() - noteGap);
+    painter.setFont(captionFont());
+    painter.setPen(RowTintColor::of(RowTint::orange));
+    painter.drawText(note, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, *card.legacyNote);
 }

@@ -1,7 +1,8 @@
 // Paints an invoice's row card: status bar, number, badges, client, dates and amounts, in a regular
-// and a compact layout. Rows are uniform in height, so long lists lay out without reading rows; the
-// regular card keeps the note on an older paid mark on its detail line and shows it whole when the
-// pointer rests on the row.
+// and a compact layout. The compact card wraps the note on an older paid mark in its badge rows;
+// the regular card shows it below its details, wrapped whole at the row's width, and so is higher
+// than the others. Only a paid invoice with recorded payments can carry such a note: the other rows
+// are measured without reading more of them.
 #pragma once
 
 #include "lists/views/DocumentRowDelegate.h"
@@ -17,13 +18,24 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
-    // What the row's tooltip shows: the whole note on an older paid mark of the regular card, whose
-    // one detail line may cut it; nothing in the compact card, which wraps the note.
-    QString toolTip(const QModelIndex &index) const;
+    bool hasUniformRows() const override { return false; }
+    // The payments of the paid invoices among the rows, which tell whether a row carries a note.
+    void prepareRows(const QList<ManagedObject *> &rows) const override;
 
 private:
+    // The height of the regular card's first line: number, badges and the amount beside them.
+    static int regularFirstHeight();
+    // The width the regular card's trailing column takes, and the leading column's for a row width.
+    static int trailingWidth(const InvoiceRowCardContent &card);
+    static int leadingWidth(int rowWidth, const InvoiceRowCardContent &card);
+    static int noteHeight(const QString &note, int width);
+    // The height of a row without a note, for the layout and text size it was measured at: every
+    // row of a long list asks for it at each layout.
+    int plainRowHeight() const;
+
+    mutable int m_plainHeight = 0;
+    mutable bool m_plainCompact = false;
+    mutable double m_plainFactor = 0;
     // Number and amount, the badges flowing over two rows, then client, dates and the due line.
     static void paintCompact(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card);
     static void paintCompactBadges(QPainter &painter, const QRect &area, const InvoiceRowCardContent &card);

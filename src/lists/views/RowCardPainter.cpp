@@ -51,6 +51,14 @@ QRect paintCard(QPainter &painter, const QStyleOptionViewItem &option, const QCo
     const int chevronWidth = SymbolIcon::edge(chevronFont);
     SymbolIcon::paint(painter, QRectF(inner.right() - chevronWidth + 1, inner.top(), chevronWidth, inner.height()),
                       QStringLiteral("chevron.right"), chevronFont, DesignTokens::quaternary());
+    return contentRect(option.rect);
+}
+
+QRect contentRect(const QRect &row)
+{
+    const QRectF card = QRectF(row.adjusted(2, cardSpacing / 2, -2, -cardSpacing / 2)).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRect inner = card.toRect().adjusted(padding, padding, -padding, -padding);
+    const int chevronWidth = SymbolIcon::edge(ScaledFont::font({TextStyle::Subheadline}));
     return QRect(QPoint(inner.left() + barWidth + 10, inner.top()), QPoint(inner.right() - chevronWidth - 10, inner.bottom()));
 }
 

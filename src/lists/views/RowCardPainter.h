@@ -27,6 +27,8 @@ struct BadgeStyle
 // The ground of the card in the row's rectangle; returns the content rectangle between the status
 // bar and the chevron.
 QRect paintCard(QPainter &painter, const QStyleOptionViewItem &option, const QColor &statusColor);
+// The content rectangle paintCard answers for a row's rectangle.
+QRect contentRect(const QRect &row);
 int badgeWidth(const QString &text, const BadgeStyle &style);
 int badgeHeight();
 // Draws the badge with its left edge at x, vertically centred in the line; returns its width.

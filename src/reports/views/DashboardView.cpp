@@ -41,6 +41,7 @@
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
+#include "ui/views/ScrollPage.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
@@ -203,7 +204,7 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_page = new QWidget;
+    m_page = new ScrollPage;
     m_page->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_page);
     m_column->setSpacing(0);

@@ -3,7 +3,9 @@
 
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/FieldFrame.h"
+#include "ui/views/Motion.h"
 #include "ui/views/SymbolIcon.h"
+#include "ui/views/SymbolView.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>
@@ -27,6 +29,7 @@ ChipButton::ChipButton(
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setText(title);
+    connect(&m_replace, &AnimatedProgress::valueChanged, this, [this] { update(); });
 }
 
 void ChipButton::setTitle(const QString& title)
@@ -39,9 +42,22 @@ void ChipButton::setTitle(const QString& title)
 
 void ChipButton::setSymbol(const QString& symbol)
 {
+    if (symbol == m_symbol)
+        return;
+    // A symbol that comes or goes changes the chip's width and simply shows or goes.
+    if (isVisible() && !m_symbol.isEmpty() && !symbol.isEmpty()) {
+        m_previousSymbol = m_symbol;
+        m_replace.jumpTo(false);
+        m_replace.animateTo(true, Motion::symbolReplaceSpring());
+    }
     m_symbol = symbol;
     updateGeometry();
     update();
+}
+
+QString ChipButton::replacedSymbol() const
+{
+    return m_replace.value() < 1 ? m_previousSymbol : QString();
 }
 
 QSize ChipButton::sizeHint() const
@@ -65,8 +81,8 @@ void ChipButton::paintEvent(QPaintEvent*)
     double x = content.left();
     if (!m_symbol.isEmpty()) {
         const double symbolWidth = double(SymbolIcon::edge(font()));
-        SymbolIcon::paint(
-            painter, QRectF(x, content.top(), symbolWidth, content.height()), m_symbol, font(), current.text);
+        SymbolView::paintReplacing(painter, QRectF(x, content.top(), symbolWidth, content.height()), replacedSymbol(),
+            m_symbol, m_replace.value(), font(), current.text);
         x += symbolWidth + symbolGap;
     }
     painter.setPen(current.text);

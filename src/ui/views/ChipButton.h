@@ -25,7 +25,10 @@ public:
     const QString& title() const { return m_title; }
     void setTitle(const QString& title);
     const QString& symbol() const { return m_symbol; }
+    // A shown chip whose symbol changes for another replaces it with the shared symbol transition.
     void setSymbol(const QString& symbol);
+    // The symbol being replaced while the transition runs; empty otherwise.
+    QString replacedSymbol() const;
     QSize padding() const { return m_padding; }
     bool isHovered() const { return m_hovered; }
     // The colours the chip draws now.
@@ -44,6 +47,8 @@ protected:
 private:
     QString m_title;
     QString m_symbol;
+    QString m_previousSymbol;
+    AnimatedProgress m_replace { true };
     QSize m_padding;
     bool m_hovered = false;
 };

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -196,20 +197,34 @@ int HouseAlert::titleFitWidth(const QString& title, const QFont& font)
 void HouseAlert::moveTitleIntoBody()
 {
     // The desktop sets the title bar in a narrow band beside the window's buttons and cuts a long
-    // title in the middle ("Ungesicherte Änder… erwerfen? — Quorvel"). A title the body says as
-    // well is left to the body: the title bar names the application alone.
-    const QString title = windowTitle();
+    // title in the middle ("Ungesicherte Änder… erwerfen? — Quorvel"). The title bar names the
+    // application alone, and the body says the title: a title the body does not say becomes its
+    // headline, and what the headline said moves to the quieter text below it.
+    const QString title = windowTitle().trimmed();
     const QString application = QGuiApplication::applicationDisplayName();
-    if (title.isEmpty() || title == application)
-        return;
-    if (text().trimmed() == title.trimmed() || informativeText().trimmed() == title.trimmed())
-        setWindowTitle(application);
+    if (!title.isEmpty() && title != application && text().trimmed() != title
+        && informativeText().trimmed() != title) {
+        const QString headline = text().trimmed();
+        if (!headline.isEmpty()) {
+            const QString below = informativeText().trimmed();
+            setInformativeText(below.isEmpty() ? headline : headline + QStringLiteral("\n\n") + below);
+        }
+        setText(title);
+    }
+    setWindowTitle(application);
+}
+
+void HouseAlert::setVisible(bool visible)
+{
+    // Before the box lays itself out for showing, so that it is sized and placed for the texts it shows.
+    if (visible)
+        moveTitleIntoBody();
+    QMessageBox::setVisible(visible);
 }
 
 void HouseAlert::showEvent(QShowEvent* event)
 {
     applyLook();
-    moveTitleIntoBody();
     QMessageBox::showEvent(event);
     // QMessageBox sizes itself by its texts alone; the window's title must fit as well.
     const int needed = titleFitWidth(windowTitle(), font());
@@ -229,6 +244,12 @@ void HouseAlert::changeEvent(QEvent* event)
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange
         || event->type() == QEvent::ThemeChange)
         showSymbol();
+}
+
+void HouseAlert::headPrompt(QInputDialog& dialog, const QString& headline, const QString& message)
+{
+    dialog.setWindowTitle(QGuiApplication::applicationDisplayName());
+    dialog.setLabelText(QStringLiteral("<b>%1</b><br>%2").arg(headline.toHtmlEscaped(), message.toHtmlEscaped()));
 }
 
 QString HouseAlert::promptStyleSheet()

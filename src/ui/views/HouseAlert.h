@@ -1,11 +1,15 @@
 // The application's alert: a message box with the theme's symbol in the tint of its kind, the text
 // set in semibold over a quieter informative text, and the house buttons (the confirming action
 // filled, a destructive one red, the safe one plain). Callers use it as a QMessageBox: texts,
-// button roles, the default and escape buttons and the answers stay the box's own.
+// button roles, the default and escape buttons and the answers stay the box's own. Once shown, its
+// title bar names the application alone and its body says the title it was given: a title the
+// body does not say becomes the headline, over what the headline said before.
 #pragma once
 
 #include <QMessageBox>
 #include <QPointer>
+
+class QInputDialog;
 
 class HouseAlert : public QMessageBox
 {
@@ -17,8 +21,7 @@ public:
         QWidget* parent = nullptr);
 
     // An alert whose semibold headline says what happened and whose quieter text below explains it;
-    // the headline is the window's title until it shows, when the title bar names the application
-    // alone (so does every alert whose body says its title). Without buttons it shows an "OK".
+    // the headline is the window's title until it shows. Without buttons it shows an "OK".
     static HouseAlert* headed(Icon icon, const QString& headline, const QString& explanation, QWidget* parent);
     // Opens `box` window-modal in place of the alert `shown` holds, which closes first; `shown` then
     // holds the box, which deletes itself once closed.
@@ -41,6 +44,11 @@ public:
     // The house look of a question that asks for a text: the field in the forms' box, the default
     // button filled and the other plain. For the platform's input dialog, which draws its own.
     static QString promptStyleSheet();
+    // Such a question's texts as an alert's: the headline in bold over the message, the title bar
+    // naming the application alone.
+    static void headPrompt(QInputDialog& dialog, const QString& headline, const QString& message);
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

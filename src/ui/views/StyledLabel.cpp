@@ -4,9 +4,11 @@
 #include "ui/views/AppScaledFontModifier.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 StyledLabel::StyledLabel(const QString& text, const FontSpec& font, const QColor& color, QWidget* parent)
@@ -14,6 +16,21 @@ StyledLabel::StyledLabel(const QString& text, const FontSpec& font, const QColor
 {
     AppScaledFontModifier::apply(this, font);
     setColor(color);
+    keepRoomForDots();
+}
+
+int StyledLabel::capitalOvershoot(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF ink = metrics.tightBoundingRect(QStringLiteral("ÄÖÜÅ"));
+    return std::max(0, int(std::ceil(-ink.top() - metrics.ascent())));
+}
+
+void StyledLabel::keepRoomForDots()
+{
+    m_wornMargins = m_ownMargins + QMargins(0, capitalOvershoot(font()), 0, 0);
+    if (contentsMargins() != m_wornMargins)
+        QLabel::setContentsMargins(m_wornMargins);
 }
 
 void StyledLabel::setColor(const QColor& color)
@@ -89,8 +106,15 @@ int StyledLabel::keptHeight(int width) const
 void StyledLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_keptForWidth = -1;
+        keepRoomForDots();
+    }
+    // Margins the owner sets are its own; the room for the dots goes on top of them.
+    if (event->type() == QEvent::ContentsRectChange && contentsMargins() != m_wornMargins) {
+        m_ownMargins = contentsMargins();
+        keepRoomForDots();
+    }
 }
 
 bool StyledLabel::hasHeightForWidth() const

@@ -1,4 +1,6 @@
-// A text in a scaled text style and one of the design's colours.
+// A text in a scaled text style and one of the design's colours. The face's ascent may stop below
+// the dots of its capital umlauts: the label keeps room for them above its first line, on top of
+// the contents margins its owner gives it.
 #pragma once
 
 #include "ui/views/ScaledFont.h"
@@ -39,11 +41,19 @@ protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
+    // How far the ink of the face's tallest capitals (Ä, Ö, Ü, Å) rises above its ascent, in whole
+    // pixels; 0 where the ascent holds them.
+    static int capitalOvershoot(const QFont& font);
+
 private:
+    void keepRoomForDots();
     // The height the kept texts need at `width`; 0 without any.
     int keptHeight(int width) const;
 
     bool m_elided = false;
+    // The margins the owner set, and the ones the label wears with the room for the dots on top.
+    QMargins m_ownMargins;
+    QMargins m_wornMargins;
     QStringList m_keptTexts;
     mutable std::unique_ptr<QLabel> m_measure;
     // The kept height at the width it was last measured for.

@@ -63,22 +63,27 @@ QSize SymbolView::sizeHint() const
 void SymbolView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QString previous = replacedSymbol();
-    if (previous.isEmpty()) {
-        SymbolIcon::paint(painter, rect(), m_symbol, font(), m_color);
+    paintReplacing(painter, rect(), replacedSymbol(), m_symbol, m_replace.value(), font(), m_color);
+}
+
+void SymbolView::paintReplacing(QPainter& painter, const QRectF& rect, const QString& previous, const QString& symbol,
+    double progress, const QFont& font, const QColor& color)
+{
+    if (previous.isEmpty() || progress >= 1) {
+        SymbolIcon::paint(painter, rect, symbol, font, color);
         return;
     }
-    const Motion::SymbolReplaceFrame frame = Motion::symbolReplaceFrame(m_replace.value(), Motion::reduceMotion());
-    const auto drawScaled = [&](const QString& symbol, double opacity, double scale) {
+    const Motion::SymbolReplaceFrame frame = Motion::symbolReplaceFrame(progress, Motion::reduceMotion());
+    const auto drawScaled = [&](const QString& drawn, double opacity, double scale) {
         painter.save();
-        painter.setOpacity(opacity);
-        const QPointF centre = QRectF(rect()).center();
+        painter.setOpacity(painter.opacity() * opacity);
+        const QPointF centre = rect.center();
         painter.translate(centre);
         painter.scale(scale, scale);
         painter.translate(-centre);
-        SymbolIcon::paint(painter, rect(), symbol, font(), m_color);
+        SymbolIcon::paint(painter, rect, drawn, font, color);
         painter.restore();
     };
     drawScaled(previous, frame.oldOpacity, frame.oldScale);
-    drawScaled(m_symbol, frame.newOpacity, frame.newScale);
+    drawScaled(symbol, frame.newOpacity, frame.newScale);
 }

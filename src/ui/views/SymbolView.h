@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 class SymbolView : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // Draws `symbol` in `rect`, or while a replacement runs (`progress` below 1) the shared symbol
+    // transition from `previous` to it.
+    static void paintReplacing(QPainter& painter, const QRectF& rect, const QString& previous, const QString& symbol,
+        double progress, const QFont& font, const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

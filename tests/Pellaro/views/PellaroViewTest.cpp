@@ -147,7 +147,7 @@ TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothi
     EXPECT_FALSE(view->confirmationAlert()) << "the alert must wait until the sheet has gone";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return view->confirmationAlert() != nullptr; }));
     EXPECT_FALSE(view->composeSheet());
-    EXPECT_EQ(view->confirmationAlert()->text(), PellaroStrings::text("fw.submitted.pending"));
+    EXPECT_EQ(view->confirmationAlert()->informativeText(), PellaroStrings::text("fw.submitted.pending"));
     EXPECT_EQ(view->store()->items(FeedbackKind::wish).back().id, QStringLiteral("new"));
     render(view->confirmationAlert(), QStringLiteral("feedback-confirmation.png"));
     expectFeedbackAlertLook(view->confirmationAlert(), QMessageBox::Information);

@@ -149,7 +149,7 @@ TEST_F(SubmitFeedbackViewTest, AServerErrorKeepsTheInputAndTheFormCanSendAgain)
     view->descriptionField()->setPlainText(QStringLiteral("Bitte prüfen"));
     view->submitButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return view->errorAlert() != nullptr; }));
-    EXPECT_EQ(view->errorAlert()->text(), QStringLiteral("Der Titel wirkt wie Werbung."));
+    EXPECT_EQ(view->errorAlert()->informativeText(), QStringLiteral("Der Titel wirkt wie Werbung."));
     render(view->errorAlert(), QStringLiteral("feedback-compose-error.png"));
     expectFeedbackAlertLook(view->errorAlert(), QMessageBox::Warning);
     EXPECT_EQ(view->titleField()->text(), QStringLiteral("Gratis Angebot"));
@@ -238,7 +238,7 @@ TEST_F(SubmitFeedbackViewTest, AbbrechenAsksOnlyWhenTypedTextWouldBeLost)
     view->titleField()->setText(QStringLiteral("Absturz beim Export"));
     view->cancelButton()->click();
     ASSERT_NE(view->discardQuestion(), nullptr);
-    EXPECT_EQ(view->discardQuestion()->text(), PellaroStrings::text("fw.discard.message"));
+    EXPECT_EQ(view->discardQuestion()->informativeText(), PellaroStrings::text("fw.discard.message"));
     // Escape in the question keeps editing.
     QTest::keyClick(view->discardQuestion(), Qt::Key_Escape);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return view->discardQuestion() == nullptr; }));

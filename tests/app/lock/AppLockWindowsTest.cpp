@@ -7,6 +7,7 @@
 #include "app/AppLockScreenView.h"
 #include "app/AppLockSettingsCard.h"
 #include "app/AppLockWindowCoordinator.h"
+#include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernToggle.h"
@@ -319,6 +320,7 @@ TEST_F(AppLockSettingsCardTest, NoPasswordShowsTheAlertAndLeavesTheSwitchOff)
         auto lock = make();
         QWidget host;
         auto* card = new AppLockSettingsCard(*lock, &host);
+        card->setAccountSettings(std::nullopt, [](const AccountSettings::Program&) { return true; });
         host.show();
         card->toggle()->click();
         EXPECT_FALSE(card->toggle()->isOn());
@@ -329,6 +331,74 @@ TEST_F(AppLockSettingsCardTest, NoPasswordShowsTheAlertAndLeavesTheSwitchOff)
         card->noPasscodeAlert()->buttons().first()->click();
         TestSupport::waitUntil([&] { return card->noPasscodeAlert() == nullptr; });
         EXPECT_EQ(card->noPasscodeAlert(), nullptr);
+    }
+}
+
+// The alert says that the login account has no password and leads to where one is set: the
+// desktop's account settings where their program is installed, else a description of the way.
+TEST_F(AppLockSettingsCardTest, TheNoPasswordAlertLeadsToTheAccountSettings)
+{
+    const AccountSettings::Program gnome{QStringLiteral("/usr/bin/gnome-control-center"), {QStringLiteral("user-accounts")}};
+    struct Case
+    {
+        const char* name;
+        std::optional<AccountSettings::Program> program;
+        bool starts;
+        // What the alert says after the offered button, if any, was clicked.
+        const char* messageKey;
+        const char* afterClickKey;
+    };
+    const Case cases[] = {
+        {"settings installed", gnome, true, "appLock.noPasscode.message", nullptr},
+        {"settings that do not start", gnome, false, "appLock.noPasscode.message", "appLock.noPasscode.message.elsewhere"},
+        {"no settings program", std::nullopt, true, "appLock.noPasscode.message.elsewhere", nullptr},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        script = Script();
+        script.availability = AppLockAvailability::passcodeNotSet;
+        auto lock = make();
+        QWidget host;
+        auto* card = new AppLockSettingsCard(*lock, &host);
+        QList<AccountSettings::Program> started;
+        card->setAccountSettings(entry.program, [&](const AccountSettings::Program& program) {
+            started.append(program);
+            return entry.starts;
+        });
+        host.show();
+        card->toggle()->click();
+        QMessageBox* alert = card->noPasscodeAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->text(), LocalizedStrings::text(QStringLiteral("appLock.noPasscode.title")));
+        EXPECT_EQ(alert->informativeText(), LocalizedStrings::text(QString::fromLatin1(entry.messageKey)));
+        EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("kein Anmeldepasswort")));
+        QAbstractButton* open = nullptr;
+        for (QAbstractButton* button : alert->buttons())
+            if (button->text() == LocalizedStrings::text(QStringLiteral("appLock.noPasscode.openSettings")))
+                open = button;
+        EXPECT_EQ(open != nullptr, entry.program.has_value());
+        EXPECT_EQ(alert->buttons().size(), entry.program ? 2 : 1);
+        EXPECT_EQ(alert->defaultButton(), open ? open : alert->buttons().first()) << "Return opens the settings";
+        EXPECT_THAT(LayoutCheck::picture(alert, QStringLiteral("."),
+                        QStringLiteral("app-lock-no-password-%1").arg(entry.program ? QStringLiteral("settings") : QStringLiteral("elsewhere"))),
+            testing::IsEmpty());
+        if (!open) {
+            alert->buttons().first()->click();
+            continue;
+        }
+        open->click();
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_EQ(started.first().path, gnome.path);
+        EXPECT_EQ(started.first().arguments, gnome.arguments);
+        if (!entry.afterClickKey) {
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return card->noPasscodeAlert() == nullptr; }));
+            continue;
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return card->noPasscodeAlert() && card->noPasscodeAlert() != alert; }));
+        EXPECT_EQ(card->noPasscodeAlert()->informativeText(), LocalizedStrings::text(QString::fromLatin1(entry.afterClickKey)))
+            << "the alert comes again and says where the settings are";
+        EXPECT_EQ(card->noPasscodeAlert()->buttons().size(), 1);
+        card->noPasscodeAlert()->buttons().first()->click();
     }
 }
 

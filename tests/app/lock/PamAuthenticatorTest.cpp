@@ -193,6 +193,29 @@ TEST_F(PamAuthenticatorTest, AvailabilityNeedsAPositiveAnswerForNoPassword)
     }
 }
 
+// The shadow file's hash of an account that no password opens: none, or locked as a system set up
+// without one leaves root ("*") or as a locked account ("!" before the hash).
+TEST(ShadowPassword, AnEmptyOrLockedHashLetsNoPasswordIn)
+{
+    struct Case
+    {
+        const char* hash;
+        bool withoutPassword;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"*", true},
+        {"!", true},
+        {"!$y$j9T$salt$hash", true},
+        {"$y$j9T$salt$hash", false},
+        {"$6$salt$hash", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeviceOwnerAuthenticator::opensWithoutPassword(QByteArray(c.hash)), c.withoutPassword) << c.hash;
+    // An account the shadow file does not hold gives no answer, and the login check decides.
+    EXPECT_EQ(DeviceOwnerAuthenticator::shadowProbe()("tallwick-no-such-account"), std::nullopt);
+}
+
 TEST_F(PamAuthenticatorTest, NoPrompterInstalledCancels)
 {
     DeviceOwnerAuthenticator authenticator(nullptr, "tallwick-test", noProbe());

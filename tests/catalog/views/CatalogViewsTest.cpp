@@ -434,7 +434,7 @@ TEST_F(CatalogViewsTest, EditorCreatesAnItemWithTheProposedNumberAndRenders)
     editor.saveButton()->click();
     EXPECT_FALSE(dismissed);
     for (QMessageBox* refusal : editor.findChildren<QMessageBox*>()) {
-        EXPECT_EQ(refusal->text(), QStringLiteral("Menge: Die Menge darf nicht negativ sein"));
+        EXPECT_EQ(refusal->informativeText(), QStringLiteral("Menge: Die Menge darf nicht negativ sein"));
         delete refusal;
     }
     editor.quantityField()->selectAll();
@@ -493,7 +493,7 @@ TEST_F(CatalogViewsTest, ThePreviewShowsNoPriceWhileThePriceBoxIsRefused)
     editor.saveButton()->click();
     EXPECT_FALSE(dismissed);
     for (QMessageBox* refusal : editor.findChildren<QMessageBox*>()) {
-        EXPECT_TRUE(refusal->text().endsWith(QStringLiteral("Bitte einen Betrag eingeben")));
+        EXPECT_TRUE(refusal->informativeText().endsWith(QStringLiteral("Bitte einen Betrag eingeben")));
         delete refusal;
     }
 }

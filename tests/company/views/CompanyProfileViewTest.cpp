@@ -432,7 +432,7 @@ TEST_F(CompanyProfileViewTest, OwnRatesAreAddedAndRemovedInTheCard)
         add->click();
         QMessageBox* refusal = form->window()->findChild<QMessageBox*>();
         ASSERT_NE(refusal, nullptr);
-        EXPECT_EQ(refusal->text(), QString::fromUtf8(why));
+        EXPECT_EQ(refusal->informativeText(), QString::fromUtf8(why));
         delete refusal;
         EXPECT_EQ(rate->text(), QString::fromLatin1(typed));
         EXPECT_EQ(form->customRateRows(), QStringList { QStringLiteral("0 % (steuerfrei)") });

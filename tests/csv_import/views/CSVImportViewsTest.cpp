@@ -3,6 +3,7 @@
 #include "LayoutCheck.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
+#include "UmlautDots.h"
 
 #include "company/ActiveCompany.h"
 #include "csv_import/ImportTemplate.h"
@@ -145,8 +146,8 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     screen->openFile(writeFile(QByteArray()));
     ASSERT_TRUE(workDone(*screen));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
-    EXPECT_EQ(screen->errorAlert()->windowTitle(), QStringLiteral("Fehler"));
-    EXPECT_EQ(screen->errorAlert()->text(), QStringLiteral("Die Datei ist leer."));
+    EXPECT_EQ(screen->errorAlert()->text(), QStringLiteral("Fehler"));
+    EXPECT_EQ(screen->errorAlert()->informativeText(), QStringLiteral("Die Datei ist leer."));
     render(screen->errorAlert(), QStringLiteral("csv-import-error-alert.png"));
     QTest::mouseClick(screen->errorAlert()->button(QMessageBox::Ok), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() == nullptr; }));
@@ -162,7 +163,7 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     screen->openFile(writeFile(QByteArray("PK\x03\x04\x14\x00\x06\x00[Content_Types].xml", 27)));
     ASSERT_TRUE(workDone(*screen));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
-    EXPECT_TRUE(screen->errorAlert()->text().contains(QStringLiteral("keine CSV-Datei, sondern eine Tabellendatei")));
+    EXPECT_TRUE(screen->errorAlert()->informativeText().contains(QStringLiteral("keine CSV-Datei, sondern eine Tabellendatei")));
     render(screen->errorAlert(), QStringLiteral("csv-import-spreadsheet-alert.png"));
     screen->errorAlert()->close();
 
@@ -174,7 +175,7 @@ TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() == nullptr; }));
     screen->openFile(big.fileName());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
-    EXPECT_EQ(screen->errorAlert()->text(), LocalizedStrings::text(QStringLiteral("csvImport.fileTooLarge")));
+    EXPECT_EQ(screen->errorAlert()->informativeText(), LocalizedStrings::text(QStringLiteral("csvImport.fileTooLarge")));
     screen->errorAlert()->close();
 }
 
@@ -380,27 +381,12 @@ TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
     EXPECT_TRUE(dismissed);
 }
 
-// How many pixel rows two pictures of one size differ in: the height of what tells them apart.
-int differingRows(const QImage& one, const QImage& other)
-{
-    int rows = 0;
-    for (int y = 0; y < one.height(); ++y) {
-        for (int x = 0; x < one.width(); ++x) {
-            if (one.pixel(x, y) != other.pixel(x, y)) {
-                ++rows;
-                break;
-            }
-        }
-    }
-    return rows;
-}
-
 TEST_F(CSVImportViewsTest, CapitalUmlautsKeepTheirDotsInThePreviewCards)
 {
     // Two cards alike but for the dots of their capitals: the dots stand as high in the card as the
     // title's face draws them on a page of its own, none of them cut at the line's top.
-    const QString dotted = QStringLiteral("Ölmühle Äpfel Übersetzung");
-    const QString plain = QStringLiteral("Olmühle Apfel Ubersetzung");
+    const QString& dotted = UmlautDots::dotted;
+    const QString& plain = UmlautDots::plain;
     auto screen = wizard();
     screen->openFile(writeFile("Kundentyp;Firmenname;Nachname;Stra\xC3\x9F" "e;PLZ;Ort\n" "Unternehmen;" + dotted.toUtf8()
         + ";;Hauptstr. 1;10115;Berlin\n" "Unternehmen;" + plain.toUtf8() + ";;Hauptstr. 1;10115;Berlin\n"));
@@ -423,20 +409,9 @@ TEST_F(CSVImportViewsTest, CapitalUmlautsKeepTheirDotsInThePreviewCards)
     };
 
     // The same two titles in the card's title face, with room all round.
-    const QFont face = ScaledFont::font(FontSpec(TextStyle::Subheadline, QFont::DemiBold));
-    const auto page = [&](const QString& text) {
-        QImage drawn(QSize(640, 3 * QFontMetrics(face).height()) * ratio, QImage::Format_ARGB32_Premultiplied);
-        drawn.setDevicePixelRatio(ratio);
-        drawn.fill(Qt::white);
-        QPainter painter(&drawn);
-        painter.setFont(face);
-        painter.setPen(Qt::black);
-        painter.drawText(QPointF(4, 2 * QFontMetrics(face).height()), text);
-        return drawn;
-    };
-    const int dots = differingRows(page(dotted), page(plain));
+    const int dots = UmlautDots::freeDotRows(ScaledFont::font(FontSpec(TextStyle::Subheadline, QFont::DemiBold)), ratio);
     ASSERT_GT(dots, 0);
-    EXPECT_GE(differingRows(rowPicture(0), rowPicture(1)), dots) << "the capitals of the first card lost their dots";
+    EXPECT_GE(UmlautDots::differingRows(rowPicture(0), rowPicture(1)), dots) << "the capitals of the first card lost their dots";
 }
 
 TEST_F(CSVImportViewsTest, FailedCommitShowsTheReasonBelowTheCard)

@@ -273,7 +273,7 @@ TEST_F(DatevViewsTest, AFailedWriteIsToldInAnAlert)
     EXPECT_EQ(savedFiles.size(), 1);
     EXPECT_FALSE(QFile::exists(*chosenPath));
     ASSERT_EQ(openAlerts().size(), 1);
-    EXPECT_EQ(openAlerts()[0]->windowTitle(), QStringLiteral("Export fehlgeschlagen"));
+    EXPECT_EQ(openAlerts()[0]->text(), QStringLiteral("Export fehlgeschlagen"));
 }
 
 TEST_F(DatevViewsTest, TheMailCarriesSubjectBodyAndTheBatchWithGermanDatesInAnyLanguage)
@@ -312,7 +312,7 @@ TEST_F(DatevViewsTest, WithoutAMailProgramTheUserIsToldAndNothingIsComposed)
     TestSupport::deliverQueued();
     EXPECT_TRUE(mails.isEmpty());
     ASSERT_EQ(openAlerts().size(), 1);
-    EXPECT_EQ(openAlerts()[0]->text().left(7), QStringLiteral("Quorvel"));
+    EXPECT_EQ(openAlerts()[0]->informativeText().left(7), QStringLiteral("Quorvel"));
 }
 
 TEST_F(DatevViewsTest, BlockingFindingsDisableTheBatchAndAClickThatFindsThemWritesNothing)
@@ -341,7 +341,7 @@ TEST_F(DatevViewsTest, BlockingFindingsDisableTheBatchAndAClickThatFindsThemWrit
     EXPECT_TRUE(savedFiles.isEmpty());
     EXPECT_TRUE(mails.isEmpty());
     ASSERT_FALSE(openAlerts().isEmpty());
-    EXPECT_EQ(openAlerts()[0]->windowTitle(), QStringLiteral("DATEV-Export nicht möglich"));
+    EXPECT_EQ(openAlerts()[0]->text(), QStringLiteral("DATEV-Export nicht möglich"));
 }
 
 TEST_F(DatevViewsTest, WarningsLeaveTheBatchExportableAndAnEmptyPeriodSaysSo)
@@ -390,7 +390,7 @@ TEST_F(DatevViewsTest, ADebtorFileThatCannotBeMadeIsToldAndWithoutNumberedClient
     TestSupport::deliverQueued();
     EXPECT_TRUE(savedFiles.isEmpty());
     ASSERT_EQ(openAlerts().size(), 1);
-    EXPECT_EQ(openAlerts()[0]->windowTitle(), QStringLiteral("Debitoren-Stammdaten nicht erstellt"));
+    EXPECT_EQ(openAlerts()[0]->text(), QStringLiteral("Debitoren-Stammdaten nicht erstellt"));
 }
 
 TEST_F(DatevViewsTest, IssuingOrPayingElsewhereRecomputesWhileAnExpenseDoesNot)

@@ -1009,7 +1009,7 @@ TEST_F(ReadableViewTest, hybridPDFFilesAreSavedUnderSanitisedNamesAndAFailedWrit
                 alert = box;
         return alert != nullptr;
     }));
-    EXPECT_TRUE(alert->text().contains(QStringLiteral("konnte nicht gespeichert werden"))) << qPrintable(alert->text());
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("konnte nicht gespeichert werden"))) << qPrintable(alert->informativeText());
 }
 
 } // namespace

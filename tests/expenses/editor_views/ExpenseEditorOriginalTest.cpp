@@ -314,11 +314,11 @@ TEST_F(ExpenseEditorOriginalTest, AFileThatCannotBeTakenLeavesTheFormAsItWas)
     ASSERT_EQ(background.loads.size(), 1);
     background.loads.first().finish();
     ASSERT_NE(screen->alert(), nullptr);
-    EXPECT_EQ(screen->alert()->windowTitle(), tr("Datei nicht übernommen"));
+    EXPECT_EQ(screen->alert()->text(), tr("Datei nicht übernommen"));
     const ReceiptFileLoader::Loaded expected
         = ReceiptFileLoader::load(broken.fileName(), ReceiptFileLoader::Reading::forIdentity(screen->ownIdentity()));
     ASSERT_FALSE(expected.ok());
-    EXPECT_EQ(screen->alert()->text(), expected.error().message());
+    EXPECT_EQ(screen->alert()->informativeText(), expected.error().message());
     EXPECT_EQ(screen->fileError(), expected.error().message());
     EXPECT_FALSE(screen->form().pendingOriginal().has_value());
     EXPECT_EQ(screen->form().sellerName(), QStringLiteral("Getippt"));
@@ -671,8 +671,8 @@ TEST_F(ExpenseEditorOriginalTest, DuplicateNoticesAndTheQuestionBeforeSaving)
     const int before = expenseCount();
     screen->requestSave();
     ASSERT_NE(screen->alert(), nullptr);
-    EXPECT_EQ(screen->alert()->windowTitle(), tr("Beleg schon erfasst?"));
-    EXPECT_EQ(screen->alert()->text(),
+    EXPECT_EQ(screen->alert()->text(), tr("Beleg schon erfasst?"));
+    EXPECT_EQ(screen->alert()->informativeText(),
         tr("expense.duplicate.file.question") + QLatin1Char(' ') + tr("expense.duplicate.number.question"));
     screen->alert()->findChild<QPushButton*>(QStringLiteral("keepEditing"))->click();
     EXPECT_EQ(expenseCount(), before);

@@ -349,8 +349,8 @@ TEST_F(ExpenseEditorViewTest, AnAmountThatIsNoNumberIsNeitherComputedWithNorSave
             auto* alert = screen->window()->findChild<QMessageBox*>();
             ASSERT_NE(alert, nullptr) << c.typed;
             // The box's name, then the reason beneath it.
-            EXPECT_EQ(alert->text(), TypedInputCheck::namedMessage(c.field->lineEdit())) << c.typed;
-            EXPECT_TRUE(alert->text().endsWith(QString::fromUtf8(c.reason))) << c.typed << " attempt " << attempt;
+            EXPECT_EQ(alert->informativeText(), TypedInputCheck::namedMessage(c.field->lineEdit())) << c.typed;
+            EXPECT_TRUE(alert->informativeText().endsWith(QString::fromUtf8(c.reason))) << c.typed << " attempt " << attempt;
             delete alert;
             QApplication::setActiveWindow(screen->window());
             EXPECT_EQ(c.field->text(), typed) << c.typed << ": the box keeps what the user typed";
@@ -759,7 +759,7 @@ TEST_F(ExpenseEditorViewTest, TheCustomRatePromptKeepsOneDecimalAndIgnoresWhatIs
         screen->form().setRate(0.19, line);
         screen->requestCustomRate(line);
         ASSERT_NE(screen->alert(), nullptr);
-        EXPECT_EQ(screen->alert()->windowTitle(), QStringLiteral("Anderer Steuersatz"));
+        EXPECT_EQ(screen->alert()->text(), QStringLiteral("Anderer Steuersatz"));
         auto* field = screen->alert()->findChild<QLineEdit*>(QStringLiteral("customRateField"));
         ASSERT_NE(field, nullptr);
         field->setText(QString::fromUtf8(entry.typed));

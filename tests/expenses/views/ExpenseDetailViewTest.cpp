@@ -446,7 +446,7 @@ TEST_F(ExpenseDetailViewTest, LockingIsConfirmedFinalAndCompletesTheSeller)
 
     detail->requestLock();
     ASSERT_NE(detail->openAlert(), nullptr);
-    EXPECT_EQ(detail->openAlert()->text(), detailKey("expense.lock.confirm.de"));
+    EXPECT_EQ(detail->openAlert()->informativeText(), detailKey("expense.lock.confirm.de"));
     // "Abbrechen" changes nothing.
     detail->openAlert()->button(QMessageBox::NoButton);
     for (QAbstractButton* button : detail->openAlert()->buttons())
@@ -513,8 +513,8 @@ TEST_F(ExpenseDetailViewTest, TrashAfterTheConfirmationNamingThirtyDays)
     QObject::connect(detail, &ExpenseDetailView::closeRequested, [&closed] { ++closed; });
     detail->requestTrash();
     ASSERT_NE(detail->openAlert(), nullptr);
-    EXPECT_EQ(detail->openAlert()->text(), LocalizedStrings::plural(QStringLiteral("expense.trash.confirm %lld"), 30));
-    EXPECT_TRUE(detail->openAlert()->text().contains(QStringLiteral("30")));
+    EXPECT_EQ(detail->openAlert()->informativeText(), LocalizedStrings::plural(QStringLiteral("expense.trash.confirm %lld"), 30));
+    EXPECT_TRUE(detail->openAlert()->informativeText().contains(QStringLiteral("30")));
     detail->openAlert()->findChild<QPushButton*>(QStringLiteral("confirmTrash"))->click();
     ASSERT_TRUE(TestSupport::waitUntil([&closed] { return closed == 1; }));
     EXPECT_TRUE(e->trashedAt().has_value());
@@ -589,7 +589,7 @@ TEST_F(ExpenseDetailViewTest, SavingTheOriginalProposesASafeNameAndReportsWhatFa
     ASSERT_TRUE(connection.value()->exec(QStringLiteral("DELETE FROM \"ExpenseDocument\"")).ok());
     detail->saveOriginal();
     ASSERT_TRUE(TestSupport::waitUntil([detail] { return detail->openAlert() != nullptr; }));
-    EXPECT_EQ(detail->openAlert()->text(), detailKey("expense.original.loadFailed"));
+    EXPECT_EQ(detail->openAlert()->informativeText(), detailKey("expense.original.loadFailed"));
     EXPECT_TRUE(proposed.isEmpty());
 }
 

@@ -115,7 +115,7 @@ TEST(ExportServiceMail, WithoutAMailProgramTheFileIsOfferedForSaving)
 
     QMessageBox* box = window.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), u"Auf diesem System ist kein E-Mail-Programm eingerichtet."_qs);
+    EXPECT_TRUE(box->informativeText().startsWith(u"Auf diesem System ist kein E-Mail-Programm eingerichtet.\n\n"_qs));
     EXPECT_FALSE(box->informativeText().isEmpty());
     QAbstractButton* saveInstead = nullptr;
     for (QAbstractButton* button : box->buttons()) {

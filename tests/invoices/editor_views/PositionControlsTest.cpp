@@ -550,10 +550,11 @@ TEST_F(PositionControlsTest, AFigureColumnTakesTheHeightOfItsTextAsTheTextChange
     window.show();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window.isVisible(); }));
     StyledLabel* cell = shown->quantityCell();
-    // What a label that remembers nothing answers for the cell's text, font and width.
+    // What a label that remembers nothing answers for the cell's text, font, margins and width.
     const auto expected = [&] {
         QLabel plain(cell->text());
         plain.setFont(cell->font());
+        plain.setContentsMargins(cell->contentsMargins());
         plain.setWordWrap(true);
         plain.setAlignment(cell->alignment());
         return plain.heightForWidth(cell->width());
@@ -575,8 +576,8 @@ TEST_F(PositionControlsTest, AFigureColumnTakesTheHeightOfItsTextAsTheTextChange
     EXPECT_EQ(cell->heightForWidth(cell->width()), oneLine);
 }
 
-// The compact line's texts draw exactly what a label with the same text, font, colour, alignment and
-// size draws, also after their text changed.
+// The compact line's texts draw exactly what a label with the same text, font, colour, alignment,
+// margins and size draws, also after their text changed.
 TEST_F(PositionControlsTest, TheCompactLineDrawsItsTextsAsALabelWould)
 {
     LineItemFormData row = line(2, 10);
@@ -602,6 +603,7 @@ TEST_F(PositionControlsTest, TheCompactLineDrawsItsTextsAsALabelWould)
     const auto asLabel = [&](StyledLabel* text) {
         QLabel plain(text->text());
         plain.setFont(text->font());
+        plain.setContentsMargins(text->contentsMargins());
         plain.setPalette(text->palette());
         plain.setAlignment(text->alignment());
         plain.setWordWrap(text->wordWrap());

@@ -155,7 +155,7 @@ TEST_P(RefusedPositionTest, TheRowKeepsTheRefusedTextAndNothingIsComputedFromThe
         EXPECT_TRUE(TypedInputCheck::refuse(m_list.get()));
         auto* alert = m_list->findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->text(), QString::fromUtf8(position.said));
+        EXPECT_EQ(alert->informativeText(), QString::fromUtf8(position.said));
         open = false;
         break;
     }

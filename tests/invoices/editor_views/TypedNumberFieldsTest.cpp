@@ -230,8 +230,8 @@ protected:
         QMessageBox* alert = window.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr) << where;
         // The same words as beneath the box, after the box's name where it has one.
-        EXPECT_TRUE(alert->text().endsWith(expected)) << where << ": " << alert->text().toStdString();
-        EXPECT_EQ(alert->text(), TypedInputCheck::namedMessage(field.edit)) << where;
+        EXPECT_TRUE(alert->informativeText().endsWith(expected)) << where << ": " << alert->informativeText().toStdString();
+        EXPECT_EQ(alert->informativeText(), TypedInputCheck::namedMessage(field.edit)) << where;
         delete alert;
         EXPECT_EQ(field.edit->text(), typed) << where << ": refusing keeps the text";
         EXPECT_EQ(TypedInputCheck::markedMessage(field.edit), expected) << where;

@@ -465,7 +465,7 @@ TEST_F(InvoiceActionsColumnTest, AnInterestRateThatIsNoNumberShowsNoInterestAndC
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     auto* alert = sheet->findChild<QMessageBox*>();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), QStringLiteral("Verzugszinsen (% p.a.): Bitte einen Prozentsatz wie 7,5 eingeben"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("Verzugszinsen (% p.a.): Bitte einen Prozentsatz wie 7,5 eingeben"));
     delete alert;
     EXPECT_EQ(rate->text(), QStringLiteral("1o0"));
     settle();
@@ -502,7 +502,7 @@ TEST_F(InvoiceActionsColumnTest, ARefusedInterestRateStaysAsTypedWhenTheBoxIsLef
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     auto* alert = sheet->findChild<QMessageBox*>();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), QStringLiteral("Verzugszinsen (% p.a.): Ein Prozentsatz hat höchstens zwei Nachkommastellen"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("Verzugszinsen (% p.a.): Ein Prozentsatz hat höchstens zwei Nachkommastellen"));
     delete alert;
     EXPECT_TRUE(invoice->reminders().isEmpty());
 }

@@ -959,7 +959,7 @@ TEST_F(InvoiceDetailViewTest, ARefusedPaymentShowsTheLockedMessageLaterAndNothin
     // The payment sheet's own refusal alert, as every booking host shows it.
     QMessageBox* box = waitForAlert(QStringLiteral("paymentRefused"));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), LocalizedStrings::text(QStringLiteral("payments.locked.message")));
+    EXPECT_EQ(box->informativeText(), LocalizedStrings::text(QStringLiteral("payments.locked.message")));
 
     // Closed within the delay: the step never runs and touches nothing freed.
     m_holdSteps = true;

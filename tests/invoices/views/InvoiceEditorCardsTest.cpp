@@ -614,7 +614,7 @@ TEST_F(InvoiceEditorCardsTest, LoadedAttachmentsAppearWithTheirSummaryAndOverflo
     screen.addLoadedAttachments({ photo, large },
         { InvoiceAttachmentLoadFailure::make(QStringLiteral("vertrag.pdf"), InvoiceAttachmentLoadFailure::Error::passwordProtected) });
     ASSERT_TRUE(screen.alert());
-    const QString message = screen.alert()->text();
+    const QString message = screen.alert()->informativeText();
     const QStringList lines = message.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2) << message.toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("vertrag.pdf")));
@@ -637,12 +637,12 @@ TEST_F(InvoiceEditorCardsTest, AFileAlreadyAttachedIsNamedInsteadOfDroppedSilent
     InvoiceAttachment twin = loaded(pngBytes(64, 48), QStringLiteral("Baustelle.png"));
     screen.addLoadedAttachments({ photo, twin }, {});
     ASSERT_TRUE(screen.alert());
-    EXPECT_EQ(screen.alert()->text(), QStringLiteral("„Baustelle.png“ ist bereits als „Baustelle.png“ angehängt."));
+    EXPECT_EQ(screen.alert()->informativeText(), QStringLiteral("„Baustelle.png“ ist bereits als „Baustelle.png“ angehängt."));
     screen.alert()->close();
     InvoiceAttachment renamed = loaded(pngBytes(64, 48), QStringLiteral("Kopie.png"));
     screen.addLoadedAttachments({ renamed }, {});
     ASSERT_TRUE(screen.alert());
-    EXPECT_EQ(screen.alert()->text(), QStringLiteral("„Kopie.png“ ist bereits als „Baustelle.png“ angehängt."));
+    EXPECT_EQ(screen.alert()->informativeText(), QStringLiteral("„Kopie.png“ ist bereits als „Baustelle.png“ angehängt."));
     screen.alert()->close();
     EXPECT_EQ(screen.model().attachmentList().items.size(), 1);
     EXPECT_EQ(screen.attachmentsCard()->rowCount(), 1);

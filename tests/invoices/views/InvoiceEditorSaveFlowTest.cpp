@@ -100,8 +100,8 @@ TEST_F(InvoiceEditorSaveFlowTest, ErrorsBlockAndListEveryMessage)
         ValidationIssue::error(QStringLiteral("Kunde hat keine Adresse"), QStringLiteral("client")) }));
     QMessageBox* alert = screen.alert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Speichern nicht möglich"));
-    EXPECT_EQ(alert->text(), QStringLiteral("\u2022 Kunde hat keine Adresse\n\u2022 Kunde hat keine Adresse"));
+    EXPECT_EQ(alert->text(), QStringLiteral("Speichern nicht möglich"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("\u2022 Kunde hat keine Adresse\n\u2022 Kunde hat keine Adresse"));
     // The company has a tax number: no offer to open its profile.
     EXPECT_EQ(buttonTexts(alert), QStringList { QStringLiteral("OK") });
     EXPECT_EQ(screen.model().validationIssues().size(), 3);
@@ -137,8 +137,8 @@ TEST_F(InvoiceEditorSaveFlowTest, WarningsAskOnceAndBackSavesNothing)
     screen.presentValidation(warnings);
     QMessageBox* alert = screen.alert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), LocalizedStrings::text(QStringLiteral("invoiceEditor.saveWarnings.title")));
-    EXPECT_EQ(alert->text(), QStringLiteral("\u2022 Kein Leistungsdatum\n\u2022 Betrag ist 0"));
+    EXPECT_EQ(alert->text(), LocalizedStrings::text(QStringLiteral("invoiceEditor.saveWarnings.title")));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("\u2022 Kein Leistungsdatum\n\u2022 Betrag ist 0"));
     EXPECT_EQ(buttonTexts(alert), (QStringList { QStringLiteral("Trotzdem speichern"), QStringLiteral("Zurück") }));
     button(alert, QStringLiteral("Zurück"))->click();
     TestSupport::deliverQueued();
@@ -150,7 +150,7 @@ TEST_F(InvoiceEditorSaveFlowTest, WarningsAskOnceAndBackSavesNothing)
     button(screen.alert(), QStringLiteral("Trotzdem speichern"))->click();
     TestSupport::deliverQueued();
     ASSERT_NE(screen.alert(), nullptr);
-    EXPECT_EQ(screen.alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_EQ(screen.alert()->text(), QStringLiteral("Speichern fehlgeschlagen"));
 }
 
 TEST_F(InvoiceEditorSaveFlowTest, FailedSaveKeepsEveryFieldAndTheScreen)
@@ -167,8 +167,8 @@ TEST_F(InvoiceEditorSaveFlowTest, FailedSaveKeepsEveryFieldAndTheScreen)
     TestSupport::deliverQueued();
     QMessageBox* alert = screen.alert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
-    EXPECT_TRUE(alert->text().endsWith(LocalizedStrings::text(QStringLiteral("saveFailure.inputKept")))) << qPrintable(alert->text());
+    EXPECT_EQ(alert->text(), QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_TRUE(alert->informativeText().endsWith(LocalizedStrings::text(QStringLiteral("saveFailure.inputKept")))) << qPrintable(alert->informativeText());
     EXPECT_EQ(screen.model().changeSnapshot(), before);
     EXPECT_TRUE(screen.hasChanges());
     EXPECT_EQ(m_saved, 0);
@@ -184,8 +184,8 @@ TEST_F(InvoiceEditorSaveFlowTest, MissingProfileIsReportedWithoutSaving)
     TestSupport::deliverQueued();
     m_screen->performSave();
     ASSERT_NE(m_screen->alert(), nullptr);
-    EXPECT_EQ(m_screen->alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
-    EXPECT_EQ(m_screen->alert()->text(),
+    EXPECT_EQ(m_screen->alert()->text(), QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_EQ(m_screen->alert()->informativeText(),
         QStringLiteral("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
 }
 

@@ -439,7 +439,7 @@ TEST_F(InvoiceEditorViewTest, APriceOrQuantityThatIsNoNumberLeavesNoTotalAndIsNo
         QMessageBox* alert = screen.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr) << c.typed;
         // Which box, and why.
-        EXPECT_EQ(alert->text(),
+        EXPECT_EQ(alert->informativeText(),
             (c.quantity ? QStringLiteral("Menge: ") : QStringLiteral("Einzelpreis (netto): ")) + QString::fromUtf8(c.reason));
         delete alert;
         EXPECT_EQ(edit->text(), typed) << c.typed << ": the box keeps what the user typed";

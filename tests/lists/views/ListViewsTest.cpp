@@ -14,6 +14,9 @@
 #include "lists/QuoteListController.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/FilterChip.h"
+#include "lists/views/DocumentListFrame.h"
+#include "ui/AppFontScale.h"
+#include "ui/views/ScaledFont.h"
 #include "lists/views/InvoiceRowDelegate.h"
 #include "lists/views/PeriodChip.h"
 #include "model/Reminder.h"
@@ -33,8 +36,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QToolTip>
-#include <QHelpEvent>
 
 #include <deque>
 #include <memory>
@@ -604,10 +605,9 @@ TEST_F(ListViewsTest, TheCompactCardShowsTheNoteOnAnOlderPaidMarkWhole)
     }
 }
 
-// The regular card keeps one row height for the longest list, so its detail line may cut the note on
-// an older paid mark: resting the pointer on the row shows the note whole, and a row without a mark
-// shows no tooltip at all.
-TEST_F(ListViewsTest, TheRegularCardShowsTheNoteOnAnOlderPaidMarkWholeWhenThePointerRestsOnIt)
+// The regular card shows the note on an older paid mark whole below its details, wrapped at the
+// row's width: its row is higher than that of an invoice without one, at every regular width.
+TEST_F(ListViewsTest, TheRegularCardShowsTheNoteOnAnOlderPaidMarkWrappedWhole)
 {
     Invoice* marked = invoice(QStringLiteral("RE-2024-0031"), 1190, QStringLiteral("paid"));
     marked->setClientNameSnapshot(QStringLiteral("Zahnarztpraxis Dr. Özdemir und Partner"));
@@ -619,27 +619,32 @@ TEST_F(ListViewsTest, TheRegularCardShowsTheNoteOnAnOlderPaidMarkWholeWhenThePoi
     ASSERT_SAVED(view());
     const QString note = QStringLiteral("Auf einem Gerät mit älterer App-Version als bezahlt markiert: ")
         + CurrencyStore::format(1190) + QStringLiteral(", 20.03.2024");
-    InvoiceListView* list = showInvoices(760, 500);
-    LayoutCheck::settle(list);
-    ASSERT_FALSE(list->delegate()->isCompact());
-    savePng(list, "invoice-list-regular-legacy.png");
-    // At this width the detail line has no room for the whole note.
-    const QStringList drawn = LayoutCheck::drawnTexts(list);
-    EXPECT_FALSE(drawn.contains(note)) << drawn.join(QLatin1Char('|')).toStdString();
-
-    QListView* rows = list->list();
-    const auto tipOver = [&](Invoice* document) {
-        // A tip goes a moment after it was told to.
-        QToolTip::hideText();
-        EXPECT_TRUE(TestSupport::waitUntil([] { return !QToolTip::isVisible(); }));
-        const QRect row = rows->visualRect(rows->model()->index(list->rows().rowOf(document), 0));
-        EXPECT_TRUE(row.isValid());
-        const QPoint at = row.center();
-        QHelpEvent event(QEvent::ToolTip, at, rows->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(rows->viewport(), &event);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    struct Case
+    {
+        int width;
+        double textSize;
+        int noteLines;
     };
-    EXPECT_EQ(tipOver(marked), note);
-    EXPECT_EQ(tipOver(open), QString());
-    QToolTip::hideText();
+    for (const Case& c : { Case { 1100, 1.0, 1 }, Case { 760, 1.0, 1 }, Case { DocumentListFrame::compactWidth + 40, 1.3, 2 } }) {
+        SCOPED_TRACE(std::to_string(c.width) + " at " + std::to_string(c.textSize));
+        AppFontScale::shared().setFactor(c.textSize);
+        InvoiceListView* list = showInvoices(c.width, 500);
+        LayoutCheck::settle(list);
+        ASSERT_FALSE(list->delegate()->isCompact());
+        savePng(list, c.width == 760 ? "invoice-list-regular-legacy.png"
+                : c.width == 1100   ? "invoice-list-wide-legacy.png"
+                                    : "invoice-list-narrowest-largest-legacy.png");
+        const QString drawn = LayoutCheck::drawnTexts(list).join(QLatin1Char(' ')).simplified();
+        for (const QString& word : note.simplified().split(QLatin1Char(' ')))
+            EXPECT_TRUE(drawn.contains(word)) << word.toStdString() << " in " << drawn.toStdString();
+        QListView* rows = list->list();
+        const auto rowHeight = [&](Invoice* document) {
+            return rows->visualRect(rows->model()->index(list->rows().rowOf(document), 0)).height();
+        };
+        // The note's lines below the details, a small gap above them.
+        const int caption = QFontMetrics(ScaledFont::font({ TextStyle::Caption })).height();
+        EXPECT_EQ((rowHeight(marked) - rowHeight(open)) / caption, c.noteLines);
+        EXPECT_THAT(LayoutCheck::problems(list), testing::IsEmpty());
+    }
+    AppFontScale::shared().setFactor(1.0);
 }

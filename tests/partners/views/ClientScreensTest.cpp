@@ -250,7 +250,7 @@ TEST_F(ClientScreensTest, BulkDeletionKeepsSelectionModeWhenTheSaveFails)
     list->selectionBar()->requestDeletion();
     QMessageBox* box = list->selectionBar()->confirmation();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), list->selectionBar()->plan()->message());
+    EXPECT_EQ(box->informativeText(), list->selectionBar()->plan()->message());
     QAbstractButton* remove = buttonWithText(box, QStringLiteral("Löschen"));
     ASSERT_NE(remove, nullptr);
     remove->click();

@@ -234,8 +234,8 @@ TEST_F(InvoicePaymentsCardTest, RemovingAskedSavedAndReported)
     QTest::mouseClick(card->removeButtons().at(2), Qt::LeftButton);
     QMessageBox* alert = card->alert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Zahlung entfernen?"));
-    EXPECT_EQ(alert->text(), InvoicePaymentsCardState::removeMessage(*document, before.entries[2]));
+    EXPECT_EQ(alert->text(), QStringLiteral("Zahlung entfernen?"));
+    EXPECT_EQ(alert->informativeText(), InvoicePaymentsCardState::removeMessage(*document, before.entries[2]));
     // "Abbrechen" changes nothing.
     alertButton(alert, QStringLiteral("Abbrechen"))->click();
     EXPECT_EQ(document->paymentRows().size(), 3);
@@ -252,8 +252,8 @@ TEST_F(InvoicePaymentsCardTest, RemovingAskedSavedAndReported)
     // It takes back both payments left, and says so.
     EXPECT_EQ(card->revertButton()->text(), QStringLiteral("Alle 2 Zahlungen zurücknehmen"));
     QTest::mouseClick(card->revertButton(), Qt::LeftButton);
-    EXPECT_EQ(card->alert()->windowTitle(), QStringLiteral("Alle 2 Zahlungen zurücknehmen?"));
-    EXPECT_EQ(card->alert()->text(),
+    EXPECT_EQ(card->alert()->text(), QStringLiteral("Alle 2 Zahlungen zurücknehmen?"));
+    EXPECT_EQ(card->alert()->informativeText(),
         QStringLiteral("Alle 2 erfassten Zahlungen dieser Rechnung werden entfernt; die Rechnung gilt wieder als offen."));
     alertButton(card->alert(), QStringLiteral("Zurücknehmen"))->click();
     EXPECT_TRUE(document->paymentRows().isEmpty());
@@ -270,11 +270,11 @@ TEST_F(InvoicePaymentsCardTest, ARefusedChangeShowsTheLockedMessage)
     InvoicePaymentsCard* card = show(document);
     card->performLedgerChange([](Invoice& invoice) { return InvoicePaymentLedger::removeEntry(QUuid::createUuid(), invoice); });
     ASSERT_NE(card->alert(), nullptr);
-    EXPECT_EQ(card->alert()->windowTitle(), QStringLiteral("Zahlungen"));
-    EXPECT_EQ(card->alert()->text(), LocalizedStrings::text(QStringLiteral("payments.locked.message")));
+    EXPECT_EQ(card->alert()->text(), QStringLiteral("Zahlungen"));
+    EXPECT_EQ(card->alert()->informativeText(), LocalizedStrings::text(QStringLiteral("payments.locked.message")));
     EXPECT_EQ(m_changes, 0);
     card->performLedgerChange([](Invoice& invoice) { return InvoicePaymentLedger::discardLegacyMark(invoice); });
-    EXPECT_EQ(card->alert()->text(), LocalizedStrings::text(QStringLiteral("payments.locked.message")));
+    EXPECT_EQ(card->alert()->informativeText(), LocalizedStrings::text(QStringLiteral("payments.locked.message")));
     EXPECT_EQ(m_changes, 0);
 }
 

@@ -63,12 +63,12 @@ protected:
         view().addWillSaveHook([frozen](ObjectContext&) { frozen->setAttachmentsData(QByteArray("x")); });
     }
 
-    // The visible message box whose text is the given one, if any.
+    // The visible message box whose headline or message is the given one, if any.
     static QMessageBox* visibleAlert(const QString& text = {})
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box && box->isVisible() && (text.isEmpty() || box->text() == text))
+            if (box && box->isVisible() && (text.isEmpty() || box->text() == text || box->informativeText() == text))
                 return box;
         }
         return nullptr;

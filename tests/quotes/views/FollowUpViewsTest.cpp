@@ -170,7 +170,7 @@ TEST_F(FollowUpViewsTest, DeliveryNoteQuantitiesAreReadInTheLocaleWithHintsAndRe
     EXPECT_FALSE(sheet.isWorking());
     QMessageBox* refusal = sheet.findChild<QMessageBox*>();
     ASSERT_NE(refusal, nullptr);
-    EXPECT_EQ(refusal->text(), QStringLiteral("Die Menge darf nicht negativ sein"));
+    EXPECT_EQ(refusal->informativeText(), QStringLiteral("Die Menge darf nicht negativ sein"));
     delete refusal;
 
     // Unticking keeps the typed text and clears the red outline and the refusal.
@@ -235,7 +235,7 @@ TEST_F(FollowUpViewsTest, UncertaintyPromptOffersRetryCreateWithoutGuaranteeAndC
     sheet.startCreation();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet.uncertaintyPrompt() != nullptr; }, 10000));
     QMessageBox* prompt = sheet.uncertaintyPrompt();
-    EXPECT_EQ(prompt->text(), QStringLiteral("Nummer des Lieferscheins kann nicht eindeutig bestätigt werden"));
+    EXPECT_TRUE(prompt->informativeText().startsWith(QStringLiteral("Nummer des Lieferscheins kann nicht eindeutig bestätigt werden\n\n")));
     EXPECT_TRUE(prompt->informativeText().contains(QStringLiteral("gemeinsamen Nummernspeicher")));
     const QList<QAbstractButton*> buttons = prompt->buttons();
     QStringList texts;

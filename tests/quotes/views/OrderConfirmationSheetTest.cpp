@@ -93,8 +93,8 @@ TEST_F(OrderConfirmationSheetTest, CancellingTheNumberPromptLeavesNoClaimedCount
     sheet.show();
     sheet.startCreation();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet.uncertaintyPrompt() != nullptr; }, 10000));
-    EXPECT_EQ(sheet.uncertaintyPrompt()->text(),
-        QStringLiteral("Nummer der Auftragsbestätigung kann nicht eindeutig bestätigt werden"));
+    EXPECT_TRUE(sheet.uncertaintyPrompt()->informativeText().startsWith(
+        QStringLiteral("Nummer der Auftragsbestätigung kann nicht eindeutig bestätigt werden\n\n")));
     EXPECT_TRUE(view().hasChanges()) << "the claimed quote number waits in the context";
     sheet.uncertaintyPrompt()->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
     QApplication::processEvents();

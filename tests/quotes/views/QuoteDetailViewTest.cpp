@@ -192,7 +192,7 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
     convertedScreen.tile(E::convert)->click();
     auto* confirmation = convertedScreen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation"));
     ASSERT_TRUE(confirmation);
-    EXPECT_EQ(confirmation->text(), QStringLiteral("Es wird eine neue Rechnung mit den beauftragten Positionen erstellt."));
+    EXPECT_EQ(confirmation->informativeText(), QStringLiteral("Es wird eine neue Rechnung mit den beauftragten Positionen erstellt."));
     detailButtonTitled(confirmation, QStringLiteral("Umwandeln"))->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return converting->isConverted(); }, 10000));
     EXPECT_EQ(converting->statusRaw(), QStringLiteral("accepted"));
@@ -430,7 +430,7 @@ TEST_F(QuoteDetailViewTest, FailedMoveToTheTrashIsRolledBackAndTheScreenStays)
     EXPECT_FALSE(q->isTrashed()) << "the button asks first";
     auto* confirmation = screen.findChild<QMessageBox*>(QStringLiteral("deleteConfirmation"));
     ASSERT_TRUE(confirmation);
-    EXPECT_EQ(confirmation->text(),
+    EXPECT_EQ(confirmation->informativeText(),
         QStringLiteral("Das Angebot „AN-2024-007“ wird in den Papierkorb verschoben und kann dort 30 Tage lang wiederhergestellt werden."));
     detailButtonTitled(confirmation, QStringLiteral("In den Papierkorb"))->click();
     EXPECT_FALSE(q->isTrashed());

@@ -510,8 +510,8 @@ TEST_F(QuoteEditorViewTest, APositionTextThatIsNoNumberLeavesNoTotalAndIsNotSave
         QMessageBox* alert = screen.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr);
         // The box's name, then the reason.
-        EXPECT_EQ(alert->text(), TypedInputCheck::namedMessage(edit));
-        EXPECT_TRUE(alert->text().endsWith(QString::fromUtf8(c.reason))) << qPrintable(alert->text());
+        EXPECT_EQ(alert->informativeText(), TypedInputCheck::namedMessage(edit));
+        EXPECT_TRUE(alert->informativeText().endsWith(QString::fromUtf8(c.reason))) << qPrintable(alert->informativeText());
         delete alert;
         EXPECT_EQ(count(Quote::fetchRequest()), 0);
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
@@ -539,8 +539,8 @@ TEST_F(QuoteEditorViewTest, FailedSaveKeepsEveryInputAndAlertsWithTheKeptInputTe
     QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
     TestSupport::deliverQueued();
     ASSERT_NE(screen.alert(), nullptr);
-    EXPECT_EQ(screen.alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
-    EXPECT_TRUE(screen.alert()->text().endsWith(LocalizedStrings::text(QStringLiteral("saveFailure.inputKept"))));
+    EXPECT_EQ(screen.alert()->text(), QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_TRUE(screen.alert()->informativeText().endsWith(LocalizedStrings::text(QStringLiteral("saveFailure.inputKept"))));
     EXPECT_EQ(screen.model().changeSnapshot(), before);
     EXPECT_EQ(count(Quote::fetchRequest()), 0);
     EXPECT_TRUE(screen.hasChanges());
@@ -563,7 +563,7 @@ TEST_F(QuoteEditorViewTest, WithoutAProfileNothingIsWritten)
     m_screen->model().addLineItem();
     m_screen->save();
     ASSERT_NE(m_screen->alert(), nullptr);
-    EXPECT_EQ(m_screen->alert()->text(), QStringLiteral("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
+    EXPECT_EQ(m_screen->alert()->informativeText(), QStringLiteral("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
     EXPECT_EQ(count(Quote::fetchRequest()), 0);
 }
 

@@ -1,12 +1,15 @@
 // The application's alert: house buttons by role, the theme's symbol in the tint of the kind, and
 // the answers a caller gets from the message box it is.
+#include "AlertTitles.h"
 #include "LayoutCheck.h"
 #include "WidgetTestSupport.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 
@@ -169,10 +172,86 @@ TEST(HouseAlertTest, TheTitleBarNamesTheApplicationWhereTheBodySaysTheTitle)
             testing::IsEmpty());
         alert->close();
     }
-    // A title the body does not say stays the window's, which is wide enough for it.
-    HouseAlert alert(QMessageBox::Warning, QStringLiteral("Speichern nicht möglich"), QStringLiteral("• Kunde fehlt"));
-    alert.show();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return alert.isVisible(); }));
-    EXPECT_EQ(alert.windowTitle(), QStringLiteral("Speichern nicht möglich"));
-    EXPECT_GE(alert.width(), HouseAlert::titleFitWidth(alert.windowTitle(), alert.font()));
+}
+
+namespace {
+
+struct TitleCase
+{
+    const char* name;
+    QString title;
+    QString text;
+    QString informative;
+    // The body once shown: the headline and the quieter text below it.
+    QString headline;
+    QString below;
+};
+
+} // namespace
+
+TEST(HouseAlertTest, EveryTitleTheBodyDoesNotSayBecomesItsHeadline)
+{
+    const QString application = QGuiApplication::applicationDisplayName();
+    const TitleCase cases[] = {
+        { "title over a lone message", QStringLiteral("Speichern nicht möglich"), QStringLiteral("• Kunde fehlt"), {},
+            QStringLiteral("Speichern nicht möglich"), QStringLiteral("• Kunde fehlt") },
+        { "short name over a message", QStringLiteral("Fehler"), QStringLiteral("Die Datei ist leer."), {},
+            QStringLiteral("Fehler"), QStringLiteral("Die Datei ist leer.") },
+        { "title over headline and explanation", QStringLiteral("Nach Updates suchen"),
+            QStringLiteral("Quorvel ist aktuell."), QStringLiteral("Version 1.2 ist die neueste."),
+            QStringLiteral("Nach Updates suchen"), QStringLiteral("Quorvel ist aktuell.\n\nVersion 1.2 ist die neueste.") },
+        { "title said below the headline", QStringLiteral("Position löschen?"), QStringLiteral("Wirklich?"),
+            QStringLiteral("Position löschen?"), QStringLiteral("Wirklich?"), QStringLiteral("Position löschen?") },
+        { "title with an empty body", QStringLiteral("Ungesicherte Änderungen verwerfen?"), {}, {},
+            QStringLiteral("Ungesicherte Änderungen verwerfen?"), {} },
+        { "application's name as title", application, QStringLiteral("Quorvel 1.2"), {},
+            QStringLiteral("Quorvel 1.2"), {} },
+        { "no title", {}, QStringLiteral("Gespeichert."), {}, QStringLiteral("Gespeichert."), {} },
+    };
+    for (const double factor : { 1.0, 1.3 }) {
+        AppFontScale::shared().setFactor(factor);
+        int index = 0;
+        for (const TitleCase& entry : cases) {
+            SCOPED_TRACE(std::string(entry.name) + " at " + std::to_string(factor));
+            HouseAlert alert(QMessageBox::Warning, entry.title, entry.text);
+            alert.setInformativeText(entry.informative);
+            alert.show();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return alert.isVisible(); }));
+            EXPECT_EQ(alert.windowTitle(), application);
+            EXPECT_EQ(alert.text(), entry.headline);
+            EXPECT_EQ(alert.informativeText(), entry.below);
+            EXPECT_EQ(AlertTitles::fault(alert), QString());
+            EXPECT_GE(alert.width(), HouseAlert::titleFitWidth(alert.windowTitle(), alert.font()));
+            EXPECT_THAT(LayoutCheck::picture(&alert, QStringLiteral(TALLWICK_PNG_DIR),
+                            QStringLiteral("alert-headline-%1%2").arg(index++).arg(factor > 1 ? QStringLiteral("-largest") : QString())),
+                testing::IsEmpty());
+            alert.close();
+        }
+    }
+    AppFontScale::shared().setFactor(1.0);
+}
+
+TEST(HouseAlertTest, TheWatchOfTheTestsFindsALongTitleBarAndATitleTheBodyDoesNotSay)
+{
+    // Every widget test fails on such an alert once it shows; here they are asked without showing.
+    QMessageBox longTitle(QMessageBox::Warning, QStringLiteral("Speichern nicht möglich"), QStringLiteral("Speichern nicht möglich"));
+    EXPECT_THAT(AlertTitles::fault(longTitle).toStdString(), testing::HasSubstr("more than 24"));
+    QMessageBox unsaid(QMessageBox::Warning, QStringLiteral("Fehler"), QStringLiteral("Die Datei ist leer."));
+    EXPECT_THAT(AlertTitles::fault(unsaid).toStdString(), testing::HasSubstr("does not say the title"));
+    QMessageBox said(QMessageBox::Warning, QStringLiteral("Fehler"), QStringLiteral("Fehler"));
+    EXPECT_EQ(AlertTitles::fault(said), QString());
+    EXPECT_EQ(AlertTitles::titleBar(QStringLiteral("Fehler")), QStringLiteral("Fehler \u2014 Quorvel"));
+    EXPECT_EQ(AlertTitles::titleBar(QString()), QStringLiteral("Quorvel"));
+    EXPECT_EQ(AlertTitles::titleBar(QGuiApplication::applicationDisplayName()), QStringLiteral("Quorvel"));
+
+    // A question that asks for a text: its headline in bold over its message, as an alert's.
+    QInputDialog raw;
+    raw.setWindowTitle(QStringLiteral("Anhang umbenennen"));
+    raw.setLabelText(QStringLiteral("Der neue Name des Anhangs."));
+    EXPECT_THAT(AlertTitles::fault(raw).toStdString(), testing::HasSubstr("more than 24"));
+    QInputDialog headed;
+    HouseAlert::headPrompt(headed, QStringLiteral("Anhang umbenennen"), QStringLiteral("Der neue Name des „Anhangs“."));
+    EXPECT_EQ(AlertTitles::fault(headed), QString());
+    EXPECT_EQ(headed.windowTitle(), QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(headed.labelText(), QStringLiteral("<b>Anhang umbenennen</b><br>Der neue Name des „Anhangs“."));
 }

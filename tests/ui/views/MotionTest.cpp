@@ -4,6 +4,7 @@
 #include "ui/views/SlideTransition.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/ToggleChip.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -78,6 +79,30 @@ TEST_F(MotionTest, AShownSymbolIsReplacedWithTheTransitionAndAHiddenOneAtOnce)
         const QImage after = settled->grab().toImage();
         EXPECT_EQ(symbol->grab().toImage(), after) << "and ends on the new one alone";
         EXPECT_NE(before, after);
+    }
+}
+
+// A chip's symbol changes with the same transition: the check mark of a toggle chip switched on
+// replaces its plus sign on screen, and a chip not yet shown simply changes.
+TEST_F(MotionTest, AChipsSymbolIsReplacedWithTheSharedTransition)
+{
+    for (const bool reduce : { false, true }) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        Motion::setReduceMotion(reduce);
+        ToggleChip hidden(QStringLiteral("Arbeitskosten (§ 35a EStG)"), false);
+        hidden.setOn(true);
+        EXPECT_TRUE(hidden.replacedSymbol().isEmpty());
+
+        auto* chip = new ToggleChip(QStringLiteral("Arbeitskosten (§ 35a EStG)"), false);
+        ControlWindow window(chip);
+        chip->setOn(true);
+        EXPECT_EQ(chip->symbol(), QStringLiteral("checkmark"));
+        EXPECT_EQ(chip->replacedSymbol(), QStringLiteral("plus"));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return chip->replacedSymbol().isEmpty(); }, 3000));
+        auto* settled = new ToggleChip(QStringLiteral("Arbeitskosten (§ 35a EStG)"), true);
+        ControlWindow settledWindow(settled);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return chip->grab().toImage() == settled->grab().toImage(); }, 3000))
+            << "it ends on the check mark alone";
     }
 }
 

@@ -1,6 +1,7 @@
 // A box whose text a field refuses keeps that text, marked, whichever way the user or the form
 // leaves it: every shared number field, every refused kind of text, every way of leaving.
 #include "WidgetTestSupport.h"
+#include "store/LocalizedStrings.h"
 
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/ModernCurrencyField.h"
@@ -154,10 +155,12 @@ TEST_P(RefusedTextTest, TheRefusedTextStaysMarkedAndNoEarlierNumberComesBack)
         EXPECT_TRUE(TypedInputCheck::refuse(&window->window));
         auto* alert = window->window.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr);
-        // The alert names the box before its reason.
-        EXPECT_TRUE(alert->text().contains(QString::fromUtf8(refused.reason))) << alert->text().toStdString();
+        // Under its headline the alert names the box before its reason.
+        EXPECT_EQ(alert->text(), LocalizedStrings::text(QStringLiteral("input.unreadable.title")));
+        EXPECT_TRUE(alert->informativeText().contains(QString::fromUtf8(refused.reason)))
+            << alert->informativeText().toStdString();
         if (!TypedInputCheck::boxName(field.box).isEmpty())
-            EXPECT_TRUE(alert->text().startsWith(TypedInputCheck::boxName(field.box) + QStringLiteral(": ")));
+            EXPECT_TRUE(alert->informativeText().startsWith(TypedInputCheck::boxName(field.box) + QStringLiteral(": ")));
         alert->close();
         break;
     }

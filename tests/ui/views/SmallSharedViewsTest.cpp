@@ -1,5 +1,6 @@
 // The country picker, the status badge, the text-size picker and the icons of the icon table.
 #include "MenuPicture.h"
+#include "UmlautDots.h"
 #include "WidgetTestSupport.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
@@ -587,4 +588,52 @@ TEST(StyledLabelTest, AnElidedNameEndsInAnEllipsisAndKeepsItsWholeText)
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->contentsRect().width());
         EXPECT_EQ(label->text(), name);
     }
+}
+
+TEST(StyledLabelTest, CapitalUmlautsKeepTheirDotsInEveryStyleAndAtEveryTextSize)
+{
+    // Two labels alike but for the dots of their capitals differ in as many rows as the dots are
+    // high when the face draws them on a page of its own: none is cut at the label's top edge.
+    struct Case
+    {
+        const char* name;
+        FontSpec font;
+        bool wrapping;
+    };
+    const Case cases[] = {
+        { "body", { TextStyle::Body }, false },
+        { "wrapping body", { TextStyle::Body }, true },
+        { "semibold subheadline", { TextStyle::Subheadline, QFont::DemiBold }, false },
+        { "headline", { TextStyle::Headline }, false },
+        { "bold title", { TextStyle::Title, QFont::Bold }, true },
+        { "caption", { TextStyle::Caption }, false },
+        { "wrapping footnote", { TextStyle::Footnote }, true },
+    };
+    for (const double factor : { 0.85, 1.0, 1.3 }) {
+        AppFontScale::shared().setFactor(factor);
+        for (const Case& entry : cases) {
+            SCOPED_TRACE(std::string(entry.name) + " at " + std::to_string(factor));
+            const auto drawn = [&](const QString& text) {
+                StyledLabel label(text, entry.font, Qt::black);
+                label.setWordWrap(entry.wrapping);
+                label.setContentsMargins(2, 0, 2, 0);
+                label.setAutoFillBackground(true);
+                QPalette palette = label.palette();
+                palette.setColor(QPalette::Window, Qt::white);
+                label.setPalette(palette);
+                const QSize size(label.sizeHint().width() + 40,
+                    entry.wrapping ? label.heightForWidth(label.sizeHint().width() + 40) : label.sizeHint().height());
+                label.resize(size);
+                EXPECT_EQ(label.contentsMargins().left(), 2) << "the owner's margins stay";
+                return label.grab().toImage();
+            };
+            const QImage dotted = drawn(UmlautDots::dotted);
+            const QImage plain = drawn(UmlautDots::plain);
+            ASSERT_EQ(dotted.size(), plain.size());
+            const int free = UmlautDots::freeDotRows(ScaledFont::font(entry.font), dotted.devicePixelRatio());
+            ASSERT_GT(free, 0);
+            EXPECT_GE(UmlautDots::differingRows(dotted, plain), free) << "the capitals lost their dots";
+        }
+    }
+    AppFontScale::shared().setFactor(1.0);
 }

@@ -412,7 +412,7 @@ TEST_F(AccountingExportViewTest, LockingAfterTheConfirmationLocksTheReviewedExpe
     ASSERT_EQ(shown->lockQuestion(), Format::archive);
     QMessageBox* box = confirmation(*shown);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), ExpenseLockTexts::exportConfirmMessage(3, CompanyCountry::germany));
+    EXPECT_EQ(box->informativeText(), ExpenseLockTexts::exportConfirmMessage(3, CompanyCountry::germany));
     click(box, QStringLiteral("lock"));
     EXPECT_FALSE(shown->lockQuestion().has_value());
     ASSERT_TRUE(waitForEnd(*shown));
