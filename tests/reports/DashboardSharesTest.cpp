@@ -12,6 +12,8 @@ namespace {
 class DashboardSharesTest : public DashboardReadingTest
 {
 protected:
+    DashboardSharesTest() { m_sharesFromTheStart = false; }
+
     DashboardMetrics::Inputs inputs(bool net, CompanyCountry country = CompanyCountry::germany) const
     {
         DashboardMetrics::Inputs inputs;
@@ -23,7 +25,7 @@ protected:
         return inputs;
     }
 
-    // The figures computed in full from the records, as the dashboard reads them without shares.
+    // The figures computed in full from the records.
     DashboardMetrics full(bool net, CompanyCountry country = CompanyCountry::germany, const CompanyScope& scope = CompanyScope::main())
     {
         DashboardFigures::Request request;
@@ -32,9 +34,7 @@ protected:
         request.now = m_now;
         request.country = country;
         request.currencyCode = inputs(net, country).currencyCode;
-        const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(view(), request);
-        EXPECT_TRUE(read.ok());
-        return read ? read.value()->metrics() : DashboardMetrics();
+        return fromAllRecords(request);
     }
 
     std::optional<DashboardMetrics> fromShares(
@@ -73,14 +73,17 @@ protected:
     Date m_now = at(2026, 3, 18, 10);
 };
 
-// A store of an earlier version holds no shares: none are counted until they are computed once, and
-// until then the figures are read from the records.
+// A store of an earlier version holds no shares: none are counted, nor read by the dashboard, until
+// they are computed once.
 TEST_F(DashboardSharesTest, CountOnlyOnceCompleteThenEqualAFullComputation)
 {
     DashboardShares::install(*view().store());
     fill();
     ASSERT_SAVED(view());
     EXPECT_FALSE(fromShares(false)) << "counted before the shares were complete";
+    DashboardFigures::Request before;
+    before.now = m_now;
+    EXPECT_FALSE(DashboardFigures::read(view(), before).ok()) << "read before the shares were complete";
     complete();
     for (const bool net : { false, true }) {
         const DashboardMetrics expected = full(net);
@@ -92,8 +95,6 @@ TEST_F(DashboardSharesTest, CountOnlyOnceCompleteThenEqualAFullComputation)
         request.now = m_now;
         const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
         ASSERT_TRUE(read.ok());
-        EXPECT_TRUE(read.value().fromShares);
-        EXPECT_FALSE(read.value().ledger);
         EXPECT_EQ(read.value().metrics, expected);
     }
     // Asked again, it finds them complete: each record still counts once.
