@@ -52,6 +52,17 @@ Predicate companyIs(const std::optional<QUuid>& companyID)
     return Predicate::equal(QStringLiteral("companyID"), companyID ? QVariant::fromValue(*companyID) : QVariant());
 }
 
+// The IDs of the rows the request finds in the store alone, each read with one of its values.
+Result<QList<ObjectID>> storedIDs(ObjectContext& context, FetchRequest request, const QString& property)
+{
+    request.propertiesToFetch = { FetchExpression::property(property) };
+    QList<ObjectID> ids;
+    if (const Status read = context.fetchStoredValues(request, [&ids](const ObjectID& id, const QVariantList&) { ids.append(id); });
+        !read)
+        return read.error();
+    return ids;
+}
+
 template <typename T> QList<T*> fetchIn(ObjectContext& context, const QString& key, const QVariantList& values,
     const Predicate& condition = Predicate())
 {
@@ -279,7 +290,7 @@ struct Changed
         for (qsizetype first = 0; first < values.size(); first += sharesPerStatement) {
             FetchRequest request(Invoice::entityDescription());
             request.where(Predicate::in(key, values.mid(first, sharesPerStatement)));
-            const Result<QList<ObjectID>> ids = context.fetchStoredIDs(request);
+            const Result<QList<ObjectID>> ids = storedIDs(context, request, QStringLiteral("id"));
             if (!ids) {
                 qCWarning(lcStore) << "Anteile der Übersicht nicht gelesen:" << ids.error().fullDescription();
                 continue;
@@ -379,7 +390,7 @@ public:
     {
         FetchRequest request = of(kind, condition);
         request.fetchLimit = limit;
-        const Result<QList<ObjectID>> rows = m_context.fetchStoredIDs(request);
+        const Result<QList<ObjectID>> rows = storedIDs(m_context, request, QStringLiteral("kindRaw"));
         if (!rows)
             return rows.error();
         return int(rows.value().size());
@@ -566,11 +577,6 @@ void DashboardShares::install(PersistentStore& store)
     store.addWillSaveHook(hookName, [](ObjectContext& context) { writeChanged(context); });
 }
 
-bool DashboardShares::isInstalled(const PersistentStore& store)
-{
-    return store.hasWillSaveHook(hookName);
-}
-
 void DashboardShares::writeChanged(ObjectContext& context)
 {
     QList<CompanyProfile*> profiles;
@@ -590,7 +596,7 @@ Result<bool> DashboardShares::areComplete(ObjectContext& context, const CompanyS
         && Predicate::equal(QStringLiteral("countryRaw"), country.rawValue()));
     // The saved marker alone: the rows are written with the saves.
     request.fetchLimit = 1;
-    const Result<QList<ObjectID>> markers = context.fetchStoredIDs(request);
+    const Result<QList<ObjectID>> markers = storedIDs(context, request, QStringLiteral("kindRaw"));
     if (!markers)
         return markers.error();
     return !markers.value().isEmpty();

@@ -25,7 +25,6 @@ public:
 
     // Every context of the store writes the shares of what it saves from now on.
     static void install(PersistentStore& store);
-    static bool isInstalled(const PersistentStore& store);
 
     // Replaces the rows of the records that the context is about to save: the hook's work.
     static void writeChanged(ObjectContext& context);
