@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -129,6 +130,28 @@ DashboardMetrics computeInFull(ObjectContext& context, const Date& now)
     return DashboardOracle::compute(inputs);
 }
 
+// A figure of /proc/self/status in MB: "VmRSS" the resident memory now, "VmHWM" its peak.
+double statusMB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
+}
+
+// Sets the peak resident memory back to the present one.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 void printTimes(const char* what, const BenchFigures::Figures& figures, const char* budget = "")
 {
     std::printf("  %-30s median %7.2f / p95 %7.2f / worst %7.2f ms%s\n", what, figures.median, figures.p95, figures.worst,
@@ -159,13 +182,16 @@ int main(int argc, char** argv)
     // The shares, computed once for the store written without them, then kept by every save.
     DashboardShares::install(*context.store());
     ObjectContext reader(context.store(), ObjectContext::Concurrency::PrivateQueue);
+    resetPeak();
+    const double before = statusMB("VmRSS");
     reader.performAndWait([&] {
         clock.restart();
         if (!DashboardShares::complete(reader, CompanyScope::main()).ok())
             qFatal("the shares were not computed");
-        std::printf("shares computed once for the store in %.0f ms\n", ms(clock));
         reader.reset();
     });
+    std::printf("shares computed once for the store in %.0f ms, peak %.0f MB resident over %.0f MB before\n", ms(clock),
+        statusMB("VmHWM") - before, before);
     clock.restart();
     DashboardMetrics expected = computeInFull(context, now);
     std::printf("the figures computed in full from every record in %.0f ms\n", ms(clock));

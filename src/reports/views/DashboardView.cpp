@@ -295,7 +295,9 @@ void DashboardView::rebuild()
     }
     const Result<bool> complete = DashboardShares::areComplete(context, request.scope, request.country);
     const bool missing = context.store() && complete && !complete.value();
-    if (m_recordCount >= m_services.backgroundFromRecords && context.store() && (!context.hasChanges() || missing)) {
+    const int hereBelow
+        = missing ? std::min(sharesHereBelowRecords, m_services.backgroundFromRecords) : m_services.backgroundFromRecords;
+    if (m_recordCount >= hereBelow && context.store() && (!context.hasChanges() || missing)) {
         readInBackground(request);
         return;
     }

@@ -134,6 +134,8 @@ protected:
 
 private:
     static constexpr int readAgainDelayMs = 1000;
+    // Below this many invoices and expenses missing shares are computed on the interface thread.
+    static constexpr int sharesHereBelowRecords = 1000;
     static const QList<const EntityDescription*>& readEntities();
 
     void scheduleRefresh();

@@ -567,6 +567,9 @@ TEST_F(DashboardViewTest, UnsavedChangesCountOnceTheSharesAreComputedOffTheInter
     ASSERT_TRUE(office->applyVATLines({ ExpenseVATLine { 0.19, 300, 57 } }).ok());
     expense(99, at(2026, 3, 14))->setReviewedAt(at(2026, 3, 14));
     ASSERT_TRUE(view().hasChanges());
+    // Told of before the screen comes, the changes ask for no second reading.
+    view().processPendingChanges();
+    TestSupport::deliverQueued();
 
     showReadingOffThread();
     EXPECT_TRUE(m_view->isReading());
