@@ -3,9 +3,11 @@
 
 #define TW_CLASS DashboardShare
 TALLWICK_DEFINE_ENTITY(DashboardShare, TALLWICK_DASHBOARD_SHARE_PROPERTIES,
-    // Each save replaces the rows of its records; the figures sum a company's rows of one kind by date.
+    // Each save replaces the rows of its records; the figures sum a company's rows of one kind by date
+    // from the index alone, which holds every value they read.
     .index({QStringLiteral("ownerID")})
-    .index({QStringLiteral("companyID"), QStringLiteral("kindRaw"), QStringLiteral("date")})
+    .index({QStringLiteral("companyID"), QStringLiteral("kindRaw"), QStringLiteral("date"), QStringLiteral("paidDate"),
+        QStringLiteral("gross"), QStringLiteral("net"), QStringLiteral("unconverted")})
     .recordName(QStringLiteral("Ein Anteil der Übersicht")))
 #undef TW_CLASS
 

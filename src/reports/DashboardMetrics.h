@@ -1,14 +1,11 @@
-// The dashboard's key figures of the active company, counted on the payment basis in one pass over
-// the fetched invoices and expenses (by `DashboardLedger`, which then follows changes): income of the month and year, what customers and suppliers
-// still owe, the waiting quotes, expenses, and six months of income and expenses for the chart.
+// The dashboard's key figures of the active company, counted on the payment basis from each record's
+// share (`DashboardShares`): income of the month and year, what customers and suppliers still owe,
+// the waiting quotes, expenses, and six months of income and expenses for the chart.
 #pragma once
 
 #include "reports/AccountingScope.h"
 
-#include "model/ExpenseRow.h"
-
 #include "store/Date.h"
-#include "store/ObjectID.h"
 #include "store/Predicate.h"
 #include "tax/CompanyCountry.h"
 
@@ -16,7 +13,6 @@
 
 #include <QString>
 
-#include <atomic>
 #include <optional>
 
 class Expense;
@@ -48,21 +44,12 @@ struct DashboardMetrics
         QList<Invoice*> outstandingInvoices;
         int openQuoteCount = 0;
         QList<Expense*> expenses;
-        // Beside `expenses`, stored expenses read as rows alone, by their object IDs: none of them
-        // changed, inserted or deleted in the context, nor among `expenses`.
-        QList<std::pair<ObjectID, ExpenseRow>> expenseRows;
-        // When `expenses` holds only those that may add to a figure (see `DashboardLedger::countedSince`):
-        // the IDs of all live expenses, the others among them adding nothing but being there.
-        std::optional<QList<ObjectID>> liveExpenses;
         bool net = false;
         // "CHF" for a company in Switzerland, else "EUR".
         QString currencyCode = QStringLiteral("EUR");
         CompanyCountry country = CompanyCountry::germany;
         Date now;
         int chartMonths = 6;
-        // Set from another thread when the figures are no longer wanted: the computation then
-        // stops early and its result means nothing.
-        const std::atomic_bool* cancelled = nullptr;
     };
 
     // Not a draft, not in the trash, and with payment information (a paid date, the status paid,

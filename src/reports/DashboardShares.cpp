@@ -17,6 +17,7 @@
 #include "store/FetchCompiler.h"
 #include "store/LogCategories.h"
 #include "store/ObjectContext.h"
+#include "store/EnclosingTransaction.h"
 #include "store/PersistentStore.h"
 
 #include <QHash>
@@ -30,8 +31,6 @@ namespace {
 const QString hookName = QStringLiteral("dashboardShares");
 // Ids looked up in one statement: well within the bound parameters a statement takes.
 constexpr qsizetype sharesPerStatement = 500;
-// Passes over what other contexts saved while the shares were computed; each is shorter.
-constexpr int catchUpPasses = 5;
 // The records of one batch of the first computation, with their lines and payments.
 constexpr qsizetype invoicesPerBatch = 500;
 constexpr qsizetype expensesPerBatch = 2000;
@@ -51,6 +50,17 @@ bool isRefundForShares(const Invoice& invoice)
 Predicate companyIs(const std::optional<QUuid>& companyID)
 {
     return Predicate::equal(QStringLiteral("companyID"), companyID ? QVariant::fromValue(*companyID) : QVariant());
+}
+
+// The IDs of the rows the request finds in the store alone, each read with one of its values.
+Result<QList<ObjectID>> storedIDs(ObjectContext& context, FetchRequest request, const QString& property)
+{
+    request.propertiesToFetch = { FetchExpression::property(property) };
+    QList<ObjectID> ids;
+    if (const Status read = context.fetchStoredValues(request, [&ids](const ObjectID& id, const QVariantList&) { ids.append(id); });
+        !read)
+        return read.error();
+    return ids;
 }
 
 template <typename T> QList<T*> fetchIn(ObjectContext& context, const QString& key, const QVariantList& values,
@@ -113,7 +123,9 @@ struct Row
 
 // The records the request finds, a batch at a time with their values: `work` changes the context
 // for each batch, which is saved and forgotten before the next is read. Their ids are read first,
-// from the store alone.
+// from the store alone. Each batch is read and written in one transaction of the store, which no
+// other writer comes between: what it writes stands for its records as they are saved, also while
+// another context or process computes the same shares or saves the records.
 Status inBatches(ObjectContext& context, FetchRequest request, qsizetype perBatch,
     const std::function<void(const QList<ManagedObject*>&)>& work)
 {
@@ -123,16 +135,18 @@ Status inBatches(ObjectContext& context, FetchRequest request, qsizetype perBatc
             [&ids](const ObjectID&, const QVariantList& row) { ids.append(row.at(0)); }); !read)
         return read;
     for (qsizetype from = 0; from < ids.size(); from += perBatch) {
+        if (const Status begun = EnclosingTransaction::begin(context); !begun)
+            return begun;
         FetchRequest batch(request.entity());
         batch.where(Predicate::in(QStringLiteral("id"), ids.mid(from, perBatch)));
         batch.returnsObjectsAsFaults = false;
         const Result<QList<ManagedObject*>> records = context.fetch(batch);
-        if (!records)
-            return records.error();
-        work(records.value());
-        if (const Status saved = context.save(); !saved) {
-            context.rollback();
-            return saved;
+        if (records)
+            work(records.value());
+        const Status written = records ? EnclosingTransaction::commit(context) : Status(records.error());
+        if (!written) {
+            EnclosingTransaction::rollback(context);
+            return written;
         }
         context.reset();
     }
@@ -276,7 +290,7 @@ struct Changed
         for (qsizetype first = 0; first < values.size(); first += sharesPerStatement) {
             FetchRequest request(Invoice::entityDescription());
             request.where(Predicate::in(key, values.mid(first, sharesPerStatement)));
-            const Result<QList<ObjectID>> ids = context.fetchStoredIDs(request);
+            const Result<QList<ObjectID>> ids = storedIDs(context, request, QStringLiteral("id"));
             if (!ids) {
                 qCWarning(lcStore) << "Anteile der Übersicht nicht gelesen:" << ids.error().fullDescription();
                 continue;
@@ -376,7 +390,7 @@ public:
     {
         FetchRequest request = of(kind, condition);
         request.fetchLimit = limit;
-        const Result<QList<ObjectID>> rows = m_context.fetchStoredIDs(request);
+        const Result<QList<ObjectID>> rows = storedIDs(m_context, request, QStringLiteral("kindRaw"));
         if (!rows)
             return rows.error();
         return int(rows.value().size());
@@ -401,21 +415,7 @@ Predicate dated(const Date& from, const Date& to)
         && Predicate::less(QStringLiteral("date"), QVariant::fromValue(to));
 }
 
-// The figures' sums in millionths of a cent, and their counts.
-struct Totals
-{
-    qint64 revenueMonth = 0;
-    qint64 revenueYear = 0;
-    qint64 receivables = 0;
-    qint64 expensesMonth = 0;
-    qint64 expensesYear = 0;
-    qint64 payables = 0;
-    int overdue = 0;
-    int unconverted = 0;
-    int liveExpenses = 0;
-    std::vector<qint64> income;
-    std::vector<qint64> expenses;
-};
+using Totals = DashboardLedger::Totals;
 
 // Where a row counts on the day of a reading: the periods, the chart's months, today.
 struct Counting
@@ -478,7 +478,7 @@ struct Counting
             if (row.unconverted)
                 totals.unconverted += sign;
             else if (row.date && *row.date < startOfToday)
-                totals.overdue += sign;
+                totals.overduePayables += sign;
         }
     }
 };
@@ -523,7 +523,7 @@ Result<Totals> storedTotals(ObjectContext& context, const CompanyScope& scope, c
                                         : sum(paid, dated(periods.monthStart, periods.monthEnd) && paidByToday);
     totals.expensesYear = sum(paid, dated(periods.yearStart, periods.yearEnd) && paidByToday);
     totals.payables = sum(payable);
-    totals.overdue = count(payable, converted && Predicate::less(QStringLiteral("date"), QVariant::fromValue(counting.startOfToday)));
+    totals.overduePayables = count(payable, converted && Predicate::less(QStringLiteral("date"), QVariant::fromValue(counting.startOfToday)));
     totals.unconverted = count(payable, unconverted)
         + count(paid, unconverted && dated(periods.earliest(), counting.countedEnd()) && paidByToday);
     // The store stops counting at the limit.
@@ -577,11 +577,6 @@ void DashboardShares::install(PersistentStore& store)
     store.addWillSaveHook(hookName, [](ObjectContext& context) { writeChanged(context); });
 }
 
-bool DashboardShares::isInstalled(const PersistentStore& store)
-{
-    return store.hasWillSaveHook(hookName);
-}
-
 void DashboardShares::writeChanged(ObjectContext& context)
 {
     QList<CompanyProfile*> profiles;
@@ -594,17 +589,6 @@ void DashboardShares::writeChanged(ObjectContext& context)
     writeRecords(context, pendingChanges(context));
 }
 
-void DashboardShares::write(ObjectContext& context, const QList<Invoice*>& invoices, const QList<Expense*>& expenses)
-{
-    Changed changed;
-    for (Invoice* invoice : invoices)
-        changed.add(invoice);
-    for (Expense* expense : expenses)
-        changed.add(expense);
-    changed.addFamilies(context);
-    writeRecords(context, changed);
-}
-
 Result<bool> DashboardShares::areComplete(ObjectContext& context, const CompanyScope& scope, CompanyCountry country)
 {
     FetchRequest request(DashboardShare::entityDescription());
@@ -612,7 +596,7 @@ Result<bool> DashboardShares::areComplete(ObjectContext& context, const CompanyS
         && Predicate::equal(QStringLiteral("countryRaw"), country.rawValue()));
     // The saved marker alone: the rows are written with the saves.
     request.fetchLimit = 1;
-    const Result<QList<ObjectID>> markers = context.fetchStoredIDs(request);
+    const Result<QList<ObjectID>> markers = storedIDs(context, request, QStringLiteral("kindRaw"));
     if (!markers)
         return markers.error();
     return !markers.value().isEmpty();
@@ -621,18 +605,17 @@ Result<bool> DashboardShares::areComplete(ObjectContext& context, const CompanyS
 Status DashboardShares::complete(ObjectContext& context, const CompanyScope& scope)
 {
     // Another window may have computed them meanwhile.
-    const Result<bool> done = areComplete(context, scope, Countries(context).of(scope.companyID()));
+    Countries countries(context);
+    const Result<bool> done = areComplete(context, scope, countries.of(scope.companyID()));
     if (!done)
         return done.error();
     if (done.value())
         return {};
-    const Result<qint64> begun = context.newestHistoryTransaction();
-    if (!begun)
-        return begun.error();
 
-    // Every row of the company goes, its marker too; the records' rows come anew. A batch at a time,
-    // each saved and then forgotten by the context: a long history never stands in memory at once.
-    // Until the marker is saved last, the figures are read in full.
+    // Every row of the company goes, its marker too; the records' rows come anew, each batch's in
+    // place of what its records have by then. A batch at a time, each saved and then forgotten by the
+    // context: a long history never stands in memory at once. Until the marker is saved last, the
+    // figures wait for them.
     FetchRequest rows(DashboardShare::entityDescription());
     rows.where(companyIs(scope.companyID()));
     if (const Status cleared = inBatches(context, rows, rowsPerBatch, [&context](const QList<ManagedObject*>& batch) {
@@ -640,12 +623,18 @@ Status DashboardShares::complete(ObjectContext& context, const CompanyScope& sco
                 context.deleteObject(row);
         }); !cleared)
         return cleared;
+    const auto ownersOf = [](const QList<ManagedObject*>& batch) {
+        QVariantList ids;
+        for (const ManagedObject* record : batch)
+            ids.append(record->value(QStringLiteral("id")));
+        return ids;
+    };
 
-    Countries countries(context);
     FetchRequest invoiceRequest(Invoice::entityDescription());
     invoiceRequest.where(scope.predicate(QStringLiteral("companyID")));
     if (const Status written = inBatches(context, invoiceRequest, invoicesPerBatch,
-            [&context, &countries](const QList<ManagedObject*>& batch) {
+            [&](const QList<ManagedObject*>& batch) {
+                deleteRowsOf(context, ownersOf(batch));
                 for (const char* relationship : { "lineItems", "payments" })
                     (void)context.prefetchRelationship(batch, QString::fromLatin1(relationship)).ok();
                 // The lookup keeps its answers by object: one per batch, whose objects go with it.
@@ -660,7 +649,8 @@ Status DashboardShares::complete(ObjectContext& context, const CompanyScope& sco
     FetchRequest expenseRequest(Expense::entityDescription());
     expenseRequest.where(scope.predicate(QStringLiteral("companyID")));
     if (const Status written = inBatches(context, expenseRequest, expensesPerBatch,
-            [&context, &countries](const QList<ManagedObject*>& batch) {
+            [&](const QList<ManagedObject*>& batch) {
+                deleteRowsOf(context, ownersOf(batch));
                 for (ManagedObject* record : batch) {
                     if (const std::optional<Row> row = expenseRow(*static_cast<const Expense*>(record), countries))
                         insertRow(context, *row);
@@ -668,61 +658,31 @@ Status DashboardShares::complete(ObjectContext& context, const CompanyScope& sco
             }); !written)
         return written;
 
-    Row markerRow;
-    markerRow.companyID = scope.companyID();
-    markerRow.kind = DashboardShare::marker();
-    DashboardShare* marker = insertRow(context, markerRow);
-    marker->setCountryRaw(countries.of(scope.companyID()).rawValue());
-    if (const Status saved = context.save(); !saved) {
-        context.rollback();
-        return saved;
+    // One marker, also when another context computed the shares at the same time.
+    if (const Status begun = EnclosingTransaction::begin(context); !begun)
+        return begun;
+    const CompanyCountry country = countries.of(scope.companyID());
+    const Result<bool> marked = areComplete(context, scope, country);
+    if (marked && !marked.value()) {
+        Row markerRow;
+        markerRow.companyID = scope.companyID();
+        markerRow.kind = DashboardShare::marker();
+        insertRow(context, markerRow)->setCountryRaw(country.rawValue());
     }
+    const Status saved = marked ? EnclosingTransaction::commit(context) : Status(marked.error());
+    if (!saved)
+        EnclosingTransaction::rollback(context);
+    context.reset();
+    return saved;
+}
 
-    // What other contexts saved meanwhile was computed here as it was before: taken in and computed again.
-    qint64 after = begun.value();
-    for (int pass = 0; pass < catchUpPasses; ++pass) {
-        const Result<QList<HistoryTransaction>> history
-            = context.fetchHistory(HistoryToken(context.store()->identifier(), after));
-        if (!history)
-            return history.error();
-        QList<ObjectID> named;
-        QVariantList goneIDs;
-        for (const HistoryTransaction& transaction : history.value()) {
-            after = std::max(after, transaction.number);
-            if (transaction.contextToken == context.contextToken())
-                continue;
-            context.mergeChanges(transaction.objectIDNotification);
-            named += transaction.objectIDNotification.inserted + transaction.objectIDNotification.updated;
-            for (const HistoryChange& change : transaction.changes) {
-                const bool record = change.entityName == Invoice::entityDescription().name()
-                    || change.entityName == Expense::entityDescription().name();
-                if (record && change.type == HistoryChange::Type::Delete && change.tombstone.contains(QStringLiteral("id")))
-                    goneIDs.append(change.tombstone.value(QStringLiteral("id")));
-            }
-        }
-        QList<Invoice*> changedInvoices;
-        QList<Expense*> changedExpenses;
-        for (const ObjectID& id : std::as_const(named)) {
-            ManagedObject* record = context.objectWithID(id);
-            if (Invoice* invoice = ManagedObject::as<Invoice>(record))
-                changedInvoices.append(invoice);
-            else if (InvoicePayment* payment = ManagedObject::as<InvoicePayment>(record); payment && payment->invoice())
-                changedInvoices.append(payment->invoice());
-            else if (InvoiceLineItem* line = ManagedObject::as<InvoiceLineItem>(record); line && line->invoice())
-                changedInvoices.append(line->invoice());
-            else if (Expense* expense = ManagedObject::as<Expense>(record))
-                changedExpenses.append(expense);
-        }
-        if (changedInvoices.isEmpty() && changedExpenses.isEmpty() && goneIDs.isEmpty())
-            break;
-        deleteRowsOf(context, goneIDs);
-        write(context, changedInvoices, changedExpenses);
-        if (const Status saved = context.save(); !saved) {
-            context.rollback();
-            return saved;
-        }
-    }
-    return {};
+Status DashboardShares::completeOnOwnContext(PersistentStore& store, const CompanyScope& scope)
+{
+    ObjectContext context(&store, ObjectContext::Concurrency::PrivateQueue);
+    context.setName(QStringLiteral("dashboardShares"));
+    Status completed;
+    context.performAndWait([&] { completed = complete(context, scope); });
+    return completed;
 }
 
 Result<std::optional<DashboardMetrics>> DashboardShares::metrics(
@@ -733,11 +693,9 @@ Result<std::optional<DashboardMetrics>> DashboardShares::metrics(
         return complete.error();
     if (!complete.value())
         return std::optional<DashboardMetrics>();
-    DashboardMetrics metrics;
-    metrics.openQuoteCount = inputs.openQuoteCount;
     const std::optional<Counting> counting = Counting::of(inputs);
     if (!counting)
-        return std::optional<DashboardMetrics>(metrics);
+        return std::optional<DashboardMetrics>(DashboardLedger::metrics({}, {}, inputs.openQuoteCount));
     const std::optional<Changed> pending = context.hasChanges() ? std::optional<Changed>(pendingChanges(context)) : std::nullopt;
     // Counted up to one more than the changes may take away, the live expenses tell whether any are left.
     const int expenseLimit = pending ? int(pending->expenses.size()) + 1 : 1;
@@ -748,19 +706,5 @@ Result<std::optional<DashboardMetrics>> DashboardShares::metrics(
         if (const Status followed = addPending(context, scope, *counting, *pending, totals.value()); !followed)
             return followed.error();
     }
-    const Totals& sums = totals.value();
-    metrics.revenueThisMonth = DashboardLedger::rounded(sums.revenueMonth);
-    metrics.revenueThisYear = DashboardLedger::rounded(sums.revenueYear);
-    metrics.outstandingReceivables = DashboardLedger::rounded(sums.receivables);
-    metrics.expensesThisMonth = DashboardLedger::rounded(sums.expensesMonth);
-    metrics.expensesThisYear = DashboardLedger::rounded(sums.expensesYear);
-    metrics.openPayables = DashboardLedger::rounded(sums.payables);
-    metrics.overduePayableCount = sums.overdue;
-    metrics.unconvertedExpenseCount = sums.unconverted;
-    metrics.hasExpenses = sums.liveExpenses > 0;
-    for (qsizetype i = 0; i < counting->starts.size(); ++i) {
-        metrics.months.append({ counting->starts.at(i), DashboardLedger::rounded(sums.income[size_t(i)]),
-            DashboardLedger::rounded(sums.expenses[size_t(i)]) });
-    }
-    return std::optional<DashboardMetrics>(metrics);
+    return std::optional<DashboardMetrics>(DashboardLedger::metrics(totals.value(), counting->starts, inputs.openQuoteCount));
 }

@@ -15,8 +15,6 @@
 
 #include <optional>
 
-class Expense;
-class Invoice;
 class ObjectContext;
 class PersistentStore;
 
@@ -27,21 +25,20 @@ public:
 
     // Every context of the store writes the shares of what it saves from now on.
     static void install(PersistentStore& store);
-    static bool isInstalled(const PersistentStore& store);
 
     // Replaces the rows of the records that the context is about to save: the hook's work.
     static void writeChanged(ObjectContext& context);
-    // Replaces the rows of these records (pending, not saved) as they are in the context now;
-    // deleted or trashed ones lose theirs.
-    static void write(ObjectContext& context, const QList<Invoice*>& invoices, const QList<Expense*>& expenses);
 
     // Whether the company's shares are complete and computed under this country.
     static Result<bool> areComplete(ObjectContext& context, const CompanyScope& scope, CompanyCountry country);
     // Computes the company's shares from its records, marks them complete under its country and
-    // saves; then takes in again the records other contexts saved meanwhile. For a context of its
-    // own, off the interface thread: a long history takes a while, a batch of records at a time,
-    // and the context forgets each batch once it is saved.
+    // saves. For a context of its own, which holds no changes: a long history takes a while, a batch
+    // of records at a time, each read and written in one transaction of the store and forgotten by
+    // the context once saved; saves of other contexts and processes meanwhile, and another run at
+    // the same time, leave each record's rows as its saved state gives them.
     static Status complete(ObjectContext& context, const CompanyScope& scope);
+    // The same on a context made for it and waited for: for a store of few records.
+    static Status completeOnOwnContext(PersistentStore& store, const CompanyScope& scope);
 
     // The figures of the company's saved records, summed from their shares by a few aggregate
     // queries: the settings of `inputs` (amount mode, country, day, chart length), without its

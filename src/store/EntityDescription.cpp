@@ -186,12 +186,3 @@ const EntityDescription *ObjectModel::entity(QStringView name) const
     return nullptr;
 }
 
-QList<const EntityDescription *> ObjectModel::subentities(const EntityDescription &entity) const
-{
-    QList<const EntityDescription *> result;
-    for (const EntityDescription *candidate : m_entities) {
-        if (candidate->superentity() == &entity)
-            result.append(candidate);
-    }
-    return result;
-}

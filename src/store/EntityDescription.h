@@ -166,8 +166,6 @@ public:
     int version() const { return m_version; }
     const QList<const EntityDescription *> &entities() const { return m_entities; }
     const EntityDescription *entity(QStringView name) const;
-    // The entities that have `entity` as super-entity.
-    QList<const EntityDescription *> subentities(const EntityDescription &entity) const;
 
 private:
     int m_version;

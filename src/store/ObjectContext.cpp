@@ -574,13 +574,3 @@ void ObjectContext::mergeChanges(const SavedChanges &changes)
     Q_EMIT didMergeChanges(changes);
 }
 
-Result<qint64> ObjectContext::newestHistoryTransaction()
-{
-    SqliteConnection *connection = d->db();
-    if (!connection)
-        return ObjectContextDetail::noStoreError();
-    auto newest = connection->queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
-    if (!newest)
-        return newest.error();
-    return newest.value().toLongLong();
-}

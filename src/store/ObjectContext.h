@@ -151,9 +151,6 @@ public:
     Status fetchStoredValues(const FetchRequest &request,
                              const std::function<void(const ObjectID &, const QVariantList &)> &row);
     Result<QList<ObjectID>> fetchObjectIDs(const FetchRequest &request);
-    // The IDs of the rows the request finds in the store, in its order and limit, read from the
-    // store alone: unsaved changes take no part, and no object is registered for the rows.
-    Result<QList<ObjectID>> fetchStoredIDs(const FetchRequest &request);
     // Rows of the request's properties or aggregates, read from the store.
     Result<QList<QVariantMap>> fetchDictionaries(const FetchRequest &request);
     // Reads the members of a to-many relationship of many owners at once, with their values, in a
@@ -176,8 +173,6 @@ public:
     // The history transactions after the token (all when none), oldest first; at most `most`.
     Result<QList<HistoryTransaction>> fetchHistory(const std::optional<HistoryToken> &after,
                                                    std::optional<qsizetype> most = std::nullopt);
-    // The newest transaction of the history as this context's connection sees it, 0 without any.
-    Result<qint64> newestHistoryTransaction();
 
     // ---- Saving -----------------------------------------------------------------------------
     // Writes every pending change in one transaction. On failure the store is unchanged and the

@@ -557,28 +557,6 @@ Status ObjectContext::fetchValueRows(const FetchRequest &request, bool withKeys,
     return {};
 }
 
-Result<QList<ObjectID>> ObjectContext::fetchStoredIDs(const FetchRequest &request)
-{
-    Q_ASSERT(isOnOwnThread());
-    SqliteConnection *connection = d->db();
-    if (!connection)
-        return noStoreError();
-    auto plan = planFetch(request, QStringLiteral("t0.Z_PK"), true, !request.sortDescriptors.isEmpty());
-    if (!plan)
-        return plan.error();
-    auto statement = prepared(*connection, plan.value());
-    if (!statement)
-        return statement.error();
-    QList<ObjectID> ids;
-    int rc;
-    while ((rc = statement.value()->step()) == SQLITE_ROW)
-        ids.append(ObjectID::permanent(request.entity(), statement.value()->columnInt64(0)));
-    statement.value()->reset();
-    if (rc != SQLITE_DONE)
-        return connection->error(rc);
-    return ids;
-}
-
 Status ObjectContext::beginReadTransaction()
 {
     SqliteConnection *connection = d->db();

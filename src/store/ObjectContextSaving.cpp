@@ -172,28 +172,33 @@ Status ObjectContext::save()
     d->saving = true;
     for (const auto &hook : d->willSaveHooks)
         hook(*this);
-    if (m_store)
-        m_store->runWillSaveHooks(*this);
     Q_EMIT willSave();
     d->saving = false;
     processPendingChanges();
     if (!hasChanges())
         return {};
-
     if (std::optional<Error> refusal = d->refusalOfPendingChanges())
         return *refusal;
+
+    Status begun = d->inEnclosingTransaction ? Status {} : connection->begin(true);
+    if (!begun)
+        return saveError(begun.error());
+    // The store's hooks read and write what hangs on the changes inside the save's transaction: no
+    // other writer comes between what they read and what they write.
+    if (m_store)
+        m_store->runWillSaveHooks(*this);
+    processPendingChanges();
 
     Private::SaveBatch batch;
     batch.connection = connection;
     batch.inserted = d->insertedInOrder();
     batch.updated = d->updated.values();
     batch.deleted = d->deleted.values();
-    if (std::optional<Error> gone = d->linkToGoneRecord(batch.inserted, batch.updated))
+    if (std::optional<Error> gone = d->linkToGoneRecord(batch.inserted, batch.updated)) {
+        if (!d->inEnclosingTransaction)
+            connection->rollback();
         return *gone;
-
-    Status begun = d->inEnclosingTransaction ? Status {} : connection->begin(true);
-    if (!begun)
-        return saveError(begun.error());
+    }
 
     d->stampHistory(batch.transaction);
 

@@ -843,27 +843,14 @@ void PersistentStore::checkForExternalChanges()
 void PersistentStore::addWillSaveHook(const QString &name, std::function<void(ObjectContext &)> hook)
 {
     QMutexLocker locker(&m_hookLock);
-    for (const auto &installed : m_willSaveHooks) {
-        if (installed.first == name)
-            return;
-    }
-    m_willSaveHooks.emplace_back(name, std::move(hook));
-}
-
-bool PersistentStore::hasWillSaveHook(const QString &name) const
-{
-    QMutexLocker locker(&m_hookLock);
-    return std::any_of(m_willSaveHooks.cbegin(), m_willSaveHooks.cend(),
-                       [&name](const auto &installed) { return installed.first == name; });
+    if (std::none_of(m_willSaveHooks.cbegin(), m_willSaveHooks.cend(), [&name](const auto &installed) { return installed.first == name; }))
+        m_willSaveHooks.emplace_back(name, std::move(hook));
 }
 
 void PersistentStore::runWillSaveHooks(ObjectContext &context) const
 {
-    decltype(m_willSaveHooks) hooks;
-    {
-        QMutexLocker locker(&m_hookLock);
-        hooks = m_willSaveHooks;
-    }
+    // A copy, so that a hook may run while another is installed.
+    const auto hooks = [this] { QMutexLocker locker(&m_hookLock); return m_willSaveHooks; }();
     for (const auto &hook : hooks)
         hook.second(context);
 }

@@ -97,11 +97,11 @@ public:
     void noteCommitted(const HistoryTransaction &transaction);
 
     // ---- Hooks of every context's save ---------------------------------------------------------
-    // Runs before each save of every context of this store, after the context's own hooks, on the
-    // saving context's thread: what it changes is saved in the same transaction. Installed once,
+    // Runs in each save of every context of this store, after the context's own hooks and its
+    // willSave, on the saving context's thread and inside the save's transaction: what it reads no
+    // other writer changes before what it changes is saved with the rest. Installed once,
     // under a name, before the contexts save; a name installed already keeps its hook.
     void addWillSaveHook(const QString &name, std::function<void(ObjectContext &)> hook);
-    bool hasWillSaveHook(const QString &name) const;
     void runWillSaveHooks(ObjectContext &context) const;
 
     static QString quoted(const QString &identifier);

@@ -145,8 +145,8 @@ TEST_F(StoreTest, CountsAndLimitedFetchesWithPendingChangesAgreeWithTheWholeResu
     }
 }
 
-// Stored IDs come from the store alone, in the request's order, without objects for them.
-TEST_F(StoreTest, StoredIDsLeaveOutPendingChangesAndRegisterNothing)
+// Stored values come from the store alone, in the request's order, without objects for them.
+TEST_F(StoreTest, StoredValuesLeaveOutPendingChangesAndRegisterNothing)
 {
     Client *adler = client(view(), QStringLiteral("Adler"), QStringLiteral("Berlin"));
     Client *bauer = client(view(), QStringLiteral("Bauer"), QStringLiteral("Berlin"));
@@ -159,9 +159,18 @@ TEST_F(StoreTest, StoredIDsLeaveOutPendingChangesAndRegisterNothing)
                                 .sortedBy(QStringLiteral("lastName"), false);
     client(view(), QStringLiteral("Cramer"), QStringLiteral("Berlin"));
     const qsizetype registered = view().registeredObjectCount();
-    const Result<QList<ObjectID>> stored = view().fetchStoredIDs(inBerlin);
-    ASSERT_TRUE(stored.ok());
-    EXPECT_EQ(stored.value(), (QList<ObjectID>{ids[1], ids[0]}));
+    inBerlin.propertiesToFetch = {FetchExpression::property(QStringLiteral("lastName"))};
+    QList<ObjectID> stored;
+    QStringList names;
+    ASSERT_TRUE(view()
+                    .fetchStoredValues(inBerlin,
+                                       [&](const ObjectID &id, const QVariantList &row) {
+                                           stored.append(id);
+                                           names.append(row.value(0).toString());
+                                       })
+                    .ok());
+    EXPECT_EQ(stored, (QList<ObjectID>{ids[1], ids[0]}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Bauer"), QStringLiteral("Adler")}));
     EXPECT_EQ(view().registeredObjectCount(), registered);
 }
 

@@ -1,8 +1,8 @@
 // The dashboard's lists, each read by its own condition, against the same lists picked out of all
 // invoices and expenses: the review queue, the open expenses, the latest invoices without the hidden
-// cancelled cases (and with them), and the recurring duplicates.
+// cancelled cases (and with them), and the recurring duplicates; and its figures, summed from the
+// stored shares with the unsaved changes on top, against a full computation from all records.
 #include "DashboardReadingSupport.h"
-#include "DashboardOracle.h"
 
 #include "reports/DashboardShares.h"
 #include "reports/RecurringDuplicateReports.h"
@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -71,6 +70,8 @@ protected:
         ASSERT_SAVED(view());
     }
 
+    DashboardMetrics fromAll(const DashboardFigures::Request& request) { return fromAllRecords(request); }
+
     static void expectSame(const DashboardFigures& read, const DashboardFigures& expected)
     {
         EXPECT_EQ(read.reviewQueue, expected.reviewQueue);
@@ -90,22 +91,18 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
 {
     fill();
     const Predicate notTrashed = Predicate::equal(QStringLiteral("trashedAt"), QVariant());
-    // Read with the figures, the lists take the unpaid expenses and the count of live ones from
-    // the figures' reading; alone, they read them themselves.
     auto expectLists = [&](const char* state, qsizetype hiddenCount) {
         const QList<Invoice*> invoices = all<Invoice>(notTrashed,
             { SortDescriptor { QStringLiteral("invoiceDate"), false }, SortDescriptor { QStringLiteral("createdAt"), false } });
         const QList<Expense*> expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
         ASSERT_GT(invoices.size(), 15);
-        for (const bool withFigures : { false, true }) {
+        {
             for (const bool showCancelled : { false, true }) {
-                SCOPED_TRACE(testing::Message() << state << (withFigures ? ", with figures" : "")
-                                                << (showCancelled ? ", cancelled shown" : ""));
+                SCOPED_TRACE(testing::Message() << state << (showCancelled ? ", cancelled shown" : ""));
                 DashboardFigures::Request request;
                 request.now = m_now;
                 request.showCancelled = showCancelled;
                 request.duplicatesSince = at(2026, 1, 1);
-                request.figures = withFigures;
                 const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
                 ASSERT_TRUE(read.ok());
                 const DashboardFigures& figures = read.value();
@@ -129,7 +126,7 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                 ASSERT_EQ(figures.duplicates.size(), 1);
                 EXPECT_EQ(figures.duplicates.first(), BackgroundReading::idsOf(duplicates.first().invoices()));
                 EXPECT_EQ(figures.recordCount, invoices.size() + expenses.size());
-                EXPECT_EQ(bool(figures.ledger), withFigures);
+                EXPECT_EQ(figures.metrics, fromAll(request));
 
                 // Saved, a context of its own that holds no record yet reads the same lists, each
                 // record whole from the fetch that finds it.
@@ -186,11 +183,11 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
     expectLists("unsaved", 7);
 }
 
-// The figures read from only the records that may add to them equal those of the same ledger over
-// all paid and outstanding invoices and all expenses: with payments, paid marks and refunds of older
-// years, originals and their refunds on either side of the start, drafts, trashed and locked records,
-// foreign currency; before and after unsaved changes, and after a followed save.
-TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecords)
+// The figures summed from the stored shares equal a full computation over all paid and outstanding
+// invoices and all expenses: with payments, paid marks and refunds of older years, originals and
+// their refunds on either side of the start, drafts, trashed and locked records, foreign currency;
+// before and after unsaved changes, and after another save.
+TEST_F(DashboardFiguresTest, FiguresSummedFromTheSharesEqualAFullComputation)
 {
     auto paidIn = [this](double net, const Date& date, const Date& paidOn) {
         Invoice* document = invoice(net, 0.19, QStringLiteral("paid"), date);
@@ -255,38 +252,19 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
         request.now = m_now;
         return request;
     };
-    auto fromAll = [this](const DashboardFigures::Request& request) {
-        DashboardMetrics::Inputs inputs;
-        inputs.paidInvoices = all<Invoice>(DashboardMetrics::paidInvoicesPredicate(), {});
-        inputs.outstandingInvoices = all<Invoice>(DashboardMetrics::outstandingInvoicesPredicate(), {});
-        inputs.expenses = all<Expense>(DashboardMetrics::expensesPredicate(), {});
-        inputs.net = request.net;
-        inputs.now = request.now;
-        return DashboardOracle::compute(inputs);
-    };
     // Saved, the figures are also read on a context of their own that holds no record yet, as the
-    // dashboard reads them first: there the records come whole from the fetches that find them.
+    // dashboard reads them first.
     auto expectEqual = [&](const char* state) {
         for (const bool net : { false, true }) {
             const DashboardMetrics expected = fromAll(request(net));
-            const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(view(), request(net));
+            const Result<DashboardFigures> read = DashboardFigures::read(view(), request(net));
             ASSERT_TRUE(read.ok()) << state;
-            ASSERT_TRUE(read.value()->isComplete()) << state;
-            EXPECT_EQ(read.value()->metrics(), expected) << state << (net ? " net" : " gross");
+            EXPECT_EQ(read.value().metrics, expected) << state << (net ? " net" : " gross");
             if (view().hasChanges())
                 continue;
-            ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
-            std::optional<DashboardMetrics> own;
-            reader.performAndWait([&] {
-                ASSERT_EQ(reader.registeredObjectCount(), 0);
-                ASSERT_TRUE(reader.beginReadTransaction().ok());
-                const Result<std::shared_ptr<DashboardLedger>> ownRead = DashboardFigures::readFigures(reader, request(net));
-                reader.endReadTransaction();
-                if (ownRead.ok() && ownRead.value()->isComplete())
-                    own = ownRead.value()->metrics();
-            });
+            const std::optional<DashboardFigures> own = readOnOwnContext(request(net));
             ASSERT_TRUE(own.has_value()) << state;
-            EXPECT_EQ(*own, expected) << state << (net ? " net" : " gross") << ", on a context of its own";
+            EXPECT_EQ(own->metrics, expected) << state << (net ? " net" : " gross") << ", on a context of its own";
         }
     };
     expectEqual("saved");
@@ -315,27 +293,21 @@ TEST_F(DashboardFiguresTest, FiguresOfTheRecordsThatMayCountEqualThoseOfAllRecor
     view().deleteObject(smallBusiness);
     expectEqual("unsaved");
 
-    // Saved, read, and changed again: the ledger of that reading follows the save.
+    // Saved, and changed and saved again: an expense deleted, the original of a refund paid on
+    // another day, an old invoice paid today.
     ASSERT_SAVED(view());
-    const Result<std::shared_ptr<DashboardLedger>> before = DashboardFigures::readFigures(view(), request(false));
-    ASSERT_TRUE(before.ok());
-    DashboardLedger followed = *before.value();
+    expectEqual("saved");
     view().deleteObject(dollarsOpen);
     lateOriginal->payments().value(0)->setDate(at(2025, 12, 30));
     paidIn(10, at(2022, 1, 1), m_now);
-    QObject::connect(&view(), &ObjectContext::didSave, &view(),
-        [&](const SavedChanges& changes) { EXPECT_TRUE(followed.follow(view(), CompanyScope::main(), changes)); });
+    expectEqual("changed again");
     ASSERT_SAVED(view());
-    EXPECT_EQ(followed.metrics(), fromAll(request(false)));
     expectEqual("saved again");
 }
 
-// Read on a context of its own, whether any live expense is left follows every save from there as a
-// new reading would see it: the only live one trashed, a trashed one taken back, one of another
-// company moved here, one added and deleted again. A save followed by a reading that saw it already,
-// as a merge may arrive after the reading, changes nothing there: each step's reading follows the
-// steps after it.
-TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySaveOnce)
+// Read on a context of its own, whether any live expense is left follows every save: the only live
+// one trashed, a trashed one taken back, one of another company moved here, one added and deleted again.
+TEST_F(DashboardFiguresTest, WhetherAnyExpenseIsLeftFollowsEverySave)
 {
     Expense* live = expense(30, at(2023, 5, 1), at(2023, 5, 10));
     Expense* trashed = expense(40, at(2023, 6, 1), at(2023, 6, 10));
@@ -346,28 +318,8 @@ TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySave
 
     DashboardFigures::Request request;
     request.now = m_now;
-    auto ownReading = [&]() -> std::shared_ptr<DashboardLedger> {
-        ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
-        std::shared_ptr<DashboardLedger> ledger;
-        reader.performAndWait([&] {
-            if (!reader.beginReadTransaction().ok())
-                return;
-            const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(reader, request);
-            reader.endReadTransaction();
-            if (read.ok() && read.value()->isComplete())
-                ledger = read.value();
-        });
-        return ledger;
-    };
-    std::shared_ptr<DashboardLedger> followed = ownReading();
-    ASSERT_TRUE(followed);
-    EXPECT_TRUE(followed->metrics().hasExpenses);
-    SavedChanges saved;
-    QObject::connect(&view(), &ObjectContext::didSave, &view(), [&](const SavedChanges& changes) {
-        EXPECT_TRUE(followed->follow(view(), CompanyScope::main(), changes));
-        saved = changes;
-    });
-
+    ASSERT_TRUE(readOnOwnContext(request).has_value());
+    EXPECT_TRUE(readOnOwnContext(request)->metrics.hasExpenses);
     Expense* added = nullptr;
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         { "the only live one trashed", [&] { live->setTrashedAt(m_now); } },
@@ -383,31 +335,29 @@ TEST_F(DashboardFiguresTest, LiveExpensesReadOnAContextOfTheirOwnFollowEverySave
     bool any = true;
     for (const auto& [what, change] : steps) {
         change();
+        const Result<DashboardFigures> unsaved = DashboardFigures::read(view(), request);
+        ASSERT_TRUE(unsaved.ok()) << what;
+        EXPECT_EQ(unsaved.value().metrics, fromAll(request)) << what << ", unsaved";
         ASSERT_SAVED(view());
-        const std::shared_ptr<DashboardLedger> again = ownReading();
+        const std::optional<DashboardFigures> again = readOnOwnContext(request);
         ASSERT_TRUE(again) << what;
-        const DashboardMetrics read = again->metrics();
-        EXPECT_EQ(followed->metrics(), read) << what;
-        EXPECT_TRUE(again->follow(view(), CompanyScope::main(), saved)) << what;
-        EXPECT_EQ(again->metrics(), read) << what << ", followed after the reading";
-        any = any && read.hasExpenses;
-        followed = again;
+        EXPECT_EQ(again->metrics, fromAll(request)) << what;
+        any = any && again->metrics.hasExpenses;
     }
     // The steps pass through none being left and back.
     EXPECT_FALSE(any);
-    EXPECT_FALSE(followed->metrics().hasExpenses);
+    EXPECT_FALSE(fromAll(request).hasExpenses);
 }
 
 } // namespace
 
 // Saves that go on while the dashboard reads on a context of its own: each reading gives the figures
-// of one state of the store, before or after a save, never parts of both, whether read in full or
-// summed from the stored shares that the saves keep. Each save moves an invoice between the older
+// of one state of the store, before or after a save, never parts of both, summed from the stored
+// shares that the saves keep. Each save moves an invoice between the older
 // invoices and this month, halves or doubles its payment, and takes an expense's payment out of this
 // year or puts it back; every save succeeds.
 TEST_F(DashboardFiguresTest, ReadingWhileSavesGoOnGivesTheFiguresOfOneState)
 {
-    DashboardShares::install(*view().store());
     fill();
     Invoice* moved = invoice(100, 0.19, QStringLiteral("sent"), at(2023, 5, 1));
     InvoicePayment* payment = pay(moved, moved->grossTotal(), at(2026, 3, 5));
@@ -434,14 +384,10 @@ TEST_F(DashboardFiguresTest, ReadingWhileSavesGoOnGivesTheFiguresOfOneState)
     for (const bool second : { true, false }) {
         setState(view(), second);
         ASSERT_SAVED(view());
-        const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(view(), request);
-        ASSERT_TRUE(read.ok());
-        states.push_back(read.value()->metrics());
+        states.push_back(fromAll(request));
     }
     ASSERT_NE(states[0].revenueThisMonth, states[1].revenueThisMonth);
     ASSERT_NE(states[0].expensesThisYear, states[1].expensesThisYear);
-    ObjectContext completing(view().store(), ObjectContext::Concurrency::PrivateQueue);
-    completing.performAndWait([&] { ASSERT_TRUE(DashboardShares::complete(completing, CompanyScope::main()).ok()); });
 
     // One save sent off before each reading, which it meets somewhere on the way.
     auto writer = controller().container().newBackgroundContext();
@@ -455,22 +401,14 @@ TEST_F(DashboardFiguresTest, ReadingWhileSavesGoOnGivesTheFiguresOfOneState)
                 ++failed;
             saved.release();
         });
-        const bool fromShares = reading % 2 == 1;
-        std::optional<DashboardMetrics> read;
-        if (fromShares) {
-            const std::optional<DashboardFigures> figures = readOnOwnContext(request);
-            if (figures && figures->fromShares)
-                read = figures->metrics;
-        } else if (const std::shared_ptr<DashboardLedger> full = readFiguresOnOwnContext(request)) {
-            read = full->metrics();
-        }
-        if (!read) {
+        const std::optional<DashboardFigures> figures = readOnOwnContext(request);
+        if (!figures) {
             ADD_FAILURE() << "reading " << reading << " failed";
             continue;
         }
-        EXPECT_TRUE(*read == states[0] || *read == states[1]) << "reading " << reading << (fromShares ? " from the shares" : "")
-                                                             << ": month " << read->revenueThisMonth << ", year's expenses "
-                                                             << read->expensesThisYear;
+        const DashboardMetrics& read = figures->metrics;
+        EXPECT_TRUE(read == states[0] || read == states[1]) << "reading " << reading << ": month " << read.revenueThisMonth
+                                                           << ", year's expenses " << read.expensesThisYear;
     }
     saved.acquire(readings);
     EXPECT_EQ(failed.load(), 0);

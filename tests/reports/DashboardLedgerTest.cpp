@@ -1,7 +1,7 @@
-// The dashboard's figures followed change by change: after every saved change of a table (new,
-// edited, paid, cancelled, trashed and deleted invoices, payments added and removed, documents of
-// another year, expenses and quotes) the followed figures equal a full computation to the cent, in
-// gross and in net amounts.
+// The dashboard's figures change by change: after every change of a table (new, edited, paid,
+// cancelled, trashed and deleted invoices, payments added and removed, documents of another year,
+// expenses and quotes), unsaved and then saved, the figures summed from the stored shares equal a
+// full computation to the cent, in gross and in net amounts.
 #include "DashboardReadingSupport.h"
 
 #include "payments/InvoicePaymentLedger.h"
@@ -24,26 +24,8 @@ protected:
         return request;
     }
 
-    // The figures computed in full from the records, whether or not the store keeps their shares.
-    DashboardFigures full(bool net)
-    {
-        DashboardFigures figures;
-        Result<std::shared_ptr<DashboardLedger>> ledger = DashboardFigures::readFigures(view(), request(net));
-        EXPECT_TRUE(ledger.ok() && ledger.value()->isComplete());
-        if (ledger) {
-            figures.ledger = std::move(ledger).value();
-            figures.metrics = figures.ledger->metrics();
-        }
-        return figures;
-    }
-
-    // The ledger of a first reading as the window makes it, on a context of its own.
-    std::shared_ptr<DashboardLedger> ledgerOnOwnContext(bool net)
-    {
-        std::shared_ptr<DashboardLedger> ledger = readFiguresOnOwnContext(request(net));
-        EXPECT_TRUE(ledger) << "read on a context of its own";
-        return ledger;
-    }
+    // The figures computed in full from the records.
+    DashboardMetrics full(bool net) { return fromAllRecords(request(net)); }
 
     // The figures summed from the stored shares; empty figures unless the shares are complete.
     DashboardMetrics fromShares(bool net, int openQuotes)
@@ -59,14 +41,6 @@ protected:
         return read.ok() && read.value() ? *read.value() : DashboardMetrics();
     }
 
-    // The shares of a store written before they were kept, computed on a context of its own.
-    void completeShares()
-    {
-        DashboardShares::install(*view().store());
-        ObjectContext own(view().store(), ObjectContext::Concurrency::PrivateQueue);
-        own.performAndWait([&] { EXPECT_TRUE(DashboardShares::complete(own, CompanyScope::main()).ok()); });
-    }
-
     InvoiceLineItem* firstLine(Invoice* document) { return document->lineItems().value(0); }
 
     void setNet(Invoice* document, double net, double rate = 0.19)
@@ -80,7 +54,7 @@ protected:
     Date m_now = at(2026, 3, 18, 10);
 };
 
-TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange)
+TEST_F(DashboardLedgerTest, SummedFiguresEqualAFullComputationAfterEveryChange)
 {
     // A small company of two years: paid, part-paid and open invoices, a cancelled case, expenses
     // paid and open, one of them in dollars without a euro amount, and two waiting quotes.
@@ -104,34 +78,10 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
     }
     ASSERT_SAVED(view());
 
-    DashboardFigures gross = full(false);
-    DashboardFigures net = full(true);
-    ASSERT_TRUE(gross.ledger && net.ledger);
-    ASSERT_EQ(cents(gross.metrics.revenueThisMonth), 11900);
-    // The stored shares, computed once from the records and kept by every save from then on.
-    completeShares();
-    EXPECT_EQ(fromShares(false, 2), gross.metrics);
-    EXPECT_EQ(fromShares(true, 2), net.metrics);
-    int fallbacks = 0;
-    auto follow = [&](const SavedChanges& changes) {
-        for (DashboardFigures* figures : { &gross, &net }) {
-            if (!figures->ledger->follow(view(), CompanyScope::main(), changes))
-                ++fallbacks;
-        }
-    };
-    QObject::connect(&view(), &ObjectContext::didSave, &view(), follow);
-    // Ledgers read on a context of their own follow the same changes: one read before the first
-    // change, and one read anew after each change and followed through the next, so that every state
-    // of the table (refunds and originals, late payments) is once read and then followed.
-    std::shared_ptr<DashboardLedger> sideFromTheStart = ledgerOnOwnContext(false);
-    std::shared_ptr<DashboardLedger> sideOfTheLastState = ledgerOnOwnContext(true);
-    ASSERT_TRUE(sideFromTheStart && sideOfTheLastState);
-    QObject::connect(&view(), &ObjectContext::didSave, &view(), [&](const SavedChanges& saved) {
-        for (const std::shared_ptr<DashboardLedger>& ledger : { sideFromTheStart, sideOfTheLastState }) {
-            if (!ledger->follow(view(), CompanyScope::main(), saved))
-                ++fallbacks;
-        }
-    });
+    const DashboardMetrics first = full(false);
+    ASSERT_EQ(cents(first.revenueThisMonth), 11900);
+    EXPECT_EQ(fromShares(false, 2), first);
+    EXPECT_EQ(fromShares(true, 2), full(true));
 
     struct Change
     {
@@ -220,43 +170,36 @@ TEST_F(DashboardLedgerTest, FollowedFiguresEqualAFullComputationAfterEveryChange
     };
     for (const Change& change : changes) {
         change.apply();
+        for (const bool net : { false, true }) {
+            const DashboardMetrics unsaved = full(net);
+            EXPECT_EQ(fromShares(net, unsaved.openQuoteCount), unsaved) << change.name << (net ? ", net" : "") << ", unsaved";
+        }
         ASSERT_SAVED(view());
-        const DashboardMetrics grossAgain = full(false).metrics;
-        const DashboardMetrics netAgain = full(true).metrics;
-        EXPECT_EQ(gross.ledger->metrics(), grossAgain) << change.name;
-        EXPECT_EQ(net.ledger->metrics(), netAgain) << change.name;
-        EXPECT_EQ(fromShares(false, grossAgain.openQuoteCount), grossAgain) << change.name << ", from the stored shares";
-        EXPECT_EQ(fromShares(true, netAgain.openQuoteCount), netAgain) << change.name << ", from the stored shares";
-        EXPECT_EQ(sideFromTheStart->metrics(), grossAgain) << change.name << ", read before the first change";
-        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read before this change";
-        EXPECT_EQ(fallbacks, 0) << change.name;
-        sideOfTheLastState = ledgerOnOwnContext(true);
-        ASSERT_TRUE(sideOfTheLastState) << change.name;
-        EXPECT_EQ(sideOfTheLastState->metrics(), netAgain) << change.name << ", read on a context of its own";
+        for (const bool net : { false, true }) {
+            const DashboardMetrics saved = full(net);
+            EXPECT_EQ(fromShares(net, saved.openQuoteCount), saved) << change.name << (net ? ", net" : "");
+            const std::optional<DashboardFigures> own = readOnOwnContext(request(net));
+            ASSERT_TRUE(own) << change.name;
+            EXPECT_EQ(own->metrics, saved) << change.name << (net ? ", net" : "") << ", read on a context of its own";
+        }
     }
     // The table moved every figure at least once.
-    const DashboardMetrics last = gross.ledger->metrics();
-    EXPECT_NE(last.revenueThisMonth, gross.metrics.revenueThisMonth);
-    EXPECT_NE(last.outstandingReceivables, gross.metrics.outstandingReceivables);
-    EXPECT_NE(last.expensesThisMonth, gross.metrics.expensesThisMonth);
-    EXPECT_NE(last.openPayables, gross.metrics.openPayables);
-    EXPECT_NE(last.unconvertedExpenseCount, gross.metrics.unconvertedExpenseCount);
+    const DashboardMetrics last = full(false);
+    EXPECT_NE(last.revenueThisMonth, first.revenueThisMonth);
+    EXPECT_NE(last.outstandingReceivables, first.outstandingReceivables);
+    EXPECT_NE(last.expensesThisMonth, first.expensesThisMonth);
+    EXPECT_NE(last.openPayables, first.openPayables);
+    EXPECT_NE(last.unconvertedExpenseCount, first.unconvertedExpenseCount);
 }
 
-// A save of another window reaches the view context as a merge: the figures follow it as well.
-TEST_F(DashboardLedgerTest, FollowsASaveMergedFromAnotherContext)
+// A save of another window writes its shares too and reaches the view context as a merge.
+TEST_F(DashboardLedgerTest, ASaveOfAnotherContextCountsOnceMerged)
 {
     Invoice* document = invoice(100, 0.19, QStringLiteral("sent"), at(2026, 3, 2));
     Expense* cost = expense(59.5, at(2026, 3, 1));
     ASSERT_SAVED(view());
-    DashboardFigures figures = full(false);
-    ASSERT_TRUE(figures.ledger);
-    bool followed = true;
     int merges = 0;
-    QObject::connect(&view(), &ObjectContext::didMergeChanges, &view(), [&](const SavedChanges& changes) {
-        followed = figures.ledger->follow(view(), CompanyScope::main(), changes) && followed;
-        ++merges;
-    });
+    QObject::connect(&view(), &ObjectContext::didMergeChanges, &view(), [&](const SavedChanges&) { ++merges; });
     saveInAnotherContext(controller(), *document, [](ObjectContext& other, ManagedObject& record) {
         auto* invoice = ManagedObject::as<Invoice>(&record);
         auto* payment = other.insert<InvoicePayment>();
@@ -269,39 +212,34 @@ TEST_F(DashboardLedgerTest, FollowsASaveMergedFromAnotherContext)
     });
     saveInAnotherContext(controller(), *cost, [](ObjectContext& other, ManagedObject& record) { other.deleteObject(&record); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return merges >= 2; }));
-    EXPECT_TRUE(followed);
-    const DashboardMetrics again = full(false).metrics;
-    EXPECT_EQ(figures.ledger->metrics(), again);
+    const DashboardMetrics again = full(false);
+    EXPECT_EQ(fromShares(false, 0), again);
     EXPECT_EQ(cents(again.revenueThisMonth), 11900);
     EXPECT_FALSE(again.hasExpenses);
 }
 
-// Changes not yet saved are seen by the dashboard's fetches; the ledger follows them, and follows
-// them back when they are given up.
-TEST_F(DashboardLedgerTest, FollowsUnsavedChangesAndTheirRollback)
+// Changes not yet saved count on top of the saved shares, and no more once they are given up.
+TEST_F(DashboardLedgerTest, UnsavedChangesCountUntilTheirRollback)
 {
     Invoice* document = invoice(100, 0.19, QStringLiteral("sent"), at(2026, 3, 2));
     ASSERT_SAVED(view());
-    DashboardFigures figures = full(false);
-    ASSERT_TRUE(figures.ledger);
-    QObject::connect(&view(), &ObjectContext::objectsDidChange, &view(),
-        [&](const ObjectChanges& changes) { EXPECT_TRUE(figures.ledger->follow(view(), CompanyScope::main(), changes)); });
     pay(document, 119, at(2026, 3, 5));
     document->setStatusRaw(QStringLiteral("paid"));
     view().processPendingChanges();
-    EXPECT_EQ(figures.ledger->metrics(), full(false).metrics);
-    EXPECT_EQ(cents(figures.ledger->metrics().revenueThisMonth), 11900);
+    EXPECT_EQ(fromShares(false, 0), full(false));
+    EXPECT_EQ(cents(fromShares(false, 0).revenueThisMonth), 11900);
     view().rollback();
     view().processPendingChanges();
-    EXPECT_EQ(figures.ledger->metrics(), full(false).metrics);
-    EXPECT_EQ(cents(figures.ledger->metrics().outstandingReceivables), 11900);
+    EXPECT_EQ(fromShares(false, 0), full(false));
+    EXPECT_EQ(cents(fromShares(false, 0).outstandingReceivables), 11900);
 }
 
 
-// The dashboard reads the stored records on a context of its own, which sees none of the window's
-// unsaved changes; followed on arrival, they give the figures of a reading of the window's context
-// to the cent: inserted, edited and deleted invoices, payments, refunds, expenses and quotes.
-TEST_F(DashboardLedgerTest, AReadingOfTheStoredRecordsFollowsTheUnsavedChangesOfTheWindow)
+// The dashboard's first reading of the stored records on a context of its own sees none of the
+// window's unsaved changes; summed from the shares with the changes on top, the window's reading
+// gives the full computation to the cent: inserted, edited and deleted invoices, payments, refunds,
+// expenses and quotes. Saved afterwards, each record counts once.
+TEST_F(DashboardLedgerTest, TheWindowsUnsavedChangesCountOnTopOfTheStoredShares)
 {
     Invoice* paidThisMonth = invoice(100, 0.19, QStringLiteral("paid"), at(2026, 3, 2));
     pay(paidThisMonth, 119, at(2026, 3, 4));
@@ -319,7 +257,6 @@ TEST_F(DashboardLedgerTest, AReadingOfTheStoredRecordsFollowsTheUnsavedChangesOf
     auto* quote = view().insert<Quote>();
     quote->setStatusRaw(QStringLiteral("sent"));
     ASSERT_SAVED(view());
-    completeShares();
 
     // Unsaved in the window's context.
     Invoice* added = invoice(40, 0.19, QStringLiteral("paid"), at(2026, 3, 12));
@@ -342,52 +279,30 @@ TEST_F(DashboardLedgerTest, AReadingOfTheStoredRecordsFollowsTheUnsavedChangesOf
 
     for (const bool net : { false, true }) {
         SCOPED_TRACE(net ? "net" : "gross");
-        std::shared_ptr<DashboardLedger> stored;
-        ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
-        reader.performAndWait([&] {
-            ASSERT_TRUE(reader.beginReadTransaction().ok());
-            Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(reader, request(net));
-            reader.endReadTransaction();
-            ASSERT_TRUE(read.ok());
-            stored = std::move(read).value();
-        });
-        ASSERT_TRUE(stored && stored->isComplete());
-        const Result<std::shared_ptr<DashboardLedger>> window = DashboardFigures::readFigures(view(), request(net));
-        ASSERT_TRUE(window.ok());
-        const DashboardMetrics expected = window.value()->metrics();
-        // Unfollowed, the stored reading misses every kind of change.
-        const DashboardMetrics before = stored->metrics();
+        const std::optional<DashboardFigures> stored = readOnOwnContext(request(net));
+        ASSERT_TRUE(stored);
+        const DashboardMetrics expected = full(net);
+        // The stored records alone miss every kind of change.
+        const DashboardMetrics& before = stored->metrics;
         EXPECT_NE(cents(before.revenueThisMonth), cents(expected.revenueThisMonth));
         EXPECT_NE(cents(before.revenueThisYear), cents(expected.revenueThisYear));
         EXPECT_NE(cents(before.outstandingReceivables), cents(expected.outstandingReceivables));
         EXPECT_NE(cents(before.expensesThisMonth), cents(expected.expensesThisMonth));
         EXPECT_NE(cents(before.openPayables), cents(expected.openPayables));
 
-        DashboardLedger followed = *stored;
-        EXPECT_TRUE(followed.followUnsaved(view(), CompanyScope::main()));
-        EXPECT_EQ(followed.metrics(), expected);
-        EXPECT_EQ(followed.metrics().openQuoteCount, 1);
-        // The stored shares with the window's changes on top give the same.
-        EXPECT_EQ(fromShares(net, 1), expected);
+        const Result<DashboardFigures> window = DashboardFigures::read(view(), request(net));
+        ASSERT_TRUE(window.ok());
+        EXPECT_EQ(window.value().metrics, expected);
+        EXPECT_EQ(window.value().metrics.openQuoteCount, 1);
     }
 
-    // Saved afterwards, the records followed under their temporary IDs count once, under their own.
-    std::shared_ptr<DashboardLedger> stored;
-    ObjectContext reader(view().store(), ObjectContext::Concurrency::PrivateQueue);
-    reader.performAndWait([&] {
-        ASSERT_TRUE(reader.beginReadTransaction().ok());
-        stored = DashboardFigures::readFigures(reader, request(false)).value();
-        reader.endReadTransaction();
-    });
-    ASSERT_TRUE(stored->followUnsaved(view(), CompanyScope::main()));
-    bool followed = true;
-    QObject::connect(&view(), &ObjectContext::didSave, &view(),
-        [&](const SavedChanges& changes) { followed = stored->follow(view(), CompanyScope::main(), changes) && followed; });
     ASSERT_SAVED(view());
-    EXPECT_TRUE(followed);
-    EXPECT_EQ(stored->metrics(), full(false).metrics);
-    EXPECT_EQ(fromShares(false, stored->metrics().openQuoteCount), full(false).metrics);
-    EXPECT_EQ(stored->metrics().hasExpenses, true);
+    const DashboardMetrics saved = full(false);
+    EXPECT_EQ(fromShares(false, saved.openQuoteCount), saved);
+    const std::optional<DashboardFigures> own = readOnOwnContext(request(false));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->metrics, saved);
+    EXPECT_TRUE(saved.hasExpenses);
 }
 
 } // namespace

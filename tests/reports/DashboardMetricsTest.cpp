@@ -10,7 +10,7 @@ namespace {
 class DashboardMetricsTest : public ReportsTest
 {
 protected:
-    DashboardMetrics compute(bool net = false, const std::atomic_bool* cancelled = nullptr)
+    DashboardMetrics compute(bool net = false)
     {
         DashboardMetrics::Inputs inputs;
         inputs.paidInvoices = fetch(DashboardMetrics::paidInvoicesPredicate());
@@ -19,7 +19,6 @@ protected:
         inputs.expenses = m_expenses;
         inputs.net = net;
         inputs.now = m_now;
-        inputs.cancelled = cancelled;
         return DashboardOracle::compute(inputs);
     }
 
@@ -286,21 +285,3 @@ TEST_F(DashboardMetricsTest, AnOldCreditNoteRefundsAtTheDateOfTheReceiptItGivesB
 }
 
 } // namespace
-
-TEST_F(DashboardMetricsTest, ACancelledComputationStopsWithoutFigures)
-{
-    Invoice* paid = invoice(100, 0, QStringLiteral("paid"), at(2026, 3, 1));
-    pay(paid, 100, at(2026, 3, 2));
-    invoice(50, 0, QStringLiteral("sent"), at(2026, 3, 3))->setDueDate(at(2026, 4, 3));
-    addExpense(30, at(2026, 3, 4));
-    std::atomic_bool cancelled = false;
-    const DashboardMetrics whole = compute(false, &cancelled);
-    EXPECT_EQ(cents(whole.revenueThisMonth), 10000);
-    EXPECT_EQ(cents(whole.outstandingReceivables), 5000);
-    EXPECT_EQ(cents(whole.openPayables), 3000);
-    EXPECT_EQ(whole.months.size(), 6);
-
-    cancelled = true;
-    const DashboardMetrics stopped = compute(false, &cancelled);
-    EXPECT_EQ(stopped, DashboardMetrics());
-}

@@ -1,19 +1,54 @@
-// The dashboard's first reading as the window makes it, for the tests: on a context of its own that
-// holds no record yet, in one read transaction.
+// The dashboard's readings as the window makes them, for the tests: the store keeps the shares from
+// the start, and a first reading is made on a context of its own that holds no record yet, in one
+// read transaction.
 #pragma once
 
 #include "ReportsTestSupport.h"
 
+#include "DashboardOracle.h"
+
 #include "reports/DashboardFigures.h"
-#include "reports/DashboardLedger.h"
+#include "reports/DashboardShares.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class DashboardReadingTest : public ReportsTest
 {
 protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        if (HasFatalFailure() || !m_sharesFromTheStart)
+            return;
+        DashboardShares::install(*view().store());
+        ASSERT_TRUE(DashboardShares::completeOnOwnContext(*view().store(), CompanyScope::main()).ok());
+    }
+
+    // The records of the company in the view context that meet the condition.
+    template <typename T> QList<T*> companyRecords(const CompanyScope& scope, const Predicate& condition)
+    {
+        FetchRequest fetch(T::entityDescription());
+        fetch.where(scope.predicate(QStringLiteral("companyID"), condition));
+        return view().fetch<T>(fetch).value();
+    }
+
+    // The figures computed in full from all records of the company in the view context.
+    DashboardMetrics fromAllRecords(const DashboardFigures::Request& request)
+    {
+        DashboardMetrics::Inputs inputs;
+        inputs.paidInvoices = companyRecords<Invoice>(request.scope, DashboardMetrics::paidInvoicesPredicate());
+        inputs.outstandingInvoices = companyRecords<Invoice>(request.scope, DashboardMetrics::outstandingInvoicesPredicate());
+        inputs.expenses = companyRecords<Expense>(request.scope, DashboardMetrics::expensesPredicate());
+        inputs.openQuoteCount = int(companyRecords<Quote>(request.scope, DashboardMetrics::openQuotesPredicate()).size());
+        inputs.net = request.net;
+        inputs.currencyCode = request.currencyCode;
+        inputs.country = request.country;
+        inputs.now = request.now;
+        inputs.chartMonths = DashboardFigures::chartMonths;
+        return DashboardOracle::compute(inputs);
+    }
+
     // `read` runs on a fresh reading context's thread; nothing when it fails.
     template <typename T> std::optional<T> onOwnContext(const std::function<Result<T>(ObjectContext&)>& read)
     {
@@ -33,11 +68,7 @@ protected:
     {
         return onOwnContext<DashboardFigures>([&](ObjectContext& reader) { return DashboardFigures::read(reader, request); });
     }
-    // The ledger of the figures alone; none unless it was read complete.
-    std::shared_ptr<DashboardLedger> readFiguresOnOwnContext(const DashboardFigures::Request& request)
-    {
-        const auto ledger = onOwnContext<std::shared_ptr<DashboardLedger>>(
-            [&](ObjectContext& reader) { return DashboardFigures::readFigures(reader, request); });
-        return ledger && *ledger && (*ledger)->isComplete() ? *ledger : nullptr;
-    }
+
+    // Off for the tests of a store written before the shares were kept.
+    bool m_sharesFromTheStart = true;
 };

@@ -5,6 +5,9 @@
 
 #include "reports/DashboardShares.h"
 
+#include <QProcess>
+
+#include <memory>
 #include <optional>
 
 namespace {
@@ -12,6 +15,8 @@ namespace {
 class DashboardSharesTest : public DashboardReadingTest
 {
 protected:
+    DashboardSharesTest() { m_sharesFromTheStart = false; }
+
     DashboardMetrics::Inputs inputs(bool net, CompanyCountry country = CompanyCountry::germany) const
     {
         DashboardMetrics::Inputs inputs;
@@ -23,7 +28,7 @@ protected:
         return inputs;
     }
 
-    // The figures computed in full from the records, as the dashboard reads them without shares.
+    // The figures computed in full from the records.
     DashboardMetrics full(bool net, CompanyCountry country = CompanyCountry::germany, const CompanyScope& scope = CompanyScope::main())
     {
         DashboardFigures::Request request;
@@ -32,9 +37,7 @@ protected:
         request.now = m_now;
         request.country = country;
         request.currencyCode = inputs(net, country).currencyCode;
-        const Result<std::shared_ptr<DashboardLedger>> read = DashboardFigures::readFigures(view(), request);
-        EXPECT_TRUE(read.ok());
-        return read ? read.value()->metrics() : DashboardMetrics();
+        return fromAllRecords(request);
     }
 
     std::optional<DashboardMetrics> fromShares(
@@ -70,17 +73,75 @@ protected:
         expense(23.8, at(2026, 3, 12));
     }
 
+    // Two years of a company, more than a few batches of the first computation: paid and open
+    // invoices, a cancellation now and then, paid and open expenses. The open invoices come back.
+    QList<Invoice*> fillHistory()
+    {
+        QList<Invoice*> open;
+        for (int i = 0; i < 1600; ++i) {
+            const Date date = at(2024 + i % 3 / 2, 1 + i % 12, 1 + i % 28);
+            Invoice* document = invoice(40 + i % 90, i % 5 ? 0.19 : 0.07, i % 4 ? QStringLiteral("paid") : QStringLiteral("sent"), date);
+            if (i % 4 == 0) {
+                document->setDueDate(at(2026, 4, 1));
+                open.append(document);
+                continue;
+            }
+            pay(document, document->grossTotal(), at(2025 + i % 2, 1 + i % 3, 2 + i % 27));
+            if (i % 97 == 1) {
+                Invoice* cancellation = invoice(-document->netTotal(), 0.19, QStringLiteral("sent"), at(2026, 2, 3), QStringLiteral("cancellation"));
+                cancellation->setOriginalInvoiceID(document->id());
+                document->setStatusRaw(QStringLiteral("cancelled"));
+                document->setCancelledByInvoiceID(cancellation->id());
+            }
+        }
+        for (int i = 0; i < 2500; ++i) {
+            Expense* cost = expense(10 + i % 300, at(2025, 1 + i % 12, 1 + i % 28),
+                i % 6 ? std::optional(at(2025 + i % 2, 1 + i % 3, 5)) : std::nullopt);
+            if (i % 6 == 0)
+                cost->setDueDate(at(2026, 3, 1 + i % 28));
+        }
+        EXPECT_TRUE(view().save().ok());
+        return open;
+    }
+
+    // The main company's shares computed in another process, on the same store file, started.
+    std::unique_ptr<QProcess> completeInAnotherProcess()
+    {
+        auto other = std::make_unique<QProcess>();
+        other->start(QStringLiteral(SHARES_WRITER_PATH), { storePath(), QStringLiteral("complete") });
+        EXPECT_TRUE(other->waitForStarted());
+        return other;
+    }
+
+    static void expectDone(QProcess& other)
+    {
+        if (other.state() != QProcess::NotRunning)
+            EXPECT_TRUE(other.waitForFinished(120000));
+        EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    }
+
+    qsizetype markerCount()
+    {
+        FetchRequest markers(DashboardShare::entityDescription());
+        markers.where(Predicate::equal(QStringLiteral("kindRaw"), DashboardShare::marker()));
+        return view().count(markers).value();
+    }
+
     Date m_now = at(2026, 3, 18, 10);
 };
 
-// A store of an earlier version holds no shares: none are counted until they are computed once, and
-// until then the figures are read from the records.
+// A store of an earlier version holds no shares: none are counted, nor read by the dashboard, until
+// they are computed once.
 TEST_F(DashboardSharesTest, CountOnlyOnceCompleteThenEqualAFullComputation)
 {
     DashboardShares::install(*view().store());
     fill();
     ASSERT_SAVED(view());
     EXPECT_FALSE(fromShares(false)) << "counted before the shares were complete";
+    DashboardFigures::Request before;
+    before.now = m_now;
+    EXPECT_FALSE(DashboardFigures::read(view(), before).ok()) << "read before the shares were complete";
     complete();
     for (const bool net : { false, true }) {
         const DashboardMetrics expected = full(net);
@@ -92,8 +153,6 @@ TEST_F(DashboardSharesTest, CountOnlyOnceCompleteThenEqualAFullComputation)
         request.now = m_now;
         const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
         ASSERT_TRUE(read.ok());
-        EXPECT_TRUE(read.value().fromShares);
-        EXPECT_FALSE(read.value().ledger);
         EXPECT_EQ(read.value().metrics, expected);
     }
     // Asked again, it finds them complete: each record still counts once.
@@ -221,15 +280,55 @@ TEST_F(DashboardSharesTest, EachCompanyCountsItsOwnShares)
     EXPECT_EQ(fromShares(false), full(false));
 }
 
+// Saves of this process land while another computes the shares of the store written before they
+// were kept: payments booked on open invoices and expenses paid, one save after the other until the
+// other process is done. Each record's rows stand once, as its saved state gives them.
+TEST_F(DashboardSharesTest, SavesWhileAnotherProcessComputesTheSharesCountOnce)
+{
+    const QList<Invoice*> open = fillHistory();
+    const QList<Expense*> unpaid = companyRecords<Expense>(CompanyScope::main(),
+        Predicate::notEqual(QStringLiteral("paymentStatusRaw"), QStringLiteral("paid")));
+    ASSERT_GT(unpaid.size(), 100);
+    DashboardShares::install(*view().store());
+    const std::unique_ptr<QProcess> other = completeInAnotherProcess();
+    ASSERT_TRUE(other->waitForReadyRead(60000));
+    ASSERT_TRUE(other->readLine().startsWith("begun"));
+    qsizetype saves = 0;
+    while (!other->waitForFinished(0) && saves < open.size()) {
+        pay(open.at(saves), 10 + double(saves % 7), at(2026, 3, 1 + int(saves % 17)));
+        unpaid.value(saves % unpaid.size())->markPaid(at(2026, 3, 2 + int(saves % 15)), std::nullopt);
+        ASSERT_SAVED(view());
+        ++saves;
+    }
+    expectDone(*other);
+    EXPECT_GT(saves, 0) << "no save landed while the shares were computed";
+    for (const bool net : { false, true })
+        EXPECT_EQ(fromShares(net), full(net)) << (net ? "net" : "gross") << " after " << saves << " saves";
+    EXPECT_EQ(markerCount(), 1);
+}
+
+// Two processes compute the same company's shares at once: each batch replaces the rows of its
+// records in a transaction no other writer comes between, so that every record counts once, and
+// one marker stands.
+TEST_F(DashboardSharesTest, TwoProcessesComputingAtOnceLeaveEachRecordsRowsOnce)
+{
+    fillHistory();
+    const std::unique_ptr<QProcess> first = completeInAnotherProcess();
+    const std::unique_ptr<QProcess> second = completeInAnotherProcess();
+    expectDone(*first);
+    expectDone(*second);
+    for (const bool net : { false, true })
+        EXPECT_EQ(fromShares(net), full(net)) << (net ? "net" : "gross");
+    EXPECT_EQ(markerCount(), 1);
+}
+
 // Without the hook a store's saves would leave the shares behind: none are written then.
 TEST_F(DashboardSharesTest, SavesWriteNoSharesWithoutTheHook)
 {
-    EXPECT_FALSE(DashboardShares::isInstalled(*view().store()));
     fill();
     ASSERT_SAVED(view());
     EXPECT_EQ(view().count(DashboardShare::fetchRequest()).value(), 0);
     DashboardShares::install(*view().store());
-    EXPECT_TRUE(DashboardShares::isInstalled(*view().store()));
     invoice(10, 0.19, QStringLiteral("sent"), at(2026, 3, 12));
     ASSERT_SAVED(view());
     EXPECT_EQ(view().count(DashboardShare::fetchRequest()).value(), 1);

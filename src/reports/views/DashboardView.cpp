@@ -108,13 +108,6 @@ QHBoxLayout* sectionHeader(const QString& title, QWidget* trailing, QWidget* par
     return row;
 }
 
-// The companies whose shares are being computed, by store: one run for a store and company at a time.
-QSet<QString>& sharesRunning()
-{
-    static QSet<QString> running;
-    return running;
-}
-
 } // namespace
 
 DashboardView::DashboardView(Services services, QWidget* parent)
@@ -122,28 +115,22 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("dashboard"));
+    // The figures are summed from the shares that every save of the store keeps.
+    if (PersistentStore* store = m_services.viewContext.store())
+        DashboardShares::install(*store);
     // Any change of the records the screen reads: made here, saved here, or merged from elsewhere.
     connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, this, [this] {
         m_recordCount = -1;
-        m_ledger.reset();
-        m_readingStale = true;
         scheduleRefresh();
     });
     // Screens are built before the window's first reading of the active company: figures read in
     // the currency of the start are read again in the company's own.
-    connect(&m_services.activeCompany, &ActiveCompany::currencyChanged, this, [this] {
-        m_ledger.reset();
-        m_readingStale = true;
-        scheduleRefresh();
-    });
+    connect(&m_services.activeCompany, &ActiveCompany::currencyChanged, this, &DashboardView::scheduleRefresh);
     connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &DashboardView::applySizeClass);
-    // The figures follow each change by what it adds and takes; the lists are read again.
+    // Unsaved changes count on top of the saved shares: the figures and lists are read again.
     connect(&m_services.viewContext, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
         for (const EntityDescription* entity : readEntities()) {
             if (changes.touches(*entity)) {
-                follow([&](DashboardLedger& ledger, ObjectContext& context, const CompanyScope& scope) {
-                    return ledger.follow(context, scope, changes);
-                });
                 scheduleRefresh();
                 return;
             }
@@ -153,10 +140,6 @@ DashboardView::DashboardView(Services services, QWidget* parent)
         for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
             for (const ObjectID& id : *ids) {
                 if (readEntities().contains(id.entity())) {
-                    m_readingStale = true;
-                    follow([&](DashboardLedger& ledger, ObjectContext& context, const CompanyScope& scope) {
-                        return ledger.follow(context, scope, changes);
-                    });
                     scheduleRefresh();
                     return;
                 }
@@ -242,12 +225,7 @@ void DashboardView::setNavigation(Navigation navigation)
     frame->setVisible(!m_storageBanner->isHidden());
 }
 
-DashboardView::~DashboardView()
-{
-    // A reading under way is not waited for; told so, it stops soon and spares the processor.
-    if (m_cancelReading)
-        m_cancelReading->store(true);
-}
+DashboardView::~DashboardView() = default;
 
 bool DashboardView::isReading() const
 {
@@ -302,66 +280,39 @@ DashboardFigures::Request DashboardView::figuresRequest() const
     return request;
 }
 
-void DashboardView::completeShares(const CompanyScope& scope)
-{
-    PersistentStore* store = m_services.viewContext.store();
-    const QString key = store->path() + QLatin1Char('|') + scope.storedValue();
-    if (m_sharesContext || sharesRunning().contains(key))
-        return;
-    sharesRunning().insert(key);
-    m_sharesContext = std::make_unique<ObjectContext>(store, ObjectContext::Concurrency::PrivateQueue);
-    ObjectContext* context = m_sharesContext.get();
-    context->setName(QStringLiteral("dashboardShares"));
-    QPointer<DashboardView> self(this);
-    // A screen that goes meanwhile waits for the run to end, with its context.
-    context->perform([self, context, key, scope] {
-        if (const Status completed = DashboardShares::complete(*context, scope); !completed)
-            qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
-        context->reset();
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, context, key] {
-                sharesRunning().remove(key);
-                if (!self || self->m_sharesContext.get() != context)
-                    return;
-                self->m_sharesContext.reset();
-                self->m_ledger.reset();
-                self->scheduleRefresh();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void DashboardView::follow(const std::function<bool(DashboardLedger&, ObjectContext&, const CompanyScope&)>& change)
-{
-    // Without a ledger the next reading reads the figures in full anyway.
-    if (!m_ledger)
-        return;
-    if (!change(*m_ledger, m_services.viewContext, m_services.activeCompany.scope()))
-        m_ledger.reset();
-}
-
 void DashboardView::rebuild()
 {
     m_refreshScheduled = false;
-    DashboardFigures::Request request = figuresRequest();
-    if (m_ledger && !DashboardFigures::follows(*m_ledger, request))
-        m_ledger.reset();
-    request.figures = !m_ledger;
+    const DashboardFigures::Request request = figuresRequest();
     ObjectContext& context = m_services.viewContext;
-    // A company with many records is read on a context of its own, off the interface thread. That
-    // context sees none of this window's unsaved changes: the figures follow them when the reading
-    // arrives, and once the figures follow on their own only the lists are read, here, with them.
+    // A company with many records is read on a context of its own, off the interface thread, its
+    // shares computed there first when the store was written before it kept them. That context sees
+    // none of this window's unsaved changes: while there are any, the reading is made here once the
+    // shares are there.
     if (m_recordCount < 0) {
         const Result<int> counted
             = DashboardFigures::countRecords(context, request.scope, m_services.backgroundFromRecords);
         m_recordCount = counted ? counted.value() : 0;
     }
-    if (m_recordCount >= m_services.backgroundFromRecords && context.store() && !(m_ledger && context.hasChanges())) {
+    const Result<bool> complete = DashboardShares::areComplete(context, request.scope, request.country);
+    const bool missing = context.store() && complete && !complete.value();
+    const int hereBelow
+        = missing ? std::min(sharesHereBelowRecords, m_services.backgroundFromRecords) : m_services.backgroundFromRecords;
+    if (m_recordCount >= hereBelow && context.store() && (!context.hasChanges() || missing)) {
         readInBackground(request);
         return;
     }
-    Result<DashboardFigures> figures = DashboardFigures::read(context, request);
+    // Few records: their shares are computed here at once when they are missing.
+    if (missing) {
+        if (const Status completed = DashboardShares::completeOnOwnContext(*context.store(), request.scope); !completed)
+            qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
+    }
+    showReadHere(request);
+}
+
+void DashboardView::showReadHere(const DashboardFigures::Request& request)
+{
+    Result<DashboardFigures> figures = DashboardFigures::read(m_services.viewContext, request);
     if (!figures) {
         qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(figures.error().fullDescription()));
         figures = DashboardFigures();
@@ -379,18 +330,18 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
         return;
     }
     m_readAgain = false;
-    m_readingStale = false;
     if (!m_reading)
         m_reading = std::make_unique<BackgroundReading>(
             m_services.viewContext.store(), QStringLiteral("dashboard"));
     m_readClock.start();
-    m_cancelReading = std::make_shared<std::atomic_bool>(false);
     m_reading->start<std::optional<DashboardFigures>>(
-        [request, cancelled = m_cancelReading](ObjectContext& reader) {
+        [request](ObjectContext& reader) {
             std::optional<DashboardFigures> figures;
+            if (const Status completed = DashboardShares::complete(reader, request.scope); !completed)
+                qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
             // Every part of the reading sees one state of the store.
             const bool oneState = reader.beginReadTransaction().ok();
-            Result<DashboardFigures> read = DashboardFigures::read(reader, request, cancelled.get());
+            Result<DashboardFigures> read = DashboardFigures::read(reader, request);
             if (oneState)
                 reader.endReadTransaction();
             if (read)
@@ -400,18 +351,14 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
             return figures;
         },
         [this, request](std::optional<DashboardFigures> figures) {
-            // Figures read while records were saved are read again, for the saves were not followed meanwhile.
-            if (figures && m_readingStale && figures->ledger)
-                figures->ledger.reset();
-            m_readingStale = false;
-            if (figures && (figures->ledger || figures->fromShares) && m_services.viewContext.hasChanges())
-                showWithUnsavedChanges(*figures, request);
+            // Changes made here meanwhile are seen only by a reading of this window's context.
+            if (m_services.viewContext.hasChanges())
+                showReadHere(request);
             else if (figures)
                 showFigures(*figures, request);
             if (m_readAgain) {
-                // Saves that follow each other closely (a catch-up over many records) give one
-                // reading after a pause, at least as long as the reading took, rather than one
-                // after the other.
+                // Saves that follow each other closely give one reading after a pause, at least as
+                // long as the reading took, rather than one after the other.
                 m_readAgain = false;
                 const int pause = int(std::max<qint64>(readAgainDelayMs, m_readClock.elapsed()));
                 QTimer::singleShot(pause, this, &DashboardView::scheduleRefresh);
@@ -419,50 +366,11 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
         });
 }
 
-void DashboardView::showWithUnsavedChanges(const DashboardFigures& stored, const DashboardFigures::Request& request)
-{
-    ObjectContext& context = m_services.viewContext;
-    // The figures of the stored records follow the unsaved changes on top, as they follow every
-    // change from now on; the lists show the records themselves and are read here, where the
-    // changes are seen.
-    DashboardFigures::Request lists = request;
-    lists.figures = false;
-    std::shared_ptr<DashboardLedger> ledger = stored.ledger;
-    if (!ledger || !ledger->isComplete() || !ledger->followUnsaved(context, request.scope)) {
-        // A change the figures cannot follow (a payment or line taken away whose invoice is not
-        // known): only a reading of this context gives them. Summed from the stored shares, the
-        // reading here takes the changes on top of them.
-        ledger.reset();
-        lists.figures = true;
-    }
-    Result<DashboardFigures> figures = DashboardFigures::read(context, lists);
-    if (!figures) {
-        qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(figures.error().fullDescription()));
-        figures = DashboardFigures();
-    }
-    if (ledger) {
-        figures.value().ledger = ledger;
-        figures.value().metrics = ledger->metrics();
-    }
-    showFigures(figures.value(), request);
-}
-
 void DashboardView::showFigures(const DashboardFigures& figures, const DashboardFigures::Request& request)
 {
     ++m_computations;
     m_recordCount = int(figures.recordCount);
-    // Summed from the stored shares, the figures are summed again with every reading.
-    if (figures.fromShares)
-        m_ledger.reset();
-    if (figures.ledger && figures.ledger->isComplete())
-        m_ledger = figures.ledger;
-    // Read in full, the figures come from the shares once they are computed.
-    PersistentStore* store = m_services.viewContext.store();
-    if (figures.ledger && store && DashboardShares::isInstalled(*store))
-        completeShares(request.scope);
-    if (figures.ledger)
-        ++m_fullComputations;
-    m_metrics = m_ledger && !figures.ledger ? m_ledger->metrics() : figures.metrics;
+    m_metrics = figures.metrics;
     ObjectContext& context = m_services.viewContext;
     replaceBody();
     QVBoxLayout* body = qobject_cast<QVBoxLayout*>(m_body->layout());

@@ -92,11 +92,9 @@ public:
     // ---- What it shows ----------------------------------------------------------------------------
     QString greeting() const;
     const DashboardMetrics& metrics() const { return m_metrics; }
-    // How often the figures were computed: once per change of the data or settings (changes during
+    // How often the figures were read: once per change of the data or settings (changes during
     // a reading off the interface thread give one more).
     int computations() const { return m_computations; }
-    // How often the figures were computed over all records; in between they follow the changes.
-    int fullComputations() const { return m_fullComputations; }
     // A reading off the interface thread is under way.
     bool isReading() const;
     int kpiColumns() const { return m_columns; }
@@ -136,21 +134,18 @@ protected:
 
 private:
     static constexpr int readAgainDelayMs = 1000;
+    // Below this many invoices and expenses missing shares are computed on the interface thread.
+    static constexpr int sharesHereBelowRecords = 1000;
     static const QList<const EntityDescription*>& readEntities();
 
     void scheduleRefresh();
-    // Moves the figures by a change; a change the ledger cannot follow has them read in full next time.
-    void follow(const std::function<bool(DashboardLedger&, ObjectContext&, const CompanyScope&)>& change);
     void rebuild();
     DashboardFigures::Request figuresRequest() const;
     void readInBackground(const DashboardFigures::Request& request);
     void showFigures(const DashboardFigures& figures, const DashboardFigures::Request& request);
-    // A reading of the stored records while this window holds unsaved changes.
-    void showWithUnsavedChanges(const DashboardFigures& stored, const DashboardFigures::Request& request);
+    // A reading of this window's context, its unsaved changes seen.
+    void showReadHere(const DashboardFigures::Request& request);
     void showReading();
-    // The company's shares computed once off the interface thread, for a store that keeps them but
-    // was written before it did; the figures are read again afterwards.
-    void completeShares(const CompanyScope& scope);
     void layoutGrid();
     void applySizeClass();
     bool isCompact() const;
@@ -163,16 +158,7 @@ private:
     Navigation m_navigation;
     // The readings off the interface thread; dropping one under way never waits for it.
     std::unique_ptr<BackgroundReading> m_reading;
-    std::shared_ptr<std::atomic_bool> m_cancelReading;
-    // The figures with each record's share, following the changes since the last full reading; none
-    // until then, and after a change of company, currency, amount mode or day.
-    std::shared_ptr<DashboardLedger> m_ledger;
-    std::unique_ptr<ObjectContext> m_sharesContext;
     bool m_readAgain = false;
-    // Records were saved, or the company changed, since the reading under way began: the figures it
-    // brings miss something, and are read again. Unsaved changes spoil nothing, they are followed
-    // when it arrives.
-    bool m_readingStale = false;
     QElapsedTimer m_readClock;
     // Invoices and expenses of the last reading; none before the first.
     int m_recordCount = -1;
@@ -203,6 +189,5 @@ private:
     bool m_gridArranged = false;
     int m_gridBottom = 28;
     int m_computations = 0;
-    int m_fullComputations = 0;
     bool m_refreshScheduled = false;
 };

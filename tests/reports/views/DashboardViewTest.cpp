@@ -1,6 +1,7 @@
 // The dashboard offscreen: an empty and a busy company, the grid's columns, the sections and their
 // limits, the amount mode, duplicate reports, the capture route, and figures that follow a payment
 // booked in another window but not a repaint. Pictures land in the build folder.
+#include "DashboardOracle.h"
 #include "LayoutCheck.h"
 #include "MenuPicture.h"
 #include "ReportsTestSupport.h"
@@ -157,6 +158,26 @@ protected:
         dollars->setReviewedAt(at(2026, 3, 2));
         defaults().setValue(QLatin1String(RecurringDuplicate::reportingStartKey), at(2026, 1, 1).toDateTime());
         ASSERT_SAVED(view());
+    }
+
+    template <typename T> QList<T*> all(const Predicate& condition)
+    {
+        FetchRequest request(T::entityDescription());
+        request.where(condition);
+        return view().fetch<T>(request).value();
+    }
+
+    // The figures computed in full from the records of the view context.
+    DashboardMetrics fullComputation(bool net = false)
+    {
+        DashboardMetrics::Inputs inputs;
+        inputs.paidInvoices = all<Invoice>(DashboardMetrics::paidInvoicesPredicate());
+        inputs.outstandingInvoices = all<Invoice>(DashboardMetrics::outstandingInvoicesPredicate());
+        inputs.expenses = all<Expense>(DashboardMetrics::expensesPredicate());
+        inputs.openQuoteCount = int(all<Quote>(DashboardMetrics::openQuotesPredicate()).size());
+        inputs.net = net;
+        inputs.now = m_now;
+        return DashboardOracle::compute(inputs);
     }
 
     Date m_now = at(2026, 3, 18, 10);
@@ -490,14 +511,13 @@ TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameCont
     view().rollback();
 }
 
-// After the first reading the figures follow each saved change, here or in another window, and only
-// a new amount mode or company has them computed over all records again.
-TEST_F(DashboardViewTest, FiguresFollowSavedChangesWithoutAFullComputation)
+// After the first reading the figures follow each saved change, here or in another window, and a
+// new amount mode.
+TEST_F(DashboardViewTest, FiguresFollowSavedChangesHereAndElsewhere)
 {
     fillBusyCompany();
     showReadingOffThread();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
-    ASSERT_EQ(m_view->fullComputations(), 1);
     const DashboardMetrics before = m_view->metrics();
 
     Invoice* open = view().fetchFirst<Invoice>(
@@ -513,25 +533,22 @@ TEST_F(DashboardViewTest, FiguresFollowSavedChangesWithoutAFullComputation)
     saveInAnotherContext(controller(), *cost, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return !m_view->isReading() && cents(m_view->metrics().openPayables) == cents(before.openPayables - 50); }));
-    EXPECT_EQ(m_view->fullComputations(), 1);
-    // What the screen shows equals the figures read in full.
-    DashboardFigures::Request request;
-    request.now = m_now;
-    EXPECT_EQ(m_view->metrics(), DashboardFigures::read(view(), request).value().metrics);
+    // What the screen shows equals the figures computed in full.
+    EXPECT_EQ(m_view->metrics(), fullComputation());
 
     defaults().setValue(QLatin1String(DashboardView::showNetAmountsKey), true);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->fullComputations() == 2; }));
+    const DashboardMetrics net = fullComputation(true);
+    ASSERT_NE(net, fullComputation());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->metrics() == net; }));
 }
 
-// A window that holds unsaved changes still has the records read off the interface thread; the
-// figures follow its changes when the reading arrives, and the screen shows what a reading of the
-// window's own context shows.
-TEST_F(DashboardViewTest, UnsavedChangesAreFollowedOnTheReadingOffTheInterfaceThread)
+// A window that holds unsaved changes while the shares are computed off the interface thread for a
+// store written before they were kept: once they are there, the screen shows the figures with the
+// window's changes on top, as a full computation of the window's own context gives them.
+TEST_F(DashboardViewTest, UnsavedChangesCountOnceTheSharesAreComputedOffTheInterfaceThread)
 {
     fillBusyCompany();
-    show();
-    const DashboardMetrics stored = m_view->metrics();
-    m_view.reset();
+    const DashboardMetrics stored = fullComputation();
 
     Invoice* added = invoice(400, 0.19, QStringLiteral("paid"), at(2026, 3, 11));
     pay(added, 476, at(2026, 3, 12));
@@ -550,17 +567,18 @@ TEST_F(DashboardViewTest, UnsavedChangesAreFollowedOnTheReadingOffTheInterfaceTh
     ASSERT_TRUE(office->applyVATLines({ ExpenseVATLine { 0.19, 300, 57 } }).ok());
     expense(99, at(2026, 3, 14))->setReviewedAt(at(2026, 3, 14));
     ASSERT_TRUE(view().hasChanges());
+    // Told of before the screen comes, the changes ask for no second reading.
+    view().processPendingChanges();
+    TestSupport::deliverQueued();
 
-    const Shown atOnce = shownAtOnce();
     showReadingOffThread();
     EXPECT_TRUE(m_view->isReading());
     EXPECT_TRUE(m_view->figureCards().isEmpty());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
-    EXPECT_EQ(shown(), atOnce);
+    EXPECT_TRUE(DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
+    Shown offThread = shown();
     savePicture(QStringLiteral("dashboard-unsaved"));
-    DashboardFigures::Request request;
-    request.now = m_now;
-    const DashboardMetrics expected = DashboardFigures::read(view(), request).value().metrics;
+    const DashboardMetrics expected = fullComputation();
     EXPECT_EQ(m_view->metrics(), expected);
     // Each of the changes moved the figures away from the stored ones.
     EXPECT_EQ(cents(m_view->metrics().revenueThisMonth), cents(stored.revenueThisMonth + 476 - 40));
@@ -568,17 +586,19 @@ TEST_F(DashboardViewTest, UnsavedChangesAreFollowedOnTheReadingOffTheInterfaceTh
     EXPECT_EQ(cents(m_view->metrics().expensesThisMonth), cents(stored.expensesThisMonth - 238 + 357));
     EXPECT_EQ(cents(m_view->metrics().openPayables), cents(stored.openPayables - 50 + 99));
 
-    // From here on the figures follow the changes, saved or not, without another full reading.
+    // From here on the figures follow the changes, saved or not.
     pay(partial, 10, at(2026, 3, 17));
     ASSERT_SAVED(view());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->metrics() != expected; }));
-    EXPECT_EQ(m_view->metrics(), DashboardFigures::read(view(), request).value().metrics);
-    EXPECT_EQ(m_view->fullComputations(), 1);
+    EXPECT_EQ(m_view->metrics(), fullComputation());
+    // A dashboard that reads here shows what the one off the interface thread showed before the save.
+    offThread.metrics = fullComputation();
+    EXPECT_EQ(shownAtOnce(), offThread);
 }
 
 // An edit in this window while the reading is under way spoils nothing: the reading takes the
-// stored records, the edit is followed when it arrives, and the figures are not read in full again.
-TEST_F(DashboardViewTest, AnEditDuringTheReadingIsFollowedWithoutAnotherFullReading)
+// stored records, and the edit counts on top of them when it arrives.
+TEST_F(DashboardViewTest, AnEditDuringTheReadingCountsWhenItArrives)
 {
     fillBusyCompany();
     showReadingOffThread();
@@ -589,9 +609,7 @@ TEST_F(DashboardViewTest, AnEditDuringTheReadingIsFollowedWithoutAnotherFullRead
     // Asked for again before the reading could deliver anything.
     m_view->refresh();
     ASSERT_TRUE(m_view->isReading());
-    DashboardFigures::Request request;
-    request.now = m_now;
-    const DashboardMetrics expected = DashboardFigures::read(view(), request).value().metrics;
+    const DashboardMetrics expected = fullComputation();
     // What the reading brings is shown with the edit at once.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_view->computations() >= 1; }));
     EXPECT_EQ(m_view->computations(), 1);
@@ -601,28 +619,21 @@ TEST_F(DashboardViewTest, AnEditDuringTheReadingIsFollowedWithoutAnotherFullRead
     TestSupport::deliverQueued();
     EXPECT_FALSE(m_view->isReading());
     EXPECT_EQ(m_view->metrics(), expected);
-    EXPECT_EQ(m_view->fullComputations(), 1);
 }
 
-// A store that keeps the shares of every save, written before it did: the first reading is full,
-// the shares are computed off the interface thread meanwhile, and from then on the figures are
-// summed from them, saved changes and this window's unsaved ones alike, to the figures of a full
-// computation and without another.
-TEST_F(DashboardViewTest, OnceTheSharesAreComputedTheFiguresAreSummedFromThem)
+// A store written before it kept the shares: they are computed off the interface thread before the
+// first reading is shown, and the figures are summed from them from then on, saved changes and this
+// window's unsaved ones alike, to the figures of a full computation.
+TEST_F(DashboardViewTest, TheFirstReadingIsShownOnceTheSharesAreComputed)
 {
     fillBusyCompany();
-    DashboardShares::install(*view().store());
+    EXPECT_FALSE(DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(true));
     showReadingOffThread();
+    EXPECT_TRUE(m_view->figureCards().isEmpty());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() >= 1; }));
-    EXPECT_EQ(m_view->fullComputations(), 1);
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        return DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false)
-            && !m_view->isReading() && m_view->computations() >= 2;
-    }));
-    DashboardFigures::Request request;
-    request.now = m_now;
-    const auto computed = [&] { return DashboardFigures::readFigures(view(), request).value()->metrics(); };
-    EXPECT_EQ(m_view->metrics(), computed());
+    EXPECT_EQ(m_view->computations(), 1);
+    EXPECT_TRUE(DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
+    EXPECT_EQ(m_view->metrics(), fullComputation());
 
     Invoice* open = view().fetchFirst<Invoice>(
         Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent"))));
@@ -632,7 +643,7 @@ TEST_F(DashboardViewTest, OnceTheSharesAreComputedTheFiguresAreSummedFromThem)
     ASSERT_SAVED(view());
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return !m_view->isReading() && cents(m_view->metrics().revenueThisMonth) == cents(before.revenueThisMonth + 20); }));
-    EXPECT_EQ(m_view->metrics(), computed());
+    EXPECT_EQ(m_view->metrics(), fullComputation());
 
     Invoice* unsaved = invoice(500, 0, QStringLiteral("sent"), at(2026, 3, 16));
     unsaved->setDueDate(at(2026, 4, 16));
@@ -640,8 +651,7 @@ TEST_F(DashboardViewTest, OnceTheSharesAreComputedTheFiguresAreSummedFromThem)
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         return !m_view->isReading() && cents(m_view->metrics().outstandingReceivables) == cents(before.outstandingReceivables - 20 + 500);
     }));
-    EXPECT_EQ(m_view->metrics(), computed());
-    EXPECT_EQ(m_view->fullComputations(), 1);
+    EXPECT_EQ(m_view->metrics(), fullComputation());
     view().rollback();
 }
 
