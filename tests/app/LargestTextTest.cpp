@@ -202,7 +202,7 @@ TEST_P(LargestText, TheDocumentDetailShowsEveryFigureWhole)
 
 // ---- The document editors with their positions ------------------------------------------------------
 
-struct EditorCase
+struct LargeTextEditorCase
 {
     const char* picture;
     QAction* (*command)(TallwickApp&);
@@ -210,7 +210,7 @@ struct EditorCase
 };
 
 class LargestTextEditors : public TextSizeTest,
-                           public ::testing::WithParamInterface<std::tuple<EditorCase, AppTextSize::Case>>
+                           public ::testing::WithParamInterface<std::tuple<LargeTextEditorCase, AppTextSize::Case>>
 {
 public:
     // The editor of the type once its menu item opened it, its client chosen and the tiling
@@ -235,10 +235,10 @@ public:
 
 protected:
     AppTextSize::Case textSize() const override { return std::get<1>(GetParam()); }
-    const EditorCase& editorCase() const { return std::get<0>(GetParam()); }
+    const LargeTextEditorCase& largeTextEditorCase() const { return std::get<0>(GetParam()); }
 };
 
-const EditorCase editorCases[] = {
+const LargeTextEditorCase largeTextEditorCases[] = {
     { "quote-editor", [](TallwickApp& app) { return app.menus().newItems().newQuote(); },
         &LargestTextEditors::openWithTiling<QuoteEditorView> },
     { "invoice-editor", [](TallwickApp& app) { return app.menus().newItems().newInvoice(); },
@@ -251,15 +251,15 @@ TEST_P(LargestTextEditors, EachDocumentEditorWithItsPositionsIsReadableAtTheStan
     ASSERT_TRUE(view().saveIfChanged().ok());
     AppWindow* window = standardWindow();
     ASSERT_TRUE(activate(window));
-    editorCase().command(*m_app)->trigger();
-    QWidget* shown = editorCase().open(client);
+    largeTextEditorCase().command(*m_app)->trigger();
+    QWidget* shown = largeTextEditorCase().open(client);
     ASSERT_NE(shown, nullptr);
-    expectReadable(shown, QString::fromLatin1(editorCase().picture));
+    expectReadable(shown, QString::fromLatin1(largeTextEditorCase().picture));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, LargestTextEditors,
-    ::testing::Combine(::testing::ValuesIn(editorCases), ::testing::Values(AppTextSize::Larger, AppTextSize::Large)),
-    [](const ::testing::TestParamInfo<std::tuple<EditorCase, AppTextSize::Case>>& info) {
+    ::testing::Combine(::testing::ValuesIn(largeTextEditorCases), ::testing::Values(AppTextSize::Larger, AppTextSize::Large)),
+    [](const ::testing::TestParamInfo<std::tuple<LargeTextEditorCase, AppTextSize::Case>>& info) {
         std::string name = std::get<0>(info.param).picture;
         std::erase(name, '-');
         return name + textSizeName(std::get<1>(info.param));
