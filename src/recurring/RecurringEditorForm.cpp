@@ -507,7 +507,7 @@ void RecurringEditorForm::loadTemplate(RecurringInvoice& recurring)
         document.setSkonto2Percent(tiers.at(1).percent);
         document.setSkonto2Days(tiers.at(1).days);
     }
-    document.setLineItems(formLines(recurring.lineItemTemplates()));
+    document.setLineItems(LineItemFormData::reloaded(formLines(recurring.lineItemTemplates()), document.lineItems()));
 }
 
 RecurringEditorForm::Snapshot RecurringEditorForm::changeSnapshot() const
