@@ -74,7 +74,9 @@ DiscountFieldRow::DiscountFieldRow(
     if (removable) {
         m_removeButton = new SymbolButton(QStringLiteral("xmark.circle.fill"), { TextStyle::Body });
         m_removeButton->setColors(DesignTokens::tertiary(), DesignTokens::tertiary());
-        m_removeButton->setAccessibleName(LocalizedStrings::text(QStringLiteral("Entfernen")));
+        // The one way the field goes: the discount goes with it, a text the box refuses too.
+        m_removeButton->setAccessibleName(LocalizedStrings::text(QStringLiteral("Rabatt entfernen")));
+        m_removeButton->setToolTip(LocalizedStrings::text(QStringLiteral("Rabatt entfernen")));
         connect(m_removeButton, &SymbolButton::clicked, this, &DiscountFieldRow::removeRequested);
         row->addWidget(m_removeButton);
     }
