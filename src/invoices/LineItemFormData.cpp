@@ -158,9 +158,12 @@ std::optional<LineItemFormData> LineItemFormData::firstRefusing(const QList<Line
     return std::nullopt;
 }
 
-std::optional<QString> LineItemFormData::refusedSaveText(const QList<LineItemFormData>& rows)
+std::optional<QString> LineItemFormData::refusedSaveText(
+    const QList<LineItemFormData>& rows, const std::optional<QString>& refusedDocumentDiscount)
 {
     const std::optional<LineItemFormData> row = firstRefusing(rows);
+    if (!row && refusedDocumentDiscount)
+        return LocalizedStrings::format(QStringLiteral("input.refused.discount %@"), { *refusedDocumentDiscount });
     if (!row)
         return std::nullopt;
     return LocalizedStrings::format(QStringLiteral("input.refused.position %@ %@"),

@@ -183,6 +183,7 @@ void RecurringEditorForm::removeDiscount()
     const Batch batch(*this);
     m_document->setDiscountValue(0);
     m_document->setDiscountLabel(QString());
+    m_document->setDiscountRefusedText(std::nullopt);
     setShowsDiscountField(false);
 }
 
@@ -528,6 +529,8 @@ RecurringEditorForm::Snapshot RecurringEditorForm::changeSnapshot() const
         { QStringLiteral("pricesIncludeVat"), value(document.pricesIncludeVat()) },
         { QStringLiteral("discountValue"), value(document.discountValue()) },
         { QStringLiteral("discountIsPercentage"), value(document.discountIsPercentage()) },
+        { QStringLiteral("discountRefusedText"),
+            document.discountRefusedText() ? QVariant(*document.discountRefusedText()) : QVariant() },
         { QStringLiteral("discountLabel"), value(document.discountLabel()) },
         { QStringLiteral("paymentTermDays"), value(document.paymentTermDays()) },
         { QStringLiteral("lineItems"), value(document.lineItems()) },

@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -70,6 +71,7 @@ DiscountFieldRow::DiscountFieldRow(
     // The row may switch between an amount and a percentage while a message shows.
     addBox([this] { return m_isPercentage ? QStringLiteral("%") : CurrencySymbol::current(); },
         { TypedInputCheck::Expected::amount, TypedInputCheck::Expected::percent });
+    connect(lineEdit(), &QLineEdit::textChanged, this, &DiscountFieldRow::refusedTextChanged);
 
     if (removable) {
         m_removeButton = new SymbolButton(QStringLiteral("xmark.circle.fill"), { TextStyle::Body });
@@ -110,6 +112,8 @@ void DiscountFieldRow::setPercentage(bool isPercentage)
     showReadability();
     box()->update();
     Q_EMIT percentageChanged(m_isPercentage);
+    // "150" is refused as a percentage and taken as an amount.
+    Q_EMIT refusedTextChanged();
 }
 
 void DiscountFieldRow::setLabel(const QString& label)

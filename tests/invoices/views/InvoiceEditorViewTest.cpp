@@ -868,11 +868,18 @@ TEST_F(InvoiceEditorViewTest, ARefusedDocumentDiscountWithholdsTheTotalsUntilItI
         QStringLiteral("Rabatt: Der Prozentsatz darf höchstens 100 % betragen"));
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(box->text(), QStringLiteral("150"));
+    // The document holds the text: the guard asks before it is lost, and no save writes the draft.
+    EXPECT_TRUE(screen.hasChanges());
+    const Result<Invoice*> stored = screen.model().save(m_company);
+    ASSERT_FALSE(stored.ok());
+    EXPECT_EQ(stored.error().description(),
+        QStringLiteral("Der Rabatt enthält eine Eingabe, die nicht gelesen werden kann: „150“"));
 
     EXPECT_EQ(discount->removeButton()->toolTip(), QStringLiteral("Rabatt entfernen"));
     discount->removeButton()->click();
     TestSupport::deliverQueued();
     EXPECT_FALSE(discount->isVisible());
+    EXPECT_EQ(screen.model().discountRefusedText(), std::nullopt);
     EXPECT_FALSE(TypedInputCheck::holdsUnreadable(&screen));
     EXPECT_FALSE(shownTotals().contains(TypedInputCheck::withheldFigure()));
     EXPECT_EQ(screen.summary()->shownAmounts(), totalsBefore);
