@@ -868,6 +868,7 @@ TEST_F(InvoiceEditorViewTest, ARefusedDocumentDiscountWithholdsTheTotalsUntilItI
         QStringLiteral("Rabatt: Der Prozentsatz darf höchstens 100 % betragen"));
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(box->text(), QStringLiteral("150"));
+    savePicture(QStringLiteral("invoice-editor-refused-discount"));
     // The document holds the text: the guard asks before it is lost, and no save writes the draft.
     EXPECT_TRUE(screen.hasChanges());
     const Result<Invoice*> stored = screen.model().save(m_company);
