@@ -39,6 +39,8 @@
 #include "reports/DashboardShares.h"
 #include "numbering/issuing/NumberingReconciler.h"
 #include "store/LocalizedStrings.h"
+#include "company/views/IdentifierHints.h"
+#include "Pellaro/views/PellaroEmailCheck.h"
 #include "store/QtTranslations.h"
 #include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
@@ -55,6 +57,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QDesktopServices>
@@ -269,8 +272,17 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
     buildScenes();
 }
 
+void TallwickApp::installFeedbackEmailCheck()
+{
+    PellaroEmailCheck::install({ .attach = [](QLineEdit* box) -> QWidget* {
+                                    return IdentifierHints::attachLine(box, IdentifierChecks::Kind::email);
+                                },
+        .accepts = [](const QString& text) { return IdentifierChecks::isValidEmail(text); } });
+}
+
 void TallwickApp::configureFeedback(UserDefaults& defaults)
 {
+    installFeedbackEmailCheck();
     // The server's address is a setting of the installation; its key lives in the desktop keyring
     // only. Without an https address the keyring is not even asked, and the package stays unconfigured.
     const QUrl baseURL(defaults.stringValue(QString::fromLatin1(feedbackBaseURLKey)));
@@ -294,6 +306,7 @@ TallwickApp::~TallwickApp()
     RecurringInvoiceScheduler::setClaimsProvider({});
     RecurringInvoiceScheduler::setClaimsPreparer({});
     DocumentEditorFrame::setCatalogPicker({});
+    PellaroEmailCheck::install({});
     delete m_windows;
     m_windows = nullptr;
 }

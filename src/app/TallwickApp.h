@@ -43,6 +43,8 @@ public:
     // Configures the feedback package once the key has been read from the keyring; nothing when the
     // address or the key is missing.
     static void configureFeedback(UserDefaults& defaults);
+    // Hands the feedback form the e-mail check of every other form, which the package cannot call.
+    static void installFeedbackEmailCheck();
 
     // The steps of the start-up sequence in the order they ran.
     const QStringList& startupSteps() const { return m_startupSteps; }

@@ -200,7 +200,7 @@ void InvoiceEditorViewModel::loadInvoice(Invoice& invoice)
         rows.append(row);
     }
     setKnownLineItemIDs(known);
-    setLineItems(rows);
+    setLineItems(LineItemFormData::reloaded(rows, m_lineItems));
 }
 
 void InvoiceEditorViewModel::prefillCreditNote(Invoice& source)

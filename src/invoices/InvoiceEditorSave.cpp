@@ -78,7 +78,7 @@ Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
         return saveError(SaveError::noContext);
     ObjectContext& context = *m_viewContext;
     // A box of a position holds a text it refuses: nothing of the draft is written.
-    if (const std::optional<QString> refused = LineItemFormData::refusedSaveText(m_lineItems))
+    if (const std::optional<QString> refused = LineItemFormData::refusedSaveText(m_lineItems, m_discountRefusedText))
         return Error::rule(*refused, QString::fromLatin1(saveErrorDomain));
     Invoice* original = originalInvoice();
     const EInvoiceAmounts computed = amounts();

@@ -48,6 +48,8 @@ InvoiceEditorViewModel::Snapshot InvoiceEditorViewModel::changeSnapshot() const
         { QStringLiteral("discountValue"), value(m_discountValue) },
         { QStringLiteral("discountIsPercentage"), value(m_discountIsPercentage) },
         { QStringLiteral("discountLabel"), value(m_discountLabel) },
+        // A text the discount box refuses is input as much as a number.
+        { QStringLiteral("discountRefusedText"), m_discountRefusedText ? QVariant(*m_discountRefusedText) : QVariant() },
         { QStringLiteral("lineItems"), value(m_lineItems) },
         { QStringLiteral("attachmentList"), value(attachments) },
         { QStringLiteral("headerNote"), value(m_headerNote) },

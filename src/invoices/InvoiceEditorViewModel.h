@@ -94,6 +94,7 @@ enum class DeliveryEntryMode { date, period, month, days };
     FIELD(double, discountValue, DiscountValue)                                                                        \
     FIELD(bool, discountIsPercentage, DiscountIsPercentage)                                                            \
     FIELD(QString, discountLabel, DiscountLabel)                                                                       \
+    FIELD(std::optional<QString>, discountRefusedText, DiscountRefusedText)                                            \
     FIELD(QList<LineItemFormData>, lineItems, LineItems)                                                               \
     FIELD(InvoiceAttachmentList, attachmentList, AttachmentList)                                                       \
     FIELD(bool, attachmentsAreEditable, AttachmentsAreEditable)                                                        \

@@ -158,13 +158,37 @@ std::optional<LineItemFormData> LineItemFormData::firstRefusing(const QList<Line
     return std::nullopt;
 }
 
-std::optional<QString> LineItemFormData::refusedSaveText(const QList<LineItemFormData>& rows)
+std::optional<QString> LineItemFormData::refusedSaveText(
+    const QList<LineItemFormData>& rows, const std::optional<QString>& refusedDocumentDiscount)
 {
     const std::optional<LineItemFormData> row = firstRefusing(rows);
+    if (!row && refusedDocumentDiscount)
+        return LocalizedStrings::format(QStringLiteral("input.refused.discount %@"), { *refusedDocumentDiscount });
     if (!row)
         return std::nullopt;
     return LocalizedStrings::format(QStringLiteral("input.refused.position %@ %@"),
         { QString::number(row->position), row->refusedTexts.first() });
+}
+
+QList<LineItemFormData> LineItemFormData::reloaded(QList<LineItemFormData> stored, const QList<LineItemFormData>& held)
+{
+    int last = 0;
+    for (const LineItemFormData& row : stored)
+        last = std::max(last, row.position);
+    for (const LineItemFormData& row : held) {
+        if (!row.holdsRefusedText())
+            continue;
+        const auto same = std::find_if(
+            stored.begin(), stored.end(), [&row](const LineItemFormData& other) { return other.id == row.id; });
+        if (same != stored.end()) {
+            same->refusedTexts = row.refusedTexts;
+            continue;
+        }
+        LineItemFormData kept = row;
+        kept.position = ++last;
+        stored.append(kept);
+    }
+    return stored;
 }
 
 double LineItemFormData::discountedTotal() const

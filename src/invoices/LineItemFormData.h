@@ -75,8 +75,14 @@ struct LineItemFormData
     // The first row that holds a refused text, none when no row does.
     static std::optional<LineItemFormData> firstRefusing(const QList<LineItemFormData>& rows);
     // Why a save writes nothing while a row holds a refused text: "Position 2 enthält eine Eingabe,
-    // die nicht gelesen werden kann: „abc“"; none when no row does.
-    static std::optional<QString> refusedSaveText(const QList<LineItemFormData>& rows);
+    // die nicht gelesen werden kann: „abc“"; then, while the document's own discount box holds one,
+    // "Der Rabatt enthält …"; none when nothing does.
+    static std::optional<QString> refusedSaveText(
+        const QList<LineItemFormData>& rows, const std::optional<QString>& refusedDocumentDiscount = std::nullopt);
+    // The stored rows as a reload puts them in place of the held ones. A refused text is the user's
+    // own and no stored number replaces it: a held row's refused texts go onto the stored row of the
+    // same id, and a held row holding one that the store lacks stays, numbered after the last.
+    static QList<LineItemFormData> reloaded(QList<LineItemFormData> stored, const QList<LineItemFormData>& held);
 
     // ---- Rows of one kind ---------------------------------------------------------------------
     // A new id, position 0, the unit "Stück" in the interface language, quantity 1, price 0, rate

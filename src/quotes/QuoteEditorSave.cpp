@@ -38,7 +38,7 @@ Result<Quote*> QuoteEditorViewModel::save(CompanyProfile* profile)
         return InvoiceEditorViewModel::saveError(InvoiceEditorViewModel::SaveError::noContext);
     ObjectContext& context = *m_viewContext;
     // A box of a position holds a text it refuses: nothing of the quote is written.
-    if (const std::optional<QString> refused = LineItemFormData::refusedSaveText(m_lineItems))
+    if (const std::optional<QString> refused = LineItemFormData::refusedSaveText(m_lineItems, m_discountRefusedText))
         return Error::rule(*refused, QString::fromLatin1(saveErrorDomain));
     // Writing into a quote deleted elsewhere would write nothing; the input waits for the user's word.
     if (m_existingQuote != nullptr && m_storedRecord->isDeletedElsewhere())

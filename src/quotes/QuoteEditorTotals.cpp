@@ -76,6 +76,8 @@ QuoteEditorViewModel::Snapshot QuoteEditorViewModel::changeSnapshot() const
         { QStringLiteral("discountValue"), QVariant::fromValue(m_discountValue) },
         { QStringLiteral("discountIsPercentage"), QVariant::fromValue(m_discountIsPercentage) },
         { QStringLiteral("discountLabel"), QVariant::fromValue(m_discountLabel) },
+        // A text the discount box refuses is input as much as a number.
+        { QStringLiteral("discountRefusedText"), m_discountRefusedText ? QVariant(*m_discountRefusedText) : QVariant() },
         { QStringLiteral("lineItems"), QVariant::fromValue(m_lineItems) },
         { QStringLiteral("headerNote"), QVariant::fromValue(m_headerNote) },
         { QStringLiteral("footerNote"), QVariant::fromValue(m_footerNote) },

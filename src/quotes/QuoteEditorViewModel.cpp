@@ -163,7 +163,7 @@ void QuoteEditorViewModel::load(Quote& quote)
         rows.append(LineItemFormData::fromLineItem(*line));
         known.insert(line->id());
     }
-    replaceLineItems(rows);
+    replaceLineItems(LineItemFormData::reloaded(rows, m_lineItems));
     setKnownLineItemIDs(known);
 }
 

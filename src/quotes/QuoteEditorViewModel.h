@@ -48,6 +48,7 @@ class StoredRecordWatch;
     FIELD(double, discountValue, DiscountValue)                                                                        \
     FIELD(bool, discountIsPercentage, DiscountIsPercentage)                                                            \
     FIELD(QString, discountLabel, DiscountLabel)                                                                       \
+    FIELD(std::optional<QString>, discountRefusedText, DiscountRefusedText)                                            \
     FIELD(QList<LineItemFormData>, lineItems, LineItems)                                                               \
     FIELD(QString, headerNote, HeaderNote)                                                                             \
     FIELD(QString, footerNote, FooterNote)                                                                             \

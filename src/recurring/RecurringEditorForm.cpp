@@ -183,6 +183,7 @@ void RecurringEditorForm::removeDiscount()
     const Batch batch(*this);
     m_document->setDiscountValue(0);
     m_document->setDiscountLabel(QString());
+    m_document->setDiscountRefusedText(std::nullopt);
     setShowsDiscountField(false);
 }
 
@@ -507,7 +508,7 @@ void RecurringEditorForm::loadTemplate(RecurringInvoice& recurring)
         document.setSkonto2Percent(tiers.at(1).percent);
         document.setSkonto2Days(tiers.at(1).days);
     }
-    document.setLineItems(formLines(recurring.lineItemTemplates()));
+    document.setLineItems(LineItemFormData::reloaded(formLines(recurring.lineItemTemplates()), document.lineItems()));
 }
 
 RecurringEditorForm::Snapshot RecurringEditorForm::changeSnapshot() const
@@ -528,6 +529,8 @@ RecurringEditorForm::Snapshot RecurringEditorForm::changeSnapshot() const
         { QStringLiteral("pricesIncludeVat"), value(document.pricesIncludeVat()) },
         { QStringLiteral("discountValue"), value(document.discountValue()) },
         { QStringLiteral("discountIsPercentage"), value(document.discountIsPercentage()) },
+        { QStringLiteral("discountRefusedText"),
+            document.discountRefusedText() ? QVariant(*document.discountRefusedText()) : QVariant() },
         { QStringLiteral("discountLabel"), value(document.discountLabel()) },
         { QStringLiteral("paymentTermDays"), value(document.paymentTermDays()) },
         { QStringLiteral("lineItems"), value(document.lineItems()) },

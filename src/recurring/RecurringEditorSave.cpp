@@ -50,7 +50,7 @@ Result<RecurringInvoice*> RecurringEditorForm::writeTemplate()
 {
     const InvoiceEditorViewModel& document = *m_document;
     // A box of a position holds a text it refuses: nothing of the template is written.
-    if (const std::optional<QString> refused = LineItemFormData::refusedSaveText(document.lineItems()))
+    if (const std::optional<QString> refused = LineItemFormData::refusedSaveText(document.lineItems(), document.discountRefusedText()))
         return Error::rule(*refused, QString::fromLatin1(saveErrorDomain));
     QList<RecurringLineItemTemplate> lines;
     for (const LineItemFormData& line : document.lineItems())

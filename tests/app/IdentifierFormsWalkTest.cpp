@@ -6,6 +6,13 @@
 #include "LayoutCheck.h"
 #include "logic/StoreFixture.h"
 
+#include "Pellaro/APIClient.h"
+#include "Pellaro/FeedbackResponseTracker.h"
+#include "Pellaro/FeedbackStore.h"
+#include "Pellaro/views/PellaroEmailCheck.h"
+#include "Pellaro/views/SubmitFeedbackView.h"
+#include "app/TallwickApp.h"
+
 #include "company/views/CompanyProfileView.h"
 #include "company/views/IdentifierHints.h"
 #include "company/views/OnboardingView.h"
@@ -31,6 +38,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -79,7 +88,8 @@ QList<Box> boxesOf(QWidget* form)
         if (!edit->isVisibleTo(form) || edit->isReadOnly())
             continue;
         QWidget* host = edit;
-        QString description = edit->objectName() + QLatin1Char(' ') + edit->placeholderText();
+        QString description = edit->objectName() + QLatin1Char(' ') + edit->placeholderText() + QLatin1Char(' ')
+            + edit->accessibleName();
         for (QWidget* up = edit->parentWidget(); up && up != form; up = up->parentWidget()) {
             if (auto* field = qobject_cast<CaptionedField*>(up)) {
                 host = field;
@@ -311,6 +321,33 @@ TEST_F(IdentifierFormsWalk, DatevSettings)
         EXPECT_TRUE(found.contains(kind)) << int(kind);
 }
 
+// The feedback package calls no code of the application; the shell hands its form the same check.
+TEST_F(IdentifierFormsWalk, FeedbackForm)
+{
+    TallwickApp::installFeedbackEmailCheck();
+    QTemporaryDir folder;
+    FeedbackResponseTracker::shared().resetForTests(
+        std::make_unique<QSettings>(folder.filePath(QStringLiteral("feedback.ini")), QSettings::IniFormat));
+    for (const EmailFieldMode mode : { EmailFieldMode::optional, EmailFieldMode::required }) {
+        PellaroConfiguration configuration;
+        configuration.apiKey = QStringLiteral("key");
+        configuration.baseURL = QUrl(QStringLiteral("https://feedback.invalid"));
+        configuration.emailField = mode;
+        FeedbackStore store(configuration, FeedbackResponseTracker::shared(), APIClient(configuration),
+            QStringLiteral("USER-1"));
+        auto* form = show(new SubmitFeedbackView(FeedbackKind::wish, store, QStringLiteral("Dunkles Design"),
+            QStringLiteral("Bitte ein dunkles Design")));
+        EXPECT_TRUE(walk(QStringLiteral("feedback"), form, false).contains(Kind::email));
+        // A required address must pass the check to be sent.
+        type(form->emailField(), QStringLiteral("anna@firma"));
+        EXPECT_EQ(form->isValid(), mode == EmailFieldMode::optional);
+        type(form->emailField(), QStringLiteral("anna@firma.de"));
+        EXPECT_TRUE(form->isValid());
+        m_window.reset();
+    }
+    PellaroEmailCheck::install({});
+}
+
 // The supplier's bank details go through the checks every form shares: an IBAN one character short of
 // its country's length stops the save and is named under its box; a BIC that is none is asked about
 // once and stored only when the user keeps it.
@@ -418,14 +455,8 @@ TEST_F(IdentifierFormsWalk, EveryHintReadsWholeAtTheLargestTextSize)
             if (const std::optional<Taken> taken = takenBy(box))
                 type(box.edit, QString::fromLatin1(taken->bad));
         }
-        QStringList faults = LayoutCheck::checkAtWindowSizes(
+        const QStringList faults = LayoutCheck::checkAtWindowSizes(
             m_window.get(), QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("identifier-largest-") + name);
-        // The examples in the client's three name boxes side by side are cut at this size; they are no
-        // identifier's and no hint's, and stay the name row's own matter.
-        faults.removeIf([](const QString& fault) {
-            return fault.contains(QStringLiteral("cuts its prompt \"z. B. Julia\""))
-                || fault.contains(QStringLiteral("cuts its prompt \"z. B. Hoffmann\""));
-        });
         EXPECT_THAT(faults, testing::IsEmpty()) << name.toStdString();
         m_window.reset();
     };

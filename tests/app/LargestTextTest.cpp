@@ -188,11 +188,12 @@ TEST_P(LargestText, TheDocumentDetailShowsEveryFigureWhole)
                 EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
                     << label->text().toStdString() << " cut at " << size.size.width();
         }
-        if (size.suffix != QLatin1String("-min")) {
-            EXPECT_LE(detail->findChild<QScrollArea*>(QStringLiteral("detailScroll"))->horizontalScrollBar()->maximum(), 0)
-                << "scrolls sideways at " << size.size.width();
-        }
-        EXPECT_TRUE(drawn.contains(QStringLiteral("2.5 Stunden")) || drawn.contains(QStringLiteral("2,5 Stunden")))
+        EXPECT_LE(detail->findChild<QScrollArea*>(QStringLiteral("detailScroll"))->horizontalScrollBar()->maximum(), 0)
+            << "scrolls sideways at " << size.size.width();
+        // Where the row is too narrow for both on one line, the unit wraps beneath its number, whole.
+        const qsizetype number = drawn.indexOf(QStringLiteral("2.5"));
+        EXPECT_TRUE(drawn.contains(QStringLiteral("2.5 Stunden")) || drawn.contains(QStringLiteral("2,5 Stunden"))
+            || (number >= 0 && drawn.value(number + 1) == QStringLiteral("Stunden")))
             << drawn.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(std::any_of(drawn.cbegin(), drawn.cend(),
             [](const QString& text) { return text.startsWith(QStringLiteral("CHF")) && text.contains(QStringLiteral("4’850.50")); }))

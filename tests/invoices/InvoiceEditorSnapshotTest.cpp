@@ -10,7 +10,7 @@
 using InvoiceEditorTestSupport::attachment;
 using InvoiceEditorTestSupport::localTime;
 
-TEST(InvoiceEditorSnapshotTest, HoldsExactlyTheFortyEditableValues)
+TEST(InvoiceEditorSnapshotTest, HoldsExactlyTheFortyOneEditableValues)
 {
     InvoiceEditorViewModel editor;
     const QStringList keys = editor.changeSnapshot().keys();
@@ -41,6 +41,7 @@ TEST(InvoiceEditorSnapshotTest, HoldsExactlyTheFortyEditableValues)
         "discountValue",
         "discountIsPercentage",
         "discountLabel",
+        "discountRefusedText",
         "lineItems",
         "attachmentList",
         "headerNote",
@@ -57,7 +58,7 @@ TEST(InvoiceEditorSnapshotTest, HoldsExactlyTheFortyEditableValues)
         "correctionDueDate",
     };
     EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), QSet<QString>(expected.cbegin(), expected.cend()));
-    EXPECT_EQ(keys.size(), 40);
+    EXPECT_EQ(keys.size(), 41);
 }
 
 TEST_F(InvoiceEditorTest, CleanAfterTheSetUpWhateverItFilledIn)

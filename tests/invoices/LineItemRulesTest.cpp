@@ -69,6 +69,40 @@ TEST(LineItemFormDataTest, ZeroRateCategoryStoresOnlyExemptOrTheCategoryOfAZeroR
         EXPECT_EQ(rated(c.rate, c.category).zeroRateCategory(), c.stored) << c.rate;
 }
 
+// A reload puts the stored rows in place of the held ones, but never a stored number in place of a
+// refused text: the row of the same id takes the texts over; a refusing row the store lacks stays,
+// numbered after the last; a held row without a refused text gives way to the store.
+TEST(LineItemFormDataTest, AReloadKeepsTheRefusedTexts)
+{
+    using Box = LineItemFormData::Box;
+    LineItemFormData kept = rated(0.19);
+    kept.position = 1;
+    kept.unitPrice = 100;
+    LineItemFormData plain = rated(0.19);
+    plain.position = 2;
+    LineItemFormData unsaved = rated(0.19);
+    unsaved.position = 3;
+    QList<LineItemFormData> held { kept, plain, unsaved };
+    held[0].refusedTexts.insert(Box::unitPrice, QStringLiteral("abc"));
+    held[1].name = QStringLiteral("typed, not refused");
+    held[2].refusedTexts.insert(Box::quantity, QStringLiteral("5,5,5"));
+    LineItemFormData storedFirst = kept;
+    storedFirst.unitPrice = 120;
+    storedFirst.name = QStringLiteral("changed elsewhere");
+    const QList<LineItemFormData> stored { storedFirst, plain };
+
+    const QList<LineItemFormData> rows = LineItemFormData::reloaded(stored, held);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].name, QStringLiteral("changed elsewhere"));
+    EXPECT_EQ(rows[0].unitPrice, 120);
+    EXPECT_EQ(rows[0].refusedTexts.value(Box::unitPrice), QStringLiteral("abc"));
+    EXPECT_EQ(rows[1], plain);
+    EXPECT_EQ(rows[2].id, unsaved.id);
+    EXPECT_EQ(rows[2].position, 3);
+    EXPECT_EQ(rows[2].refusedTexts.value(Box::quantity), QStringLiteral("5,5,5"));
+    EXPECT_EQ(LineItemFormData::reloaded(stored, {}), stored);
+}
+
 TEST(LineItemFormDataTest, RowsDifferInAnyOfTheirFields)
 {
     const LineItemFormData first = rated(0.19);

@@ -287,11 +287,11 @@ TEST_F(QuoteEditorTest, LoadKeepsIdsAndLinksAndCopyStartsAFreshQuote)
     EXPECT_EQ(third->previewQuoteNumber(), QString());
 }
 
-TEST_F(QuoteEditorTest, SnapshotHoldsTheThirteenEditableValues)
+TEST_F(QuoteEditorTest, SnapshotHoldsTheFourteenEditableValues)
 {
     auto editor = makeEditor();
     const QuoteEditorViewModel::Snapshot base = editor->changeSnapshot();
-    EXPECT_EQ(base.size(), 13);
+    EXPECT_EQ(base.size(), 14);
 
     Client* client = addClient();
     const QList<std::pair<const char*, std::function<void(QuoteEditorViewModel&)>>> edits = {
@@ -305,6 +305,7 @@ TEST_F(QuoteEditorTest, SnapshotHoldsTheThirteenEditableValues)
         { "discountValue", [](QuoteEditorViewModel& e) { e.setDiscountValue(3); } },
         { "discountIsPercentage", [](QuoteEditorViewModel& e) { e.setDiscountIsPercentage(true); } },
         { "discountLabel", [](QuoteEditorViewModel& e) { e.setDiscountLabel(QStringLiteral("x")); } },
+        { "discountRefusedText", [](QuoteEditorViewModel& e) { e.setDiscountRefusedText(QStringLiteral("150")); } },
         { "lineItems", [](QuoteEditorViewModel& e) { e.addTextItem(); } },
         { "headerNote", [](QuoteEditorViewModel& e) { e.setHeaderNote(QStringLiteral("x")); } },
         { "footerNote", [](QuoteEditorViewModel& e) { e.setFooterNote(QStringLiteral("x")); } },

@@ -111,7 +111,7 @@ TEST_F(EditorFormTest, AnEditedTemplateLoadsCappedLeadDaysFreshLineIdsAndTheComp
     EXPECT_FALSE(first->showsContractField());
     // Opening and leaving at once: nothing changed, although the client and the seeds were set.
     EXPECT_FALSE(first->hasUnsavedChanges());
-    EXPECT_EQ(first->changeSnapshot().size(), 33);
+    EXPECT_EQ(first->changeSnapshot().size(), 34);
 
     auto second = form({ .existingItem = recurring });
     second->prepare();

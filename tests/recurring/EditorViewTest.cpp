@@ -22,6 +22,7 @@
 #include "tax/AgriculturalFlatRates.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DayCountPicker.h"
+#include "ui/views/DiscountFieldRow.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernDateField.h"
 #include "ui/views/ModernDateRow.h"
@@ -262,6 +263,51 @@ TEST_F(EditorViewTest, ARefusedPriceSurvivesTheLineClosingAndTheTemplateIsNotSav
     delete refusal;
     EXPECT_FALSE(editor->form().save().ok());
     EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
+}
+
+// The template's discount refused ("150 %"): the totals show "–", the save names the box, and the
+// text stays with the template while the summary is drawn anew on every change.
+TEST_F(EditorViewTest, ARefusedDiscountStaysWithTheTemplateAndIsNotSaved)
+{
+    RecurringCaptureFlow flow(view(), CompanyScope::main(), m_company, defaults(), {});
+    RecurringInvoiceEditorView* editor = flow.editor();
+    prepare(*editor, flow);
+    fill(*editor);
+    QApplication::setActiveWindow(&flow);
+    editor->form().document().setDiscountIsPercentage(true);
+    editor->form().setShowsDiscountField(true);
+    TestSupport::deliverQueued();
+    auto* discount = editor->findChild<DiscountFieldRow*>(QStringLiteral("discount"));
+    ASSERT_NE(discount, nullptr);
+    QLineEdit* box = discount->lineEdit();
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(TestSupport::waitUntil([box] { return box->hasFocus(); }));
+    QTest::keyClicks(box, QStringLiteral("150"));
+    TestSupport::deliverQueued();
+    EXPECT_EQ(editor->form().document().discountRefusedText(), QStringLiteral("150"));
+    // Another change draws the summary anew.
+    editor->form().document().setHeaderNote(QStringLiteral("Monatliche Pflege"));
+    TestSupport::deliverQueued();
+    discount = editor->findChild<DiscountFieldRow*>(QStringLiteral("discount"));
+    ASSERT_NE(discount, nullptr);
+    EXPECT_EQ(discount->lineEdit()->text(), QStringLiteral("150"));
+    EXPECT_TRUE(TypedInputCheck::isMarked(discount->lineEdit()));
+    for (SummaryRow* total : editor->findChildren<SummaryRow*>()) {
+        if (total->isVisible())
+            EXPECT_EQ(total->valueLabel()->text(), TypedInputCheck::withheldFigure());
+    }
+    editor->requestSave();
+    QMessageBox* refusal = flow.findChild<QMessageBox*>();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text(), QStringLiteral("Rabatt: Der Prozentsatz darf höchstens 100 % betragen"));
+    delete refusal;
+    const auto saved = editor->form().save();
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().description(),
+        QStringLiteral("Der Rabatt enthält eine Eingabe, die nicht gelesen werden kann: „150“"));
+    EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
+    editor->form().removeDiscount();
+    EXPECT_EQ(editor->form().document().discountRefusedText(), std::nullopt);
 }
 
 TEST_F(EditorViewTest, CancellingThePastQuestionSavesNothing)

@@ -4,6 +4,7 @@
 #include "Pellaro/FeedbackStore.h"
 #include "Pellaro/PellaroStrings.h"
 #include "Pellaro/views/PellaroControls.h"
+#include "Pellaro/views/PellaroEmailCheck.h"
 #include "Pellaro/views/StatusBadge.h"
 
 #include <QFormLayout>
@@ -129,6 +130,10 @@ SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, 
         m_email->setAccessibleName(PellaroStrings::text("fw.field.email"));
         m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText);
         emailBox->layout()->addWidget(m_email);
+        if (const PellaroEmailCheck::Check& check = PellaroEmailCheck::installed(); check.attach) {
+            if (QWidget* line = check.attach(m_email))
+                emailBox->layout()->addWidget(line);
+        }
         if (configuration.emailField == EmailFieldMode::optional)
             emailBox->layout()->addWidget(footnote(PellaroStrings::text("fw.field.email.footer"), emailBox));
         column->addWidget(emailBox);
@@ -223,6 +228,8 @@ bool SubmitFeedbackView::isValid() const
     if (m_store.configuration().emailField != EmailFieldMode::required)
         return true;
     const QString email = m_email ? m_email->text() : QString();
+    if (const PellaroEmailCheck::Check& check = PellaroEmailCheck::installed(); check.accepts)
+        return check.accepts(email);
     return email.contains(QLatin1Char('@')) && characterCount(email.trimmed()) >= 5;
 }
 

@@ -352,6 +352,7 @@ QWidget* CatalogItemEditorView::buildPriceCard()
     connect(m_customUnit, &ModernActionButton::clicked, this, [this] { m_unitCreation->setRequest(UnitCreationRequest{}); });
     connect(m_price, &ModernCurrencyField::valueChanged, m_model, &CatalogItemEditorModel::setUnitPrice);
     connect(m_price, &ModernCurrencyField::readabilityChanged, this, &CatalogItemEditorView::updatePreview);
+    TypedInputCheck::onMarksChanged(this, [this] { announceChanges(); });
     // While its text is no quantity the field holds the one from before the typing, which the
     // refused save never stores.
     connect(m_quantity, &QuantityField::quantityChanged, m_model, &CatalogItemEditorModel::setDefaultQuantity);
@@ -433,6 +434,11 @@ void CatalogItemEditorView::updateFromModel()
     m_save->setDisabledState(!missing.isEmpty());
     updatePreview();
     m_updating = false;
+    announceChanges();
+}
+
+void CatalogItemEditorView::announceChanges()
+{
     const bool changes = hasChanges();
     m_cancel->setVisible(changes);
     if (changes != m_lastHasChanges) {
@@ -463,7 +469,8 @@ void CatalogItemEditorView::updatePreview()
 
 bool CatalogItemEditorView::hasChanges() const
 {
-    return m_model->hasChanges();
+    // A refused text leaves the item as loaded, but it is what the user typed.
+    return m_model->hasChanges() || TypedInputCheck::holdsTypedRefusal(this);
 }
 
 StoredRecordWatch* CatalogItemEditorView::storedRecordWatch() const

@@ -110,6 +110,8 @@ private:
     void rebuildVATCards();
     void updateFromModel();
     void updatePreview();
+    // Tells the host whether the editor holds input, when that answer changed.
+    void announceChanges();
 
     CatalogItemEditorModel* m_model;
     std::function<void()> m_onDismiss;

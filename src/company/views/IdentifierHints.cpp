@@ -3,6 +3,8 @@
 
 #include "ui/views/StyledLabel.h"
 
+#include <QLineEdit>
+
 namespace IdentifierHints {
 
 CaptionedField::HintKind severity(IdentifierChecks::Kind kind)
@@ -23,6 +25,18 @@ void prepare(QWidget* box, StyledLabel* line, IdentifierChecks::Kind kind, const
     line->setColor(CaptionedField::hintColor(severity(kind)));
     box->setProperty(checkProperty, int(kind));
     box->setProperty(hintLineProperty, QVariant::fromValue<QObject*>(line));
+}
+
+StyledLabel* attachLine(QLineEdit* box, IdentifierChecks::Kind kind)
+{
+    auto* line = new StyledLabel(QString(), { TextStyle::Caption }, CaptionedField::hintColor(severity(kind)));
+    prepare(box, line, kind);
+    const auto follow = [box, line, kind] {
+        show(line, kind, IdentifierChecks::hint({ kind, box->objectName(), QString(), box->text() }));
+    };
+    follow();
+    QObject::connect(box, &QLineEdit::textChanged, line, follow);
+    return line;
 }
 
 void show(CaptionedField* field, const IdentifierChecks::Field& checked)

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QLineEdit;
 class QWidget;
 class StyledLabel;
 
@@ -29,6 +30,11 @@ inline constexpr const char* hintLineProperty = "identifierHintLine";
 void prepare(CaptionedField* field, IdentifierChecks::Kind kind, const QStringList& more = {});
 // The same for a box with a line of its own beneath it.
 void prepare(QWidget* box, StyledLabel* line, IdentifierChecks::Kind kind, const QStringList& more = {});
+
+// A line of its own beneath a plain box of a form that does not build its fields from these controls
+// (the feedback form): prepared for `kind`, showing the hint of the box's text as it changes. The
+// caller puts it beneath the box.
+StyledLabel* attachLine(QLineEdit* box, IdentifierChecks::Kind kind);
 
 // Shows the hint of the field's text, or none, in the colour of the check's severity.
 void show(CaptionedField* field, const IdentifierChecks::Field& checked);

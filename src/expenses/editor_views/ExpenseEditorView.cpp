@@ -202,6 +202,9 @@ bool ExpenseEditorView::hasChanges() const
         return false;
     if (!(m_form->snapshot() == *m_loadedSnapshot))
         return true;
+    // A refused text leaves the expense as loaded, but it is what the user typed.
+    if (TypedInputCheck::holdsTypedRefusal(this))
+        return true;
     return !m_loadedScope || !(*m_loadedScope == companyScope());
 }
 

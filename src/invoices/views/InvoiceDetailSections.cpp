@@ -9,7 +9,9 @@
 #include "settings/PDFPreviewItem.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
+#include "ui/ChipFlowLayout.h"
 #include "ui/views/CardContainer.h"
+#include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
@@ -134,8 +136,9 @@ QWidget* statusCard(const Invoice& invoice)
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(4);
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(8);
+    // The overdue badge goes beneath the title where the card is too narrow for both side by side.
+    auto* titleRow = new QWidget;
+    auto* titleLine = new CustomLayout(ChipFlowLayout(8, 4), titleRow);
     auto* title = new StyledLabel(InvoiceDetailRules::statusTitle(invoice), { TextStyle::Title2, QFont::DemiBold },
         DesignTokens::primary());
     title->setObjectName(QStringLiteral("statusTitle"));
@@ -147,8 +150,7 @@ QWidget* statusCard(const Invoice& invoice)
                                  .arg(DesignTokens::red().name()));
         titleLine->addWidget(badge);
     }
-    titleLine->addStretch(1);
-    lines->addLayout(titleLine);
+    lines->addWidget(titleRow);
     auto* number = new StyledLabel(InvoiceDetailRules::numberLine(invoice), { TextStyle::Body }, DesignTokens::secondary());
     number->setObjectName(QStringLiteral("numberLine"));
     // In a narrow window at a large text size the lines wrap and the amount breaks after its currency,

@@ -37,7 +37,11 @@ InvoiceTotalsSummary::InvoiceTotalsSummary(InvoiceEditorViewModel& model, Compan
     connect(m_discountField, &DiscountFieldRow::valueChanged, &m_model, &InvoiceEditorViewModel::setDiscountValue);
     connect(m_discountField, &DiscountFieldRow::percentageChanged, &m_model, &InvoiceEditorViewModel::setDiscountIsPercentage);
     connect(m_discountField, &DiscountFieldRow::labelChanged, &m_model, &InvoiceEditorViewModel::setDiscountLabel);
+    connect(m_discountField, &DiscountFieldRow::refusedTextChanged, &m_model,
+        [this] { m_model.setDiscountRefusedText(m_discountField->refusedText()); });
     connect(m_discountField, &DiscountFieldRow::removeRequested, this, [this] {
+        // The field stays for the next "Rabatt": empty, not with the text it refused.
+        m_discountField->replaceText(0);
         m_model.setDiscountValue(0);
         m_model.setDiscountLabel(QString());
         setDiscountFieldShown(false);

@@ -30,12 +30,15 @@
 #include "ui/views/TypedInputCheck.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using PartnerFormControls::card;
 using PartnerFormControls::hint;
@@ -56,6 +59,72 @@ QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12)
         layout->addWidget(widget, widget->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1, Qt::AlignTop);
     return container;
 }
+
+// The title and the names side by side while each box shows its whole example; one above the other
+// where the row is too narrow for that, as at the largest text size in a small window.
+class NameRow : public QWidget
+{
+public:
+    explicit NameRow(std::initializer_list<ModernTextField*> fields)
+        : m_fields(fields)
+    {
+        m_layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(12);
+        for (ModernTextField* field : m_fields) {
+            m_layout->addWidget(field, field->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1, Qt::AlignTop);
+            // A new text size widens the examples.
+            field->lineEdit()->installEventFilter(this);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        fit();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            fit();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    // The width at which every box beside the others still shows its example whole; the boxes that
+    // grow share the room equally, so each is given what the widest example asks for.
+    int widthSideBySide() const
+    {
+        int fixed = m_layout->spacing() * int(m_fields.size() - 1);
+        int growing = 0;
+        int widest = 0;
+        for (const ModernTextField* field : m_fields) {
+            if (field->maximumWidth() < QWIDGETSIZE_MAX) {
+                fixed += field->maximumWidth();
+                continue;
+            }
+            const QLineEdit* edit = field->lineEdit();
+            const QMargins margins = edit->textMargins();
+            // The field's frame and padding around its line edit.
+            const int frame = std::max(0, field->sizeHint().width() - edit->sizeHint().width());
+            widest = std::max(widest,
+                edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 6 + margins.left() + margins.right() + frame);
+            ++growing;
+        }
+        return fixed + growing * widest;
+    }
+    void fit()
+    {
+        const QBoxLayout::Direction direction
+            = width() >= widthSideBySide() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_layout->direction() != direction)
+            m_layout->setDirection(direction);
+    }
+
+    QList<ModernTextField*> m_fields;
+    QBoxLayout* m_layout;
+};
 
 QWidget* column(int spacing)
 {
@@ -197,9 +266,9 @@ QWidget* ClientEditorView::buildNameCard()
 
     ModernTextField* title = m_fields.add(&ClientForm::academicTitle, QStringLiteral("Titel"), QStringLiteral("Dr."), {});
     title->setMaximumWidth(110);
-    fields->addWidget(row({title,
+    fields->addWidget(new NameRow({ title,
         m_fields.add(&ClientForm::firstName, QStringLiteral("Vorname"), QStringLiteral("z. B. Julia"), {}),
-        m_fields.add(&ClientForm::lastName, QStringLiteral("Nachname *"), QStringLiteral("z. B. Hoffmann"), {})}));
+        m_fields.add(&ClientForm::lastName, QStringLiteral("Nachname *"), QStringLiteral("z. B. Hoffmann"), {}) }));
     return m_nameCard;
 }
 

@@ -253,6 +253,7 @@ void QuoteEditorView::buildSummaryCard(QVBoxLayout* right)
     m_summaryLayout = summary->contentLayout();
     m_summaryLayout->setSpacing(8);
     m_discountChip = new AddFieldChip(QStringLiteral("Rabatt"), summary);
+    m_discountChip->setObjectName(QStringLiteral("discountButton"));
     connect(m_discountChip, &QAbstractButton::clicked, this, [this] { setDiscountFieldShown(true); });
     m_summaryLayout->addWidget(m_discountChip, 0, Qt::AlignLeft);
     m_summaryLayout->addWidget(DocumentEditorFrame::divider(summary));
@@ -279,7 +280,13 @@ void QuoteEditorView::setDiscountFieldShown(bool shown)
         connect(m_discountField, &DiscountFieldRow::percentageChanged, m_model,
             &QuoteEditorViewModel::setDiscountIsPercentage);
         connect(m_discountField, &DiscountFieldRow::labelChanged, m_model, &QuoteEditorViewModel::setDiscountLabel);
+        // A text the box refused before the field went stays with the quote and comes back with it.
+        if (const std::optional<QString> refused = m_model->discountRefusedText())
+            m_discountField->restoreText(*refused);
+        connect(m_discountField, &DiscountFieldRow::refusedTextChanged, m_model,
+            [this] { m_model->setDiscountRefusedText(m_discountField->refusedText()); });
         connect(m_discountField, &DiscountFieldRow::removeRequested, this, [this] {
+            m_model->setDiscountRefusedText(std::nullopt);
             m_model->setDiscountValue(0);
             m_model->setDiscountLabel(QString());
             setDiscountFieldShown(false);

@@ -746,6 +746,11 @@ void RecurringInvoiceEditorView::refreshSummary()
         connect(row, &DiscountFieldRow::valueChanged, &document, &InvoiceEditorViewModel::setDiscountValue);
         connect(row, &DiscountFieldRow::percentageChanged, &document, &InvoiceEditorViewModel::setDiscountIsPercentage);
         connect(row, &DiscountFieldRow::labelChanged, &document, &InvoiceEditorViewModel::setDiscountLabel);
+        // Built anew with the summary: a text the box refused comes back from the document.
+        if (const std::optional<QString> refused = document.discountRefusedText())
+            row->restoreText(*refused);
+        connect(row, &DiscountFieldRow::refusedTextChanged, &document,
+            [row, &document] { document.setDiscountRefusedText(row->refusedText()); });
         connect(row, &DiscountFieldRow::removeRequested, m_form, &RecurringEditorForm::removeDiscount);
         m_discount.body->layout()->addWidget(row);
     } else {

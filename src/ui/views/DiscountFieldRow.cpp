@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -70,11 +71,14 @@ DiscountFieldRow::DiscountFieldRow(
     // The row may switch between an amount and a percentage while a message shows.
     addBox([this] { return m_isPercentage ? QStringLiteral("%") : CurrencySymbol::current(); },
         { TypedInputCheck::Expected::amount, TypedInputCheck::Expected::percent });
+    connect(lineEdit(), &QLineEdit::textChanged, this, &DiscountFieldRow::refusedTextChanged);
 
     if (removable) {
         m_removeButton = new SymbolButton(QStringLiteral("xmark.circle.fill"), { TextStyle::Body });
         m_removeButton->setColors(DesignTokens::tertiary(), DesignTokens::tertiary());
-        m_removeButton->setAccessibleName(LocalizedStrings::text(QStringLiteral("Entfernen")));
+        // The one way the field goes: the discount goes with it, a text the box refuses too.
+        m_removeButton->setAccessibleName(LocalizedStrings::text(QStringLiteral("Rabatt entfernen")));
+        m_removeButton->setToolTip(LocalizedStrings::text(QStringLiteral("Rabatt entfernen")));
         connect(m_removeButton, &SymbolButton::clicked, this, &DiscountFieldRow::removeRequested);
         row->addWidget(m_removeButton);
     }
@@ -108,6 +112,8 @@ void DiscountFieldRow::setPercentage(bool isPercentage)
     showReadability();
     box()->update();
     Q_EMIT percentageChanged(m_isPercentage);
+    // "150" is refused as a percentage and taken as an amount.
+    Q_EMIT refusedTextChanged();
 }
 
 void DiscountFieldRow::setLabel(const QString& label)

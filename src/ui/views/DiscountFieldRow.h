@@ -48,6 +48,9 @@ Q_SIGNALS:
     void percentageChanged(bool isPercentage);
     void labelChanged(const QString& label);
     void removeRequested();
+    // The box's text may have become refused, or readable again: `refusedText()` says which. The form
+    // keeps it with the document, so that the document is not saved from it and nothing typed is lost.
+    void refusedTextChanged();
 
 protected:
     QString shownText(double value) const override { return displayText(value); }

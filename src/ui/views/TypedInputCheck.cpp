@@ -321,6 +321,15 @@ bool holdsUnreadable(const QWidget* root)
         [window](const QWidget* child) { return isMarked(child) && child->isVisibleTo(window); });
 }
 
+bool holdsTypedRefusal(const QWidget* root)
+{
+    if (!root)
+        return false;
+    const QList<QLineEdit*> boxes = root->findChildren<QLineEdit*>();
+    return std::any_of(
+        boxes.cbegin(), boxes.cend(), [](const QLineEdit* box) { return isMarked(box) && box->isModified(); });
+}
+
 QString withheldFigure()
 {
     return QStringLiteral("–");

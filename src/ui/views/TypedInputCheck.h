@@ -68,6 +68,9 @@ void onMarksChanged(QWidget* context, std::function<void()> changed);
 // under root would rest on a number nobody typed, and shows `withheldFigure()` instead.
 bool holdsUnreadable(const QWidget* root);
 QString withheldFigure();
+// Whether a box under root, shown or not, holds a text the user typed that is no number: input an
+// editor's guard keeps as it keeps a changed value, although the value beside it is the one loaded.
+bool holdsTypedRefusal(const QWidget* root);
 // Makes root the form (an editor, a sheet) whose boxes the figures inside it rest on; without one,
 // a figure's form is its window.
 void setForm(QWidget* root);

@@ -94,6 +94,14 @@ void TypedNumberRow::restoreText(const QString& text)
     showReadability();
 }
 
+void TypedNumberRow::replaceText(double value)
+{
+    m_beforeTyping.reset();
+    setTextValue(shownText(value));
+    showReadability();
+    writeValue(value);
+}
+
 void TypedNumberRow::setBoxName(const QString& name)
 {
     TypedInputCheck::setBoxName(lineEdit(), name);

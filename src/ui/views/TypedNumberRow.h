@@ -36,6 +36,9 @@ public:
     std::optional<QString> refusedText() const;
     // Puts back a refused text that a form kept for the row (a position opened again), marked.
     void restoreText(const QString& text);
+    // Writes the number in place of whatever the box holds, a refused text too: for the user's own
+    // action that gives up what was typed (a discount removed).
+    void replaceText(double value);
 
     AmountBox* box() const { return m_box; }
     QLineEdit* lineEdit() const;

@@ -6,6 +6,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StoredRecordEditor.h"
 #include "ui/views/StoredRecordNotice.h"
+#include "ui/views/TypedInputCheck.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include "store/LocalizedStrings.h"
@@ -62,6 +63,11 @@ void UnsavedChangesGuard::setHasChanges(bool hasChanges)
     Q_EMIT hasChangesChanged(m_hasChanges);
 }
 
+void UnsavedChangesGuard::takeEditorAnswer(bool hasChanges)
+{
+    setHasChanges(hasChanges || TypedInputCheck::holdsTypedRefusal(m_editor));
+}
+
 void UnsavedChangesGuard::cancel()
 {
     if (!m_hasChanges) {
@@ -94,7 +100,7 @@ void UnsavedChangesGuard::release()
             return;
         self->m_releasing = false;
         auto* editor = dynamic_cast<GuardedEditor*>(self->m_editor.data());
-        const bool changes = editor ? editor->hasChanges() : false;
+        const bool changes = editor && (editor->hasChanges() || TypedInputCheck::holdsTypedRefusal(self->m_editor));
         self->m_hasChanges = !changes;
         self->setHasChanges(changes);
     });
@@ -145,10 +151,15 @@ UnsavedChangesGuard* UnsavedChangesGuard::attach(QWidget* editor)
     if (signal >= 0) {
         const QMetaMethod notify = editor->metaObject()->method(signal);
         const QMetaMethod slot
-            = guard->metaObject()->method(guard->metaObject()->indexOfSlot("setHasChanges(bool)"));
+            = guard->metaObject()->method(guard->metaObject()->indexOfSlot("takeEditorAnswer(bool)"));
         QObject::connect(editor, notify, guard, slot);
     }
-    guard->setHasChanges(guarded->hasChanges());
+    // A box marked or mended changes the answer although the editor's values stay.
+    TypedInputCheck::onMarksChanged(editor, [target = QPointer<UnsavedChangesGuard>(guard), held, guarded] {
+        if (target && held)
+            target->takeEditorAnswer(guarded->hasChanges());
+    });
+    guard->takeEditorAnswer(guarded->hasChanges());
     return guard;
 }
 

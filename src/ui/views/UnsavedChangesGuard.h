@@ -85,6 +85,9 @@ public:
 public Q_SLOTS:
     // The editor reports whether its values differ from those it started with, on every update.
     void setHasChanges(bool hasChanges);
+    // What a GuardedEditor reports: its answer, or yes while a box of it holds a text the user typed
+    // that the box refuses, which leaves the values as loaded but is input all the same.
+    void takeEditorAnswer(bool hasChanges);
 
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);

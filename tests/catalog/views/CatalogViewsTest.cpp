@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -457,6 +458,35 @@ TEST_F(CatalogViewsTest, EditorCreatesAnItemWithTheProposedNumberAndRenders)
     EXPECT_EQ((*stored)->defaultQuantity(), 2.5);
     // The first number no item carries yet.
     EXPECT_EQ((*stored)->articleNumber(), QStringLiteral("ART-008"));
+}
+
+// A refused text in a stored item's price or default quantity leaves the item as loaded, but it is
+// typed input: the editor says so to its guard, and stops once the box is mended.
+TEST_F(CatalogViewsTest, ARefusedTextCountsAsInputForTheGuard)
+{
+    fillCatalog();
+    CatalogItem* item = view().fetch<CatalogItem>(CatalogItem::fetchRequest()).value().first();
+    CatalogItemEditorView editor(view(), CompanyScope::main(), profile, item, nullptr, [] {});
+    editor.resize(980, 900);
+    editor.show();
+    TestSupport::deliverQueued();
+    QApplication::setActiveWindow(&editor);
+    ASSERT_FALSE(editor.hasChanges());
+    QSignalSpy announced(&editor, &CatalogItemEditorView::hasChangesChanged);
+    for (QLineEdit* box : { editor.priceField()->lineEdit(), static_cast<QLineEdit*>(editor.quantityField()) }) {
+        const QString loaded = box->text();
+        box->setFocus();
+        ASSERT_TRUE(TestSupport::waitUntil([box] { return box->hasFocus(); }));
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        EXPECT_TRUE(editor.hasChanges()) << box->objectName().toStdString();
+        ASSERT_FALSE(announced.isEmpty());
+        EXPECT_TRUE(announced.last().first().toBool());
+        box->selectAll();
+        QTest::keyClicks(box, loaded);
+        EXPECT_FALSE(editor.hasChanges()) << loaded.toStdString();
+        EXPECT_FALSE(announced.last().first().toBool());
+    }
 }
 
 // The preview card shows no price while the price box holds a text it refuses, whichever the text,

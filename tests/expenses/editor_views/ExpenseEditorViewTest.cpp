@@ -55,6 +55,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -410,6 +411,34 @@ TEST_F(ExpenseEditorViewTest, OpensWithTheFocusInItsFirstFieldRatherThanOnAButto
 }
 
 // ---- Editing -----------------------------------------------------------------------------------------
+
+// "abc" typed into a stored expense's gross, or the gross emptied, leaves the expense as loaded, but
+// it is typed input: the guard hears of it.
+TEST_F(ExpenseEditorViewTest, ARefusedAmountCountsAsInputForTheGuard)
+{
+    Expense* e = storedExpense();
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = e;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    ASSERT_FALSE(screen->hasChanges());
+    ExpenseVATLineFields* line = firstLine(screen);
+    ASSERT_NE(line, nullptr);
+    QSignalSpy announced(screen, &ExpenseEditorView::hasChangesChanged);
+    const QString loaded = line->grossField()->text();
+    for (const QString& typed : { QStringLiteral("abc"), QString() }) {
+        type(line->grossField()->lineEdit(), typed);
+        ASSERT_TRUE(ControlWindow::focus(textField(screen, QStringLiteral("sellerName"))));
+        EXPECT_EQ(line->grossField()->text(), typed);
+        EXPECT_TRUE(screen->hasChanges()) << typed.toStdString();
+        ASSERT_FALSE(announced.isEmpty());
+        EXPECT_TRUE(announced.last().first().toBool());
+    }
+    // Mended, the box holds nothing refused (the amount typed anew may count as a change of its own).
+    type(line->grossField()->lineEdit(), loaded);
+    ASSERT_TRUE(ControlWindow::focus(textField(screen, QStringLiteral("sellerName"))));
+    EXPECT_FALSE(TypedInputCheck::holdsTypedRefusal(screen));
+}
 
 TEST_F(ExpenseEditorViewTest, AnEditShowsNoChangesUntilTypedThenSavesIntoTheSameExpense)
 {

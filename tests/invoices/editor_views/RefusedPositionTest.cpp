@@ -1,6 +1,6 @@
 // A position's box whose text is refused keeps that text with the row, whichever way the form is
 // left: the box losing its focus, the line closed, another line opened, the line opened again, the
-// form built anew, a save. The row model holds the text, the closed line shows it with no sum, and
+// form built anew, the draft read again from the store after a change elsewhere, a save. The row model holds the text, the closed line shows it with no sum, and
 // no earlier number is put back or computed with. The invoice, quote and recurring editors all
 // list their positions through this list.
 #include "invoices/editor_views/LineItemListView.h"
@@ -10,6 +10,8 @@
 #include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemRow.h"
 #include "invoices/editor_views/PurchasePriceRow.h"
+#include "model/Invoice.h"
+#include "model/InvoiceLineItem.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/DiscountFieldRow.h"
@@ -30,7 +32,7 @@ namespace {
 
 using Box = LineItemFormData::Box;
 
-enum class Leaving { focusOut, lineClosed, otherLineOpened, reopened, formBuiltAnew, saved };
+enum class Leaving { focusOut, lineClosed, otherLineOpened, reopened, formBuiltAnew, reloaded, saved };
 
 struct PositionCase
 {
@@ -65,6 +67,11 @@ protected:
             row.discountValue = 10;
             m_editor->updateLineItem(row);
         }
+        // A stored draft, so that the editor can read it again.
+        m_editor->setSelectedClient(addClient());
+        const Result<Invoice*> stored = m_editor->save(m_company);
+        ASSERT_TRUE(stored.ok()) << qPrintable(stored.error().fullDescription());
+        m_stored = stored.value();
         m_list = std::make_unique<LineItemListView>(*m_editor, m_company);
         m_list->resize(900, 700);
         m_list->show();
@@ -107,6 +114,7 @@ protected:
 
     std::unique_ptr<InvoiceEditorViewModel> m_editor;
     std::unique_ptr<LineItemListView> m_list;
+    Invoice* m_stored = nullptr;
 };
 
 TEST_P(RefusedPositionTest, TheRowKeepsTheRefusedTextAndNothingIsComputedFromTheBox)
@@ -148,6 +156,13 @@ TEST_P(RefusedPositionTest, TheRowKeepsTheRefusedTextAndNothingIsComputedFromThe
     case Leaving::formBuiltAnew:
         // Gross prices change the shape of the amounts block, which is built again.
         m_editor->setPricesIncludeVat(true);
+        break;
+    case Leaving::reloaded:
+        // Another window renamed the position; the editor takes the stored draft in again.
+        m_stored->sortedLineItems().at(0)->setName(QStringLiteral("Beratung, geändert"));
+        m_editor->loadInvoice(*m_stored);
+        TestSupport::deliverQueued();
+        ASSERT_EQ(held().name, QStringLiteral("Beratung, geändert"));
         break;
     case Leaving::saved: {
         m_list->setEditingLineItemID(std::nullopt);
@@ -204,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, RefusedPositionTest,
             PositionCase { Box::quantity, "5,5,5", "Position 1, Menge: Bitte eine Menge wie 2,5 eingeben" },
             PositionCase { Box::discount, "150", "Position 1, Rabatt: Der Prozentsatz darf höchstens 100 % betragen" }),
         ::testing::Values(Leaving::focusOut, Leaving::lineClosed, Leaving::otherLineOpened, Leaving::reopened,
-            Leaving::formBuiltAnew, Leaving::saved)));
+            Leaving::formBuiltAnew, Leaving::reloaded, Leaving::saved)));
 
 // Mended in the line opened again, the row takes the number and the figures come back.
 TEST_F(RefusedPositionTest, MendingTheBoxEndsTheRefusal)

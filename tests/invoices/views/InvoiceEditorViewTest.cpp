@@ -28,6 +28,8 @@
 #include "tax/CurrencyStore.h"
 #include "ui/AppFontScale.h"
 #include "ui/views/CardContainer.h"
+#include "ui/views/DiscountFieldRow.h"
+#include "ui/views/SymbolButton.h"
 #include "ui/views/FormNoticeBand.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
@@ -830,6 +832,64 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenAnOpenPositionsRateChanges)
 } // namespace
 
 namespace {
+
+// The document's discount refused ("150 %"): every total shows "–" and Strg+S names the box and the
+// reason. Removing the discount is the one way the field goes, and it gives up the typed text with the
+// number: the totals come back, and the field added again starts empty, unmarked.
+TEST_F(InvoiceEditorViewTest, ARefusedDocumentDiscountWithholdsTheTotalsUntilItIsRemoved)
+{
+    int saves = 0;
+    InvoiceEditorView::Inputs inputs;
+    inputs.onSave = [&](const QUuid&) { ++saves; };
+    InvoiceEditorView& screen = open(std::move(inputs));
+    screen.model().setSelectedClient(namedClient());
+    fillPositions(screen.model());
+    const QList<QPair<QString, QString>> totalsBefore = screen.summary()->shownAmounts();
+    const auto shownTotals = [&] {
+        QStringList values;
+        for (SummaryRow* row : screen.summary()->findChildren<SummaryRow*>()) {
+            if (row->isVisible())
+                values.append(row->valueLabel()->text());
+        }
+        return values;
+    };
+    screen.model().setDiscountIsPercentage(true);
+    screen.summary()->setDiscountFieldShown(true);
+    DiscountFieldRow* discount = screen.summary()->discountField();
+    QLineEdit* box = discount->lineEdit();
+    QApplication::setActiveWindow(&screen);
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(TestSupport::waitUntil([box] { return box->hasFocus(); }));
+    QTest::keyClicks(box, QStringLiteral("150"));
+    TestSupport::deliverQueued();
+    EXPECT_EQ(screen.model().discountValue(), 0);
+    EXPECT_EQ(shownTotals(), QStringList(shownTotals().size(), TypedInputCheck::withheldFigure()));
+    EXPECT_EQ(RefusedPositionSteps::saveByKeyboardAndReadTheRefusal(screen),
+        QStringLiteral("Rabatt: Der Prozentsatz darf höchstens 100 % betragen"));
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(box->text(), QStringLiteral("150"));
+    savePicture(QStringLiteral("invoice-editor-refused-discount"));
+    // The document holds the text: the guard asks before it is lost, and no save writes the draft.
+    EXPECT_TRUE(screen.hasChanges());
+    const Result<Invoice*> stored = screen.model().save(m_company);
+    ASSERT_FALSE(stored.ok());
+    EXPECT_EQ(stored.error().description(),
+        QStringLiteral("Der Rabatt enthält eine Eingabe, die nicht gelesen werden kann: „150“"));
+
+    EXPECT_EQ(discount->removeButton()->toolTip(), QStringLiteral("Rabatt entfernen"));
+    discount->removeButton()->click();
+    TestSupport::deliverQueued();
+    EXPECT_FALSE(discount->isVisible());
+    EXPECT_EQ(screen.model().discountRefusedText(), std::nullopt);
+    EXPECT_FALSE(TypedInputCheck::holdsUnreadable(&screen));
+    EXPECT_FALSE(shownTotals().contains(TypedInputCheck::withheldFigure()));
+    EXPECT_EQ(screen.summary()->shownAmounts(), totalsBefore);
+    screen.summary()->setDiscountFieldShown(true);
+    TestSupport::deliverQueued();
+    EXPECT_TRUE(box->text().isEmpty()) << box->text().toStdString();
+    EXPECT_FALSE(TypedInputCheck::isMarked(box));
+    EXPECT_FALSE(shownTotals().contains(TypedInputCheck::withheldFigure()));
+}
 
 // "abc" typed into a position's price, then the next position added: the closed line keeps "abc"
 // with no sum, the totals show "–", Strg+S names the box, and no invoice is stored.

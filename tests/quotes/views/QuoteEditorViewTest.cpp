@@ -27,6 +27,7 @@
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DiscountFieldRow.h"
+#include "ui/views/SymbolButton.h"
 #include "ui/views/FormNoticeBand.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
@@ -42,6 +43,7 @@
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/TypedInputCheck.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -764,4 +766,47 @@ TEST_F(QuoteEditorViewTest, ARefusedPriceSurvivesTheLineClosingAndTheSaveIsRefus
     // The model refuses on its own too.
     EXPECT_FALSE(editor.model().save(m_company).ok());
     EXPECT_EQ(quote->sortedLineItems().size(), 1);
+}
+
+// The quote's discount refused ("150 %"): every total shows "–", Strg+S names the box, the quote
+// holds the text (the guard asks, the model refuses), and the field built again after it was
+// removed starts empty.
+TEST_F(QuoteEditorViewTest, ARefusedDiscountIsKeptWithTheQuoteUntilItIsRemoved)
+{
+    Quote* quote = addQuote(namedClient(), { row(QStringLiteral("Torte"), 2, 45.5) });
+    ASSERT_SAVED(view());
+    QuoteEditorView::Inputs edit;
+    edit.existingQuote = quote;
+    edit.onDismiss = [] {};
+    QuoteEditorView& editor = open(std::move(edit));
+    editor.model().setDiscountIsPercentage(true);
+    auto* chip = editor.findChild<QAbstractButton*>(QStringLiteral("discountButton"));
+    ASSERT_NE(chip, nullptr);
+    chip->click();
+    ASSERT_NE(editor.discountField(), nullptr);
+    QLineEdit* box = editor.discountField()->lineEdit();
+    QApplication::setActiveWindow(&editor);
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(TestSupport::waitUntil([box] { return box->hasFocus(); }));
+    QTest::keyClicks(box, QStringLiteral("150"));
+    TestSupport::deliverQueued();
+    for (SummaryRow* total : editor.findChildren<SummaryRow*>()) {
+        if (total->isVisible())
+            EXPECT_EQ(total->valueLabel()->text(), TypedInputCheck::withheldFigure());
+    }
+    EXPECT_EQ(RefusedPositionSteps::saveByKeyboardAndReadTheRefusal(editor),
+        QStringLiteral("Rabatt: Der Prozentsatz darf höchstens 100 % betragen"));
+    EXPECT_TRUE(editor.hasChanges());
+    const Result<Quote*> stored = editor.model().save(m_company);
+    ASSERT_FALSE(stored.ok());
+    EXPECT_EQ(stored.error().description(),
+        QStringLiteral("Der Rabatt enthält eine Eingabe, die nicht gelesen werden kann: „150“"));
+
+    editor.discountField()->removeButton()->click();
+    TestSupport::deliverQueued();
+    EXPECT_EQ(editor.model().discountRefusedText(), std::nullopt);
+    chip->click();
+    ASSERT_NE(editor.discountField(), nullptr);
+    EXPECT_TRUE(editor.discountField()->lineEdit()->text().isEmpty());
+    EXPECT_FALSE(TypedInputCheck::isMarked(editor.discountField()->lineEdit()));
 }

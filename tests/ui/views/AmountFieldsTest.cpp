@@ -345,7 +345,7 @@ TEST_F(DiscountFieldRowTest, TheRemoveButtonAsksOnce)
     QObject::connect(row, &DiscountFieldRow::removeRequested, row, [&] { ++removals; });
     QTest::mouseClick(row->removeButton(), Qt::LeftButton);
     EXPECT_EQ(removals, 1);
-    EXPECT_EQ(row->removeButton()->accessibleName(), QStringLiteral("Entfernen"));
+    EXPECT_EQ(row->removeButton()->accessibleName(), QStringLiteral("Rabatt entfernen"));
 }
 
 struct PercentCase

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "ui/views/EditorSheet.h"
+#include "ui/views/ModernCurrencyField.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/UnsavedChangesGuard.h"
@@ -274,4 +275,32 @@ TEST_F(EditorHostsTest, ReturnInAFieldOfAnEditorSheetPressesOnlyTheButtonItChose
         EXPECT_EQ(sheet.created, withDefault ? 1 : 0) << withDefault;
         EXPECT_FALSE(sheet.cancelButton->isDefault()) << withDefault;
     }
+}
+
+// A text an amount box refuses leaves the editor's values as loaded, but it is input: the guard
+// reports it and asks before it is thrown away; mended, the box holds no input of its own.
+TEST_F(EditorHostsTest, ATextAnAmountBoxRefusesIsInputTheGuardKeeps)
+{
+    PageHost host;
+    auto* price = new ModernCurrencyField(QStringLiteral("Einzelpreis (netto)"), 100, {}, host.editor);
+    price->move(4, 40);
+    price->show();
+    QApplication::setActiveWindow(&host.window);
+    ASSERT_FALSE(host.editor->hasChanges());
+    QLineEdit* box = price->lineEdit();
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(TestSupport::waitUntil([box] { return box->hasFocus(); }));
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    EXPECT_TRUE(UnsavedChangesGuard::of(host.editor)->hasChanges());
+    EXPECT_EQ(host.registry.editorIDs().size(), 1);
+    host.back()->click();
+    QMessageBox* asked = question(&host.window);
+    ASSERT_NE(asked, nullptr) << "the typed text is not thrown away unasked";
+    answer(asked, QMessageBox::RejectRole);
+    EXPECT_TRUE(host.editor);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("100"));
+    EXPECT_FALSE(UnsavedChangesGuard::of(host.editor)->hasChanges());
+    EXPECT_TRUE(host.registry.isEmpty());
 }
