@@ -230,7 +230,9 @@ TEST_F(BatchedCommitTest, AnotherWindowOnTheFileFollowsEveryBatch)
     const ImportSummary summary = importFile(ImportKind::clients, clientFile(), DedupStrategy::update);
     EXPECT_EQ(summary.inserted, fileRows - 1);
     EXPECT_EQ(summary.updated, 1);
-    QList<ObjectID> imported = view().fetchStoredIDs(Client::fetchRequest()).valueOr({});
+    QList<ObjectID> imported;
+    for (Client* client : view().fetch<Client>(Client::fetchRequest()).valueOr({}))
+        imported.append(client->objectID());
     imported.removeAll(shown->objectID());
     ASSERT_EQ(imported.size(), fileRows - 1);
     ASSERT_TRUE(TestSupport::waitUntil([&] {

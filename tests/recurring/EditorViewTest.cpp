@@ -299,7 +299,7 @@ TEST_F(EditorViewTest, ARefusedDiscountStaysWithTheTemplateAndIsNotSaved)
     editor->requestSave();
     QMessageBox* refusal = flow.findChild<QMessageBox*>();
     ASSERT_NE(refusal, nullptr);
-    EXPECT_EQ(refusal->text(), QStringLiteral("Rabatt: Der Prozentsatz darf höchstens 100 % betragen"));
+    EXPECT_EQ(refusal->informativeText(), QStringLiteral("Rabatt: Der Prozentsatz darf höchstens 100 % betragen"));
     delete refusal;
     const auto saved = editor->form().save();
     ASSERT_FALSE(saved.ok());
