@@ -391,11 +391,9 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
             // So does the company that runs the shop named right above it.
             if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text));
                 beforeForm && !namesTheOwner(*this, segment) && !shopRunBy(*this, segment)) {
-                double base = topOnPage(segment) > 0.82 ? NameWeight::legalFormAtFoot
-                    : top                             ? NameWeight::legalFormAtHead
-                                                      : NameWeight::legalFormElsewhere;
-                if (heightRatio(segment) > 1.25)
-                    base += NameWeight::legalFormLargeType;
+                const double base = topOnPage(segment) > 0.82 ? NameWeight::legalFormAtFoot
+                    : top                                   ? NameWeight::legalFormAtHead
+                                                            : NameWeight::legalFormElsewhere;
                 // A legal form under a name that says only what kind of company it is ("Markt GmbH", "Stiftung &
                 // Co. KG" under "PENNY") ends the name on the line above.
                 accept(nameOverCompanyKind(*this, segment, *beforeForm).value_or(*beforeForm), base * factorOf(segment),

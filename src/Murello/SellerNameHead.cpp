@@ -1,4 +1,4 @@
-// The seller's name at the head of the first page: its tallest line, its top-left line, a name printed again
+// The seller's name at the head of the first page: its top-left line, a name printed again
 // further down, and the lines right above the shop's address, passing over its slogan, its branch, its kind of
 // business and its owner.
 #include "Murello/SellerNameRules.h"
@@ -218,9 +218,8 @@ bool namesOnlyItsKindOfCompany(const ReceiptAnalyzer &analyzer, const TextSegmen
 
 } // namespace
 
-// The head of the first page: its tallest line, and its top-left line above an address or in large type, each
-// read with confidence: a logo's strokes read as letters stand large at the top too, but the engine is unsure of
-// them.
+// The head of the first page: its top-left line above an address or in large type, read with confidence: a
+// logo's strokes read as letters stand large at the top too, but the engine is unsure of them.
 void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept)
 {
     QList<const TextSegment *> head;
@@ -231,14 +230,6 @@ void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accep
     }
     if (head.isEmpty())
         return;
-    const TextSegment *tallest = head.first();
-    for (const TextSegment *segment : head) {
-        if (segment->height > tallest->height)
-            tallest = segment;
-    }
-    if (analyzer.heightRatio(*tallest) > 1.6 && readsAsName(*tallest))
-        accept(tallest->text, NameWeight::tallestHeadLine * factorOf(*tallest), segmentEvidence(*tallest), NameGround::HeadSize);
-
     const TextSegment *topLeft = head.first();
     for (const TextSegment *segment : head) {
         if (segment->box.minY() < topLeft->box.minY()
@@ -404,8 +395,6 @@ void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &
                     else if (kind && readsAsNameLine(analyzer, *kind) && namesItsKindAlone(analyzer, *kind))
                         name = withoutStrayPieces(kind->text) + u' ' + name;
                     accept(name, NameWeight::nameOverAddress * factorOf(*shop), segmentEvidence(*shop), NameGround::PlaceOverAddress);
-                    accept(nameLineText(analyzer, *above), NameWeight::ownerUnderShop * factorOf(*above), segmentEvidence(*above),
-                        NameGround::PlaceOverAddress);
                     return;
                 }
             }
@@ -429,8 +418,6 @@ void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &
                     return;
                 }
                 accept(shop->name, NameWeight::nameOverAddress * factorOf(*shop->segment), segmentEvidence(*shop->segment),
-                    NameGround::PlaceOverAddress);
-                accept(nameLineText(analyzer, *above), NameWeight::ownerUnderShop * factorOf(*above), segmentEvidence(*above),
                     NameGround::PlaceOverAddress);
                 return;
             }
