@@ -140,6 +140,8 @@ bool namesABusiness(const TextSegment &segment);
 // A logo's stray marks read as letters and signs around a name ("y~ APOTHEKE"): short pieces at either end
 // without two letters are dropped.
 QString withoutStrayPieces(const QString &text);
+// The segment's word readings (its words with their look-alike digits read as letters) without those stray pieces.
+QString readingWithoutStrayPieces(const TextSegment &segment);
 
 // The name's letters.
 // A name printed letter-spaced ("t o o m  B a u m a r k t  GmbH") is read as words so far apart that the layout
