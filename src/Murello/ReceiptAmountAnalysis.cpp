@@ -427,6 +427,13 @@ bool addsUpExactly(const Hypothesis &hypothesis)
 // on a tie. Tax lines that add up to one total to the cent and to another only within rounding speak for the
 // first, whatever their places: the other is then mostly the total read with a digit wrong, or another amount
 // of the page a few cents off.
+// What a total's reading weighs beside its label, its VAT lines and its place.
+namespace GrossWeight {
+// A total read through the look-alike table ("12 47" for 12,47, "8,O0") pays this for each point its reading
+// cost: at equal evidence, a total read as printed is the surer.
+constexpr int lookalikeTaken = 1;
+} // namespace GrossWeight
+
 std::optional<qsizetype> weighOptions(
     const ReceiptAnalyzer &analyzer, const GrossOptions &found, QList<GrossEvaluation> &evaluations)
 {
@@ -446,6 +453,7 @@ std::optional<qsizetype> weighOptions(
             total += c->segment.page == lastPage ? 2 : 0;
             total += analyzer.topOnPage(c->segment) > 0.4 ? 1 : 0;
             total += c->currency ? 2 : 0;
+            total -= GrossWeight::lookalikeTaken * c->token.cost;
         }
         hypothesis.score = total;
         evaluations.append({ hypothesis, option.currency, option.score });

@@ -169,6 +169,16 @@ std::optional<QString> ReceiptAnalyzer::statedCurrency() const
                 return *code;
         }
     }
+    // A currency on a line of its own over the prices' column, as a till receipt heads its amounts ("EUR"
+    // at the right, under the shop's address): the document's, in a row that holds no amount.
+    for (const TextSegment &segment : m_layout.segments) {
+        const std::optional<QString> code = AmountParser::currencyCode(segment.text.trimmed());
+        if (!code)
+            continue;
+        const QList<const TextSegment *> row = rowSegments(m_layout, segment.row);
+        if (std::all_of(row.cbegin(), row.cend(), [this](const TextSegment *cell) { return m_values[cell->id].amounts.isEmpty(); }))
+            return code;
+    }
     return std::nullopt;
 }
 

@@ -85,6 +85,15 @@ struct PeriodCandidate
     QList<ReceiptEvidence> evidence;
 };
 
+// The dates found near their labels, of each kind, and the service periods.
+struct DateCandidates
+{
+    QList<DateCandidate> invoiceDates;
+    QList<DateCandidate> dueDates;
+    QList<DateCandidate> serviceDates;
+    QList<PeriodCandidate> periods;
+};
+
 // What the dates analysis decided.
 struct DateAnalysis
 {
@@ -194,6 +203,15 @@ public:
 
     // ---- Dates and payment terms -----------------------------------------------------------------------
     DateAnalysis analyzeDates() const;
+    // The dates a segment's labels name, of each kind, into the candidates; whether it named any.
+    bool labelledDates(const TextSegment &segment, ReceiptDay latestDay, DateCandidates &candidates) const;
+    // An invoice date without its own label: after a place and a comma, after a bare "Datum", or high on the
+    // first page.
+    std::optional<DateCandidate> unlabelledInvoiceDate(const TextSegment &segment, ReceiptDay latestDay) const;
+    // The only date of the document, or the only one no word makes another kind of date.
+    std::optional<DateCandidate> onlyDateOfDocument(ReceiptDay latestDay) const;
+    // The labelled service period, or else the document's only period.
+    std::optional<ReceiptValue<ReceiptDayRange>> servicePeriodOf(const QList<PeriodCandidate> &labelled) const;
     std::optional<LabelledDate> dateNearLabel(const TextSegment &segment, TextRange label, ReceiptDay latestDay) const;
     std::optional<PeriodCandidate> periodNearLabel(const TextSegment &segment, TextRange label) const;
     // Whether a segment left of it in its row speaks of another date (due, delivery, order …).

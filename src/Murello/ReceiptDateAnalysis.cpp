@@ -213,106 +213,141 @@ std::optional<ReceiptValue<int64_t>> ReceiptAnalyzer::paymentTerms() const
     return ReceiptValue<int64_t> { term->days, double(term->score) / 90.0, term->evidence };
 }
 
-DateAnalysis ReceiptAnalyzer::analyzeDates() const
+bool ReceiptAnalyzer::labelledDates(const TextSegment &segment, ReceiptDay latestDay, DateCandidates &candidates) const
 {
-    const ReceiptDay latestDay = ReceiptDay::fromDayNumber(m_referenceDay.dayNumber() + 400);
-    QList<DateCandidate> invoiceDates, dueDates, serviceDates;
-    QList<PeriodCandidate> periods;
+    const int firstPageBonus = isOnFirstPage(segment) ? 3 : 0;
+    bool labelled = false;
+    const auto labelledDate = [&](Pattern pattern, int base, int bonus, QList<DateCandidate> &into) {
+        const auto label = Lexicon::regex(pattern).firstMatch(segment.folded);
+        if (!label)
+            return;
+        if (const auto found = dateNearLabel(segment, label->range(), latestDay)) {
+            into.append({ found->day, base + bonus - 4 * found->distance, found->evidence });
+            labelled = true;
+        }
+    };
+    labelledDate(Pattern::invoiceDateLabel, 90, firstPageBonus, candidates.invoiceDates);
+    labelledDate(Pattern::dueDateLabel, 85, 0, candidates.dueDates);
+    labelledDate(Pattern::serviceDateLabel, 80, 0, candidates.serviceDates);
+    if (const auto label = Lexicon::regex(Pattern::servicePeriodLabel).firstMatch(segment.folded)) {
+        if (const auto period = periodNearLabel(segment, label->range()))
+            candidates.periods.append(*period);
+    }
+    return labelled;
+}
 
+std::optional<DateCandidate> ReceiptAnalyzer::unlabelledInvoiceDate(const TextSegment &segment, ReceiptDay latestDay) const
+{
+    const int firstPageBonus = isOnFirstPage(segment) ? 3 : 0;
+    // A place and a comma before the day ("Paderborn, 11.03.2020", "Paderborn, den 12.03.2024") date a bill
+    // or a letter where it is signed, as the word for the date does.
+    if (const QList<DateToken> &dates = m_values.value(segment.id).dates;
+        !dates.isEmpty() && !segment.text.isEmpty() && segment.text.front().isUpper()) {
+        static const MurelloRegex placeBefore { u"^\\p{L}[\\p{L}.\\- ]{1,40},\\s*(?:den\\s*)?$"_qs };
+        if (placeBefore.isMatchedIn(segment.folded.left(dates.first().range.location))
+            && isAcceptable(dates.first().day, latestDay))
+            return DateCandidate { dates.first().day, 72 + firstPageBonus, segment.foldedEvidence(dates.first().range) };
+    }
+
+    const bool high = isOnFirstPage(segment) && topOnPage(segment) < 0.42;
+    const auto bare = Lexicon::regex(Pattern::bareDateLabel).firstMatch(segment.folded);
+    if (!bare && !high)
+        return std::nullopt;
+    const bool otherContext = Lexicon::regex(Pattern::otherDateContext).isMatchedIn(segment.folded);
+    if (bare && !otherContext) {
+        if (const auto found = dateNearLabel(segment, bare->range(), latestDay))
+            return DateCandidate { found->day, 72 - 4 * found->distance + firstPageBonus, found->evidence };
+    }
+    // A date high on the first page without a word for it is most likely the invoice date.
+    if (!high || otherContext)
+        return std::nullopt;
+    const QList<DateToken> &dates = m_values.value(segment.id).dates;
+    if (dates.isEmpty() || !isAcceptable(dates.first().day, latestDay) || hasDateContextLeft(segment))
+        return std::nullopt;
+    const int score = 42 + (segment.box.minX() > 0.45 ? 5 : 0)
+        + (segment.folded.size() - dates.first().range.length < 30 ? 3 : 0);
+    return DateCandidate { dates.first().day, score, segment.foldedEvidence(dates.first().range) };
+}
+
+std::optional<DateCandidate> ReceiptAnalyzer::onlyDateOfDocument(ReceiptDay latestDay) const
+{
+    // The only date of the document; failing that, the only one that no word makes another kind of date
+    // ("Umtausch bis 20.06.2020", "MHD 25.05.2020" beside the receipt's own).
+    for (const bool outsideOtherContext : { false, true }) {
+        QList<DateCandidate> distinct;
+        for (const TextSegment &segment : m_layout.segments) {
+            if (m_recipientSegments.contains(segment.id)
+                || (outsideOtherContext && Lexicon::regex(Pattern::otherDateContext).isMatchedIn(segment.folded)))
+                continue;
+            for (const DateToken &date : m_values.value(segment.id).dates) {
+                if (!isAcceptable(date.day, latestDay))
+                    continue;
+                const bool known = std::any_of(distinct.cbegin(), distinct.cend(),
+                    [&date](const DateCandidate &candidate) { return candidate.day == date.day; });
+                if (!known)
+                    distinct.append({ date.day, 48, segment.foldedEvidence(date.range) });
+            }
+        }
+        if (distinct.size() == 1)
+            return distinct.first();
+    }
+    return std::nullopt;
+}
+
+std::optional<ReceiptValue<ReceiptDayRange>> ReceiptAnalyzer::servicePeriodOf(const QList<PeriodCandidate> &labelled) const
+{
+    if (!labelled.isEmpty()) {
+        const PeriodCandidate &first = labelled.first();
+        return ReceiptValue<ReceiptDayRange> { { first.start, first.end }, 0.8, first.evidence };
+    }
+    QList<PeriodCandidate> distinct;
     for (const TextSegment &segment : m_layout.segments) {
         if (m_recipientSegments.contains(segment.id))
             continue;
-        const int firstPageBonus = isOnFirstPage(segment) ? 3 : 0;
-        bool labelled = false;
-        const auto labelledDate = [&](Pattern pattern, int base, int bonus, QList<DateCandidate> &into) {
-            const auto label = Lexicon::regex(pattern).firstMatch(segment.folded);
-            if (!label)
-                return;
-            if (const auto found = dateNearLabel(segment, label->range(), latestDay)) {
-                into.append({ found->day, base + bonus - 4 * found->distance, found->evidence });
-                labelled = true;
-            }
-        };
-        labelledDate(Pattern::invoiceDateLabel, 90, firstPageBonus, invoiceDates);
-        labelledDate(Pattern::dueDateLabel, 85, 0, dueDates);
-        labelledDate(Pattern::serviceDateLabel, 80, 0, serviceDates);
-        if (const auto label = Lexicon::regex(Pattern::servicePeriodLabel).firstMatch(segment.folded)) {
-            if (const auto period = periodNearLabel(segment, label->range()))
-                periods.append(*period);
-        }
-        if (labelled)
-            continue;
-
-        // A place and a comma before the day ("Paderborn, 11.03.2020", "Paderborn, den 12.03.2024") date a bill
-        // or a letter where it is signed, as the word for the date does.
-        if (const QList<DateToken> &dates = m_values.value(segment.id).dates;
-            !dates.isEmpty() && !segment.text.isEmpty() && segment.text.front().isUpper()) {
-            static const MurelloRegex placeBefore { u"^\\p{L}[\\p{L}.\\- ]{1,40},\\s*(?:den\\s*)?$"_qs };
-            if (placeBefore.isMatchedIn(segment.folded.left(dates.first().range.location))
-                && isAcceptable(dates.first().day, latestDay)) {
-                invoiceDates.append({ dates.first().day, 72 + firstPageBonus, segment.foldedEvidence(dates.first().range) });
+        for (const PeriodToken &period : m_values.value(segment.id).periods) {
+            if (!isBefore(period.start, period.end))
                 continue;
-            }
+            const bool known = std::any_of(distinct.cbegin(), distinct.cend(), [&period](const PeriodCandidate &c) {
+                return c.start == period.start && c.end == period.end;
+            });
+            if (!known)
+                distinct.append({ period.start, period.end, 0, segment.foldedEvidence(period.range) });
         }
-
-        const bool high = isOnFirstPage(segment) && topOnPage(segment) < 0.42;
-        const auto bare = Lexicon::regex(Pattern::bareDateLabel).firstMatch(segment.folded);
-        if (!bare && !high)
-            continue;
-        const bool otherContext = Lexicon::regex(Pattern::otherDateContext).isMatchedIn(segment.folded);
-        if (bare && !otherContext) {
-            if (const auto found = dateNearLabel(segment, bare->range(), latestDay)) {
-                invoiceDates.append({ found->day, 72 - 4 * found->distance + firstPageBonus, found->evidence });
-                continue;
-            }
-        }
-        // A date high on the first page without a word for it is most likely the invoice date.
-        if (!high || otherContext)
-            continue;
-        const QList<DateToken> &dates = m_values.value(segment.id).dates;
-        if (dates.isEmpty() || !isAcceptable(dates.first().day, latestDay) || hasDateContextLeft(segment))
-            continue;
-        const int score = 42 + (segment.box.minX() > 0.45 ? 5 : 0)
-            + (segment.folded.size() - dates.first().range.length < 30 ? 3 : 0);
-        invoiceDates.append({ dates.first().day, score, segment.foldedEvidence(dates.first().range) });
     }
+    if (distinct.size() == 1 && distinct.first().end.dayNumber() - distinct.first().start.dayNumber() <= 400) {
+        return ReceiptValue<ReceiptDayRange> { { distinct.first().start, distinct.first().end }, 0.6,
+            distinct.first().evidence };
+    }
+    return std::nullopt;
+}
 
-    if (invoiceDates.isEmpty()) {
-        // The only date of the document; failing that, the only one that no word makes another kind of date
-        // ("Umtausch bis 20.06.2020", "MHD 25.05.2020" beside the receipt's own).
-        for (const bool outsideOtherContext : { false, true }) {
-            QList<DateCandidate> distinct;
-            for (const TextSegment &segment : m_layout.segments) {
-                if (m_recipientSegments.contains(segment.id)
-                    || (outsideOtherContext && Lexicon::regex(Pattern::otherDateContext).isMatchedIn(segment.folded)))
-                    continue;
-                for (const DateToken &date : m_values.value(segment.id).dates) {
-                    if (!isAcceptable(date.day, latestDay))
-                        continue;
-                    const bool known = std::any_of(distinct.cbegin(), distinct.cend(),
-                        [&date](const DateCandidate &candidate) { return candidate.day == date.day; });
-                    if (!known)
-                        distinct.append({ date.day, 48, segment.foldedEvidence(date.range) });
-                }
-            }
-            if (distinct.size() == 1) {
-                invoiceDates.append(distinct.first());
-                break;
-            }
-        }
+DateAnalysis ReceiptAnalyzer::analyzeDates() const
+{
+    const ReceiptDay latestDay = ReceiptDay::fromDayNumber(m_referenceDay.dayNumber() + 400);
+    DateCandidates candidates;
+    for (const TextSegment &segment : m_layout.segments) {
+        if (m_recipientSegments.contains(segment.id) || labelledDates(segment, latestDay, candidates))
+            continue;
+        if (const auto found = unlabelledInvoiceDate(segment, latestDay))
+            candidates.invoiceDates.append(*found);
+    }
+    if (candidates.invoiceDates.isEmpty()) {
+        if (const auto only = onlyDateOfDocument(latestDay))
+            candidates.invoiceDates.append(*only);
     }
     for (const ReceiptPaymentCode &code : m_codes) {
         if (code.invoiceDate && isAcceptable(*code.invoiceDate, latestDay))
-            invoiceDates.append({ *code.invoiceDate, 88, code.evidence });
+            candidates.invoiceDates.append({ *code.invoiceDate, 88, code.evidence });
     }
 
     DateAnalysis analysis;
-    if (const auto best = bestDate(invoiceDates, true); best && dateConfidence(best->score) >= ReceiptValueDefaults::minimumConfidence)
+    if (const auto best = bestDate(candidates.invoiceDates, true);
+        best && dateConfidence(best->score) >= ReceiptValueDefaults::minimumConfidence)
         analysis.invoiceDate = ReceiptValue<ReceiptDay> { best->day, dateConfidence(best->score), best->evidence };
 
     // A due date before the invoice date, or a year and more after it, belongs to something else.
     QList<DateCandidate> keptDueDates;
-    for (const DateCandidate &candidate : dueDates) {
+    for (const DateCandidate &candidate : candidates.dueDates) {
         if (analysis.invoiceDate) {
             const int64_t after = candidate.day.dayNumber() - analysis.invoiceDate->value.dayNumber();
             if (after < 0 || after >= 367)
@@ -333,32 +368,9 @@ DateAnalysis ReceiptAnalyzer::analyzeDates() const
         }
     }
 
-    if (const auto best = bestDate(serviceDates, false))
+    if (const auto best = bestDate(candidates.serviceDates, false))
         analysis.serviceDate = ReceiptValue<ReceiptDay> { best->day, dateConfidence(best->score), best->evidence };
-
-    if (!periods.isEmpty()) {
-        const PeriodCandidate &first = periods.first();
-        analysis.servicePeriod = ReceiptValue<ReceiptDayRange> { { first.start, first.end }, 0.8, first.evidence };
-    } else {
-        QList<PeriodCandidate> distinct;
-        for (const TextSegment &segment : m_layout.segments) {
-            if (m_recipientSegments.contains(segment.id))
-                continue;
-            for (const PeriodToken &period : m_values.value(segment.id).periods) {
-                if (!isBefore(period.start, period.end))
-                    continue;
-                const bool known = std::any_of(distinct.cbegin(), distinct.cend(), [&period](const PeriodCandidate &c) {
-                    return c.start == period.start && c.end == period.end;
-                });
-                if (!known)
-                    distinct.append({ period.start, period.end, 0, segment.foldedEvidence(period.range) });
-            }
-        }
-        if (distinct.size() == 1 && distinct.first().end.dayNumber() - distinct.first().start.dayNumber() <= 400) {
-            analysis.servicePeriod
-                = ReceiptValue<ReceiptDayRange> { { distinct.first().start, distinct.first().end }, 0.6, distinct.first().evidence };
-        }
-    }
+    analysis.servicePeriod = servicePeriodOf(candidates.periods);
     return analysis;
 }
 

@@ -3,7 +3,6 @@
 #include "Murello/Lexicon.h"
 #include "Murello/MurelloRegex.h"
 #include "Murello/ReceiptAnalyzer.h"
-#include "Murello/Lookalikes.h"
 #include "Murello/SellerNameRules.h"
 #include "Murello/TextFolding.h"
 
@@ -144,7 +143,7 @@ bool isAddressLine(const TextSegment &segment)
         return Lexicon::regex(Pattern::addressLine).isMatchedIn(folded) || misreadStreet.isMatchedIn(folded);
     };
     const QString folded = fold(segment.text);
-    const QString read = Lookalikes::asWords(folded);
+    const QString &read = segment.wordsReading;
     // A speck read as a mark before a word ("33100 _Pohlweg") keeps the postal code from its town.
     QString unmarked;
     for (const QChar c : folded) {
@@ -220,7 +219,7 @@ bool namesANumber(const QString &text)
 
 bool namesABusiness(const TextSegment &segment)
 {
-    return Lexicon::regex(Pattern::businessKind).isMatchedIn(Lookalikes::asWords(segment.folded))
+    return Lexicon::regex(Pattern::businessKind).isMatchedIn(segment.wordsReading)
         || Lexicon::regex(Pattern::legalForm).isMatchedIn(segment.text);
 }
 
@@ -232,6 +231,23 @@ QString withoutStrayPieces(const QString &text)
     while (pieces.size() > 1 && isStrayPiece(pieces.last()))
         pieces.removeLast();
     return pieces.join(u' ');
+}
+
+QString readingWithoutStrayPieces(const TextSegment &segment)
+{
+    QList<qsizetype> pieces;
+    for (qsizetype i = 0; i < segment.words.size() && i < segment.wordReadings.size(); ++i) {
+        if (!segment.words[i].text.isEmpty())
+            pieces.append(i);
+    }
+    while (pieces.size() > 1 && isStrayPiece(segment.words[pieces.first()].text))
+        pieces.removeFirst();
+    while (pieces.size() > 1 && isStrayPiece(segment.words[pieces.last()].text))
+        pieces.removeLast();
+    QStringList readings;
+    for (const qsizetype i : pieces)
+        readings.append(segment.wordReadings[i]);
+    return readings.join(u' ');
 }
 
 void NameCandidates::operator()(
@@ -391,11 +407,9 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
             // So does the company that runs the shop named right above it.
             if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text));
                 beforeForm && !namesTheOwner(*this, segment) && !shopRunBy(*this, segment)) {
-                double base = topOnPage(segment) > 0.82 ? NameWeight::legalFormAtFoot
-                    : top                             ? NameWeight::legalFormAtHead
-                                                      : NameWeight::legalFormElsewhere;
-                if (heightRatio(segment) > 1.25)
-                    base += NameWeight::legalFormLargeType;
+                const double base = topOnPage(segment) > 0.82 ? NameWeight::legalFormAtFoot
+                    : top                                   ? NameWeight::legalFormAtHead
+                                                            : NameWeight::legalFormElsewhere;
                 // A legal form under a name that says only what kind of company it is ("Markt GmbH", "Stiftung &
                 // Co. KG" under "PENNY") ends the name on the line above.
                 accept(nameOverCompanyKind(*this, segment, *beforeForm).value_or(*beforeForm), base * factorOf(segment),

@@ -1,10 +1,9 @@
-// The seller's name at the head of the first page: its tallest line, its top-left line, a name printed again
+// The seller's name at the head of the first page: its top-left line, a name printed again
 // further down, and the lines right above the shop's address, passing over its slogan, its branch, its kind of
 // business and its owner.
 #include "Murello/SellerNameRules.h"
 
 #include "Murello/Lexicon.h"
-#include "Murello/Lookalikes.h"
 #include "Murello/MurelloRegex.h"
 #include "Murello/TextFolding.h"
 
@@ -63,7 +62,7 @@ bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     QString below;
     for (const TextSegment &address : analyzer.layout().segmentsBelow(line, 3))
         below += u' ' + fold(address.text);
-    for (const QString &word : Lookalikes::asWords(fold(withoutStrayPieces(line.text))).split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : readingWithoutStrayPieces(line).split(u' ', Qt::SkipEmptyParts)) {
         // Kinds joined ("Bau- und Gartenmarkt"): the first part of a compound the next one ends, and the "und".
         if (word.endsWith(u'-') || word == u"und"_qs)
             continue;
@@ -97,7 +96,7 @@ bool namesTheBranch(const TextSegment &line)
     };
     // A shopping centre's name alone ("Pader-Center", "Libori-Galerie") says where the shop is too.
     static const MurelloRegex centreName { u"^\\p{L}[\\p{L}.]*-(?:center|centrum|zentrum|galerie|passage|arkaden)$"_qs };
-    const QString folded = Lookalikes::asWords(fold(line.text).trimmed());
+    const QString folded = line.wordsReading.trimmed();
     return branchLabel.isMatchedIn(folded) || centreName.isMatchedIn(folded);
 }
 
@@ -111,7 +110,7 @@ bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     static const MurelloRegex townWithPart {
         u"^(\\p{L}{3,})(?:\\s*-\\s*\\p{L}[\\p{L}.]*(?:\\s+\\p{L}[\\p{L}.]*)?|\\s+\\p{L}[\\p{L}.]*)?$"_qs
     };
-    const QString folded = Lookalikes::asWords(fold(withoutStrayPieces(line.text)).trimmed());
+    const QString folded = readingWithoutStrayPieces(line).trimmed();
     const std::optional<MurelloRegex::Match> named = townWithPart.firstMatch(folded);
     if (!named)
         return false;
@@ -218,9 +217,8 @@ bool namesOnlyItsKindOfCompany(const ReceiptAnalyzer &analyzer, const TextSegmen
 
 } // namespace
 
-// The head of the first page: its tallest line, and its top-left line above an address or in large type, each
-// read with confidence: a logo's strokes read as letters stand large at the top too, but the engine is unsure of
-// them.
+// The head of the first page: its top-left line above an address or in large type, read with confidence: a
+// logo's strokes read as letters stand large at the top too, but the engine is unsure of them.
 void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept)
 {
     QList<const TextSegment *> head;
@@ -231,14 +229,6 @@ void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accep
     }
     if (head.isEmpty())
         return;
-    const TextSegment *tallest = head.first();
-    for (const TextSegment *segment : head) {
-        if (segment->height > tallest->height)
-            tallest = segment;
-    }
-    if (analyzer.heightRatio(*tallest) > 1.6 && readsAsName(*tallest))
-        accept(tallest->text, NameWeight::tallestHeadLine * factorOf(*tallest), segmentEvidence(*tallest), NameGround::HeadSize);
-
     const TextSegment *topLeft = head.first();
     for (const TextSegment *segment : head) {
         if (segment->box.minY() < topLeft->box.minY()
@@ -264,13 +254,13 @@ bool namesTheOwner(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     // Its capital I is read as a small l now and then ("lnh. A. Yilmaz").
     static const MurelloRegex ownerLabel { u"^[il]nh(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
     static const MurelloRegex labelAlone { u"^[il]nh(?:\\.|aber(?:in)?:?)$"_qs };
-    const bool wholeRow = labelAlone.isMatchedIn(Lookalikes::asWords(fold(line.text).trimmed()));
+    const bool wholeRow = labelAlone.isMatchedIn(line.wordsReading.trimmed());
     QString row;
     for (const TextSegment &segment : analyzer.layout().segmentsInRow(line.row)) {
         if (segment.page == line.page && (wholeRow || segment.box.maxX() <= line.box.maxX()))
-            row += (row.isEmpty() ? QString() : u" "_qs) + segment.text;
+            row += (row.isEmpty() ? QString() : u" "_qs) + segment.wordsReading;
     }
-    return ownerLabel.isMatchedIn(Lookalikes::asWords(fold(row)));
+    return ownerLabel.isMatchedIn(row);
 }
 
 void repeatedNameCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept)
@@ -374,6 +364,9 @@ void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &
                     TextSegment rest = *yours;
                     rest.text = rest.text.trimmed().section(u' ', 1, -1, QString::SectionSkipEmpty);
                     rest.folded = fold(rest.text);
+                    rest.words.removeFirst();
+                    rest.wordReadings.removeFirst();
+                    rest.wordsReading = rest.wordReadings.join(u' ');
                     if (!namesItsKindAlone(analyzer, rest))
                         accept(rest.text, NameWeight::nameOverAddress * factorOf(*yours), segmentEvidence(*yours), NameGround::PlaceOverAddress);
                 }
@@ -404,8 +397,6 @@ void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &
                     else if (kind && readsAsNameLine(analyzer, *kind) && namesItsKindAlone(analyzer, *kind))
                         name = withoutStrayPieces(kind->text) + u' ' + name;
                     accept(name, NameWeight::nameOverAddress * factorOf(*shop), segmentEvidence(*shop), NameGround::PlaceOverAddress);
-                    accept(nameLineText(analyzer, *above), NameWeight::ownerUnderShop * factorOf(*above), segmentEvidence(*above),
-                        NameGround::PlaceOverAddress);
                     return;
                 }
             }
@@ -429,8 +420,6 @@ void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &
                     return;
                 }
                 accept(shop->name, NameWeight::nameOverAddress * factorOf(*shop->segment), segmentEvidence(*shop->segment),
-                    NameGround::PlaceOverAddress);
-                accept(nameLineText(analyzer, *above), NameWeight::ownerUnderShop * factorOf(*above), segmentEvidence(*above),
                     NameGround::PlaceOverAddress);
                 return;
             }

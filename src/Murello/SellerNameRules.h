@@ -16,7 +16,7 @@
 namespace Murello::SellerNames {
 
 // What a candidate's score stands on. A line at the head large or above the address is one observation,
-// however many of the rules see it: its size (the tallest line, the top-left line in large type) counts once
+// however many of the rules see it: its size (the top-left line in large type) counts once
 // for a name, and so does its place over the address (the top-left line, the line right above the first
 // address). Every other rule stands on evidence of its own.
 enum class NameGround
@@ -66,12 +66,10 @@ constexpr int repeatedNameMostLines = 3;
 // A sender's name in the form of a return address at the foot of the page, where letters print their imprint.
 constexpr double returnAddressAtFoot = 50;
 // A name in legal form ("Tannfeld GmbH"): at the head of the page (its top 30 %) the seller's own, at its foot
-// (below 82 %) the imprint's, elsewhere as likely a supplier's or a bank's; in large type (a quarter above the
-// median) it weighs legalFormLargeType more.
+// (below 82 %) the imprint's, elsewhere as likely a supplier's or a bank's.
 constexpr double legalFormAtHead = 54;
 constexpr double legalFormAtFoot = 48;
 constexpr double legalFormElsewhere = 42;
-constexpr double legalFormLargeType = 8;
 // The line right above the shop's address, past its slogan, branch, kind and owner: where a till receipt
 // prints the shop's name, in whatever type.
 constexpr double nameOverAddress = 46;
@@ -81,10 +79,6 @@ constexpr double topLeftOverAddress = 45;
 // seller's VAT identifier: each a name by its place alone.
 constexpr double topLeftLargeType = 40;
 constexpr double vatBlockHead = 40;
-// The owner's or operating company's line under the shop's name: a name too, behind the shop's.
-constexpr double ownerUnderShop = 30;
-// The head's tallest line by its size alone, which a logo's scraps have as well.
-constexpr double tallestHeadLine = 24;
 constexpr double agreeingScore = 12;
 constexpr double certainScore = 75;
 } // namespace NameWeight
@@ -146,6 +140,8 @@ bool namesABusiness(const TextSegment &segment);
 // A logo's stray marks read as letters and signs around a name ("y~ APOTHEKE"): short pieces at either end
 // without two letters are dropped.
 QString withoutStrayPieces(const QString &text);
+// The segment's word readings (its words with their look-alike digits read as letters) without those stray pieces.
+QString readingWithoutStrayPieces(const TextSegment &segment);
 
 // The name's letters.
 // A name printed letter-spaced ("t o o m  B a u m a r k t  GmbH") is read as words so far apart that the layout
@@ -171,9 +167,8 @@ std::optional<QString> spelledAsDomain(const QString &name, const QStringList &d
 QString mendedSellerName(const QString &name, const TextLayout &layout);
 
 // The head of the page.
-// The head of the first page: its tallest line, and its top-left line above an address or in large type, each
-// read with confidence: a logo's strokes read as letters stand large at the top too, but the engine is unsure of
-// them.
+// The head of the first page: its top-left line above an address or in large type, read with confidence: a
+// logo's strokes read as letters stand large at the top too, but the engine is unsure of them.
 void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept);
 // A line that introduces the owner ("Inh. Ahmet Yilmaz", "Inhaberin: ..."): the shop's name stands above it.
 // The label may stand apart from the name in a piece of its own ("Inh." and "Peter Wagner"), as a wide gap

@@ -2,6 +2,7 @@
 #include "Murello/TextSegment.h"
 
 #include "Murello/TextFolding.h"
+#include "Murello/Lookalikes.h"
 
 #include <algorithm>
 
@@ -22,7 +23,9 @@ TextSegment TextSegment::build(int64_t id, int64_t page, int64_t row, const QLis
             segment.text.append(u' ');
             segment.folded.append(u' ');
         }
-        const QString folded = correctKeyword(fold(word.text));
+        const QString foldedAsRead = fold(word.text);
+        const QString folded = correctKeyword(foldedAsRead);
+        segment.wordReadings.append(Lookalikes::asWords(foldedAsRead));
         segment.wordRanges.append(TextRange { segment.text.size(), word.text.size() });
         segment.foldedRanges.append(TextRange { segment.folded.size(), folded.size() });
         segment.text.append(word.text);
@@ -31,6 +34,7 @@ TextSegment TextSegment::build(int64_t id, int64_t page, int64_t row, const QLis
         boxes.append(word.box);
         confidenceSum += word.confidence;
     }
+    segment.wordsReading = segment.wordReadings.join(u' ');
     segment.box = unionOf(boxes).value_or(Rect {});
     segment.confidence = words.isEmpty() ? 0.0f : confidenceSum / float(words.size());
     segment.height = median(heights);

@@ -25,6 +25,11 @@ struct TextSegment
     QString text;
     // Each word folded and keyword-corrected, joined by one space: what every pattern matches.
     QString folded;
+    // Each word folded as read (no keyword corrected), with every digit inside it or beside a letter read as the
+    // letter the look-alike table says it stands for ("kauf1and" as "kaufland"), and these joined by one space:
+    // what the seller's rules read names, kinds and labels through.
+    QList<QString> wordReadings;
+    QString wordsReading;
     // Where each word stands in text and in folded, in UTF-16 code units.
     QList<TextRange> wordRanges;
     QList<TextRange> foldedRanges;

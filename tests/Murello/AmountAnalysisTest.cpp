@@ -859,3 +859,17 @@ TEST(AmountAnalysisTest, WithNoTotalLegibleTheTaxTableGivesItsOwnSumUnconfirmed)
         EXPECT_FALSE(analysis.amounts.has_value()) << textOf(open) << " " << analysis.amounts->gross.toString().toStdString();
     }
 }
+
+TEST(AmountAnalysisTest, AtEqualEvidenceTheTotalReadAsPrintedBeatsOneReadThroughTheLookalikes)
+{
+    // Two totals under the same label: one read as printed, one whose decimal comma was read as a blank
+    // ("12 74", read through the table as 12,74). Neither has a VAT line to back it; the one read as printed
+    // is the surer, whichever is larger.
+    for (const auto &[mended, printed] : { std::pair { u"SUMME EUR 12 74"_qs, u"SUMME EUR 12,47"_qs },
+             std::pair { u"SUMME EUR 12 47"_qs, u"SUMME EUR 12,74"_qs } }) {
+        const AmountAnalysis analysis = preparedAnalyzer({ mended, printed }).analyzeAmounts({});
+        ASSERT_TRUE(analysis.amounts.has_value()) << printed.toStdString();
+        EXPECT_EQ(analysis.amounts->gross, *Decimal::parse(printed.section(u' ', 2).replace(u',', u'.')))
+            << mended.toStdString() << " beside " << printed.toStdString();
+    }
+}

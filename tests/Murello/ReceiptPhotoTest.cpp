@@ -588,8 +588,9 @@ TEST(ReceiptPhotoTest, AShadowAcrossTheHeadOfAReceiptKeepsItsShopDateAndTotal)
         QImage scan;
         ASSERT_TRUE(scan.loadFromData(fixture(name)));
         const ReceiptReading reading = readImageBytes(savedAs(shadedAcross(scan, 0.62, 120), "JPG"));
+        // The shop's name as its logo prints it or as the line over its address does ("Thalia Bücher").
         ASSERT_TRUE(reading.sellerName.has_value());
-        EXPECT_EQ(reading.sellerName->value, seller);
+        EXPECT_TRUE(reading.sellerName->value.startsWith(seller)) << reading.sellerName->value.toStdString();
         ASSERT_TRUE(reading.amounts.has_value());
         EXPECT_EQ(reading.amounts->gross, dec(gross));
         ASSERT_TRUE(reading.invoiceDate.has_value());
@@ -651,7 +652,7 @@ TEST(ReceiptPhotoTest, AReceiptHardlyLighterThanTheBoardBesideItIsCutAtItsOwnSid
         ASSERT_TRUE(reading.amounts.has_value()) << c.what;
         EXPECT_EQ(reading.amounts->gross, dec("49.90")) << c.what;
         ASSERT_TRUE(reading.sellerName.has_value()) << c.what;
-        EXPECT_EQ(reading.sellerName->value, u"Thalia"_qs) << c.what;
+        EXPECT_TRUE(reading.sellerName->value.startsWith(u"Thalia"_qs)) << c.what << ": " << reading.sellerName->value.toStdString();
     }
 }
 
