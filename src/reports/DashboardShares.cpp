@@ -180,7 +180,9 @@ QList<Row> invoiceRows(const Invoice& invoice, Countries& countries, PaymentAllo
     const DashboardLedger::InvoiceAmounts amounts
         = DashboardLedger::invoiceAmounts(invoice, paid, outstanding, countries.of(invoice.companyID()), lookup);
     // The events of one day are one row.
-    for (const auto& [date, units] : amounts.events) {
+    for (const auto& event : amounts.events) {
+        const auto& date = event.first;
+        const auto& units = event.second;
         auto same = std::find_if(rows.begin(), rows.end(), [&date](const Row& row) { return row.date == date; });
         if (same == rows.end())
             rows.append({ invoice.id(), invoice.companyID(), DashboardShare::income(), date, std::nullopt, units });
