@@ -13,6 +13,39 @@ namespace Murello {
 
 namespace {
 
+// What decides between the totals a document's gross may be, in one place. Each option starts with the
+// weight of where it was found; its best VAT lines add theirs (TaxLineWeight), and its place on the page adds
+// or takes the last four. The option's own weight also gives the reading's confidence.
+namespace GrossWeight {
+// The total of a VAT-table row whose net and tax add up to it: the table itself states it. Labelled as the
+// gross total, or with a bare total word only (the lexicon's two kinds of total label).
+constexpr int taxTableTotalStrong = 32;
+constexpr int taxTableTotal = 20;
+// A labelled total line outside the VAT table, of either kind of label: a little below the table's row,
+// which also shows what the total is made of.
+constexpr int labelledTotalStrong = 30;
+constexpr int labelledTotal = 15;
+// The amount of a payment code (GiroCode, Swiss QR bill): read without guessing, but a code may ask for
+// less than the whole (a deposit, a remainder), so a strongly labelled total still wins.
+constexpr int paymentCode = 26;
+// Worked out rather than read (the VAT table's lines added up, a total that lost its last digit of cents
+// mended from the items above it): as good as a weakly labelled line, never confirmed by its own making.
+constexpr int workedOut = 15;
+// An unlabelled amount: the largest one printed with a currency, or one the VAT table explains in full.
+// It stands only where nothing labelled does.
+constexpr int unlabelled = 0;
+// Totals stand at the end of a document, below its head, with their currency.
+constexpr int onLastPage = 2;
+constexpr int belowHead = 1;
+constexpr int withCurrency = 2;
+// A total read through the look-alike table ("12 47" for 12,47, "8,O0") pays this for each point its reading
+// cost: at equal evidence, a total read as printed is the surer.
+constexpr int lookalikeTaken = 1;
+// The option's own weight above which a reading is sure, and from which it is fair.
+constexpr int sureOption = 25;
+constexpr int fairOption = 15;
+} // namespace GrossWeight
+
 struct GrossOption
 {
     std::optional<AmountCandidate> candidate;
@@ -38,9 +71,9 @@ std::pair<int64_t, qsizetype> candidateKey(const AmountCandidate &candidate)
 
 std::optional<double> amountConfidence(int optionScore, bool consistent)
 {
-    if (optionScore > 25)
+    if (optionScore > GrossWeight::sureOption)
         return consistent ? 0.95 : 0.75;
-    if (optionScore >= 15)
+    if (optionScore >= GrossWeight::fairOption)
         return consistent ? 0.85 : 0.6;
     return consistent ? std::optional<double>(0.7) : std::nullopt;
 }
@@ -143,7 +176,8 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
         const bool oneRateOfSeveral = rates.size() >= 2 && std::any_of(row.cbegin(), row.cend(), holdsRate);
         if (!oneRateOfSeveral)
             found.options.append(
-                { c, c.value.abs(), c.role.strength == 2 ? 32 : 20, analyzer.currency(c, documentCurrency) });
+                { c, c.value.abs(), c.role.strength == 2 ? GrossWeight::taxTableTotalStrong : GrossWeight::taxTableTotal,
+                    analyzer.currency(c, documentCurrency) });
         found.input.nets.append(a);
         found.input.taxes.append(b);
         found.used << candidateKey(a) << candidateKey(b) << candidateKey(c);
@@ -173,7 +207,8 @@ void addLabelledAmounts(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
                            && other.role == candidate.role;
                    });
             if (!besideCents)
-                found.options.append({ candidate, candidate.value.abs(), candidate.role.strength == 2 ? 30 : 15,
+                found.options.append({ candidate, candidate.value.abs(),
+                    candidate.role.strength == 2 ? GrossWeight::labelledTotalStrong : GrossWeight::labelledTotal,
                     analyzer.currency(candidate, documentCurrency) });
             break;
         }
@@ -183,7 +218,7 @@ void addLabelledAmounts(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
     }
     for (const ReceiptPaymentCode &code : analyzer.codes()) {
         if (code.amount && *code.amount > Decimal(0))
-            found.options.append({ std::nullopt, *code.amount, 26, code.currencyCode });
+            found.options.append({ std::nullopt, *code.amount, GrossWeight::paymentCode, code.currencyCode });
     }
 }
 
@@ -200,7 +235,8 @@ void addLargestAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandida
             largest = &candidate;
     }
     if (largest)
-        found.options.append({ *largest, largest->value.abs(), 0, analyzer.currency(*largest, documentCurrency) });
+        found.options.append(
+            { *largest, largest->value.abs(), GrossWeight::unlabelled, analyzer.currency(*largest, documentCurrency) });
 }
 
 // An item's line ends in the code of its rate after its amount ("Zeitung 1,90 B", "Briefmarken 4,80 *"); a payment
@@ -283,7 +319,8 @@ void addTableTotals(const QList<AmountCandidate> &candidates, const std::optiona
                 [&rate](const LineCandidate &line) { return line.rate == rate; });
         });
         if (hypothesis.consistent && !hypothesis.derived && everyRate)
-            found.options.append({ candidate, candidate.value, 0, analyzer.currency(candidate, documentCurrency) });
+            found.options.append(
+                { candidate, candidate.value, GrossWeight::unlabelled, analyzer.currency(candidate, documentCurrency) });
     }
 }
 
@@ -324,7 +361,7 @@ void addTableSum(const std::optional<QString> &documentCurrency, GrossOptions &f
     if (perRate.isEmpty() || perRate.size() > 3 || partialRateApart)
         return;
     if (table->second > Decimal(0))
-        found.options.append({ std::nullopt, table->second, 15, documentCurrency, true });
+        found.options.append({ std::nullopt, table->second, GrossWeight::workedOut, documentCurrency, true });
 }
 
 // A total whose amount lost the last digit of its cents ("Summe EUR 3,6", printed at the edge of the roll or
@@ -390,7 +427,7 @@ void addItemsOfCutTotal(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
                 taken = sum;
         }
         if (taken && *taken > Decimal(0))
-            found.options.append({ std::nullopt, *taken, 15, documentCurrency, true });
+            found.options.append({ std::nullopt, *taken, GrossWeight::workedOut, documentCurrency, true });
         return;
     }
 }
@@ -427,13 +464,6 @@ bool addsUpExactly(const Hypothesis &hypothesis)
 // on a tie. Tax lines that add up to one total to the cent and to another only within rounding speak for the
 // first, whatever their places: the other is then mostly the total read with a digit wrong, or another amount
 // of the page a few cents off.
-// What a total's reading weighs beside its label, its VAT lines and its place.
-namespace GrossWeight {
-// A total read through the look-alike table ("12 47" for 12,47, "8,O0") pays this for each point its reading
-// cost: at equal evidence, a total read as printed is the surer.
-constexpr int lookalikeTaken = 1;
-} // namespace GrossWeight
-
 std::optional<qsizetype> weighOptions(
     const ReceiptAnalyzer &analyzer, const GrossOptions &found, QList<GrossEvaluation> &evaluations)
 {
@@ -449,10 +479,9 @@ std::optional<qsizetype> weighOptions(
         int total = hypothesis.score + option.score;
         if (const std::optional<AmountCandidate> &c = option.candidate) {
             hypothesis.evidence = c->evidence + hypothesis.evidence;
-            // Totals stand at the end of a document, below its head, with their currency.
-            total += c->segment.page == lastPage ? 2 : 0;
-            total += analyzer.topOnPage(c->segment) > 0.4 ? 1 : 0;
-            total += c->currency ? 2 : 0;
+            total += c->segment.page == lastPage ? GrossWeight::onLastPage : 0;
+            total += analyzer.topOnPage(c->segment) > 0.4 ? GrossWeight::belowHead : 0;
+            total += c->currency ? GrossWeight::withCurrency : 0;
             total -= GrossWeight::lookalikeTaken * c->token.cost;
         }
         hypothesis.score = total;
