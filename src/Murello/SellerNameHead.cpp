@@ -244,8 +244,6 @@ void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accep
         const bool addressFollows = std::any_of(below.cbegin(), below.cend(), isAddressLine);
         if (addressFollows)
             accept(topLeft->text, NameWeight::topLeftOverAddress * factorOf(*topLeft), segmentEvidence(*topLeft), NameGround::PlaceOverAddress);
-        else if (analyzer.heightRatio(*topLeft) >= 1.45)
-            accept(topLeft->text, NameWeight::topLeftLargeType * factorOf(*topLeft), segmentEvidence(*topLeft), NameGround::HeadSize);
     }
 }
 

@@ -15,14 +15,12 @@
 
 namespace Murello::SellerNames {
 
-// What a candidate's score stands on. A line at the head large or above the address is one observation,
-// however many of the rules see it: its size (the top-left line in large type) counts once
-// for a name, and so does its place over the address (the top-left line, the line right above the first
-// address). Every other rule stands on evidence of its own.
+// What a candidate's score stands on. A line above the address is one observation, however many of the
+// rules see it: its place over the address (the top-left line, the line right above the first address)
+// counts once for a name. Every other rule stands on evidence of its own.
 enum class NameGround
 {
     Own,
-    HeadSize,
     PlaceOverAddress,
 };
 
@@ -75,9 +73,7 @@ constexpr double legalFormElsewhere = 42;
 constexpr double nameOverAddress = 46;
 // The head's top-left line over an address: the same place, found from above.
 constexpr double topLeftOverAddress = 45;
-// The head's top-left line in large type with no address under it, and the top of the block that holds the
-// seller's VAT identifier: each a name by its place alone.
-constexpr double topLeftLargeType = 40;
+// The top of the block that holds the seller's VAT identifier: a name by its place alone.
 constexpr double vatBlockHead = 40;
 constexpr double agreeingScore = 12;
 constexpr double certainScore = 75;
