@@ -9,6 +9,8 @@
 #include "ui/views/WindowCloseKeys.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLayout>
 #include <QWindow>
 
 AppWindow::AppWindow(Kind kind, WindowRoot* root, QWidget* parent)
@@ -19,15 +21,16 @@ AppWindow::AppWindow(Kind kind, WindowRoot* root, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setCentralWidget(root);
     if (kind == Kind::settings) {
-        setMinimumSize(600, 500);
+        m_baseMinimum = QSize(600, 500);
         // Room for the list of settings screens beside the two columns of the company profile form.
         resize(1200, 780);
         // A window beside the content: it closes as a sheet does.
         WindowCloseKeys::install(*this);
     } else {
-        setMinimumSize(800, 500);
+        m_baseMinimum = QSize(800, 500);
         resize(1100, 700);
     }
+    setMinimumSize(m_baseMinimum);
     connect(root, &WindowRoot::appStateChanged, this, &AppWindow::appStateChanged);
     connect(root, &WindowRoot::contentChanged, this, &AppWindow::updateGuard);
     updateGuard();
@@ -35,6 +38,24 @@ AppWindow::AppWindow(Kind kind, WindowRoot* root, QWidget* parent)
 }
 
 AppWindow::~AppWindow() = default;
+
+bool AppWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        followContentMinimum();
+    return handled;
+}
+
+void AppWindow::followContentMinimum()
+{
+    // The sidebar grows with the text and the screen beside it keeps its own least width: the window
+    // follows their sum instead of cutting one of them.
+    const QSize needed = layout() ? layout()->minimumSize() : QSize();
+    const QSize minimum = m_baseMinimum.expandedTo(needed);
+    if (minimum != minimumSize())
+        setMinimumSize(minimum);
+}
 
 bool AppWindow::focusNextPrevChild(bool next)
 {

@@ -28,6 +28,9 @@ public:
     UnsavedChangesRegistry* unsavedChanges() const;
     // Whether this window or one of its sheets is the active window.
     bool isSceneActive() const { return m_sceneActive; }
+    // The smallest size of the kind (800 × 500 for a main window) at the standard text; a larger
+    // text that needs more room for the sidebar beside the screen raises it, so that nothing is cut.
+    QSize baseMinimumSize() const { return m_baseMinimum; }
 
 Q_SIGNALS:
     // The window (or one of its sheets) became the active window after neither was.
@@ -38,13 +41,16 @@ Q_SIGNALS:
 protected:
     // Tab and Shift+Tab walk the settings window's controls in reading order.
     bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
 
 private:
     void followFocusWindow();
+    void followContentMinimum();
     void updateGuard();
 
     Kind m_kind;
     WindowRoot* m_root;
     bool m_sceneActive = false;
+    QSize m_baseMinimum;
     UnsavedChangesWindowGuard* m_guard = nullptr;
 };

@@ -12,24 +12,18 @@
 
 namespace EditorMenu {
 
-namespace {
-
-template <typename T> T* shownIn(QWidget& window)
-{
-    for (T* found : window.findChildren<T*>()) {
-        if (found->isVisible() && found->isEnabled())
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 const QList<Command>& commands()
 {
     static const QList<Command> list = {
         { QStringLiteral("Speichern"), QKeySequence(QKeySequence::Save),
-            [](QWidget& window) -> QAbstractButton* { return shownIn<SaveToolbarButton>(window); } },
+            [](QWidget& window) -> QAbstractButton* {
+                // Refused for missing required fields, the entry still says which, as the key does.
+                for (SaveToolbarButton* save : window.findChildren<SaveToolbarButton*>()) {
+                    if (save->isVisible() && save->acts())
+                        return save;
+                }
+                return nullptr;
+            } },
         { QStringLiteral("Neue Position"), LineItemListView::addPositionShortcut(),
             [](QWidget& window) -> QAbstractButton* {
                 for (LineItemListView* lines : window.findChildren<LineItemListView*>()) {
@@ -61,7 +55,9 @@ void fill(QMenu& menu, QWidget* window)
             + command.keys.toString(QKeySequence::NativeText));
         QAbstractButton* target = window ? command.target(*window) : nullptr;
         action->setEnabled(target != nullptr);
-        if (target)
+        if (auto* save = qobject_cast<SaveToolbarButton*>(target))
+            QObject::connect(action, &QAction::triggered, save, &SaveToolbarButton::activate);
+        else if (target)
             QObject::connect(action, &QAction::triggered, target, &QAbstractButton::click);
     }
 }

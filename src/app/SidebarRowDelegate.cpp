@@ -4,9 +4,12 @@
 #include "ui/views/DesignTokens.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace {
 
@@ -36,7 +39,10 @@ QSize SidebarRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 {
     const QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : option.font;
     const QFontMetrics metrics(font);
-    const int textWidth = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    // Rounded up: the title is elided against its width in fractions of a pixel, and a width rounded
+    // down cuts the last letters of the widest title ("Feedback & Wünsc…") at a large text size.
+    const int textWidth
+        = int(std::ceil(QFontMetricsF(font).horizontalAdvance(index.data(Qt::DisplayRole).toString())));
     if (!index.data(m_sectionRole).isValid())
         return { 2 * (outerInset + innerInset) + textWidth, gapOf(index) + metrics.height() + headerBottom };
     const int icon = option.decorationSize.height();

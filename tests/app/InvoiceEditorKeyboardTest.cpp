@@ -172,11 +172,8 @@ TEST_P(InvoiceEditorSizes, ThePositionsFollowTheClientAtEverySize)
     QWidget* window = editor->window();
     QWidget* client = editor->clientCard();
     QWidget* positions = editor->findChild<LineItemListView*>();
-    // The largest text needs more than the smallest window for the sidebar beside any screen.
-    QList<QSize> sizes { LayoutCheck::standardWindow, LayoutCheck::tallWindow };
-    if (GetParam() == AppTextSize::Standard)
-        sizes.prepend(LayoutCheck::minimumWindow);
-    for (const QSize size : sizes) {
+    // At the largest text the smallest window grows as far as the sidebar beside the editor needs.
+    for (const QSize size : { LayoutCheck::minimumWindow, LayoutCheck::standardWindow, LayoutCheck::tallWindow }) {
         window->resize(size);
         const QString name = QStringLiteral("invoice-editor-%1x%2").arg(size.width()).arg(size.height());
         TestSupport::deliverQueued();

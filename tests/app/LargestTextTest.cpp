@@ -377,4 +377,34 @@ TEST_P(LargestText, TheDepositAndDeliveryNoteSheetsAreReadableAsTheyOpen)
     delivery->reject();
 }
 
+// ---- The smallest window ------------------------------------------------------------------------------
+
+// The sidebar grows with the text while the screen beside it keeps its least width: the smallest window
+// grows with them, so that neither is cut and no sidebar entry loses its end.
+TEST_P(LargestText, TheSmallestWindowHoldsTheSidebarBesideEveryScreenUncut)
+{
+    AppWindow* window = standardWindow();
+    EXPECT_EQ(window->baseMinimumSize(), QSize(800, 500));
+    const std::pair<AppTab, const char*> sections[] = { { AppTab::dashboard, "dashboard" },
+        { AppTab::invoices, "invoices" }, { AppTab::feedback, "feedback" }, { AppTab::settings, "settings" } };
+    for (const auto& [tab, name] : sections) {
+        SCOPED_TRACE(name);
+        window->appState()->select(tab);
+        TestSupport::deliverQueued();
+        window->resize(LayoutCheck::minimumWindow);
+        TestSupport::deliverQueued();
+        const QSize needed = window->layout()->minimumSize();
+        EXPECT_GE(window->width(), needed.width());
+        EXPECT_GE(window->height(), needed.height());
+        expectReadable(window, QStringLiteral("smallest-window-%1").arg(QLatin1String(name)));
+    }
+    InvoiceEditorView* editor = nullptr;
+    ASSERT_TRUE(activate(window));
+    m_app->menus().newItems().newInvoice()->trigger();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (editor = shownWidget<InvoiceEditorView>()) != nullptr; }));
+    window->resize(LayoutCheck::minimumWindow);
+    TestSupport::deliverQueued();
+    expectReadable(window, QStringLiteral("smallest-window-invoice-editor"));
+}
+
 } // namespace

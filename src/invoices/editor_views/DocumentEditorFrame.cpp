@@ -211,6 +211,8 @@ CardContainer* DocumentEditorFrame::addCard(QVBoxLayout* column, const QString& 
 {
     auto* card = new CardContainer(title, icon);
     card->setObjectName(title);
+    // The client and positions a document lacks are named by their cards' titles.
+    MissingFieldsBanner::setFieldBox(card, title);
     column->addWidget(card);
     m_cards.append(card);
     return card;

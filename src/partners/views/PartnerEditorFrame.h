@@ -7,6 +7,7 @@
 #include "company/views/IdentifierHints.h"
 #include "model/IdentifierChecks.h"
 #include "ui/views/GuardedEditor.h"
+#include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/StoredRecordEditor.h"
 #include "ui/views/ModernTextField.h"
 
@@ -129,6 +130,11 @@ public:
     ModernTextField* add(Member member, const QString& label, const QString& placeholder, const QString& icon)
     {
         auto* widget = new ModernTextField(label, placeholder, icon);
+        // The form names a required field still empty by its label without the star.
+        QString field = label;
+        if (field.endsWith(QStringLiteral(" *")))
+            field.chop(2);
+        MissingFieldsBanner::setFieldBox(widget, field);
         QObject::connect(widget, &ModernTextField::textChanged, m_frame, [this, member](const QString& text) {
             if (!m_frame->isFilling())
                 m_model->setText(member, text);

@@ -2,12 +2,15 @@
 #include "ui/views/MissingFieldsBanner.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/StyledLabel.h"
 
 #include "store/LocalizedStrings.h"
 
 #include <QEvent>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,6 +18,26 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+constexpr const char* fieldProperty = "requiredField";
+
+// The box itself when it takes the focus, else its first control that does.
+QWidget* focusTarget(QWidget* box)
+{
+    const QWidget* window = box->window();
+    auto takes = [window](const QWidget* widget) {
+        return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(window);
+    };
+    if (takes(box))
+        return box;
+    const QList<QWidget*> inside = box->findChildren<QWidget*>();
+    const auto found = std::find_if(inside.cbegin(), inside.cend(), takes);
+    return found == inside.cend() ? box : *found;
+}
+
+} // namespace
 
 MissingFieldsBanner::MissingFieldsBanner(const QStringList& missingFields, QWidget* parent)
     : FormBanner(3, parent)
@@ -100,4 +123,56 @@ void MissingFieldsBanner::keepFormInPlace()
         if (bar)
             bar->setValue(bar->value() + delta);
     });
+}
+
+void MissingFieldsBanner::setFieldBox(QWidget* box, const QString& field)
+{
+    if (box)
+        box->setProperty(fieldProperty, field);
+}
+
+MissingFieldsBanner* MissingFieldsBanner::naming(const QWidget* root)
+{
+    if (!root)
+        return nullptr;
+    // A window may keep editors it does not show (a page of a stack): only the one on screen counts.
+    for (MissingFieldsBanner* banner : root->findChildren<MissingFieldsBanner*>()) {
+        if (banner->isVisible() && !banner->missingFields().isEmpty())
+            return banner;
+    }
+    return nullptr;
+}
+
+QWidget* MissingFieldsBanner::firstMissingField() const
+{
+    if (m_missingFields.isEmpty())
+        return nullptr;
+    const QString first = m_missingFields.first();
+    const QWidget* window = this->window();
+    for (QWidget* box : window->findChildren<QWidget*>()) {
+        if (box->property(fieldProperty).toString() == first && box->isVisibleTo(window))
+            return box;
+    }
+    return nullptr;
+}
+
+QWidget* MissingFieldsBanner::firstMissingBox() const
+{
+    QWidget* field = firstMissingField();
+    return field ? focusTarget(field) : nullptr;
+}
+
+bool MissingFieldsBanner::refuse(QWidget* root)
+{
+    MissingFieldsBanner* banner = naming(root ? root->window() : nullptr);
+    if (!banner)
+        return false;
+    // The whole of what is to be filled comes into view: a card with its title, a field with its caption.
+    ReadingOrder::focusRevealing(banner->firstMissingBox(), banner->firstMissingField(), Qt::OtherFocusReason);
+    auto* alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Pflichtfelder fehlen")),
+        message(banner->missingFields()), QMessageBox::Ok, root->window());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+    return true;
 }

@@ -24,6 +24,21 @@ public:
     static QString message(const QStringList& missingFields);
     StyledLabel* messageLabel() const { return m_message; }
 
+    // Names `box` as the one that fills the required field `field` (an entry of the missing list): a
+    // save refused for that field focuses it. A box that takes no focus itself (a card) hands it to its
+    // first control.
+    static void setFieldBox(QWidget* box, const QString& field);
+    // The banner of root's window that names missing fields, nullptr while none does.
+    static MissingFieldsBanner* naming(const QWidget* root);
+    // The guard of a save while required fields are missing: says which in an alert over root's
+    // window, focuses the box of the first and scrolls it into view in every scroll area around it,
+    // and answers true. False, doing nothing, while no banner of the window names a missing field.
+    static bool refuse(QWidget* root);
+    // The control that fills the first missing field, nullptr when the editor named none.
+    QWidget* firstMissingBox() const;
+    // The box named for the first missing field (the card or captioned field around the control).
+    QWidget* firstMissingField() const;
+
 Q_SIGNALS:
     // Just before a hidden banner shows, so that a host may still give it another place.
     void appearing();

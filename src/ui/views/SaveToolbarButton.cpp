@@ -3,6 +3,7 @@
 
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/PrimaryActionButtonStyle.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/TypedInputCheck.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QPainter>
+#include <QShortcut>
 
 SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
     : QAbstractButton(parent)
@@ -32,10 +34,7 @@ SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
     m_shortcut->setShortcutContext(Qt::WindowShortcut);
     addAction(m_shortcut);
     setToolTip(LocalizedStrings::text(QStringLiteral("Speichern (Strg+S)")));
-    connect(m_shortcut, &QAction::triggered, this, [this] {
-        if (isEnabled())
-            requestSave();
-    });
+    connect(m_shortcut, &QAction::triggered, this, &SaveToolbarButton::activate);
     connect(this, &QAbstractButton::clicked, this, &SaveToolbarButton::requestSave);
     connect(
         this, &QAbstractButton::pressed, this, [this] { m_pressed.animateTo(true, SpringAnimation::quickSpring()); });
@@ -43,6 +42,7 @@ SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
         this, &QAbstractButton::released, this, [this] { m_pressed.animateTo(false, SpringAnimation::quickSpring()); });
     connect(&m_pressed, &AnimatedProgress::valueChanged, this, qOverload<>(&QWidget::update));
     setDisabledState(isDisabled);
+    placeExplanation();
 }
 
 void SaveToolbarButton::requestSave()
@@ -53,17 +53,53 @@ void SaveToolbarButton::requestSave()
     Q_EMIT saveRequested();
 }
 
+void SaveToolbarButton::activate()
+{
+    if (isEnabled())
+        requestSave();
+    else if (m_explanation && m_explanation->isEnabled())
+        MissingFieldsBanner::refuse(window());
+}
+
+bool SaveToolbarButton::acts() const
+{
+    return isEnabled() || (m_explanation && m_explanation->isEnabled() && MissingFieldsBanner::naming(window()));
+}
+
 void SaveToolbarButton::setDisabledState(bool disabled)
 {
     setEnabled(!disabled);
-    m_shortcut->setEnabled(!disabled);
+    followToolbar();
+}
+
+void SaveToolbarButton::placeExplanation()
+{
+    // A disabled widget's keys never fire: the key that says why nothing is saved sits on the toolbar.
+    delete m_explanation;
+    m_explanation = nullptr;
+    if (QWidget* toolbar = parentWidget()) {
+        m_explanation = new QShortcut(QKeySequence::Save, toolbar);
+        m_explanation->setContext(Qt::WindowShortcut);
+        connect(m_explanation, &QShortcut::activated, this, &SaveToolbarButton::activate);
+    }
+    followToolbar();
+}
+
+void SaveToolbarButton::followToolbar()
+{
+    m_shortcut->setEnabled(isEnabled());
+    // Only one of the two keys at a time, so that Ctrl+S is never ambiguous; a toolbar disabled
+    // around the button (an issuing under way) stops both.
+    if (m_explanation)
+        m_explanation->setEnabled(!isEnabled() && parentWidget()->isEnabled());
 }
 
 void SaveToolbarButton::changeEvent(QEvent* event)
 {
-    // Disabled through a parent as well: the shortcut follows.
-    if (event->type() == QEvent::EnabledChange)
-        m_shortcut->setEnabled(isEnabled());
+    if (event->type() == QEvent::ParentChange)
+        placeExplanation();
+    else if (event->type() == QEvent::EnabledChange)
+        followToolbar();
     QAbstractButton::changeEvent(event);
 }
 

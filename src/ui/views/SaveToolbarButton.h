@@ -1,12 +1,15 @@
 // The save button of every editor's toolbar, in the prominent style and bound to Ctrl+S wherever
-// the focus is in the window; disabled, neither the click nor the shortcut saves.
+// the focus is in the window; disabled, neither the click nor the shortcut saves. Disabled for
+// required fields still empty, the shortcut says which and takes the user to the first.
 #pragma once
 
 #include "ui/views/AnimatedProgress.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 class QAction;
+class QShortcut;
 
 class SaveToolbarButton : public QAbstractButton
 {
@@ -20,6 +23,10 @@ public:
     void setDisabledState(bool disabled);
     // The window-wide Ctrl+S behind the button; it follows the button's disabling.
     QAction* shortcutAction() const { return m_shortcut; }
+    // What Ctrl+S does: saves, or while the save is refused for missing required fields, says which.
+    void activate();
+    // Whether `activate` does something now.
+    bool acts() const;
     const QString& icon() const { return m_icon; }
 
     QSize sizeHint() const override;
@@ -36,8 +43,12 @@ protected:
 
 private:
     void requestSave();
+    void followToolbar();
+    void placeExplanation();
 
     QString m_icon;
     QAction* m_shortcut;
+    // Ctrl+S while the button is disabled: says which required fields are missing.
+    QPointer<QShortcut> m_explanation;
     AnimatedProgress m_pressed;
 };

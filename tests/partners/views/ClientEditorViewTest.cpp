@@ -166,7 +166,8 @@ TEST_F(ClientEditorViewTest, PersonIsCheckedThenSavedWithTheProposedNumber)
     EXPECT_EQ(editor->banner()->missingFields(), (QStringList{QStringLiteral("Nachname"),
         QStringLiteral("Straße und Hausnummer"), QStringLiteral("PLZ"), QStringLiteral("Ort")}));
     EXPECT_TRUE(editor->saveButton()->isDisabled());
-    EXPECT_FALSE(editor->saveButton()->shortcutAction()->isEnabled());
+    // Strg+S then says which fields are missing instead of saving.
+    EXPECT_TRUE(editor->saveButton()->acts());
     EXPECT_EQ(editor->field(&ClientForm::customerNumber)->text(), QStringLiteral("K-001"));
     EXPECT_FALSE(editor->hasChanges());
     EXPECT_FALSE(editor->field(&ClientForm::companyName)->isVisible());

@@ -156,10 +156,22 @@ TEST_F(SupplierEditorViewTest, BannerListsTheIssuesAndDisablesSaveAndCtrlS)
     EXPECT_EQ(editor->banner()->missingFields(),
         (QStringList{QStringLiteral("IBAN (ungültig)"), QStringLiteral("Zahlungsziel in Tagen (ungültig)")}));
     EXPECT_TRUE(editor->saveButton()->isDisabled());
-    QTest::keyClick(editor->field(&SupplierForm::name)->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    QTest::keyClick(editor->field(&SupplierForm::name)->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(savedCount, 0);
     EXPECT_EQ(supplierCount(), 0);
+    // Strg+S says what keeps the supplier from being saved.
+    QMessageBox* refusal = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                refusal = box;
+        }
+        return refusal != nullptr;
+    }));
+    EXPECT_TRUE(refusal->text().contains(QStringLiteral("IBAN (ungültig)"))) << refusal->text().toStdString();
+    refusal->accept();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !refusal->isVisible(); }));
 
     type(editor, &SupplierForm::iban, QStringLiteral("de89 3704 0044 0532 0130 00"));
     type(editor, &SupplierForm::paymentTermDays, QStringLiteral("030"));

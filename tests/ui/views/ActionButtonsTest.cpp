@@ -162,7 +162,8 @@ TEST(SaveToolbarButtonTest, CtrlSSavesOnlyWhileTheButtonIsEnabled)
     QTest::mouseClick(save, Qt::LeftButton);
     QTest::keyClick(input, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves, 0);
-    EXPECT_FALSE(save->shortcutAction()->isEnabled());
+    // With no missing field to name, the key does nothing either.
+    EXPECT_FALSE(save->acts());
 
     save->setDisabledState(false);
     QTest::keyClick(input, Qt::Key_S, Qt::ControlModifier);
