@@ -48,6 +48,8 @@ ObjectContext::~ObjectContext()
         delete d->thread;
     }
     delete d->queue;
+    // A transaction still open is undone with the connection; the store's other contexts may save.
+    d->setEnclosing(false);
     d->arena.clear();
     d->connection.reset();
 }

@@ -98,6 +98,8 @@ struct ObjectContext::Private
         const auto first = enclosingFirstKeys.constFind(&entity);
         return inEnclosingTransaction && !enclosingDeleted && first != enclosingFirstKeys.cend() && key >= *first;
     }
+    // Opens or ends it, and tells the store: its other contexts refuse to save meanwhile.
+    void setEnclosing(bool open);
     Status beginEnclosingTransaction();
     Status commitEnclosingTransaction();
     void rollBackEnclosingTransaction();

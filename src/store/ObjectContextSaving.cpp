@@ -24,6 +24,16 @@ Error saveError(const Error &cause)
     return error;
 }
 
+// A save that met the write lock of a long write: nothing was written, and the context keeps its
+// changes to be saved once it has ended.
+Error busyError()
+{
+    Error error = Error::store(StoreErrorCode::StoreBusy,
+                               QStringLiteral("Der Datenbestand ist mit einem längeren Schreibvorgang beschäftigt."));
+    error.setSqliteCode(5);
+    return error;
+}
+
 // The record as a sentence starts with it, for conflict messages.
 QString recordName(const EntityDescription &entity)
 {
@@ -165,6 +175,8 @@ Status ObjectContext::save()
         return noStoreError();
     if (d->inReadTransaction)
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Speichern während einer Lesetransaktion"));
+    if (!d->inEnclosingTransaction && m_store && m_store->hasLongWrite())
+        return busyError();
     // A failed save inside an enclosing transaction ended it; nothing may be written on its own then.
     if (d->inEnclosingTransaction && !connection->inTransaction())
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Die umschließende Transaktion wurde abgebrochen."));
@@ -223,6 +235,15 @@ Status ObjectContext::save()
     return {};
 }
 
+void ObjectContext::Private::setEnclosing(bool open)
+{
+    if (open == inEnclosingTransaction)
+        return;
+    inEnclosingTransaction = open;
+    if (q->m_store)
+        q->m_store->noteLongWrite(open);
+}
+
 Status ObjectContext::Private::beginEnclosingTransaction()
 {
     SqliteConnection *connection = db();
@@ -230,10 +251,12 @@ Status ObjectContext::Private::beginEnclosingTransaction()
         return noStoreError();
     if (inEnclosingTransaction || inReadTransaction || q->hasChanges())
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Eine umschließende Transaktion braucht einen Kontext ohne Änderungen."));
+    if (q->m_store && q->m_store->hasLongWrite())
+        return busyError();
     Status begun = connection->begin(true);
     if (!begun)
         return saveError(begun.error());
-    inEnclosingTransaction = true;
+    setEnclosing(true);
     newestUncommitted.reset();
     enclosingFirstKeys.clear();
     enclosingDeleted = false;
@@ -244,7 +267,7 @@ Status ObjectContext::Private::commitEnclosingTransaction()
 {
     if (!inEnclosingTransaction)
         return {};
-    inEnclosingTransaction = false;
+    setEnclosing(false);
     const std::optional<HistoryTransaction> newest = std::exchange(newestUncommitted, std::nullopt);
     SqliteConnection *connection = db();
     if (!connection || !connection->inTransaction())
@@ -263,7 +286,7 @@ void ObjectContext::Private::rollBackEnclosingTransaction()
 {
     if (!inEnclosingTransaction)
         return;
-    inEnclosingTransaction = false;
+    setEnclosing(false);
     newestUncommitted.reset();
     if (SqliteConnection *connection = db())
         connection->rollback();

@@ -727,6 +727,9 @@ Status PersistentStore::removeHistoryReader(const QString &reader)
     SqliteConnection *connection = monitor();
     if (!connection)
         return {};
+    // A close does not wait out another writer's import: a reader left behind goes with the next
+    // pruning of stale readers.
+    ShortBusyWait shortWait(*connection);
     auto removed = connection->queryValue(QStringLiteral("DELETE FROM Z_HISTORY_READER WHERE reader = ?"), {reader});
     return removed ? Status() : Status(removed.error());
 }

@@ -96,6 +96,13 @@ public:
     // Called by a context after it committed a save; emits didCommit.
     void noteCommitted(const HistoryTransaction &transaction);
 
+    // ---- Long writes of this process ----------------------------------------------------------
+    // An enclosing transaction (an import, a restore) holds the write lock until it ends, for
+    // minutes on a large file: a save of another context meanwhile is refused at once as busy,
+    // its changes kept, rather than holding its thread on the lock and failing after all.
+    void noteLongWrite(bool open) { m_longWrites.fetch_add(open ? 1 : -1); }
+    bool hasLongWrite() const { return m_longWrites.load() > 0; }
+
     // ---- Hooks of every context's save ---------------------------------------------------------
     // Runs before each save of every context of this store, after the context's own hooks, on the
     // saving context's thread: what it changes is saved in the same transaction. Installed once,
@@ -131,6 +138,7 @@ private:
     QString m_processToken;
     QUuid m_identifier;
     std::atomic<bool> m_loaded{false};
+    std::atomic<int> m_longWrites{0};
     std::unique_ptr<QTemporaryDir> m_temporaryDir;
     std::unique_ptr<SqliteConnection> m_monitor;
     // The connection that loaded the store, until the first context on the store's thread takes it.
