@@ -48,10 +48,10 @@ ObjectContext::~ObjectContext()
         delete d->thread;
     }
     delete d->queue;
-    // A transaction still open is undone with the connection; the store's other contexts may save.
-    d->setEnclosing(false);
     d->arena.clear();
     d->connection.reset();
+    // A transaction still open was undone with the connection; the store's other contexts may save.
+    d->holdLongWrite(false);
 }
 
 void ObjectContext::perform(std::function<void()> block)

@@ -98,8 +98,10 @@ struct ObjectContext::Private
         const auto first = enclosingFirstKeys.constFind(&entity);
         return inEnclosingTransaction && !enclosingDeleted && first != enclosingFirstKeys.cend() && key >= *first;
     }
-    // Opens or ends it, and tells the store: its other contexts refuse to save meanwhile.
-    void setEnclosing(bool open);
+    // The thread that holds the store's write lock for the enclosing transaction, told to the store
+    // while it does: the store's other contexts do not wait on the lock meanwhile.
+    QThread *longWriter = nullptr;
+    void holdLongWrite(bool held);
     Status beginEnclosingTransaction();
     Status commitEnclosingTransaction();
     void rollBackEnclosingTransaction();

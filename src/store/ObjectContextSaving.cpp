@@ -6,6 +6,8 @@
 #include "store/EnclosingTransaction.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
+#include <QThread>
 #include <QJsonObject>
 #include <QSet>
 
@@ -175,8 +177,11 @@ Status ObjectContext::save()
         return noStoreError();
     if (d->inReadTransaction)
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Speichern während einer Lesetransaktion"));
-    if (!d->inEnclosingTransaction && m_store && m_store->hasLongWrite())
-        return busyError();
+    if (!d->inEnclosingTransaction && m_store && m_store->hasLongWrite()) {
+        if (!m_store->waitsForLongWrites())
+            return busyError();
+        m_store->waitForLongWrites();
+    }
     // A failed save inside an enclosing transaction ended it; nothing may be written on its own then.
     if (d->inEnclosingTransaction && !connection->inTransaction())
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Die umschließende Transaktion wurde abgebrochen."));
@@ -235,13 +240,15 @@ Status ObjectContext::save()
     return {};
 }
 
-void ObjectContext::Private::setEnclosing(bool open)
+void ObjectContext::Private::holdLongWrite(bool held)
 {
-    if (open == inEnclosingTransaction)
+    if (held == (longWriter != nullptr) || !q->m_store)
         return;
-    inEnclosingTransaction = open;
-    if (q->m_store)
-        q->m_store->noteLongWrite(open);
+    if (held)
+        longWriter = QThread::currentThread();
+    q->m_store->noteLongWrite(held, longWriter);
+    if (!held)
+        longWriter = nullptr;
 }
 
 Status ObjectContext::Private::beginEnclosingTransaction()
@@ -256,7 +263,8 @@ Status ObjectContext::Private::beginEnclosingTransaction()
     Status begun = connection->begin(true);
     if (!begun)
         return saveError(begun.error());
-    setEnclosing(true);
+    inEnclosingTransaction = true;
+    holdLongWrite(true);
     newestUncommitted.reset();
     enclosingFirstKeys.clear();
     enclosingDeleted = false;
@@ -267,7 +275,9 @@ Status ObjectContext::Private::commitEnclosingTransaction()
 {
     if (!inEnclosingTransaction)
         return {};
-    setEnclosing(false);
+    inEnclosingTransaction = false;
+    // The lock is held until the commit has ended, whichever way.
+    const auto release = qScopeGuard([this] { holdLongWrite(false); });
     const std::optional<HistoryTransaction> newest = std::exchange(newestUncommitted, std::nullopt);
     SqliteConnection *connection = db();
     if (!connection || !connection->inTransaction())
@@ -286,10 +296,11 @@ void ObjectContext::Private::rollBackEnclosingTransaction()
 {
     if (!inEnclosingTransaction)
         return;
-    setEnclosing(false);
+    inEnclosingTransaction = false;
     newestUncommitted.reset();
     if (SqliteConnection *connection = db())
         connection->rollback();
+    holdLongWrite(false);
 }
 
 namespace EnclosingTransaction {

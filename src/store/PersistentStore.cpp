@@ -4,6 +4,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/LogCategories.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -700,6 +701,48 @@ private:
 };
 
 } // namespace
+
+void PersistentStore::noteLongWrite(bool open, QThread *writer)
+{
+    QMutexLocker locker(&m_longWriteLock);
+    if (open) {
+        m_longWriters.append(writer);
+        return;
+    }
+    m_longWriters.removeOne(writer);
+    if (m_longWriters.isEmpty())
+        m_longWriteEnded.wakeAll();
+}
+
+bool PersistentStore::hasLongWrite() const
+{
+    QMutexLocker locker(&m_longWriteLock);
+    return !m_longWriters.isEmpty();
+}
+
+bool PersistentStore::waitsForLongWrites() const
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
+        return false;
+    QMutexLocker locker(&m_longWriteLock);
+    return !m_longWriters.contains(QThread::currentThread());
+}
+
+void PersistentStore::waitForLongWrites()
+{
+    QMutexLocker locker(&m_longWriteLock);
+    ++m_waitingSaves;
+    while (!m_longWriters.isEmpty())
+        m_longWriteEnded.wait(&m_longWriteLock);
+    --m_waitingSaves;
+}
+
+int PersistentStore::savesWaitingForLongWrites() const
+{
+    QMutexLocker locker(&m_longWriteLock);
+    return m_waitingSaves;
+}
 
 Status PersistentStore::noteHistoryReader(const QString &reader, qint64 transaction, bool persistent)
 {

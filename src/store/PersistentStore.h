@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <functional>
@@ -98,10 +99,19 @@ public:
 
     // ---- Long writes of this process ----------------------------------------------------------
     // An enclosing transaction (an import, a restore) holds the write lock until it ends, for
-    // minutes on a large file: a save of another context meanwhile is refused at once as busy,
-    // its changes kept, rather than holding its thread on the lock and failing after all.
-    void noteLongWrite(bool open) { m_longWrites.fetch_add(open ? 1 : -1); }
-    bool hasLongWrite() const { return m_longWrites.load() > 0; }
+    // minutes on a large file. A save of another context meanwhile does not hold its thread on the
+    // lock to fail after the busy timeout: off the interface thread it waits until the long write
+    // has ended; on it, or on the long writer's own thread, it is refused at once as busy, and the
+    // context keeps its changes.
+    // `writer` is the thread of the context that holds it.
+    void noteLongWrite(bool open, QThread *writer);
+    bool hasLongWrite() const;
+    // Whether a save on the calling thread waits for the long writes rather than being refused.
+    bool waitsForLongWrites() const;
+    // Blocks until no long write is open; returns at once when none is.
+    void waitForLongWrites();
+    // How many saves wait for a long write now.
+    int savesWaitingForLongWrites() const;
 
     // ---- Hooks of every context's save ---------------------------------------------------------
     // Runs before each save of every context of this store, after the context's own hooks, on the
@@ -138,7 +148,11 @@ private:
     QString m_processToken;
     QUuid m_identifier;
     std::atomic<bool> m_loaded{false};
-    std::atomic<int> m_longWrites{0};
+    // The threads of the open long writes, one entry for each.
+    mutable QMutex m_longWriteLock;
+    QWaitCondition m_longWriteEnded;
+    QList<QThread *> m_longWriters;
+    int m_waitingSaves = 0;
     std::unique_ptr<QTemporaryDir> m_temporaryDir;
     std::unique_ptr<SqliteConnection> m_monitor;
     // The connection that loaded the store, until the first context on the store's thread takes it.

@@ -179,6 +179,29 @@ TEST_F(StoreTest, ASaveOfAnotherContextDuringAnEnclosingTransactionIsRefusedAsBu
     }
 }
 
+TEST_F(StoreTest, ASaveOffTheInterfaceThreadDuringAnEnclosingTransactionWaitsForItsEnd)
+{
+    std::unique_ptr<ObjectContext> writer = openLongWrite(controller());
+    auto other = controller().container().newBackgroundContext();
+    std::atomic<bool> done { false };
+    Status saved;
+    other->perform([&] {
+        other->insert<Client>()->setCompanyName(QStringLiteral("Nebenbei"));
+        saved = other->saveIfChanged();
+        done = true;
+    });
+    const PersistentStore& store = controller().container().store();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return store.savesWaitingForLongWrites() == 1; }));
+    EXPECT_FALSE(done.load()) << "queued behind the long write";
+    EXPECT_EQ(clientsInStore(view()), 0);
+
+    writer->performAndWait([&] { ASSERT_TRUE(EnclosingTransaction::commit(*writer).ok()); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done.load(); }));
+    EXPECT_TRUE(saved.ok());
+    EXPECT_EQ(store.savesWaitingForLongWrites(), 0);
+    EXPECT_EQ(clientsInStore(view()), 2);
+}
+
 TEST_F(StoreTest, ASaveOfAnotherProcessDuringAnEnclosingTransactionFailsAsBusyAndKeepsItsInput)
 {
     auto* invoice = view().insert<Invoice>();
