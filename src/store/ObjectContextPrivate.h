@@ -102,6 +102,9 @@ struct ObjectContext::Private
     // while it does: the store's other contexts do not wait on the lock meanwhile.
     QThread *longWriter = nullptr;
     void holdLongWrite(bool held);
+    // Before a write of its own: off the interface thread waits for the store's long writes to end;
+    // on it (or on a long writer's thread) refuses as busy while one is open.
+    Status waitForLongWrites();
     Status beginEnclosingTransaction();
     Status commitEnclosingTransaction();
     void rollBackEnclosingTransaction();

@@ -177,10 +177,9 @@ Status ObjectContext::save()
         return noStoreError();
     if (d->inReadTransaction)
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Speichern während einer Lesetransaktion"));
-    if (!d->inEnclosingTransaction && m_store && m_store->hasLongWrite()) {
-        if (!m_store->waitsForLongWrites())
-            return busyError();
-        m_store->waitForLongWrites();
+    if (!d->inEnclosingTransaction) {
+        if (Status waited = d->waitForLongWrites(); !waited)
+            return waited;
     }
     // A failed save inside an enclosing transaction ended it; nothing may be written on its own then.
     if (d->inEnclosingTransaction && !connection->inTransaction())
@@ -240,6 +239,16 @@ Status ObjectContext::save()
     return {};
 }
 
+Status ObjectContext::Private::waitForLongWrites()
+{
+    if (!q->m_store || !q->m_store->hasLongWrite())
+        return {};
+    if (!q->m_store->waitsForLongWrites())
+        return busyError();
+    q->m_store->waitForLongWrites();
+    return {};
+}
+
 void ObjectContext::Private::holdLongWrite(bool held)
 {
     if (held == (longWriter != nullptr) || !q->m_store)
@@ -258,8 +267,8 @@ Status ObjectContext::Private::beginEnclosingTransaction()
         return noStoreError();
     if (inEnclosingTransaction || inReadTransaction || q->hasChanges())
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Eine umschließende Transaktion braucht einen Kontext ohne Änderungen."));
-    if (q->m_store && q->m_store->hasLongWrite())
-        return busyError();
+    if (Status waited = waitForLongWrites(); !waited)
+        return waited;
     Status begun = connection->begin(true);
     if (!begun)
         return saveError(begun.error());
