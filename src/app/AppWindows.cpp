@@ -3,6 +3,8 @@
 
 #include "app/MainWindowRoot.h"
 #include "app/SettingsWindowRoot.h"
+#include "company/ActiveCompany.h"
+#include "model/PersistenceController.h"
 
 #include "store/LocalizedStrings.h"
 
@@ -58,6 +60,9 @@ AppWindow* AppWindows::showSettingsWindow()
 
 AppWindow* AppWindows::open(AppWindow::Kind kind)
 {
+    // Every window works in the active company, which follows the companies stored (one deleted
+    // elsewhere gives way to the main company) from the first window on, whichever kind it is.
+    m_services.activeCompany.observe(m_services.persistence.viewContext());
     WindowRoot* root = kind == AppWindow::Kind::settings ? static_cast<WindowRoot*>(new SettingsWindowRoot(m_services))
                                                          : static_cast<WindowRoot*>(new MainWindowRoot(m_services));
     auto* window = new AppWindow(kind, root);

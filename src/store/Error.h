@@ -32,6 +32,8 @@ inline constexpr int IncompatibleVersion = 134100;
 inline constexpr int NotAStore = 134110;
 inline constexpr int StoreOpen = 134080;
 inline constexpr int StoreSave = 134030;
+// The store's write lock is held by a long write (an import, a restore) of this or another process.
+inline constexpr int StoreBusy = 134031;
 inline constexpr int FetchFailed = 134040;
 inline constexpr int ObjectGone = 133000;
 inline constexpr int WrongContext = 134020;

@@ -50,6 +50,8 @@ ObjectContext::~ObjectContext()
     delete d->queue;
     d->arena.clear();
     d->connection.reset();
+    // A transaction still open was undone with the connection; the store's other contexts may save.
+    d->holdLongWrite(false);
 }
 
 void ObjectContext::perform(std::function<void()> block)

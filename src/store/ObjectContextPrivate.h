@@ -98,6 +98,13 @@ struct ObjectContext::Private
         const auto first = enclosingFirstKeys.constFind(&entity);
         return inEnclosingTransaction && !enclosingDeleted && first != enclosingFirstKeys.cend() && key >= *first;
     }
+    // The thread that holds the store's write lock for the enclosing transaction, told to the store
+    // while it does: the store's other contexts do not wait on the lock meanwhile.
+    QThread *longWriter = nullptr;
+    void holdLongWrite(bool held);
+    // Before a write of its own: off the interface thread waits for the store's long writes to end;
+    // on it (or on a long writer's thread) refuses as busy while one is open.
+    Status waitForLongWrites();
     Status beginEnclosingTransaction();
     Status commitEnclosingTransaction();
     void rollBackEnclosingTransaction();

@@ -6,6 +6,8 @@
 #include "store/EnclosingTransaction.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
+#include <QThread>
 #include <QJsonObject>
 #include <QSet>
 
@@ -21,6 +23,16 @@ Error saveError(const Error &cause)
     if (cause.sqliteCode())
         error.setSqliteCode(*cause.sqliteCode());
     error.setUnderlying(cause);
+    return error;
+}
+
+// A save that met the write lock of a long write: nothing was written, and the context keeps its
+// changes to be saved once it has ended.
+Error busyError()
+{
+    Error error = Error::store(StoreErrorCode::StoreBusy,
+                               QStringLiteral("Der Datenbestand ist mit einem längeren Schreibvorgang beschäftigt."));
+    error.setSqliteCode(5);
     return error;
 }
 
@@ -165,6 +177,10 @@ Status ObjectContext::save()
         return noStoreError();
     if (d->inReadTransaction)
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Speichern während einer Lesetransaktion"));
+    if (!d->inEnclosingTransaction) {
+        if (Status waited = d->waitForLongWrites(); !waited)
+            return waited;
+    }
     // A failed save inside an enclosing transaction ended it; nothing may be written on its own then.
     if (d->inEnclosingTransaction && !connection->inTransaction())
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Die umschließende Transaktion wurde abgebrochen."));
@@ -228,6 +244,27 @@ Status ObjectContext::save()
     return {};
 }
 
+Status ObjectContext::Private::waitForLongWrites()
+{
+    if (!q->m_store || !q->m_store->hasLongWrite())
+        return {};
+    if (!q->m_store->waitsForLongWrites())
+        return busyError();
+    q->m_store->waitForLongWrites();
+    return {};
+}
+
+void ObjectContext::Private::holdLongWrite(bool held)
+{
+    if (held == (longWriter != nullptr) || !q->m_store)
+        return;
+    if (held)
+        longWriter = QThread::currentThread();
+    q->m_store->noteLongWrite(held, longWriter);
+    if (!held)
+        longWriter = nullptr;
+}
+
 Status ObjectContext::Private::beginEnclosingTransaction()
 {
     SqliteConnection *connection = db();
@@ -235,10 +272,13 @@ Status ObjectContext::Private::beginEnclosingTransaction()
         return noStoreError();
     if (inEnclosingTransaction || inReadTransaction || q->hasChanges())
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Eine umschließende Transaktion braucht einen Kontext ohne Änderungen."));
+    if (Status waited = waitForLongWrites(); !waited)
+        return waited;
     Status begun = connection->begin(true);
     if (!begun)
         return saveError(begun.error());
     inEnclosingTransaction = true;
+    holdLongWrite(true);
     newestUncommitted.reset();
     enclosingFirstKeys.clear();
     enclosingDeleted = false;
@@ -250,6 +290,8 @@ Status ObjectContext::Private::commitEnclosingTransaction()
     if (!inEnclosingTransaction)
         return {};
     inEnclosingTransaction = false;
+    // The lock is held until the commit has ended, whichever way.
+    const auto release = qScopeGuard([this] { holdLongWrite(false); });
     const std::optional<HistoryTransaction> newest = std::exchange(newestUncommitted, std::nullopt);
     SqliteConnection *connection = db();
     if (!connection || !connection->inTransaction())
@@ -272,6 +314,7 @@ void ObjectContext::Private::rollBackEnclosingTransaction()
     newestUncommitted.reset();
     if (SqliteConnection *connection = db())
         connection->rollback();
+    holdLongWrite(false);
 }
 
 namespace EnclosingTransaction {

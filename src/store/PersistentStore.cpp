@@ -4,6 +4,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/LogCategories.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -701,6 +702,48 @@ private:
 
 } // namespace
 
+void PersistentStore::noteLongWrite(bool open, QThread *writer)
+{
+    QMutexLocker locker(&m_longWriteLock);
+    if (open) {
+        m_longWriters.append(writer);
+        return;
+    }
+    m_longWriters.removeOne(writer);
+    if (m_longWriters.isEmpty())
+        m_longWriteEnded.wakeAll();
+}
+
+bool PersistentStore::hasLongWrite() const
+{
+    QMutexLocker locker(&m_longWriteLock);
+    return !m_longWriters.isEmpty();
+}
+
+bool PersistentStore::waitsForLongWrites() const
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
+        return false;
+    QMutexLocker locker(&m_longWriteLock);
+    return !m_longWriters.contains(QThread::currentThread());
+}
+
+void PersistentStore::waitForLongWrites()
+{
+    QMutexLocker locker(&m_longWriteLock);
+    ++m_waitingSaves;
+    while (!m_longWriters.isEmpty())
+        m_longWriteEnded.wait(&m_longWriteLock);
+    --m_waitingSaves;
+}
+
+int PersistentStore::savesWaitingForLongWrites() const
+{
+    QMutexLocker locker(&m_longWriteLock);
+    return m_waitingSaves;
+}
+
 Status PersistentStore::noteHistoryReader(const QString &reader, qint64 transaction, bool persistent)
 {
     SqliteConnection *connection = monitor();
@@ -727,6 +770,9 @@ Status PersistentStore::removeHistoryReader(const QString &reader)
     SqliteConnection *connection = monitor();
     if (!connection)
         return {};
+    // A close does not wait out another writer's import: a reader left behind goes with the next
+    // pruning of stale readers.
+    ShortBusyWait shortWait(*connection);
     auto removed = connection->queryValue(QStringLiteral("DELETE FROM Z_HISTORY_READER WHERE reader = ?"), {reader});
     return removed ? Status() : Status(removed.error());
 }

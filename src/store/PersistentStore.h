@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <functional>
@@ -96,6 +97,22 @@ public:
     // Called by a context after it committed a save; emits didCommit.
     void noteCommitted(const HistoryTransaction &transaction);
 
+    // ---- Long writes of this process ----------------------------------------------------------
+    // An enclosing transaction (an import, a restore) holds the write lock until it ends, for
+    // minutes on a large file. A save of another context meanwhile does not hold its thread on the
+    // lock to fail after the busy timeout: off the interface thread it waits until the long write
+    // has ended; on it, or on the long writer's own thread, it is refused at once as busy, and the
+    // context keeps its changes.
+    // `writer` is the thread of the context that holds it.
+    void noteLongWrite(bool open, QThread *writer);
+    bool hasLongWrite() const;
+    // Whether a save on the calling thread waits for the long writes rather than being refused.
+    bool waitsForLongWrites() const;
+    // Blocks until no long write is open; returns at once when none is.
+    void waitForLongWrites();
+    // How many saves wait for a long write now.
+    int savesWaitingForLongWrites() const;
+
     // ---- Hooks of every context's save ---------------------------------------------------------
     // Runs in each save of every context of this store, after the context's own hooks and its
     // willSave, on the saving context's thread and inside the save's transaction: what it reads no
@@ -131,6 +148,11 @@ private:
     QString m_processToken;
     QUuid m_identifier;
     std::atomic<bool> m_loaded{false};
+    // The threads of the open long writes, one entry for each.
+    mutable QMutex m_longWriteLock;
+    QWaitCondition m_longWriteEnded;
+    QList<QThread *> m_longWriters;
+    int m_waitingSaves = 0;
     std::unique_ptr<QTemporaryDir> m_temporaryDir;
     std::unique_ptr<SqliteConnection> m_monitor;
     // The connection that loaded the store, until the first context on the store's thread takes it.

@@ -34,6 +34,15 @@ bool signalsFullVolume(const Error &error)
         || (error.domain() == QLatin1String(ErrorDomain::POSIX) && error.code() == 28);
 }
 
+// SQLITE_BUSY and SQLITE_LOCKED: the write lock stayed taken for the whole busy timeout.
+bool signalsBusyStore(const Error &error)
+{
+    const auto busy = [](qint64 code) { return code == 5 || code == 6; };
+    return (error.domain() == QLatin1String(ErrorDomain::SQLite) && busy(error.code()))
+        || (error.sqliteCode() && busy(*error.sqliteCode()))
+        || (error.domain() == QLatin1String(ErrorDomain::Store) && error.code() == StoreErrorCode::StoreBusy);
+}
+
 QMutex presenterMutex;
 std::function<void(const QString &, const QString &)> alertPresenter;
 
@@ -48,6 +57,10 @@ SaveFailure SaveFailure::fromError(const Error &error)
     for (const Error *candidate : list) {
         if (signalsFullVolume(*candidate))
             return SaveFailure(Cause::DiskFull);
+    }
+    for (const Error *candidate : list) {
+        if (signalsBusyStore(*candidate))
+            return SaveFailure(Cause::StoreBusy);
     }
     for (const Error *candidate : list) {
         if (candidate->isRule() && !candidate->description().isEmpty())
@@ -66,6 +79,7 @@ QString SaveFailure::errorDescription() const
         return LocalizedStrings::format(QStringLiteral("saveFailure.other %@"), {m_text.section(QLatin1Char(' '), -1)});
     case Cause::StoreUnavailable: return LocalizedStrings::text(QStringLiteral("saveFailure.storeUnavailable"));
     case Cause::DiskFull: return LocalizedStrings::text(QStringLiteral("saveFailure.diskFull"));
+    case Cause::StoreBusy: return LocalizedStrings::text(QStringLiteral("saveFailure.storeBusy"));
     }
     return {};
 }

@@ -20,12 +20,15 @@ public:
         Other,
         StoreUnavailable,
         DiskFull,
+        // Another writer (an import, a restore, of this or another process) holds the store.
+        StoreBusy,
     };
 
     SaveFailure(Cause cause, QString text = {}) : m_cause(cause), m_text(std::move(text)) {}
 
     // Classifies any error: a full volume anywhere in the error and four levels of its causes,
-    // else the first rule refusal among them, else the top error's domain and code.
+    // else a store held by another writer, else the first rule refusal among them, else the top
+    // error's domain and code.
     static SaveFailure fromError(const Error &error);
 
     Cause cause() const { return m_cause; }

@@ -791,7 +791,8 @@ INSTANTIATE_TEST_SUITE_P(EveryEditor, RecordElsewhereTable,
 
 // A further company is deleted elsewhere while its profile, in the settings' section that follows the
 // active company, holds typed input: the form keeps the input and says so; there is no second profile
-// to save it into, so it is discarded, and the section then follows the active company again.
+// to save it into, so it is discarded, and the section then follows the active company again: the
+// main company, as the settings window is the only one open.
 TEST_F(RecordElsewhereRun, AFurtherCompanyDeletedElsewhereKeepsItsProfilesInputUntilDiscarded)
 {
     for (const Elsewhere where : { Elsewhere::otherWindow, Elsewhere::otherProcess }) {
@@ -827,5 +828,9 @@ TEST_F(RecordElsewhereRun, AFurtherCompanyDeletedElsewhereKeepsItsProfilesInputU
         EXPECT_FALSE(form->form().hasUnsavedChanges()) << "nothing left to ask about";
         EXPECT_NE(form->form().values().street, QStringLiteral("Kaiserstraße 9"));
         EXPECT_TRUE(form->isVisible()) << "the section stays, following the active company";
+        // The deleted company is no longer the active one: the window works in the main company.
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return m_company->scope().isMain(); }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return form->scope().isMain() && form->form().isLoaded(); }));
+        EXPECT_EQ(form->form().values().street, main()->street()) << "the form shows the main company";
     }
 }

@@ -7,8 +7,11 @@
 #include "store/ObjectContext.h"
 #include "store/PersistentContainer.h"
 #include "store/PersistentStore.h"
+#include "store/SaveFailure.h"
 
 #include "TestSupport.h"
+
+#include <QProcess>
 
 namespace enclosingTransactionTest {
 
@@ -122,6 +125,102 @@ TEST_F(StoreTest, AnEnclosingTransactionNeedsAContextWithoutChanges)
     ASSERT_TRUE(EnclosingTransaction::begin(view()).ok());
     EXPECT_FALSE(EnclosingTransaction::begin(view()).ok());
     EnclosingTransaction::rollback(view());
+}
+
+// ---- Other writers meanwhile --------------------------------------------------------------------
+
+const QString busyAndKept = QStringLiteral(
+    "Der Datenbestand ist gerade mit einem längeren Schreibvorgang beschäftigt, etwa einem Import oder einer "
+    "Wiederherstellung in einem anderen Fenster oder Programm. Bitte speichern Sie erneut, sobald er abgeschlossen ist. "
+    "Ihre Eingaben bleiben erhalten, damit Sie es erneut versuchen können.");
+
+// A background context with an enclosing transaction open and one batch saved in it; it stays open
+// until the test ends it.
+std::unique_ptr<ObjectContext> openLongWrite(PersistenceController& controller)
+{
+    auto writer = controller.container().newBackgroundContext();
+    writer->performAndWait([&] {
+        ASSERT_TRUE(EnclosingTransaction::begin(*writer).ok());
+        writer->insert<Client>()->setCompanyName(QStringLiteral("Importiert"));
+        ASSERT_TRUE(writer->saveIfChanged().ok());
+    });
+    return writer;
+}
+
+TEST_F(StoreTest, ASaveOfAnotherContextDuringAnEnclosingTransactionIsRefusedAsBusyAndKeepsItsInput)
+{
+    // However the long write ends, the store takes the kept input on the next save.
+    enum class End { Commit, Rollback, WriterGone };
+    for (End end : {End::Commit, End::Rollback, End::WriterGone}) {
+        SCOPED_TRACE(int(end));
+        view().reset();
+        const qsizetype before = clientsInStore(view());
+        std::unique_ptr<ObjectContext> writer = openLongWrite(controller());
+        auto* typed = view().insert<Client>();
+        typed->setCompanyName(QStringLiteral("Eingetippt"));
+
+        const Status refused = view().saveIfChanged();
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(SaveFailure::fromError(refused.error()), SaveFailure(SaveFailure::Cause::StoreBusy));
+        EXPECT_EQ(saveFailureMessage(refused.error(), AfterSaveFailure::InputKept), busyAndKept);
+        EXPECT_TRUE(view().hasChanges());
+        EXPECT_EQ(typed->companyName(), QStringLiteral("Eingetippt"));
+        EXPECT_EQ(clientsInStore(view()), before);
+
+        if (end == End::Commit)
+            writer->performAndWait([&] { ASSERT_TRUE(EnclosingTransaction::commit(*writer).ok()); });
+        else if (end == End::Rollback)
+            writer->performAndWait([&] { EnclosingTransaction::rollback(*writer); });
+        else
+            writer.reset();
+        ASSERT_TRUE(view().saveIfChanged().ok());
+        EXPECT_FALSE(view().hasChanges());
+        EXPECT_EQ(clientsInStore(view()), before + (end == End::Commit ? 2 : 1));
+    }
+}
+
+TEST_F(StoreTest, ASaveOffTheInterfaceThreadDuringAnEnclosingTransactionWaitsForItsEnd)
+{
+    std::unique_ptr<ObjectContext> writer = openLongWrite(controller());
+    auto other = controller().container().newBackgroundContext();
+    std::atomic<bool> done { false };
+    Status saved;
+    other->perform([&] {
+        other->insert<Client>()->setCompanyName(QStringLiteral("Nebenbei"));
+        saved = other->saveIfChanged();
+        done = true;
+    });
+    const PersistentStore& store = controller().container().store();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return store.savesWaitingForLongWrites() == 1; }));
+    EXPECT_FALSE(done.load()) << "queued behind the long write";
+    EXPECT_EQ(clientsInStore(view()), 0);
+
+    writer->performAndWait([&] { ASSERT_TRUE(EnclosingTransaction::commit(*writer).ok()); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done.load(); }));
+    EXPECT_TRUE(saved.ok());
+    EXPECT_EQ(store.savesWaitingForLongWrites(), 0);
+    EXPECT_EQ(clientsInStore(view()), 2);
+}
+
+TEST_F(StoreTest, ASaveOfAnotherProcessDuringAnEnclosingTransactionFailsAsBusyAndKeepsItsInput)
+{
+    auto* invoice = view().insert<Invoice>();
+    invoice->setInvoiceNumber(QStringLiteral("RE-1"));
+    ASSERT_SAVED(view());
+    const QString id = invoice->id().toString(QUuid::WithoutBraces);
+    std::unique_ptr<ObjectContext> writer = openLongWrite(controller());
+
+    QProcess other;
+    other.start(QStringLiteral(STORE_WRITER_PATH), {storePath(), QStringLiteral("rename"), id, QStringLiteral("RE-2")});
+    ASSERT_TRUE(other.waitForFinished(60000));
+    EXPECT_EQ(other.exitCode(), 5);
+    EXPECT_EQ(QString::fromUtf8(other.readAllStandardOutput()),
+              QStringLiteral("failed: %1\nkept: RE-2\n").arg(busyAndKept));
+
+    writer->performAndWait([&] { ASSERT_TRUE(EnclosingTransaction::commit(*writer).ok()); });
+    other.start(QStringLiteral(STORE_WRITER_PATH), {storePath(), QStringLiteral("rename"), id, QStringLiteral("RE-2")});
+    ASSERT_TRUE(other.waitForFinished(60000));
+    EXPECT_EQ(other.exitCode(), 0);
 }
 
 } // namespace enclosingTransactionTest

@@ -54,7 +54,10 @@ TEST(SaveFailureTest, ClassifiesErrors)
         // Five levels below the top is not looked at.
         {nested(Error(QString::fromLatin1(ErrorDomain::POSIX), 28), 5), SaveFailure(Cause::Other, QStringLiteral("Tallwick.Store 134030"))},
         {nested(rule, 2), SaveFailure(Cause::Rule, rule.description())},
-        {Error::sqlite(5, QString()), SaveFailure(Cause::Other, QStringLiteral("SQLite 5"))},
+        // The write lock stayed taken by another writer, directly or below a failed save.
+        {Error::sqlite(5, QString()), SaveFailure(Cause::StoreBusy)},
+        {nested(Error::sqlite(6, QString()), 2), SaveFailure(Cause::StoreBusy)},
+        {Error::sqlite(8, QString()), SaveFailure(Cause::Other, QStringLiteral("SQLite 8"))},
         {SaveFailure(Cause::StoreUnavailable).toError(), SaveFailure(Cause::StoreUnavailable)},
         {SaveFailure(Cause::Rule, QStringLiteral("r")).toError(), SaveFailure(Cause::Rule, QStringLiteral("r"))},
     };

@@ -1,5 +1,7 @@
 // A second process for the store tests: writes to a store file while the test process watches.
-//   store_writer <store> rename <invoice-id> <number>   changes one invoice's number and exits
+//   store_writer <store> rename <invoice-id> <number>   changes one invoice's number and exits; a
+//                                                        failed save prints "failed: <message>" and
+//                                                        "kept: <number the context holds>"
 //   store_writer <store> loop                            inserts invoices one save at a time, printing
 //                                                        "saved <n> <id>" after each completed save
 //   store_writer <store> delete <invoice-id>             deletes one invoice (with its lines) and exits
@@ -15,6 +17,7 @@
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
 
+#include "store/SaveFailure.h"
 #include "store/SqliteConnection.h"
 
 #include <QCoreApplication>
@@ -54,8 +57,14 @@ int main(int argc, char **argv)
             Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("id"), QUuid::fromString(args.at(3)))));
         if (!found || found.value().size() != 1)
             return 4;
-        found.value().first()->setInvoiceNumber(args.at(4));
-        return context.saveIfChanged().ok() ? 0 : 5;
+        Invoice *invoice = found.value().first();
+        invoice->setInvoiceNumber(args.at(4));
+        const Status saved = context.saveIfChanged();
+        if (saved)
+            return 0;
+        std::printf("failed: %s\nkept: %s\n", qPrintable(saveFailureMessage(saved.error(), AfterSaveFailure::InputKept)),
+                    qPrintable(invoice->invoiceNumber()));
+        return 5;
     }
     if (args.at(2) == QLatin1String("delete") && args.size() == 4) {
         auto found = context.fetch<Invoice>(
