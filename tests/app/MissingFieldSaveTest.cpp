@@ -139,8 +139,8 @@ TEST_P(MissingFieldSave, SaysWhichFieldIsMissingAndTakesTheUserToIt)
     QPointer<QMessageBox> refusal;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return (refusal = shownWidget<QMessageBox>()) != nullptr; }));
     TestSupport::deliverQueued();
-    EXPECT_TRUE(refusal->text().contains(LocalizedStrings::text(QString::fromUtf8(row.missing))))
-        << refusal->text().toStdString();
+    EXPECT_TRUE(refusal->informativeText().contains(LocalizedStrings::text(QString::fromUtf8(row.missing))))
+        << refusal->informativeText().toStdString();
     EXPECT_TRUE(inView()) << "the missing field stays out of view";
     refusal->accept();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !refusal || !refusal->isVisible(); }));

@@ -169,7 +169,7 @@ TEST_F(SupplierEditorViewTest, BannerListsTheIssuesAndDisablesSaveAndCtrlS)
         }
         return refusal != nullptr;
     }));
-    EXPECT_TRUE(refusal->text().contains(QStringLiteral("IBAN (ungültig)"))) << refusal->text().toStdString();
+    EXPECT_TRUE(refusal->informativeText().contains(QStringLiteral("IBAN (ungültig)"))) << refusal->informativeText().toStdString();
     refusal->accept();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !refusal->isVisible(); }));
 
