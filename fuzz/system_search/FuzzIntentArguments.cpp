@@ -72,6 +72,10 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, HandedFile& file)
 }
 
 int devNull = -1;
+// The bus takes at most 16 descriptors in one message and drops a caller that sends more, before the
+// service sees the call: more would test the bus, not the service.
+constexpr int maxHandedDescriptors = 16;
+int handedDescriptors = 0;
 
 QVariant value(Input& input, int depth);
 
@@ -110,7 +114,7 @@ QVariant value(Input& input, int depth)
     case 9: {
         // a(sh): names and descriptors, as ImportReceiptFiles takes them (descriptors of /dev/null).
         QList<HandedFile> files;
-        for (int i = input.byte() % 3; i > 0; --i)
+        for (int i = input.byte() % 3; i > 0 && handedDescriptors < maxHandedDescriptors; --i, ++handedDescriptors)
             files.append({ input.text(), QDBusUnixFileDescriptor(devNull) });
         return QVariant::fromValue(files);
     }
@@ -169,6 +173,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Input input { data, size };
+    handedDescriptors = 0;
     const uint8_t choice = input.byte();
     const QString interface = choice % 3 == 0 ? QLatin1String(IntentsBusService::applicationInterface)
         : choice % 3 == 1                     ? QLatin1String(IntentsBusService::intentsInterface)
