@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -154,6 +155,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     bus = new Bus;
     bus->daemon.start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
     require(bus->daemon.waitForReadyRead(5000));
+    // The bus goes with the run: a forked run's jobs each start one, and one left behind by each job
+    // would pile up until no job could start its own.
+    static const qint64 daemonPid = bus->daemon.processId();
+    std::atexit([] { ::kill(pid_t(daemonPid), SIGTERM); });
     const QString address = QString::fromUtf8(bus->daemon.readLine()).trimmed();
     bus->service = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("fuzz-service")));
     bus->caller = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("fuzz-caller")));
