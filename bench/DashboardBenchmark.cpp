@@ -130,19 +130,7 @@ DashboardMetrics computeInFull(ObjectContext& context, const Date& now)
     return DashboardOracle::compute(inputs);
 }
 
-// A figure of /proc/self/status in MB: "VmRSS" the resident memory now, "VmHWM" its peak.
-double statusMB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return -1;
-}
+using BenchFigures::statusMB;
 
 // Sets the peak resident memory back to the present one.
 void resetPeak()

@@ -69,19 +69,7 @@ namespace {
 
 constexpr int heartbeatMs = 10;
 
-// A figure of /proc/self/status in MB: "VmRSS" the resident memory now, "VmHWM" its peak.
-double statusMB(const char* field = "VmRSS")
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
+using BenchFigures::statusMB;
 
 double residentMB()
 {

@@ -77,11 +77,7 @@ protected:
 
     void TearDown() override
     {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
-                dialog->done(QDialog::Rejected);
-        }
-        TestSupport::deliverQueued();
+        rejectOpenDialogs();
         TextSizeTest::TearDown();
     }
 };

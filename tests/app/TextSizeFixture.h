@@ -19,6 +19,7 @@
 #include "ui/AppTextSize.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -70,6 +71,17 @@ protected:
     {
         AppShellTest::TearDown();
         AppFontScale::shared().setFactor(1.0);
+    }
+
+    // Closes the dialogs a test left open (a refusal, a question), so that the next test starts
+    // without them.
+    void rejectOpenDialogs()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        }
+        TestSupport::deliverQueued();
     }
 
     // The main window at the size a new user starts with, active.
