@@ -167,11 +167,31 @@ int main(int argc, char** argv)
     std::printf("generated %d invoices and %d expenses in %.0f ms\n", invoiceCount, expenseCount, ms(clock));
     context.reset();
 
-    // The shares, computed once for the store written without them, then kept by every save.
+    // The shares, computed once for the store written without them, then kept by every save. Until
+    // then a reading computes the figures from the records.
     DashboardShares::install(*context.store());
     ObjectContext reader(context.store(), ObjectContext::Concurrency::PrivateQueue);
+    DashboardFigures::Request request;
+    request.now = now;
+    std::optional<DashboardFigures> fromRecords;
     resetPeak();
-    const double before = statusMB("VmRSS");
+    double before = statusMB("VmRSS");
+    reader.performAndWait([&] {
+        clock.restart();
+        if (!reader.beginReadTransaction().ok())
+            qFatal("no read transaction");
+        Result<DashboardFigures> read = DashboardFigures::read(reader, request);
+        reader.endReadTransaction();
+        if (!read || !read.value().fromRecords)
+            qFatal("the figures were not computed from the records");
+        fromRecords = std::move(read).value();
+        reader.reset();
+    });
+    std::printf("before the shares, the figures with the lists computed from the records in %.0f ms, peak %.0f MB "
+                "resident over %.0f MB before\n",
+        ms(clock), statusMB("VmHWM") - before, before);
+    resetPeak();
+    before = statusMB("VmRSS");
     reader.performAndWait([&] {
         clock.restart();
         if (!DashboardShares::complete(reader, CompanyScope::main()).ok())
@@ -184,10 +204,10 @@ int main(int argc, char** argv)
     DashboardMetrics expected = computeInFull(context, now);
     std::printf("the figures computed in full from every record in %.0f ms\n", ms(clock));
     context.reset();
+    if (fromRecords->metrics != expected)
+        qFatal("the figures computed from the records differ from a full computation");
 
     // The first reading as the window makes it: on a context of its own that holds no record yet.
-    DashboardFigures::Request request;
-    request.now = now;
     DashboardMetrics::Inputs settings;
     settings.now = now;
     settings.chartMonths = DashboardFigures::chartMonths;

@@ -256,8 +256,9 @@ Status readInvoiceLists(
     return {};
 }
 
-// The figures summed from the stored shares, the context's unsaved changes on top.
-Result<DashboardMetrics> readShares(ObjectContext& context, const DashboardFigures::Request& request)
+// The figures summed from the stored shares, the context's unsaved changes on top; while the shares
+// are not complete, on a context of its own, computed from the records.
+Status readMetrics(ObjectContext& context, const DashboardFigures::Request& request, DashboardFigures& figures)
 {
     const Result<int> quotes = context.count(pendingQuotes(request.scope));
     if (!quotes)
@@ -272,9 +273,17 @@ Result<DashboardMetrics> readShares(ObjectContext& context, const DashboardFigur
     Result<std::optional<DashboardMetrics>> summed = DashboardShares::metrics(context, request.scope, inputs);
     if (!summed)
         return summed.error();
-    if (!summed.value())
-        return Error::store(StoreErrorCode::FetchFailed, QStringLiteral("Die Anteile der Übersicht sind nicht vollständig."));
-    return std::move(*summed.value());
+    if (summed.value()) {
+        figures.metrics = std::move(*summed.value());
+        return {};
+    }
+    // Until the shares are computed, the figures come from the records themselves.
+    Result<DashboardMetrics> computed = DashboardShares::metricsFromRecords(context, request.scope, inputs);
+    if (!computed)
+        return computed.error();
+    figures.metrics = std::move(computed).value();
+    figures.fromRecords = true;
+    return {};
 }
 
 } // namespace
@@ -284,10 +293,8 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     DashboardFigures figures;
     // Judged before the figures bring records into the context.
     const Fetching fetching = Fetching::of(context);
-    Result<DashboardMetrics> metrics = readShares(context, request);
-    if (!metrics)
-        return metrics.error();
-    figures.metrics = std::move(metrics).value();
+    if (const Status read = readMetrics(context, request, figures); !read)
+        return read.error();
     // Each list is read by its own condition rather than picked out of all records: a long history
     // holds few of their entries.
     if (const Status read = countExpenses(context, request, figures); !read)

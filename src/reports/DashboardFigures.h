@@ -47,14 +47,17 @@ struct DashboardFigures
     QList<QList<ObjectID>> duplicates;
     // Invoices and expenses read: what the next reading will about cost.
     qsizetype recordCount = 0;
+    // The figures were computed from the records, for the company's shares were not complete.
+    bool fromRecords = false;
 
     static constexpr int openExpensesShown = 5;
     static constexpr int chartMonths = 6;
     static constexpr int recentInvoicesShown = 10;
 
     // Reads in the context, on its thread; the figures are summed from the company's stored shares
-    // (`DashboardShares`), which must be complete, with the context's unsaved changes on top, and the
-    // lists' fetches see those changes too.
+    // (`DashboardShares`) with the context's unsaved changes on top, and the lists' fetches see those
+    // changes too. While the shares are not complete only a context of its own that holds no records
+    // yet reads: the figures are computed from the records then.
     static Result<DashboardFigures> read(ObjectContext& context, const Request& request);
     // How many invoices and expenses of the company a reading would go through, each counted up to
     // the limit at most (none: all).

@@ -18,6 +18,7 @@
 #include "store/LogCategories.h"
 #include "store/ObjectContext.h"
 #include "store/EnclosingTransaction.h"
+#include "store/Error.h"
 #include "store/PersistentStore.h"
 
 #include <QHash>
@@ -126,7 +127,9 @@ struct Row
 // from the store alone. Each batch is read and written in one transaction of the store, which no
 // other writer comes between: what it writes stands for its records as they are saved, also while
 // another context or process computes the same shares or saves the records.
-Status inBatches(ObjectContext& context, FetchRequest request, qsizetype perBatch,
+// Only reading, the batches go without transactions of their own: the caller's read transaction, if
+// any, holds one state for all of them.
+Status inBatches(ObjectContext& context, FetchRequest request, qsizetype perBatch, bool writing,
     const std::function<void(const QList<ManagedObject*>&)>& work)
 {
     QVariantList ids;
@@ -135,18 +138,23 @@ Status inBatches(ObjectContext& context, FetchRequest request, qsizetype perBatc
             [&ids](const ObjectID&, const QVariantList& row) { ids.append(row.at(0)); }); !read)
         return read;
     for (qsizetype from = 0; from < ids.size(); from += perBatch) {
-        if (const Status begun = EnclosingTransaction::begin(context); !begun)
-            return begun;
+        if (writing) {
+            if (const Status begun = EnclosingTransaction::begin(context); !begun)
+                return begun;
+        }
         FetchRequest batch(request.entity());
         batch.where(Predicate::in(QStringLiteral("id"), ids.mid(from, perBatch)));
         batch.returnsObjectsAsFaults = false;
         const Result<QList<ManagedObject*>> records = context.fetch(batch);
         if (records)
             work(records.value());
-        const Status written = records ? EnclosingTransaction::commit(context) : Status(records.error());
-        if (!written) {
-            EnclosingTransaction::rollback(context);
-            return written;
+        Status done = records ? Status() : Status(records.error());
+        if (writing)
+            done = done ? EnclosingTransaction::commit(context) : done;
+        if (!done) {
+            if (writing)
+                EnclosingTransaction::rollback(context);
+            return done;
         }
         context.reset();
     }
@@ -203,6 +211,39 @@ std::optional<Row> expenseRow(const Expense& expense, Countries& countries)
         = DashboardLedger::expenseCount(expense, currencyOf(countries.of(expense.companyID())));
     return Row { expense.id(), expense.companyID(), count.paid ? DashboardShare::paidExpense() : DashboardShare::payable(),
         count.date, count.paidDate, count.amounts.value_or(DashboardLedger::Units()), !count.amounts };
+}
+
+// The rows of the company's invoices and expenses as their saved state gives them, a batch of
+// records at a time (see `inBatches`): `take` gets each batch's records with their rows. Without
+// `net` the rows' net amounts are left out.
+Status eachRecordsRows(ObjectContext& context, const CompanyScope& scope, Countries& countries, bool net, bool writing,
+    const std::function<void(const QList<ManagedObject*>&, const QList<Row>&)>& take)
+{
+    FetchRequest invoiceRequest(Invoice::entityDescription());
+    invoiceRequest.where(scope.predicate(QStringLiteral("companyID")));
+    if (const Status read = inBatches(context, invoiceRequest, invoicesPerBatch, writing,
+            [&](const QList<ManagedObject*>& batch) {
+                for (const char* relationship : { "lineItems", "payments" })
+                    (void)context.prefetchRelationship(batch, QString::fromLatin1(relationship)).ok();
+                // The lookup keeps its answers by object: one per batch, whose objects go with it.
+                PaymentAllocationLookup lookup;
+                lookup.splitsByCategory = net;
+                QList<Row> rows;
+                for (ManagedObject* record : batch)
+                    rows += invoiceRows(*static_cast<const Invoice*>(record), countries, lookup);
+                take(batch, rows);
+            }); !read)
+        return read;
+    FetchRequest expenseRequest(Expense::entityDescription());
+    expenseRequest.where(scope.predicate(QStringLiteral("companyID")));
+    return inBatches(context, expenseRequest, expensesPerBatch, writing, [&](const QList<ManagedObject*>& batch) {
+        QList<Row> rows;
+        for (ManagedObject* record : batch) {
+            if (const std::optional<Row> row = expenseRow(*static_cast<const Expense*>(record), countries))
+                rows.append(*row);
+        }
+        take(batch, rows);
+    });
 }
 
 void deleteRowsOf(ObjectContext& context, const QVariantList& owners)
@@ -620,43 +661,19 @@ Status DashboardShares::complete(ObjectContext& context, const CompanyScope& sco
     // figures wait for them.
     FetchRequest rows(DashboardShare::entityDescription());
     rows.where(companyIs(scope.companyID()));
-    if (const Status cleared = inBatches(context, rows, rowsPerBatch, [&context](const QList<ManagedObject*>& batch) {
+    if (const Status cleared = inBatches(context, rows, rowsPerBatch, true, [&context](const QList<ManagedObject*>& batch) {
             for (ManagedObject* row : batch)
                 context.deleteObject(row);
         }); !cleared)
         return cleared;
-    const auto ownersOf = [](const QList<ManagedObject*>& batch) {
-        QVariantList ids;
-        for (const ManagedObject* record : batch)
-            ids.append(record->value(QStringLiteral("id")));
-        return ids;
-    };
-
-    FetchRequest invoiceRequest(Invoice::entityDescription());
-    invoiceRequest.where(scope.predicate(QStringLiteral("companyID")));
-    if (const Status written = inBatches(context, invoiceRequest, invoicesPerBatch,
-            [&](const QList<ManagedObject*>& batch) {
-                deleteRowsOf(context, ownersOf(batch));
-                for (const char* relationship : { "lineItems", "payments" })
-                    (void)context.prefetchRelationship(batch, QString::fromLatin1(relationship)).ok();
-                // The lookup keeps its answers by object: one per batch, whose objects go with it.
-                PaymentAllocationLookup lookup;
-                lookup.splitsByCategory = true;
-                for (ManagedObject* record : batch) {
-                    for (const Row& row : invoiceRows(*static_cast<const Invoice*>(record), countries, lookup))
-                        insertRow(context, row);
-                }
-            }); !written)
-        return written;
-    FetchRequest expenseRequest(Expense::entityDescription());
-    expenseRequest.where(scope.predicate(QStringLiteral("companyID")));
-    if (const Status written = inBatches(context, expenseRequest, expensesPerBatch,
-            [&](const QList<ManagedObject*>& batch) {
-                deleteRowsOf(context, ownersOf(batch));
-                for (ManagedObject* record : batch) {
-                    if (const std::optional<Row> row = expenseRow(*static_cast<const Expense*>(record), countries))
-                        insertRow(context, *row);
-                }
+    if (const Status written = eachRecordsRows(context, scope, countries, true, true,
+            [&context](const QList<ManagedObject*>& batch, const QList<Row>& batchRows) {
+                QVariantList owners;
+                for (const ManagedObject* record : batch)
+                    owners.append(record->value(QStringLiteral("id")));
+                deleteRowsOf(context, owners);
+                for (const Row& row : batchRows)
+                    insertRow(context, row);
             }); !written)
         return written;
 
@@ -709,4 +726,27 @@ Result<std::optional<DashboardMetrics>> DashboardShares::metrics(
             return followed.error();
     }
     return std::optional<DashboardMetrics>(DashboardLedger::metrics(totals.value(), counting->starts, inputs.openQuoteCount));
+}
+
+Result<DashboardMetrics> DashboardShares::metricsFromRecords(
+    ObjectContext& context, const CompanyScope& scope, const DashboardMetrics::Inputs& inputs)
+{
+    // The batches are forgotten as they go, which would take objects and changes from under their users.
+    if (context.hasChanges() || context.registeredObjectCount() > 0)
+        return Error::store(StoreErrorCode::FetchFailed,
+            QStringLiteral("Die Kennzahlen werden nur in einem eigenen, leeren Kontext aus den Belegen berechnet."));
+    const std::optional<Counting> counting = Counting::of(inputs);
+    if (!counting)
+        return DashboardLedger::metrics({}, {}, inputs.openQuoteCount);
+    Totals totals;
+    totals.income.assign(size_t(counting->starts.size()), 0);
+    totals.expenses.assign(size_t(counting->starts.size()), 0);
+    Countries countries(context);
+    if (const Status read = eachRecordsRows(context, scope, countries, inputs.net, false,
+            [&](const QList<ManagedObject*>&, const QList<Row>& rows) {
+                for (const Row& row : rows)
+                    counting->add(totals, row, 1);
+            }); !read)
+        return read.error();
+    return DashboardLedger::metrics(totals, counting->starts, inputs.openQuoteCount);
 }

@@ -46,4 +46,9 @@ public:
     // the country.
     static Result<std::optional<DashboardMetrics>> metrics(
         ObjectContext& context, const CompanyScope& scope, const DashboardMetrics::Inputs& inputs);
+    // The same figures computed in full from the company's records, a batch at a time: what a
+    // reading shows while the shares are being computed. For a context of its own that holds no
+    // records yet, which forgets each batch once counted.
+    static Result<DashboardMetrics> metricsFromRecords(
+        ObjectContext& context, const CompanyScope& scope, const DashboardMetrics::Inputs& inputs);
 };

@@ -194,6 +194,36 @@ TEST_F(DashboardSharesTest, ALongHistoryIsComputedInBatchesAndEachRecordCountsOn
     EXPECT_EQ(fromShares(false), full(false));
 }
 
+// Until the shares are computed, a reading on a context of its own computes the figures from the
+// records, a batch at a time, to the figures of a full computation, the lists as a reading from the
+// shares gives them; the window's own context, which holds records, is not read so.
+TEST_F(DashboardSharesTest, UntilCompleteAReadingOfItsOwnComputesTheFiguresFromTheRecords)
+{
+    DashboardShares::install(*view().store());
+    fill();
+    fillHistory();
+    DashboardFigures::Request request;
+    request.now = m_now;
+    EXPECT_FALSE(DashboardFigures::read(view(), request).ok()) << "the window's context was read in batches";
+    for (const bool net : { false, true }) {
+        request.net = net;
+        const std::optional<DashboardFigures> computed = readOnOwnContext(request);
+        ASSERT_TRUE(computed);
+        EXPECT_TRUE(computed->fromRecords);
+        EXPECT_EQ(computed->metrics, full(net)) << (net ? "net" : "gross");
+    }
+    EXPECT_FALSE(fromShares(false)) << "the reading wrote shares";
+    const std::optional<DashboardFigures> before = readOnOwnContext(request);
+    complete();
+    const std::optional<DashboardFigures> after = readOnOwnContext(request);
+    ASSERT_TRUE(before && after);
+    EXPECT_FALSE(after->fromRecords);
+    EXPECT_EQ(after->metrics, before->metrics);
+    EXPECT_EQ(after->recordCount, before->recordCount);
+    EXPECT_EQ(after->firstOpenExpenses, before->firstOpenExpenses);
+    EXPECT_EQ(after->firstRecentInvoices, before->firstRecentInvoices);
+}
+
 // Another window saves through a context of its own: its save writes its shares.
 TEST_F(DashboardSharesTest, AnotherContextsSaveWritesItsShares)
 {

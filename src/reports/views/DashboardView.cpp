@@ -229,7 +229,7 @@ DashboardView::~DashboardView() = default;
 
 bool DashboardView::isReading() const
 {
-    return m_reading && m_reading->isReading();
+    return (m_reading && m_reading->isReading()) || (m_completing && m_completing->isReading());
 }
 
 QString DashboardView::greeting() const
@@ -285,10 +285,10 @@ void DashboardView::rebuild()
     m_refreshScheduled = false;
     const DashboardFigures::Request request = figuresRequest();
     ObjectContext& context = m_services.viewContext;
-    // A company with many records is read on a context of its own, off the interface thread, its
-    // shares computed there first when the store was written before it kept them. That context sees
-    // none of this window's unsaved changes: while there are any, the reading is made here once the
-    // shares are there.
+    // A company with many records is read on a context of its own, off the interface thread. That
+    // context sees none of this window's unsaved changes: while there are any, the reading is made
+    // here. A store written before it kept the shares has its figures computed from the records
+    // there, and then its shares once, also off the interface thread.
     if (m_recordCount < 0) {
         const Result<int> counted
             = DashboardFigures::countRecords(context, request.scope, m_services.backgroundFromRecords);
@@ -337,8 +337,6 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
     m_reading->start<std::optional<DashboardFigures>>(
         [request](ObjectContext& reader) {
             std::optional<DashboardFigures> figures;
-            if (const Status completed = DashboardShares::complete(reader, request.scope); !completed)
-                qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
             // Every part of the reading sees one state of the store.
             const bool oneState = reader.beginReadTransaction().ok();
             Result<DashboardFigures> read = DashboardFigures::read(reader, request);
@@ -351,11 +349,16 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
             return figures;
         },
         [this, request](std::optional<DashboardFigures> figures) {
-            // Changes made here meanwhile are seen only by a reading of this window's context.
-            if (m_services.viewContext.hasChanges())
-                showReadHere(request);
-            else if (figures)
+            // Changes made here meanwhile are seen only by a reading of this window's context, once
+            // the shares are there.
+            if (figures && figures->fromRecords) {
                 showFigures(*figures, request);
+                completeShares(request.scope);
+            } else if (m_services.viewContext.hasChanges()) {
+                showReadHere(request);
+            } else if (figures) {
+                showFigures(*figures, request);
+            }
             if (m_readAgain) {
                 // Saves that follow each other closely give one reading after a pause, at least as
                 // long as the reading took, rather than one after the other.
@@ -366,9 +369,31 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
         });
 }
 
+void DashboardView::completeShares(const CompanyScope& scope)
+{
+    if (m_completing && m_completing->isReading())
+        return;
+    if (!m_completing)
+        m_completing = std::make_unique<BackgroundReading>(m_services.viewContext.store(), QStringLiteral("dashboardShares"));
+    m_completing->start<bool>(
+        [scope](ObjectContext& own) {
+            const Status completed = DashboardShares::complete(own, scope);
+            if (!completed)
+                qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
+            return completed.ok();
+        },
+        // The figures are summed from them from now on; a failed computation is tried again with
+        // the next reading from the records.
+        [this](bool completed) {
+            if (completed)
+                rebuild();
+        });
+}
+
 void DashboardView::showFigures(const DashboardFigures& figures, const DashboardFigures::Request& request)
 {
     ++m_computations;
+    m_readingsFromRecords += figures.fromRecords ? 1 : 0;
     m_recordCount = int(figures.recordCount);
     m_metrics = figures.metrics;
     ObjectContext& context = m_services.viewContext;

@@ -95,7 +95,9 @@ public:
     // How often the figures were read: once per change of the data or settings (changes during
     // a reading off the interface thread give one more).
     int computations() const { return m_computations; }
-    // A reading off the interface thread is under way.
+    // Of them, those computed from the records while the company's shares were not complete.
+    int readingsFromRecords() const { return m_readingsFromRecords; }
+    // A reading off the interface thread is under way, or the one-time computation of the shares.
     bool isReading() const;
     int kpiColumns() const { return m_columns; }
     QList<KPICardView*> figureCards() const { return m_cards; }
@@ -142,6 +144,8 @@ private:
     void rebuild();
     DashboardFigures::Request figuresRequest() const;
     void readInBackground(const DashboardFigures::Request& request);
+    // Has the company's shares computed once off the interface thread, and reads again when done.
+    void completeShares(const CompanyScope& scope);
     void showFigures(const DashboardFigures& figures, const DashboardFigures::Request& request);
     // A reading of this window's context, its unsaved changes seen.
     void showReadHere(const DashboardFigures::Request& request);
@@ -160,6 +164,7 @@ private:
     std::unique_ptr<BackgroundReading> m_reading;
     bool m_readAgain = false;
     QElapsedTimer m_readClock;
+    std::unique_ptr<BackgroundReading> m_completing;
     // Invoices and expenses of the last reading; none before the first.
     int m_recordCount = -1;
 
@@ -189,5 +194,6 @@ private:
     bool m_gridArranged = false;
     int m_gridBottom = 28;
     int m_computations = 0;
+    int m_readingsFromRecords = 0;
     bool m_refreshScheduled = false;
 };

@@ -127,8 +127,12 @@ protected:
 
     // Invoices with payments this month and earlier, open expenses, one unconverted, a partly paid
     // invoice and a recurring template that produced one period twice.
-    void fillBusyCompany()
+    // A store of this version keeps the shares of every save; one of an earlier version has none.
+    enum class Written { keepingShares, byAnEarlierVersion };
+    void fillBusyCompany(Written written = Written::keepingShares)
     {
+        if (written == Written::keepingShares)
+            DashboardShares::install(*view().store());
         for (int i = 0; i < 9; ++i) {
             Invoice* paid = invoice(100 + i * 10, 0.19, QStringLiteral("paid"), at(2026, 3 - i % 3, 2 + i));
             pay(paid, paid->grossTotal(), at(2026, 3 - i % 3, 3 + i));
@@ -158,6 +162,8 @@ protected:
         dollars->setReviewedAt(at(2026, 3, 2));
         defaults().setValue(QLatin1String(RecurringDuplicate::reportingStartKey), at(2026, 1, 1).toDateTime());
         ASSERT_SAVED(view());
+        if (written == Written::keepingShares)
+            ASSERT_TRUE(DashboardShares::completeOnOwnContext(*view().store(), CompanyScope::main()).ok());
     }
 
     template <typename T> QList<T*> all(const Predicate& condition)
@@ -543,11 +549,12 @@ TEST_F(DashboardViewTest, FiguresFollowSavedChangesHereAndElsewhere)
 }
 
 // A window that holds unsaved changes while the shares are computed off the interface thread for a
-// store written before they were kept: once they are there, the screen shows the figures with the
-// window's changes on top, as a full computation of the window's own context gives them.
+// store written before they were kept: the figures computed from the saved records come first, and
+// once the shares are there the screen shows them with the window's changes on top, as a full
+// computation of the window's own context gives them.
 TEST_F(DashboardViewTest, UnsavedChangesCountOnceTheSharesAreComputedOffTheInterfaceThread)
 {
-    fillBusyCompany();
+    fillBusyCompany(Written::byAnEarlierVersion);
     const DashboardMetrics stored = fullComputation();
 
     Invoice* added = invoice(400, 0.19, QStringLiteral("paid"), at(2026, 3, 11));
@@ -574,7 +581,9 @@ TEST_F(DashboardViewTest, UnsavedChangesCountOnceTheSharesAreComputedOffTheInter
     showReadingOffThread();
     EXPECT_TRUE(m_view->isReading());
     EXPECT_TRUE(m_view->figureCards().isEmpty());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() >= 2; }));
+    EXPECT_EQ(m_view->computations(), 2);
+    EXPECT_EQ(m_view->readingsFromRecords(), 1);
     EXPECT_TRUE(DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
     Shown offThread = shown();
     savePicture(QStringLiteral("dashboard-unsaved"));
@@ -621,17 +630,23 @@ TEST_F(DashboardViewTest, AnEditDuringTheReadingCountsWhenItArrives)
     EXPECT_EQ(m_view->metrics(), expected);
 }
 
-// A store written before it kept the shares: they are computed off the interface thread before the
-// first reading is shown, and the figures are summed from them from then on, saved changes and this
-// window's unsaved ones alike, to the figures of a full computation.
-TEST_F(DashboardViewTest, TheFirstReadingIsShownOnceTheSharesAreComputed)
+// A store written before it kept the shares: the first reading computes the figures from the
+// records, and then the shares are computed off the interface thread; the figures are summed from
+// them from then on, saved changes and this window's unsaved ones alike, to the figures of a full
+// computation.
+TEST_F(DashboardViewTest, TheFiguresComeFromTheRecordsUntilTheSharesAreComputed)
 {
-    fillBusyCompany();
+    fillBusyCompany(Written::byAnEarlierVersion);
     EXPECT_FALSE(DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(true));
     showReadingOffThread();
     EXPECT_TRUE(m_view->figureCards().isEmpty());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() >= 1; }));
-    EXPECT_EQ(m_view->computations(), 1);
+    // Shown before the shares are computed, which start only then.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_view->computations() >= 1; }));
+    EXPECT_EQ(m_view->readingsFromRecords(), 1);
+    EXPECT_FALSE(m_view->figureCards().isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading(); }));
+    EXPECT_EQ(m_view->computations(), 2);
+    EXPECT_EQ(m_view->readingsFromRecords(), 1);
     EXPECT_TRUE(DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
     EXPECT_EQ(m_view->metrics(), fullComputation());
 
