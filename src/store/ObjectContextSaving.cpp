@@ -5,6 +5,7 @@
 #include "store/ObjectContextPrivate.h"
 #include "store/EnclosingTransaction.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QThread>
@@ -177,7 +178,10 @@ Status ObjectContext::save()
         return noStoreError();
     if (d->inReadTransaction)
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Speichern während einer Lesetransaktion"));
-    if (!d->inEnclosingTransaction) {
+    // Ahead of the long writes that begin meanwhile, until its transaction has begun.
+    Private::GoingFirst first;
+    if (!d->inEnclosingTransaction && m_store) {
+        first.start(*m_store);
         if (Status waited = d->waitForLongWrites(); !waited)
             return waited;
     }
@@ -197,6 +201,7 @@ Status ObjectContext::save()
         return *refusal;
 
     Status begun = d->inEnclosingTransaction ? Status {} : connection->begin(true);
+    first.end();
     if (!begun)
         return saveError(begun.error());
     // The store's hooks read and write what hangs on the changes inside the save's transaction: no
@@ -244,14 +249,18 @@ Status ObjectContext::save()
     return {};
 }
 
-Status ObjectContext::Private::waitForLongWrites()
+Status ObjectContext::Private::waitForLongWrites(bool beforeLongWrite)
 {
-    if (!q->m_store || !q->m_store->hasLongWrite())
+    PersistentStore *store = q->m_store;
+    if (!store)
         return {};
-    if (!q->m_store->waitsForLongWrites())
+    if (store->holdsLongWrite(QThread::currentThread()))
         return busyError();
-    q->m_store->waitForLongWrites();
-    return {};
+    const QCoreApplication *application = QCoreApplication::instance();
+    const bool interfaceThread = application && QThread::currentThread() == application->thread();
+    return store->waitForLongWrites(interfaceThread ? std::optional<int>(interfaceWaitMs) : std::nullopt, beforeLongWrite)
+        ? Status {}
+        : busyError();
 }
 
 void ObjectContext::Private::holdLongWrite(bool held)
@@ -272,7 +281,7 @@ Status ObjectContext::Private::beginEnclosingTransaction()
         return noStoreError();
     if (inEnclosingTransaction || inReadTransaction || q->hasChanges())
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Eine umschließende Transaktion braucht einen Kontext ohne Änderungen."));
-    if (Status waited = waitForLongWrites(); !waited)
+    if (Status waited = waitForLongWrites(true); !waited)
         return waited;
     Status begun = connection->begin(true);
     if (!begun)

@@ -4,8 +4,8 @@
 #include "store/LocalizedStrings.h"
 #include "store/LogCategories.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -720,22 +720,30 @@ bool PersistentStore::hasLongWrite() const
     return !m_longWriters.isEmpty();
 }
 
-bool PersistentStore::waitsForLongWrites() const
+bool PersistentStore::holdsLongWrite(const QThread *thread) const
 {
-    const QCoreApplication *application = QCoreApplication::instance();
-    if (application && QThread::currentThread() == application->thread())
-        return false;
     QMutexLocker locker(&m_longWriteLock);
-    return !m_longWriters.contains(QThread::currentThread());
+    return m_longWriters.contains(thread);
 }
 
-void PersistentStore::waitForLongWrites()
+bool PersistentStore::waitForLongWrites(std::optional<int> mostMs, bool beforeLongWrite)
 {
     QMutexLocker locker(&m_longWriteLock);
-    ++m_waitingSaves;
-    while (!m_longWriters.isEmpty())
-        m_longWriteEnded.wait(&m_longWriteLock);
-    --m_waitingSaves;
+    const QDeadlineTimer deadline = mostMs ? QDeadlineTimer(*mostMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    const auto blocked = [&] { return !m_longWriters.isEmpty() || (beforeLongWrite && m_savesGoingFirst > 0); };
+    m_waitingSaves += beforeLongWrite ? 0 : 1;
+    while (blocked() && m_longWriteEnded.wait(&m_longWriteLock, deadline)) {
+    }
+    m_waitingSaves -= beforeLongWrite ? 0 : 1;
+    return !blocked();
+}
+
+void PersistentStore::noteSaveGoingFirst(bool first)
+{
+    QMutexLocker locker(&m_longWriteLock);
+    m_savesGoingFirst += first ? 1 : -1;
+    if (m_savesGoingFirst == 0)
+        m_longWriteEnded.wakeAll();
 }
 
 int PersistentStore::savesWaitingForLongWrites() const

@@ -98,18 +98,22 @@ public:
     void noteCommitted(const HistoryTransaction &transaction);
 
     // ---- Long writes of this process ----------------------------------------------------------
-    // An enclosing transaction (an import, a restore) holds the write lock until it ends, for
-    // minutes on a large file. A save of another context meanwhile does not hold its thread on the
-    // lock to fail after the busy timeout: off the interface thread it waits until the long write
-    // has ended; on it, or on the long writer's own thread, it is refused at once as busy, and the
-    // context keeps its changes.
+    // An enclosing transaction (an import, a restore, a batch of a computation) holds the write lock
+    // until it ends, for minutes on a large file. A save of another context meanwhile does not hold
+    // its thread on the lock to fail after the busy timeout: off the interface thread it waits until
+    // the long write has ended; on it, a moment at most, which a batch ends in and an import does
+    // not, and then it is refused as busy with the context's changes kept; on the long writer's own
+    // thread it is refused at once. A save of this process goes before the long writes that begin
+    // after it: from its wait until its own transaction has begun no new one begins.
     // `writer` is the thread of the context that holds it.
     void noteLongWrite(bool open, QThread *writer);
     bool hasLongWrite() const;
-    // Whether a save on the calling thread waits for the long writes rather than being refused.
-    bool waitsForLongWrites() const;
-    // Blocks until no long write is open; returns at once when none is.
-    void waitForLongWrites();
+    bool holdsLongWrite(const QThread *thread) const;
+    // Blocks until no long write is open, at most for the time given (none: without end), and
+    // before a long write of its own also until no save goes first; whether that was reached.
+    bool waitForLongWrites(std::optional<int> mostMs, bool beforeLongWrite = false);
+    // A save of this process goes first (`true`) until its transaction has begun (`false`).
+    void noteSaveGoingFirst(bool first);
     // How many saves wait for a long write now.
     int savesWaitingForLongWrites() const;
 
@@ -153,6 +157,7 @@ private:
     QWaitCondition m_longWriteEnded;
     QList<QThread *> m_longWriters;
     int m_waitingSaves = 0;
+    int m_savesGoingFirst = 0;
     std::unique_ptr<QTemporaryDir> m_temporaryDir;
     std::unique_ptr<SqliteConnection> m_monitor;
     // The connection that loaded the store, until the first context on the store's thread takes it.

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 
 namespace enclosingTransactionTest {
 
@@ -200,6 +201,46 @@ TEST_F(StoreTest, ASaveOffTheInterfaceThreadDuringAnEnclosingTransactionWaitsFor
     EXPECT_TRUE(saved.ok());
     EXPECT_EQ(store.savesWaitingForLongWrites(), 0);
     EXPECT_EQ(clientsInStore(view()), 2);
+}
+
+// A computation of this process that writes batch after batch, each in an enclosing transaction of
+// its own (the dashboard's first computation of its shares): a save on the interface thread meanwhile
+// waits for the batch under way and goes before the next one, rather than being refused as busy.
+TEST_F(StoreTest, ASaveOnTheInterfaceThreadGoesBetweenTheBatchesOfAComputation)
+{
+    auto writer = controller().container().newBackgroundContext();
+    std::atomic<bool> stop { false };
+    std::atomic<int> batches { 0 };
+    std::atomic<bool> ended { false };
+    writer->perform([&] {
+        while (!stop) {
+            if (!EnclosingTransaction::begin(*writer).ok())
+                break;
+            for (int i = 0; i < 300; ++i)
+                writer->insert<Client>()->setCompanyName(QStringLiteral("Stapel"));
+            const bool saved = writer->saveIfChanged().ok() && EnclosingTransaction::commit(*writer).ok();
+            writer->reset();
+            if (!saved)
+                break;
+            ++batches;
+        }
+        ended = true;
+    });
+    // However the test ends, the computation ends before its context.
+    const auto endComputation = qScopeGuard([&] {
+        stop = true;
+        TestSupport::waitUntil([&] { return ended.load(); });
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return batches >= 2 || ended; }));
+    for (int i = 0; i < 10; ++i) {
+        view().insert<Client>()->setCompanyName(QStringLiteral("Eingetippt"));
+        const Status saved = view().saveIfChanged();
+        ASSERT_TRUE(saved.ok()) << "save " << i << ": " << qPrintable(saved.error().fullDescription());
+    }
+    FetchRequest typed(Client::entityDescription());
+    typed.where(Predicate::equal(QStringLiteral("companyName"), QStringLiteral("Eingetippt")));
+    typed.storeOnly();
+    EXPECT_EQ(view().count(typed).valueOr(-1), 10);
 }
 
 TEST_F(StoreTest, ASaveOfAnotherProcessDuringAnEnclosingTransactionFailsAsBusyAndKeepsItsInput)
