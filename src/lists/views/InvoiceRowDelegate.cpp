@@ -113,10 +113,12 @@ int InvoiceRowDelegate::leadingWidth(int rowWidth, const InvoiceRowCardContent &
 void InvoiceRowDelegate::prepareRows(const QList<ManagedObject *> &rows) const
 {
     // Read once for the list rather than one invoice at a time while it lays out; rows read before
-    // are passed over.
+    // are passed over. So are the rows not read yet: each status would be read on its own here, for
+    // tens of thousands of rows, where the few rows laid out read theirs when they are shown.
     QList<ManagedObject *> paid;
     for (ManagedObject *row : rows) {
-        if (const auto *invoice = ManagedObject::as<Invoice>(row); invoice && invoice->statusRaw() == QLatin1String("paid"))
+        const auto *invoice = row && !row->isFault() ? ManagedObject::as<Invoice>(row) : nullptr;
+        if (invoice && invoice->statusRaw() == QLatin1String("paid"))
             paid.append(row);
     }
     if (!paid.isEmpty() && paid.first()->managedObjectContext())
