@@ -149,8 +149,8 @@ Status inBatches(ObjectContext& context, FetchRequest request, qsizetype perBatc
         if (records)
             work(records.value());
         Status done = records ? Status() : Status(records.error());
-        if (writing)
-            done = done ? EnclosingTransaction::commit(context) : done;
+        if (writing && done)
+            done = EnclosingTransaction::commit(context);
         if (!done) {
             if (writing)
                 EnclosingTransaction::rollback(context);

@@ -254,8 +254,6 @@ Status ObjectContext::Private::waitForLongWrites(bool beforeLongWrite)
     PersistentStore *store = q->m_store;
     if (!store)
         return {};
-    if (store->holdsLongWrite(QThread::currentThread()))
-        return busyError();
     const QCoreApplication *application = QCoreApplication::instance();
     const bool interfaceThread = application && QThread::currentThread() == application->thread();
     return store->waitForLongWrites(interfaceThread ? std::optional<int>(interfaceWaitMs) : std::nullopt, beforeLongWrite)

@@ -714,21 +714,12 @@ void PersistentStore::noteLongWrite(bool open, QThread *writer)
         m_longWriteEnded.wakeAll();
 }
 
-bool PersistentStore::hasLongWrite() const
-{
-    QMutexLocker locker(&m_longWriteLock);
-    return !m_longWriters.isEmpty();
-}
-
-bool PersistentStore::holdsLongWrite(const QThread *thread) const
-{
-    QMutexLocker locker(&m_longWriteLock);
-    return m_longWriters.contains(thread);
-}
-
 bool PersistentStore::waitForLongWrites(std::optional<int> mostMs, bool beforeLongWrite)
 {
     QMutexLocker locker(&m_longWriteLock);
+    // The thread of a long write would wait for itself.
+    if (m_longWriters.contains(QThread::currentThread()))
+        return false;
     const QDeadlineTimer deadline = mostMs ? QDeadlineTimer(*mostMs) : QDeadlineTimer(QDeadlineTimer::Forever);
     const auto blocked = [&] { return !m_longWriters.isEmpty() || (beforeLongWrite && m_savesGoingFirst > 0); };
     m_waitingSaves += beforeLongWrite ? 0 : 1;

@@ -107,10 +107,9 @@ public:
     // after it: from its wait until its own transaction has begun no new one begins.
     // `writer` is the thread of the context that holds it.
     void noteLongWrite(bool open, QThread *writer);
-    bool hasLongWrite() const;
-    bool holdsLongWrite(const QThread *thread) const;
     // Blocks until no long write is open, at most for the time given (none: without end), and
-    // before a long write of its own also until no save goes first; whether that was reached.
+    // before a long write of its own also until no save goes first; whether that was reached. On
+    // the thread of a long write, false at once.
     bool waitForLongWrites(std::optional<int> mostMs, bool beforeLongWrite = false);
     // A save of this process goes first (`true`) until its transaction has begun (`false`).
     void noteSaveGoingFirst(bool first);
