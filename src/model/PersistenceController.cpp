@@ -199,7 +199,7 @@ bool PersistenceController::retryLoadingStores()
 bool PersistenceController::closeStore()
 {
     // A reading left running by a screen that went would hold its connection past the checkpoint.
-    BackgroundReading::waitForLeftReadings();
+    BackgroundReading::waitForLeftReadings(&m_container->store());
     m_historyContext.reset();
     m_reconcileTimer.stop();
     m_reconcileAgain = false;

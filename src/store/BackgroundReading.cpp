@@ -53,7 +53,7 @@ void BackgroundReading::retire(ObjectContext* context)
         QMutexLocker locker(&all.mutex);
         all.contexts.append(context);
         if (!std::exchange(all.waitsAtTheEnd, true))
-            qAddPostRoutine(&BackgroundReading::waitForLeftReadings);
+            qAddPostRoutine([] { waitForLeftReadings(); });
     }
     QThread* thread = context->contextThread();
     QObject::connect(thread, &QThread::finished, QCoreApplication::instance(), [context] {
@@ -69,7 +69,7 @@ void BackgroundReading::retire(ObjectContext* context)
     });
 }
 
-void BackgroundReading::waitForLeftReadings()
+void BackgroundReading::waitForLeftReadings(const PersistentStore* store)
 {
     // A context retired while the others are waited for is waited for in the next round.
     for (;;) {
@@ -77,7 +77,12 @@ void BackgroundReading::waitForLeftReadings()
         {
             Retired& all = retired();
             QMutexLocker locker(&all.mutex);
-            left.swap(all.contexts);
+            all.contexts.removeIf([&](ObjectContext* context) {
+                if (store && context->store() != store)
+                    return false;
+                left.append(context);
+                return true;
+            });
         }
         if (left.isEmpty())
             return;

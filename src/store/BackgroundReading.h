@@ -154,8 +154,10 @@ public:
     static int trimsDone();
 
     // Waits for the readings whose owners went while they were under way, and drops their contexts:
-    // before the store closes, and when the application ends.
-    static void waitForLeftReadings();
+    // those of `store` before it goes (all of them with none given), before the store closes, and
+    // when the application ends. A reading left running reads its store to the end, however late
+    // a busy machine gives its thread a processor.
+    static void waitForLeftReadings(const PersistentStore* store = nullptr);
 
     // A reading was started and its result has not been delivered yet.
     bool isReading() const { return m_reading; }

@@ -1,6 +1,7 @@
 // The store file, its schema, its history and the notice of other processes' commits.
 #include "store/PersistentStore.h"
 
+#include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
 #include "store/LogCategories.h"
 
@@ -264,7 +265,12 @@ PersistentStore::PersistentStore(const ObjectModel &model, QString path, Options
     }
 }
 
-PersistentStore::~PersistentStore() = default;
+// A reading whose screen went may still be under way on a thread of its own: it ends, and its
+// connection closes, before what it reads goes.
+PersistentStore::~PersistentStore()
+{
+    BackgroundReading::waitForLeftReadings(this);
+}
 
 QString PersistentStore::quoted(const QString &identifier)
 {

@@ -3,6 +3,7 @@
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
+#include "store/BackgroundReading.h"
 #include "store/EnclosingTransaction.h"
 #include "store/ObjectContext.h"
 #include "store/SqliteConnection.h"
@@ -10,10 +11,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <atomic>
 #include <cstdio>
@@ -624,6 +628,37 @@ TEST_F(StoreTest, RetryOnALoadedStoreClearsALeftoverError)
     EXPECT_EQ(notices, 1);
     controller().loadState()->setError(std::nullopt);
     EXPECT_EQ(notices, 1); // the same value again notifies nobody
+}
+
+// A screen that goes leaves its reading under way; on a busy machine that reading's thread may
+// get a processor only after the controller went (the end of a test, a window closed with the
+// store). It reads its store to the end first, and its context goes with the store, not after it.
+TEST_F(StoreTest, AReadingLeftRunningEndsBeforeItsStoreGoes)
+{
+    view().insert<Client>()->setId(QUuid::createUuid());
+    ASSERT_SAVED(view());
+    QSemaphore begun;
+    QSemaphore go;
+    std::atomic<int> counted = -1;
+    QPointer<QThread> readingThread;
+    {
+        BackgroundReading reading(&controller().container().store(), QStringLiteral("test"));
+        reading.start<int>(
+            [&](ObjectContext &reader) {
+                readingThread = QThread::currentThread();
+                begun.release();
+                go.acquire();
+                counted = static_cast<int>(reader.count(FetchRequest(Client::entityDescription())).valueOr(-2));
+                return counted.load();
+            },
+            [](int) { ADD_FAILURE() << "a reading whose owner went delivers nothing"; });
+        begun.acquire();
+    }
+    go.release();
+    closeController();
+    EXPECT_EQ(counted.load(), 1) << "the reading did not read its store to the end before it went";
+    EXPECT_TRUE(readingThread.isNull()) << "the reading's context outlived its store";
+    TestSupport::deliverQueued();
 }
 
 // A store that cannot be opened, or whose folder is taken away while it is open (a clean-up of a
