@@ -65,6 +65,8 @@ DesktopSearchIndexer::~DesktopSearchIndexer()
     // A write under way ends before the writer can go; its answer is dropped with this object.
     if (m_writes)
         m_writes->waitForDone();
+    // The walk's reading goes with the indexer, before the store it reads can.
+    m_cursor.reset();
 }
 
 void DesktopSearchIndexer::write(WriterCall call, WriterAnswer answer)
@@ -146,42 +148,43 @@ void DesktopSearchIndexer::rebuild()
                 }
                 if (!indexingAllowed || indexer->m_rebuildGeneration != generation)
                     return indexer->finishRebuild(generation, false);
-                indexer->runRebuildBatch(generation, indexer->m_source->rebuildCursor());
+                indexer->m_cursor = indexer->m_source->rebuildCursor();
+                indexer->runRebuildBatch(generation);
             });
     });
 }
 
-void DesktopSearchIndexer::runRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor)
+void DesktopSearchIndexer::runRebuildBatch(qint64 generation)
 {
-    if (m_rebuildGeneration != generation)
+    if (m_rebuildGeneration != generation || !m_cursor)
         return finishRebuild(generation, false);
-    const QList<SearchIndexItem> batch = cursor->next(batchSize);
-    if (batch.isEmpty() && cursor->atEnd()) {
+    const QList<SearchIndexItem> batch = m_cursor->next(batchSize);
+    if (batch.isEmpty() && m_cursor->atEnd()) {
         m_env.defaults->setValue(QLatin1String(markerKey), rebuildMarker(m_env.today()));
-        qCInfo(lcDesktopSearch, "Suchindex neu aufgebaut: %lld Einträge", static_cast<long long>(cursor->count()));
+        qCInfo(lcDesktopSearch, "Suchindex neu aufgebaut: %lld Einträge", static_cast<long long>(m_cursor->count()));
         return finishRebuild(generation, true);
     }
     if (batch.isEmpty())
-        return scheduleRebuildBatch(generation, std::move(cursor));
+        return scheduleRebuildBatch(generation);
     SearchIndexWriter *writer = m_writer;
-    write([writer, batch] { return writer->indexItems(batch); },
-        [this, generation, cursor = std::move(cursor)](std::optional<QString> error) mutable {
-            if (error) {
-                qCCritical(lcDesktopSearch, "Suchindex-Abgleich gescheitert: %s", qUtf8Printable(*error));
-                return finishRebuild(generation, false);
-            }
-            scheduleRebuildBatch(generation, std::move(cursor));
-        });
+    write([writer, batch] { return writer->indexItems(batch); }, [this, generation](std::optional<QString> error) {
+        if (error) {
+            qCCritical(lcDesktopSearch, "Suchindex-Abgleich gescheitert: %s", qUtf8Printable(*error));
+            return finishRebuild(generation, false);
+        }
+        scheduleRebuildBatch(generation);
+    });
 }
 
-void DesktopSearchIndexer::scheduleRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor)
+void DesktopSearchIndexer::scheduleRebuildBatch(qint64 generation)
 {
-    // Other work on the main thread runs before the next batch.
+    // Other work on the main thread runs before the next batch. The timer holds no part of the
+    // walk: a timer outlives the indexer until it fires, and the walk reads the store.
     QPointer<DesktopSearchIndexer> self(this);
-    const int delay = cursor->isWaiting() ? readPollMs : 0;
-    QTimer::singleShot(delay, this, [self, generation, cursor = std::move(cursor)]() mutable {
+    const int delay = m_cursor && m_cursor->isWaiting() ? readPollMs : 0;
+    QTimer::singleShot(delay, this, [self, generation] {
         if (self)
-            self->runRebuildBatch(generation, std::move(cursor));
+            self->runRebuildBatch(generation);
     });
 }
 
@@ -190,6 +193,7 @@ void DesktopSearchIndexer::finishRebuild(qint64 generation, bool completed)
     // An older run never clears the handle of a newer one.
     if (m_rebuildGeneration == generation) {
         m_runningGeneration = 0;
+        m_cursor.reset();
         if (m_updateWaitsForRebuild) {
             m_updateWaitsForRebuild = false;
             runUpdate();

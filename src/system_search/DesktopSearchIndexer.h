@@ -143,8 +143,8 @@ private:
     using WriterAnswer = std::function<void(std::optional<QString> error)>;
     // Calls the writer, on the writing thread when there is one, and hands its answer to `answer`.
     void write(WriterCall call, WriterAnswer answer);
-    void runRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor);
-    void scheduleRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor);
+    void runRebuildBatch(qint64 generation);
+    void scheduleRebuildBatch(qint64 generation);
     void finishRebuild(qint64 generation, bool completed);
     void runUpdate();
     void applyChanges(const QSet<QString> &identifiers);
@@ -162,4 +162,6 @@ private:
     bool m_isIndexing = false;
     // One thread, so that the writer's calls keep their order; none when the writer is called here.
     std::unique_ptr<QThreadPool> m_writes;
+    // The walk of the rebuild under way; it goes when its run ends, or with the indexer.
+    std::unique_ptr<SearchIndexCursor> m_cursor;
 };

@@ -75,6 +75,31 @@ struct MapSource : SearchIndexSource
     }
 };
 
+// Walks its records in steps and tells when it goes: until `steps` of them were taken it is still
+// reading which records there are (forever with none given).
+struct NotingSource : MapSource
+{
+    struct Cursor : SearchIndexCursor
+    {
+        NotingSource &source;
+        explicit Cursor(NotingSource &owner) : source(owner) {}
+        ~Cursor() override { source.cursorGone = true; }
+        qsizetype count() const override { return 0; }
+        bool atEnd() const override { return source.steps && source.taken >= *source.steps; }
+        bool isWaiting() const override { return !atEnd(); }
+        QList<SearchIndexItem> next(qsizetype) override
+        {
+            ++source.taken;
+            return {};
+        }
+    };
+    std::optional<int> steps;
+    int taken = 0;
+    bool cursorGone = false;
+
+    std::unique_ptr<SearchIndexCursor> rebuildCursor() override { return std::make_unique<Cursor>(*this); }
+};
+
 SearchIndexItem item(int n)
 {
     return { QStringLiteral("tallwick://store/Invoice/p%1").arg(n), QStringLiteral("invoice"), QStringLiteral("RE-%1").arg(n), {}, {}, {}, {} };
@@ -190,6 +215,34 @@ TEST_F(DesktopSearchIndexerTest, RebuildIndexesInBatchesOf200AndLetsTheLoopTurnB
     EXPECT_LT(turnsBetween, 4);
     EXPECT_EQ(writer.items.size(), 450);
     EXPECT_EQ(marker(), QStringLiteral("2025-3-7#1"));
+}
+
+// The walk of a rebuild reads the store on a thread of its own: it goes when its run ends, and
+// when the indexer goes (the window's store closing) while a step waits for the records, at once,
+// not once a timer left behind fires.
+TEST_F(DesktopSearchIndexerTest, TheWalkGoesWithItsRunAndWithTheIndexer)
+{
+    for (const bool ends : {true, false}) {
+        SCOPED_TRACE(ends ? "the run ends" : "the indexer goes during the run");
+        NotingSource walking;
+        if (ends)
+            walking.steps = 3;
+        defaults.remove(QLatin1String(DesktopSearchIndexer::markerKey));
+        makeIndexer();
+        indexer->start(&writer, &walking);
+        ASSERT_TRUE(turnUntil([&] { return walking.taken >= 2; }));
+        if (ends) {
+            ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+            EXPECT_TRUE(walking.cursorGone) << "the walk outlived its run";
+            indexer.reset();
+        } else {
+            ASSERT_TRUE(indexer->isRebuilding());
+            EXPECT_FALSE(walking.cursorGone);
+            indexer.reset();
+            EXPECT_TRUE(walking.cursorGone) << "the walk outlived the indexer in a timer";
+        }
+        TestSupport::deliverQueued();
+    }
 }
 
 TEST_F(DesktopSearchIndexerTest, FailedBatchEndsTheRunWithoutMarker)
