@@ -11,6 +11,7 @@
 #include "format/DateFormatting.h"
 #include "model/CompanyProfile.h"
 #include "numbering/issuing/TrashRetention.h"
+#include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -265,26 +265,20 @@ void ExpenseSettingsView::resizeEvent(QResizeEvent* event)
         card->setCompact(compact);
 }
 
+ExpenseSettingsView::~ExpenseSettingsView() = default;
+
 void ExpenseSettingsView::loadUsage()
 {
     PersistentStore* store = m_services.context.store();
     if (!store)
         return;
-    // A context of its own on the store, on its own thread; handed back to this thread to end.
-    auto measuring = std::make_shared<ObjectContext>(store, ObjectContext::Concurrency::PrivateQueue);
-    const quint64 measurement = ++m_measurement;
-    QPointer<ExpenseSettingsView> page(this);
-    measuring->perform([measuring, page, measurement]() mutable {
-        const ExpenseStorageUsage usage = ExpenseStorageUsage::measure(*measuring);
-        QMetaObject::invokeMethod(
-            qApp,
-            [measuring = std::move(measuring), page, measurement, usage]() mutable {
-                if (page && page->m_measurement == measurement)
-                    page->setUsage(usage);
-                measuring.reset();
-            },
-            Qt::QueuedConnection);
-    });
+    // Measured on a context of its own thread. A page that goes meanwhile leaves the measurement to
+    // end there, before the store goes.
+    if (!m_usageReading)
+        m_usageReading = std::make_unique<BackgroundReading>(store, QStringLiteral("Speicherbelegung"));
+    m_usageReading->start<ExpenseStorageUsage>(
+        [](ObjectContext& reader) { return ExpenseStorageUsage::measure(reader); },
+        [this](ExpenseStorageUsage usage) { setUsage(usage); });
 }
 
 void ExpenseSettingsView::setUsage(const ExpenseStorageUsage& usage)

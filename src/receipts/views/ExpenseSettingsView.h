@@ -10,10 +10,12 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class ActiveCompany;
 class ActivityIndicator;
+class BackgroundReading;
 class CardContainer;
 class CompanyContextLine;
 class CounterStoreMonitor;
@@ -52,6 +54,7 @@ public:
     static RetentionRule retentionRule(const std::optional<QString>& country);
 
     explicit ExpenseSettingsView(Services services, QWidget* parent = nullptr);
+    ~ExpenseSettingsView() override;
 
     std::optional<ExpenseStorageUsage> usage() const { return m_usage; }
     // Measures the figures again off the interface thread; the earlier ones stay shown meanwhile.
@@ -90,5 +93,5 @@ private:
     StyledLabel* m_retention = nullptr;
     StyledLabel* m_procedure = nullptr;
     std::optional<ExpenseStorageUsage> m_usage;
-    quint64 m_measurement = 0;
+    std::unique_ptr<BackgroundReading> m_usageReading;
 };
