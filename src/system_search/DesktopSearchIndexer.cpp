@@ -65,8 +65,6 @@ DesktopSearchIndexer::~DesktopSearchIndexer()
     // A write under way ends before the writer can go; its answer is dropped with this object.
     if (m_writes)
         m_writes->waitForDone();
-    // The walk's reading goes with the indexer, before the store it reads can.
-    m_cursor.reset();
 }
 
 void DesktopSearchIndexer::write(WriterCall call, WriterAnswer answer)

@@ -162,6 +162,7 @@ private:
     bool m_isIndexing = false;
     // One thread, so that the writer's calls keep their order; none when the writer is called here.
     std::unique_ptr<QThreadPool> m_writes;
-    // The walk of the rebuild under way; it goes when its run ends, or with the indexer.
+    // The walk of the rebuild under way; it goes when its run ends, or with the indexer, and so
+    // before the store it reads can.
     std::unique_ptr<SearchIndexCursor> m_cursor;
 };
