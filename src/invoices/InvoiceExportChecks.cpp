@@ -107,4 +107,23 @@ std::optional<QString> peppolExportWarning(Invoice& invoice, const CompanyProfil
     return bulletText(text("peppol.precheck.title"), remaining);
 }
 
+RefusalPlaces placesNamedIn(const QString& refusal, Invoice& invoice, const CompanyProfile* company)
+{
+    RefusalPlaces places;
+    if (!company) {
+        places.company = true;
+        return places;
+    }
+    const EInvoiceSellerValues seller = sellerOf(invoice, *company);
+    for (const EInvoiceFormat format : { EInvoiceFormat::cii, EInvoiceFormat::xrechnung, EInvoiceFormat::peppol }) {
+        for (const EInvoiceValidationIssue& issue : EInvoiceValidator::readinessIssues(invoice, seller, format)) {
+            if (issue.message.isEmpty() || !refusal.contains(issue.message))
+                continue;
+            places.client = places.client || issue.field.startsWith(QLatin1String("client."));
+            places.company = places.company || issue.field.startsWith(QLatin1String("company."));
+        }
+    }
+    return places;
+}
+
 } // namespace InvoiceExportChecks

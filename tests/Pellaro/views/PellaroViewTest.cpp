@@ -44,6 +44,16 @@ TEST_F(PellaroViewTest, WithoutConfigurationItStaysOnThePlaceholderAndSendsNothi
     EXPECT_TRUE(how->isVisible());
     EXPECT_TRUE(how->text().contains(QStringLiteral("feedback.baseURL")));
     EXPECT_TRUE(how->text().contains(QStringLiteral("feedback.apiKey")));
+    // First in the user's words, and wrapped at a readable width in a wide window.
+    auto* user = view->findChild<QLabel*>(QStringLiteral("feedbackNotConfiguredUser"));
+    ASSERT_NE(user, nullptr);
+    EXPECT_FALSE(user->text().contains(QStringLiteral("feedback.")));
+    view->resize(1400, 700);
+    TestSupport::deliverQueued();
+    for (QLabel* label : { user, how }) {
+        EXPECT_LE(label->width(), 480);
+        EXPECT_GT(label->height(), 2 * label->fontMetrics().height()) << "wraps onto lines";
+    }
     render(view.get(), QStringLiteral("feedback-not-configured.png"));
 }
 

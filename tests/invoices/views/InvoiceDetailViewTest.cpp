@@ -556,14 +556,21 @@ TEST_F(InvoiceDetailViewTest, APaymentFromAnotherWindowReloadsTheAttachmentsWith
 
 TEST_F(InvoiceDetailViewTest, EditingOpensTheEditorInPlaceOnlyForDraftsAndUnknownStatuses)
 {
-    for (const char* status : { "sent", "paid", "overdue", "cancelled" }) {
+    // The refusal says what can be done instead: an issued invoice is cancelled and issued anew, a
+    // cancelled one is duplicated into a new draft.
+    const QString issuedWay = LocalizedStrings::text(QStringLiteral("invoice.edit.issued"));
+    const QString cancelledWay
+        = LocalizedStrings::format(QStringLiteral("invoice.edit.cancelled %@"), { QStringLiteral("Rechnung duplizieren") });
+    const std::pair<const char*, QString> cases[] = {
+        { "sent", issuedWay }, { "paid", issuedWay }, { "overdue", issuedWay }, { "cancelled", cancelledWay } };
+    for (const auto& [status, way] : cases) {
         Invoice* issued = addInvoice(QString::fromLatin1(status), QStringLiteral("RE-9"));
         InvoiceDetailView& screen = open(*issued);
         screen.requestEdit();
         QMessageBox* box = waitForAlert(QStringLiteral("editNotAllowed"));
         ASSERT_NE(box, nullptr) << status;
         EXPECT_EQ(box->text(), QStringLiteral("Bearbeitung nicht möglich"));
-        EXPECT_EQ(box->informativeText(), QStringLiteral("Versendete Rechnungen können nicht mehr bearbeitet werden."));
+        EXPECT_EQ(box->informativeText(), way) << status;
         EXPECT_FALSE(screen.editorShown()) << status;
     }
     Invoice* unknown = addInvoice(QStringLiteral("unbekannt"), QString());
