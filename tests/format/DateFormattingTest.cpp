@@ -98,11 +98,12 @@ TEST(DateFormattingTest, TheMediumDateTakesItsDayFromTheZoneTheProcessRunsInNow)
     // changes while the program runs changes the day the text names, as it changes the numeric one.
     DefaultLocale locale("de_DE");
     const Date lateUtc = Date::fromDateTime(QDateTime(QDate(2025, 1, 31), QTime(23, 30), Qt::UTC));
-    for (const auto& [zone, day] : { std::pair { "America/New_York", "31.01.2025" }, std::pair { "Europe/Berlin", "01.02.2025" },
-             std::pair { "America/New_York", "31.01.2025" } }) {
+    for (const auto& [zone, day] : { std::pair { "America/New_York", "31.01.2025" },
+             std::pair { "Europe/Berlin", "01.02.2025" }, std::pair { "America/New_York", "31.01.2025" } }) {
         LocalTimeZone local(zone);
         EXPECT_EQ(DateFormatting::mediumDate(lateUtc), QString::fromLatin1(day)) << zone;
-        EXPECT_EQ(DateFormatting::mediumDate(lateUtc), DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(lateUtc))
+        EXPECT_EQ(DateFormatting::mediumDate(lateUtc),
+            DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(lateUtc))
             << zone;
     }
 }

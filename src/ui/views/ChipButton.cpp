@@ -75,8 +75,8 @@ void ChipButton::paintEvent(QPaintEvent*)
     double x = content.left();
     if (!m_symbol.isEmpty()) {
         const double symbolWidth = double(SymbolIcon::edge(font()));
-        m_replacement.paint(painter, QRectF(x, content.top(), symbolWidth, content.height()), m_symbol, font(),
-            current.text);
+        m_replacement.paint(
+            painter, QRectF(x, content.top(), symbolWidth, content.height()), m_symbol, font(), current.text);
         x += symbolWidth + symbolGap;
     }
     painter.setPen(current.text);

@@ -23,7 +23,8 @@ public:
     // The symbol being replaced while the transition runs; empty otherwise.
     QString replaced() const;
     // Draws `symbol` in `rect`, or while the transition runs, the replaced symbol giving way to it.
-    void paint(QPainter& painter, const QRectF& rect, const QString& symbol, const QFont& font, const QColor& color) const;
+    void paint(
+        QPainter& painter, const QRectF& rect, const QString& symbol, const QFont& font, const QColor& color) const;
 
 private:
     QString m_previous;

@@ -50,8 +50,7 @@ void SymbolView::setColumnWidth(int width)
 QSize SymbolView::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const int width
-        = m_columnWidth > 0 ? m_columnWidth : SymbolIcon::edge(font());
+    const int width = m_columnWidth > 0 ? m_columnWidth : SymbolIcon::edge(font());
     return { width, int(std::ceil(metrics.height())) };
 }
 
