@@ -818,6 +818,7 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenAnOpenPositionsRateUnitPriceOrQu
             const auto lineChange = [&screen, open](std::function<void(LineItemFormData&)> change) {
                 return [&screen, open, change] {
                     LineItemFormData line = screen.model().lineItems().first();
+                    ASSERT_EQ(line.id, open);
                     change(line);
                     screen.model().updateLineItem(line);
                 };
