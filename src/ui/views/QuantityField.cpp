@@ -33,6 +33,7 @@ QuantityField::QuantityField(double quantity, QWidget* parent)
     TypedInputCheck::watch(this, TypedInputCheck::Expected::quantity, quantityLimits, m_hint);
     TypedInputCheck::setBoxName(this, accessibleName());
     connect(this, &QLineEdit::textEdited, this, &QuantityField::textWasEdited);
+    connect(this, &QLineEdit::textChanged, this, [this] { fitText(); });
     connect(this, &QLineEdit::returnPressed, this, &QuantityField::showQuantity);
 }
 
@@ -90,7 +91,6 @@ void QuantityField::focusOutEvent(QFocusEvent* event)
 
 void QuantityField::focusInEvent(QFocusEvent* event)
 {
-    // Typed, the text is at its own size; the field scrolls with the caret.
     fitText();
     QLineEdit::focusInEvent(event);
 }
@@ -115,11 +115,8 @@ void QuantityField::fitText()
     // The field keeps its height at the style's size; a quantity too wide for it is drawn smaller.
     const QFont base = ScaledFont::font(quantityFont);
     setFixedHeight(QFontMetrics(base).height() + 2);
-    const int room = contentsRect().width() - 4;
-    if (hasFocus() || !isReadable(text()))
-        setFont(base);
-    else
-        FigureFit::fit(*this, base, text(), room);
+    // Typed or shown, the whole text stands in the box: never its end alone.
+    FigureFit::fit(*this, base, text(), contentsRect().width() - 4);
     m_fitting = false;
 }
 

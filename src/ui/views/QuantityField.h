@@ -48,7 +48,7 @@ protected:
 private:
     void textWasEdited(const QString& text);
     void showQuantity();
-    // Not typed into, a quantity wider than the field is drawn smaller and whole.
+    // A text wider than the field, typed or shown, is drawn smaller and whole.
     void fitText();
 
     double m_quantity;
