@@ -119,8 +119,13 @@ RefusalPlaces placesNamedIn(const QString& refusal, Invoice& invoice, const Comp
         for (const EInvoiceValidationIssue& issue : EInvoiceValidator::readinessIssues(invoice, seller, format)) {
             if (issue.message.isEmpty() || !refusal.contains(issue.message))
                 continue;
-            places.client = places.client || issue.field.startsWith(QLatin1String("client."));
-            places.company = places.company || issue.field.startsWith(QLatin1String("company."));
+            const bool ofClient = issue.field.startsWith(QLatin1String("client."));
+            const bool ofCompany = issue.field.startsWith(QLatin1String("company."));
+            if (ofClient && places.clientField.isEmpty())
+                places.clientField = issue.field;
+            places.client = places.client || ofClient;
+            places.company = places.company || ofCompany;
+            places.document = places.document || (!ofClient && !ofCompany && !issue.field.isEmpty());
         }
     }
     return places;

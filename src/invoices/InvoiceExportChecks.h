@@ -27,6 +27,10 @@ struct RefusalPlaces
 {
     bool client = false;
     bool company = false;
+    // A field of the document itself (its service date, its positions).
+    bool document = false;
+    // The first client field named ("client.leitwegID"), where the client's editor opens.
+    QString clientField;
 };
 // The places of the e-invoice rules whose messages the refusal text carries; the company profile
 // where there is none.

@@ -10,14 +10,19 @@
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "partners/ClientEditorModel.h"
+#include "partners/ClientForm.h"
 #include "partners/views/ClientEditorView.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "ui/views/HouseAlert.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/SheetDialog.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 void InvoiceDetailView::showEInvoiceWarning(const QString& message)
 {
@@ -33,7 +38,13 @@ void InvoiceDetailView::showEInvoiceWarning(const QString& message)
     if (places.client && m_invoice->client() && !m_invoice->isIssued()) {
         QPushButton* client = box->addButton(LocalizedStrings::text(QStringLiteral("Kunde bearbeiten")), QMessageBox::ActionRole);
         client->setObjectName(QStringLiteral("editClient"));
-        connect(client, &QAbstractButton::clicked, this, &InvoiceDetailView::editClientForExport, Qt::QueuedConnection);
+        connect(client, &QAbstractButton::clicked, this, [this, field = places.clientField] { editClientForExport(field); },
+            Qt::QueuedConnection);
+    }
+    if (places.document && !m_invoice->isIssued()) {
+        QPushButton* edit = box->addButton(LocalizedStrings::text(QStringLiteral("Bearbeiten")), QMessageBox::ActionRole);
+        edit->setObjectName(QStringLiteral("editInvoice"));
+        connect(edit, &QAbstractButton::clicked, this, &InvoiceDetailView::requestEdit, Qt::QueuedConnection);
     }
     if (places.company) {
         QPushButton* profile
@@ -45,7 +56,23 @@ void InvoiceDetailView::showEInvoiceWarning(const QString& message)
     presentAlert(box);
 }
 
-void InvoiceDetailView::editClientForExport()
+namespace {
+
+// The client editor's field of a field key the e-invoice rules name.
+QString ClientForm::* clientFormField(const QString& key)
+{
+    static const QHash<QString, QString ClientForm::*> fields {
+        { QStringLiteral("client.leitwegID"), &ClientForm::leitwegID },
+        { QStringLiteral("client.email"), &ClientForm::email },
+        { QStringLiteral("client.vatID"), &ClientForm::vatID },
+        { QStringLiteral("client.siret"), &ClientForm::siret },
+    };
+    return fields.value(key, nullptr);
+}
+
+} // namespace
+
+void InvoiceDetailView::editClientForExport(const QString& field)
 {
     Client* client = m_invoice->client();
     if (!client)
@@ -63,6 +90,14 @@ void InvoiceDetailView::editClientForExport()
             self->takeClientData(saved);
     });
     presentSheet(sheet, {});
+    // The way leads to the field itself: the caret stands in it, scrolled into view.
+    if (QString ClientForm::* member = clientFormField(field)) {
+        QPointer<ClientEditorView> shown(editor);
+        QTimer::singleShot(0, editor, [shown, member] {
+            if (ModernTextField* box = shown ? shown->field(member) : nullptr)
+                ReadingOrder::focusRevealing(box->lineEdit(), nullptr, Qt::TabFocusReason);
+        });
+    }
 }
 
 void InvoiceDetailView::takeClientData(Client* client)

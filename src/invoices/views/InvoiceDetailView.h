@@ -161,8 +161,9 @@ public:
     // An e-invoice export refused: the alert offers the way to each field it names (the client's
     // data of a draft, the company profile).
     void showEInvoiceWarning(const QString& message);
-    // The client of the draft in an editor sheet; the draft takes the saved data.
-    void editClientForExport();
+    // The client of the draft in an editor sheet, the caret in the field named (a key such as
+    // "client.leitwegID"); the draft takes the saved data.
+    void editClientForExport(const QString& field = {});
     // Issuing with its confirmation; `then` runs once the invoice is issued (at once when it is).
     void requestIssue(std::function<void()> then = {});
     void requestEdit();
