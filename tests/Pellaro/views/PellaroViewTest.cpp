@@ -124,6 +124,23 @@ TEST_F(PellaroViewTest, AnEmptyTabShowsLoadingOnEachVisitAndAFilledTabReloadsInP
     EXPECT_EQ(view->list()->content(), FeedbackListView::Content::list) << "a filled tab keeps its rows while it reloads";
 }
 
+// The compose sheet closes as every window does: Escape and Strg+W, from the field that has the focus.
+TEST_F(PellaroViewTest, TheComposeSheetClosesWithEscapeAndStrgW)
+{
+    configure();
+    auto view = show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->isConfiguredState(); }));
+    for (const auto& [key, modifiers] : { std::pair { Qt::Key_Escape, Qt::NoModifier }, { Qt::Key_W, Qt::ControlModifier } }) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Strg+W");
+        view->compose();
+        ASSERT_TRUE(view->composeSheet());
+        QWidget* field = view->composeForm()->titleField();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return field->hasFocus(); }));
+        QTest::keyClick(field, key, modifiers);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !view->composeSheet(); }));
+    }
+}
+
 TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothing)
 {
     configure();
