@@ -1,8 +1,8 @@
 // Choosing the gross total of a document among its labelled totals, VAT-table rows and payment codes, each
-// explained by its best VAT lines; and the order in which a reading's analyses run.
+// explained by its best VAT lines.
 #include "Murello/Lexicon.h"
 #include "Murello/MurelloRegex.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/AmountAnalyzer.h"
 #include "Murello/TaxLineCandidates.h"
 
 #include <QMap>
@@ -103,13 +103,13 @@ bool isTaxTotalRow(const AmountCandidate &last)
 // The same row with its tax word misread ("Hudt Total 1,64 0,31 1,95"): a total word in its label but no
 // rate in it, and its net and tax those of another row of the table, or the sums of two or three of the
 // table's lines of different rates.
-bool isTableSumRow(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+bool isTableSumRow(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const AmountCandidate &net, const AmountCandidate &tax, const AmountCandidate &last, const QList<LineCandidate> &lines)
 {
     if (last.role.kind != AmountRole::Kind::other || !totalWord().isMatchedIn(last.label))
         return false;
-    for (const TextSegment &segment : analyzer.layout().segmentsInRow(last.segment.row)) {
-        if (!analyzer.values().value(segment.id).percents.isEmpty())
+    for (const TextSegment &segment : analyzer.page().layout().segmentsInRow(last.segment.row)) {
+        if (!analyzer.page().values().value(segment.id).percents.isEmpty())
             return false;
     }
     const auto inRow = [&candidates](int64_t row, const Decimal &value) {
@@ -145,7 +145,7 @@ bool isTableSumRow(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate>
 // A VAT-table row ending in its total: net, tax, gross side by side. Where the table holds lines of several
 // rates, the row of one of them ends in that rate's gross ("A 7% Netto 1,11 MwSt 0,08 Brutto 1,19"), not in
 // the total: its net and tax still count, its gross is no total.
-void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+void addTaxTableRows(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const std::optional<QString> &documentCurrency, GrossOptions &found)
 {
     QList<Decimal> rates;
@@ -154,7 +154,7 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
             rates.append(line.rate);
     }
     const auto holdsRate = [&analyzer](const TextSegment &segment) {
-        return !analyzer.values().value(segment.id).percents.isEmpty();
+        return !analyzer.page().values().value(segment.id).percents.isEmpty();
     };
     QMap<int64_t, QList<AmountCandidate>> byRow;
     for (const AmountCandidate &candidate : candidates)
@@ -172,7 +172,7 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
         if ((a.value + b.value - c.value).abs() > Decimal::fromUnits(2, 2)
             || b.value.abs() > Decimal::fromUnits(3, 1) * a.value.abs())
             continue;
-        const QList<TextSegment> row = analyzer.layout().segmentsInRow(c.segment.row);
+        const QList<TextSegment> row = analyzer.page().layout().segmentsInRow(c.segment.row);
         const bool oneRateOfSeveral = rates.size() >= 2 && std::any_of(row.cbegin(), row.cend(), holdsRate);
         if (!oneRateOfSeveral)
             found.options.append(
@@ -185,7 +185,7 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
 }
 
 // Every other labelled net, tax and total, and the amounts of payment codes.
-void addLabelledAmounts(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+void addLabelledAmounts(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const std::optional<QString> &documentCurrency, GrossOptions &found)
 {
     for (const AmountCandidate &candidate : candidates) {
@@ -216,14 +216,14 @@ void addLabelledAmounts(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
             break;
         }
     }
-    for (const ReceiptPaymentCode &code : analyzer.codes()) {
+    for (const ReceiptPaymentCode &code : analyzer.page().codes()) {
         if (code.amount && *code.amount > Decimal(0))
             found.options.append({ std::nullopt, *code.amount, GrossWeight::paymentCode, code.currencyCode });
     }
 }
 
 // Last resort when nothing is labelled a total: the largest amount printed with a currency.
-void addLargestAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+void addLargestAmount(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const std::optional<QString> &documentCurrency, GrossOptions &found)
 {
     const AmountCandidate *largest = nullptr;
@@ -241,13 +241,13 @@ void addLargestAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandida
 
 // An item's line ends in the code of its rate after its amount ("Zeitung 1,90 B", "Briefmarken 4,80 *"); a payment
 // does not, and a total's label outweighs a mark read after its amount ("SUMME EUR 36,20 à").
-bool endsInItemCode(const ReceiptAnalyzer &analyzer, const AmountCandidate &candidate)
+bool endsInItemCode(const AmountAnalyzer &analyzer, const AmountCandidate &candidate)
 {
     static const MurelloRegex itemCode { u"^\\s*(?:[a-d]|[1-4]|\\*)\\s*$"_qs };
     QString after;
     QString last;
     bool past = false;
-    for (const TextSegment &segment : analyzer.layout().segmentsInRow(candidate.segment.row)) {
+    for (const TextSegment &segment : analyzer.page().layout().segmentsInRow(candidate.segment.row)) {
         last = segment.text;
         if (segment.id == candidate.segment.id) {
             const TextRange range = candidate.token.range;
@@ -269,7 +269,7 @@ bool endsInItemCode(const ReceiptAnalyzer &analyzer, const AmountCandidate &cand
 // a table, the tax stated of each rate ("inkl. 19% MwSt 0,72 EUR") tells it the same way: a parking ticket
 // labels its amount "Parkentgelt", and the cash handed over is the largest amount on it.
 void addTableTotals(const QList<AmountCandidate> &candidates, const std::optional<QString> &documentCurrency,
-    const ReceiptAnalyzer &analyzer, GrossOptions &found)
+    const AmountAnalyzer &analyzer, GrossOptions &found)
 {
     QList<Decimal> rates;
     // The amounts the table's lines were read from: a row whose rate came out unreadable ("B UE 9,49 0 66
@@ -299,12 +299,12 @@ void addTableTotals(const QList<AmountCandidate> &candidates, const std::optiona
             || candidate.role.kind == AmountRole::Kind::tax || !(candidate.value > Decimal(0)))
             continue;
         // A rate's own row of the table (its gross column) adds up to itself; the total is printed elsewhere.
-        const SegmentValues &values = analyzer.values().value(candidate.segment.id);
+        const SegmentValues &values = analyzer.page().values().value(candidate.segment.id);
         qsizetype amountsInRow = 0;
         bool rateInRow = false;
-        for (const TextSegment &segment : analyzer.layout().segmentsInRow(candidate.segment.row)) {
-            amountsInRow += analyzer.values().value(segment.id).amounts.size();
-            rateInRow = rateInRow || !analyzer.values().value(segment.id).percents.isEmpty();
+        for (const TextSegment &segment : analyzer.page().layout().segmentsInRow(candidate.segment.row)) {
+            amountsInRow += analyzer.page().values().value(segment.id).amounts.size();
+            rateInRow = rateInRow || !analyzer.page().values().value(segment.id).percents.isEmpty();
         }
         if (rateInRow || amountsInRow >= 3 || !values.percents.isEmpty()
             || (candidate.role.kind != AmountRole::Kind::gross && endsInItemCode(analyzer, candidate)))
@@ -368,13 +368,13 @@ void addTableSum(const std::optional<QString> &documentCurrency, GrossOptions &f
 // faint there): the items' amounts printed above it in its column, when they add up to an amount that begins
 // with what is left of it. The nearest rows up to as many as add up so count; the most of them are taken, since
 // the whole list is what the total sums up. Worked out rather than read, it is never shown as consistent.
-void addItemsOfCutTotal(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+void addItemsOfCutTotal(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const std::optional<QString> &documentCurrency, GrossOptions &found)
 {
     static const MurelloRegex cutAmount { u"(?<![\\d.,])(\\d{1,5})[.,](\\d)(?![\\d.,])"_qs };
-    const TextLayout &layout = analyzer.layout();
+    const TextLayout &layout = analyzer.page().layout();
     for (const TextSegment &segment : layout.segments) {
-        if (!ReceiptAnalyzer::labelsATotal(segment))
+        if (!ReceiptPage::labelsATotal(segment))
             continue;
         const bool centsInRow = std::any_of(candidates.cbegin(), candidates.cend(),
             [&segment](const AmountCandidate &c) { return c.segment.row == segment.row && !c.token.isWhole; });
@@ -434,9 +434,9 @@ void addItemsOfCutTotal(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
 
 // A tax word outside an identifier, or a VAT number: a seller registered for VAT ("MWST-Nr.", "UID",
 // "USt-IdNr.") charges it, so a total without printed tax is not taken for an untaxed one.
-bool mentionsTax(const ReceiptAnalyzer &analyzer, const TaxLines::HypothesisInput &input)
+bool mentionsTax(const AmountAnalyzer &analyzer, const TaxLines::HypothesisInput &input)
 {
-    const QList<TextSegment> &segments = analyzer.layout().segments;
+    const QList<TextSegment> &segments = analyzer.page().layout().segments;
     return !input.taxes.isEmpty() || !input.lines.isEmpty() || !input.partials.isEmpty()
         || std::any_of(segments.cbegin(), segments.cend(), [](const TextSegment &segment) {
                return (Lexicon::regex(Pattern::taxWord).isMatchedIn(segment.folded)
@@ -465,9 +465,9 @@ bool addsUpExactly(const Hypothesis &hypothesis)
 // first, whatever their places: the other is then mostly the total read with a digit wrong, or another amount
 // of the page a few cents off.
 std::optional<qsizetype> weighOptions(
-    const ReceiptAnalyzer &analyzer, const GrossOptions &found, QList<GrossEvaluation> &evaluations)
+    const AmountAnalyzer &analyzer, const GrossOptions &found, QList<GrossEvaluation> &evaluations)
 {
-    const QList<TextPage> &pages = analyzer.layout().pages;
+    const QList<TextPage> &pages = analyzer.page().layout().pages;
     const int64_t lastPage = pages.isEmpty() ? 0 : pages.last().index;
     std::optional<qsizetype> best;
     for (const GrossOption &option : found.options) {
@@ -480,7 +480,7 @@ std::optional<qsizetype> weighOptions(
         if (const std::optional<AmountCandidate> &c = option.candidate) {
             hypothesis.evidence = c->evidence + hypothesis.evidence;
             total += c->segment.page == lastPage ? GrossWeight::onLastPage : 0;
-            total += analyzer.topOnPage(c->segment) > 0.4 ? GrossWeight::belowHead : 0;
+            total += analyzer.page().topOnPage(c->segment) > 0.4 ? GrossWeight::belowHead : 0;
             total += c->currency ? GrossWeight::withCurrency : 0;
             total -= GrossWeight::lookalikeTaken * c->token.cost;
         }
@@ -509,7 +509,7 @@ std::optional<qsizetype> weighOptions(
 }
 
 // Whether the page says this amount was paid: a card's line printing it, or cash handed over less the change.
-bool isPaidAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates, const Decimal &value,
+bool isPaidAmount(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates, const Decimal &value,
     int64_t totalRow)
 {
     static const MurelloRegex changeWord { u"ruckgeld|wechselgeld|zuruck(?![\\p{L}])"_qs };
@@ -518,7 +518,7 @@ bool isPaidAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> 
     for (const AmountCandidate &candidate : candidates) {
         if (candidate.segment.row == totalRow || candidate.token.isWhole || candidate.value.isNegative())
             continue;
-        const QString text = candidate.label.isEmpty() ? analyzer.layout().foldedRowText(candidate.segment.row) : candidate.label;
+        const QString text = candidate.label.isEmpty() ? analyzer.page().layout().foldedRowText(candidate.segment.row) : candidate.label;
         if (changeWord.isMatchedIn(text))
             change.append(candidate.value);
         else if (Lexicon::regex(Pattern::cardPaymentWord).isMatchedIn(text) && candidate.value == value)
@@ -538,7 +538,7 @@ bool isPaidAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> 
 // that sums it up ("Gesamtbetrag 13,34 2,15 15,49") nor an amount without a total's label that the table happens
 // to add up to (the one taxed item, "DHL Päckchen 4,99 A") is the receipt's total then. A total labelled as such
 // elsewhere that the amount paid confirms is, though the table does not explain it.
-std::optional<qsizetype> paidTotalOverTableSum(const ReceiptAnalyzer &analyzer,
+std::optional<qsizetype> paidTotalOverTableSum(const AmountAnalyzer &analyzer,
     const QList<AmountCandidate> &candidates, const QList<GrossEvaluation> &evaluations, qsizetype best)
 {
     const Hypothesis &held = evaluations[best].hypothesis;
@@ -617,15 +617,15 @@ AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvalua
 
 } // namespace
 
-AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHint> &taxHint) const
+AmountAnalysis AmountAnalyzer::analyze(const std::optional<ReceiptTaxHint> &taxHint) const
 {
-    const QList<AmountCandidate> candidates = amountCandidates();
+    const QList<AmountCandidate> candidates = this->candidates();
     const bool codeHasAmount = std::any_of(
-        m_codes.cbegin(), m_codes.cend(), [](const ReceiptPaymentCode &code) { return code.amount.has_value(); });
+        m_page.codes().cbegin(), m_page.codes().cend(), [](const ReceiptPaymentCode &code) { return code.amount.has_value(); });
     if (candidates.isEmpty() && !codeHasAmount)
         return {};
 
-    const TaxLineCandidates material = TaxLineCandidates::read(*this);
+    const TaxLineCandidates material = TaxLineCandidates::read(m_page);
     const std::optional<QString> documentCurrency = statedCurrency();
     GrossOptions found;
     found.input.lines = material.lines;
@@ -669,55 +669,6 @@ AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHin
         }
     }
     return analysisOf(evaluations[*best], evaluations, documentCurrency);
-}
-
-ReceiptReading ReceiptAnalyzer::analyze(ReceiptTextSource source, int64_t pageCount)
-{
-    prepare();
-    ReceiptReading reading(source, pageCount);
-    if (!m_codes.isEmpty())
-        reading.paymentCode = m_codes.first();
-
-    PartyAnalysis party = analyzeParty();
-    reading.sellerName = std::move(party.sellerName);
-    reading.sellerNameCandidates = std::move(party.sellerNameCandidates);
-    reading.sellerVATID = std::move(party.sellerVATID);
-    reading.sellerTaxNumber = std::move(party.sellerTaxNumber);
-    reading.vatIDs = std::move(party.vatIDs);
-    reading.iban = std::move(party.iban);
-    reading.ibans = std::move(party.ibans);
-    reading.bic = std::move(party.bic);
-    reading.emails = std::move(party.emails);
-    reading.sellerCountryCode = std::move(party.sellerCountryCode);
-
-    std::tie(reading.documentKind, reading.taxHint) = analyzeKindAndTaxHint();
-    // The amounts take the tax hint as an input.
-    const std::optional<ReceiptTaxHint> taxHint
-        = reading.taxHint ? std::optional<ReceiptTaxHint>(reading.taxHint->value) : std::nullopt;
-
-    const AmountAnalysis amounts = analyzeAmounts(taxHint);
-    reading.amounts = amounts.amounts;
-    reading.currencyCode = amounts.currency;
-    reading.grossInOtherCurrency = amounts.otherCurrency;
-    // A negative total makes a credit note, unless the wording already said what the document is.
-    if (amounts.isNegative && !reading.documentKind) {
-        reading.documentKind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::creditNote, 0.7,
-            amounts.amounts ? amounts.amounts->evidence : QList<ReceiptEvidence>() };
-    }
-
-    reading.invoiceNumber = analyzeInvoiceNumber();
-    const DateAnalysis dates = analyzeDates();
-    reading.invoiceDate = dates.invoiceDate;
-    reading.dueDate = dates.dueDate;
-    reading.paymentTermDays = dates.paymentTermDays;
-    reading.serviceDate = dates.serviceDate;
-    reading.servicePeriod = dates.servicePeriod;
-    const PaymentAnalysis payment = analyzePayment(dates);
-    reading.paymentMethod = payment.method;
-    reading.isPaid = payment.isPaid;
-    reading.paidDate = payment.paidDate;
-    reading.paymentReference = payment.reference;
-    return reading;
 }
 
 } // namespace Murello

@@ -1,6 +1,6 @@
-// The document number from its labels, titles and payment codes, and the document kind and tax hint.
+// The document number from its labels, titles and payment codes.
 #include "Murello/Lexicon.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/DocumentNumberAnalyzer.h"
 #include "Murello/TextFolding.h"
 
 #include <algorithm>
@@ -28,20 +28,14 @@ bool isYear(const QString &candidate)
 
 } // namespace
 
-bool ReceiptAnalyzer::isOnFirstPage(const TextSegment &segment) const
+int DocumentNumberAnalyzer::numberScore(const TextSegment &segment, int base) const
 {
-    const int64_t firstPage = m_layout.pages.isEmpty() ? 0 : m_layout.pages.first().index;
-    return segment.page == firstPage;
-}
-
-int ReceiptAnalyzer::numberScore(const TextSegment &segment, int base) const
-{
-    const int firstPage = isOnFirstPage(segment) ? 3 : 0;
-    const int top = topOnPage(segment) < pageTopLimit ? 2 : 0;
+    const int firstPage = m_page.isOnFirstPage(segment) ? 3 : 0;
+    const int top = m_page.topOnPage(segment) < pageTopLimit ? 2 : 0;
     return int(std::trunc((0.7 + 0.3 * double(segment.confidence)) * double(base + firstPage + top)));
 }
 
-std::optional<DocumentNumberMatch> ReceiptAnalyzer::documentNumber(const QString &text, bool strict) const
+std::optional<DocumentNumberMatch> DocumentNumberAnalyzer::documentNumber(const QString &text, bool strict) const
 {
     if (const auto prefixed = Lexicon::regex(Pattern::prefixedNumber).firstMatch(text)) {
         const qsizetype start = prefixed->group(1).location;
@@ -59,7 +53,7 @@ std::optional<DocumentNumberMatch> ReceiptAnalyzer::documentNumber(const QString
         return std::nullopt;
     // A date, an amount or a year after a label is no document number.
     const QString folded = fold(candidate);
-    const QList<DateToken> dates = ValueParsers::dates(folded, m_referenceDay.year);
+    const QList<DateToken> dates = ValueParsers::dates(folded, m_page.referenceDay().year);
     if (!dates.isEmpty() && dates.first().range.length == folded.size())
         return std::nullopt;
     if (!AmountParser::amounts(candidate).isEmpty() && Lexicon::regex(Pattern::amountShape).isMatchedIn(candidate))
@@ -71,10 +65,10 @@ std::optional<DocumentNumberMatch> ReceiptAnalyzer::documentNumber(const QString
     return DocumentNumberMatch { candidate, group.location, candidate.size() };
 }
 
-void ReceiptAnalyzer::numberNearLabel(const TextSegment &segment, TextRange label, int rightBase, int underBase,
+void DocumentNumberAnalyzer::numberNearLabel(const TextSegment &segment, TextRange label, int rightBase, int underBase,
     QList<NumberCandidate> &candidates) const
 {
-    const QList<TextSegment> right = m_layout.segmentsRight(segment);
+    const QList<TextSegment> right = m_page.layout().segmentsRight(segment);
     for (qsizetype i = 0; i < std::min<qsizetype>(right.size(), 2); ++i) {
         if (const auto number = documentNumber(right[i].text, false)) {
             candidates.append({ number->number, numberScore(right[i], rightBase),
@@ -85,7 +79,7 @@ void ReceiptAnalyzer::numberNearLabel(const TextSegment &segment, TextRange labe
     const QList<ReceiptEvidence> labelEvidence = segment.foldedEvidence(label);
     const Rect box = labelEvidence.isEmpty() ? segment.box : labelEvidence.first().box;
     const std::pair<double, double> window { box.minX(), std::max(box.maxX(), box.minX() + 0.12) };
-    for (const TextSegment &below : m_layout.segmentsBelow(segment, 1, window)) {
+    for (const TextSegment &below : m_page.layout().segmentsBelow(segment, 1, window)) {
         if (const auto number = documentNumber(below.text, true)) {
             candidates.append({ number->number, numberScore(below, underBase),
                 below.textEvidence({ number->location, number->length }) });
@@ -94,7 +88,7 @@ void ReceiptAnalyzer::numberNearLabel(const TextSegment &segment, TextRange labe
     }
 }
 
-std::optional<NumberCandidate> ReceiptAnalyzer::bestNumberCandidate(const QList<NumberCandidate> &tally)
+std::optional<NumberCandidate> DocumentNumberAnalyzer::bestNumberCandidate(const QList<NumberCandidate> &tally)
 {
     std::optional<NumberCandidate> best;
     for (const NumberCandidate &candidate : tally) {
@@ -105,7 +99,7 @@ std::optional<NumberCandidate> ReceiptAnalyzer::bestNumberCandidate(const QList<
     return best;
 }
 
-std::optional<ReceiptValue<QString>> ReceiptAnalyzer::analyzeInvoiceNumber() const
+std::optional<ReceiptValue<QString>> DocumentNumberAnalyzer::analyze() const
 {
     QList<NumberCandidate> candidates;
     // The number in the rest of the segment after a label, with the given base.
@@ -121,8 +115,8 @@ std::optional<ReceiptValue<QString>> ReceiptAnalyzer::analyzeInvoiceNumber() con
         return true;
     };
 
-    for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id))
+    for (const TextSegment &segment : m_page.layout().segments) {
+        if (m_page.recipientSegments().contains(segment.id))
             continue;
         if (const auto label = Lexicon::regex(Pattern::invoiceNumberLabel).firstMatch(segment.folded)) {
             if (!numberAfter(segment, label->range(), 90))
@@ -143,7 +137,7 @@ std::optional<ReceiptValue<QString>> ReceiptAnalyzer::analyzeInvoiceNumber() con
         if (const auto order = Lexicon::regex(Pattern::orderNumberLabel).firstMatch(segment.folded))
             numberAfter(segment, order->range(), 30);
     }
-    for (const ReceiptPaymentCode &code : m_codes) {
+    for (const ReceiptPaymentCode &code : m_page.codes()) {
         if (code.invoiceNumber)
             candidates.append({ *code.invoiceNumber, 88, code.evidence });
     }
@@ -165,53 +159,6 @@ std::optional<ReceiptValue<QString>> ReceiptAnalyzer::analyzeInvoiceNumber() con
     if (confidence < ReceiptValueDefaults::minimumConfidence)
         return std::nullopt;
     return ReceiptValue<QString> { best->number, confidence, best->evidence };
-}
-
-std::pair<std::optional<ReceiptValue<ReceiptDocumentKind>>, std::optional<ReceiptValue<ReceiptTaxHint>>>
-ReceiptAnalyzer::analyzeKindAndTaxHint() const
-{
-    std::optional<ReceiptValue<ReceiptDocumentKind>> kind;
-    for (const TextSegment &segment : m_layout.segments) {
-        if (!isOnFirstPage(segment) || topOnPage(segment) >= pageTopLimit || segment.words.size() > 6)
-            continue;
-        if (const auto title = Lexicon::regex(Pattern::creditNoteTitle).firstMatch(segment.folded)) {
-            kind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::creditNote, 0.85,
-                segment.foldedEvidence(title->range()) };
-            break;
-        }
-    }
-    if (!kind) {
-        QList<const TextSegment *> tillSegments;
-        for (const TextSegment &segment : m_layout.segments) {
-            if (Lexicon::regex(Pattern::tillReceiptWord).isMatchedIn(segment.folded))
-                tillSegments.append(&segment);
-        }
-        // One till word is enough on a long, narrow roll.
-        const bool narrowRoll = !m_layout.pages.isEmpty() && TextLayout::uprightAspectRatio(m_layout.pages.first()) > 2.1;
-        if (tillSegments.size() >= 2 || (tillSegments.size() == 1 && narrowRoll)) {
-            const TextSegment &first = *tillSegments.first();
-            kind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::receipt, 0.75,
-                first.evidence() };
-        }
-    }
-
-    std::optional<ReceiptValue<ReceiptTaxHint>> hint;
-    const std::pair<ReceiptTaxHint, Pattern> hints[] = { { ReceiptTaxHint::reverseCharge, Pattern::reverseChargeNote },
-        { ReceiptTaxHint::intraCommunity, Pattern::intraCommunityNote },
-        { ReceiptTaxHint::smallBusiness, Pattern::smallBusinessNote } };
-    for (const auto &[value, pattern] : hints) {
-        for (const TextSegment &segment : m_layout.segments) {
-            if (m_recipientSegments.contains(segment.id))
-                continue;
-            if (const auto match = Lexicon::regex(pattern).firstMatch(segment.folded)) {
-                hint = ReceiptValue<ReceiptTaxHint> { value, 0.85, segment.foldedEvidence(match->range()) };
-                break;
-            }
-        }
-        if (hint)
-            break;
-    }
-    return { kind, hint };
 }
 
 } // namespace Murello

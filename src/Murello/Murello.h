@@ -19,7 +19,7 @@
 
 namespace Murello {
 
-// The analyses that turn a layout into a reading. The standard steps run the receipt analyzer; the
+// The analyses that turn a layout into a reading. The standard steps run each field's analyzer over one page view; the
 // payment-code parsers are built apart from the reading pipeline and read no code until a caller hands them in.
 struct AnalysisSteps
 {

@@ -2,7 +2,7 @@
 // of the seller's VAT identifier and the head of the first page, merged by name and ranked.
 #include "Murello/Lexicon.h"
 #include "Murello/MurelloRegex.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/SellerAnalyzer.h"
 #include "Murello/SellerNameRules.h"
 #include "Murello/TextFolding.h"
 
@@ -44,7 +44,7 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
 {
     QList<SellerNameEntry> entries;
     for (const SellerNameCandidate &candidate : candidates) {
-        const std::optional<QString> key = ReceiptAnalyzer::normalizedName(candidate.name);
+        const std::optional<QString> key = ReceiptPage::normalizedName(candidate.name);
         if (!key)
             continue;
         const bool own = ownNames.contains(*key)
@@ -153,7 +153,7 @@ bool isAddressLine(const TextSegment &segment)
     return namesAStreet(folded) || (read != folded && namesAStreet(read)) || (unmarked != folded && namesAStreet(unmarked));
 }
 
-bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+bool isStreetOverTown(const ReceiptPage &page, const TextSegment &segment)
 {
     // A shopping centre's or a building's name may stand before the street ("Pader-Center, Am Hoppenhof 33").
     static const MurelloRegex numbered {
@@ -166,7 +166,7 @@ bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segmen
     const QString text = segment.text.trimmed();
     if (!numbered.isMatchedIn(text) && !numberFirst.isMatchedIn(text))
         return false;
-    const QList<TextSegment> below = analyzer.layout().segmentsBelow(segment, 1);
+    const QList<TextSegment> below = page.layout().segmentsBelow(segment, 1);
     return std::any_of(below.cbegin(), below.cend(),
         [](const TextSegment &town) { return Lexicon::regex(Pattern::postalCodeCity).isMatchedIn(town.text); });
 }
@@ -253,8 +253,8 @@ QString readingWithoutStrayPieces(const TextSegment &segment)
 void NameCandidates::operator()(
     const QString &text, double score, const QList<ReceiptEvidence> &evidence, NameGround ground)
 {
-    std::optional<QString> name = ReceiptAnalyzer::cleanedSellerName(text);
-    if (!name || !ReceiptAnalyzer::isPlausibleSellerName(*name))
+    std::optional<QString> name = SellerAnalyzer::cleanedSellerName(text);
+    if (!name || !SellerAnalyzer::isPlausibleSellerName(*name))
         return;
     if (const std::optional<QString> spelled = spelledAsDomain(*name, m_domains))
         name = spelled;
@@ -263,7 +263,7 @@ void NameCandidates::operator()(
 
 } // namespace SellerNames
 
-std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
+std::optional<QString> SellerAnalyzer::nameBeforeLegalForm(const QString &text)
 {
     if (text.split(u' ', Qt::SkipEmptyParts).size() > 12)
         return std::nullopt;
@@ -290,7 +290,7 @@ std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
     return std::nullopt;
 }
 
-std::optional<QString> ReceiptAnalyzer::cleanedSellerName(const QString &text)
+std::optional<QString> SellerAnalyzer::cleanedSellerName(const QString &text)
 {
     QString name = withoutNamePrefix(trimmedWhere(text, isWhitespace), true);
     for (const QString &marker : nameCutMarkers) {
@@ -320,7 +320,7 @@ std::optional<QString> ReceiptAnalyzer::cleanedSellerName(const QString &text)
     return name;
 }
 
-bool ReceiptAnalyzer::isPlausibleSellerName(const QString &name)
+bool SellerAnalyzer::isPlausibleSellerName(const QString &name)
 {
     const QString folded = fold(name);
     return name.size() >= 2 && name.size() <= 80 && hasLetter(name)
@@ -331,17 +331,17 @@ bool ReceiptAnalyzer::isPlausibleSellerName(const QString &name)
         && !Lexicon::regex(Pattern::sloganLine).isMatchedIn(name) && !isLegalFormAlone(name) && !namesANumber(name);
 }
 
-std::optional<TextSegment> ReceiptAnalyzer::vatBlockHead(const TextSegment &segment) const
+std::optional<TextSegment> SellerAnalyzer::vatBlockHead(const TextSegment &segment) const
 {
-    const double line = std::max(segment.height, m_medianHeight);
+    const double line = std::max(segment.height, m_page.medianHeight());
     const TextSegment *current = &segment;
     const TextSegment *head = nullptr;
-    for (int64_t r = segment.row - 1; r >= 0 && r < m_layout.rows.size() && m_layout.rows[r].page == segment.page;
+    for (int64_t r = segment.row - 1; r >= 0 && r < m_page.layout().rows.size() && m_page.layout().rows[r].page == segment.page;
         --r) {
         const TextSegment *aligned = nullptr;
-        for (const int64_t id : m_layout.rows[r].segmentIDs) {
-            if (std::abs(m_layout.segments[id].box.minX() - current->box.minX()) < 0.02) {
-                aligned = &m_layout.segments[id];
+        for (const int64_t id : m_page.layout().rows[r].segmentIDs) {
+            if (std::abs(m_page.layout().segments[id].box.minX() - current->box.minX()) < 0.02) {
+                aligned = &m_page.layout().segments[id];
                 break;
             }
         }
@@ -350,34 +350,34 @@ std::optional<TextSegment> ReceiptAnalyzer::vatBlockHead(const TextSegment &segm
                 break;
             head = aligned;
             current = aligned;
-        } else if (current->box.minY() - m_layout.rows[r].box.maxY() > 1.5 * line) {
+        } else if (current->box.minY() - m_page.layout().rows[r].box.maxY() > 1.5 * line) {
             break;
         }
     }
-    if (!head || m_recipientSegments.contains(head->id) || !hasLetter(head->folded)
+    if (!head || m_page.recipientSegments().contains(head->id) || !hasLetter(head->folded)
         || Lexicon::regex(Pattern::addressLine).isMatchedIn(head->text)
         || Lexicon::regex(Pattern::email).isMatchedIn(head->text))
         return std::nullopt;
     return *head;
 }
 
-void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
+void SellerAnalyzer::findSellerName(PartyAnalysis &party) const
 {
-    const QStringList domains = domainNames(m_layout);
+    const QStringList domains = domainNames(m_page.layout());
     NameCandidates accept(domains);
 
-    for (const ReceiptPaymentCode &code : m_codes) {
+    for (const ReceiptPaymentCode &code : m_page.codes()) {
         if (code.creditorName)
             accept(*code.creditorName, NameWeight::paymentCodeCreditor, code.evidence);
     }
-    for (const TextSegment &segment : m_layout.segments) {
-        const bool recipient = m_recipientSegments.contains(segment.id);
-        const bool top = isOnFirstPage(segment) && topOnPage(segment) < 0.3;
+    for (const TextSegment &segment : m_page.layout().segments) {
+        const bool recipient = m_page.recipientSegments().contains(segment.id);
+        const bool top = m_page.isOnFirstPage(segment) && m_page.topOnPage(segment) < 0.3;
         if (!recipient) {
-            if (const std::optional<QString> returnName = returnAddressName(segment.text)) {
-                if (isReturnAddressLine(segment))
+            if (const std::optional<QString> returnName = ReceiptPage::returnAddressName(segment.text)) {
+                if (m_page.isReturnAddressLine(segment))
                     accept(*returnName, NameWeight::returnAddressLine * factorOf(segment), segmentEvidence(segment));
-                else if (topOnPage(segment) > 0.82)
+                else if (m_page.topOnPage(segment) > 0.82)
                     accept(*returnName, NameWeight::returnAddressAtFoot * factorOf(segment), segmentEvidence(segment));
             }
         }
@@ -390,49 +390,49 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
                 const QList<ReceiptEvidence> labelEvidence = segment.foldedEvidence(label->range());
                 const Rect box = labelEvidence.isEmpty() ? segment.box : labelEvidence.first().box;
                 for (const TextSegment &below :
-                    m_layout.segmentsBelow(segment, 1, std::pair<double, double> { box.minX(), box.maxX() })) {
-                    if (m_recipientSegments.contains(below.id))
+                    m_page.layout().segmentsBelow(segment, 1, std::pair<double, double> { box.minX(), box.maxX() })) {
+                    if (m_page.recipientSegments().contains(below.id))
                         continue;
                     accept(below.text, NameWeight::sellerLabel * factorOf(below), segmentEvidence(below));
                     break;
                 }
             }
         }
-        const std::optional<QString> spacedLine = spacedNameLine(*this, segment);
+        const std::optional<QString> spacedLine = spacedNameLine(m_page, segment);
         // A letter-spaced line is weighed once, as a whole, at its first segment.
-        const bool restOfSpacedLine = spacedLine && m_layout.rows[segment.row].segmentIDs.first() != segment.id;
+        const bool restOfSpacedLine = spacedLine && m_page.layout().rows[segment.row].segmentIDs.first() != segment.id;
         if (!recipient && isReadable(segment) && !restOfSpacedLine) {
             // The owner's name in legal form ("Inh. Dr. K. Müller e.K.") says whose the shop is; the shop's own
             // name stands above it.
             // So does the company that runs the shop named right above it.
             if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text));
-                beforeForm && !namesTheOwner(*this, segment) && !shopRunBy(*this, segment)) {
-                const double base = topOnPage(segment) > 0.82 ? NameWeight::legalFormAtFoot
+                beforeForm && !namesTheOwner(m_page, segment) && !shopRunBy(m_page, segment)) {
+                const double base = m_page.topOnPage(segment) > 0.82 ? NameWeight::legalFormAtFoot
                     : top                                   ? NameWeight::legalFormAtHead
                                                             : NameWeight::legalFormElsewhere;
                 // A legal form under a name that says only what kind of company it is ("Markt GmbH", "Stiftung &
                 // Co. KG" under "PENNY") ends the name on the line above.
-                accept(nameOverCompanyKind(*this, segment, *beforeForm).value_or(*beforeForm), base * factorOf(segment),
+                accept(nameOverCompanyKind(m_page, segment, *beforeForm).value_or(*beforeForm), base * factorOf(segment),
                     segmentEvidence(segment));
             }
         }
     }
-    if (party.sellerVATSegment && *party.sellerVATSegment >= 0 && *party.sellerVATSegment < m_layout.segments.size()) {
-        if (const std::optional<TextSegment> head = vatBlockHead(m_layout.segments[*party.sellerVATSegment]))
+    if (party.sellerVATSegment && *party.sellerVATSegment >= 0 && *party.sellerVATSegment < m_page.layout().segments.size()) {
+        if (const std::optional<TextSegment> head = vatBlockHead(m_page.layout().segments[*party.sellerVATSegment]))
             accept(head->text, NameWeight::vatBlockHead * factorOf(*head), segmentEvidence(*head));
     }
 
-    headOfPageCandidates(*this, accept);
-    nameAboveAddressCandidate(*this, accept);
-    repeatedNameCandidates(*this, accept);
+    headOfPageCandidates(m_page, accept);
+    nameAboveAddressCandidate(m_page, accept);
+    repeatedNameCandidates(m_page, accept);
 
-    QList<SellerNameEntry> entries = mergedSellerNames(accept.candidates(), m_ownNames);
+    QList<SellerNameEntry> entries = mergedSellerNames(accept.candidates(), m_page.ownNames());
     std::stable_sort(entries.begin(), entries.end(),
         [](const SellerNameEntry &a, const SellerNameEntry &b) { return a.total > b.total; });
     party.sellerNameCandidates.clear();
     for (const SellerNameEntry &entry : entries) {
         party.sellerNameCandidates.append(
-            { mendedSellerName(entry.name, m_layout), std::min(entry.total / NameWeight::certainScore, 0.95), entry.evidence });
+            { mendedSellerName(entry.name, m_page.layout()), std::min(entry.total / NameWeight::certainScore, 0.95), entry.evidence });
     }
     if (!party.sellerNameCandidates.isEmpty()
         && party.sellerNameCandidates.first().confidence >= ReceiptValueDefaults::minimumConfidence)

@@ -1,11 +1,11 @@
 // The seller name's rules share these: what a candidate stands on, the weights of the rules that make
 // candidates, where candidates are handed in, and the tests of a line's letters the rules apply. The rules
-// stand in ReceiptSellerName (labels, codes, legal forms, the VAT block, the merging and ranking),
+// stand in SellerName (labels, codes, legal forms, the VAT block, the merging and ranking),
 // SellerNameHead (the head of the page and the lines above the shop's address) and SellerNameSpelling (the
 // name's letters mended from its other spellings on the document).
 #pragma once
 
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/SellerAnalyzer.h"
 
 #include <QList>
 #include <QString>
@@ -120,7 +120,7 @@ bool isReadable(const TextSegment &segment);
 bool isAddressLine(const TextSegment &segment);
 // A street whose name was misread ("Pohlueg 110" for "Pohlweg 110") still stands right above its postal code
 // and town, with its house number at its end: words ending in a number, over the line of a postal code.
-bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segment);
+bool isStreetOverTown(const ReceiptPage &page, const TextSegment &segment);
 double factorOf(const TextSegment &segment);
 QList<ReceiptEvidence> segmentEvidence(const TextSegment &segment);
 qsizetype letterCount(const QString &text);
@@ -144,8 +144,8 @@ QString readingWithoutStrayPieces(const TextSegment &segment);
 // sets them into segments of their own: the row's segments together are the line, when each of them is
 // readable words in the same type, with no amount or date among them. None when the row is one segment or
 // holds anything else.
-std::optional<QString> spacedNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment);
-QString nameLineText(const ReceiptAnalyzer &analyzer, const TextSegment &segment);
+std::optional<QString> spacedNameLine(const ReceiptPage &page, const TextSegment &segment);
+QString nameLineText(const ReceiptPage &page, const TextSegment &segment);
 QString compactLetters(const QString &text);
 // The names of the web and mail domains the document prints, each once.
 QStringList domainNames(const TextLayout &layout);
@@ -165,25 +165,25 @@ QString mendedSellerName(const QString &name, const TextLayout &layout);
 // The head of the page.
 // The head of the first page: its top-left line above an address or in large type, read with confidence: a
 // logo's strokes read as letters stand large at the top too, but the engine is unsure of them.
-void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept);
+void headOfPageCandidates(const ReceiptPage &page, NameCandidates &accept);
 // A line that introduces the owner ("Inh. Ahmet Yilmaz", "Inhaberin: ..."): the shop's name stands above it.
 // The label may stand apart from the name in a piece of its own ("Inh." and "Peter Wagner"), as a wide gap
 // after its full stop leaves it: the row is read up to the line's end, and from the label alone to the row's.
-bool namesTheOwner(const ReceiptAnalyzer &analyzer, const TextSegment &line);
+bool namesTheOwner(const ReceiptPage &page, const TextSegment &line);
 // A line of the head that the receipt prints again elsewhere, in its footer, its club's or its service's name
 // ("MEDIA MARKT" ... "Media Markt Club"), is the name the shop goes by, more than a legal name printed once.
 // A town repeats too, in the address: a name found in an address line is a place.
-void repeatedNameCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept);
+void repeatedNameCandidates(const ReceiptPage &page, NameCandidates &accept);
 // A company in legal form that says no kind of business, right under a line that does ("Aral Tankstelle" over
 // "Hans Müller GmbH & Co. KG"), is the one that runs the shop: the shop's line above it.
-std::optional<ShopLine> shopRunBy(const ReceiptAnalyzer &analyzer, const TextSegment &line);
+std::optional<ShopLine> shopRunBy(const ReceiptPage &page, const TextSegment &line);
 // A legal form that says only what kind of company it is ("Markt GmbH", "Stiftung & Co. KG" under "PENNY")
 // joined to the name on the line above it, and a form alone on its line to the lines above it that name the
 // company ("GLOBUS" over "SB-Warenhaus Holding" over "GmbH & Co. KG"); none when no name stands there.
 std::optional<QString> nameOverCompanyKind(
-    const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm);
+    const ReceiptPage &page, const TextSegment &line, const QString &inForm);
 // The line right above the first address of the first page's upper half (a street with its number, a postal
 // code with its town): a till receipt prints its shop's name there, under any logo or slogan.
-void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &accept);
+void nameAboveAddressCandidate(const ReceiptPage &page, NameCandidates &accept);
 
 } // namespace Murello::SellerNames

@@ -5,9 +5,10 @@
 #include "GridPageSupport.h"
 #include "MurelloTestSupport.h"
 
+#include "Murello/AmountAnalyzer.h"
 #include "Murello/Murello.h"
 #include "Murello/PDFDocument.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/ReceiptAnalysis.h"
 #include "Murello/TextFolding.h"
 #include "TestDocumentsSupport.h"
 
@@ -397,9 +398,8 @@ TEST(ReceiptTextsTest, AmountsOfRealisticReceipts)
 {
     for (const ReceiptCase &c : receiptCases()) {
         SCOPED_TRACE(c.name);
-        ReceiptAnalyzer analyzer(gridLayout({ c.lines }), {}, gridContext(c.country));
-        analyzer.prepare();
-        const AmountAnalysis analysis = analyzer.analyzeAmounts(c.hint);
+        ReceiptPage view(gridLayout({ c.lines }), {}, gridContext(c.country));
+        const AmountAnalysis analysis = AmountAnalyzer(view).analyze(c.hint);
         ASSERT_TRUE(analysis.amounts.has_value());
         EXPECT_EQ(analysis.amounts->gross, typedAmount(c.gross));
         QList<ReceiptTaxLine> expectedLines;
@@ -421,7 +421,7 @@ TEST(ReceiptTextsTest, ATaxReadACentOffItsTableRowTakesWhatItsNetAndGrossAgreeOn
 {
     // A discounter's table as recognition read it from a real receipt, the 19 % tax a cent off ("1,76" for
     // 1,75): its net and its gross agree at the rate to the cent, and so does the sum of the taxes.
-    ReceiptAnalyzer analyzer(gridLayout({ {
+    ReceiptPage view(gridLayout({ {
                                  u"LIDL"_qs,
                                  u"Warburger Straße 130"_qs,
                                  u"33100 Paderborn"_qs,
@@ -437,8 +437,7 @@ TEST(ReceiptTextsTest, ATaxReadACentOffItsTableRowTakesWhatItsNetAndGrossAgreeOn
                                  u"Summe   2,33    17,44     19,77"_qs,
                              } }),
         {}, gridContext(u"DE"_qs));
-    analyzer.prepare();
-    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    const AmountAnalysis analysis = AmountAnalyzer(view).analyze(std::nullopt);
     ASSERT_TRUE(analysis.amounts.has_value());
     EXPECT_EQ(analysis.amounts->gross, typedAmount("19.77"));
     EXPECT_EQ(analysis.amounts->taxLines,
@@ -453,8 +452,8 @@ TEST(ReceiptTextsTest, FactsOfRealisticReceipts)
     for (const ReceiptCase &c : receiptCases()) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(facts.contains(QString::fromUtf8(c.name)));
-        ReceiptAnalyzer analyzer(gridLayout({ c.lines }), {}, gridContext(c.country));
-        expectFacts(analyzer.analyze(ReceiptTextSource::pdfText, 1), facts.value(QString::fromUtf8(c.name)));
+        ReceiptPage view(gridLayout({ c.lines }), {}, gridContext(c.country));
+        expectFacts(analyzeReceipt(view, ReceiptTextSource::pdfText, 1), facts.value(QString::fromUtf8(c.name)));
     }
 }
 
