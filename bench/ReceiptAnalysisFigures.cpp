@@ -4,11 +4,12 @@
 // merchant in the photo's name, the VAT lines the paper prints). What the analysis misses on the reference words
 // is the rules' loss; what it gets there but not on the recogniser's words is the recognition's.
 //
-//   receipt_analysis_figures [--data DIR] [--cases DIR] [--vat FILE] [--verbose] [--dump FILE]
+//   receipt_analysis_figures [--data DIR] [--cases DIR] [--vat FILE] [--verbose] [--dump FILE] [--rules]
 //
 // DIR holds the halves of the set as folders (`A/` cropped, `B/` uncropped), each photo named
 // `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg`. --verbose prints each photo's readings; --dump writes every
-// field of every reading, one line each, to tell that a change of the code changed no reading.
+// field of every reading, one line each, to tell that a change of the code changed no reading. --rules prints the
+// analysis's weight tables (name, weight, why) as Markdown and nothing else.
 #include "ReceiptCaseFile.h"
 #include "ReceiptTruth.h"
 
@@ -31,8 +32,21 @@ struct Options
     QString cases = QStringLiteral(RECEIPT_CASES_DIR);
     QString vat = QStringLiteral(RECEIPT_VAT_TABLE);
     bool verbose = false;
+    bool rules = false;
     QString dump;
 };
+
+void printRules()
+{
+    for (const Murello::RuleTable &table : Murello::ReceiptRules::tables) {
+        std::printf("\n### %.*s\n\n| rule | weight | why |\n|---|---|---|\n", int(table.name.size()), table.name.data());
+        for (int i = 0; i < table.size; ++i) {
+            const Murello::RuleWeight &row = table.rows[i];
+            std::printf("| %.*s | %s | %.*s |\n", int(row.name.size()), row.name.data(),
+                qPrintable(QString::number(row.weight)), int(row.why.size()), row.why.data());
+        }
+    }
+}
 
 // How one reading fares against the truth.
 struct Judged
@@ -229,11 +243,17 @@ int main(int argc, char *argv[])
             options.dump = arguments[++i];
         else if (arguments[i] == QStringLiteral("--verbose"))
             options.verbose = true;
+        else if (arguments[i] == QStringLiteral("--rules"))
+            options.rules = true;
         else {
             std::fprintf(stderr, "usage: receipt_analysis_figures [--data DIR] [--cases DIR] [--vat FILE] [--verbose] "
-                                 "[--dump FILE]\n");
+                                 "[--dump FILE] [--rules]\n");
             return 2;
         }
+    }
+    if (options.rules) {
+        printRules();
+        return 0;
     }
     QString error;
     const std::optional<ReceiptCaseFile::PrintedVATTable> vat = ReceiptCaseFile::printedVATTable(options.vat, &error);

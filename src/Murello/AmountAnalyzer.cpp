@@ -3,6 +3,7 @@
 #include "Murello/Lexicon.h"
 #include "Murello/MurelloRegex.h"
 #include "Murello/AmountAnalyzer.h"
+#include "Murello/AmountRules.h"
 #include "Murello/TaxLineCandidates.h"
 
 #include <QMap>
@@ -12,39 +13,6 @@
 namespace Murello {
 
 namespace {
-
-// What decides between the totals a document's gross may be, in one place. Each option starts with the
-// weight of where it was found; its best VAT lines add theirs (TaxLineWeight), and its place on the page adds
-// or takes the last four. The option's own weight also gives the reading's confidence.
-namespace GrossWeight {
-// The total of a VAT-table row whose net and tax add up to it: the table itself states it. Labelled as the
-// gross total, or with a bare total word only (the lexicon's two kinds of total label).
-constexpr int taxTableTotalStrong = 32;
-constexpr int taxTableTotal = 20;
-// A labelled total line outside the VAT table, of either kind of label: a little below the table's row,
-// which also shows what the total is made of.
-constexpr int labelledTotalStrong = 30;
-constexpr int labelledTotal = 15;
-// The amount of a payment code (GiroCode, Swiss QR bill): read without guessing, but a code may ask for
-// less than the whole (a deposit, a remainder), so a strongly labelled total still wins.
-constexpr int paymentCode = 26;
-// Worked out rather than read (the VAT table's lines added up, a total that lost its last digit of cents
-// mended from the items above it): as good as a weakly labelled line, never confirmed by its own making.
-constexpr int workedOut = 15;
-// An unlabelled amount: the largest one printed with a currency, or one the VAT table explains in full.
-// It stands only where nothing labelled does.
-constexpr int unlabelled = 0;
-// Totals stand at the end of a document, below its head, with their currency.
-constexpr int onLastPage = 2;
-constexpr int belowHead = 1;
-constexpr int withCurrency = 2;
-// A total read through the look-alike table ("12 47" for 12,47, "8,O0") pays this for each point its reading
-// cost: at equal evidence, a total read as printed is the surer.
-constexpr int lookalikeTaken = 1;
-// The option's own weight above which a reading is sure, and from which it is fair.
-constexpr int sureOption = 25;
-constexpr int fairOption = 15;
-} // namespace GrossWeight
 
 struct GrossOption
 {
@@ -72,10 +40,10 @@ std::pair<int64_t, qsizetype> candidateKey(const AmountCandidate &candidate)
 std::optional<double> amountConfidence(int optionScore, bool consistent)
 {
     if (optionScore > GrossWeight::sureOption)
-        return consistent ? 0.95 : 0.75;
+        return consistent ? AmountConfidence::sureConsistent : AmountConfidence::sure;
     if (optionScore >= GrossWeight::fairOption)
-        return consistent ? 0.85 : 0.6;
-    return consistent ? std::optional<double>(0.7) : std::nullopt;
+        return consistent ? AmountConfidence::fairConsistent : AmountConfidence::fair;
+    return consistent ? std::optional<double>(AmountConfidence::weakConsistent) : std::nullopt;
 }
 
 // The totals the gross may be, with the nets and taxes that may explain them.
@@ -599,7 +567,7 @@ AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvalua
     if (!chosen.currency)
         return analysis;
     const bool currencyIsWritten = (hypothesis.gross && hypothesis.gross->currency) || documentCurrency;
-    analysis.currency = ReceiptValue<QString> { *chosen.currency, currencyIsWritten ? 0.9 : 0.7,
+    analysis.currency = ReceiptValue<QString> { *chosen.currency, currencyIsWritten ? AmountConfidence::currencyWritten : AmountConfidence::currencyElsewhere,
         hypothesis.gross ? hypothesis.gross->evidence : QList<ReceiptEvidence>() };
 
     if (hypothesis.gross) {

@@ -2,25 +2,20 @@
 // why no VAT is charged.
 #include "Murello/DocumentKindAnalyzer.h"
 
+#include "Murello/DocumentRules.h"
 #include "Murello/Lexicon.h"
 
 namespace Murello {
-
-namespace {
-
-// A title stands in the upper part of the first page.
-constexpr double titleLimit = 0.45;
-
-} // namespace
 
 KindAnalysis DocumentKindAnalyzer::analyze() const
 {
     std::optional<ReceiptValue<ReceiptDocumentKind>> kind;
     for (const TextSegment &segment : m_page.layout().segments) {
-        if (!m_page.isOnFirstPage(segment) || m_page.topOnPage(segment) >= titleLimit || segment.words.size() > 6)
+        if (!m_page.isOnFirstPage(segment) || m_page.topOnPage(segment) >= KindWeight::titlePart
+            || segment.words.size() > KindWeight::titleWords)
             continue;
         if (const auto title = Lexicon::regex(Pattern::creditNoteTitle).firstMatch(segment.folded)) {
-            kind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::creditNote, 0.85,
+            kind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::creditNote, KindWeight::creditNoteTitle,
                 segment.foldedEvidence(title->range()) };
             break;
         }
@@ -32,10 +27,10 @@ KindAnalysis DocumentKindAnalyzer::analyze() const
                 tillSegments.append(&segment);
         }
         // One till word is enough on a long, narrow roll.
-        const bool narrowRoll = !m_page.layout().pages.isEmpty() && TextLayout::uprightAspectRatio(m_page.layout().pages.first()) > 2.1;
+        const bool narrowRoll = !m_page.layout().pages.isEmpty() && TextLayout::uprightAspectRatio(m_page.layout().pages.first()) > KindWeight::narrowRoll;
         if (tillSegments.size() >= 2 || (tillSegments.size() == 1 && narrowRoll)) {
             const TextSegment &first = *tillSegments.first();
-            kind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::receipt, 0.75,
+            kind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::receipt, KindWeight::tillWords,
                 first.evidence() };
         }
     }
@@ -49,7 +44,7 @@ KindAnalysis DocumentKindAnalyzer::analyze() const
             if (m_page.recipientSegments().contains(segment.id))
                 continue;
             if (const auto match = Lexicon::regex(pattern).firstMatch(segment.folded)) {
-                hint = ReceiptValue<ReceiptTaxHint> { value, 0.85, segment.foldedEvidence(match->range()) };
+                hint = ReceiptValue<ReceiptTaxHint> { value, KindWeight::taxHint, segment.foldedEvidence(match->range()) };
                 break;
             }
         }

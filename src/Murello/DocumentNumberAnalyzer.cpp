@@ -1,6 +1,8 @@
 // The document number from its labels, titles and payment codes.
-#include "Murello/Lexicon.h"
 #include "Murello/DocumentNumberAnalyzer.h"
+
+#include "Murello/DocumentRules.h"
+#include "Murello/Lexicon.h"
 #include "Murello/TextFolding.h"
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 namespace Murello {
 
 namespace {
-
-constexpr double pageTopLimit = 0.45;
 
 bool hasNumberCharacter(const QString &text)
 {
@@ -30,9 +30,10 @@ bool isYear(const QString &candidate)
 
 int DocumentNumberAnalyzer::numberScore(const TextSegment &segment, int base) const
 {
-    const int firstPage = m_page.isOnFirstPage(segment) ? 3 : 0;
-    const int top = m_page.topOnPage(segment) < pageTopLimit ? 2 : 0;
-    return int(std::trunc((0.7 + 0.3 * double(segment.confidence)) * double(base + firstPage + top)));
+    const int firstPage = m_page.isOnFirstPage(segment) ? NumberWeight::firstPage : 0;
+    const int top = m_page.topOnPage(segment) < NumberWeight::highPart ? NumberWeight::highOnPage : 0;
+    const double kept = NumberWeight::unsureLine + NumberWeight::sureLineAdds * double(segment.confidence);
+    return int(std::trunc(kept * double(base + firstPage + top)));
 }
 
 std::optional<DocumentNumberMatch> DocumentNumberAnalyzer::documentNumber(const QString &text, bool strict) const
@@ -119,30 +120,31 @@ std::optional<ReceiptValue<QString>> DocumentNumberAnalyzer::analyze() const
         if (m_page.recipientSegments().contains(segment.id))
             continue;
         if (const auto label = Lexicon::regex(Pattern::invoiceNumberLabel).firstMatch(segment.folded)) {
-            if (!numberAfter(segment, label->range(), 90))
-                numberNearLabel(segment, label->range(), 85, 80, candidates);
+            if (!numberAfter(segment, label->range(), NumberWeight::afterLabel))
+                numberNearLabel(segment, label->range(), NumberWeight::rightOfLabel, NumberWeight::underLabel, candidates);
             continue;
         }
         if (const auto title = Lexicon::regex(Pattern::documentTitle).firstMatch(segment.folded)) {
             const TextRange range = title->range();
-            if (!numberAfter(segment, range, 72) && range.location == 0 && range.length == segment.folded.size())
-                numberNearLabel(segment, range, 62, 50, candidates);
+            if (!numberAfter(segment, range, NumberWeight::afterTitle) && range.location == 0
+                && range.length == segment.folded.size())
+                numberNearLabel(segment, range, NumberWeight::rightOfTitle, NumberWeight::underTitle, candidates);
             continue;
         }
         const auto bare = Lexicon::regex(Pattern::bareNumberLabel).firstMatch(segment.folded);
         if (bare && !Lexicon::regex(Pattern::otherNumberContext).isMatchedIn(segment.folded)) {
-            numberNearLabel(segment, bare->range(), 58, 58, candidates);
+            numberNearLabel(segment, bare->range(), NumberWeight::bareLabel, NumberWeight::bareLabel, candidates);
             continue;
         }
         if (const auto order = Lexicon::regex(Pattern::orderNumberLabel).firstMatch(segment.folded))
-            numberAfter(segment, order->range(), 30);
+            numberAfter(segment, order->range(), NumberWeight::orderLabel);
     }
     for (const ReceiptPaymentCode &code : m_page.codes()) {
         if (code.invoiceNumber)
-            candidates.append({ *code.invoiceNumber, 88, code.evidence });
+            candidates.append({ *code.invoiceNumber, NumberWeight::paymentCode, code.evidence });
     }
 
-    // A number met again gains 3 over the better of its scores and keeps the place it was first seen.
+    // A number met again gains over the better of its scores and keeps the place it was first seen.
     QList<NumberCandidate> tally;
     for (const NumberCandidate &candidate : candidates) {
         const auto known = std::find_if(tally.begin(), tally.end(),
@@ -150,12 +152,12 @@ std::optional<ReceiptValue<QString>> DocumentNumberAnalyzer::analyze() const
         if (known == tally.end())
             tally.append(candidate);
         else
-            known->score = std::max(known->score, candidate.score) + 3;
+            known->score = std::max(known->score, candidate.score) + NumberWeight::metAgain;
     }
     const std::optional<NumberCandidate> best = bestNumberCandidate(tally);
     if (!best)
         return std::nullopt;
-    const double confidence = std::min(double(best->score) / 90.0, 0.95);
+    const double confidence = std::min(double(best->score) / NumberWeight::certainScore, NumberWeight::mostConfidence);
     if (confidence < ReceiptValueDefaults::minimumConfidence)
         return std::nullopt;
     return ReceiptValue<QString> { best->number, confidence, best->evidence };

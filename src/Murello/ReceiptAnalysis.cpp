@@ -2,6 +2,7 @@
 #include "Murello/ReceiptAnalysis.h"
 
 #include "Murello/AmountAnalyzer.h"
+#include "Murello/AmountRules.h"
 #include "Murello/DateAnalyzer.h"
 #include "Murello/DocumentKindAnalyzer.h"
 #include "Murello/DocumentNumberAnalyzer.h"
@@ -41,7 +42,7 @@ ReceiptReading analyzeReceipt(const ReceiptPage &page, ReceiptTextSource source,
     reading.grossInOtherCurrency = amounts.otherCurrency;
     // A negative total makes a credit note, unless the wording already said what the document is.
     if (amounts.isNegative && !reading.documentKind) {
-        reading.documentKind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::creditNote, 0.7,
+        reading.documentKind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::creditNote, AmountConfidence::creditNoteByTotal,
             amounts.amounts ? amounts.amounts->evidence : QList<ReceiptEvidence>() };
     }
 

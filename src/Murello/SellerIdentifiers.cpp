@@ -2,6 +2,7 @@
 // told apart from the receiving company's own.
 #include "Murello/Lexicon.h"
 #include "Murello/SellerAnalyzer.h"
+#include "Murello/SellerRules.h"
 #include "Murello/TextFolding.h"
 
 #include <QMap>
@@ -131,11 +132,12 @@ void SellerAnalyzer::findVATIDs(PartyAnalysis &party) const
             if (m_page.ownVATIDs().contains(token.value) || inRecipient
                 || Lexicon::regex(Pattern::customerSideWord).isMatchedIn(context))
                 continue;
-            int score = Lexicon::regex(Pattern::vatIDLabel).isMatchedIn(context) ? 65 : 40;
+            int score = Lexicon::regex(Pattern::vatIDLabel).isMatchedIn(context) ? IdentifierWeight::vatIDLabelled
+                                                                              : IdentifierWeight::vatIDUnlabelled;
             if (m_page.footOnPage(segment) > 0.8 || m_page.topOnPage(segment) < 0.3)
-                score += 5;
+                score += IdentifierWeight::vatIDAtEdge;
             if (token.value.startsWith(u"DE") || token.value.startsWith(u"ATU"))
-                score += 5;
+                score += IdentifierWeight::vatIDHomeCountry;
             candidates.append({ token.value, score, segment.textEvidence(token.range), segment.id });
         }
 
@@ -154,14 +156,14 @@ void SellerAnalyzer::findVATIDs(PartyAnalysis &party) const
             || std::any_of(candidates.cbegin(), candidates.cend(), [&id](const VATIDCandidate &c) { return c.id == *id; }))
             continue;
         appendOnce(party.vatIDs, *id);
-        candidates.append({ *id, 55, segment.textEvidence(rest->second), segment.id });
+        candidates.append({ *id, IdentifierWeight::vatIDWithoutPrefix, segment.textEvidence(rest->second), segment.id });
     }
 
     for (const ReceiptPaymentCode &code : m_page.codes()) {
         if (!code.vatID || !ValueParsers::checkedVATID(*code.vatID) || m_page.ownVATIDs().contains(*code.vatID))
             continue;
         appendOnce(party.vatIDs, *code.vatID);
-        candidates.append({ *code.vatID, 80, code.evidence, std::nullopt });
+        candidates.append({ *code.vatID, IdentifierWeight::vatIDPaymentCode, code.evidence, std::nullopt });
     }
 
     const VATIDCandidate *best = nullptr;
@@ -171,7 +173,8 @@ void SellerAnalyzer::findVATIDs(PartyAnalysis &party) const
     }
     if (!best)
         return;
-    party.sellerVATID = ReceiptValue<QString> { best->id, std::min(double(best->score) / 80.0, 0.95), best->evidence };
+    party.sellerVATID = ReceiptValue<QString> { best->id,
+        std::min(double(best->score) / IdentifierWeight::vatIDCertain, IdentifierWeight::mostConfidence), best->evidence };
     party.sellerVATSegment = best->segment;
     putFirst(party.vatIDs, best->id);
 }
@@ -195,11 +198,12 @@ void SellerAnalyzer::findIBANs(PartyAnalysis &party) const
                 continue;
             appendOnce(party.ibans, token.value);
             const QString prefix = fold(segment.text.left(token.range.location));
-            int score = prefix.contains(u"iban") || rowText.contains(u"iban") ? 65 : 50;
+            int score = prefix.contains(u"iban") || rowText.contains(u"iban") ? IdentifierWeight::ibanLabelled
+                                                                               : IdentifierWeight::ibanUnlabelled;
             if (rowText.contains(u"bank") || rowText.contains(u"konto"))
-                score += 5;
+                score += IdentifierWeight::ibanBankWord;
             if (m_page.footOnPage(segment) > 0.75)
-                score += 5;
+                score += IdentifierWeight::ibanAtFoot;
             candidates.append({ token.value, score, segment.textEvidence(token.range) });
         }
     }
@@ -207,7 +211,7 @@ void SellerAnalyzer::findIBANs(PartyAnalysis &party) const
         if (!code.iban || !ValueParsers::isValidIBAN(*code.iban) || m_page.ownIBANs().contains(*code.iban))
             continue;
         appendOnce(party.ibans, *code.iban);
-        candidates.append({ *code.iban, 90, code.evidence });
+        candidates.append({ *code.iban, IdentifierWeight::ibanPaymentCode, code.evidence });
     }
     const IBANCandidate *best = nullptr;
     for (const IBANCandidate &candidate : candidates) {
@@ -215,7 +219,8 @@ void SellerAnalyzer::findIBANs(PartyAnalysis &party) const
             best = &candidate;
     }
     if (best) {
-        party.iban = ReceiptValue<QString> { best->iban, std::min(double(best->score) / 70.0, 0.95), best->evidence };
+        party.iban = ReceiptValue<QString> { best->iban,
+            std::min(double(best->score) / IdentifierWeight::ibanCertain, IdentifierWeight::mostConfidence), best->evidence };
         putFirst(party.ibans, best->iban);
     }
 
@@ -227,7 +232,7 @@ void SellerAnalyzer::findIBANs(PartyAnalysis &party) const
             continue;
         const QList<IdentifierToken> bics = ValueParsers::bics(*code.bic);
         if (!bics.isEmpty() && bics.first().value == *code.bic)
-            party.bic = ReceiptValue<QString> { *code.bic, 0.9, code.evidence };
+            party.bic = ReceiptValue<QString> { *code.bic, IdentifierWeight::bicPaymentCode, code.evidence };
         break;
     }
     if (party.bic || !party.iban)
@@ -249,7 +254,7 @@ void SellerAnalyzer::findIBANs(PartyAnalysis &party) const
         const QList<IdentifierToken> bics = ValueParsers::bics(rest->first.toUpper());
         if (bics.isEmpty())
             continue;
-        party.bic = ReceiptValue<QString> { bics.first().value, 0.8,
+        party.bic = ReceiptValue<QString> { bics.first().value, IdentifierWeight::bicLabelled,
             segment.textEvidence({ rest->second.location + bics.first().range.location, bics.first().range.length }) };
         return;
     }
@@ -278,7 +283,7 @@ void SellerAnalyzer::findTaxNumber(PartyAnalysis &party) const
         }
         if (digits.size() < 10 || m_page.ownTaxNumbers().contains(digits))
             continue;
-        party.sellerTaxNumber = ReceiptValue<QString> { written, 0.8, segment.evidence() };
+        party.sellerTaxNumber = ReceiptValue<QString> { written, IdentifierWeight::taxNumber, segment.evidence() };
         return;
     }
 }

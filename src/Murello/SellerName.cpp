@@ -173,7 +173,7 @@ bool isStreetOverTown(const ReceiptPage &page, const TextSegment &segment)
 
 double factorOf(const TextSegment &segment)
 {
-    return double(segment.confidence) * 0.2 + 0.8;
+    return double(segment.confidence) * NameWeight::lineFactorSure + NameWeight::lineFactorBase;
 }
 
 QList<ReceiptEvidence> segmentEvidence(const TextSegment &segment)
@@ -432,7 +432,7 @@ void SellerAnalyzer::findSellerName(PartyAnalysis &party) const
     party.sellerNameCandidates.clear();
     for (const SellerNameEntry &entry : entries) {
         party.sellerNameCandidates.append(
-            { mendedSellerName(entry.name, m_page.layout()), std::min(entry.total / NameWeight::certainScore, 0.95), entry.evidence });
+            { mendedSellerName(entry.name, m_page.layout()), std::min(entry.total / NameWeight::certainScore, NameWeight::mostConfidence), entry.evidence });
     }
     if (!party.sellerNameCandidates.isEmpty()
         && party.sellerNameCandidates.first().confidence >= ReceiptValueDefaults::minimumConfidence)

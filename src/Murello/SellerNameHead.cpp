@@ -4,6 +4,7 @@
 #include "Murello/SellerNameRules.h"
 
 #include "Murello/Lexicon.h"
+#include "Murello/Lookalikes.h"
 #include "Murello/MurelloRegex.h"
 #include "Murello/TextFolding.h"
 
@@ -249,9 +250,10 @@ void headOfPageCandidates(const ReceiptPage &page, NameCandidates &accept)
 
 bool namesTheOwner(const ReceiptPage &page, const TextSegment &line)
 {
-    // Its capital I is read as a small l now and then ("lnh. A. Yilmaz").
-    static const MurelloRegex ownerLabel { u"^[il]nh(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
-    static const MurelloRegex labelAlone { u"^[il]nh(?:\\.|aber(?:in)?:?)$"_qs };
+    // Its capital I is read as a small l now and then ("lnh. A. Yilmaz"), as the look-alike table says.
+    static const QString label = u"^"_qs + Lookalikes::labelPattern(u"inh"_qs);
+    static const MurelloRegex ownerLabel { label + u"(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
+    static const MurelloRegex labelAlone { label + u"(?:\\.|aber(?:in)?:?)$"_qs };
     const bool wholeRow = labelAlone.isMatchedIn(line.wordsReading.trimmed());
     QString row;
     for (const TextSegment &segment : page.layout().segmentsInRow(line.row)) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Murello/SellerAnalyzer.h"
+#include "Murello/SellerRules.h"
 
 #include <QList>
 #include <QString>
@@ -42,43 +43,6 @@ struct SellerNameEntry
     // The scores that add to the total: one per rule of its own, the best one per shared ground.
     QList<std::pair<NameGround, double>> grounds;
 };
-
-// The weights of the rules that name the seller, strongest first. A candidate scores its rule's weight times
-// its line's factor (factorOf: from 0.8 for a line read with no confidence to 1 for one read sure; a payment
-// code's creditor is not scaled). The candidates of one name add up: the best score in full and, of every
-// other ground, at most agreeingScore, so that rules agreeing on a name settle between names of like weight
-// but two weak rules never outweigh a strong one (46 + 12 < 60). The total over certainScore is as sure as a
-// name gets: the confidence is total / certainScore, at most 0.95.
-namespace NameWeight {
-// The one-line sender address above a window envelope's address field: the seller names itself for the post.
-constexpr double returnAddressLine = 62;
-// A payment code's creditor: the one the money goes to, in a field of its own and read without guessing.
-constexpr double paymentCodeCreditor = 60;
-// The text after a seller label ("Verkäufer:"), or the line under it: the document says whose name it is.
-constexpr double sellerLabel = 58;
-// A name at the head printed again on at least two other lines, none of them an address: this, and
-// repeatedNamePerLine for each line that prints it again, up to repeatedNameMostLines; they attest its letters.
-constexpr double repeatedName = 50;
-constexpr double repeatedNamePerLine = 8;
-constexpr int repeatedNameMostLines = 3;
-// A sender's name in the form of a return address at the foot of the page, where letters print their imprint.
-constexpr double returnAddressAtFoot = 50;
-// A name in legal form ("Tannfeld GmbH"): at the head of the page (its top 30 %) the seller's own, at its foot
-// (below 82 %) the imprint's, elsewhere as likely a supplier's or a bank's.
-constexpr double legalFormAtHead = 54;
-constexpr double legalFormAtFoot = 48;
-constexpr double legalFormElsewhere = 42;
-// The line right above the shop's address, past its slogan, branch, kind and owner: where a till receipt
-// prints the shop's name, in whatever type.
-constexpr double nameOverAddress = 46;
-// The head's top-left line over an address: the same place, found from above.
-constexpr double topLeftOverAddress = 45;
-// The top of the block that holds the seller's VAT identifier: a name by its place alone.
-constexpr double vatBlockHead = 40;
-constexpr double agreeingScore = 12;
-constexpr double certainScore = 75;
-} // namespace NameWeight
-
 
 // Recognised lines below this confidence are often logos and pictures read as letters; faint print that is
 // read right still forms words of letters, which such noise seldom does.

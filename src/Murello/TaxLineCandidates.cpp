@@ -1,6 +1,7 @@
 // Reading VAT lines from inclusive statements, from rows of amounts and rates, and from net and tax rows.
 #include "Murello/TaxLineCandidates.h"
 
+#include "Murello/AmountRules.h"
 #include "Murello/Lexicon.h"
 #include "Murello/TextFolding.h"
 
@@ -9,38 +10,6 @@
 namespace Murello {
 
 namespace {
-
-// The weights of the VAT lines read from rows, which decide between the lines that explain one total. A row
-// scores from its base; each way of reading a line from it adds its own weight to that score; a line read in
-// two ways keeps the better. So a line printed whole beats one that a derived part completes, which beats one
-// mended from a misread digit, whatever the row; and of two rows read alike, the one that names its tax and a
-// total and prints few amounts wins.
-namespace TaxLineWeight {
-// Every row of amounts starts from this.
-constexpr int row = 12;
-// A row that names a total ("Summe", "Gesamt") sums up its taxes, as a VAT table's rows do.
-constexpr int namesATotal = 5;
-// A row that names no tax, or names a tax identifier ("USt-IdNr."), holds a line by chance alone.
-constexpr int namesNoTax = -10;
-// A row of fewer than four amounts reads as a VAT table's row; more are a row of items or a list of sums.
-constexpr int fewAmounts = 8;
-constexpr int fewAmountsBelow = 4;
-// A row without a printed rate: its rate comes from its amounts, which other rates fit as well.
-constexpr int noPrintedRate = -4;
-// The net and its tax, at the printed rate or adding up to the gross beside them: the line as printed.
-constexpr int netAndTax = 8;
-// The net and the tax of a row that, with another row's net, make a line (partials), and the net they then
-// make it with, on top: each part printed, but on rows of their own.
-constexpr int taxAlone = 6;
-constexpr int netJoinsTax = 6;
-// A line with one part derived: the tax of a net and its gross, a rate the country's rates or the amounts
-// give where the printed one was misread or none was printed.
-constexpr int derivedPart = 4;
-// A line mended from one misread digit of its tax, net or gross: less sure than any line read right.
-constexpr int mendedDigit = 2;
-// A total that says it includes one rate ("Gesamt 119,00 EUR inkl. 19 % MwSt"): the whole line, on its own.
-constexpr int inclusiveTotal = 16;
-} // namespace TaxLineWeight
 
 Decimal tolerance(const Decimal &reference)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Murello/AmountCandidate.h"
+#include "Murello/AmountRules.h"
 #include "Murello/Decimal.h"
 #include "Murello/ReceiptKinds.h"
 #include "Murello/ReceiptValue.h"
@@ -44,7 +45,7 @@ struct Hypothesis
     QList<LineCandidate> lines;
     bool consistent = false;
     bool derived = true;
-    int score = 8;
+    int score = HypothesisWeight::nothing;
     QList<ReceiptEvidence> evidence;
 };
 
