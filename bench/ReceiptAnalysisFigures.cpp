@@ -55,8 +55,8 @@ struct Judged
     bool total = false;
     bool date = false;
     bool seller = false;
-    // Whether the paper's VAT is known, and whether the reading gives it: each printed rate's line as printed, or
-    // no line at all where the paper prints no rate.
+    // Whether the paper's VAT is known, and whether the reading gives it: each printed rate's line as printed (read,
+    // or computed from the total at the rate printed), or no line at all where the paper prints no rate.
     bool vatKnown = false;
     bool vat = false;
     bool consistent = false;
@@ -122,9 +122,21 @@ Judged judge(const std::optional<Murello::ReceiptReading> &reading, const Receip
     if (printed && printed->isEmpty())
         judged.vat = !amounts || amounts->taxLines.isEmpty();
     else if (printed)
-        judged.vat = amounts && !amounts->taxLinesAreDerived && ReceiptCaseFile::sameTaxLines(amounts->taxLines, *printed);
+        judged.vat = amounts && ReceiptCaseFile::sameTaxLines(amounts->taxLines, *printed);
     judged.consistent = amounts && amounts->isConsistent;
     return judged;
+}
+
+QString doubtsText(const Murello::ReceiptAmounts &amounts)
+{
+    static const char *const names[] = { "otherTotalPrinted", "taxLinesDisagree", "noRateRead", "taxAmountsNotRead",
+        "taxComputed", "totalWorkedOut" };
+    QStringList texts;
+    for (const Murello::ReceiptAmountDoubt &doubt : amounts.doubts) {
+        texts.append(QLatin1String(names[int(doubt.kind)])
+            + (doubt.amount ? QLatin1Char(' ') + doubt.amount->toString() : QString()));
+    }
+    return texts.join(QStringLiteral(", "));
 }
 
 QString taxLinesText(const QList<Murello::ReceiptTaxLine> &lines)
@@ -161,12 +173,12 @@ QString readingText(const Murello::ReceiptReading &reading)
     value("paid", reading.isPaid, [](bool paid) { return QString::number(paid); });
     value("hint", reading.taxHint, [](Murello::ReceiptTaxHint hint) { return QString::number(int(hint)); });
     if (const std::optional<Murello::ReceiptAmounts> &amounts = reading.amounts) {
-        fields.append(QStringLiteral("gross=%1@%2 consistent=%3 derived=%4 lines=%5")
+        fields.append(QStringLiteral("gross=%1@%2 consistent=%3 derived=%4 lines=%5 doubts=%6")
                           .arg(amounts->gross.toString())
                           .arg(amounts->confidence, 0, 'f', 3)
                           .arg(amounts->isConsistent)
                           .arg(amounts->taxLinesAreDerived)
-                          .arg(taxLinesText(amounts->taxLines)));
+                          .arg(taxLinesText(amounts->taxLines), doubtsText(*amounts)));
     }
     QStringList candidates;
     for (const auto &candidate : reading.sellerNameCandidates)
@@ -180,13 +192,14 @@ QString shortText(const std::optional<Murello::ReceiptReading> &reading)
     if (!reading)
         return QStringLiteral("nothing read");
     const std::optional<Murello::ReceiptAmounts> &amounts = reading->amounts;
-    return QStringLiteral("%1 | %2 | %3%4 | %5")
+    return QStringLiteral("%1 | %2 | %3%4 | %5 | %6")
         .arg(reading->sellerName ? reading->sellerName->value : QStringLiteral("-"),
             reading->invoiceDate ? reading->invoiceDate->value.description() : QStringLiteral("-"),
             amounts ? amounts->gross.toString() : QStringLiteral("-"),
             amounts && amounts->isConsistent ? QStringLiteral(" c") : QString(),
             amounts ? taxLinesText(amounts->taxLines) + (amounts->taxLinesAreDerived ? QStringLiteral(" (derived)") : QString())
-                    : QString());
+                    : QString(),
+            amounts ? doubtsText(*amounts) : QString());
 }
 
 QString mark(const Judged &judged)
@@ -269,6 +282,7 @@ int main(int argc, char *argv[])
     }
     const Murello::MurelloContext context = ReceiptCaseFile::analysisContext();
     Tally allWords, allReference;
+    QList<std::pair<QString, Tally>> variants { { QStringLiteral("-half"), {} }, { QStringLiteral("-lid"), {} } };
     const QStringList halves = QDir(options.data).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &half : halves) {
         Tally words, reference;
@@ -282,11 +296,19 @@ int main(int argc, char *argv[])
             const std::optional<QList<ReceiptCaseFile::ExpectedTaxLine>> printedLines
                 = printed == vat->cend() ? std::nullopt : std::optional(*printed);
 
-            std::optional<Murello::ReceiptReading> wordsReading;
-            const std::optional<ReceiptCaseFile::ReceiptCase> receiptCase
-                = ReceiptCaseFile::readFile(QDir(options.cases).filePath(base + QStringLiteral(".tsv")), &error);
-            if (receiptCase && !receiptCase->pages.isEmpty())
-                wordsReading = Murello::analyzeLayout(receiptCase->pages, receiptCase->pageCount, receiptCase->codes, context);
+            // The recogniser's words of the photo as it is, and of its copies at half the resolution and on a lid.
+            const auto caseReading = [&](const QString &suffix) -> std::optional<Murello::ReceiptReading> {
+                const std::optional<ReceiptCaseFile::ReceiptCase> receiptCase = ReceiptCaseFile::readFile(
+                    QDir(options.cases).filePath(base + suffix + QStringLiteral(".tsv")), &error);
+                if (!receiptCase || receiptCase->pages.isEmpty())
+                    return std::nullopt;
+                return Murello::analyzeLayout(receiptCase->pages, receiptCase->pageCount, receiptCase->codes, context);
+            };
+            const std::optional<Murello::ReceiptReading> wordsReading = caseReading(QString());
+            for (qsizetype i = 0; i < variants.size(); ++i) {
+                if (QFile::exists(QDir(options.cases).filePath(base + variants[i].first + QStringLiteral(".tsv"))))
+                    variants[i].second.add(judge(caseReading(variants[i].first), *truth, printedLines));
+            }
 
             const QSize size = QImageReader(folder.filePath(name)).size();
             const double aspectRatio = size.isValid() ? double(size.height()) / std::max(size.width(), 1) : 1.0;
@@ -316,5 +338,14 @@ int main(int argc, char *argv[])
         allReference += reference;
     }
     printTally("the whole set", allWords, allReference);
+    // The same receipts read at half their resolution and laid on a scanner's lid: further sets of the
+    // recogniser's words, judged alike.
+    for (const auto &[suffix, tally] : variants) {
+        std::printf("\nthe set read%s: %d photos, totals %d, dates %d, sellers %d, VAT lines %d / %d, shown consistent %d "
+                    "(total right %d), right totals shown consistent %d / %d\n",
+            suffix == QStringLiteral("-half") ? " at half the resolution" : " on a scanner's lid", tally.photos,
+            tally.total, tally.date, tally.seller, tally.vat, tally.vatKnown, tally.consistent, tally.consistentRight,
+            tally.consistentRight, tally.total);
+    }
     return 0;
 }

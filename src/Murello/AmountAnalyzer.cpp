@@ -14,14 +14,26 @@ namespace Murello {
 
 namespace {
 
+// Where an option for the gross was found.
+enum class GrossSource {
+    // A total's label outside the VAT table: what the paper says is due.
+    labelled,
+    // The last amount of a VAT-table row whose net and tax add up to it.
+    taxTableRow,
+    paymentCode,
+    // Worked out rather than read: the amounts that make it up agree with it by its making alone.
+    workedOut,
+    // An amount no label names a total.
+    unlabelled,
+};
+
 struct GrossOption
 {
     std::optional<AmountCandidate> candidate;
     Decimal value;
     int score = 0;
     std::optional<QString> currency;
-    // Worked out rather than read: the amounts that make it up agree with it by its making alone.
-    bool unconfirmed = false;
+    GrossSource source = GrossSource::labelled;
 };
 
 struct GrossEvaluation
@@ -29,6 +41,9 @@ struct GrossEvaluation
     Hypothesis hypothesis;
     std::optional<QString> currency;
     int optionScore = 0;
+    GrossSource source = GrossSource::labelled;
+    // It would overrule a labelled total: weighed for what its VAT lines explain, never chosen.
+    bool overrules = false;
 };
 
 // One amount on the page: its segment and where its token starts.
@@ -46,6 +61,45 @@ std::optional<double> amountConfidence(int optionScore, bool consistent)
     return consistent ? std::optional<double>(AmountConfidence::weakConsistent) : std::nullopt;
 }
 
+// What the page prints of the payment outside one row (the total's own): the amounts of card payments, the cash
+// handed over and the change given back.
+struct PaymentLines
+{
+    QList<Decimal> cards;
+    QList<Decimal> cash;
+    QList<Decimal> change;
+};
+
+PaymentLines paymentLines(
+    const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates, std::optional<int64_t> skippedRow)
+{
+    static const MurelloRegex changeWord { u"ruckgeld|wechselgeld|zuruck(?![\\p{L}])"_qs };
+    PaymentLines lines;
+    for (const AmountCandidate &candidate : candidates) {
+        if (candidate.segment.row == skippedRow || candidate.token.isWhole || candidate.value.isNegative())
+            continue;
+        const QString text = candidate.label.isEmpty()
+            ? analyzer.page().layout().foldedRowText(candidate.segment.row)
+            : candidate.label;
+        if (changeWord.isMatchedIn(text))
+            lines.change.append(candidate.value);
+        else if (Lexicon::regex(Pattern::cardPaymentWord).isMatchedIn(text))
+            lines.cards.append(candidate.value);
+        else if (Lexicon::regex(Pattern::cashPaymentWord).isMatchedIn(text))
+            lines.cash.append(candidate.value);
+    }
+    return lines;
+}
+
+// Whether the cash handed over pays the total: alone, or less one of the changes given back.
+bool cashPays(const PaymentLines &lines, const Decimal &value)
+{
+    return std::any_of(lines.cash.cbegin(), lines.cash.cend(), [&](const Decimal &given) {
+        return given == value
+            || std::any_of(lines.change.cbegin(), lines.change.cend(), [&](const Decimal &back) { return given - back == value; });
+    });
+}
+
 // The totals the gross may be, with the nets and taxes that may explain them.
 struct GrossOptions
 {
@@ -53,6 +107,8 @@ struct GrossOptions
     TaxLines::HypothesisInput input;
     // The amounts a VAT-table row already placed.
     QSet<std::pair<int64_t, qsizetype>> used;
+    // What the page prints of the payment.
+    PaymentLines payments;
 };
 
 const MurelloRegex &totalWord()
@@ -145,7 +201,7 @@ void addTaxTableRows(const AmountAnalyzer &analyzer, const QList<AmountCandidate
         if (!oneRateOfSeveral)
             found.options.append(
                 { c, c.value.abs(), c.role.strength == 2 ? GrossWeight::taxTableTotalStrong : GrossWeight::taxTableTotal,
-                    analyzer.currency(c, documentCurrency) });
+                    analyzer.currency(c, documentCurrency), GrossSource::taxTableRow });
         found.input.nets.append(a);
         found.input.taxes.append(b);
         found.used << candidateKey(a) << candidateKey(b) << candidateKey(c);
@@ -177,7 +233,7 @@ void addLabelledAmounts(const AmountAnalyzer &analyzer, const QList<AmountCandid
             if (!besideCents)
                 found.options.append({ candidate, candidate.value.abs(),
                     candidate.role.strength == 2 ? GrossWeight::labelledTotalStrong : GrossWeight::labelledTotal,
-                    analyzer.currency(candidate, documentCurrency) });
+                    analyzer.currency(candidate, documentCurrency), GrossSource::labelled });
             break;
         }
         case AmountRole::Kind::other:
@@ -186,7 +242,8 @@ void addLabelledAmounts(const AmountAnalyzer &analyzer, const QList<AmountCandid
     }
     for (const ReceiptPaymentCode &code : analyzer.page().codes()) {
         if (code.amount && *code.amount > Decimal(0))
-            found.options.append({ std::nullopt, *code.amount, GrossWeight::paymentCode, code.currencyCode });
+            found.options.append(
+                { std::nullopt, *code.amount, GrossWeight::paymentCode, code.currencyCode, GrossSource::paymentCode });
     }
 }
 
@@ -204,7 +261,8 @@ void addLargestAmount(const AmountAnalyzer &analyzer, const QList<AmountCandidat
     }
     if (largest)
         found.options.append(
-            { *largest, largest->value.abs(), GrossWeight::unlabelled, analyzer.currency(*largest, documentCurrency) });
+            { *largest, largest->value.abs(), GrossWeight::unlabelled, analyzer.currency(*largest, documentCurrency),
+                GrossSource::unlabelled });
 }
 
 // An item's line ends in the code of its rate after its amount ("Zeitung 1,90 B", "Briefmarken 4,80 *"); a payment
@@ -288,7 +346,8 @@ void addTableTotals(const QList<AmountCandidate> &candidates, const std::optiona
         });
         if (hypothesis.consistent && !hypothesis.derived && everyRate)
             found.options.append(
-                { candidate, candidate.value, GrossWeight::unlabelled, analyzer.currency(candidate, documentCurrency) });
+                { candidate, candidate.value, GrossWeight::unlabelled, analyzer.currency(candidate, documentCurrency),
+                    GrossSource::unlabelled });
     }
 }
 
@@ -329,7 +388,8 @@ void addTableSum(const std::optional<QString> &documentCurrency, GrossOptions &f
     if (perRate.isEmpty() || perRate.size() > 3 || partialRateApart)
         return;
     if (table->second > Decimal(0))
-        found.options.append({ std::nullopt, table->second, GrossWeight::workedOut, documentCurrency, true });
+        found.options.append(
+            { std::nullopt, table->second, GrossWeight::workedOut, documentCurrency, GrossSource::workedOut });
 }
 
 // A total whose amount lost the last digit of its cents ("Summe EUR 3,6", printed at the edge of the roll or
@@ -395,7 +455,7 @@ void addItemsOfCutTotal(const AmountAnalyzer &analyzer, const QList<AmountCandid
                 taken = sum;
         }
         if (taken && *taken > Decimal(0))
-            found.options.append({ std::nullopt, *taken, GrossWeight::workedOut, documentCurrency, true });
+            found.options.append({ std::nullopt, *taken, GrossWeight::workedOut, documentCurrency, GrossSource::workedOut });
         return;
     }
 }
@@ -428,6 +488,26 @@ bool addsUpExactly(const Hypothesis &hypothesis)
     return explainedByPrintedLines(hypothesis) && !hypothesis.lines.isEmpty() && sum == hypothesis.grossValue;
 }
 
+// Whether an option stands against what the paper labels as the total: a total put together from a VAT row,
+// worked out or taken from an amount no label names may confirm a labelled total line or a payment (a card's, the
+// cash handed over, alone or less the change), never overrule one.
+bool overrulesALabelledTotal(const GrossOption &option, const GrossOptions &found)
+{
+    if (option.source == GrossSource::labelled || option.source == GrossSource::paymentCode)
+        return false;
+    if (found.payments.cards.contains(option.value) || cashPays(found.payments, option.value))
+        return false;
+    bool labelled = false;
+    for (const GrossOption &other : found.options) {
+        if (other.source != GrossSource::labelled || !(other.value > Decimal(0)))
+            continue;
+        if (other.value == option.value)
+            return false;
+        labelled = true;
+    }
+    return labelled;
+}
+
 // Each option explained by its best VAT lines and weighed with its place; the best of them, the larger gross
 // on a tie. Tax lines that add up to one total to the cent and to another only within rounding speak for the
 // first, whatever their places: the other is then mostly the total read with a digit wrong, or another amount
@@ -443,7 +523,7 @@ std::optional<qsizetype> weighOptions(
             continue;
         Hypothesis hypothesis = TaxLines::bestHypothesis(option.value, found.input);
         hypothesis.gross = option.candidate;
-        hypothesis.consistent = hypothesis.consistent && !option.unconfirmed;
+        hypothesis.consistent = hypothesis.consistent && option.source != GrossSource::workedOut;
         int total = hypothesis.score + option.score;
         if (const std::optional<AmountCandidate> &c = option.candidate) {
             hypothesis.evidence = c->evidence + hypothesis.evidence;
@@ -453,7 +533,10 @@ std::optional<qsizetype> weighOptions(
             total -= GrossWeight::lookalikeTaken * c->token.cost;
         }
         hypothesis.score = total;
-        evaluations.append({ hypothesis, option.currency, option.score });
+        const bool overrules = overrulesALabelledTotal(option, found);
+        evaluations.append({ hypothesis, option.currency, option.score, option.source, overrules });
+        if (overrules)
+            continue;
         if (!best) {
             best = evaluations.size() - 1;
             continue;
@@ -476,58 +559,6 @@ std::optional<qsizetype> weighOptions(
     return best;
 }
 
-// Whether the page says this amount was paid: a card's line printing it, or cash handed over less the change.
-bool isPaidAmount(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates, const Decimal &value,
-    int64_t totalRow)
-{
-    static const MurelloRegex changeWord { u"ruckgeld|wechselgeld|zuruck(?![\\p{L}])"_qs };
-    QList<Decimal> cash;
-    QList<Decimal> change;
-    for (const AmountCandidate &candidate : candidates) {
-        if (candidate.segment.row == totalRow || candidate.token.isWhole || candidate.value.isNegative())
-            continue;
-        const QString text = candidate.label.isEmpty() ? analyzer.page().layout().foldedRowText(candidate.segment.row) : candidate.label;
-        if (changeWord.isMatchedIn(text))
-            change.append(candidate.value);
-        else if (Lexicon::regex(Pattern::cardPaymentWord).isMatchedIn(text) && candidate.value == value)
-            return true;
-        else if (Lexicon::regex(Pattern::cashPaymentWord).isMatchedIn(text))
-            cash.append(candidate.value);
-    }
-    for (const Decimal &given : cash) {
-        const auto lessChange = [&](const Decimal &back) { return given - back == value; };
-        if (given == value || std::any_of(change.cbegin(), change.cend(), lessChange))
-            return true;
-    }
-    return false;
-}
-
-// A VAT table falls short of the total when part of the sale bears no VAT (a gift card, stamps): neither its row
-// that sums it up ("Gesamtbetrag 13,34 2,15 15,49") nor an amount without a total's label that the table happens
-// to add up to (the one taxed item, "DHL Päckchen 4,99 A") is the receipt's total then. A total labelled as such
-// elsewhere that the amount paid confirms is, though the table does not explain it.
-std::optional<qsizetype> paidTotalOverTableSum(const AmountAnalyzer &analyzer,
-    const QList<AmountCandidate> &candidates, const QList<GrossEvaluation> &evaluations, qsizetype best)
-{
-    const Hypothesis &held = evaluations[best].hypothesis;
-    if (!held.gross)
-        return std::nullopt;
-    const int64_t tableRow = held.gross->segment.row;
-    const auto onTableRow = std::count_if(candidates.cbegin(), candidates.cend(),
-        [tableRow](const AmountCandidate &candidate) { return candidate.segment.row == tableRow; });
-    if (onTableRow < 3 && held.gross->role.kind == AmountRole::Kind::gross)
-        return std::nullopt;
-    for (qsizetype i = 0; i < evaluations.size(); ++i) {
-        const std::optional<AmountCandidate> &total = evaluations[i].hypothesis.gross;
-        if (i == best || !total || total->role.kind != AmountRole::Kind::gross
-            || total->segment.row == tableRow || !(evaluations[i].hypothesis.grossValue > held.grossValue))
-            continue;
-        if (isPaidAmount(analyzer, candidates, evaluations[i].hypothesis.grossValue, total->segment.row))
-            return i;
-    }
-    return std::nullopt;
-}
-
 // The VAT table's lines, one for each rate, where they add up to less than a total they do not explain: the part
 // of the sale that bears no VAT (stamps, a gift card) or a total read amiss. They stand as printed, and the total
 // stays for the user to check. None when a rate is read with two different lines.
@@ -539,15 +570,119 @@ std::optional<QList<LineCandidate>> printedLinesShortOf(const TaxLines::Hypothes
     return table->first;
 }
 
-// The chosen gross with its VAT lines, its confidence and its currency, and a gross in another currency that
-// the same row states.
+// Whether two currencies may name the same total: one of them unknown, or both the same.
+bool sameCurrency(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return !a || !b || *a == *b;
+}
+
+// The amounts the page states as the total besides the chosen one: a labelled total line, a card's payment, or the
+// cash handed over less the change, that the total does not agree with. A labelled line that gives the VAT lines'
+// nets, their taxes or one rate's gross ("Summe 100,00" over "MwSt 19,00" and "Gesamtbetrag 119,00") is a part of
+// the total, not another one; cash handed over without the change read says nothing unless it falls short.
+QList<Decimal> otherTotalsPrinted(
+    const QList<AmountCandidate> &candidates, const GrossOptions &found, const GrossEvaluation &chosen)
+{
+    const PaymentLines &payments = found.payments;
+    const Hypothesis &hypothesis = chosen.hypothesis;
+    const Decimal &gross = hypothesis.grossValue;
+    QSet<Decimal> parts;
+    Decimal nets;
+    Decimal taxes;
+    for (const LineCandidate &line : hypothesis.lines) {
+        nets += line.net.abs();
+        taxes += line.tax.abs();
+        parts.insert(line.net.abs() + line.tax.abs());
+    }
+    if (!hypothesis.lines.isEmpty())
+        parts << nets << taxes;
+    QList<Decimal> others;
+    const auto add = [&](const Decimal &value) {
+        if (value > Decimal(0) && value != gross && !parts.contains(value) && !others.contains(value))
+            others.append(value);
+    };
+    // A VAT table's row whose net and tax make the total states it, whatever its last amount was read as ("Summe
+    // 2,84 20,67 273,51"); a whole number under a total's label beside a total in cents is a scrap of a misread
+    // amount or a count ("Betrag EUR 19, 4€").
+    const auto rowMakesTotal = [&](const AmountCandidate &total) {
+        QList<Decimal> others;
+        for (const AmountCandidate &candidate : candidates) {
+            if (candidate.segment.row == total.segment.row && candidateKey(candidate) != candidateKey(total))
+                others.append(candidate.value.abs());
+        }
+        for (qsizetype i = 0; i < others.size(); ++i) {
+            for (qsizetype j = i + 1; j < others.size(); ++j) {
+                if (others[i] + others[j] == gross)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const bool inCents = gross != gross.rounded(0);
+    QList<Decimal> stated;
+    for (const GrossOption &option : found.options) {
+        if (option.source != GrossSource::labelled || !sameCurrency(option.currency, chosen.currency))
+            continue;
+        if (option.candidate && ((option.candidate->token.isWhole && inCents) || rowMakesTotal(*option.candidate)))
+            continue;
+        stated.append(option.value);
+    }
+    stated += payments.cards;
+    // A line one misread digit apart from a total that the VAT lines add up to exactly and another total line or
+    // payment prints as well ("Mastercard EUR 25,81" under "SUMME EUR 28,81") is that total misread.
+    const bool corroborated = addsUpExactly(hypothesis)
+        && (stated.contains(gross) || cashPays(payments, gross));
+    const QList<Decimal> misreadDigit = corroborated ? TaxLines::oneDigitApart(gross) : QList<Decimal>();
+    for (const Decimal &value : stated) {
+        if (!misreadDigit.contains(value))
+            add(value);
+    }
+    if (!payments.cash.isEmpty() && !cashPays(payments, gross)) {
+        const Decimal &given = payments.cash.first();
+        if (!payments.change.isEmpty())
+            add(given - payments.change.first());
+        else if (given < gross)
+            add(given);
+    }
+    return others;
+}
+
+// What speaks against the chosen total, in the order the user checks it on the paper.
+QList<ReceiptAmountDoubt> doubtsOf(
+    const QList<AmountCandidate> &candidates, const GrossOptions &found, const GrossEvaluation &chosen)
+{
+    using Kind = ReceiptAmountDoubt::Kind;
+    const Hypothesis &hypothesis = chosen.hypothesis;
+    QList<ReceiptAmountDoubt> doubts;
+    if (chosen.source == GrossSource::workedOut)
+        doubts.append({ Kind::totalWorkedOut, std::nullopt });
+    for (const Decimal &other : otherTotalsPrinted(candidates, found, chosen))
+        doubts.append({ Kind::otherTotalPrinted, other });
+    if (hypothesis.lines.isEmpty()) {
+        doubts.append({ found.input.printedRates.size() > 1 ? Kind::taxAmountsNotRead : Kind::noRateRead, std::nullopt });
+    } else if (hypothesis.derived) {
+        doubts.append({ Kind::taxComputed, std::nullopt });
+    } else if (!hypothesis.consistent) {
+        Decimal sum;
+        for (const LineCandidate &line : hypothesis.lines)
+            sum += line.net.abs() + line.tax.abs();
+        doubts.append({ Kind::taxLinesDisagree, sum });
+    }
+    return doubts;
+}
+
+// The chosen gross with its VAT lines, what speaks against it, its confidence and its currency, and a gross in
+// another currency that the same row states.
 AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvaluation> &evaluations,
-    const std::optional<QString> &documentCurrency)
+    const QList<AmountCandidate> &candidates, const GrossOptions &found, const std::optional<QString> &documentCurrency)
 {
     const Hypothesis &hypothesis = chosen.hypothesis;
-    const std::optional<double> confidence = amountConfidence(chosen.optionScore, hypothesis.consistent);
-    if (!confidence)
+    // An option is read at all where its VAT lines explain it or its own weight is fair; what speaks against it
+    // then lowers its confidence.
+    if (!amountConfidence(chosen.optionScore, hypothesis.consistent))
         return {};
+    const QList<ReceiptAmountDoubt> doubts = doubtsOf(candidates, found, chosen);
+    const double confidence = amountConfidence(chosen.optionScore, doubts.isEmpty()).value_or(AmountConfidence::weak);
 
     AmountAnalysis analysis;
     QList<LineCandidate> lines = hypothesis.lines;
@@ -557,9 +692,10 @@ AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvalua
     amounts.gross = hypothesis.grossValue;
     for (const LineCandidate &line : lines)
         amounts.taxLines.append({ line.rate, line.net.abs(), line.tax.abs() });
-    amounts.isConsistent = hypothesis.consistent;
-    amounts.taxLinesAreDerived = hypothesis.derived;
-    amounts.confidence = *confidence;
+    amounts.doubts = doubts;
+    amounts.isConsistent = doubts.isEmpty();
+    amounts.taxLinesAreDerived = hypothesis.derived && !lines.isEmpty();
+    amounts.confidence = confidence;
     amounts.evidence = hypothesis.evidence;
     analysis.amounts = amounts;
     analysis.isNegative = hypothesis.gross && hypothesis.gross->value.isNegative();
@@ -567,7 +703,8 @@ AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvalua
     if (!chosen.currency)
         return analysis;
     const bool currencyIsWritten = (hypothesis.gross && hypothesis.gross->currency) || documentCurrency;
-    analysis.currency = ReceiptValue<QString> { *chosen.currency, currencyIsWritten ? AmountConfidence::currencyWritten : AmountConfidence::currencyElsewhere,
+    analysis.currency = ReceiptValue<QString> { *chosen.currency,
+        currencyIsWritten ? AmountConfidence::currencyWritten : AmountConfidence::currencyElsewhere,
         hypothesis.gross ? hypothesis.gross->evidence : QList<ReceiptEvidence>() };
 
     if (hypothesis.gross) {
@@ -603,6 +740,8 @@ AmountAnalysis AmountAnalyzer::analyze(const std::optional<ReceiptTaxHint> &taxH
     addLabelledAmounts(*this, candidates, documentCurrency, found);
     found.input.mentionsTax = mentionsTax(*this, found.input);
     found.input.statedRate = statedInclusiveRate();
+    found.input.printedRates = printedRates();
+    found.payments = paymentLines(*this, candidates, std::nullopt);
 
     QList<GrossEvaluation> evaluations;
     std::optional<qsizetype> best = weighOptions(*this, found, evaluations);
@@ -622,21 +761,34 @@ AmountAnalysis AmountAnalyzer::analyze(const std::optional<ReceiptTaxHint> &taxH
     }
     if (!best)
         return {};
-    if (const std::optional<qsizetype> paid = paidTotalOverTableSum(*this, candidates, evaluations, *best)) {
-        // The table's lines stand as printed; what they leave of the total is for the user to check.
-        Hypothesis &total = evaluations[*paid].hypothesis;
-        total.lines = evaluations[*best].hypothesis.lines;
-        total.derived = evaluations[*best].hypothesis.derived;
-        total.consistent = false;
-        best = paid;
+    // A VAT table that explains a part of the total alone (a gift card, stamps or a tip bear no VAT), or the total
+    // misread: its lines stand as printed, and what they leave of the total is for the user to check.
+    if (Hypothesis &chosen = evaluations[*best].hypothesis; !chosen.consistent || chosen.derived) {
+        std::optional<qsizetype> table;
+        for (qsizetype i = 0; i < evaluations.size(); ++i) {
+            const GrossEvaluation &part = evaluations[i];
+            if (part.source == GrossSource::taxTableRow && explainedByPrintedLines(part.hypothesis)
+                && (!table || part.hypothesis.score > evaluations[*table].hypothesis.score))
+                table = i;
+        }
+        if (table) {
+            chosen.lines = evaluations[*table].hypothesis.lines;
+            chosen.derived = false;
+            chosen.consistent = false;
+        }
     }
-    if (Hypothesis &chosen = evaluations[*best].hypothesis; !chosen.consistent && chosen.lines.isEmpty()) {
+    // A table printed short of the total stands as printed, rather than a line computed from the total.
+    if (Hypothesis &chosen = evaluations[*best].hypothesis;
+        !chosen.consistent && (chosen.lines.isEmpty() || chosen.derived)) {
         if (const std::optional<QList<LineCandidate>> printed = printedLinesShortOf(found.input, chosen.grossValue)) {
             chosen.lines = *printed;
             chosen.derived = false;
         }
     }
-    return analysisOf(evaluations[*best], evaluations, documentCurrency);
+    // The payments of the total's own row are the total's line ("Kartenzahlung EUR 12,50"), not a second statement.
+    if (const std::optional<AmountCandidate> &total = evaluations[*best].hypothesis.gross)
+        found.payments = paymentLines(*this, candidates, total->segment.row);
+    return analysisOf(evaluations[*best], evaluations, candidates, found, documentCurrency);
 }
 
 } // namespace Murello

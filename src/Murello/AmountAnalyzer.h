@@ -49,6 +49,9 @@ public:
     std::optional<QString> currency(const AmountCandidate &candidate, const std::optional<QString> &fallback) const;
     // A fraction: 0.19 for "inkl. 19 % MwSt".
     std::optional<Decimal> statedInclusiveRate() const;
+    // The rates printed anywhere outside the recipient's block in a tax's context ("MWST 19,00%", "A 19 %",
+    // "USt. 7 %"), and those of a payment code, each once, as fractions in the order found.
+    QList<Decimal> printedRates() const;
 
     const ReceiptPage &page() const { return m_page; }
 

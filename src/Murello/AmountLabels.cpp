@@ -1,6 +1,7 @@
 // Every amount of a document with the words that label it, its role and its currency; the currency and the
 // inclusive VAT rate a document states in words.
 #include "Murello/Lexicon.h"
+#include "Murello/MurelloRegex.h"
 #include "Murello/AmountAnalyzer.h"
 #include "Murello/TaxLineCandidates.h"
 #include "Murello/TextFolding.h"
@@ -246,6 +247,50 @@ std::optional<Decimal> AmountAnalyzer::statedInclusiveRate() const
             return code.vatRates.first() / Decimal(100);
     }
     return std::nullopt;
+}
+
+QList<Decimal> AmountAnalyzer::printedRates() const
+{
+    // The folded text of the row up to a place in a segment: the segments left of it and the segment's start.
+    const auto rowTextBefore = [this](const TextSegment &segment, qsizetype location) {
+        QString text;
+        for (const TextSegment *cell : rowSegments(m_page.layout(), segment.row)) {
+            if (cell->page == segment.page && cell->box.maxX() <= segment.box.minX())
+                text += cell->folded + u' ';
+        }
+        return text + fold(segment.text.left(location));
+    };
+    // A till's VAT table marks each rate with its code right before it ("A 19 %", "B= 7,0%", "A = 7 % B = 19 %"); a
+    // digit as the code only where it opens the row ("2 19%"), since a number before a rate is mostly a count.
+    static const MurelloRegex rateCode { u"(?:^|\\s)[a-e*]\\s*[:=]?\\s*$|^\\s*[1-4]\\s*[:=]?\\s*$"_qs };
+    // A rate off the price is no tax rate, and a product's strength or fat neither ("40%VOL.", "3,5 % Fett").
+    static const MurelloRegex notATax { u"rabatt|discount|skonto|nachlass|vol\\.?(?![\\p{L}])|fett|alc"_qs };
+    QList<Decimal> rates;
+    for (const TextSegment &segment : m_page.layout().segments) {
+        const QList<PercentToken> &percents = m_page.valuesOf(segment).percents;
+        if (percents.isEmpty() || m_page.isRecipient(segment))
+            continue;
+        const QString row = m_page.layout().foldedRowText(segment.row);
+        if (notATax.isMatchedIn(row))
+            continue;
+        const bool taxed = Lexicon::regex(Pattern::taxWord).isMatchedIn(row)
+            && !Lexicon::regex(Pattern::taxIdentifierContext).isMatchedIn(row);
+        for (const PercentToken &percent : percents) {
+            const Decimal rate = percent.value / Decimal(100);
+            if (!(percent.value > Decimal(0)) || !ValueParsers::knownTaxRates().contains(percent.value)
+                || rates.contains(rate))
+                continue;
+            if (taxed || rateCode.isMatchedIn(rowTextBefore(segment, percent.range.location)))
+                rates.append(rate);
+        }
+    }
+    for (const ReceiptPaymentCode &code : m_page.codes()) {
+        for (const Decimal &percent : code.vatRates) {
+            if (percent > Decimal(0) && !rates.contains(percent / Decimal(100)))
+                rates.append(percent / Decimal(100));
+        }
+    }
+    return rates;
 }
 
 } // namespace Murello

@@ -75,11 +75,14 @@ MURELLO_RULE_TABLE(MURELLO_TAX_LINE_WEIGHTS)
     X(ratesAndTaxes, 40, "two or three rates with their taxes, the nets taken from the taxes")                         \
     X(netAndTaxAmounts, 40, "a labelled net and a labelled tax that add up to the total, at a known rate")             \
     X(netAndTaxAmountsNoRate, 30, "a net and a tax that add up, at no known rate: the lines stay derived")             \
+    X(netAtPrintedRate, 39, "a labelled net that the one printed rate makes the total of: the tax is what the total "  \
+                            "leaves")                                                                                  \
     X(netIsTotalStated, 38, "a net equal to the total where the paper states no tax (a zero tax, a tax hint)")         \
-    X(netIsTotal, 30, "a net equal to the total without such a statement: derived")                                    \
     X(untaxedByHint, 24, "no tax by the paper's own note (reverse charge, a small business): a 0 % line as stated")    \
-    X(statedRate, 18, "the rate a document states it includes (\"inkl. 19 % MwSt\"), computed from the total")         \
-    X(noTaxMentioned, 15, "no tax word anywhere: a 0 % line, derived")
+    X(statedRate, 18, "the rate a document states it includes (\"inkl. 19 % MwSt\"), its tax computed from the "       \
+                      "total")                                                                                         \
+    X(printedRate, 17, "the one rate the paper prints (\"MWST 19,00%\", \"A 19 %\") where its net and tax were not "   \
+                       "read: its tax computed from the total, marked so")
 
 namespace HypothesisWeight {
 MURELLO_RULE_TABLE(MURELLO_HYPOTHESIS_WEIGHTS)
@@ -93,6 +96,7 @@ MURELLO_RULE_TABLE(MURELLO_HYPOTHESIS_WEIGHTS)
     X(fairConsistent, 0.85, "a fair option that all the paper's amounts agree with")                                   \
     X(fair, 0.6, "a fair option with a doubt")                                                                         \
     X(weakConsistent, 0.7, "an unlabelled total that the VAT table explains in full")                                  \
+    X(weak, 0.5, "an unlabelled total that its VAT lines explain, with a doubt")                                       \
     X(currencyWritten, 0.9, "a currency printed with the total or stated for the document")                            \
     X(currencyElsewhere, 0.7, "a currency taken from other amounts of the document")                                   \
     X(creditNoteByTotal, 0.7, "a credit note known only from its negative total")

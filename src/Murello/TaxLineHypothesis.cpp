@@ -160,6 +160,8 @@ void netAndTaxAmounts(const Decimal &gross, const TaxLines::HypothesisInput &inp
     }
 }
 
+// A net equal to the total is an untaxed sale only where the paper says it bears no tax (a zero tax, a 0 % line, a
+// note): otherwise the tax was not read, and no line is booked for it.
 void netEqualsTotal(const Decimal &gross, const TaxLines::HypothesisInput &input, Hypothesis &best)
 {
     const bool zeroTaxEvidence = input.taxHint.has_value()
@@ -168,27 +170,47 @@ void netEqualsTotal(const Decimal &gross, const TaxLines::HypothesisInput &input
             [&](const LineCandidate &line) { return line.rate.isZero() && (line.net - gross).abs() <= dec(1, 2); })
         || std::any_of(
             input.partials.begin(), input.partials.end(), [](const PartialLine &p) { return p.tax.isZero(); });
+    if (!zeroTaxEvidence)
+        return;
     for (const AmountCandidate &n : input.nets) {
         if ((n.value - gross).abs() > dec(1, 2))
             continue;
         const LineCandidate line { Decimal(0), gross, Decimal(0), 5, n.evidence };
-        offer(best,
-            hypothesisOf({ line }, zeroTaxEvidence ? HypothesisWeight::netIsTotalStated : HypothesisWeight::netIsTotal, true,
-                !zeroTaxEvidence, n.evidence));
+        offer(best, hypothesisOf({ line }, HypothesisWeight::netIsTotalStated, true, false, n.evidence));
     }
 }
 
+// Where no line explains the total: the paper's note that it bears no tax, or the one rate it states or prints,
+// its tax computed from the total. A paper that gives no rate gets no line: the tax is for the user to enter.
 void withoutTaxAmounts(const Decimal &gross, const TaxLines::HypothesisInput &input, Hypothesis &best)
 {
     const bool open = !input.taxHint || (*input.taxHint == ReceiptTaxHint::smallBusiness && input.mentionsTax);
-    const LineCandidate untaxed { Decimal(0), gross, Decimal(0), 5, {} };
+    const std::optional<Decimal> rate
+        = input.statedRate ? input.statedRate
+                           : (input.printedRates.size() == 1 ? std::optional(input.printedRates.first()) : std::nullopt);
     if (!open) {
-        offer(best, hypothesisOf({ untaxed }, HypothesisWeight::untaxedByHint, true, false, {}));
-    } else if (input.statedRate) {
-        const Decimal net = TaxLines::cents(gross / (Decimal(1) + *input.statedRate));
-        offer(best, hypothesisOf({ { *input.statedRate, net, gross - net, 5, {} } }, HypothesisWeight::statedRate, false, true, {}));
-    } else if (!input.mentionsTax) {
-        offer(best, hypothesisOf({ untaxed }, HypothesisWeight::noTaxMentioned, false, true, {}));
+        offer(best, hypothesisOf({ { Decimal(0), gross, Decimal(0), 5, {} } }, HypothesisWeight::untaxedByHint, true, false, {}));
+    } else if (rate) {
+        const Decimal net = TaxLines::cents(gross / (Decimal(1) + *rate));
+        offer(best,
+            hypothesisOf({ { *rate, net, gross - net, 5, {} } },
+                input.statedRate ? HypothesisWeight::statedRate : HypothesisWeight::printedRate, false, true, {}));
+    }
+}
+
+// A labelled net with the one rate the paper prints, where the two make the total to the cent: the net read, its
+// tax what the total leaves.
+void netAtPrintedRate(const Decimal &gross, const TaxLines::HypothesisInput &input, Hypothesis &best)
+{
+    if (input.printedRates.size() != 1)
+        return;
+    const Decimal &rate = input.printedRates.first();
+    for (const AmountCandidate &n : input.nets) {
+        if (n.value <= Decimal(0) || TaxLines::cents(n.value * (Decimal(1) + rate)) != gross)
+            continue;
+        offer(best,
+            hypothesisOf({ { rate, n.value, gross - n.value, 10, n.evidence } }, HypothesisWeight::netAtPrintedRate, true,
+                false, n.evidence));
     }
 }
 
@@ -287,6 +309,7 @@ Hypothesis TaxLines::bestHypothesis(const Decimal &gross, const HypothesisInput 
     partialLines(gross, input, best);
     lineWithMisreadNet(gross, input, best);
     netAndTaxAmounts(gross, input, best);
+    netAtPrintedRate(gross, input, best);
     netEqualsTotal(gross, input, best);
     withoutTaxAmounts(gross, input, best);
     best.grossValue = gross;

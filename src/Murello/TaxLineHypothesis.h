@@ -77,6 +77,8 @@ struct HypothesisInput
     std::optional<ReceiptTaxHint> taxHint;
     bool mentionsTax = false;
     std::optional<Decimal> statedRate;
+    // The rates printed anywhere on the paper in a tax's context, each once, as fractions.
+    QList<Decimal> printedRates;
 };
 
 // The best explanation of a positive gross total: complete lines, rate-and-tax lines, a net and a tax amount,

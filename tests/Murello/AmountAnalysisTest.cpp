@@ -183,10 +183,11 @@ TEST(AmountAnalysisTest, VATTableRowGivesTheTotalAndItsLine)
 TEST(AmountAnalysisTest, RowsThatDoNotAddUpUseTheirOwnRoles)
 {
     // 20 is more than 0.3 of 50 and 100 + 19 misses 119.03 by three cents: no row option either time, so the
-    // bare total word gives the only option, and 50 and 20 stay item prices rather than a net and its tax.
+    // bare total word gives the only option, and 50 and 20 stay item prices rather than a net and its tax. 50 and
+    // 14 add up, but at no rate: the total stands as read and asks for its rate.
     const std::tuple<QStringList, const char *, double> cases[] = {
         { { u"Posten 50,00     20,00     Summe 70,00"_qs }, "70", 0.6 },
-        { { u"Posten 50,00     14,00     Summe 64,00"_qs }, "64", 0.85 },
+        { { u"Posten 50,00     14,00     Summe 64,00"_qs }, "64", 0.6 },
         { { u"Netto 100,00   MwSt 19,00   Summe 119,03"_qs }, "119.03", 0.6 },
     };
     for (const auto &[lines, gross, confidence] : cases) {
@@ -471,7 +472,7 @@ TEST(AmountAnalysisTest, ATotalThePaymentConfirmsOutweighsTheSumOfATaxTableThatL
     } cases[] = {
         { "paid by card", u"Geg. EC-Karte            EUR    65,49"_qs, "65.49", false },
         { "paid in cash less the change", u"Bar 70,00   Rückgeld 4,51"_qs, "65.49", false },
-        // Without a payment that confirms it, the total line may be the one misread.
+        // The card paid the table's sum, one digit apart from the total's line: that line is the one misread.
         { "paid the table's sum", u"Geg. EC-Karte            EUR    15,49"_qs, "15.49", true },
     };
     const QList<ReceiptTaxLine> table {
@@ -484,6 +485,12 @@ TEST(AmountAnalysisTest, ATotalThePaymentConfirmsOutweighsTheSumOfATaxTableThatL
         EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.what;
         EXPECT_EQ(analysis.amounts->taxLines, table) << c.what;
         EXPECT_EQ(analysis.amounts->isConsistent, c.consistent) << c.what;
+        // The reason the user checks: what the table adds up to.
+        if (!c.consistent) {
+            EXPECT_EQ(analysis.amounts->doubts,
+                (QList<ReceiptAmountDoubt> { { ReceiptAmountDoubt::Kind::taxLinesDisagree, dec("15.49") } }))
+                << c.what;
+        }
     }
 }
 
@@ -741,14 +748,16 @@ TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabel
         const char *gross;
         bool consistent;
     } cases[] = {
-        { "the total misread", reading(u"83.00"_qs, u"Hust Total     2,52     0,48     3,00"_qs), "3.00", true },
+        // The total's line misread: the cash less the change confirms the table's sum, and the draft asks about the
+        // line that says otherwise.
+        { "the total misread", reading(u"83.00"_qs, u"Hust Total     2,52     0,48     3,00"_qs), "3.00", false },
         { "the total read right", reading(u"€3,00"_qs, u"Hust Total     2,52     0,48     3,00"_qs), "3.00", true },
         { "a tax row without a total word", reading(u"83.00"_qs, u"Hust     2,52     0,48     3,00"_qs), "83.00",
             false },
         { "a sum row that does not add up", reading(u"83.00"_qs, u"Hust Total     2,52     0,48     3,20"_qs),
             "83.00", false },
         { "the tax word misread, net and tax of the rate's row",
-            reading(u"83.00"_qs, u"Hudt Total     2,52     0,48     3,00"_qs, rateRow), "3.00", true },
+            reading(u"83.00"_qs, u"Hudt Total     2,52     0,48     3,00"_qs, rateRow), "3.00", false },
         { "the tax word misread, net and tax of no row",
             reading(u"83.00"_qs, u"Hudt Total     2,25     0,43     2,68"_qs, rateRow), "83.00", false },
         { "the tax word misread, no total word", reading(u"83.00"_qs, u"Hudt     2,52     0,48     3,00"_qs, rateRow),
@@ -762,20 +771,25 @@ TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabel
         EXPECT_EQ(analysis.amounts->isConsistent, c.consistent) << c.what;
     }
 
-    // Of two rates, the sum row holds the sums of their nets and taxes.
+    // Of two rates, the sum row holds the sums of their nets and taxes; the labelled total that no payment
+    // confirms outranks it, and the draft says what the table adds up to.
     const ReceiptPage twoRates = preparedPage({ u"Total     16.79"_qs, u"MwSt     Netto     MwSt     Brutto"_qs,
         u"A 7%     12,00     0,84     12,84"_qs, u"B 19%     5,00     0,95     5,95"_qs,
         u"Hudt Total     17,00     1,79     18,79"_qs });
     const AmountAnalysis both = AmountAnalyzer(twoRates).analyze(std::nullopt);
     ASSERT_TRUE(both.amounts.has_value());
-    EXPECT_EQ(both.amounts->gross, dec("18.79"));
-    EXPECT_TRUE(both.amounts->isConsistent);
+    EXPECT_EQ(both.amounts->gross, dec("16.79"));
+    EXPECT_FALSE(both.amounts->isConsistent);
+    EXPECT_EQ(both.amounts->taxLines.size(), 2);
+    EXPECT_EQ(both.amounts->doubts,
+        (QList<ReceiptAmountDoubt> { { ReceiptAmountDoubt::Kind::taxLinesDisagree, dec("18.79") } }));
 }
 
 TEST(AmountAnalysisTest, ATaxRowReadWithADigitAmissGivesTheTotalThePaymentAgreesWith)
 {
     // A receipt read with its 5s as 6s in the sum and in the VAT row, right in the cash line. The row's tax at
-    // its printed 7 % gives its net 5,30, and the cash paid agrees with net and tax.
+    // its printed 7 % gives its net 5,30, and the cash paid agrees with net and tax; the draft asks about the sum's
+    // line, which says otherwise.
     const QString head = u"Mehrwertst.     ohne MwSt     mit MwSt"_qs;
     struct Case
     {
@@ -797,7 +811,9 @@ TEST(AmountAnalysisTest, ATaxRowReadWithADigitAmissGivesTheTotalThePaymentAgrees
         const AmountAnalysis analysis = AmountAnalyzer(view).analyze(std::nullopt);
         ASSERT_TRUE(analysis.amounts.has_value()) << c.what;
         EXPECT_EQ(analysis.amounts->gross, dec("5.67")) << c.what;
-        EXPECT_TRUE(analysis.amounts->isConsistent) << c.what;
+        EXPECT_EQ(analysis.amounts->doubts,
+            (QList<ReceiptAmountDoubt> { { ReceiptAmountDoubt::Kind::otherTotalPrinted, dec("6.67") } }))
+            << c.what;
         ASSERT_EQ(analysis.amounts->taxLines.size(), 1) << c.what;
         EXPECT_EQ(analysis.amounts->taxLines.first().net, dec("5.30")) << c.what;
         EXPECT_EQ(analysis.amounts->taxLines.first().tax, dec("0.37")) << c.what;
@@ -865,4 +881,75 @@ TEST(AmountAnalysisTest, AtEqualEvidenceTheTotalReadAsPrintedBeatsOneReadThrough
         EXPECT_EQ(analysis.amounts->gross, *Decimal::parse(printed.section(u' ', 2).replace(u',', u'.')))
             << mended.toStdString() << " beside " << printed.toStdString();
     }
+}
+
+// A draft is shown as sure only where nothing on the paper speaks against it: every labelled total line and
+// payment read agrees with the total, its VAT lines were read and add up to it, or the paper says it bears no
+// VAT. Otherwise it names what the user checks; a printed rate is never lost, and no rate is made up.
+TEST(AmountAnalysisTest, SureMeansRightAndSaysWhatToCheck)
+{
+    using Kind = ReceiptAmountDoubt::Kind;
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+        const char *gross;
+        QList<TypedTaxLine> taxLines;
+        bool derived;
+        QList<ReceiptAmountDoubt> doubts;
+    } cases[] = {
+        { "a VAT row misread explains less than the labelled total: the total line outranks it",
+            { u"ROSSMANN"_qs, u"Zahncreme                 2,70 A"_qs, u"Seife                     0,85 A"_qs,
+                u"Summe                     3,55"_qs, u"Bar                       5,00"_qs,
+                u"Rückgeld (Bar)            1,45"_qs, u"MWST Gruppe   Netto   MWST   Total"_qs,
+                u"A MWST A 19%   0,71   0,14   0,85"_qs, u"MWST Total   0,71   0,14   0,85"_qs },
+            "3.55", { { "0.19", "0.71", "0.14" } }, false, { { Kind::taxLinesDisagree, dec("0.85") } } },
+        { "the rate printed and the net read: the line as printed",
+            { u"ARAL Tankstelle"_qs, u"Super E10  26,35 l        39,35"_qs, u"Summe EUR                 39,35"_qs,
+                u"MWST 19,00%"_qs, u"NETTO                     33,07"_qs },
+            "39.35", { { "0.19", "33.07", "6.28" } }, false, {} },
+        { "the rate printed alone: its VAT computed from the total, and said so",
+            { u"ARAL Tankstelle"_qs, u"Super E10  26,35 l        39,35"_qs, u"Summe EUR                 39,35"_qs,
+                u"MWST 19,00%"_qs },
+            "39.35", { { "0.19", "33.07", "6.28" } }, true, { { Kind::taxComputed, std::nullopt } } },
+        { "a till's rate code before the rate",
+            { u"Kiosk am Markt"_qs, u"Zeitung               2,20 A"_qs, u"Summe                 2,20"_qs,
+                u"A  7 %"_qs },
+            "2.20", { { "0.07", "2.06", "0.14" } }, true, { { Kind::taxComputed, std::nullopt } } },
+        { "no rate printed: no 0 % line, but a question",
+            { u"HORNBACH Baumarkt AG"_qs, u"SUMME [3]   EUR        152,00"_qs, u"GEGEBEN ec-Karte  EUR  152,00"_qs },
+            "152.00", {}, false, { { Kind::noRateRead, std::nullopt } } },
+        { "two rates printed without their amounts: no split",
+            { u"Bäckerei Kuhn"_qs, u"Summe                 8,40"_qs, u"A = 7 %   B = 19 %"_qs },
+            "8.40", {}, false, { { Kind::taxAmountsNotRead, std::nullopt } } },
+        { "a card's line one digit off a total its table and its line agree on",
+            { u"Marktkauf"_qs, u"SUMME EUR              28,81"_qs, u"Mastercard EUR         25,81"_qs,
+                u"MwSt    NETTO   MwSt   UMSATZ"_qs, u"E 7%     9,49    0,66   10,15"_qs,
+                u"C 19%   15,68    2,98   18,66"_qs },
+            "28.81", { { "0.07", "9.49", "0.66" }, { "0.19", "15.68", "2.98" } }, false, {} },
+        { "a card's line more than one digit off",
+            { u"Marktkauf"_qs, u"SUMME EUR              28,81"_qs, u"Mastercard EUR         55,81"_qs,
+                u"MwSt    NETTO   MwSt   UMSATZ"_qs, u"E 7%     9,49    0,66   10,15"_qs,
+                u"C 19%   15,68    2,98   18,66"_qs },
+            "28.81", { { "0.07", "9.49", "0.66" }, { "0.19", "15.68", "2.98" } }, false,
+            { { Kind::otherTotalPrinted, dec("55.81") } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AmountAnalysis analysis = AmountAnalyzer(preparedPage(c.lines)).analyze(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value());
+        EXPECT_EQ(analysis.amounts->gross, dec(c.gross));
+        EXPECT_EQ(analysis.amounts->taxLines, taxLinesOf(c.taxLines));
+        EXPECT_EQ(analysis.amounts->taxLinesAreDerived, c.derived);
+        EXPECT_EQ(analysis.amounts->doubts, c.doubts);
+        EXPECT_EQ(analysis.amounts->isConsistent, c.doubts.isEmpty());
+    }
+
+    // The paper's note that it bears no VAT books the 0 % it states.
+    const AmountAnalysis smallBusiness = AmountAnalyzer(preparedPage({ u"Grafikdesign Anna Weiß"_qs,
+        u"Logoentwurf                            450,00"_qs, u"Gesamtbetrag                           450,00"_qs,
+        u"Gemäß § 19 UStG wird keine Umsatzsteuer berechnet."_qs })).analyze(ReceiptTaxHint::smallBusiness);
+    ASSERT_TRUE(smallBusiness.amounts.has_value());
+    EXPECT_EQ(smallBusiness.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0"), dec("450"), dec("0") } }));
+    EXPECT_TRUE(smallBusiness.amounts->isConsistent);
 }

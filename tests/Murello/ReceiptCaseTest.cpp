@@ -92,10 +92,36 @@ TEST_P(ReceiptCaseTest, TheAnalysisGivesTheFieldsTheReceiptPrints)
         PhotoCases::expectField(*receiptCase, u"vat"_qs, right, reading.amounts ? PhotoCases::taxLinesText(reading.amounts->taxLines) : "nothing");
     }
     if (!receiptCase->taxLines.isEmpty()) {
-        const bool right = reading.amounts && !reading.amounts->taxLinesAreDerived
-            && ReceiptCaseFile::sameTaxLines(reading.amounts->taxLines, receiptCase->taxLines);
+        // Read or computed from the total at the rate printed, the lines the draft books are the paper's.
+        const bool right
+            = reading.amounts && ReceiptCaseFile::sameTaxLines(reading.amounts->taxLines, receiptCase->taxLines);
         PhotoCases::expectField(*receiptCase, u"vat"_qs, right, reading.amounts ? PhotoCases::taxLinesText(reading.amounts->taxLines) : "nothing");
     }
+}
+
+// The marker is worth its colour only where it marks most of the right totals as sure: of the totals read right, at
+// least four in five are shown consistent, whatever recognition the cases come from (each case holds a wrong total
+// shown as consistent to fail on its own).
+TEST(ReceiptCaseFilesTest, MostRightTotalsAreShownAsSure)
+{
+    int right = 0;
+    int sure = 0;
+    for (const QString &name : PhotoCases::caseFiles()) {
+        QString error;
+        const std::optional<ReceiptCaseFile::ReceiptCase> receiptCase
+            = ReceiptCaseFile::readFile(QDir(PhotoCases::caseDirectory()).filePath(name), &error);
+        ASSERT_TRUE(receiptCase.has_value()) << error.toStdString();
+        if (!receiptCase->total)
+            continue;
+        const ReceiptReading reading = analyzeLayout(
+            receiptCase->pages, receiptCase->pageCount, receiptCase->codes, ReceiptCaseFile::analysisContext());
+        if (!reading.amounts || reading.amounts->gross != *receiptCase->total)
+            continue;
+        ++right;
+        sure += reading.amounts->isConsistent;
+    }
+    ASSERT_GT(right, 0);
+    EXPECT_GE(5 * sure, 4 * right) << sure << " of " << right << " right totals shown consistent";
 }
 
 TEST(ReceiptCaseFilesTest, TheFolderHoldsCases)

@@ -411,5 +411,7 @@ TEST(ReceiptPageTest, ATotalPrintedLargeKeepsItsCentsWhereItsTopWasReadOnceMoreA
     const AmountAnalysis analysis = AmountAnalyzer(view).analyze(std::nullopt);
     ASSERT_TRUE(analysis.amounts.has_value());
     EXPECT_EQ(analysis.amounts->gross, *Decimal::parse(u"36.20"_qs));
-    EXPECT_TRUE(analysis.amounts->isConsistent);
+    // The card's line, misread, says otherwise: the draft asks the user to look.
+    EXPECT_EQ(analysis.amounts->doubts, (QList<ReceiptAmountDoubt> { { ReceiptAmountDoubt::Kind::otherTotalPrinted,
+                                            *Decimal::parse(u"55.20"_qs) } }));
 }

@@ -27,13 +27,6 @@ Decimal typedAmount(const char *text)
     return *Decimal::parse(QString::fromLatin1(text));
 }
 
-struct TypedTaxLine
-{
-    const char *rate;
-    const char *net;
-    const char *tax;
-};
-
 struct ReceiptCase
 {
     const char *name;
@@ -105,9 +98,9 @@ QList<ReceiptCase> receiptCases()
                 u"MwSt 19 %                               -9,50"_qs,
                 u"Gesamtbetrag                           -59,50 EUR"_qs,
             },
-            u"DE"_qs, std::nullopt, "59.50", {}, false, "EUR", std::nullopt, true, 0.75,
+            u"DE"_qs, std::nullopt, "59.50", { { "0.19", "50.00", "9.50" } }, false, "EUR", std::nullopt, true, 0.75,
             "the VAT-line search passes over negative nets and taxes, so a credit note printed with minus signs "
-            "gets its total and its sign but no VAT split" },
+            "gets its total, its sign and the VAT its printed rate makes of the total, computed" },
         { "de-small-business",
             {
                 u"Grafikdesign Anna Weiß"_qs,
@@ -185,16 +178,16 @@ QList<ReceiptCase> receiptCases()
                 u"Dedicated server, March            1,250.00"_qs,
                 u"Amount due                         1,250.00"_qs,
             },
-            u"DE"_qs, std::nullopt, "1250.00", { { "0", "1250.00", "0" } }, false, "USD", std::nullopt,
-            false, 0.75, nullptr },
+            u"DE"_qs, std::nullopt, "1250.00", {}, false, "USD", std::nullopt, false, 0.75,
+            "no VAT is printed, and nothing says there is none: the draft asks for it" },
         { "en-two-currencies",
             {
                 u"Alpine Tours AG"_qs,
                 u"Invoice 2024-77"_qs,
                 u"Grand total CHF 96.50       Grand total EUR 100.00"_qs,
             },
-            u"CH"_qs, std::nullopt, "100.00", { { "0", "100.00", "0" } }, false, "EUR",
-            ReceiptMoney { u"CHF"_qs, typedAmount("96.50") }, false, 0.75, nullptr },
+            u"CH"_qs, std::nullopt, "100.00", {}, false, "EUR", ReceiptMoney { u"CHF"_qs, typedAmount("96.50") },
+            false, 0.75, "no VAT is printed, and nothing says there is none: the draft asks for it" },
         { "fr-invoice",
             {
                 u"Atelier Dupont SARL"_qs,
@@ -402,10 +395,7 @@ TEST(ReceiptTextsTest, AmountsOfRealisticReceipts)
         const AmountAnalysis analysis = AmountAnalyzer(view).analyze(c.hint);
         ASSERT_TRUE(analysis.amounts.has_value());
         EXPECT_EQ(analysis.amounts->gross, typedAmount(c.gross));
-        QList<ReceiptTaxLine> expectedLines;
-        for (const TypedTaxLine &line : c.taxLines)
-            expectedLines.append({ typedAmount(line.rate), typedAmount(line.net), typedAmount(line.tax) });
-        EXPECT_EQ(analysis.amounts->taxLines, expectedLines);
+        EXPECT_EQ(analysis.amounts->taxLines, taxLinesOf(c.taxLines));
         EXPECT_EQ(analysis.amounts->isConsistent, c.consistent);
         ASSERT_TRUE(analysis.currency.has_value());
         EXPECT_EQ(analysis.currency->value, QString::fromLatin1(c.currency));
