@@ -1,5 +1,6 @@
-// The seller's name: candidates from payment codes, return addresses, seller labels, legal forms, the block
-// of the seller's VAT identifier and the head of the first page, merged by name and ranked.
+// The seller's name: the ordered list of the rules that name it (return addresses, payment codes, seller labels,
+// legal forms, the head of the first page, the block of the seller's VAT identifier), their candidates merged by
+// name and ranked.
 #include "Murello/Lexicon.h"
 #include "Murello/MurelloRegex.h"
 #include "Murello/SellerAnalyzer.h"
@@ -361,70 +362,152 @@ std::optional<TextSegment> SellerAnalyzer::vatBlockHead(const TextSegment &segme
     return *head;
 }
 
+namespace {
+
+// The line the rules of a name in legal form read: a letter-spaced name as a whole at its first segment; none for
+// the rest of such a line, for the recipient's block and for a line read too unsure. The owner's name in legal
+// form ("Inh. Dr. K. Müller e.K.") says whose the shop is, and so does the company that runs the shop named right
+// above it: the shop's own name stands above them.
+std::optional<QString> nameInLegalForm(const ReceiptPage &page, const TextSegment &segment)
+{
+    const std::optional<QString> spacedLine = spacedNameLine(page, segment);
+    const bool restOfSpacedLine = spacedLine && page.layout().rows[segment.row].segmentIDs.first() != segment.id;
+    if (page.isRecipient(segment) || !isReadable(segment) || restOfSpacedLine)
+        return std::nullopt;
+    const std::optional<QString> beforeForm = SellerAnalyzer::nameBeforeLegalForm(spacedLine.value_or(segment.text));
+    if (!beforeForm || namesTheOwner(page, segment) || shopRunBy(page, segment))
+        return std::nullopt;
+    // A legal form under a name that says only what kind of company it is ("Markt GmbH", "Stiftung & Co. KG" under
+    // "PENNY") ends the name on the line above.
+    return nameOverCompanyKind(page, segment, *beforeForm).value_or(*beforeForm);
+}
+
+enum class Part { head, middle, foot };
+
+Part partOf(const ReceiptPage &page, const TextSegment &segment)
+{
+    if (page.topOnPage(segment) > 0.82)
+        return Part::foot;
+    return page.isOnFirstPage(segment) && page.topOnPage(segment) < 0.3 ? Part::head : Part::middle;
+}
+
+void legalFormIn(const SellerScan &scan, NameCandidates &accept, Part part, double weight)
+{
+    for (const TextSegment &segment : scan.page.layout().segments) {
+        if (partOf(scan.page, segment) != part)
+            continue;
+        if (const std::optional<QString> name = nameInLegalForm(scan.page, segment))
+            accept(*name, weight * factorOf(segment), segmentEvidence(segment));
+    }
+}
+
+void returnAddressLine(const SellerScan &scan, NameCandidates &accept)
+{
+    for (const TextSegment &segment : scan.page.layout().segments) {
+        const std::optional<QString> name = ReceiptPage::returnAddressName(segment.text);
+        if (name && !scan.page.isRecipient(segment) && scan.page.isReturnAddressLine(segment))
+            accept(*name, NameWeight::returnAddressLine * factorOf(segment), segmentEvidence(segment));
+    }
+}
+
+void returnAddressAtFoot(const SellerScan &scan, NameCandidates &accept)
+{
+    for (const TextSegment &segment : scan.page.layout().segments) {
+        const std::optional<QString> name = ReceiptPage::returnAddressName(segment.text);
+        if (name && !scan.page.isRecipient(segment) && scan.page.topOnPage(segment) > 0.82
+            && !scan.page.isReturnAddressLine(segment))
+            accept(*name, NameWeight::returnAddressAtFoot * factorOf(segment), segmentEvidence(segment));
+    }
+}
+
+void paymentCodeCreditor(const SellerScan &scan, NameCandidates &accept)
+{
+    for (const ReceiptPaymentCode &code : scan.page.codes()) {
+        if (code.creditorName)
+            accept(*code.creditorName, NameWeight::paymentCodeCreditor, code.evidence);
+    }
+}
+
+// A seller label is honoured wherever it stands: the rest of its line, or the line under it.
+void sellerLabel(const SellerScan &scan, NameCandidates &accept)
+{
+    const ReceiptPage &page = scan.page;
+    for (const TextSegment &segment : page.layout().segments) {
+        const auto label = Lexicon::regex(Pattern::sellerLabel).firstMatch(segment.folded);
+        if (!label)
+            continue;
+        const auto rest = segment.textSuffix(label->range().location + label->range().length);
+        if (rest && hasLetter(rest->first) && rest->first.size() > 2) {
+            accept(rest->first, NameWeight::sellerLabel * factorOf(segment), segment.textEvidence(rest->second));
+            continue;
+        }
+        const QList<ReceiptEvidence> labelEvidence = segment.foldedEvidence(label->range());
+        const Rect box = labelEvidence.isEmpty() ? segment.box : labelEvidence.first().box;
+        for (const TextSegment &below :
+            page.layout().segmentsBelow(segment, 1, std::pair<double, double> { box.minX(), box.maxX() })) {
+            if (page.isRecipient(below))
+                continue;
+            accept(below.text, NameWeight::sellerLabel * factorOf(below), segmentEvidence(below));
+            break;
+        }
+    }
+}
+
+void legalFormAtHead(const SellerScan &scan, NameCandidates &accept)
+{
+    legalFormIn(scan, accept, Part::head, NameWeight::legalFormAtHead);
+}
+
+void legalFormElsewhere(const SellerScan &scan, NameCandidates &accept)
+{
+    legalFormIn(scan, accept, Part::middle, NameWeight::legalFormElsewhere);
+}
+
+void legalFormAtFoot(const SellerScan &scan, NameCandidates &accept)
+{
+    legalFormIn(scan, accept, Part::foot, NameWeight::legalFormAtFoot);
+}
+
+void vatBlockHead(const SellerScan &scan, NameCandidates &accept)
+{
+    if (scan.vatBlockHead)
+        accept(scan.vatBlockHead->text, NameWeight::vatBlockHead * factorOf(*scan.vatBlockHead),
+            segmentEvidence(*scan.vatBlockHead));
+}
+
+// The rules that name the seller, strongest first; each hands in the candidates it finds, weighed from NameWeight.
+struct SellerRule
+{
+    std::string_view name;
+    void (*find)(const SellerScan &scan, NameCandidates &accept);
+};
+
+constexpr SellerRule sellerRules[] = {
+    { "returnAddressLine", returnAddressLine },
+    { "paymentCodeCreditor", paymentCodeCreditor },
+    { "sellerLabel", sellerLabel },
+    { "legalFormAtHead", legalFormAtHead },
+    { "repeatedName", repeatedNameCandidates },
+    { "returnAddressAtFoot", returnAddressAtFoot },
+    { "legalFormAtFoot", legalFormAtFoot },
+    { "nameOverAddress", nameAboveAddressCandidate },
+    { "topLeftOverAddress", headOfPageCandidates },
+    { "legalFormElsewhere", legalFormElsewhere },
+    { "vatBlockHead", vatBlockHead },
+};
+
+} // namespace
+
 void SellerAnalyzer::findSellerName(PartyAnalysis &party) const
 {
     const QStringList domains = domainNames(m_page.layout());
     NameCandidates accept(domains);
-
-    for (const ReceiptPaymentCode &code : m_page.codes()) {
-        if (code.creditorName)
-            accept(*code.creditorName, NameWeight::paymentCodeCreditor, code.evidence);
-    }
-    for (const TextSegment &segment : m_page.layout().segments) {
-        const bool recipient = m_page.recipientSegments().contains(segment.id);
-        const bool top = m_page.isOnFirstPage(segment) && m_page.topOnPage(segment) < 0.3;
-        if (!recipient) {
-            if (const std::optional<QString> returnName = ReceiptPage::returnAddressName(segment.text)) {
-                if (m_page.isReturnAddressLine(segment))
-                    accept(*returnName, NameWeight::returnAddressLine * factorOf(segment), segmentEvidence(segment));
-                else if (m_page.topOnPage(segment) > 0.82)
-                    accept(*returnName, NameWeight::returnAddressAtFoot * factorOf(segment), segmentEvidence(segment));
-            }
-        }
-        // A seller label is honoured wherever it stands.
-        if (const auto label = Lexicon::regex(Pattern::sellerLabel).firstMatch(segment.folded)) {
-            const auto rest = segment.textSuffix(label->range().location + label->range().length);
-            if (rest && hasLetter(rest->first) && rest->first.size() > 2) {
-                accept(rest->first, NameWeight::sellerLabel * factorOf(segment), segment.textEvidence(rest->second));
-            } else {
-                const QList<ReceiptEvidence> labelEvidence = segment.foldedEvidence(label->range());
-                const Rect box = labelEvidence.isEmpty() ? segment.box : labelEvidence.first().box;
-                for (const TextSegment &below :
-                    m_page.layout().segmentsBelow(segment, 1, std::pair<double, double> { box.minX(), box.maxX() })) {
-                    if (m_page.recipientSegments().contains(below.id))
-                        continue;
-                    accept(below.text, NameWeight::sellerLabel * factorOf(below), segmentEvidence(below));
-                    break;
-                }
-            }
-        }
-        const std::optional<QString> spacedLine = spacedNameLine(m_page, segment);
-        // A letter-spaced line is weighed once, as a whole, at its first segment.
-        const bool restOfSpacedLine = spacedLine && m_page.layout().rows[segment.row].segmentIDs.first() != segment.id;
-        if (!recipient && isReadable(segment) && !restOfSpacedLine) {
-            // The owner's name in legal form ("Inh. Dr. K. Müller e.K.") says whose the shop is; the shop's own
-            // name stands above it.
-            // So does the company that runs the shop named right above it.
-            if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text));
-                beforeForm && !namesTheOwner(m_page, segment) && !shopRunBy(m_page, segment)) {
-                const double base = m_page.topOnPage(segment) > 0.82 ? NameWeight::legalFormAtFoot
-                    : top                                   ? NameWeight::legalFormAtHead
-                                                            : NameWeight::legalFormElsewhere;
-                // A legal form under a name that says only what kind of company it is ("Markt GmbH", "Stiftung &
-                // Co. KG" under "PENNY") ends the name on the line above.
-                accept(nameOverCompanyKind(m_page, segment, *beforeForm).value_or(*beforeForm), base * factorOf(segment),
-                    segmentEvidence(segment));
-            }
-        }
-    }
-    if (party.sellerVATSegment && *party.sellerVATSegment >= 0 && *party.sellerVATSegment < m_page.layout().segments.size()) {
-        if (const std::optional<TextSegment> head = vatBlockHead(m_page.layout().segments[*party.sellerVATSegment]))
-            accept(head->text, NameWeight::vatBlockHead * factorOf(*head), segmentEvidence(*head));
-    }
-
-    headOfPageCandidates(m_page, accept);
-    nameAboveAddressCandidate(m_page, accept);
-    repeatedNameCandidates(m_page, accept);
+    std::optional<TextSegment> vatHead;
+    if (party.sellerVATSegment && *party.sellerVATSegment >= 0 && *party.sellerVATSegment < m_page.layout().segments.size())
+        vatHead = vatBlockHead(m_page.layout().segments[*party.sellerVATSegment]);
+    const SellerScan scan { m_page, domains, vatHead };
+    for (const SellerRule &rule : sellerRules)
+        rule.find(scan, accept);
 
     QList<SellerNameEntry> entries = mergedSellerNames(accept.candidates(), m_page.ownNames());
     std::stable_sort(entries.begin(), entries.end(),

@@ -220,8 +220,9 @@ bool namesOnlyItsKindOfCompany(const ReceiptPage &page, const TextSegment &line,
 
 // The head of the first page: its top-left line above an address or in large type, read with confidence: a
 // logo's strokes read as letters stand large at the top too, but the engine is unsure of them.
-void headOfPageCandidates(const ReceiptPage &page, NameCandidates &accept)
+void headOfPageCandidates(const SellerScan &scan, NameCandidates &accept)
 {
+    const ReceiptPage &page = scan.page;
     QList<const TextSegment *> head;
     for (const TextSegment &segment : page.layout().segments) {
         if (page.isOnFirstPage(segment) && page.topOnPage(segment) < 0.2 && isReadable(segment)
@@ -263,8 +264,9 @@ bool namesTheOwner(const ReceiptPage &page, const TextSegment &line)
     return ownerLabel.isMatchedIn(row);
 }
 
-void repeatedNameCandidates(const ReceiptPage &page, NameCandidates &accept)
+void repeatedNameCandidates(const SellerScan &scan, NameCandidates &accept)
 {
+    const ReceiptPage &page = scan.page;
     const TextLayout &layout = page.layout();
     QList<QString> compacts;
     for (const TextSegment &segment : layout.segments)
@@ -329,8 +331,9 @@ std::optional<QString> nameOverCompanyKind(
     return joined;
 }
 
-void nameAboveAddressCandidate(const ReceiptPage &page, NameCandidates &accept)
+void nameAboveAddressCandidate(const SellerScan &scan, NameCandidates &accept)
 {
+    const ReceiptPage &page = scan.page;
     const TextLayout &layout = page.layout();
     // The shop's address heads the receipt: below its first price, a number before a word is an item's ("3957
     // LADEKABEL"), not a postal code before a town. Opening hours ("Mo-Sa 7.00-20.00 Uhr") are no price.

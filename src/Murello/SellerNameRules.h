@@ -1,6 +1,6 @@
-// The seller name's rules share these: what a candidate stands on, the weights of the rules that make
-// candidates, where candidates are handed in, and the tests of a line's letters the rules apply. The rules
-// stand in SellerName (labels, codes, legal forms, the VAT block, the merging and ranking),
+// The seller name's rules share these: what a candidate stands on, what every rule reads, where candidates are
+// handed in, and the tests of a line's letters the rules apply; their weights stand in SellerRules.h. The rules
+// and their ordered list stand in SellerName (labels, codes, legal forms, the VAT block, the merging and ranking),
 // SellerNameHead (the head of the page and the lines above the shop's address) and SellerNameSpelling (the
 // name's letters mended from its other spellings on the document).
 #pragma once
@@ -70,6 +70,15 @@ private:
     QList<SellerNameCandidate> m_candidates;
 };
 
+// What every seller rule reads: the page, the names of the web and mail domains it prints, and the head of the
+// block that holds the seller's VAT identifier.
+struct SellerScan
+{
+    const ReceiptPage &page;
+    const QStringList &domains;
+    std::optional<TextSegment> vatBlockHead;
+};
+
 struct ShopLine
 {
     QString name;
@@ -129,7 +138,7 @@ QString mendedSellerName(const QString &name, const TextLayout &layout);
 // The head of the page.
 // The head of the first page: its top-left line above an address or in large type, read with confidence: a
 // logo's strokes read as letters stand large at the top too, but the engine is unsure of them.
-void headOfPageCandidates(const ReceiptPage &page, NameCandidates &accept);
+void headOfPageCandidates(const SellerScan &scan, NameCandidates &accept);
 // A line that introduces the owner ("Inh. Ahmet Yilmaz", "Inhaberin: ..."): the shop's name stands above it.
 // The label may stand apart from the name in a piece of its own ("Inh." and "Peter Wagner"), as a wide gap
 // after its full stop leaves it: the row is read up to the line's end, and from the label alone to the row's.
@@ -137,7 +146,7 @@ bool namesTheOwner(const ReceiptPage &page, const TextSegment &line);
 // A line of the head that the receipt prints again elsewhere, in its footer, its club's or its service's name
 // ("MEDIA MARKT" ... "Media Markt Club"), is the name the shop goes by, more than a legal name printed once.
 // A town repeats too, in the address: a name found in an address line is a place.
-void repeatedNameCandidates(const ReceiptPage &page, NameCandidates &accept);
+void repeatedNameCandidates(const SellerScan &scan, NameCandidates &accept);
 // A company in legal form that says no kind of business, right under a line that does ("Aral Tankstelle" over
 // "Hans Müller GmbH & Co. KG"), is the one that runs the shop: the shop's line above it.
 std::optional<ShopLine> shopRunBy(const ReceiptPage &page, const TextSegment &line);
@@ -148,6 +157,6 @@ std::optional<QString> nameOverCompanyKind(
     const ReceiptPage &page, const TextSegment &line, const QString &inForm);
 // The line right above the first address of the first page's upper half (a street with its number, a postal
 // code with its town): a till receipt prints its shop's name there, under any logo or slogan.
-void nameAboveAddressCandidate(const ReceiptPage &page, NameCandidates &accept);
+void nameAboveAddressCandidate(const SellerScan &scan, NameCandidates &accept);
 
 } // namespace Murello::SellerNames
