@@ -2,6 +2,7 @@
 // legal forms, the head of the first page, the block of the seller's VAT identifier), their candidates merged by
 // name and ranked.
 #include "Murello/Lexicon.h"
+#include "Murello/Lookalikes.h"
 #include "Murello/MurelloRegex.h"
 #include "Murello/SellerAnalyzer.h"
 #include "Murello/SellerNameRules.h"
@@ -39,6 +40,32 @@ int numericCount(const QString &text)
     return int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isNumber(); }));
 }
 
+// A name's first word one letter apart from the first word of the same company's name in legal form ("ALDTI"
+// over "Aldi GmbH & Co. KG"): a logo's type is read amiss more often than the small print of the company's name,
+// which spells it as registered.
+QString spelledAsRegistered(const SellerNameEntry &entry)
+{
+    QStringList words = entry.name.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty() || SellerAnalyzer::nameBeforeLegalForm(entry.name))
+        return entry.name;
+    const QString first = fold(words.first());
+    for (const QString &spelling : entry.spellings) {
+        const QString registered = spelling.section(u' ', 0, 0, QString::SectionSkipEmpty);
+        const QString key = fold(registered);
+        const bool letters
+            = std::all_of(registered.cbegin(), registered.cend(), [](QChar c) { return c.isLetter(); });
+        if (!SellerAnalyzer::nameBeforeLegalForm(spelling) || key == first || key.size() < 3 || !letters
+            || editDistance(graphemes(key), graphemes(first)) != 1)
+            continue;
+        const QString &read = words.first();
+        words.first() = read == read.toUpper() ? registered.toUpper()
+            : read == read.toLower()           ? registered.toLower()
+                                               : registered;
+        return words.join(u' ');
+    }
+    return entry.name;
+}
+
 // Candidates that name one company become one entry: its best name and place, its total score. Names of
 // the receiving company, or names that hold one of its longer names, are dropped.
 QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candidates, const QSet<QString> &ownNames)
@@ -66,9 +93,10 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
         });
         if (match == entries.end()) {
             entries.append({ candidate.name, *key, candidate.score, candidate.score, candidate.evidence,
-                { { candidate.ground, candidate.score } } });
+                { { candidate.ground, candidate.score } }, { candidate.name } });
             continue;
         }
+        match->spellings.append(candidate.name);
         const auto shared = candidate.ground == NameGround::Own
             ? match->grounds.end()
             : std::find_if(match->grounds.begin(), match->grounds.end(),
@@ -93,6 +121,8 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
             match->evidence = candidate.evidence;
         }
     }
+    for (SellerNameEntry &entry : entries)
+        entry.name = spelledAsRegistered(entry);
     return entries;
 }
 
@@ -251,10 +281,43 @@ QString readingWithoutStrayPieces(const TextSegment &segment)
     return readings.join(u' ');
 }
 
+QString withoutLetterSpacing(const QString &text)
+{
+    const QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
+    QStringList words;
+    for (qsizetype i = 0; i < pieces.size();) {
+        qsizetype end = i;
+        while (end < pieces.size() && pieces[end].size() == 1 && pieces[end].at(0).isLetterOrNumber())
+            ++end;
+        if (end - i < 3) {
+            words.append(pieces[i]);
+            ++i;
+            continue;
+        }
+        // The run as words: a capital after a small letter starts the next ("t o o m B a u m a r k t"), and a
+        // digit beside a letter is the letter it stands for ("t 0 0 m").
+        QString word;
+        for (qsizetype k = i; k < end; ++k) {
+            QChar c = pieces[k].at(0);
+            const bool besideLetter = (k > i && pieces[k - 1].at(0).isLetter()) || (k + 1 < end && pieces[k + 1].at(0).isLetter());
+            if (c.isDigit() && besideLetter)
+                c = Lookalikes::printedFor(c, Lookalikes::inWord);
+            if (!word.isEmpty() && c.isUpper() && word.back().isLower()) {
+                words.append(word);
+                word.clear();
+            }
+            word += c;
+        }
+        words.append(word);
+        i = end;
+    }
+    return words.join(u' ');
+}
+
 void NameCandidates::operator()(
     const QString &text, double score, const QList<ReceiptEvidence> &evidence, NameGround ground)
 {
-    std::optional<QString> name = SellerAnalyzer::cleanedSellerName(text);
+    std::optional<QString> name = SellerAnalyzer::cleanedSellerName(withoutLetterSpacing(text));
     if (!name || !SellerAnalyzer::isPlausibleSellerName(*name))
         return;
     if (const std::optional<QString> spelled = spelledAsDomain(*name, m_domains))
@@ -368,7 +431,14 @@ namespace {
 // the rest of such a line, for the recipient's block and for a line read too unsure. The owner's name in legal
 // form ("Inh. Dr. K. Müller e.K.") says whose the shop is, and so does the company that runs the shop named right
 // above it: the shop's own name stands above them.
-std::optional<QString> nameInLegalForm(const ReceiptPage &page, const TextSegment &segment)
+struct NameInForm
+{
+    QString name;
+    // It says no more than its kind of company, and no name above it completes it.
+    bool kindAlone = false;
+};
+
+std::optional<NameInForm> nameInLegalForm(const ReceiptPage &page, const TextSegment &segment)
 {
     const std::optional<QString> spacedLine = spacedNameLine(page, segment);
     const bool restOfSpacedLine = spacedLine && page.layout().rows[segment.row].segmentIDs.first() != segment.id;
@@ -379,7 +449,9 @@ std::optional<QString> nameInLegalForm(const ReceiptPage &page, const TextSegmen
         return std::nullopt;
     // A legal form under a name that says only what kind of company it is ("Markt GmbH", "Stiftung & Co. KG" under
     // "PENNY") ends the name on the line above.
-    return nameOverCompanyKind(page, segment, *beforeForm).value_or(*beforeForm);
+    if (const std::optional<QString> joined = nameOverCompanyKind(page, segment, *beforeForm))
+        return NameInForm { *joined, false };
+    return NameInForm { *beforeForm, saysOnlyItsKindOfCompany(page, segment, *beforeForm) };
 }
 
 enum class Part { head, middle, foot };
@@ -396,8 +468,14 @@ void legalFormIn(const SellerScan &scan, NameCandidates &accept, Part part, doub
     for (const TextSegment &segment : scan.page.layout().segments) {
         if (partOf(scan.page, segment) != part)
             continue;
-        if (const std::optional<QString> name = nameInLegalForm(scan.page, segment))
-            accept(*name, weight * factorOf(segment), segmentEvidence(segment));
+        const std::optional<NameInForm> name = nameInLegalForm(scan.page, segment);
+        if (!name)
+            continue;
+        // The company under the brand the head prints large runs the shop: the name a customer knows is the brand's.
+        double weighed = name->kindAlone ? std::min(weight, NameWeight::kindOfCompanyAlone) : weight;
+        if (part == Part::head && standsUnderItsBrand(scan.page, segment))
+            weighed = std::min(weighed, NameWeight::legalFormAtFoot);
+        accept(name->name, weighed * factorOf(segment), segmentEvidence(segment));
     }
 }
 
@@ -486,12 +564,14 @@ constexpr SellerRule sellerRules[] = {
     { "returnAddressLine", returnAddressLine },
     { "paymentCodeCreditor", paymentCodeCreditor },
     { "sellerLabel", sellerLabel },
+    { "brandInDomain", brandInDomain },
     { "legalFormAtHead", legalFormAtHead },
     { "repeatedName", repeatedNameCandidates },
     { "returnAddressAtFoot", returnAddressAtFoot },
     { "legalFormAtFoot", legalFormAtFoot },
     { "nameOverAddress", nameAboveAddressCandidate },
     { "topLeftOverAddress", headOfPageCandidates },
+    { "largestTypeInHead", largestTypeInHead },
     { "legalFormElsewhere", legalFormElsewhere },
     { "vatBlockHead", vatBlockHead },
 };

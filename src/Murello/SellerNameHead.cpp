@@ -249,6 +249,59 @@ void headOfPageCandidates(const SellerScan &scan, NameCandidates &accept)
     }
 }
 
+// The lines of the head of the first page that may name the shop: read as words, no amount, date or address.
+QList<const TextSegment *> headNameLines(const ReceiptPage &page)
+{
+    QList<const TextSegment *> lines;
+    for (const TextSegment &segment : page.layout().segments) {
+        if (page.isOnFirstPage(segment) && page.topOnPage(segment) < 0.3 && readsAsNameLine(page, segment)
+            && !isAddressLine(segment) && !isStreetOverTown(page, segment))
+            lines.append(&segment);
+    }
+    return lines;
+}
+
+bool standsUnderItsBrand(const ReceiptPage &page, const TextSegment &line)
+{
+    const TextSegment *above = lineRightAbove(page, line);
+    return above && readsAsNameLine(page, *above) && !isAddressLine(*above)
+        && page.heightRatio(*above) >= NameWeight::largeType && above->height >= NameWeight::largerThanItsOperator * line.height;
+}
+
+bool saysOnlyItsKindOfCompany(const ReceiptPage &page, const TextSegment &line, const QString &nameInForm)
+{
+    return namesOnlyItsKindOfCompany(page, line, nameInForm);
+}
+
+void largestTypeInHead(const SellerScan &scan, NameCandidates &accept)
+{
+    const QList<const TextSegment *> lines = headNameLines(scan.page);
+    const TextSegment *largest = nullptr;
+    for (const TextSegment *line : lines) {
+        if (!largest || line->height > largest->height)
+            largest = line;
+    }
+    if (largest && scan.page.heightRatio(*largest) >= NameWeight::largeType)
+        accept(nameLineText(scan.page, *largest), NameWeight::largestTypeInHead * factorOf(*largest),
+            segmentEvidence(*largest));
+}
+
+void brandInDomain(const SellerScan &scan, NameCandidates &accept)
+{
+    if (scan.domains.isEmpty())
+        return;
+    for (const TextSegment *line : headNameLines(scan.page)) {
+        const QString letters = compactLetters(nameLineText(scan.page, *line));
+        const bool repeated = letters.size() >= 3 && std::any_of(scan.domains.cbegin(), scan.domains.cend(), [&](QString domain) {
+            return domain.remove(u'-') == letters;
+        });
+        if (repeated) {
+            accept(nameLineText(scan.page, *line), NameWeight::brandInDomain * factorOf(*line), segmentEvidence(*line));
+            return;
+        }
+    }
+}
+
 bool namesTheOwner(const ReceiptPage &page, const TextSegment &line)
 {
     // Its capital I is read as a small l now and then ("lnh. A. Yilmaz"), as the look-alike table says.
@@ -387,6 +440,13 @@ void nameAboveAddressCandidate(const SellerScan &scan, NameCandidates &accept)
             }
             if (!readsAsNameLine(page, *above))
                 return;
+            // The company that runs the shop, in small print under the brand the head prints large: the brand.
+            if (SellerAnalyzer::nameBeforeLegalForm(above->text) && standsUnderItsBrand(page, *above)) {
+                const TextSegment *brand = lineRightAbove(page, *above);
+                accept(nameLineText(page, *brand), NameWeight::nameOverAddress * factorOf(*brand), segmentEvidence(*brand),
+                    NameGround::PlaceOverAddress);
+                return;
+            }
             // The owner's line says whose the shop is ("Inh. Ahmet Yilmaz"): the shop's name stands above it.
             if (namesTheOwner(page, *above)) {
                 if (const TextSegment *shop = lineRightAbove(page, *above);

@@ -42,6 +42,8 @@ struct SellerNameEntry
     QList<ReceiptEvidence> evidence;
     // The scores that add to the total: one per rule of its own, the best one per shared ground.
     QList<std::pair<NameGround, double>> grounds;
+    // Every spelling the rules handed in for it.
+    QStringList spellings;
 };
 
 // Recognised lines below this confidence are often logos and pictures read as letters; faint print that is
@@ -86,6 +88,9 @@ struct ShopLine
 };
 
 bool isWhitespace(QChar c);
+// A name printed letter-spaced and read letter by letter ("A L D I", "t 0 0 m B a u m a r k t GmbH") as its words
+// ("ALDI", "toom Baumarkt GmbH"): runs of three or more single letters or digits are joined.
+QString withoutLetterSpacing(const QString &text);
 bool formsWords(const QString &text);
 // Mostly letters: brackets, bars and dashes around a pair of letters are a picture's edges.
 bool isMostlyLetters(const QString &text);
@@ -139,6 +144,18 @@ QString mendedSellerName(const QString &name, const TextLayout &layout);
 // The head of the first page: its top-left line above an address or in large type, read with confidence: a
 // logo's strokes read as letters stand large at the top too, but the engine is unsure of them.
 void headOfPageCandidates(const SellerScan &scan, NameCandidates &accept);
+// Whether a name in legal form stands right under a line in far larger type: the company that runs the shop whose
+// brand the head prints large ("SATURN" over "Saturn Electro-Handelsgesellschaft mbH").
+bool standsUnderItsBrand(const ReceiptPage &page, const TextSegment &line);
+// Whether a name in legal form says no more than what kind of company it is ("Markt GmbH", "Baumarkt GmbH") or the
+// town of the address below it: the end of a name printed above it.
+bool saysOnlyItsKindOfCompany(const ReceiptPage &page, const TextSegment &line, const QString &nameInForm);
+// The tallest line of the head, where it stands out of the text in large type: a shop prints its name so, over any
+// company that runs it.
+void largestTypeInHead(const SellerScan &scan, NameCandidates &accept);
+// A line of the head that the document's own web or mail domain spells ("ROLLER" and "www.roller.de", "Marktkauf
+// Lehr" and "marktkauf-lehr.de"): the brand the shop goes by.
+void brandInDomain(const SellerScan &scan, NameCandidates &accept);
 // A line that introduces the owner ("Inh. Ahmet Yilmaz", "Inhaberin: ..."): the shop's name stands above it.
 // The label may stand apart from the name in a piece of its own ("Inh." and "Peter Wagner"), as a wide gap
 // after its full stop leaves it: the row is read up to the line's end, and from the label alone to the row's.

@@ -18,6 +18,8 @@ namespace Murello {
                                  "read without guessing")                                                              \
     X(sellerLabel, 58.0, "the text after a seller label (\"Verkäufer:\"), or the line under it: the document says "    \
                          "whose name it is")                                                                           \
+    X(brandInDomain, 56.0, "a line of the head that the document's own web or mail domain spells: the brand the "      \
+                           "shop goes by")                                                                             \
     X(legalFormAtHead, 54.0, "a name in legal form (\"Tannfeld GmbH\") at the head of the page (its top 30 %): the "   \
                              "seller's own")                                                                           \
     X(repeatedName, 50.0, "a name at the head printed again on at least two other lines, none of them an address")     \
@@ -26,11 +28,19 @@ namespace Murello {
     X(repeatedNameMostLines, 3, "the most lines that count")                                                           \
     X(returnAddressAtFoot, 50.0, "a sender's name in the form of a return address at the foot of the page, where "     \
                                  "letters print their imprint")                                                        \
-    X(legalFormAtFoot, 48.0, "a name in legal form at the foot (below 82 %): the imprint's")                           \
+    X(legalFormAtFoot, 40.0, "a name in legal form at the foot (below 82 %): the imprint's, the operator of a "        \
+                             "chain's shop: a last resort")                                                            \
     X(nameOverAddress, 46.0, "the line right above the shop's address, past its slogan, branch, kind and owner: "      \
                              "where a till receipt prints the shop's name, in whatever type")                          \
     X(topLeftOverAddress, 45.0, "the head's top-left line over an address: the same place, found from above")          \
+    X(largestTypeInHead, 44.0, "the tallest line of the head where it stands in large type (largeType): a shop "       \
+                               "prints its name so")                                                                   \
+    X(largerThanItsOperator, 1.4, "a brand's line this many times taller than the name in legal form right under it "  \
+                                  "makes that the company running the shop, weighed as the foot's operator")           \
+    X(largeType, 1.5, "a line this many times taller than the page's median stands in large type")                     \
     X(legalFormElsewhere, 42.0, "a name in legal form in the middle of the page: as likely a supplier's or a bank's")  \
+    X(kindOfCompanyAlone, 39.0, "a name in legal form that says only its kind of company (\"Baumarkt GmbH\") with "    \
+                                "no name above it: the end of a name not read")                                        \
     X(vatBlockHead, 40.0, "the top of the block that holds the seller's VAT identifier: a name by its place alone")    \
     X(agreeingScore, 12.0, "what each further ground that names the same seller adds, at most")                        \
     X(certainScore, 75.0, "a name's confidence is its total over this")                                                \

@@ -733,12 +733,13 @@ TEST(SellerPartyTest, AShortNameReadWithOneLetterWrongIsTheNameTheReceiptPrintsE
     // (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): its logo above the address read with a letter too many.
     QStringList aldi { u"ALDTI"_qs, u"Pohlweg 110"_qs, u"33100 Paderborn"_qs, u"UNSERE ÖFFNUNGSZEITEN"_qs,
         u"MO.-SA. 9.00 Uhr - 20.00 Uhr"_qs, u"ECHTER ÜBERSEERUM 40%VOL.  5,69 D"_qs, u"BIO HONIG  3,29 C"_qs };
-    // Its legal name in the footer, where the receipt prints it.
+    // Its legal name in the footer, where the receipt prints it: the brand of the head, spelled as the company's
+    // name is.
     aldi += QStringList(30, QString());
     aldi.append(u"Aldi GmbH & Co. KG, Schloß Holte"_qs);
     const PartyAnalysis party = receiptParty(aldi, {});
     ASSERT_TRUE(party.sellerName.has_value());
-    EXPECT_EQ(party.sellerName->value.toStdString(), "Aldi GmbH & Co. KG");
+    EXPECT_EQ(party.sellerName->value.toStdString(), "ALDI");
     EXPECT_EQ(party.sellerNameCandidates.size(), 1);
 
     // Short names two letters apart are two names.
@@ -807,4 +808,50 @@ TEST(SellerPartyTest, TheNameAboveTheAddressIsTheShopsEvenWhereTheAddressIsReadW
         EXPECT_EQ(party.sellerName->value.toStdString(), "Backhaus Krume") << hours.toStdString();
         EXPECT_DOUBLE_EQ(party.sellerName->confidence, plain.sellerName->confidence) << hours.toStdString();
     }
+}
+
+// The name a customer knows: the brand the head prints, large or spelled by the shop's own domain, over the
+// company that runs the shop; the foot's operator only where nothing else names the seller.
+TEST(SellerPartyTest, TheBrandOfTheHeadOverTheCompanyThatRunsTheShop)
+{
+    const QStringList address { u"Senefelder Str. 2"_qs, u"33100 Paderborn"_qs, u"Summe  59,96"_qs };
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+        const char *seller;
+    } cases[] = {
+        { "the legal name under the brand", QStringList { u"ROLLER"_qs, u"Roller GmbH & Co. KG"_qs } + address,
+            "Roller GmbH & Co. KG" },
+        { "the brand the shop's domain spells",
+            QStringList { u"ROLLER"_qs, u"Roller GmbH & Co. KG"_qs } + address + QStringList { u"www.roller.de"_qs },
+            "ROLLER" },
+        { "the operator at the foot, a last resort",
+            QStringList { u"Bäckerei Kuhn"_qs } + address + QStringList(30, QString())
+                + QStringList { u"Kuhn Backwaren GmbH, Paderborn"_qs },
+            "Bäckerei Kuhn" },
+        { "the operator at the foot where nothing else names the seller",
+            QStringList { u"Summe  59,96"_qs } + QStringList(30, QString())
+                + QStringList { u"Kuhn Backwaren GmbH, Paderborn"_qs },
+            "Kuhn Backwaren GmbH" },
+        { "a brand printed letter-spaced", QStringList { u"A L D I"_qs } + address, "ALDI" },
+    };
+    for (const auto &c : cases) {
+        const PartyAnalysis party = partyOf(c.lines);
+        ASSERT_TRUE(party.sellerName.has_value()) << c.what;
+        EXPECT_EQ(party.sellerName->value.toStdString(), c.seller) << c.what;
+    }
+
+    // The brand printed large over the company in small print under it.
+    TextPage page = gridPage({ u"SATURN"_qs, u"Saturn Electro-Handelsgesellschaft mbH"_qs, u"Pohlweg 120"_qs,
+                                 u"33100 Paderborn"_qs, u"Summe  19,99"_qs, u"Vielen Dank"_qs },
+        0);
+    for (TextWord &word : page.words) {
+        if (word.text == u"SATURN"_qs)
+            word.box = Rect { word.box.x, word.box.y - word.box.height, word.box.width * 2, word.box.height * 2 };
+    }
+    ReceiptPage view(TextLayout::build({ page }), {}, ownContext());
+    const PartyAnalysis saturn = SellerAnalyzer(view).analyze();
+    ASSERT_TRUE(saturn.sellerName.has_value());
+    EXPECT_EQ(saturn.sellerName->value, u"SATURN"_qs);
 }
