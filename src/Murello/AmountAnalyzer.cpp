@@ -76,13 +76,16 @@ PaymentLines paymentLines(
     static const MurelloRegex changeWord { u"ruckgeld|wechselgeld|zuruck(?![\\p{L}])"_qs };
     PaymentLines lines;
     for (const AmountCandidate &candidate : candidates) {
-        if (candidate.segment.row == skippedRow || candidate.token.isWhole || candidate.value.isNegative())
+        if (candidate.segment.row == skippedRow || candidate.token.isWhole)
             continue;
         const QString text = candidate.label.isEmpty()
             ? analyzer.page().layout().foldedRowText(candidate.segment.row)
             : candidate.label;
+        // Some tills print the change given back as a negative amount ("Rückgeld -2,84").
         if (changeWord.isMatchedIn(text))
-            lines.change.append(candidate.value);
+            lines.change.append(candidate.value.abs());
+        else if (candidate.value.isNegative())
+            continue;
         else if (Lexicon::regex(Pattern::cardPaymentWord).isMatchedIn(text))
             lines.cards.append(candidate.value);
         else if (Lexicon::regex(Pattern::cashPaymentWord).isMatchedIn(text))
@@ -628,6 +631,14 @@ QList<Decimal> otherTotalsPrinted(
         stated.append(option.value);
     }
     stated += payments.cards;
+    // The cash less the change stands among the labelled totals; cash handed over without the change read says
+    // nothing, unless it falls short of the total.
+    if (payments.change.isEmpty()) {
+        for (const Decimal &given : payments.cash) {
+            if (given < gross)
+                stated.append(given);
+        }
+    }
     // A line one misread digit apart from a total that the VAT lines add up to exactly and another total line or
     // payment prints as well ("Mastercard EUR 25,81" under "SUMME EUR 28,81") is that total misread.
     const bool corroborated = addsUpExactly(hypothesis)
@@ -636,13 +647,6 @@ QList<Decimal> otherTotalsPrinted(
     for (const Decimal &value : stated) {
         if (!misreadDigit.contains(value))
             add(value);
-    }
-    if (!payments.cash.isEmpty() && !cashPays(payments, gross)) {
-        const Decimal &given = payments.cash.first();
-        if (!payments.change.isEmpty())
-            add(given - payments.change.first());
-        else if (given < gross)
-            add(given);
     }
     return others;
 }
@@ -742,6 +746,14 @@ AmountAnalysis AmountAnalyzer::analyze(const std::optional<ReceiptTaxHint> &taxH
     found.input.statedRate = statedInclusiveRate();
     found.input.printedRates = printedRates();
     found.payments = paymentLines(*this, candidates, std::nullopt);
+    // The cash handed over less the change given back is what was due, where the total's line is misread.
+    for (const Decimal &given : found.payments.cash) {
+        for (const Decimal &back : found.payments.change) {
+            if (given - back > Decimal(0))
+                found.options.append({ std::nullopt, given - back, GrossWeight::cashLessChange, documentCurrency,
+                    GrossSource::labelled });
+        }
+    }
 
     QList<GrossEvaluation> evaluations;
     std::optional<qsizetype> best = weighOptions(*this, found, evaluations);

@@ -16,6 +16,8 @@ namespace Murello {
     X(labelledTotalStrong, 30, "a labelled total line outside the VAT table, labelled as the gross total: a little "   \
                                "below the table's row, which also shows what the total is made of")                    \
     X(labelledTotal, 15, "the same with a bare total word (\"Summe\", \"Betrag\")")                                    \
+    X(cashLessChange, 12, "the cash handed over less the change given back: what was due, below every total line, "    \
+                          "for a total line misread")                                                                  \
     X(paymentCode, 26, "a payment code's amount (GiroCode, Swiss QR bill): read without guessing, but it may ask "     \
                        "for less than the whole, so a strongly labelled total still wins")                             \
     X(workedOut, 15, "worked out rather than read (the VAT table added up, a cut total mended from its items): as "    \

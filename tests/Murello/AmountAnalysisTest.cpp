@@ -752,16 +752,17 @@ TEST(AmountAnalysisTest, TheRowThatSumsUpTheTaxTableGivesTheTotalItsTaxWordLabel
         // line that says otherwise.
         { "the total misread", reading(u"83.00"_qs, u"Hust Total     2,52     0,48     3,00"_qs), "3.00", false },
         { "the total read right", reading(u"€3,00"_qs, u"Hust Total     2,52     0,48     3,00"_qs), "3.00", true },
-        { "a tax row without a total word", reading(u"83.00"_qs, u"Hust     2,52     0,48     3,00"_qs), "83.00",
+        // The cash less the change says 3,00 as well, and the tax row confirms it.
+        { "a tax row without a total word", reading(u"83.00"_qs, u"Hust     2,52     0,48     3,00"_qs), "3.00",
             false },
         { "a sum row that does not add up", reading(u"83.00"_qs, u"Hust Total     2,52     0,48     3,20"_qs),
             "83.00", false },
         { "the tax word misread, net and tax of the rate's row",
             reading(u"83.00"_qs, u"Hudt Total     2,52     0,48     3,00"_qs, rateRow), "3.00", false },
         { "the tax word misread, net and tax of no row",
-            reading(u"83.00"_qs, u"Hudt Total     2,25     0,43     2,68"_qs, rateRow), "83.00", false },
+            reading(u"83.00"_qs, u"Hudt Total     2,25     0,43     2,68"_qs, rateRow), "3.00", false },
         { "the tax word misread, no total word", reading(u"83.00"_qs, u"Hudt     2,52     0,48     3,00"_qs, rateRow),
-            "83.00", false },
+            "3.00", false },
     };
     for (const auto &c : cases) {
         const ReceiptPage view = preparedPage(c.lines);
@@ -847,16 +848,24 @@ TEST(AmountAnalysisTest, WithNoTotalLegibleTheTaxTableGivesItsOwnSumUnconfirmed)
             (QList<ReceiptTaxLine> { { dec("0.07"), dec("5.03"), dec("0.35") }, { dec("0.19"), dec("1.64"), dec("0.31") } }))
             << c.name;
         EXPECT_FALSE(analysis.amounts->taxLinesAreDerived) << c.name;
-        // The draft asks to be checked.
-        EXPECT_FALSE(analysis.amounts->isConsistent) << c.name;
+        // The cash handed over less the change confirms the table's sum: nothing speaks against it.
+        EXPECT_TRUE(analysis.amounts->isConsistent) << c.name;
     }
 
-    // A total read, even one the table does not meet, is not overruled by the sum.
-    const ReceiptPage misread = preparedPage(head + QStringList { u"SUMME                               4,33"_qs } + table);
+    // A total read that the table does not meet is not overruled by the sum; the cash less the change, a total's
+    // statement too, is confirmed by it, and the draft asks about the other.
+    const ReceiptPage misread = preparedPage(head + QStringList { u"SUMME                               5,83"_qs } + table);
     const AmountAnalysis read = AmountAnalyzer(misread).analyze(std::nullopt);
     ASSERT_TRUE(read.amounts.has_value());
-    EXPECT_EQ(read.amounts->gross, dec("4.33"));
-    EXPECT_FALSE(read.amounts->isConsistent);
+    EXPECT_EQ(read.amounts->gross, dec("7.33"));
+    EXPECT_EQ(read.amounts->doubts,
+        (QList<ReceiptAmountDoubt> { { ReceiptAmountDoubt::Kind::otherTotalPrinted, dec("5.83") } }));
+    const ReceiptPage withoutCash = preparedPage(head + QStringList { u"SUMME                               5,83"_qs }
+        + table.mid(2));
+    const AmountAnalysis labelled = AmountAnalyzer(withoutCash).analyze(std::nullopt);
+    ASSERT_TRUE(labelled.amounts.has_value());
+    EXPECT_EQ(labelled.amounts->gross, dec("5.83"));
+    EXPECT_FALSE(labelled.amounts->isConsistent);
 
     // A rate read with two different lines, or a rate known only from its tax, leaves the sum open.
     const QStringList twice { u"MwSt      Netto     MwSt    Brutto"_qs, u"A 7%      5,03     0,35      5,38"_qs,
