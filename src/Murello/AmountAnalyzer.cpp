@@ -607,11 +607,14 @@ QList<Decimal> otherTotalsPrinted(
     // A VAT table's row whose net and tax make the total states it, whatever its last amount was read as ("Summe
     // 2,84 20,67 273,51"); a whole number under a total's label beside a total in cents is a scrap of a misread
     // amount or a count ("Betrag EUR 19, 4€").
+    QHash<int64_t, QList<const AmountCandidate *>> byRow;
+    for (const AmountCandidate &candidate : candidates)
+        byRow[candidate.segment.row].append(&candidate);
     const auto rowMakesTotal = [&](const AmountCandidate &total) {
         QList<Decimal> others;
-        for (const AmountCandidate &candidate : candidates) {
-            if (candidate.segment.row == total.segment.row && candidateKey(candidate) != candidateKey(total))
-                others.append(candidate.value.abs());
+        for (const AmountCandidate *candidate : byRow.value(total.segment.row)) {
+            if (candidateKey(*candidate) != candidateKey(total))
+                others.append(candidate->value.abs());
         }
         for (qsizetype i = 0; i < others.size(); ++i) {
             for (qsizetype j = i + 1; j < others.size(); ++j) {
