@@ -6,7 +6,8 @@
 //
 //   receipt_analysis_figures [--data DIR] [--cases DIR] [--vat FILE] [--verbose] [--dump FILE] [--rules]
 //
-// DIR holds the halves of the set as folders (`A/` cropped, `B/` uncropped), each photo named
+// DIR (default: the folder TALLWICK_RECEIPT_PHOTOS names) holds the halves of the set as folders (`A/` cropped, `B/`
+// uncropped), each photo named
 // `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg`. --verbose prints each photo's readings; --dump writes every
 // field of every reading, one line each, to tell that a change of the code changed no reading. --rules prints the
 // analysis's weight tables (name, weight, why) as Markdown and nothing else.
@@ -28,7 +29,7 @@ namespace {
 
 struct Options
 {
-    QString data = QStringLiteral("/work/shared/data/receipts-de");
+    QString data = qEnvironmentVariable("TALLWICK_RECEIPT_PHOTOS");
     QString cases = QStringLiteral(RECEIPT_CASES_DIR);
     QString vat = QStringLiteral(RECEIPT_VAT_TABLE);
     bool verbose = false;
@@ -267,6 +268,11 @@ int main(int argc, char *argv[])
     if (options.rules) {
         printRules();
         return 0;
+    }
+    if (options.data.isEmpty() || !QDir(options.data).exists()) {
+        std::fprintf(stderr, "no development set in \"%s\" (give --data DIR or set TALLWICK_RECEIPT_PHOTOS)\n",
+            qPrintable(options.data));
+        return 2;
     }
     QString error;
     const std::optional<ReceiptCaseFile::PrintedVATTable> vat = ReceiptCaseFile::printedVATTable(options.vat, &error);
