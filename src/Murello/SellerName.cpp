@@ -568,12 +568,13 @@ constexpr SellerRule sellerRules[] = {
     { "legalFormAtHead", legalFormAtHead },
     { "repeatedName", repeatedNameCandidates },
     { "returnAddressAtFoot", returnAddressAtFoot },
-    { "legalFormAtFoot", legalFormAtFoot },
     { "nameOverAddress", nameAboveAddressCandidate },
     { "topLeftOverAddress", headOfPageCandidates },
     { "largestTypeInHead", largestTypeInHead },
     { "legalFormElsewhere", legalFormElsewhere },
     { "vatBlockHead", vatBlockHead },
+    // The company that runs the shop, at the foot: only where nothing above names the seller.
+    { "legalFormAtFoot", legalFormAtFoot },
 };
 
 } // namespace

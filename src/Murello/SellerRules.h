@@ -28,8 +28,6 @@ namespace Murello {
     X(repeatedNameMostLines, 3, "the most lines that count")                                                           \
     X(returnAddressAtFoot, 50.0, "a sender's name in the form of a return address at the foot of the page, where "     \
                                  "letters print their imprint")                                                        \
-    X(legalFormAtFoot, 40.0, "a name in legal form at the foot (below 82 %): the imprint's, the operator of a "        \
-                             "chain's shop: a last resort")                                                            \
     X(nameOverAddress, 46.0, "the line right above the shop's address, past its slogan, branch, kind and owner: "      \
                              "where a till receipt prints the shop's name, in whatever type")                          \
     X(topLeftOverAddress, 45.0, "the head's top-left line over an address: the same place, found from above")          \
@@ -42,6 +40,8 @@ namespace Murello {
     X(kindOfCompanyAlone, 39.0, "a name in legal form that says only its kind of company (\"Baumarkt GmbH\") with "    \
                                 "no name above it: the end of a name not read")                                        \
     X(vatBlockHead, 40.0, "the top of the block that holds the seller's VAT identifier: a name by its place alone")    \
+    X(legalFormAtFoot, 40.0, "a name in legal form at the foot (below 82 %): the imprint's, the operator of a "        \
+                             "chain's shop: a last resort")                                                            \
     X(agreeingScore, 12.0, "what each further ground that names the same seller adds, at most")                        \
     X(certainScore, 75.0, "a name's confidence is its total over this")                                                \
     X(mostConfidence, 0.95, "no name is surer than this")                                                              \
