@@ -41,6 +41,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -775,4 +776,43 @@ void ExpenseEditorView::discardReview()
 {
     if (m_inputs.review && m_inputs.review->onDiscard)
         m_inputs.review->onDiscard();
+}
+
+QString ExpenseEditorView::addedSection(const QString& title)
+{
+    static const QHash<QString, QString> sections {
+        { QStringLiteral("Leistungsdatum"), QStringLiteral("serviceSection") },
+        { QStringLiteral("Bezug auf Rechnung"), QStringLiteral("precedingSection") },
+        { QStringLiteral("Name laut Beleg"), QStringLiteral("sellerNameSection") },
+        { QStringLiteral("Fremdwährung"), QStringLiteral("foreignCurrencySection") },
+        { QStringLiteral("Fälligkeit"), QStringLiteral("dueDateSection") },
+        { QStringLiteral("Bankverbindung"), QStringLiteral("bankSection") },
+    };
+    return sections.value(title);
+}
+
+void ExpenseEditorView::addField(const QString& title)
+{
+    if (title == QStringLiteral("Leistungsdatum")) {
+        const ExpenseEditorRules::ServiceProposal proposal = ExpenseEditorRules::serviceProposal(m_form->invoiceDate());
+        m_form->setServiceDate(proposal.date);
+        m_form->setServicePeriodStart(proposal.periodStart);
+        m_form->setServicePeriodEnd(proposal.periodEnd);
+        if (m_form->serviceMode() != ExpenseServiceMode::date)
+            m_form->setServiceMode(ExpenseServiceMode::date);
+    } else if (title == QStringLiteral("Bezug auf Rechnung")) {
+        m_showPrecedingNumber = true;
+    } else if (title == QStringLiteral("Name laut Beleg")) {
+        m_showSellerName = true;
+    } else if (title == QStringLiteral("Fremdwährung")) {
+        m_showForeignCurrency = true;
+    } else if (title == QStringLiteral("Fälligkeit")) {
+        m_form->setDueDate(m_form->invoiceDate());
+        m_form->setHasDueDate(true);
+    } else if (title == QStringLiteral("Bankverbindung")) {
+        m_showBankDetails = true;
+    } else {
+        return;
+    }
+    refresh();
 }

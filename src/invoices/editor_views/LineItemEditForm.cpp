@@ -415,11 +415,13 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
     if (!m_builtShape->discountRow) {
         m_discountChip = new AddFieldChip(QStringLiteral("Rabatt"), chips);
         connect(m_discountChip, &AddFieldChip::clicked, this, &LineItemEditForm::openDiscount);
+        m_discountChip->setReveals(this, [this] { return m_discount; });
         flow->addWidget(m_discountChip);
     }
     if (m_builtShape->purchaseChip) {
         m_purchasePriceChip = new AddFieldChip(QStringLiteral("Einkaufspreis"), chips);
         connect(m_purchasePriceChip, &AddFieldChip::clicked, this, &LineItemEditForm::openPurchasePrice);
+        m_purchasePriceChip->setReveals(this, [this] { return m_purchasePrice; });
         flow->addWidget(m_purchasePriceChip);
     }
     if (m_builtShape->laborChip) {

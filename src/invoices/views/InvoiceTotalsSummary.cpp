@@ -30,6 +30,7 @@ InvoiceTotalsSummary::InvoiceTotalsSummary(InvoiceEditorViewModel& model, Compan
     m_discountButton = new AddFieldChip(QStringLiteral("Rabatt"), m_discountArea);
     m_discountButton->setObjectName(QStringLiteral("discountButton"));
     connect(m_discountButton, &QAbstractButton::clicked, this, [this] { setDiscountFieldShown(true); });
+    m_discountButton->setReveals(this, [this] { return m_discountField; });
     discount->addWidget(m_discountButton, 0, Qt::AlignLeft);
     m_discountField = new DiscountFieldRow(m_model.discountValue(), m_model.discountIsPercentage(),
         m_model.discountLabel(), true, m_discountArea);

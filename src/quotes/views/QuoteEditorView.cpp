@@ -255,6 +255,7 @@ void QuoteEditorView::buildSummaryCard(QVBoxLayout* right)
     m_discountChip = new AddFieldChip(QStringLiteral("Rabatt"), summary);
     m_discountChip->setObjectName(QStringLiteral("discountButton"));
     connect(m_discountChip, &QAbstractButton::clicked, this, [this] { setDiscountFieldShown(true); });
+    m_discountChip->setReveals(this, [this] { return m_discountField; });
     m_summaryLayout->addWidget(m_discountChip, 0, Qt::AlignLeft);
     m_summaryLayout->addWidget(DocumentEditorFrame::divider(summary));
     m_summaryRows = new QVBoxLayout;

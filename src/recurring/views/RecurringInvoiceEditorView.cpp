@@ -497,6 +497,7 @@ void RecurringInvoiceEditorView::refreshLead()
     if (!hasLead) {
         auto* chip = named(new AddFieldChip(QStringLiteral("recurring.lead.title"), body), QStringLiteral("addLead"));
         connect(chip, &QAbstractButton::clicked, m_form, &RecurringEditorForm::addLead);
+        chip->setReveals(this, QStringLiteral("leadSection"));
         body->layout()->addWidget(chipRow(body, { chip }));
         return;
     }
@@ -614,16 +615,19 @@ void RecurringInvoiceEditorView::addInvoiceDataChips(QWidget* body)
     if (!document.hasDeliveryAddress()) {
         auto* chip = named(new AddFieldChip(QStringLiteral("Liefer-/Leistungsort"), nullptr), QStringLiteral("addDeliveryPlace"));
         connect(chip, &QAbstractButton::clicked, m_form, &RecurringEditorForm::addDeliveryPlace);
+        chip->setReveals(this, QStringLiteral("deliveryPlaceSection"));
         chips.append(chip);
     }
     if (!m_form->showsPurchaseOrderField()) {
         auto* chip = named(new AddFieldChip(QStringLiteral("Bestellnummer"), nullptr), QStringLiteral("addPurchaseOrder"));
         connect(chip, &QAbstractButton::clicked, this, [this] { m_form->setShowsPurchaseOrderField(true); });
+        chip->setReveals(this, QStringLiteral("purchaseOrderReferenceSection"));
         chips.append(chip);
     }
     if (!m_form->showsContractField()) {
         auto* chip = named(new AddFieldChip(QStringLiteral("Vertragsnummer"), nullptr), QStringLiteral("addContract"));
         connect(chip, &QAbstractButton::clicked, this, [this] { m_form->setShowsContractField(true); });
+        chip->setReveals(this, QStringLiteral("contractReferenceSection"));
         chips.append(chip);
     }
     if (!chips.isEmpty())
@@ -700,6 +704,7 @@ void RecurringInvoiceEditorView::refreshPayment()
     if (!inUse && !document.skontoEnabled()) {
         auto* chip = named(new AddFieldChip(QStringLiteral("Skonto"), nullptr), QStringLiteral("addSkonto"));
         connect(chip, &QAbstractButton::clicked, this, [this] { m_form->document().setSkontoEnabled(true); });
+        chip->setReveals(this, QStringLiteral("skontoSection"));
         layout->addWidget(chipRow(body, { chip }));
     }
 }
@@ -756,6 +761,7 @@ void RecurringInvoiceEditorView::refreshSummary()
     } else {
         auto* chip = named(new AddFieldChip(QStringLiteral("Rabatt"), nullptr), QStringLiteral("addDiscount"));
         connect(chip, &QAbstractButton::clicked, this, [this] { m_form->setShowsDiscountField(true); });
+        chip->setReveals(this, QStringLiteral("discount"));
         m_discount.body->layout()->addWidget(chipRow(m_discount.body, { chip }));
     }
 
