@@ -116,10 +116,6 @@ protected:
     }
 };
 
-} // namespace revealed_field
-
-using namespace revealed_field;
-
 TEST_P(RevealedField, EveryChipPutsTheFocusInTheFieldItAdds)
 {
     ASSERT_TRUE(activate(standardWindow()));
@@ -174,3 +170,5 @@ TEST_F(RevealedPurchaseOrder, TextTypedRightAfterTheChipLandsInTheOrderNumber)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PO-4711"));
     EXPECT_EQ(editor->model().purchaseOrderReference(), QStringLiteral("PO-4711"));
 }
+
+} // namespace revealed_field

@@ -119,5 +119,7 @@ void InvoicePaymentsSection::refresh()
     m_paid->setValue(CurrencyStore::format(m_model.paymentsTotal()));
     const double remaining = m_model.amountStillOpen();
     m_remaining->setValue(CurrencyStore::format(remaining));
+    // What is still open rests on the rows' totals.
+    m_remaining->setWithheld(m_model.holdsRefusedText());
     m_further->setVisible(Money::wholeCents(remaining) >= 1);
 }

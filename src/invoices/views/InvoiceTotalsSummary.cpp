@@ -81,8 +81,10 @@ void InvoiceTotalsSummary::refresh()
         m_discountField->setPercentage(m_model.discountIsPercentage());
 
     const QList<InvoiceSummaryRow> rows = InvoiceSummaryRows::rows(m_model, m_company);
-    if (rows == m_rows && m_rowsLayout->count() > 0)
+    if (rows == m_rows && m_rowsLayout->count() > 0) {
+        withholdFigures();
         return;
+    }
     m_rows = rows;
     while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -111,6 +113,15 @@ void InvoiceTotalsSummary::refresh()
         }
         }
     }
+    withholdFigures();
+}
+
+void InvoiceTotalsSummary::withholdFigures()
+{
+    // A closed row keeps its refused text out of sight: the document's own state decides.
+    const bool withheld = m_model.holdsRefusedText();
+    for (SummaryRow* row : findChildren<SummaryRow*>())
+        row->setWithheld(withheld);
 }
 
 QList<QPair<QString, QString>> InvoiceTotalsSummary::shownAmounts() const

@@ -383,9 +383,9 @@ void QuoteEditorView::refreshSummary()
     qsizetype index = 0;
     for (int i = 0; i < m_summaryRows->count(); ++i) {
         if (auto* shown = qobject_cast<SummaryRow*>(m_summaryRows->itemAt(i)->widget())) {
-            const QString value = CurrencyStore::format(summary.rows.at(index++).amount);
-            if (shown->valueLabel()->text() != value)
-                shown->setValue(value);
+            shown->setValue(CurrencyStore::format(summary.rows.at(index++).amount));
+            // A closed row keeps its refused text out of sight: the quote's own state decides.
+            shown->setWithheld(m_model->holdsRefusedText());
         }
     }
     const QString taxNote = summary.taxNote.value_or(QString());

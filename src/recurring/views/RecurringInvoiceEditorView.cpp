@@ -793,6 +793,9 @@ void RecurringInvoiceEditorView::refreshSummary()
     if (m_form->showsLaborCost())
         layout->addWidget(new SummaryRow(QStringLiteral("Enthaltene Arbeitskosten (brutto)"),
             CurrencyStore::format(document.laborCostTotal()), { .secondary = true }, body));
+    // A closed row keeps its refused text out of sight: the template's own state decides.
+    for (SummaryRow* row : body->findChildren<SummaryRow*>())
+        row->setWithheld(document.holdsRefusedText());
     const std::optional<QString> note = m_form->legalNote();
     const std::optional<QString> flatRate = m_form->flatRateNote();
     for (const std::optional<QString>& shown : { note, flatRate }) {
