@@ -13,7 +13,10 @@
 #include "quotes/views/QuoteEditorView.h"
 #include "recurring/views/RecurringInvoiceEditorView.h"
 #include "tax/CurrencyStore.h"
+#include "ui/views/AddFieldChip.h"
+#include "ui/views/DiscountFieldRow.h"
 #include "ui/views/ModernCurrencyField.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 #include "ui/views/TypedInputCheck.h"
@@ -215,4 +218,79 @@ TEST_P(RefusedFigures, EveryTotalIsWithheldWhicheverPositionIsOpen)
 INSTANTIATE_TEST_SUITE_P(Editors, RefusedFigures, ::testing::ValuesIn(cases),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A fixed discount larger than the positions it is taken from is capped at them, as the amount
+// engine takes it, and the row says so with the amount taken; a discount within them says nothing.
+// Pictures the capped row at the three window sizes.
+void expectCappedDiscountSaid(QWidget* editor, const QString& picture)
+{
+    auto* list = editor->findChild<LineItemListView*>();
+    ASSERT_NE(list, nullptr);
+    addPosition(*list, QStringLiteral("Beratung"), QStringLiteral("100"));
+    addPosition(*list, QStringLiteral("Fahrtkosten"), QStringLiteral("50"));
+    list->setEditingLineItemID(std::nullopt);
+    TestSupport::deliverQueued();
+    AddFieldChip* chip = nullptr;
+    for (AddFieldChip* candidate : editor->findChildren<AddFieldChip*>()) {
+        if (candidate->isVisible() && candidate->text() == QStringLiteral("Rabatt") && !list->isAncestorOf(candidate))
+            chip = candidate;
+    }
+    ASSERT_NE(chip, nullptr);
+    chip->click();
+    const auto discountRow = [&]() -> DiscountFieldRow* {
+        DiscountFieldRow* found = nullptr;
+        for (DiscountFieldRow* row : editor->findChildren<DiscountFieldRow*>()) {
+            if (row->isVisible() && !list->isAncestorOf(row))
+                found = row;
+        }
+        return found;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return discountRow() != nullptr; }));
+    discountRow()->setPercentage(false);
+    typeOver(discountRow()->lineEdit(), QStringLiteral("5000"));
+    // Asked anew each time: an editor may build its discount row anew with the summary.
+    EXPECT_TRUE(discountRow()->cappedNote()->isVisible());
+    EXPECT_EQ(discountRow()->cappedNote()->text(),
+        QStringLiteral("Höher als die Summe, von der er abgeht: abgezogen werden nur %1.")
+            .arg(CurrencyStore::format(150)));
+    EXPECT_THAT(summaryFigures(editor), testing::Contains(QStringLiteral("Gesamtbetrag: ") + CurrencyStore::format(0)));
+    EXPECT_EQ(discountRow()->lineEdit()->text(), QStringLiteral("5000")) << "the box keeps what the user typed";
+    discountRow()->lineEdit()->clearFocus();
+    ReadingOrder::focusRevealing(discountRow()->lineEdit(), discountRow()->cappedNote(), Qt::OtherFocusReason);
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(editor->window(), QStringLiteral(TALLWICK_PNG_DIR), picture),
+        testing::IsEmpty());
+
+    typeOver(discountRow()->lineEdit(), QStringLiteral("150"));
+    EXPECT_FALSE(discountRow()->cappedNote()->isVisible()) << "a discount of the whole sum is taken whole";
+    typeOver(discountRow()->lineEdit(), QStringLiteral("20"));
+    EXPECT_FALSE(discountRow()->cappedNote()->isVisible());
+    EXPECT_THAT(
+        summaryFigures(editor), testing::Contains(QStringLiteral("Gesamtbetrag: ") + CurrencyStore::format(154.7)));
+}
+
+TEST_P(RefusedFigures, AFixedDiscountAboveThePositionsSaysItIsCapped)
+{
+    ASSERT_TRUE(activate(standardWindow()));
+    QWidget* editor = GetParam().open(*m_app, standardWindow());
+    ASSERT_NE(editor, nullptr);
+    expectCappedDiscountSaid(editor, QStringLiteral("capped-discount-%1").arg(QLatin1String(GetParam().name)));
+}
+
+class CappedDiscountAtTheLargestText : public TextSizeTest
+{
+protected:
+    AppTextSize::Case textSize() const override { return AppTextSize::Large; }
+    void TearDown() override
+    {
+        rejectOpenDialogs();
+        TextSizeTest::TearDown();
+    }
+};
+
+TEST_F(CappedDiscountAtTheLargestText, TheInvoiceSaysItIsCapped)
+{
+    ASSERT_TRUE(activate(standardWindow()));
+    QWidget* editor = openInvoice(*m_app, standardWindow());
+    ASSERT_NE(editor, nullptr);
+    expectCappedDiscountSaid(editor, QStringLiteral("capped-discount-Invoice-largest-text"));
+}
 } // namespace refused_figures

@@ -11,10 +11,12 @@
 // The unit sheet holds the unit editor, which it only declares.
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
+#include "einvoice/amounts/EInvoiceAmounts.h"
 #include "invoices/LineItemEditing.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "model/CompanyProfile.h"
 #include "tax/CompanyCountry.h"
+#include "tax/CurrencyStore.h"
 #include "tax/TextTrimming.h"
 // The picker hands out its client editor, which it only declares.
 #include "partners/views/ClientEditorView.h"
@@ -22,11 +24,12 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/DiscountFieldRow.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/FormNoticeBand.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
-#include "ui/views/FocusRing.h"
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
@@ -357,6 +360,15 @@ QStringList DocumentEditorFrame::missingDocumentFields(bool hasClient, bool hasP
     if (!hasPositions)
         missing.append(QStringLiteral("Positionen"));
     return missing;
+}
+
+void DocumentEditorFrame::showCappedDiscount(
+    DiscountFieldRow* row, const EInvoiceAmounts& amounts, bool isPercentage, double value, bool withheld)
+{
+    if (!row)
+        return;
+    const std::optional<double> taken = withheld ? std::nullopt : amounts.cappedFixedDiscount(isPercentage, value);
+    row->setCappedAmount(taken ? std::optional(CurrencyStore::format(*taken)) : std::nullopt);
 }
 
 void DocumentEditorFrame::pickClient(

@@ -20,6 +20,8 @@
 class ActiveCompany;
 class CardContainer;
 class CatalogItem;
+class DiscountFieldRow;
+struct EInvoiceAmounts;
 class Client;
 class LineItemListView;
 class CompanyProfile;
@@ -142,6 +144,10 @@ public:
     static QWidget* companyHeader(QWidget* content, ActiveCompany* activeCompany, const CompanyScope& documentCompany);
     // The thin line between the toolbar and the form, and between rows of a card.
     static QFrame* divider(QWidget* parent);
+    // The document discount's row says when a fixed discount exceeds what it is taken from and how
+    // much is taken instead; nothing while the document's figures are withheld.
+    static void showCappedDiscount(
+        DiscountFieldRow* row, const EInvoiceAmounts& amounts, bool isPercentage, double value, bool withheld);
     // Leaves the screen without saving: `dismiss` when given, otherwise its window closes.
     static void leave(QWidget& screen, const std::function<void()>& dismiss);
     // "Kunde", then "Positionen", for what a document lacks before it can be saved.

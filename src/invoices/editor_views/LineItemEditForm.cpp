@@ -104,6 +104,10 @@ void LineItemEditForm::showSum()
         return;
     const bool withheld = TypedInputCheck::holdsUnreadable(m_amounts) || m_line.holdsRefusedText();
     m_sum->setText(withheld ? TypedInputCheck::withheldFigure() : sumText(m_line));
+    if (m_discount) {
+        const std::optional<double> taken = withheld ? std::nullopt : m_line.cappedDiscount();
+        m_discount->setCappedAmount(taken ? std::optional(CurrencyStore::format(*taken)) : std::nullopt);
+    }
 }
 
 void LineItemEditForm::recordRefusals()

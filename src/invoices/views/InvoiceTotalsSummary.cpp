@@ -79,6 +79,8 @@ void InvoiceTotalsSummary::refresh()
         m_discountField->setValue(m_model.discountValue());
     if (m_discountField->isPercentage() != m_model.discountIsPercentage())
         m_discountField->setPercentage(m_model.discountIsPercentage());
+    DocumentEditorFrame::showCappedDiscount(m_discountField, m_model.amounts(), m_model.discountIsPercentage(),
+        m_model.discountValue(), m_model.holdsRefusedText());
 
     const QList<InvoiceSummaryRow> rows = InvoiceSummaryRows::rows(m_model, m_company);
     if (rows == m_rows && m_rowsLayout->count() > 0) {

@@ -388,6 +388,8 @@ void QuoteEditorView::refreshSummary()
             shown->setWithheld(m_model->holdsRefusedText());
         }
     }
+    DocumentEditorFrame::showCappedDiscount(m_discountField, m_model->amounts(), m_model->discountIsPercentage(),
+        m_model->discountValue(), m_model->holdsRefusedText());
     const QString taxNote = summary.taxNote.value_or(QString());
     if (m_taxNote->text() != taxNote)
         m_taxNote->setText(taxNote);

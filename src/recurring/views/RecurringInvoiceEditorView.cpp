@@ -772,6 +772,8 @@ void RecurringInvoiceEditorView::refreshSummary()
     QLayout* layout = body->layout();
     layout->setSpacing(8);
     const EInvoiceAmounts amounts = document.amounts();
+    DocumentEditorFrame::showCappedDiscount(m_discount.body->findChild<DiscountFieldRow*>(), amounts,
+        document.discountIsPercentage(), document.discountValue(), document.holdsRefusedText());
     const auto [lineNet, allowance, tax] = categorySums(amounts);
     if (std::abs(allowance) > 0.0001) {
         layout->addWidget(new SummaryRow(QStringLiteral("Zwischensumme"), CurrencyStore::format(lineNet), { .secondary = true }, body));
