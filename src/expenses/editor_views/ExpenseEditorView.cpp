@@ -397,6 +397,18 @@ void ExpenseEditorView::buildScreen()
     buildPaymentSection(column);
     buildNotesSection(column);
     column->addStretch(1);
+    // A save refused for a field takes the user to the block that holds it, and to a box there that
+    // refuses its text with the line that says why.
+    const std::pair<const char*, const char*> fieldBlocks[] = {
+        { "supplierBlock", "Lieferant oder Verkäufer" },
+        { "vatLines", "Betrag" },
+        { "notesBlock", "Begründung des Eigenbelegs" },
+        { "foreignCurrencyBlock", "Währung" },
+        { "serviceBlock", "Leistungszeitraum" },
+        { "bankBlock", "IBAN" },
+    };
+    for (const auto& [block, field] : fieldBlocks)
+        MissingFieldsBanner::setFieldBox(findChild<QWidget*>(QLatin1String(block)), QString::fromUtf8(field));
 
     // Fades in over the editor while files that it would take are dragged over it.
     auto* highlight = new RoundedBox(12, this);
@@ -494,10 +506,10 @@ void ExpenseEditorView::refresh()
 void ExpenseEditorView::refreshOnce()
 {
     m_title->setText(title());
-    const QStringList missing = m_form->missingFields();
-    m_banner->setMissingFields(missing);
-    m_banner->setVisible(!missing.isEmpty());
-    m_save->setDisabledState(!missing.isEmpty() || m_isLoadingFile);
+    const FieldRefusals refusals = m_form->refusals();
+    m_banner->setRefusals(refusals);
+    m_banner->setVisible(!refusals.isEmpty());
+    m_save->setDisabledState(!refusals.isEmpty() || m_isLoadingFile);
     m_cancel->setVisible(m_inputs.showsCancelButton || hasChanges());
     for (Block* block : std::as_const(m_blocks)) {
         const QString key = block->key();

@@ -190,9 +190,14 @@ DocumentEditorFrame::~DocumentEditorFrame()
 
 void DocumentEditorFrame::showMissing(const QStringList& missing, bool saveWaits)
 {
-    m_save->setDisabledState(!missing.isEmpty() || saveWaits);
-    m_missingBanner->setMissingFields(missing);
-    m_missingBanner->setVisible(!missing.isEmpty());
+    showRefusals({ .missing = missing, .wrong = {} }, saveWaits);
+}
+
+void DocumentEditorFrame::showRefusals(const FieldRefusals& refusals, bool saveWaits)
+{
+    m_save->setDisabledState(!refusals.isEmpty() || saveWaits);
+    m_missingBanner->setRefusals(refusals);
+    m_missingBanner->setVisible(!refusals.isEmpty());
 }
 
 void DocumentEditorFrame::updateHasChanges()

@@ -20,6 +20,7 @@
 class ActiveCompany;
 class CardContainer;
 class CatalogItem;
+struct FieldRefusals;
 class DiscountFieldRow;
 struct EInvoiceAmounts;
 class Client;
@@ -98,6 +99,8 @@ public:
     ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
     // The banner lists what is missing, and the save waits until nothing is, and while `saveWaits`.
     void showMissing(const QStringList& missing, bool saveWaits = false);
+    // The same for refusals that name wrong values besides the empty fields.
+    void showRefusals(const FieldRefusals& refusals, bool saveWaits = false);
     // Tells `Setup::hasChangesChanged` the editor's answer when it differs from the one told last
     // (at first: no changes).
     void updateHasChanges();

@@ -615,7 +615,7 @@ void ClientEditorView::showTaxModeNote()
 void ClientEditorView::refresh()
 {
     const ClientForm& form = m_model->form();
-    showMissing(m_model->missingFields());
+    showRefusals(m_model->refusals());
 
     m_person->setSelected(!form.isCompany);
     m_companyOption->setSelected(form.isCompany);

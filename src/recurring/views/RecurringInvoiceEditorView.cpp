@@ -400,7 +400,7 @@ void RecurringInvoiceEditorView::refresh()
         return;
     m_refreshing = true;
     // The save also waits while the schedule runs after the last one.
-    m_frame->showMissing(m_form->missingFields(), m_running);
+    m_frame->showRefusals(m_form->refusals(), m_running);
     profileBanner()->setVisible(DocumentEditorFrame::isProfileIncomplete(m_services.profile));
     if (m_nameField->text() != m_form->name())
         m_nameField->setText(m_form->name());
