@@ -2,17 +2,15 @@
 // "Speichern" alike, and takes the user to the field: it is focused and in view. A value that is there
 // but wrong ("abc" for a payment term, an amount) is named to be checked with why, not as missing,
 // and its box comes into view with the line beneath it that says why.
+#include "ManualExpense.h"
 #include "ShellFixture.h"
 #include "TextSizeFixture.h"
 
 #include "app/AppMenus.h"
-#include "app/AppState.h"
 #include "app/EditorMenu.h"
 #include "expenses/ExpenseFormModel.h"
-#include "expenses/editor_views/ExpenseCaptureFlow.h"
 #include "expenses/editor_views/ExpenseEditorView.h"
 #include "expenses/views/ExpenseAmountField.h"
-#include "expenses/views/ExpenseListView.h"
 #include "expenses/views/ExpenseVATLineFields.h"
 #include "invoices/views/InvoiceClientCard.h"
 #include "invoices/views/InvoiceEditorView.h"
@@ -21,7 +19,6 @@
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/SaveToolbarButton.h"
-#include "ui/views/SheetDialog.h"
 #include "ui/views/TypedInputCheck.h"
 
 #include <QApplication>
@@ -31,7 +28,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolButton>
 
 namespace missing_field_save {
 
@@ -81,15 +77,7 @@ QWidget* invoiceClientChoice(QWidget* editor)
 
 QWidget* openExpense(TallwickApp& app)
 {
-    AppWindow* window = app.windows().windows().value(0);
-    window->appState()->select(AppTab::expenses);
-    ExpenseListView* list = nullptr;
-    if (!TestSupport::waitUntil([&] { return (list = shownWidget<ExpenseListView>()) != nullptr; }))
-        return nullptr;
-    list->captureButton()->menu()->findChild<QAction*>(QStringLiteral("manual"))->trigger();
-    SheetDialog* sheet = nullptr;
-    TestSupport::waitUntil([&] { return (sheet = sheetWith<ExpenseCaptureFlow>().first) != nullptr; });
-    return sheet ? sheet->findChild<ExpenseCaptureFlow*>()->editor() : nullptr;
+    return openManualExpense(app.windows().windows().value(0));
 }
 
 QWidget* clientPaymentTerm(QWidget* editor)

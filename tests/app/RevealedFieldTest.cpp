@@ -1,26 +1,19 @@
 // A field revealed is a field focused: every chip of an editor that adds a field puts the caret in it,
 // so that what the user types next lands there ("+ Bestellnummer", then "PO-4711").
+#include "ManualExpense.h"
 #include "ShellFixture.h"
 #include "TextSizeFixture.h"
 
 #include "app/AppMenus.h"
-#include "app/AppState.h"
-#include "expenses/editor_views/ExpenseCaptureFlow.h"
-#include "expenses/editor_views/ExpenseEditorView.h"
-#include "expenses/views/ExpenseListView.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/views/InvoiceEditorView.h"
 #include "partners/views/ClientEditorView.h"
 #include "quotes/views/QuoteEditorView.h"
 #include "ui/views/AddFieldChip.h"
-#include "ui/views/SheetDialog.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QSet>
 #include <QTest>
-#include <QToolButton>
 
 namespace revealed_field {
 
@@ -60,16 +53,7 @@ QWidget* openClient(TallwickApp& app, AppWindow*)
 
 QWidget* openExpense(TallwickApp&, AppWindow* window)
 {
-    window->appState()->select(AppTab::expenses);
-    ExpenseListView* list = nullptr;
-    if (!TestSupport::waitUntil([&] { return (list = shownWidget<ExpenseListView>()) != nullptr; }))
-        return nullptr;
-    list->captureButton()->menu()->findChild<QAction*>(QStringLiteral("manual"))->trigger();
-    SheetDialog* sheet = nullptr;
-    if (!TestSupport::waitUntil([&] { return (sheet = sheetWith<ExpenseCaptureFlow>().first) != nullptr; }))
-        return nullptr;
-    TestSupport::deliverQueued();
-    return sheet->findChild<ExpenseCaptureFlow*>()->editor();
+    return openManualExpense(window);
 }
 
 const Case cases[] = {
