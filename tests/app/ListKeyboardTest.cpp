@@ -255,7 +255,7 @@ TEST_P(ListKeyboard, ShiftF10OpensTheRowMenuAndDeleteDoesWhatItsDeletionDoes)
             alert->reject();
         // A deletion that does not ask says so and can be taken back, by its button or Strg+Z.
         if (!asks) {
-            SavedToast* toast = list->viewport()->findChild<SavedToast*>(QStringLiteral("undoToast"));
+            SavedToast* toast = list->parentWidget()->findChild<SavedToast*>(QStringLiteral("undoToast"));
             ASSERT_NE(toast, nullptr) << "the row went without a word";
             EXPECT_TRUE(toast->isShowing());
             EXPECT_TRUE(toast->message().endsWith(QStringLiteral("liegt im Papierkorb.")))

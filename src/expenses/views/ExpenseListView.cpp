@@ -395,7 +395,7 @@ QMenu* ExpenseListView::contextMenu(int row)
             const ObjectID id = expense->objectID();
             if (!context || !m_controller->moveToTrash(expense))
                 return;
-            SavedToast::tellTrashed(m_list->viewport(), name, [context = QPointer<ObjectContext>(context), id] {
+            SavedToast::tellTrashed(m_list, name, [context = QPointer<ObjectContext>(context), id] {
                 if (context)
                     TrashedRecord::takeBack<Expense>(*context, id, Date::now());
             });

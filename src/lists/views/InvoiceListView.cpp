@@ -362,7 +362,7 @@ void InvoiceListView::moveToTrash(Invoice &invoice)
     const QString name = numbered ? invoice.displayNumber()
                                   : LocalizedStrings::format(QStringLiteral("trash.draftName %@"),
                                       { DocumentType::fromStored(invoice.documentTypeRaw()).displayName() });
-    SavedToast::tellTrashed(list()->viewport(), name, [this, id = invoice.id()] {
+    SavedToast::tellTrashed(list(), name, [this, id = invoice.id()] {
         if (Invoice* trashed = Invoice::fetch(id, m_context))
             TrashedRecord::takeBack(*trashed, Date::now());
     });

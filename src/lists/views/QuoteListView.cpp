@@ -125,7 +125,7 @@ QMenu *QuoteListView::contextMenu(int row)
                 const QString name = q.quoteNumber().isEmpty()
                     ? LocalizedStrings::format(QStringLiteral("trash.draftName %@"), { text("Angebot") })
                     : q.displayNumber();
-                SavedToast::tellTrashed(list()->viewport(), name, [this, id = q.id()] {
+                SavedToast::tellTrashed(list(), name, [this, id = q.id()] {
                     if (Quote* trashed = Quote::fetch(id, m_context))
                         TrashedRecord::takeBack(*trashed, Date::now());
                 });

@@ -105,8 +105,9 @@ void SavedToast::runAction()
         action();
 }
 
-void SavedToast::tellTrashed(QWidget* host, const QString& name, std::function<void()> takeBack)
+void SavedToast::tellTrashed(QWidget* list, const QString& name, std::function<void()> takeBack)
 {
+    QWidget* host = list && list->parentWidget() ? list->parentWidget() : list;
     if (SavedToast* toast = undoableOver(host))
         toast->showUndoable(LocalizedStrings::format(QStringLiteral("trash.moved %@"), { name }),
             LocalizedStrings::text(QStringLiteral("Rückgängig")), std::move(takeBack));

@@ -36,8 +36,10 @@ public:
     QPushButton* actionButton() const { return m_actionButton; }
     // The toast of `host` that tells of a step the user may take back, made on first use.
     static SavedToast* undoableOver(QWidget* host);
-    // Over `host`: "„RE-2026-004“ liegt im Papierkorb." with "Rückgängig", which runs `takeBack`.
-    static void tellTrashed(QWidget* host, const QString& name, std::function<void()> takeBack);
+    // Over the part of the screen that holds `list` and stays when its last row goes (the empty state
+    // takes the list's place): "„RE-2026-004“ liegt im Papierkorb." with "Rückgängig", which runs
+    // `takeBack`.
+    static void tellTrashed(QWidget* list, const QString& name, std::function<void()> takeBack);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
