@@ -3,13 +3,15 @@
 
 #include "receipts/opening/PDFOpeningCheck.h"
 #include "Murello/ImageLoader.h"
+#include "format/ShownName.h"
 #include "store/LocalizedStrings.h"
 
 #include <QLocale>
 
 ReceiptLoadError ReceiptLoadError::missingFile(const QString& fileName)
 {
-    return withReason(Kind::missing, LocalizedStrings::text(QStringLiteral("expense.error.fileMissing %1")).arg(fileName));
+    return withReason(Kind::missing,
+        LocalizedStrings::text(QStringLiteral("expense.error.fileMissing %1")).arg(ShownName::shortened(fileName)));
 }
 
 ReceiptLoadError ReceiptLoadError::tooManyPixels(qint64 width, qint64 height)
@@ -25,6 +27,14 @@ ReceiptLoadError ReceiptLoadError::tooSlowToRead(int milliseconds)
 {
     return withReason(Kind::unreadable,
         LocalizedStrings::text(QStringLiteral("expense.error.fileTooSlowToRead %1")).arg(milliseconds / 1000));
+}
+
+QString ReceiptLoadError::messageBesideName() const
+{
+    // Only a missing file's reason names the file.
+    if (m_kind == Kind::missing)
+        return LocalizedStrings::text(QStringLiteral("expense.error.fileMissing"));
+    return message();
 }
 
 QString ReceiptLoadError::message() const
