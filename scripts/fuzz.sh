@@ -21,7 +21,7 @@
 # (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats; PDF pages
 # drawn by the logo reader helper under its limits), letterhead (the
 # rasterised letterhead PDF, both pages and the head of the continuation page), backup-reader (the ZIP reader of backup
-# archives on any bytes, every admitted entry read, and the decoding of entity files' records), csv-file-step
+# archives on any bytes, every admitted entry read, and the decoding of entity files' records and of the manifest), csv-file-step
 # (the CSV import's file step: what a file is, its decoding and the refusal that names encoding and line),
 # intents-arguments (calls of any member with arguments of any type to the intents' D-Bus service over a bus
 # of its own; built over the project's own libraries in build-fuzz/system_search-build).
@@ -192,11 +192,12 @@ case "$target" in
         out="$root/build-fuzz/backup-reader"
         mkdir -p "$out/corpus" "$out/crashes"
         clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
-          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+          -DQT_NO_KEYWORDS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
           -I"$root/src" $(pkg-config --cflags Qt6Core icu-uc icu-i18n sqlite3 zlib) \
           "$root"/src/backup/ZipArchiveReader.cpp "$root"/src/backup/ZipArchiveWriter.cpp \
           "$root"/src/backup/BackupRecord.cpp "$root"/src/backup/BackupRecordReader.cpp "$root"/src/backup/BackupValue.cpp \
-          "$root"/src/backup/BackupError.cpp "$root"/src/format/ByteCountText.cpp \
+          "$root"/src/backup/BackupManifest.cpp "$root/tests/backup/fuzz/BackupReaderFuzzerCoding.cpp" \
+          "$root"/src/backup/BackupError.cpp "$root"/src/format/ByteCountText.cpp "$root"/src/format/ShownName.cpp \
           "$root"/src/store/Error.cpp "$root"/src/store/LocalizedStrings.cpp \
           "$root/tests/backup/fuzz/BackupReaderFuzzer.cpp" \
           $(pkg-config --libs Qt6Core icu-uc icu-i18n sqlite3 zlib) -o "$out/backup_reader_fuzzer"
