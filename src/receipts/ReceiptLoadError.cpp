@@ -1,9 +1,9 @@
 // The messages of received files that were not taken.
 #include "receipts/ReceiptLoadError.h"
 
-#include "receipts/opening/PDFOpeningCheck.h"
 #include "Murello/ImageLoader.h"
 #include "format/ShownName.h"
+#include "receipts/opening/PDFOpeningCheck.h"
 #include "store/LocalizedStrings.h"
 
 #include <QLocale>

@@ -56,7 +56,8 @@ QString badArgumentsText(const BusArgumentProblem& problem)
     case Kind::tooMany:
         if (problem.expected == 0)
             return LocalizedStrings::text(QStringLiteral("intents.bad.noArguments"));
-        return LocalizedStrings::plural(QStringLiteral("intents.bad.tooMany %lld"), double(problem.expected), { problem.expected });
+        return LocalizedStrings::plural(
+            QStringLiteral("intents.bad.tooMany %lld"), double(problem.expected), { problem.expected });
     case Kind::tooLong:
         return LocalizedStrings::plural(QStringLiteral("intents.bad.tooLong %@ %lld"), double(problem.limit),
             { quoted(problem.argument), problem.limit });

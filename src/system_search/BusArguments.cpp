@@ -101,7 +101,8 @@ std::optional<Problem> handedFilesProblem(const BusArgument& argument, const QVa
         list.beginStructure();
         list >> name >> descriptor;
         list.endStructure();
-        if (argument.bound == BusArgument::Bound::fileName && QFile::encodeName(name).size() > BusArguments::nameLimit())
+        if (argument.bound == BusArgument::Bound::fileName
+            && QFile::encodeName(name).size() > BusArguments::nameLimit())
             return Problem { Problem::Kind::nameTooLong, &argument, {}, BusArguments::nameLimit(), 0 };
     }
     list.endArray();

@@ -32,8 +32,8 @@ const QList<BusMethod>& IntentsBusService::methods()
         { applicationInterface, "Activate", { platformData }, {} },
         { applicationInterface, "Open", { { "uris", "as", Bound::fileURI, 0, fileEntries }, platformData }, {} },
         { applicationInterface, "ActivateAction",
-            { { "action_name", "s", Bound::text, rawValueLength }, { "parameter", "av", Bound::text, identifierLength, 4 },
-                platformData },
+            { { "action_name", "s", Bound::text, rawValueLength },
+                { "parameter", "av", Bound::text, identifierLength, 4 }, platformData },
             {} },
         { intentsInterface, "Revenue", { { "period", "s", Bound::text, rawValueLength } },
             { { "amount", "s" }, { "currency", "s" }, { "dialog", "s" } } },
@@ -53,7 +53,8 @@ const QList<BusMethod>& IntentsBusService::methods()
         { intentsInterface, "SuggestedInvoiceEntities", {}, invoices() },
         { intentsInterface, "ClientEntities", { { "ids", "as", Bound::text, identifierLength, identifierEntries } },
             invoices("clients") },
-        { intentsInterface, "FindClientEntities", { { "text", "s", Bound::text, searchTextLength } }, invoices("clients") },
+        { intentsInterface, "FindClientEntities", { { "text", "s", Bound::text, searchTextLength } },
+            invoices("clients") },
         { intentsInterface, "SuggestedClientEntities", {}, invoices("clients") },
     };
     return table;

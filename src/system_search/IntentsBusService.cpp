@@ -3,13 +3,13 @@
 #include "system_search/BadCallReply.h"
 #include "store/BoundedRead.h"
 
+#include "format/ShownName.h"
+#include "model/Client.h"
+#include "store/LocalizedStrings.h"
+#include "system_search/DesktopSearchOpening.h"
 #include "system_search/EntityQueries.h"
 #include "system_search/IntentActions.h"
 #include "system_search/IntentAnswers.h"
-#include "model/Client.h"
-#include "system_search/DesktopSearchOpening.h"
-#include "store/LocalizedStrings.h"
-#include "format/ShownName.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -165,7 +165,6 @@ ReceivedFile readFile(const HandedFile& handed, qint64 bound, int timeoutMs, std
     return file;
 }
 
-
 bool sendReply(const QDBusConnection& connection, const QDBusMessage& reply)
 {
     connection.send(reply);
@@ -247,9 +246,11 @@ void IntentsBusService::notifyRefusedOpen(const QDBusMessage& message, const Bus
     for (const QString& uri : stringListArgument(message.arguments().at(0))) {
         if (!BusArguments::checkFileURI(*problem.argument, uri))
             continue;
-        const QString name = ShownName::shortened(QUrl::fromPercentEncoding(uri.sliced(uri.lastIndexOf(QLatin1Char('/')) + 1).toUtf8()));
-        m_hooks.notify(LocalizedStrings::plural(problem.kind == Kind::pathTooLong ? QStringLiteral("intents.open.pathTooLong %@ %lld")
-                                                                                  : QStringLiteral("intents.open.nameTooLong %@ %lld"),
+        const QString name = ShownName::shortened(
+            QUrl::fromPercentEncoding(uri.sliced(uri.lastIndexOf(QLatin1Char('/')) + 1).toUtf8()));
+        m_hooks.notify(LocalizedStrings::plural(problem.kind == Kind::pathTooLong
+                ? QStringLiteral("intents.open.pathTooLong %@ %lld")
+                : QStringLiteral("intents.open.nameTooLong %@ %lld"),
             double(problem.limit), { name, problem.limit }));
         return;
     }
@@ -527,7 +528,8 @@ void IntentsBusService::receiptRead(const std::shared_ptr<ReceiptCall>& call, qs
     }
     // After the answer the file is the windows' alone: they show it, or why it was not taken.
     if (file.unreadable) {
-        const QString name = file.name.isEmpty() ? QStringLiteral("Beleg-%1").arg(index + 1) : ShownName::shortened(file.name);
+        const QString name
+            = file.name.isEmpty() ? QStringLiteral("Beleg-%1").arg(index + 1) : ShownName::shortened(file.name);
         m_hooks.notify(LocalizedStrings::text(QStringLiteral("Der Beleg „%1“ konnte nicht gelesen werden.")).arg(name));
         return;
     }

@@ -18,8 +18,7 @@ TEST(ShownName, LongNamesKeepTheirStartAndTheirExtensionAroundAnEllipsis)
         { u"Zeile 1\nZeile 2\tund\r3.pdf"_qs, u"Zeile 1 Zeile 2 und 3.pdf"_qs },
         { u"a\u2028b"_qs, u"a b"_qs },
         // A character outside the basic plane at a cut goes whole or not at all.
-        { QString(38, u'a') + u"\U0001F600"_qs + QString(40, u'b'),
-            QString(38, u'a') + ellipsis + QString(20, u'b') },
+        { QString(38, u'a') + u"\U0001F600"_qs + QString(40, u'b'), QString(38, u'a') + ellipsis + QString(20, u'b') },
         { QString(1 << 20, u'x') + u".pdf"_qs, QString(39, u'x') + ellipsis + QString(16, u'x') + u".pdf"_qs },
     };
     for (const auto& c : cases) {

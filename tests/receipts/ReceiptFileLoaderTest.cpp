@@ -268,7 +268,7 @@ TEST(ReceiptFileLoader, APDFWhoseEInvoiceCannotBeReadKeepsTheReason)
     EXPECT_TRUE(loaded.value().hasUnreadableEInvoiceData);
     EXPECT_FALSE(loaded.value().eInvoice);
     EXPECT_EQ(loaded.value().unreadableEInvoiceReason,
-        u"Die eingebettete E-Rechnung \u201Efactur-x.xml\u201C ist größer als 32 MiB und wird deshalb nicht gelesen."_qs);
+        u"Die eingebettete E-Rechnung \u201Efactur-x.xml\u201C ist größer als 20 MiB und wird deshalb nicht gelesen."_qs);
 }
 
 TEST(ReceiptFileLoader, ADamagedPDFThatNoRepairOpensIsRefusedAsDamaged)

@@ -447,10 +447,13 @@ for member, interface, signature, arguments in calls:
         invalid + u"Das Argument \u201Eids\u201C muss eine Liste von Texten sein (D-Bus-Typ \u201Eas\u201C)."_qs,
         QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod|Diese Methode bietet Quorvel nicht an."),
         invalid + QStringLiteral("Diese Aktion bietet Quorvel nicht an."),
-        invalid + u"Das Argument \u201Eaction_name\u201C ist zu lang: Ein Text darf h\u00F6chstens 64 Zeichen haben."_qs,
+        invalid
+            + u"Das Argument \u201Eaction_name\u201C ist zu lang: Ein Text darf h\u00F6chstens 64 Zeichen haben."_qs,
         invalid + u"Das Argument \u201Eparameter\u201C ist zu lang: Ein Text darf h\u00F6chstens 256 Zeichen haben."_qs,
-        invalid + u"Der Parameter fehlt: Die Aktion \u201Eopen-invoice\u201C erwartet die Kennung der Rechnung als Text."_qs,
-        invalid + u"Der Parameter fehlt: Die Aktion \u201Eopen-client\u201C erwartet die Kennung des Kunden als Text."_qs,
+        invalid
+            + u"Der Parameter fehlt: Die Aktion \u201Eopen-invoice\u201C erwartet die Kennung der Rechnung als Text."_qs,
+        invalid
+            + u"Der Parameter fehlt: Die Aktion \u201Eopen-client\u201C erwartet die Kennung des Kunden als Text."_qs,
         invalid + u"Das Argument \u201Euris\u201C muss eine Liste von Texten sein (D-Bus-Typ \u201Eas\u201C)."_qs,
         // Arguments left out are named, all of them.
         invalid + u"Es fehlt das Argument \u201Eperiod\u201C."_qs,
@@ -460,9 +463,12 @@ for member, interface, signature, arguments in calls:
         invalid + u"Es fehlt das Argument \u201Eplatform_data\u201C."_qs,
         invalid + u"Das Argument \u201Eids\u201C hat zu viele Eintr\u00E4ge: h\u00F6chstens 500."_qs,
         // Paths the system could not open, by their length or by one name's, however they are written.
-        invalid + u"Ein Pfad in \u201Euris\u201C ist l\u00E4nger, als das System zul\u00E4sst: h\u00F6chstens 4.095 Byte."_qs,
-        invalid + u"Ein Dateiname in \u201Euris\u201C ist l\u00E4nger, als das System zul\u00E4sst: h\u00F6chstens 255 Byte."_qs,
-        invalid + u"Ein Pfad in \u201Euris\u201C ist l\u00E4nger, als das System zul\u00E4sst: h\u00F6chstens 4.095 Byte."_qs,
+        invalid
+            + u"Ein Pfad in \u201Euris\u201C ist l\u00E4nger, als das System zul\u00E4sst: h\u00F6chstens 4.095 Byte."_qs,
+        invalid
+            + u"Ein Dateiname in \u201Euris\u201C ist l\u00E4nger, als das System zul\u00E4sst: h\u00F6chstens 255 Byte."_qs,
+        invalid
+            + u"Ein Pfad in \u201Euris\u201C ist l\u00E4nger, als das System zul\u00E4sst: h\u00F6chstens 4.095 Byte."_qs,
     };
     EXPECT_EQ(lines, expected);
     EXPECT_FALSE(ran.out.contains(QStringLiteral("xxxx")));
@@ -471,7 +477,8 @@ for member, interface, signature, arguments in calls:
     // A file manager reads no reply: the user is told which file did not open, by a name of a line.
     const QString shortName = QString(39, u'x') + QChar(0x2026) + QString(16, u'x') + u".pdf"_qs;
     ASSERT_EQ(notifications.size(), 3);
-    EXPECT_EQ(notifications.at(0), u"Quorvel hat \u201E"_qs + shortName
+    EXPECT_EQ(notifications.at(0),
+        u"Quorvel hat \u201E"_qs + shortName
             + u"\u201C nicht ge\u00F6ffnet: Der Pfad der Datei ist l\u00E4nger, als das System zul\u00E4sst (h\u00F6chstens 4.095 Byte)."_qs);
     EXPECT_TRUE(notifications.at(1).contains(u"Ein Name in ihrem Pfad"_qs)) << qPrintable(notifications.at(1));
     EXPECT_TRUE(notifications.at(2).startsWith(u"Quorvel hat \u201EAAAA"_qs)) << qPrintable(notifications.at(2));

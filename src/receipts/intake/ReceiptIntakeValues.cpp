@@ -1,8 +1,8 @@
 // The texts of the intake's reports and batch dialogs.
 #include "receipts/intake/ReceiptIntakeValues.h"
 
-#include "receipts/ReceiptInbox.h"
 #include "format/ShownName.h"
+#include "receipts/ReceiptInbox.h"
 #include "store/LocalizedStrings.h"
 
 #include <QStringList>
@@ -38,7 +38,8 @@ QString ReceiptFailureReport::message() const
         return counted("receipt.tooMany.message %lld %lld", rejectedCount, { rejectedCount, ReceiptInbox::batchLimit });
     QStringList lines;
     for (qsizetype i = 0; i < failures.size() && i < namedFailures; ++i)
-        lines.append(ShownName::shortened(failures[i].fileName) + QStringLiteral(": ") + failures[i].error.messageBesideName());
+        lines.append(
+            ShownName::shortened(failures[i].fileName) + QStringLiteral(": ") + failures[i].error.messageBesideName());
     QString message = lines.join(QLatin1Char('\n'));
     if (failures.size() > namedFailures)
         message += QLatin1Char('\n') + counted("receipt.failures.more %lld", failures.size() - namedFailures);

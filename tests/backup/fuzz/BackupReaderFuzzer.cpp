@@ -21,8 +21,9 @@ void readManifest(const QByteArray& bytes)
 {
     const BackupManifest::Heading heading = BackupManifest::heading(bytes);
     const std::optional<BackupManifest> manifest = BackupManifest::fromJson(bytes);
-    if (manifest && (heading.formatVersion != manifest->formatVersion
-                        || heading.namesFormat != (manifest->format == QLatin1String(BackupManifest::formatName))))
+    if (manifest
+        && (heading.formatVersion != manifest->formatVersion
+            || heading.namesFormat != (manifest->format == QLatin1String(BackupManifest::formatName))))
         std::abort();
 }
 

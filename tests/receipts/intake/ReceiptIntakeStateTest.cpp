@@ -317,8 +317,10 @@ TEST(ReceiptFailureReportTest, ALongNameIsShortenedAndNamedOnce)
     const QString name = QString(1 << 20, QLatin1Char('a')) + QStringLiteral(".pdf");
     ReceiptFailureReport report;
     report.failures = { ReceiptLoadFailure::make(name, ReceiptLoadError::missingFile(name)) };
-    const QString shown = QString(39, QLatin1Char('a')) + QChar(0x2026) + QString(16, QLatin1Char('a')) + QStringLiteral(".pdf");
-    EXPECT_EQ(report.message(), shown + QStringLiteral(": ") + LocalizedStrings::text(QStringLiteral("expense.error.fileMissing")));
+    const QString shown
+        = QString(39, QLatin1Char('a')) + QChar(0x2026) + QString(16, QLatin1Char('a')) + QStringLiteral(".pdf");
+    EXPECT_EQ(report.message(),
+        shown + QStringLiteral(": ") + LocalizedStrings::text(QStringLiteral("expense.error.fileMissing")));
     EXPECT_EQ(report.message().count(QChar(0x2026)), 1) << "the shortened name, once";
     // Alone, the error names the file itself, as shortened.
     EXPECT_TRUE(ReceiptLoadError::missingFile(name).message().contains(shown));
