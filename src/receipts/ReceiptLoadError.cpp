@@ -3,6 +3,7 @@
 
 #include "Murello/ImageLoader.h"
 #include "format/ShownName.h"
+#include "model/ExpenseDocument.h"
 #include "receipts/opening/PDFOpeningCheck.h"
 #include "store/LocalizedStrings.h"
 
@@ -45,7 +46,8 @@ QString ReceiptLoadError::message() const
     case Kind::notSaved:
         return m_reason;
     case Kind::tooLarge:
-        return LocalizedStrings::format(QStringLiteral("expense.error.fileTooLarge %lld"), { qint64(20) });
+        return LocalizedStrings::format(
+            QStringLiteral("expense.error.fileTooLarge %lld"), { ExpenseDocument::maximumByteSize >> 20 });
     case Kind::unreadable:
         return LocalizedStrings::text(QStringLiteral("expense.error.fileUnreadable"));
     case Kind::unsupported:

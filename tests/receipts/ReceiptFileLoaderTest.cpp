@@ -312,7 +312,7 @@ TEST(ReceiptFileLoader, APDFWhoseRepairTakesSecondsIsRefusedAsTooSlowToOpen)
         u"Die PDF-Datei lässt sich nicht in angemessener Zeit öffnen: Sie ist vermutlich beschädigt. Bitte lassen "
         "Sie sich die Datei erneut schicken."_qs);
     EXPECT_EQ(ReceiptLoadError(Kind::tooLargeToOpen).message(),
-        u"Die PDF-Datei braucht zum Öffnen mehr als 256 MB Speicher: Sie ist vermutlich beschädigt. Bitte lassen "
+        u"Die PDF-Datei braucht zum Öffnen mehr als 256 MiB Speicher: Sie ist vermutlich beschädigt. Bitte lassen "
         "Sie sich die Datei erneut schicken."_qs);
 }
 
