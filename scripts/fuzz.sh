@@ -17,7 +17,8 @@
 # table, column mapping and value readers of the CSV import), receipts-sniffer, receipts-pending and
 # receipts-attachment (the content sniffing of received files, the making of pending originals, and the
 # invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build, PDFs
-# opened first by the PDF opener helper under its limits), logo
+# opened first by the PDF opener helper under its limits), receipts-preview (the opening of any bytes for
+# the PDF preview within its limit, pages looked up and drawn), logo
 # (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats; PDF pages
 # drawn by the logo reader helper under its limits), letterhead (the
 # rasterised letterhead PDF, both pages and the head of the continuation page), backup-reader (the ZIP reader of backup
@@ -31,7 +32,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|logo|letterhead|backup-reader|csv-file-step|intents-arguments) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|receipts-preview|logo|letterhead|backup-reader|csv-file-step|intents-arguments) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 timeout=${FUZZ_TIMEOUT:-2}
@@ -62,7 +63,7 @@ seed_receipts() {
 case "$target" in
     receipts-*)
         case "$target" in receipts-sniffer) program=FuzzSniffer ;; receipts-pending) program=FuzzPendingOriginal ;;
-            receipts-attachment) program=FuzzAttachment ;; esac
+            receipts-attachment) program=FuzzAttachment ;; receipts-preview) program=FuzzPreviewOpening ;; esac
         cmake -S "$root/fuzz/receipts" -B "$root/build-fuzz/receipts-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
             -DCMAKE_C_COMPILER=clang > /dev/null
         cmake --build "$root/build-fuzz/receipts-build" --target "$program" -- -j4

@@ -1,10 +1,11 @@
 // The PDF preview sheet on screen: the actions its item enables, the empty state, closing, export,
 // and pages that are drawn sharp at the present zoom and only where they are seen.
+#include "settings/views/PDFPreviewSheet.h"
 #include "LayoutCheck.h"
+#include "NestedPageTree.h"
 #include "TestSupport.h"
 #include "settings/views/DocumentPDFPreview.h"
 #include "settings/views/PDFPagesView.h"
-#include "settings/views/PDFPreviewSheet.h"
 
 #include "export/MailComposer.h"
 #include "export/views/ExportService.h"
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+
+#include <poppler-qt6.h>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,12 @@ void waitForPagesInSight(const PDFPagesView& pages)
     }
 }
 
+// The bytes are opened beside the interface; the sheet's state follows once they are.
+void waitForOpening(const DocumentPDFPreview& preview)
+{
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !preview.isOpening(); })) << "the PDF is not opened";
+}
+
 bool shown(QWidget* widget)
 {
     return widget && widget->isVisibleTo(widget->window());
@@ -93,6 +102,10 @@ TEST_F(PDFPreviewSheetTest, ADocumentWithFileNameOffersExportMailPrintAndClose)
     PDFPreviewSheet sheet(item, {});
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    // Until the bytes are found readable, nothing hands them on.
+    EXPECT_TRUE(sheet.preview()->isOpening());
+    EXPECT_FALSE(sheet.mailButton()->isEnabled());
+    waitForOpening(*sheet.preview());
     EXPECT_FALSE(sheet.preview()->showsEmptyState());
     EXPECT_TRUE(shown(sheet.actionBar()));
     EXPECT_FALSE(shown(sheet.toolbarCloseButton()));
@@ -177,6 +190,7 @@ TEST_F(PDFPreviewSheetTest, MissingOrUnreadableBytesShowTheEmptyStateAndOnlyClos
         item.printJobTitle = QStringLiteral("Katalog");
         PDFPreviewSheet sheet(item, {});
         sheet.show();
+        waitForOpening(*sheet.preview());
         EXPECT_TRUE(sheet.preview()->showsEmptyState());
         if (!data) {
             EXPECT_FALSE(sheet.actionBar());
@@ -253,6 +267,7 @@ TEST_F(PDFPreviewSheetTest, ExportPrintAndMailAreHandedToTheExportService)
 
     PDFPreviewSheet sheet(item, {});
     sheet.show();
+    waitForOpening(*sheet.preview());
     sheet.exportButton()->click();
     sheet.printButton()->click();
     sheet.mailButton()->click();
@@ -280,6 +295,7 @@ TEST_F(PDFPreviewSheetTest, PagesAreRenderedSharpAtEveryZoomAndOnlyWhereSeen)
     preview.setPdfData(samplePDF(40));
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    waitForOpening(preview);
     PDFPagesView* pages = preview.pagesView();
     ASSERT_FALSE(preview.showsEmptyState());
 
@@ -327,6 +343,7 @@ TEST_F(PDFPreviewSheetTest, APageTooSlowToDrawSaysSoWhileTheWindowKeepsAnswering
         preview.setPdfData(slow);
         preview.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        waitForOpening(preview);
         PDFPagesView* pages = preview.pagesView();
         ASSERT_FALSE(preview.showsEmptyState());
         // An event posted once the drawing has begun is handled before the drawing is given up.
@@ -356,6 +373,7 @@ TEST_F(PDFPreviewSheetTest, AHighlightIsDrawnOverItsPage)
     preview.setPdfData(samplePDF(3));
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    waitForOpening(preview);
     PDFHighlight highlight;
     highlight.areas = { { 2, QRectF(0.05, 0.04, 0.9, 0.06) } };
     preview.pagesView()->setHighlight(highlight);
@@ -367,4 +385,40 @@ TEST_F(PDFPreviewSheetTest, AHighlightIsDrawnOverItsPage)
     ASSERT_EQ(preview.pagesView()->coordinator().annotations().size(), 1);
     waitForPagesInSight(*preview.pagesView());
     keep(preview, QStringLiteral("pdf-preview-highlight"));
+}
+
+// A page tree nested 100,000 levels deep, where poppler walks seconds for one page: the preview
+// refuses it within its own limit and says why, and the window answers while it is opened.
+TEST_F(PDFPreviewSheetTest, APageTreeNestedTooDeepIsRefusedByThePreviewItself)
+{
+    const QByteArray deep = NestedPageTree::pdf(100'000);
+    DocumentPDFPreview preview;
+    preview.resize(700, 800);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    preview.setPdfData(deep);
+    std::optional<bool> openingWhenAnswered;
+    QTimer::singleShot(0, &preview, [&] { openingWhenAnswered = preview.isOpening(); });
+    waitForOpening(preview);
+    ASSERT_TRUE(openingWhenAnswered.has_value());
+    EXPECT_TRUE(preview.showsEmptyState());
+    EXPECT_EQ(preview.emptyReason(), DocumentPDFPreview::failureText(PDFPreviewOpening::Failure::tooSlow));
+    EXPECT_TRUE(preview.emptyReason().contains(u"nicht in angemessener Zeit"_qs)) << qPrintable(preview.emptyReason());
+    keep(preview, QStringLiteral("pdf-preview-too-deep"));
+
+    // Handed over already open, past every check, the page view looks its pages up beside the
+    // interface within the same limit, and says so in its place when that passes.
+    PDFPagesView pages;
+    pages.resize(700, 800);
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+    pages.setDocument(std::shared_ptr<Poppler::Document>(Poppler::Document::loadFromData(deep)));
+    std::optional<bool> layingOutWhenAnswered;
+    QTimer::singleShot(0, &pages, [&] { layingOutWhenAnswered = pages.isLayingOut(); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !pages.isLayingOut(); }, 30000));
+    ASSERT_TRUE(layingOutWhenAnswered.has_value());
+    EXPECT_TRUE(*layingOutWhenAnswered) << "the window answered before the lookup ended";
+    EXPECT_TRUE(pages.notLaidOutInTime());
+    EXPECT_FALSE(pages.pageRect(0).isValid());
+    keep(pages, QStringLiteral("pdf-pages-not-laid-out"));
 }
