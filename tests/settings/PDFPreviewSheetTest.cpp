@@ -9,6 +9,8 @@
 
 #include "export/MailComposer.h"
 #include "export/views/ExportService.h"
+#include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
 #include "ui/views/ModernActionButton.h"
 
 #include <QApplication>
@@ -421,4 +423,43 @@ TEST_F(PDFPreviewSheetTest, APageTreeNestedTooDeepIsRefusedByThePreviewItself)
     EXPECT_TRUE(pages.notLaidOutInTime());
     EXPECT_FALSE(pages.pageRect(0).isValid());
     keep(pages, QStringLiteral("pdf-pages-not-laid-out"));
+}
+
+// The sheet of a refused PDF and of a readable one at the sheet's smallest, standard and a tall size
+// and at the largest text size: the reason reads whole, the bar keeps its actions.
+TEST_F(PDFPreviewSheetTest, ARefusalReadsWholeAtEverySizeAndTheLargestText)
+{
+    const struct
+    {
+        QSize size;
+        AppTextSize text;
+        const char* name;
+    } cases[] = {
+        { PDFPreviewSheet::minimumSheetSize, AppTextSize::Standard, "min" },
+        { QSize(760, 900), AppTextSize::Standard, "standard" },
+        { QSize(760, 1400), AppTextSize::Standard, "tall" },
+        { QSize(760, 900), AppTextSize::Large, "largest-text" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFontScale::shared().setFactor(c.text.scale());
+        for (const auto& [data, what] :
+            { std::pair { NestedPageTree::pdf(100'000), "refused" }, std::pair { samplePDF(2), "read" } }) {
+            PDFPreviewItem item;
+            item.data = data;
+            item.fileName = QStringLiteral("Lieferschein LS-2026-7.pdf");
+            item.printJobTitle = QStringLiteral("LS-2026-7");
+            PDFPreviewSheet sheet(item, {});
+            sheet.resize(c.size);
+            sheet.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+            waitForOpening(*sheet.preview());
+            EXPECT_EQ(sheet.preview()->showsEmptyState(), QByteArray(what) == "refused");
+            EXPECT_EQ(sheet.exportButton()->isEnabled(), QByteArray(what) == "read");
+            if (!sheet.preview()->showsEmptyState())
+                waitForPagesInSight(*sheet.preview()->pagesView());
+            keep(sheet, QStringLiteral("pdf-preview-sheet-%1-%2").arg(QLatin1String(what), QLatin1String(c.name)));
+        }
+    }
+    AppFontScale::shared().setFactor(1.0);
 }
