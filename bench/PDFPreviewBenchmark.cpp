@@ -66,6 +66,23 @@ double longestStallUntil(const std::function<bool()>& condition)
     return longest;
 }
 
+// A step beside the interface: the longest stall until it is done, and the time it took, in
+// milliseconds.
+struct Watched
+{
+    double stall = 0;
+    double took = 0;
+};
+
+Watched watch(const std::function<void()>& step, const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    const double stall = longestStallUntil(done);
+    return { stall, timer.nsecsElapsed() / 1e6 };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,12 +100,13 @@ int main(int argc, char** argv)
         const auto drawn = [pages] { return !pages->renderedPage(0).isNull(); };
         // Milliseconds from the step to its first page drawn.
         const auto untilDrawn = [&](const std::function<void()>& step) {
-            QElapsedTimer timer;
-            timer.start();
-            step();
-            pages->viewport()->repaint();
-            longestStallUntil(drawn);
-            return timer.nsecsElapsed() / 1e6;
+            return watch(
+                [&] {
+                    step();
+                    pages->viewport()->repaint();
+                },
+                drawn)
+                .took;
         };
         opening.push_back(untilDrawn([&] { preview.setPdfData(pdf); }));
         zooming.push_back(untilDrawn([&] { pages->setZoom(2); }));
@@ -109,17 +127,20 @@ int main(int argc, char** argv)
         DocumentPDFPreview preview;
         preview.resize(700, 800);
         preview.show();
-        QElapsedTimer timer;
-        timer.start();
-        preview.setPdfData(flood);
-        preview.pagesView()->viewport()->repaint();
-        stalls.push_back(longestStallUntil([&] { return preview.pagesView()->pageNotDrawnInTime(0); }));
-        givingUp.push_back(timer.nsecsElapsed() / 1e6);
+        const Watched shown = watch(
+            [&] {
+                preview.setPdfData(flood);
+                preview.pagesView()->viewport()->repaint();
+            },
+            [&] { return preview.pagesView()->pageNotDrawnInTime(0); });
+        stalls.push_back(shown.stall);
+        givingUp.push_back(shown.took);
         // The floor: the same page drawn within its limit on this thread, as the view drew it before
         // (then without any limit).
         const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(flood);
         const std::unique_ptr<Poppler::Page> page = document->page(0);
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         PDFPageDrawing::drawWithinLimit(*page, 72.0 * preview.pagesView()->scale());
         onInterface.push_back(timer.nsecsElapsed() / 1e6);
     }
@@ -139,11 +160,9 @@ int main(int argc, char** argv)
         DocumentPDFPreview preview;
         preview.resize(700, 800);
         preview.show();
-        QElapsedTimer timer;
-        timer.start();
-        preview.setPdfData(deep);
-        deepStalls.push_back(longestStallUntil([&] { return !preview.isOpening(); }));
-        deepRefused.push_back(timer.nsecsElapsed() / 1e6);
+        const Watched refused = watch([&] { preview.setPdfData(deep); }, [&] { return !preview.isOpening(); });
+        deepStalls.push_back(refused.stall);
+        deepRefused.push_back(refused.took);
         if (!preview.showsEmptyState())
             return 1;
         // Past every check, as a caller could hand it over already open.
@@ -151,15 +170,15 @@ int main(int argc, char** argv)
         PDFPagesView pages;
         pages.resize(700, 800);
         pages.show();
-        timer.restart();
-        pages.setDocument(document);
-        openStalls.push_back(longestStallUntil([&] { return !pages.isLayingOut(); }));
-        openGivenUp.push_back(timer.nsecsElapsed() / 1e6);
+        const Watched givenUp = watch([&] { pages.setDocument(document); }, [&] { return !pages.isLayingOut(); });
+        openStalls.push_back(givenUp.stall);
+        openGivenUp.push_back(givenUp.took);
         if (!pages.notLaidOutInTime())
             return 1;
         // The floor: poppler's lookup of the page, as the page view did it on the interface thread.
         const std::unique_ptr<Poppler::Document> again = Poppler::Document::loadFromData(deep);
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         again->page(0);
         lookup.push_back(timer.nsecsElapsed() / 1e6);
     }
