@@ -3,7 +3,6 @@
 
 #include <QFile>
 
-#include <array>
 #include <cstdint>
 
 namespace {
@@ -47,21 +46,27 @@ bool WriteAheadLog::holdsFrames(const QString& logPath)
         return false;
     if (!log.open(QIODevice::ReadOnly))
         return true;
-    const qint64 size = log.size();
-    if (size < headerBytes + frameHeaderBytes + qint64(smallestPage))
+    const QByteArray start = log.read(headerBytes);
+    return log.error() != QFileDevice::NoError || holdsFrames(start, log.size());
+}
+
+bool WriteAheadLog::holdsFrames(QByteArrayView start, qint64 logSize)
+{
+    if (logSize < headerBytes + frameHeaderBytes + qint64(smallestPage))
         return false;
-    std::array<unsigned char, headerBytes> header {};
-    if (log.read(reinterpret_cast<char*>(header.data()), headerBytes) != headerBytes)
+    // A file that shrank since its size was taken is read again by SQLite, which reports it.
+    if (start.size() < headerBytes)
         return true;
-    const std::uint32_t magic = bigEndian(header.data());
+    const auto* header = reinterpret_cast<const unsigned char*>(start.data());
+    const std::uint32_t magic = bigEndian(header);
     if ((magic & ~std::uint32_t(1)) != magicBase)
         return false;
-    if (bigEndian(header.data() + 4) != formatVersion)
+    if (bigEndian(header + 4) != formatVersion)
         return true;
-    const std::uint32_t pageSize = bigEndian(header.data() + 8);
+    const std::uint32_t pageSize = bigEndian(header + 8);
     if (pageSize < smallestPage || pageSize > largestPage || (pageSize & (pageSize - 1)) != 0)
         return false;
-    if (!checksumMatches(header.data(), (magic & 1) != 0))
+    if (!checksumMatches(header, (magic & 1) != 0))
         return false;
-    return size >= headerBytes + frameHeaderBytes + qint64(pageSize);
+    return logSize >= headerBytes + frameHeaderBytes + qint64(pageSize);
 }

@@ -1,6 +1,7 @@
 // What a store's write-ahead log holds, judged from its header and size without SQLite.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace WriteAheadLog {
@@ -16,5 +17,7 @@ constexpr int frameHeaderBytes = 24;
 // the store file alone and starts the log anew at the next write. A log that cannot be read counts
 // as holding data, so that SQLite itself reports what is wrong with it.
 bool holdsFrames(const QString& logPath);
+// The same judged from the log's first bytes (its header, at most `headerBytes` are read) and its size.
+bool holdsFrames(QByteArrayView start, qint64 logSize);
 
 } // namespace WriteAheadLog
