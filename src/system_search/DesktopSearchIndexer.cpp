@@ -123,6 +123,7 @@ void DesktopSearchIndexer::rebuild()
     ++m_updateTicket;
     m_updateScheduled = false;
     m_updateWaitsForRebuild = false;
+    m_rebuildPlanned = false;
     m_pendingIDs.clear();
     m_isIndexing = !m_env.isAppLockEnabled();
     const bool indexingAllowed = m_isIndexing;
@@ -210,9 +211,22 @@ void DesktopSearchIndexer::handleChanges(const QList<ChangedRecord> &changes)
     }
     if (identifiers.isEmpty() || !m_isIndexing)
         return;
-    m_pendingIDs.unite(identifiers);
-    if (m_updateScheduled)
+    if (!m_rebuildPlanned) {
+        m_pendingIDs.unite(identifiers);
+        if (m_pendingIDs.size() > rebuildAbove) {
+            m_pendingIDs.clear();
+            m_rebuildPlanned = true;
+        }
+    }
+    // While a rebuild is planned every change puts it off, so that a stream of saves (the batches
+    // of an import) leads to one rebuild after its last save.
+    if (m_updateScheduled && !m_rebuildPlanned)
         return;
+    scheduleUpdate();
+}
+
+void DesktopSearchIndexer::scheduleUpdate()
+{
     m_updateScheduled = true;
     const qint64 ticket = ++m_updateTicket;
     QPointer<DesktopSearchIndexer> self(this);
@@ -239,6 +253,10 @@ void DesktopSearchIndexer::appLockChanged()
 
 void DesktopSearchIndexer::runUpdate()
 {
+    if (std::exchange(m_rebuildPlanned, false)) {
+        rebuild();
+        return;
+    }
     const QSet<QString> taken = std::exchange(m_pendingIDs, {});
     m_updateScheduled = false;
     applyChanges(taken);
