@@ -211,17 +211,23 @@ void DesktopSearchIndexer::handleChanges(const QList<ChangedRecord> &changes)
     }
     if (identifiers.isEmpty() || !m_isIndexing)
         return;
-    if (!m_rebuildPlanned) {
-        m_pendingIDs.unite(identifiers);
-        if (m_pendingIDs.size() > rebuildAbove) {
-            m_pendingIDs.clear();
-            m_rebuildPlanned = true;
-        }
-    }
-    // While a rebuild is planned every change puts it off, so that a stream of saves (the batches
-    // of an import) leads to one rebuild after its last save.
-    if (m_updateScheduled && !m_rebuildPlanned)
+    if (m_rebuildPlanned)
+        return planRebuild();
+    m_pendingIDs.unite(identifiers);
+    if (m_pendingIDs.size() > rebuildAbove)
+        return planRebuild();
+    if (!m_updateScheduled)
+        scheduleUpdate();
+}
+
+void DesktopSearchIndexer::planRebuild()
+{
+    if (!m_isIndexing)
         return;
+    m_pendingIDs.clear();
+    m_rebuildPlanned = true;
+    // Every change puts the rebuild off, so that a stream of saves (the batches of an import) leads
+    // to one rebuild after its last save.
     scheduleUpdate();
 }
 

@@ -124,6 +124,8 @@ public:
     void rebuildIfNeeded();
     void rebuild();
     void handleChanges(const QList<ChangedRecord> &changes);
+    // A change of more records than are worth naming: the index is rebuilt once changes pause.
+    void planRebuild();
     // Whether records of the entity have items in the index (invoices and clients); changes of
     // any other are of no concern to it.
     static bool indexesEntity(const QString &entityName);
