@@ -30,10 +30,9 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
     , m_defaults(defaults)
     , m_fetch(Client::entityDescription(), { SortDescriptor{ QStringLiteral("createdAt"), false } })
     , m_sortOrder(ClientSortOrder::stored(defaults))
-    , m_textPreparation(new QTimer(this))
+    , m_scope(scope)
+    , m_texts(context)
 {
-    m_textPreparation->setInterval(0);
-    connect(m_textPreparation, &QTimer::timeout, this, &ClientListModel::prepareSearchTexts);
     // Connected before the fetch follows the context, so that a change is forgotten before the
     // results that carry it arrive.
     connect(&m_context, &ObjectContext::objectsDidChange, this, &ClientListModel::contextChanged);
@@ -51,7 +50,7 @@ ClientListModel::~ClientListModel()
 {
     // The keys and texts of every client are freed off the interface thread, which goes on to the
     // next screen.
-    BackgroundRelease::release(m_keys, m_searchTexts, m_joinedTexts, m_figures);
+    BackgroundRelease::release(m_keys, m_figures, m_textPlaces);
 }
 
 int ClientListModel::rowCount(const QModelIndex& parent) const
@@ -244,8 +243,7 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
         for (const ManagedObject* object : *list) {
             if (const auto* client = dynamic_cast<const Client*>(object)) {
                 m_keys.remove(client);
-                m_searchTexts.remove(client);
-                m_textsJoined = false;
+                m_texts.forget(client);
                 forgetFigures(client);
             } else if (const auto* invoice = dynamic_cast<const Invoice*>(object)) {
                 forgetFigures(invoice->client());
@@ -256,8 +254,6 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
     }
     for (const ManagedObject* object : changes.deleted) {
         m_keys.remove(static_cast<const Client*>(object));
-        if (m_searchTexts.remove(static_cast<const Client*>(object)))
-            m_textsJoined = false;
         // A deleted invoice no longer tells whose it was; the cards in view read theirs again.
         if (dynamic_cast<const Invoice*>(object)) {
             figuresChanged = figuresChanged || !m_figures.isEmpty();
@@ -290,20 +286,24 @@ void ClientListModel::changesMerged(const SavedChanges& changes)
     }
 }
 
-void ClientListModel::prepareSearchTexts()
+void ClientListModel::readSearchTextsIfMany()
 {
-    // A few milliseconds of the interface thread per turn of its loop.
-    constexpr qsizetype slice = 250;
-    const qsizetype end = std::min(m_live.size(), m_textsPreparedUpTo + slice);
-    for (; m_textsPreparedUpTo < end; ++m_textsPreparedUpTo)
-        (void)searchTextsOf(m_live.at(m_textsPreparedUpTo));
-    if (m_textsPreparedUpTo >= m_live.size())
-        m_textPreparation->stop();
+    if (m_texts.isReading())
+        return;
+    const qsizetype many = ClientSearchTexts::readAbove;
+    if (m_live.size() <= m_texts.readCount() + many && m_texts.ownCount() <= many)
+        return;
+    m_texts.read(m_scope, [this] {
+        m_textPlacesMade = false;
+        if (!m_searchText.isEmpty())
+            rebuild();
+        readSearchTextsIfMany();
+    });
 }
 
 void ClientListModel::fetched()
 {
-    m_textsJoined = false;
+    m_textPlacesMade = false;
     m_live.clear();
     for (ManagedObject* object : m_fetch.results()) {
         // Objects deleted meanwhile or no longer in a context are never listed.
@@ -314,8 +314,7 @@ void ClientListModel::fetched()
     }
     resort();
     rebuild();
-    m_textsPreparedUpTo = 0;
-    m_textPreparation->start();
+    readSearchTextsIfMany();
 }
 
 void ClientListModel::resort()
@@ -345,25 +344,6 @@ void ClientListModel::resort()
         m_liveIndexOfSorted[index] = liveIndex.value(m_sorted.at(index));
 }
 
-void ClientListModel::joinSearchTexts()
-{
-    if (m_textsJoined)
-        return;
-    m_joinedTexts.clear();
-    m_joinedTexts.reserve(m_live.size(), m_live.size() * 96);
-    for (const Client* client : std::as_const(m_live))
-        m_joinedTexts.append(searchTextsOf(client).folded);
-    m_textsJoined = true;
-}
-
-const Client::SearchTexts& ClientListModel::searchTextsOf(const Client* client)
-{
-    auto texts = m_searchTexts.constFind(client);
-    if (texts == m_searchTexts.constEnd())
-        texts = m_searchTexts.insert(client, client->searchTexts());
-    return *texts;
-}
-
 void ClientListModel::rebuild()
 {
     beginResetModel();
@@ -373,23 +353,16 @@ void ClientListModel::rebuild()
         // The client search rule on texts folded once; the typed text is searched untrimmed.
         const QString query = Client::foldedQuery(m_searchText);
         m_shown.clear();
-        if (JoinedTexts::canSearch(query)) {
-            joinSearchTexts();
-            // The texts are joined in the fetch's order, so that a new order needs no new join: the
-            // found clients are marked there and taken in the list's order.
-            std::vector<bool> found(m_live.size(), false);
-            for (const qsizetype index : m_joinedTexts.containing(query))
-                found[std::size_t(index)] = true;
-            for (qsizetype index = 0; index < m_sorted.size(); ++index) {
-                if (found[std::size_t(m_liveIndexOfSorted.at(index))])
-                    m_shown.append(m_sorted.at(index));
-            }
-        } else {
-            // A query with a line break is looked for text by text.
-            for (Client* client : std::as_const(m_sorted)) {
-                if (searchTextsOf(client).contain(query))
-                    m_shown.append(client);
-            }
+        if (!m_textPlacesMade) {
+            m_textPlaces = m_texts.places(m_live);
+            m_textPlacesMade = true;
+        }
+        // The found clients are marked in the fetch's order, so that a new order needs no new marks,
+        // and taken in the list's order.
+        const std::vector<bool> found = m_texts.containing(m_live, m_textPlaces, query);
+        for (qsizetype index = 0; index < m_sorted.size(); ++index) {
+            if (found[std::size_t(m_liveIndexOfSorted.at(index))])
+                m_shown.append(m_sorted.at(index));
         }
     }
     endResetModel();

@@ -76,6 +76,47 @@ TEST_F(ClientListModelTest, SearchesAsTypedAndTellsTheTwoEmptyStatesApart)
     EXPECT_TRUE(model->showsSortMenu()) << "two clients, also while the search hides them";
 }
 
+// An import brings more clients than are searched by their own texts: the list takes them in and
+// their texts are read off the interface thread, which loads none of the clients' values; a search
+// typed before they are in is made again then; a client changed afterwards is found by its new texts.
+TEST_F(ClientListModelTest, AnImportOfThousandsIsSearchedByTextsReadOffTheInterfaceThread)
+{
+    person(QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("Leipzig"));
+    ASSERT_SAVED(view());
+    auto model = makeModel();
+    const int imported = int(ClientSearchTexts::readAbove) + 500;
+    elsewhere([&](ObjectContext& context) {
+        for (int i = 0; i < imported; ++i) {
+            auto* client = context.insert<Client>();
+            client->setFirstName(QStringLiteral("Import"));
+            client->setLastName(QStringLiteral("Kunde-%1").arg(i, 4, 10, QLatin1Char('0')));
+            client->setCity(i == 1234 ? QStringLiteral("Görlitz") : QStringLiteral("Kassel"));
+        }
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == imported + 1; }, 20000));
+    model->setSearchText(QStringLiteral("görlitz"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !model->isReadingSearchTexts() && model->rowCount() == 1; }, 20000))
+        << model->rowCount();
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Import Kunde-1234") });
+    int loaded = 0;
+    for (const Client* client : model->liveClients())
+        loaded += client->isFault() ? 0 : 1;
+    EXPECT_LT(loaded, 50) << "the clients' values were read on the interface thread";
+
+    model->setSearchText(QStringLiteral("kunde-24"));
+    EXPECT_EQ(model->rowCount(), 100);
+    Client* changed = model->shownClients().first();
+    const QString before = changed->lastName().value_or(QString());
+    changed->setCity(QStringLiteral("Zittau"));
+    ASSERT_SAVED(view());
+    model->setSearchText(QStringLiteral("zittau"));
+    EXPECT_EQ(model->shownClients(), QList<Client*> { changed });
+    model->setSearchText(QStringLiteral("leipzig"));
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Anna Berg") });
+    model->setSearchText(before.toLower());
+    EXPECT_EQ(model->shownClients(), QList<Client*> { changed });
+}
+
 // The card's place shows what the address holds: no stray blank, and nothing where it holds neither.
 TEST_F(ClientListModelTest, ThePlaceIsWhatTheAddressHoldsWithoutAStrayBlank)
 {

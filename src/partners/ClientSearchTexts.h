@@ -1,0 +1,80 @@
+// The folded search texts of the client list: those of every stored client of the company read off
+// the interface thread and joined into one text, and those of clients changed or added since, made
+// from the clients themselves when next searched. Half a million clients take one joined text of
+// about 70 MB rather than a list of texts each, and none of them is read on the interface thread.
+#pragma once
+
+#include "company/scope/CompanyScope.h"
+#include "store/JoinedTexts.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BackgroundReading;
+class Client;
+class ObjectContext;
+
+class ClientSearchTexts
+{
+public:
+    // A list of more clients than the texts read hold (an import), or with more changed since they
+    // were read, has them read again; fewer are searched by their own texts meanwhile.
+    static constexpr qsizetype readAbove = 2000;
+
+    explicit ClientSearchTexts(ObjectContext& context);
+    ~ClientSearchTexts();
+    ClientSearchTexts(const ClientSearchTexts&) = delete;
+    ClientSearchTexts& operator=(const ClientSearchTexts&) = delete;
+
+    // Reads the texts of every stored client of the company on a context of its own; `ready` runs on
+    // the interface thread once they are in. A reading under way is replaced.
+    void read(const CompanyScope& scope, std::function<void()> ready);
+    bool isReading() const;
+    bool hasRead() const { return m_hasRead; }
+    // How many stored clients the texts read hold.
+    qsizetype readCount() const { return m_joined.count(); }
+    // The clients searched by their own texts: changed since the reading, or added after it.
+    qsizetype ownCount() const { return m_own.size(); }
+
+    // The client may have changed: it is searched by its own texts until a later reading.
+    void forget(const Client* client);
+
+    // Where the texts of each client stand in the texts read; -1 for one searched by its own. Made
+    // once for a list and used for every search in it.
+    std::vector<qsizetype> places(const QList<Client*>& clients) const;
+    // For each client of the list `places` was made for, whether one of its texts contains the query
+    // folded by `Client::foldedQuery`. While a reading under way brings more than `readAbove` clients
+    // the texts read do not hold, those are not searched yet: the search is made again when it is in.
+    std::vector<bool> containing(
+        const QList<Client*>& clients, const std::vector<qsizetype>& places, const QString& foldedQuery);
+
+private:
+    struct OwnTexts
+    {
+        // The number of readings begun when the client changed: a later one holds its saved texts.
+        quint64 since = 0;
+        std::optional<QStringList> folded;
+    };
+    // The texts read, their places by the clients' keys in the store.
+    struct Read
+    {
+        JoinedTexts joined;
+        QHash<qint64, qsizetype> places;
+    };
+    void take(Read read, quint64 number);
+    const QStringList& ownTexts(const Client* client);
+
+    ObjectContext& m_context;
+    JoinedTexts m_joined;
+    QHash<qint64, qsizetype> m_places;
+    QHash<const Client*, OwnTexts> m_own;
+    std::unique_ptr<BackgroundReading> m_reading;
+    quint64 m_readings = 0;
+    bool m_hasRead = false;
+};
