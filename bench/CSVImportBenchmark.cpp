@@ -18,6 +18,7 @@
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 #include "BenchArguments.h"
+#include "ClientFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,32 +43,6 @@
 namespace {
 
 constexpr int clientCount = 10000;
-constexpr qint64 largeFileBytes = 49'000'000;
-
-const char* const cities[] = { "Berlin", "München", "Köln", "Düsseldorf", "Görlitz", "Würzburg", "Lübeck", "Tübingen" };
-const char* const streets[] = { "Hauptstraße", "Königsallee", "Seeweg", "Bahnhofstraße", "Am Markt", "Lindenweg" };
-
-// The clients until the file holds `bytes`, or `count` of them.
-QByteArray clientFile(int count, qint64 bytes = 0)
-{
-    QByteArray file = "Kundentyp;Firmenname;Vorname;Nachname;Straße;PLZ;Ort;Land;E-Mail;Telefon;USt-IdNr;Zahlungsziel\n";
-    for (int i = 0; bytes > 0 ? file.size() < bytes : i < count; ++i) {
-        const bool company = i % 3 == 0;
-        QStringList cells = { company ? QStringLiteral("Unternehmen") : QStringLiteral("Privat"),
-            company ? QStringLiteral("Firma %1 GmbH").arg(i) : QString(), company ? QString() : QStringLiteral("Vorname%1").arg(i),
-            company ? QString() : QStringLiteral("Müller-%1").arg(i),
-            QStringLiteral("%1 %2").arg(QString::fromUtf8(streets[i % 6])).arg(i % 200 + 1), QStringLiteral("%1").arg(10000 + i % 89999),
-            QString::fromUtf8(cities[i % 8]), i % 10 == 0 ? QStringLiteral("Österreich") : QStringLiteral("DE"),
-            QStringLiteral("kunde%1@beispiel.de").arg(i), QStringLiteral("030 %1").arg(100000 + i),
-            company ? QStringLiteral("DE%1").arg(100000000 + i) : QString(), QStringLiteral("%1").arg(i % 60) };
-        const QByteArray line = cells.join(u';').toUtf8() + '\n';
-        if (bytes > 0 && file.size() + line.size() > bytes)
-            break;
-        file += line;
-    }
-    return file;
-}
-
 double milliseconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
 // What the whole process has used so far: user and system time, page faults served from memory,
@@ -282,7 +257,7 @@ bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
     const QString path = storePath + QStringLiteral(".csv");
     {
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(clientFile(0, largeFileBytes)) <= 0)
+        if (!out.open(QIODevice::WriteOnly) || out.write(ClientFile::generate(0, ClientFile::largeFileBytes, true)) <= 0)
             return false;
     }
     malloc_trim(0);
@@ -352,7 +327,7 @@ int main(int argc, char** argv)
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
     if (!measureLargeFile(scratch.filePath(QStringLiteral("Tallwick-large.sqlite")), &defaults))
         return 1;
-    const QByteArray file = clientFile(clientCount);
+    const QByteArray file = ClientFile::generate(clientCount);
 
     double readMapPreview = 0;
     int rows = 0;
