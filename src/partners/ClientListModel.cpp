@@ -12,7 +12,6 @@
 #include "tax/TextTrimming.h"
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -305,6 +304,7 @@ void ClientListModel::fetched()
 {
     m_textPlacesMade = false;
     m_live.clear();
+    m_live.reserve(m_fetch.results().size());
     for (ManagedObject* object : m_fetch.results()) {
         // Objects deleted meanwhile or no longer in a context are never listed.
         if (!isLive(object))
@@ -319,12 +319,13 @@ void ClientListModel::fetched()
 
 void ClientListModel::resort()
 {
-    m_liveIndexOfSorted.resize(m_live.size());
     if (m_sortOrder == ClientSortOrder::newest) {
+        // The fetch's own order: each client's place is its place there.
         m_sorted = m_live;
-        std::iota(m_liveIndexOfSorted.begin(), m_liveIndexOfSorted.end(), qsizetype(0));
+        m_liveIndexOfSorted.clear();
         return;
     }
+    m_liveIndexOfSorted.resize(m_live.size());
     // Only an order by name or number needs the keys. A client changed since its key was made gets a
     // new one before anything points into the table.
     for (const Client* client : std::as_const(m_live)) {
@@ -361,7 +362,8 @@ void ClientListModel::rebuild()
         // and taken in the list's order.
         const std::vector<bool> found = m_texts.containing(m_live, m_textPlaces, query);
         for (qsizetype index = 0; index < m_sorted.size(); ++index) {
-            if (found[std::size_t(m_liveIndexOfSorted.at(index))])
+            const qsizetype live = m_liveIndexOfSorted.isEmpty() ? index : m_liveIndexOfSorted.at(index);
+            if (found[std::size_t(live)])
                 m_shown.append(m_sorted.at(index));
         }
     }

@@ -126,7 +126,7 @@ private:
     QList<Client*> m_sorted;
     QList<Client*> m_shown;
     QHash<const Client*, ClientSortOrder::Key> m_keys;
-    // For each client of `m_sorted`, its place in `m_live`.
+    // For each client of `m_sorted`, its place in `m_live`; empty where they are in the same order.
     QList<qsizetype> m_liveIndexOfSorted;
     CompanyScope m_scope;
     ClientSearchTexts m_texts;

@@ -6,16 +6,10 @@
 #include "store/BackgroundRelease.h"
 #include "store/ObjectContext.h"
 
-#include <QUuid>
-
 #include <algorithm>
-
-namespace {
-
-// Clients read with their values at a time by the reading, which then lets go of them.
-constexpr qsizetype readPage = 2000;
-
-} // namespace
+#include <numeric>
+#include <utility>
+#include <vector>
 
 ClientSearchTexts::ClientSearchTexts(ObjectContext& context)
     : m_context(context)
@@ -24,7 +18,7 @@ ClientSearchTexts::ClientSearchTexts(ObjectContext& context)
 ClientSearchTexts::~ClientSearchTexts()
 {
     // Half a million places are as many blocks to free.
-    BackgroundRelease::release(m_joined, m_places, m_own);
+    BackgroundRelease::release(m_joined, m_keys, m_placeOfKey, m_own);
 }
 
 bool ClientSearchTexts::isReading() const
@@ -39,44 +33,48 @@ void ClientSearchTexts::read(const CompanyScope& scope, std::function<void()> re
     const quint64 number = ++m_readings;
     FetchRequest request = Client::fetchRequest().storeOnly();
     request.predicate = scope.predicate();
-    request.propertiesToFetch = { FetchExpression::property(QStringLiteral("id")) };
+    for (const QString& key : Client::searchTextKeys())
+        request.propertiesToFetch.append(FetchExpression::property(key));
     m_reading->start<Read>(
         [request](ObjectContext& reader) {
+            // The stored values row by row, in the order of the keys: no client is made, and the
+            // rows pass through one at a time.
             Read read;
-            QList<QUuid> ids;
-            QList<qint64> keys;
-            if (!reader.fetchStoredValues(request, [&](const ObjectID& id, const QVariantList& row) {
-                    keys.append(id.primaryKey());
-                    ids.append(row.at(0).toUuid());
-                })) {
-                return read;
-            }
-            read.joined.reserve(ids.size(), ids.size() * 72);
-            read.places.reserve(ids.size());
-            for (qsizetype from = 0; from < ids.size(); from += readPage) {
-                QVariantList page;
-                for (qsizetype i = from; i < std::min(ids.size(), from + readPage); ++i)
-                    page.append(ids.at(i));
-                FetchRequest records
-                    = Client::fetchRequest().storeOnly().where(Predicate::in(QStringLiteral("id"), page));
-                records.returnsObjectsAsFaults = false;
-                QHash<QUuid, const Client*> found;
-                for (const Client* client : reader.fetch<Client>(records).valueOr({}))
-                    found.insert(client->id(), client);
-                for (qsizetype i = from; i < std::min(ids.size(), from + readPage); ++i) {
-                    if (const Client* client = found.value(ids.at(i))) {
-                        read.places.insert(keys.at(i), read.joined.count());
-                        read.joined.append(client->searchTexts().folded);
-                    }
+            // About 70 bytes of texts per client. Room reserved and never written takes no memory, and
+            // what is left over is given back at the end; a text that outgrew its room would be
+            // copied whole into twice the room.
+            const qsizetype expected = reader.count(request).valueOr(0);
+            read.joined.reserve(expected, expected * 160);
+            read.keys.reserve(expected);
+            const Status listed = reader.fetchStoredValues(request, [&](const ObjectID& id, const QVariantList& row) {
+                read.keys.append(id.primaryKey());
+                read.joined.append(Client::searchTexts(row).folded);
+            });
+            if (!listed)
+                return Read {};
+            read.joined.squeeze();
+            read.keys.squeeze();
+            // The store gives the rows in the order of their keys as a rule; otherwise the keys are
+            // put in order with the place each one's texts have.
+            if (!std::is_sorted(read.keys.cbegin(), read.keys.cend())) {
+                std::vector<qsizetype> order(size_t(read.keys.size()));
+                std::iota(order.begin(), order.end(), qsizetype(0));
+                std::sort(
+                    order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return read.keys[a] < read.keys[b]; });
+                QList<qint64> keys;
+                keys.reserve(read.keys.size());
+                read.placeOfKey.reserve(read.keys.size());
+                for (const qsizetype place : order) {
+                    keys.append(read.keys.at(place));
+                    read.placeOfKey.append(place);
                 }
-                // The reading holds one page of clients at a time.
-                reader.reset();
+                read.keys = std::move(keys);
             }
             return read;
         },
         [this, number, ready = std::move(ready)](Read read) {
             take(std::move(read), number);
-            // The reading's pages of clients were freed on its thread.
+            // What the reading made on the way was freed on its thread.
             BackgroundReading::trimSoon();
             if (ready)
                 ready();
@@ -85,9 +83,10 @@ void ClientSearchTexts::read(const CompanyScope& scope, std::function<void()> re
 
 void ClientSearchTexts::take(Read read, quint64 number)
 {
-    BackgroundRelease::release(m_joined, m_places);
+    BackgroundRelease::release(m_joined, m_keys, m_placeOfKey);
     m_joined = std::move(read.joined);
-    m_places = std::move(read.places);
+    m_keys = std::move(read.keys);
+    m_placeOfKey = std::move(read.placeOfKey);
     m_hasRead = true;
     // A client that changed before this reading began and has no unsaved change left is in it.
     for (auto it = m_own.begin(); it != m_own.end();) {
@@ -123,8 +122,13 @@ std::vector<qsizetype> ClientSearchTexts::places(const QList<Client*>& clients) 
         if (m_own.contains(client))
             continue;
         const ObjectID id = client->objectID();
-        if (!id.isTemporary())
-            places[size_t(i)] = m_places.value(id.primaryKey(), -1);
+        if (id.isTemporary())
+            continue;
+        const auto key = std::lower_bound(m_keys.cbegin(), m_keys.cend(), id.primaryKey());
+        if (key == m_keys.cend() || *key != id.primaryKey())
+            continue;
+        const qsizetype at = key - m_keys.cbegin();
+        places[size_t(i)] = m_placeOfKey.isEmpty() ? at : m_placeOfKey.at(at);
     }
     return places;
 }
@@ -142,9 +146,9 @@ std::vector<bool> ClientSearchTexts::containing(
     } else {
         // A query with a line break is looked for text by text.
         for (qsizetype index = 0; index < m_joined.count(); ++index) {
-            const QList<QStringView> texts = m_joined.text(index).split(QLatin1Char('\n'));
+            const QStringList texts = m_joined.text(index).split(QLatin1Char('\n'));
             readFound[size_t(index)] = std::any_of(
-                texts.cbegin(), texts.cend(), [&](QStringView text) { return text.contains(foldedQuery); });
+                texts.cbegin(), texts.cend(), [&](const QString& text) { return text.contains(foldedQuery); });
         }
     }
     const auto placeOf = [&](qsizetype i) {

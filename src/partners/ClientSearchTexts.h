@@ -61,18 +61,22 @@ private:
         quint64 since = 0;
         std::optional<QStringList> folded;
     };
-    // The texts read, their places by the clients' keys in the store.
+    // The texts read and the clients' keys in the store in order: the place of a client's texts is
+    // the place of its key, found by halving, or, where the store gave the rows in another order,
+    // the place beside it.
     struct Read
     {
         JoinedTexts joined;
-        QHash<qint64, qsizetype> places;
+        QList<qint64> keys;
+        QList<qsizetype> placeOfKey;
     };
     void take(Read read, quint64 number);
     const QStringList& ownTexts(const Client* client);
 
     ObjectContext& m_context;
     JoinedTexts m_joined;
-    QHash<qint64, qsizetype> m_places;
+    QList<qint64> m_keys;
+    QList<qsizetype> m_placeOfKey;
     QHash<const Client*, OwnTexts> m_own;
     std::unique_ptr<BackgroundReading> m_reading;
     quint64 m_readings = 0;
