@@ -353,12 +353,17 @@ TEST_F(DesktopSearchIndexerTest, AStreamOfManyChangesRebuildsOnceAfterItsLastSav
     int rebuilds = 0;
     indexer->onRebuildEnded = [&](qint64, bool completed) { rebuilds += completed ? 1 : 0; };
     int saved = 0;
-    // Each save comes after the one before has been taken in, as the history merges them.
+    // Each save comes after the one before has been taken in, as the history merges them; once the
+    // rebuild is planned, the window names no record of the later saves.
     std::function<void()> saveNext = [&] {
-        QList<ChangedRecord> changes;
-        for (int n = saved * perSave + 1; n <= (saved + 1) * perSave; ++n)
-            changes.append({ QStringLiteral("Invoice"), item(n).identifier });
-        indexer->handleChanges(changes);
+        if (indexer->hasPlannedRebuild()) {
+            indexer->planRebuild();
+        } else {
+            QList<ChangedRecord> changes;
+            for (int n = saved * perSave + 1; n <= (saved + 1) * perSave; ++n)
+                changes.append({ QStringLiteral("Invoice"), item(n).identifier });
+            indexer->handleChanges(changes);
+        }
         if (++saved < saves)
             QTimer::singleShot(20, saveNext);
     };
