@@ -41,6 +41,11 @@ CSVImportViewModel::~CSVImportViewModel()
         m_workControl->cancelled = true;
     waitForWorkers();
     waitForCommitWorker();
+    letGoOfTheFile();
+}
+
+void CSVImportViewModel::letGoOfTheFile()
+{
     // The table and preview of a large file are hundreds of thousands of blocks: freed off the
     // interface thread, and the memory handed back to the system once they are.
     BackgroundRelease::release(m_preview, m_engine, m_existingKeys, m_fileData);
@@ -387,6 +392,8 @@ void CSVImportViewModel::publish(const ImportSummary& summary)
 {
     m_summary = summary;
     m_step = Step::done;
+    // The result shows the summary alone; the file's rows are not needed any more.
+    letGoOfTheFile();
     Q_EMIT committingChanged();
     Q_EMIT stepChanged();
 }
