@@ -6,6 +6,8 @@
 // (VmHWM) are printed above the program's rest with the list shown, before the import, after each
 // stage, and at the end; then the next start shows the list of every client.
 //   import_window_benchmark [csv-file]       (default: a generated 49 MB file of short rows)
+// With IMPORT_BENCH_TRACE set, the resident memory and what the allocator holds in use are printed
+// every 200 ms besides.
 #include "BenchArguments.h"
 #include "BenchFigures.h"
 #include "ClientFile.h"
@@ -139,7 +141,15 @@ private:
         }
         if (m_watch)
             m_watch();
+        static const bool trace = qEnvironmentVariableIsSet("IMPORT_BENCH_TRACE");
+        if (trace && t - m_lastTrace > 200) {
+            m_lastTrace = t;
+            const struct mallinfo2 info = mallinfo2();
+            std::printf("      %.0f ms: VmRSS %.0f MB, in use %.0f + %.0f MB\n", t, statusMB("VmRSS"),
+                double(info.uordblks) / 1048576, double(info.hblkhd) / 1048576);
+        }
     }
+    double m_lastTrace = 0;
 
     QElapsedTimer m_clock;
     QTimer m_beat;
@@ -239,6 +249,10 @@ int drive(Heartbeat& heart, ContentView& content, const QString& csv)
         field->clear();
     }
     heart.pause(5000);
+    heart.endStage(rest);
+    // The desktop search index is rebuilt meanwhile on threads of its own, a batch per turn.
+    heart.beginStage("half a minute later");
+    heart.pause(30000);
     heart.endStage(rest);
     Heartbeat::allocator();
     heart.summary(rest);
