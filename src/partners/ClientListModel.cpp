@@ -31,6 +31,11 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
     , m_sortOrder(ClientSortOrder::stored(defaults))
     , m_scope(scope)
     , m_texts(context)
+    , m_order(context, scope, [this] {
+        // The clients stand in other places now.
+        m_textPlacesMade = false;
+        rebuild();
+    })
 {
     // Connected before the fetch follows the context, so that a change is forgotten before the
     // results that carry it arrive.
@@ -49,7 +54,7 @@ ClientListModel::~ClientListModel()
 {
     // The keys and texts of every client are freed off the interface thread, which goes on to the
     // next screen.
-    BackgroundRelease::release(m_keys, m_figures, m_textPlaces);
+    BackgroundRelease::release(m_figures, m_textPlaces);
 }
 
 int ClientListModel::rowCount(const QModelIndex& parent) const
@@ -228,7 +233,7 @@ void ClientListModel::toggleAllVisible()
 
 QList<Client*> ClientListModel::selectedClients() const
 {
-    return m_selection.selectedObjects(m_sorted);
+    return m_selection.selectedObjects(m_order.sorted());
 }
 
 void ClientListModel::contextChanged(const ObjectChanges& changes)
@@ -241,7 +246,7 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
     for (const QList<ManagedObject*>* list : { &changes.inserted, &changes.updated, &changes.refreshed }) {
         for (const ManagedObject* object : *list) {
             if (const auto* client = dynamic_cast<const Client*>(object)) {
-                m_keys.remove(client);
+                m_order.forget(client);
                 m_texts.forget(client);
                 forgetFigures(client);
             } else if (const auto* invoice = dynamic_cast<const Invoice*>(object)) {
@@ -252,7 +257,8 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
         }
     }
     for (const ManagedObject* object : changes.deleted) {
-        m_keys.remove(static_cast<const Client*>(object));
+        if (const auto* client = dynamic_cast<const Client*>(object))
+            m_order.forget(client);
         // A deleted invoice no longer tells whose it was; the cards in view read theirs again.
         if (dynamic_cast<const Invoice*>(object)) {
             figuresChanged = figuresChanged || !m_figures.isEmpty();
@@ -319,52 +325,28 @@ void ClientListModel::fetched()
 
 void ClientListModel::resort()
 {
-    if (m_sortOrder == ClientSortOrder::newest) {
-        // The fetch's own order: each client's place is its place there.
-        m_sorted = m_live;
-        m_liveIndexOfSorted.clear();
-        return;
-    }
-    m_liveIndexOfSorted.resize(m_live.size());
-    // Only an order by name or number needs the keys. A client changed since its key was made gets a
-    // new one before anything points into the table.
-    for (const Client* client : std::as_const(m_live)) {
-        if (!m_keys.contains(client))
-            m_keys.insert(client, ClientSortOrder::key(*client));
-    }
-    QList<const ClientSortOrder::Key*> keys;
-    keys.reserve(m_live.size());
-    QHash<const Client*, qsizetype> liveIndex;
-    liveIndex.reserve(m_live.size());
-    for (qsizetype index = 0; index < m_live.size(); ++index) {
-        keys.append(&m_keys[m_live.at(index)]);
-        liveIndex.insert(m_live.at(index), index);
-    }
-    m_sorted = m_sortOrder.sorted(m_live, keys);
-    for (qsizetype index = 0; index < m_sorted.size(); ++index)
-        m_liveIndexOfSorted[index] = liveIndex.value(m_sorted.at(index));
+    m_order.arrange(m_live, m_sortOrder);
+    m_textPlacesMade = false;
 }
 
 void ClientListModel::rebuild()
 {
     beginResetModel();
     if (m_searchText.isEmpty()) {
-        m_shown = m_sorted;
+        m_shown = m_order.sorted();
     } else {
         // The client search rule on texts folded once; the typed text is searched untrimmed.
         const QString query = Client::foldedQuery(m_searchText);
         m_shown.clear();
+        const QList<Client*>& sorted = m_order.sorted();
         if (!m_textPlacesMade) {
-            m_textPlaces = m_texts.places(m_live);
+            m_textPlaces = m_texts.places(sorted);
             m_textPlacesMade = true;
         }
-        // The found clients are marked in the fetch's order, so that a new order needs no new marks,
-        // and taken in the list's order.
-        const std::vector<bool> found = m_texts.containing(m_live, m_textPlaces, query);
-        for (qsizetype index = 0; index < m_sorted.size(); ++index) {
-            const qsizetype live = m_liveIndexOfSorted.isEmpty() ? index : m_liveIndexOfSorted.at(index);
-            if (found[std::size_t(live)])
-                m_shown.append(m_sorted.at(index));
+        const std::vector<bool> found = m_texts.containing(sorted, m_textPlaces, query);
+        for (qsizetype index = 0; index < sorted.size(); ++index) {
+            if (found[std::size_t(index)])
+                m_shown.append(sorted.at(index));
         }
     }
     endResetModel();

@@ -9,6 +9,7 @@
 #include "lists/ListSelection.h"
 #include "model/Client.h"
 #include "partners/ClientInvoiceFigures.h"
+#include "partners/ClientListOrder.h"
 #include "partners/ClientSearchTexts.h"
 #include "partners/ClientSortOrder.h"
 
@@ -78,8 +79,9 @@ public:
     int figureReads() const { return m_figureReads; }
     // How often the store was asked for figures: once for every page of cards coming into view.
     int figureFetches() const { return m_figureFetches; }
-    // The search texts are being read for the list.
+    // The search texts, or the order of many clients, are being read for the list.
     bool isReadingSearchTexts() const { return m_texts.isReading(); }
+    bool isReadingOrder() const { return m_order.isReading(); }
 
     // ---- Selection mode ---------------------------------------------------------------------------
     bool isSelecting() const { return m_selecting; }
@@ -122,14 +124,11 @@ private:
     QString m_searchText;
     ClientSortOrder m_sortOrder;
     QList<Client*> m_live;
-    // The live clients in the current order; a search keeps this order, so typing never sorts.
-    QList<Client*> m_sorted;
     QList<Client*> m_shown;
-    QHash<const Client*, ClientSortOrder::Key> m_keys;
-    // For each client of `m_sorted`, its place in `m_live`; empty where they are in the same order.
-    QList<qsizetype> m_liveIndexOfSorted;
     CompanyScope m_scope;
     ClientSearchTexts m_texts;
+    // The live clients in the current order; a search keeps this order, so typing never sorts.
+    ClientListOrder m_order;
     // The place of each client of `m_live` in the texts read, made for the first search in a list.
     std::vector<qsizetype> m_textPlaces;
     bool m_textPlacesMade = false;
