@@ -5,7 +5,8 @@
 // each stage (a gap over 100 ms is printed with its time); the resident memory (VmRSS) and its peak
 // (VmHWM) are printed above the program's rest with the list shown, before the import, after each
 // stage, and at the end; then the next start shows the list of every client.
-//   import_window_benchmark [csv-file]       (default: a generated 49 MB file of short rows)
+//   import_window_benchmark [--by-name] [csv-file]   (default: a generated 49 MB file of short rows)
+// With --by-name the list is ordered by name, as its sort menu leaves it; else newest first.
 // With IMPORT_BENCH_TRACE set, the resident memory and what the allocator holds in use are printed
 // every 200 ms besides.
 #include "BenchArguments.h"
@@ -22,6 +23,8 @@
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
 #include "partners/ClientListModel.h"
+#include "partners/ClientSortOrder.h"
+#include "store/UserDefaults.h"
 #include "partners/views/ClientListView.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentContainer.h"
@@ -292,6 +295,10 @@ int prepare(int argc, char** argv)
     profile->setCustomerNumberPrefix(QStringLiteral("K-"));
     const bool saved = persistence.viewContext().saveIfChanged().ok();
     persistence.closeStore();
+    // The list's order as the user left it.
+    if (argc >= 3)
+        ClientSortOrder::fromRawValue(QString::fromLatin1(argv[2])).store(UserDefaults::standard());
+    UserDefaults::standard().sync();
     return saved ? 0 : 1;
 }
 
@@ -310,8 +317,9 @@ int main(int argc, char** argv)
         return withWindow(argc, argv, reopen);
 
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (BenchArguments::refusesUnknownOption(args, "import_window_benchmark [csv-file]"))
+    QStringList args = app.arguments().mid(1);
+    const bool byName = args.removeAll(QStringLiteral("--by-name")) > 0;
+    if (BenchArguments::refusesUnknownOption(args, "import_window_benchmark [--by-name] [csv-file]"))
         return 2;
     QTemporaryDir scratch;
     QString csv = args.value(0);
@@ -339,7 +347,7 @@ int main(int argc, char** argv)
         }
         return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     };
-    if (run({ QStringLiteral("--prepare") }) != 0)
+    if (run({ QStringLiteral("--prepare"), byName ? QStringLiteral("name") : QStringLiteral("newest") }) != 0)
         return 1;
     std::printf("client file %s: %lld bytes, load average %.2f\n", qPrintable(csv), QFile(csv).size(),
         BenchFigures::loadAverage());
