@@ -149,21 +149,23 @@ void CompanyFetchController::noteSaved(const SavedChanges& changes)
     if (!m_context)
         return;
     bool touched = false;
-    for (const ObjectID& id : changes.deleted) {
-        if (id.entity() == &m_entity) {
-            m_deleted.insert(id);
-            touched = true;
-        }
-    }
-    // A record saved elsewhere may be new here, or join the list by its change.
-    for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated }) {
+    // Once the list is to be read again, a save need only be seen to touch it: the batches of an
+    // import name a thousand records each, and none of them is looked at one by one.
+    for (const QList<ObjectID>* ids : { &changes.deleted, &changes.inserted, &changes.updated }) {
         for (const ObjectID& id : *ids) {
             if (id.entity() != &m_entity)
                 continue;
             touched = true;
+            if (m_refetchAll)
+                break;
+            if (ids == &changes.deleted) {
+                m_deleted.insert(id);
+                continue;
+            }
+            // A record saved elsewhere may be new here, or join the list by its change.
             if (m_changed.size() > refetchAbove) {
                 m_refetchAll = true;
-                continue;
+                break;
             }
             if (ManagedObject* object = m_context->objectWithID(id))
                 m_changed.insert(object);
