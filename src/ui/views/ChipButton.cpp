@@ -3,9 +3,7 @@
 
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/FieldFrame.h"
-#include "ui/views/Motion.h"
 #include "ui/views/SymbolIcon.h"
-#include "ui/views/SymbolView.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>
@@ -29,7 +27,6 @@ ChipButton::ChipButton(
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setText(title);
-    connect(&m_replace, &AnimatedProgress::valueChanged, this, [this] { update(); });
 }
 
 void ChipButton::setTitle(const QString& title)
@@ -45,11 +42,8 @@ void ChipButton::setSymbol(const QString& symbol)
     if (symbol == m_symbol)
         return;
     // A symbol that comes or goes changes the chip's width and simply shows or goes.
-    if (isVisible() && !m_symbol.isEmpty() && !symbol.isEmpty()) {
-        m_previousSymbol = m_symbol;
-        m_replace.jumpTo(false);
-        m_replace.animateTo(true, Motion::symbolReplaceSpring());
-    }
+    if (isVisible() && !m_symbol.isEmpty() && !symbol.isEmpty())
+        m_replacement.replace(m_symbol);
     m_symbol = symbol;
     updateGeometry();
     update();
@@ -57,7 +51,7 @@ void ChipButton::setSymbol(const QString& symbol)
 
 QString ChipButton::replacedSymbol() const
 {
-    return m_replace.value() < 1 ? m_previousSymbol : QString();
+    return m_replacement.replaced();
 }
 
 QSize ChipButton::sizeHint() const
@@ -81,8 +75,8 @@ void ChipButton::paintEvent(QPaintEvent*)
     double x = content.left();
     if (!m_symbol.isEmpty()) {
         const double symbolWidth = double(SymbolIcon::edge(font()));
-        SymbolView::paintReplacing(painter, QRectF(x, content.top(), symbolWidth, content.height()), replacedSymbol(),
-            m_symbol, m_replace.value(), font(), current.text);
+        m_replacement.paint(
+            painter, QRectF(x, content.top(), symbolWidth, content.height()), m_symbol, font(), current.text);
         x += symbolWidth + symbolGap;
     }
     painter.setPen(current.text);

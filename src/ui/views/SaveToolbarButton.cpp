@@ -20,7 +20,7 @@ SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
     // A checkmark, as every other "Speichern" shows: the theme draws the download tray as a
     // download, which saving in place is not.
     , m_icon(QStringLiteral("checkmark"))
-    , m_pressed(false)
+    , m_pressed(false, this)
 {
     setText(LocalizedStrings::text(QStringLiteral("Speichern")));
     AppScaledFontModifier::apply(this, { TextStyle::Body, QFont::DemiBold });
