@@ -31,6 +31,7 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
     , m_sortOrder(ClientSortOrder::stored(defaults))
     , m_scope(scope)
     , m_texts(context)
+    , m_textsPause(this)
     , m_order(context, scope, [this] {
         // The clients stand in other places now.
         m_textPlacesMade = false;
@@ -39,6 +40,9 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
 {
     // Connected before the fetch follows the context, so that a change is forgotten before the
     // results that carry it arrive.
+    m_textsPause.setSingleShot(true);
+    m_textsPause.setInterval(textsPauseMs);
+    connect(&m_textsPause, &QTimer::timeout, this, &ClientListModel::readSearchTextsIfMany);
     connect(&m_context, &ObjectContext::objectsDidChange, this, &ClientListModel::contextChanged);
     connect(&m_context, &ObjectContext::didMergeChanges, this, &ClientListModel::changesMerged);
     connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &ClientListModel::fetched);
@@ -320,7 +324,9 @@ void ClientListModel::fetched()
     }
     resort();
     rebuild();
-    readSearchTextsIfMany();
+    // Read once the list has settled: the reading of a list just read again would otherwise hold
+    // its texts beside what that reading is still letting go of. A search asks for them at once.
+    m_textsPause.start();
 }
 
 void ClientListModel::resort()
@@ -339,6 +345,8 @@ void ClientListModel::rebuild()
         const QString query = Client::foldedQuery(m_searchText);
         m_shown.clear();
         const QList<Client*>& sorted = m_order.sorted();
+        m_textsPause.stop();
+        readSearchTextsIfMany();
         if (!m_textPlacesMade) {
             m_textPlaces = m_texts.places(sorted);
             m_textPlacesMade = true;

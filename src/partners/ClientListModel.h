@@ -15,6 +15,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QTimer>
 
 #include <vector>
 
@@ -127,6 +128,8 @@ private:
     QList<Client*> m_shown;
     CompanyScope m_scope;
     ClientSearchTexts m_texts;
+    static constexpr int textsPauseMs = 2000;
+    QTimer m_textsPause;
     // The live clients in the current order; a search keeps this order, so typing never sorts.
     ClientListOrder m_order;
     // The place of each client of `m_live` in the texts read, made for the first search in a list.
