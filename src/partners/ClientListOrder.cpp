@@ -208,8 +208,17 @@ void ClientListOrder::read()
     // What was changed until now is in the store's rows the reading sees.
     m_changed.clear();
     const ClientSortOrder order = m_order;
-    m_reading->start<QHash<qint64, qsizetype>>(
-        [request, order](ObjectContext& reader) {
+    // The list as it is now, by the clients' keys in the store (none for one not saved yet): the
+    // reading hands back places in it, so that nothing of it is looked up on the interface thread.
+    m_reread = m_live;
+    QList<qint64> listed;
+    listed.reserve(m_reread.size());
+    for (const Client* client : std::as_const(m_reread)) {
+        const ObjectID id = client->objectID();
+        listed.append(id.isTemporary() ? 0 : id.primaryKey());
+    }
+    m_reading->start<Ranking>(
+        [request, order, listed](ObjectContext& reader) {
             // The keys of every client side by side in one block, about 60 bytes each, rather than
             // two blocks of their own per client.
             struct Row
@@ -227,7 +236,7 @@ void ClientListOrder::read()
             const qsizetype expected = reader.count(request).valueOr(0);
             rows.reserve(size_t(expected));
             keys.reserve(expected * (order == ClientSortOrder::customerNumber ? 256 : 160));
-            const Status listed
+            const Status stored
                 = reader.fetchStoredValues(request, [&](const ObjectID& id, const QVariantList& values) {
                       const ClientSortOrder::Key sortKey = ClientSortOrder::key(values);
                       const qsizetype name = keys.size();
@@ -237,9 +246,9 @@ void ClientListOrder::read()
                           keys += sortKey.number;
                       rows.push_back({ id.primaryKey(), secondsOf(values.last()), sortKey.hasNumber, name, number });
                   });
-            QHash<qint64, qsizetype> ranks;
-            if (!listed)
-                return ranks;
+            Ranking ranking;
+            if (!stored)
+                return ranking;
             const auto view = [&](size_t at) {
                 const Row& row = rows[at];
                 const qsizetype end = at + 1 < rows.size() ? rows[at + 1].name : keys.size();
@@ -261,13 +270,26 @@ void ClientListOrder::read()
                 return first.createdAt != second.createdAt ? first.createdAt > second.createdAt
                                                            : first.key < second.key;
             });
-            ranks.reserve(qsizetype(rows.size()));
+            ranking.ranks.reserve(qsizetype(rows.size()));
             for (size_t rank = 0; rank < positions.size(); ++rank)
-                ranks.insert(rows[size_t(positions[rank])].key, qsizetype(rank));
-            return ranks;
+                ranking.ranks.insert(rows[size_t(positions[rank])].key, qsizetype(rank));
+            // The places of the listed clients in the order, and those the rows do not hold.
+            std::vector<qsizetype> slots(rows.size(), -1);
+            for (qsizetype place = 0; place < listed.size(); ++place) {
+                const qsizetype rank = listed.at(place) ? ranking.ranks.value(listed.at(place), -1) : -1;
+                if (rank >= 0)
+                    slots[size_t(rank)] = place;
+                else
+                    ranking.unranked.append(place);
+            }
+            for (const qsizetype place : slots) {
+                if (place >= 0)
+                    ranking.order.append(place);
+            }
+            return ranking;
         },
-        [this](QHash<qint64, qsizetype> ranks) {
-            take(std::move(ranks));
+        [this](Ranking ranking) {
+            take(std::move(ranking));
             // The reading's keys of every client were freed on its thread.
             BackgroundReading::trimSoon();
             if (m_arranged)
@@ -275,37 +297,37 @@ void ClientListOrder::read()
         });
 }
 
-void ClientListOrder::take(QHash<qint64, qsizetype> ranks)
+void ClientListOrder::take(Ranking ranking)
 {
-    std::vector<Client*> slots(size_t(ranks.size()), nullptr);
+    const QList<Client*> reread = std::exchange(m_reread, {});
+    QList<Client*> sorted;
+    sorted.reserve(ranking.order.size());
     QList<Client*> unranked;
-    for (Client* client : std::as_const(m_live)) {
-        const ObjectID id = client->objectID();
-        const qsizetype rank = id.isTemporary() || m_changed.contains(client) ? -1 : ranks.value(id.primaryKey(), -1);
-        if (rank >= 0)
-            slots[size_t(rank)] = client;
+    for (const qsizetype place : std::as_const(ranking.order)) {
+        Client* client = reread.at(place);
+        if (!m_changed.contains(client))
+            sorted.append(client);
         else
             unranked.append(client);
     }
-    QList<Client*> sorted;
-    sorted.reserve(m_live.size());
-    for (Client* client : slots) {
-        if (client)
-            sorted.append(client);
-    }
+    for (const qsizetype place : std::as_const(ranking.unranked))
+        unranked.append(reread.at(place));
     m_sorted = std::move(sorted);
     forgetPlaces();
-    m_ranked = std::move(ranks);
-    m_changed.clear();
+    m_ranked = std::move(ranking.ranks);
     m_ordered = true;
-    // What came or changed while the reading ran.
-    if (unranked.size() > readAbove) {
+    // What came or changed while the reading ran: placed one by one, or read again when many.
+    for (Client* client : std::as_const(unranked))
+        m_changed.insert(client);
+    const bool listChanged = m_live.constData() != reread.constData() || m_live.size() != reread.size();
+    if (unranked.size() <= readAbove && !listChanged) {
+        m_changed.clear();
         for (Client* client : std::as_const(unranked))
-            m_changed.insert(client);
-        showMeanwhile();
-        read();
+            insert(client);
         return;
     }
-    for (Client* client : std::as_const(unranked))
-        insert(client);
+    if (!placeChanges()) {
+        showMeanwhile();
+        read();
+    }
 }

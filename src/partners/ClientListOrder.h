@@ -53,8 +53,16 @@ private:
     // list lost clients no change told of.
     bool placeChanges();
     void showMeanwhile();
+    // What a reading hands back: each stored client's rank by its key in the store, and the places
+    // in the list it was given of the clients in order and of those it did not find.
+    struct Ranking
+    {
+        QHash<qint64, qsizetype> ranks;
+        QList<qsizetype> order;
+        QList<qsizetype> unranked;
+    };
     void read();
-    void take(QHash<qint64, qsizetype> ranks);
+    void take(Ranking ranking);
     bool isPlaced(const Client* client) const;
     void markPlaced(const Client* client);
     void markUnplaced(const Client* client);
@@ -65,6 +73,8 @@ private:
     std::function<void()> m_arranged;
     ClientSortOrder m_order;
     QList<Client*> m_live;
+    // The list the reading under way orders.
+    QList<Client*> m_reread;
     QList<Client*> m_sorted;
     // The clients of `m_sorted` that stand in their place: those the last reading ranked, by their
     // keys in the store, but for those taken out since, and those placed one by one.
