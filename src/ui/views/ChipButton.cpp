@@ -1,6 +1,8 @@
 // The capsule chip that the chip controls share.
 #include "ui/views/ChipButton.h"
 
+#include "ui/views/ButtonMnemonics.h"
+
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/FieldFrame.h"
 #include "ui/views/SymbolIcon.h"
@@ -58,7 +60,7 @@ QSize ChipButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     // The text is the title, with the letter a dialog marks in it for Alt ("&Skonto"), drawn underlined.
-    double width = metrics.size(Qt::TextShowMnemonic, text()).width();
+    double width = metrics.size(Qt::TextShowMnemonic, ButtonMnemonics::drawnTitle(*this)).width();
     if (!m_symbol.isEmpty())
         width += double(SymbolIcon::edge(font())) + symbolGap;
     return { int(std::ceil(width)) + 2 * m_padding.width(), int(std::ceil(metrics.height())) + 2 * m_padding.height() };
@@ -81,7 +83,7 @@ void ChipButton::paintEvent(QPaintEvent*)
     }
     painter.setPen(current.text);
     painter.drawText(QRectF(x, content.top(), content.right() - x, content.height()),
-        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text());
+        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, ButtonMnemonics::drawnTitle(*this));
 }
 
 void ChipButton::enterEvent(QEnterEvent* event)
