@@ -310,9 +310,11 @@ bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
     const qint64 newest = import.controller.container().store().newestTransaction().valueOr(0);
     report("merge",
         longestWait([&] { return merged >= newest && list.rowCount() >= rows && !list.isReadingSearchTexts(); }));
+    // The first search asks for the texts of every client, read off the interface thread.
     call.restart();
     list.setSearchText(QStringLiteral("müller-4711"));
-    report("search", milliseconds(call));
+    called = milliseconds(call);
+    report("search", std::max(called, longestWait([&] { return !list.isReadingSearchTexts(); })));
     std::printf(
         "  the list shows %d of %d clients for \"müller-4711\"\n", list.rowCount(), int(list.liveClients().size()));
     model.waitForCommitWorker();

@@ -174,7 +174,10 @@ ClientListModel::EmptyState ClientListModel::emptyState() const
 {
     if (!m_shown.isEmpty())
         return EmptyState::none;
-    return m_live.isEmpty() ? EmptyState::noClients : EmptyState::noResults;
+    if (m_live.isEmpty())
+        return EmptyState::noClients;
+    // A search over clients whose texts are still being read finds nothing yet, which is no result.
+    return m_texts.isReading() ? EmptyState::none : EmptyState::noResults;
 }
 
 void ClientListModel::setSelecting(bool selecting)
@@ -302,7 +305,7 @@ void ClientListModel::readSearchTextsIfMany()
     const qsizetype many = ClientSearchTexts::readAbove;
     if (m_live.size() <= m_texts.readCount() + many && m_texts.ownCount() <= many)
         return;
-    m_texts.read(m_scope, [this] {
+    m_texts.read(m_scope, m_order.sorted(), [this] {
         m_textPlacesMade = false;
         if (!m_searchText.isEmpty())
             rebuild();

@@ -69,6 +69,7 @@ public:
     void setSortOrder(ClientSortOrder order);
     // The sort menu shows with two or more live clients, also while a search hides some.
     bool showsSortMenu() const { return m_live.size() >= 2; }
+    // No result of a search is told while the texts it needs are still being read.
     EmptyState emptyState() const;
 
     // The card's figures, read once per card until one of its client's documents changes.

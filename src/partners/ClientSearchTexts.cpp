@@ -18,7 +18,7 @@ ClientSearchTexts::ClientSearchTexts(ObjectContext& context)
 ClientSearchTexts::~ClientSearchTexts()
 {
     // Half a million places are as many blocks to free.
-    BackgroundRelease::release(m_joined, m_keys, m_placeOfKey, m_own);
+    BackgroundRelease::release(m_joined, m_keys, m_placeOfKey, m_own, m_readList, m_placedList, m_listPlaces);
 }
 
 bool ClientSearchTexts::isReading() const
@@ -26,8 +26,17 @@ bool ClientSearchTexts::isReading() const
     return m_reading && m_reading->isReading();
 }
 
-void ClientSearchTexts::read(const CompanyScope& scope, std::function<void()> ready)
+void ClientSearchTexts::read(const CompanyScope& scope, const QList<Client*>& list, std::function<void()> ready)
 {
+    // The list by the clients' keys in the store (none for one not saved yet): the reading finds
+    // their places, so that the interface thread need not look up half a million keys.
+    m_readList = list;
+    QList<qint64> listKeys;
+    listKeys.reserve(list.size());
+    for (const Client* client : list) {
+        const ObjectID id = client->objectID();
+        listKeys.append(id.isTemporary() ? 0 : id.primaryKey());
+    }
     if (!m_reading)
         m_reading = std::make_unique<BackgroundReading>(m_context.store(), QStringLiteral("Kundensuchtexte"));
     const quint64 number = ++m_readings;
@@ -36,7 +45,7 @@ void ClientSearchTexts::read(const CompanyScope& scope, std::function<void()> re
     for (const QString& key : Client::searchTextKeys())
         request.propertiesToFetch.append(FetchExpression::property(key));
     m_reading->start<Read>(
-        [request](ObjectContext& reader) {
+        [request, listKeys](ObjectContext& reader) {
             // The stored values row by row, in the order of the keys: no client is made, and the
             // rows pass through one at a time.
             Read read;
@@ -70,6 +79,14 @@ void ClientSearchTexts::read(const CompanyScope& scope, std::function<void()> re
                 }
                 read.keys = std::move(keys);
             }
+            read.listPlaces.assign(size_t(listKeys.size()), -1);
+            for (qsizetype i = 0; i < listKeys.size(); ++i) {
+                const auto key = std::lower_bound(read.keys.cbegin(), read.keys.cend(), listKeys.at(i));
+                if (!listKeys.at(i) || key == read.keys.cend() || *key != listKeys.at(i))
+                    continue;
+                const qsizetype at = key - read.keys.cbegin();
+                read.listPlaces[size_t(i)] = read.placeOfKey.isEmpty() ? at : read.placeOfKey.at(at);
+            }
             return read;
         },
         [this, number, ready = std::move(ready)](Read read) {
@@ -87,6 +104,9 @@ void ClientSearchTexts::take(Read read, quint64 number)
     m_joined = std::move(read.joined);
     m_keys = std::move(read.keys);
     m_placeOfKey = std::move(read.placeOfKey);
+    BackgroundRelease::release(m_placedList, m_listPlaces);
+    m_placedList = std::exchange(m_readList, {});
+    m_listPlaces = std::move(read.listPlaces);
     m_hasRead = true;
     // A client that changed before this reading began and has no unsaved change left is in it.
     for (auto it = m_own.begin(); it != m_own.end();) {
@@ -116,6 +136,11 @@ const QStringList& ClientSearchTexts::ownTexts(const Client* client)
 
 std::vector<qsizetype> ClientSearchTexts::places(const QList<Client*>& clients) const
 {
+    // The list the reading placed, unchanged since: the clients changed since are searched by
+    // their own texts whatever their places.
+    if (clients.constData() == m_placedList.constData() && clients.size() == m_placedList.size()
+        && m_listPlaces.size() == size_t(clients.size()))
+        return m_listPlaces;
     std::vector<qsizetype> places(size_t(clients.size()), -1);
     for (qsizetype i = 0; i < clients.size(); ++i) {
         const Client* client = clients.at(i);

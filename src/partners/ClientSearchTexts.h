@@ -32,9 +32,10 @@ public:
     ClientSearchTexts(const ClientSearchTexts&) = delete;
     ClientSearchTexts& operator=(const ClientSearchTexts&) = delete;
 
-    // Reads the texts of every stored client of the company on a context of its own; `ready` runs on
-    // the interface thread once they are in. A reading under way is replaced.
-    void read(const CompanyScope& scope, std::function<void()> ready);
+    // Reads the texts of every stored client of the company on a context of its own, and the places
+    // of the clients of `list` in them; `ready` runs on the interface thread once they are in. A
+    // reading under way is replaced.
+    void read(const CompanyScope& scope, const QList<Client*>& list, std::function<void()> ready);
     bool isReading() const;
     bool hasRead() const { return m_hasRead; }
     // How many stored clients the texts read hold.
@@ -69,6 +70,8 @@ private:
         JoinedTexts joined;
         QList<qint64> keys;
         QList<qsizetype> placeOfKey;
+        // The places of the clients of the list the reading was given.
+        std::vector<qsizetype> listPlaces;
     };
     void take(Read read, quint64 number);
     const QStringList& ownTexts(const Client* client);
@@ -77,6 +80,11 @@ private:
     JoinedTexts m_joined;
     QList<qint64> m_keys;
     QList<qsizetype> m_placeOfKey;
+    // The list the last reading placed, and the places of its clients: a search in that list takes
+    // them as they are.
+    QList<Client*> m_readList;
+    QList<Client*> m_placedList;
+    std::vector<qsizetype> m_listPlaces;
     QHash<const Client*, OwnTexts> m_own;
     std::unique_ptr<BackgroundReading> m_reading;
     quint64 m_readings = 0;

@@ -95,6 +95,9 @@ TEST_F(ClientListModelTest, AnImportOfThousandsIsSearchedByTextsReadOffTheInterf
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == imported + 1; }, 20000));
     model->setSearchText(QStringLiteral("görlitz"));
+    // Typed before the texts are in: no "nothing found" while they are read.
+    if (model->isReadingSearchTexts() && model->rowCount() == 0)
+        EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::none);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !model->isReadingSearchTexts() && model->rowCount() == 1; }, 20000))
         << model->rowCount();
     EXPECT_EQ(names(*model), QStringList { QStringLiteral("Import Kunde-1234") });
