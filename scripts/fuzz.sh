@@ -25,14 +25,15 @@
 # archives on any bytes, every admitted entry read, and the decoding of entity files' records and of the manifest), csv-file-step
 # (the CSV import's file step: what a file is, its decoding and the refusal that names encoding and line),
 # intents-arguments (calls of any member with arguments of any type to the intents' D-Bus service over a bus
-# of its own; built over the project's own libraries in build-fuzz/system_search-build).
+# of its own; built over the project's own libraries in build-fuzz/system_search-build), store-log (the
+# judgement of a write-ahead log a dead writer left beside the store: its header and size).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|receipts-preview|logo|letterhead|backup-reader|csv-file-step|intents-arguments) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|receipts-preview|logo|letterhead|backup-reader|csv-file-step|intents-arguments|store-log) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 timeout=${FUZZ_TIMEOUT:-2}
@@ -237,6 +238,17 @@ case "$target" in
         cd "$out"
         exec ./csv_file_step_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss" -timeout="$timeout" \
           -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
+        ;;
+    store-log)
+        cmake -S "$root/fuzz/store" -B "$root/build-fuzz/store-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+        cmake --build "$root/build-fuzz/store-build" -- -j3
+        out="$root/build-fuzz/store-log"
+        mkdir -p "$out/corpus" "$out/crashes"
+        # A log size of 4,152 bytes (a header and one frame of 4 KB) before a header from a store.
+        [ -n "$(ls -A "$out/corpus")" ] || printf '\070\020\000\000\000\000\000\000\067\177\006\202\000\055\342\030\000\000\020\000' > "$out/corpus/header"
+        cd "$out"
+        exec "$root/build-fuzz/store-build/FuzzWriteAheadLog" -max_total_time="$seconds" -max_len=256 \
+          -rss_limit_mb="$rss" -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
     intents-arguments)
         cmake -S "$root/fuzz/system_search" -B "$root/build-fuzz/system_search-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
