@@ -102,33 +102,9 @@ struct ObjectContext::Private
     // while it does: the store's other contexts do not wait on the lock meanwhile.
     QThread *longWriter = nullptr;
     void holdLongWrite(bool held);
-    // Before a write of its own: off the interface thread waits for the store's long writes to end,
-    // on it a moment at most, and refuses as busy while one is still open (on a long writer's
-    // thread at once). Before a long write it also waits for the saves that go first.
-    static constexpr int interfaceWaitMs = 250;
-    Status waitForLongWrites(bool beforeLongWrite = false);
-    // A save going first of the store's long writes from `start` until `end` or its own end.
-    class GoingFirst
-    {
-    public:
-        GoingFirst() = default;
-        GoingFirst(const GoingFirst &) = delete;
-        GoingFirst &operator=(const GoingFirst &) = delete;
-        ~GoingFirst() { end(); }
-        void start(PersistentStore &store)
-        {
-            m_store = &store;
-            store.noteSaveGoingFirst(true);
-        }
-        void end()
-        {
-            if (PersistentStore *store = std::exchange(m_store, nullptr))
-                store->noteSaveGoingFirst(false);
-        }
-
-    private:
-        PersistentStore *m_store = nullptr;
-    };
+    // Before a write of its own: off the interface thread waits for the store's long writes to end;
+    // on it (or on a long writer's thread) refuses as busy while one is open.
+    Status waitForLongWrites();
     Status beginEnclosingTransaction();
     Status commitEnclosingTransaction();
     void rollBackEnclosingTransaction();

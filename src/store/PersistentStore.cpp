@@ -6,7 +6,6 @@
 #include "store/LogCategories.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -720,33 +719,15 @@ void PersistentStore::noteLongWrite(bool open, QThread *writer)
         m_longWriteEnded.wakeAll();
 }
 
-bool PersistentStore::waitForLongWrites(std::optional<int> mostMs, bool beforeLongWrite)
+bool PersistentStore::waitForLongWrites(bool mayWait)
 {
     QMutexLocker locker(&m_longWriteLock);
     // The thread of a long write would wait for itself.
     if (m_longWriters.contains(QThread::currentThread()))
         return false;
-    const QDeadlineTimer deadline = mostMs ? QDeadlineTimer(*mostMs) : QDeadlineTimer(QDeadlineTimer::Forever);
-    const auto blocked = [&] { return !m_longWriters.isEmpty() || (beforeLongWrite && m_savesGoingFirst > 0); };
-    m_waitingSaves += beforeLongWrite ? 0 : 1;
-    while (blocked() && m_longWriteEnded.wait(&m_longWriteLock, deadline)) {
-    }
-    m_waitingSaves -= beforeLongWrite ? 0 : 1;
-    return !blocked();
-}
-
-void PersistentStore::noteSaveGoingFirst(bool first)
-{
-    QMutexLocker locker(&m_longWriteLock);
-    m_savesGoingFirst += first ? 1 : -1;
-    if (m_savesGoingFirst == 0)
-        m_longWriteEnded.wakeAll();
-}
-
-int PersistentStore::savesWaitingForLongWrites() const
-{
-    QMutexLocker locker(&m_longWriteLock);
-    return m_waitingSaves;
+    while (mayWait && !m_longWriters.isEmpty())
+        m_longWriteEnded.wait(&m_longWriteLock);
+    return m_longWriters.isEmpty();
 }
 
 Status PersistentStore::noteHistoryReader(const QString &reader, qint64 transaction, bool persistent)
