@@ -189,7 +189,8 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
             });
         };
         m_services->persistence.setNumberingReconciler(reconcile);
-        // Every save of the store keeps the dashboard's shares of what it changes.
+        // Every save of the store keeps the dashboard's shares of what it changes: installed here,
+        // where the store is opened, before any window or service saves.
         DashboardShares::install(m_services->persistence.container().store());
         if (!m_services->persistence.loadState()->error())
             reconcile(m_services->persistence.viewContext());

@@ -1,7 +1,8 @@
 // Everything the dashboard shows, read in one go.
 #include "reports/DashboardFigures.h"
 
-#include "reports/DashboardShares.h"
+#include "reports/DashboardRecordsReading.h"
+#include "reports/DashboardSharesReading.h"
 #include "reports/RecurringDuplicateReports.h"
 
 #include "expenses/ExpenseReviewQueue.h"
@@ -256,54 +257,66 @@ Status readInvoiceLists(
     return {};
 }
 
-// The figures summed from the stored shares, the context's unsaved changes on top; while the shares
-// are not complete, on a context of its own, computed from the records.
-Status readMetrics(ObjectContext& context, const DashboardFigures::Request& request, DashboardFigures& figures)
+DashboardMetrics::Inputs inputsOf(const DashboardFigures::Request& request, int openQuotes)
 {
-    const Result<int> quotes = context.count(pendingQuotes(request.scope));
-    if (!quotes)
-        return quotes.error();
     DashboardMetrics::Inputs inputs;
     inputs.net = request.net;
     inputs.currencyCode = request.currencyCode;
     inputs.country = request.country;
     inputs.now = request.now;
     inputs.chartMonths = DashboardFigures::chartMonths;
-    inputs.openQuoteCount = quotes.value();
-    Result<std::optional<DashboardMetrics>> summed = DashboardShares::metrics(context, request.scope, inputs);
-    if (!summed)
-        return summed.error();
-    if (summed.value()) {
-        figures.metrics = std::move(*summed.value());
-        return {};
-    }
-    // Until the shares are computed, the figures come from the records themselves.
-    Result<DashboardMetrics> computed = DashboardShares::metricsFromRecords(context, request.scope, inputs);
-    if (!computed)
-        return computed.error();
-    figures.metrics = std::move(computed).value();
-    figures.fromRecords = true;
-    return {};
+    inputs.openQuoteCount = openQuotes;
+    return inputs;
+}
+
+// The lists of the dashboard, each read by its own condition rather than picked out of all records:
+// a long history holds few of their entries.
+Status readLists(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching, DashboardFigures& figures)
+{
+    if (const Status read = countExpenses(context, request, figures); !read)
+        return read;
+    if (const Status read = readReviewQueue(context, request, fetching, figures); !read)
+        return read;
+    if (const Status read = readOpenExpenses(context, request, fetching, figures); !read)
+        return read;
+    return readInvoiceLists(context, request, fetching, figures);
 }
 
 } // namespace
 
-Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request)
+Result<std::optional<DashboardFigures>> DashboardFigures::read(ObjectContext& context, const Request& request)
 {
-    DashboardFigures figures;
     // Judged before the figures bring records into the context.
     const Fetching fetching = Fetching::of(context);
-    if (const Status read = readMetrics(context, request, figures); !read)
+    const Result<int> quotes = context.count(pendingQuotes(request.scope));
+    if (!quotes)
+        return quotes.error();
+    Result<std::optional<DashboardMetrics>> summed
+        = DashboardSharesReading::metrics(context, request.scope, inputsOf(request, quotes.value()));
+    if (!summed)
+        return summed.error();
+    if (!summed.value())
+        return std::optional<DashboardFigures>();
+    DashboardFigures figures;
+    figures.metrics = std::move(*summed.value());
+    if (const Status read = readLists(context, request, fetching, figures); !read)
         return read.error();
-    // Each list is read by its own condition rather than picked out of all records: a long history
-    // holds few of their entries.
-    if (const Status read = countExpenses(context, request, figures); !read)
-        return read.error();
-    if (const Status read = readReviewQueue(context, request, fetching, figures); !read)
-        return read.error();
-    if (const Status read = readOpenExpenses(context, request, fetching, figures); !read)
-        return read.error();
-    if (const Status read = readInvoiceLists(context, request, fetching, figures); !read)
+    return std::optional<DashboardFigures>(std::move(figures));
+}
+
+Result<DashboardFigures> DashboardFigures::readFromRecords(ObjectContext& context, const Request& request)
+{
+    const Result<int> quotes = context.count(pendingQuotes(request.scope));
+    if (!quotes)
+        return quotes.error();
+    Result<DashboardMetrics> computed = DashboardRecordsReading::metrics(context, request.scope, inputsOf(request, quotes.value()));
+    if (!computed)
+        return computed.error();
+    DashboardFigures figures;
+    figures.metrics = std::move(computed).value();
+    figures.fromRecords = true;
+    // The lists of a context that forgot the records of the figures, which it reads whole now.
+    if (const Status read = readLists(context, request, Fetching::of(context), figures); !read)
         return read.error();
     return figures;
 }

@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 class ObjectContext;
 
 struct DashboardFigures
@@ -54,11 +56,14 @@ struct DashboardFigures
     static constexpr int chartMonths = 6;
     static constexpr int recentInvoicesShown = 10;
 
-    // Reads in the context, on its thread; the figures are summed from the company's stored shares
-    // (`DashboardShares`) with the context's unsaved changes on top, and the lists' fetches see those
-    // changes too. While the shares are not complete only a context of its own that holds no records
-    // yet reads: the figures are computed from the records then.
-    static Result<DashboardFigures> read(ObjectContext& context, const Request& request);
+    // Reads in the context, on its thread: the figures summed from the company's stored shares
+    // (`DashboardSharesReading`) with the context's unsaved changes on top, and the lists, whose
+    // fetches see those changes too. None while the company's shares are not complete under the
+    // country.
+    static Result<std::optional<DashboardFigures>> read(ObjectContext& context, const Request& request);
+    // The same until the shares are complete, the figures computed from the records
+    // (`DashboardRecordsReading`): on a context of its own that holds no records yet.
+    static Result<DashboardFigures> readFromRecords(ObjectContext& context, const Request& request);
     // How many invoices and expenses of the company a reading would go through, each counted up to
     // the limit at most (none: all).
     static Result<int> countRecords(ObjectContext& context, const CompanyScope& scope, int limit = 0);

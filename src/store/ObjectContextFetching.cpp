@@ -584,3 +584,14 @@ Result<QList<HistoryTransaction>> ObjectContext::fetchHistory(const std::optiona
         position = after->transaction();
     return m_store->fetchHistory(*connection, position, most);
 }
+
+Result<HistoryToken> ObjectContext::newestHistoryToken()
+{
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    const Result<qint64> newest = PersistentStore::newestTransaction(*connection);
+    if (!newest)
+        return newest.error();
+    return HistoryToken(m_store->identifier(), newest.value());
+}

@@ -679,12 +679,17 @@ Result<qint64> PersistentStore::newestTransaction()
     SqliteConnection *connection = monitor();
     if (!connection)
         return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
-    auto newest = connection->queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
+    return newestTransaction(*connection);
+}
+
+Result<qint64> PersistentStore::newestTransaction(SqliteConnection &connection)
+{
+    auto newest = connection.queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
     if (!newest)
         return newest.error();
     // Pruning keeps no row of the newest transactions only when they are all gone: the counter
     // of the table still knows the last number given.
-    auto sequence = connection->queryValue(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='Z_HISTORY_TX'"));
+    auto sequence = connection.queryValue(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='Z_HISTORY_TX'"));
     return std::max(newest.value().toLongLong(), sequence ? sequence.value().toLongLong() : 0);
 }
 
@@ -877,6 +882,12 @@ void PersistentStore::addWillSaveHook(const QString &name, std::function<void(Ob
     QMutexLocker locker(&m_hookLock);
     if (std::none_of(m_willSaveHooks.cbegin(), m_willSaveHooks.cend(), [&name](const auto &installed) { return installed.first == name; }))
         m_willSaveHooks.emplace_back(name, std::move(hook));
+}
+
+bool PersistentStore::hasWillSaveHook(const QString &name) const
+{
+    QMutexLocker locker(&m_hookLock);
+    return std::any_of(m_willSaveHooks.cbegin(), m_willSaveHooks.cend(), [&name](const auto &installed) { return installed.first == name; });
 }
 
 void PersistentStore::runWillSaveHooks(ObjectContext &context) const

@@ -81,8 +81,10 @@ public:
                                                    std::optional<qsizetype> most = std::nullopt) const;
 
     // ---- History readers and pruning (main thread) --------------------------------------------
-    // The newest transaction of the history, 0 when there is none.
+    // The newest transaction of the history, 0 when there is none; the second as the connection
+    // reads the store now.
     Result<qint64> newestTransaction();
+    static Result<qint64> newestTransaction(SqliteConnection &connection);
     // Records how far a reader has merged the history. A reader that keeps its position across
     // restarts (persistent) stays known; the others are forgotten when they close, or after the
     // minimum age without a sign of life (a process that was killed).
@@ -115,6 +117,7 @@ public:
     // other writer changes before what it changes is saved with the rest. Installed once,
     // under a name, before the contexts save; a name installed already keeps its hook.
     void addWillSaveHook(const QString &name, std::function<void(ObjectContext &)> hook);
+    bool hasWillSaveHook(const QString &name) const;
     void runWillSaveHooks(ObjectContext &context) const;
 
     static QString quoted(const QString &identifier);

@@ -103,7 +103,7 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                 request.now = m_now;
                 request.showCancelled = showCancelled;
                 request.duplicatesSince = at(2026, 1, 1);
-                const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
+                const Result<DashboardFigures> read = readShares(view(), request);
                 ASSERT_TRUE(read.ok());
                 const DashboardFigures& figures = read.value();
 
@@ -137,7 +137,7 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                 reader.performAndWait([&] {
                     if (reader.registeredObjectCount() != 0 || !reader.beginReadTransaction().ok())
                         return;
-                    Result<DashboardFigures> ownRead = DashboardFigures::read(reader, request);
+                    Result<DashboardFigures> ownRead = readShares(reader, request);
                     reader.endReadTransaction();
                     if (ownRead.ok())
                         own = std::move(ownRead).value();
@@ -257,7 +257,7 @@ TEST_F(DashboardFiguresTest, FiguresSummedFromTheSharesEqualAFullComputation)
     auto expectEqual = [&](const char* state) {
         for (const bool net : { false, true }) {
             const DashboardMetrics expected = fromAll(request(net));
-            const Result<DashboardFigures> read = DashboardFigures::read(view(), request(net));
+            const Result<DashboardFigures> read = readShares(view(), request(net));
             ASSERT_TRUE(read.ok()) << state;
             EXPECT_EQ(read.value().metrics, expected) << state << (net ? " net" : " gross");
             if (view().hasChanges())
@@ -335,7 +335,7 @@ TEST_F(DashboardFiguresTest, WhetherAnyExpenseIsLeftFollowsEverySave)
     bool any = true;
     for (const auto& [what, change] : steps) {
         change();
-        const Result<DashboardFigures> unsaved = DashboardFigures::read(view(), request);
+        const Result<DashboardFigures> unsaved = readShares(view(), request);
         ASSERT_TRUE(unsaved.ok()) << what;
         EXPECT_EQ(unsaved.value().metrics, fromAll(request)) << what << ", unsaved";
         ASSERT_SAVED(view());
