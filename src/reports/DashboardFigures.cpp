@@ -159,15 +159,31 @@ Result<int> countOutsideTrash(
     return total.value() - gone.value();
 }
 
-// The live expenses of the dashboard that are not paid, in every other status than paid: two ranges
-// that an index serves.
-Status gatherUnpaid(ObjectContext& context, const CompanyScope& scope, QList<Expense*>& found, QSet<const Expense*>& taken,
-    Fetching fetching = {})
+// The live expenses of the dashboard that are not paid (in every other status than paid: two ranges
+// that an index serves), credit notes left out.
+const QList<Predicate>& unpaidRanges()
 {
-    const QString paid = QStringLiteral("paid");
-    return gather(context, expenses(scope),
-        { Predicate::less(QStringLiteral("paymentStatusRaw"), paid), Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) },
-        found, taken, fetching);
+    static const QString paid = QStringLiteral("paid");
+    static const Predicate notCreditNote = Predicate::notEqual(QStringLiteral("documentKindRaw"), QStringLiteral("creditNote"));
+    static const QList<Predicate> ranges { Predicate::less(QStringLiteral("paymentStatusRaw"), paid) && notCreditNote,
+        Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) && notCreditNote };
+    return ranges;
+}
+
+// The count of the records the conditions find one after the other, which find none twice.
+Result<int> countEach(ObjectContext& context, const FetchRequest& base, const QList<Predicate>& conditions)
+{
+    int total = 0;
+    for (const Predicate& condition : conditions) {
+        FetchRequest request = base;
+        request.sortDescriptors.clear();
+        request.predicate = request.predicate && condition;
+        const Result<int> counted = context.count(request);
+        if (!counted)
+            return counted;
+        total += counted.value();
+    }
+    return total;
 }
 
 // The live expenses and the settings of the figures, without the records.
@@ -181,31 +197,45 @@ Status countExpenses(ObjectContext& context, const DashboardFigures::Request& re
     return {};
 }
 
-// The expenses waiting for their review, in queue order.
-Status readReviewQueue(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching, DashboardFigures& figures)
+// How many expenses wait for their review: the queue itself is read when the review starts.
+Status readReviewQueue(ObjectContext& context, const DashboardFigures::Request& request, DashboardFigures& figures)
 {
-    // Unordered, so that the store reads the few waiting ones by their index rather than go through
-    // all expenses in the order of their dates; the queue has its own order.
-    FetchRequest waitingRequest
-        = fetching.applied(expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant())));
-    waitingRequest.sortDescriptors.clear();
-    const auto waiting = live<Expense>(context, waitingRequest);
-    if (!waiting)
-        return waiting.error();
-    figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(waiting.value()));
+    FetchRequest waiting = expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant()));
+    waiting.sortDescriptors.clear();
+    const Result<int> count = context.count(waiting);
+    if (!count)
+        return count.error();
+    figures.reviewQueueCount = count.value();
     return {};
 }
 
-// The open expenses in their order, and the first few of them.
+// The open expenses counted, and the first few of them in their order (those with a due date first,
+// by it, then by invoice date and id), read as few as are shown: a long history holds very many.
 Status readOpenExpenses(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching, DashboardFigures& figures)
 {
-    QList<Expense*> unpaid;
-    QSet<const Expense*> taken;
-    if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken, fetching); !read)
-        return read;
-    const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
-    figures.openExpenseCount = open.size();
-    figures.firstOpenExpenses = BackgroundReading::idsOf(open.mid(0, DashboardFigures::openExpensesShown));
+    const Result<int> count = countEach(context, expenses(request.scope), unpaidRanges());
+    if (!count)
+        return count.error();
+    figures.openExpenseCount = count.value();
+    QList<Expense*> first;
+    for (const bool due : { true, false }) {
+        for (const Predicate& range : unpaidRanges()) {
+            const Predicate dated = due ? Predicate::notEqual(QStringLiteral("dueDate"), QVariant())
+                                        : Predicate::equal(QStringLiteral("dueDate"), QVariant());
+            FetchRequest shown = fetching.applied(expenses(request.scope, range && dated));
+            shown.sortDescriptors.clear();
+            if (due)
+                shown.sortedBy(QStringLiteral("dueDate"));
+            shown.sortedBy(QStringLiteral("invoiceDate")).sortedBy(QStringLiteral("id"));
+            shown.fetchLimit = DashboardFigures::openExpensesShown;
+            const Result<QList<Expense*>> found = live<Expense>(context, shown);
+            if (!found)
+                return found.error();
+            first += found.value();
+        }
+    }
+    // The ranges' first ones, in the order of the open expenses.
+    figures.firstOpenExpenses = BackgroundReading::idsOf(DashboardMetrics::openExpenses(first).mid(0, DashboardFigures::openExpensesShown));
     return {};
 }
 
@@ -275,7 +305,7 @@ Status readLists(ObjectContext& context, const DashboardFigures::Request& reques
 {
     if (const Status read = countExpenses(context, request, figures); !read)
         return read;
-    if (const Status read = readReviewQueue(context, request, fetching, figures); !read)
+    if (const Status read = readReviewQueue(context, request, figures); !read)
         return read;
     if (const Status read = readOpenExpenses(context, request, fetching, figures); !read)
         return read;
@@ -337,4 +367,14 @@ Result<int> DashboardFigures::countRecords(ObjectContext& context, const Company
     if (!expenseCount)
         return expenseCount.error();
     return invoices.value() + expenseCount.value();
+}
+
+Result<QList<Expense*>> DashboardFigures::reviewQueue(ObjectContext& context, const CompanyScope& scope)
+{
+    FetchRequest waiting = expenses(scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant()));
+    waiting.sortDescriptors.clear();
+    Result<QList<Expense*>> found = live<Expense>(context, waiting);
+    if (!found)
+        return found.error();
+    return ExpenseReviewQueue::of(found.value());
 }

@@ -18,6 +18,7 @@
 
 #include <optional>
 
+class Expense;
 class ObjectContext;
 
 struct DashboardFigures
@@ -37,8 +38,8 @@ struct DashboardFigures
     };
 
     DashboardMetrics metrics;
-    // The expenses waiting for their review, in queue order.
-    QList<ObjectID> reviewQueue;
+    // How many expenses wait for their review (`reviewQueue` reads them).
+    qsizetype reviewQueueCount = 0;
     // The open expenses in their order, and the first few of them.
     qsizetype openExpenseCount = 0;
     QList<ObjectID> firstOpenExpenses;
@@ -64,6 +65,9 @@ struct DashboardFigures
     // The same until the shares are complete, the figures computed from the records
     // (`DashboardRecordsReading`): on a context of its own that holds no records yet.
     static Result<DashboardFigures> readFromRecords(ObjectContext& context, const Request& request);
+    // The expenses of the company waiting for their review, in queue order: what a review goes
+    // through, read when it starts.
+    static Result<QList<Expense*>> reviewQueue(ObjectContext& context, const CompanyScope& scope);
     // How many invoices and expenses of the company a reading would go through, each counted up to
     // the limit at most (none: all).
     static Result<int> countRecords(ObjectContext& context, const CompanyScope& scope, int limit = 0);

@@ -96,6 +96,16 @@ QList<Invoice*> storedInvoicesIn(ObjectContext& context, const QString& key, con
     return found;
 }
 
+// Whether a change of the expense can change its row: its number alone, which the background
+// numbering of a long history gives a hundred thousand of them, does not.
+bool rowMayChange(const Expense& expense)
+{
+    if (expense.isInserted() || expense.isDeleted())
+        return true;
+    const QStringList keys = expense.changedKeys();
+    return keys.isEmpty() || keys != QStringList { QStringLiteral("internalNumber") };
+}
+
 void add(DashboardShareRows::Changed& changed, Invoice* invoice)
 {
     if (!invoice)
@@ -281,7 +291,7 @@ DashboardShareRows::Changed DashboardShareRows::changedIn(ObjectContext& context
             add(changed, ownerOf(record, paymentOwner, context));
         } else if (ManagedObject::as<InvoiceLineItem>(record)) {
             add(changed, ownerOf(record, lineOwner, context));
-        } else if (Expense* expense = ManagedObject::as<Expense>(record)) {
+        } else if (Expense* expense = ManagedObject::as<Expense>(record); expense && rowMayChange(*expense)) {
             changed.expenses.insert(expense->id(), expense);
             if (!liveForShares(expense))
                 changed.goneExpenses.insert(expense->id());

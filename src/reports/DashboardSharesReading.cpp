@@ -46,10 +46,7 @@ public:
     {
         FetchRequest request = of(kind, condition);
         request.fetchLimit = limit;
-        const Result<QList<ObjectID>> rows = DashboardShareRows::storedIDs(m_context, request, QStringLiteral("kindRaw"));
-        if (!rows)
-            return rows.error();
-        return int(rows.value().size());
+        return m_context.count(request.storeOnly());
     }
 
 private:

@@ -74,7 +74,7 @@ protected:
 
     static void expectSame(const DashboardFigures& read, const DashboardFigures& expected)
     {
-        EXPECT_EQ(read.reviewQueue, expected.reviewQueue);
+        EXPECT_EQ(read.reviewQueueCount, expected.reviewQueueCount);
         EXPECT_EQ(read.openExpenseCount, expected.openExpenseCount);
         EXPECT_EQ(read.firstOpenExpenses, expected.firstOpenExpenses);
         EXPECT_EQ(read.recentInvoiceCount, expected.recentInvoiceCount);
@@ -107,7 +107,9 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                 ASSERT_TRUE(read.ok());
                 const DashboardFigures& figures = read.value();
 
-                EXPECT_EQ(figures.reviewQueue, BackgroundReading::idsOf(ExpenseReviewQueue::of(expenses)));
+                const QList<Expense*> queue = ExpenseReviewQueue::of(expenses);
+                EXPECT_EQ(figures.reviewQueueCount, queue.size());
+                EXPECT_EQ(DashboardFigures::reviewQueue(view(), request.scope).value(), queue);
                 const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
                 EXPECT_EQ(figures.openExpenseCount, open.size());
                 EXPECT_EQ(figures.firstOpenExpenses, BackgroundReading::idsOf(open.mid(0, DashboardFigures::openExpensesShown)));

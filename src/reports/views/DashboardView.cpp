@@ -14,12 +14,14 @@
 #include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
+#include "company/CompanyDirectory.h"
 #include "company/views/OtherCompaniesBanner.h"
 #include "expenses/ExpenseDisplay.h"
 #include "expenses/views/ExpenseColors.h"
 #include "format/DateFormatting.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/RowTintColor.h"
+#include "model/CompanyProfile.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
@@ -49,6 +51,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -133,18 +136,38 @@ DashboardView::DashboardView(Services services, QWidget* parent)
             }
         }
     });
-    const auto onSaved = [this](const SavedChanges& changes) {
+    const auto touchesReadings = [](const SavedChanges& changes) {
         for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
             for (const ObjectID& id : *ids) {
-                if (readEntities().contains(id.entity())) {
-                    scheduleRefresh();
-                    return;
-                }
+                if (readEntities().contains(id.entity()))
+                    return true;
             }
         }
+        return false;
     };
-    connect(&m_services.viewContext, &ObjectContext::didSave, this, onSaved);
-    connect(&m_services.viewContext, &ObjectContext::didMergeChanges, this, onSaved);
+    connect(&m_services.viewContext, &ObjectContext::didSave, this, [this, touchesReadings](const SavedChanges& changes) {
+        if (touchesReadings(changes))
+            scheduleRefresh();
+    });
+    // Saves of other contexts that follow each other closely (a background run numbering expenses
+    // commits several a second) give one reading a second at most: the first at once, the last
+    // once the second is over.
+    connect(&m_services.viewContext, &ObjectContext::didMergeChanges, this, [this, touchesReadings](const SavedChanges& changes) {
+        if (!touchesReadings(changes))
+            return;
+        if (!m_mergedClock.isValid() || m_mergedClock.elapsed() >= mergedReadingIntervalMs) {
+            m_mergedClock.start();
+            scheduleRefresh();
+            return;
+        }
+        if (std::exchange(m_mergedWaiting, true))
+            return;
+        QTimer::singleShot(int(mergedReadingIntervalMs - m_mergedClock.elapsed()), this, [this] {
+            m_mergedWaiting = false;
+            m_mergedClock.start();
+            scheduleRefresh();
+        });
+    });
     connect(&m_services.defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(showNetAmountsKey) || key == QLatin1String(showCancelledKey)
             || key == QLatin1String(RecurringDuplicate::dismissedKey))
@@ -299,6 +322,14 @@ void DashboardView::computeShares(const DashboardFigures::Request& request)
     if (isReading())
         return;
     ObjectContext& context = m_services.viewContext;
+    // Read before the window knew the company's country (the first reading after a start or a
+    // switch), the shares of another country are missing: the reading that follows the change of
+    // country finds the company's own, and nothing is computed for the wrong one.
+    if (CompanyProfile::countryOf(CompanyDirectory::profile(request.scope, context)) != request.country) {
+        if (!m_body)
+            showReading();
+        return;
+    }
     if (m_recordCount < 0) {
         const Result<int> counted = DashboardFigures::countRecords(context, request.scope, m_services.sharesOffThreadFrom);
         m_recordCount = counted ? counted.value() : 0;
@@ -382,15 +413,20 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     const int large = compact ? 20 : 28;
 
     // Review banner.
-    // The queue's records are looked up when the review starts: it may hold very many.
-    const QList<ObjectID> queue = figures.reviewQueue;
-    if (!queue.isEmpty()) {
+    // The queue's records are read when the review starts: it may hold very many.
+    if (figures.reviewQueueCount > 0) {
         // The expense list's own banner, with its count and "Prüfen".
         auto* banner = new ExpenseReviewBanner(
-            [this, queue] { startReview(BackgroundReading::liveObjectsOf<Expense>(m_services.viewContext, queue)); },
+            [this, scope = request.scope] {
+                const Result<QList<Expense*>> queue = DashboardFigures::reviewQueue(m_services.viewContext, scope);
+                if (queue)
+                    startReview(queue.value());
+                else
+                    qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(queue.error().fullDescription()));
+            },
             m_body);
         banner->setObjectName(QStringLiteral("reviewBanner"));
-        banner->setCount(int(queue.size()));
+        banner->setCount(int(figures.reviewQueueCount));
         body->addWidget(banner);
         body->addSpacing(small);
         m_reviewBanner = banner;

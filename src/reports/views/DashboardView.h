@@ -12,6 +12,7 @@
 #include "recurring/RecurringDuplicate.h"
 #include "store/Date.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
@@ -134,6 +135,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr qint64 mergedReadingIntervalMs = 1000;
     static const QList<const EntityDescription*>& readEntities();
 
     void scheduleRefresh();
@@ -163,6 +165,9 @@ private:
     std::unique_ptr<BackgroundReading> m_completing;
     // Invoices and expenses of the company, counted when its shares are missing; none before.
     int m_recordCount = -1;
+    // Since the last reading for saves of other contexts, and whether one waits for the interval.
+    QElapsedTimer m_mergedClock;
+    bool m_mergedWaiting = false;
 
     QScrollArea* m_scroll;
     QWidget* m_page;
