@@ -67,6 +67,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -115,6 +116,10 @@ void TallwickApp::nameProcess()
 
 void TallwickApp::configureProcess()
 {
+    // The readings off the interface thread each take large passing amounts (a list's search texts,
+    // the first computation of the dashboard's shares): with a heap per thread the memory one of them
+    // freed stays with its thread, and the process held twice what it used. Two heaps serve them all.
+    mallopt(M_ARENA_MAX, 2);
     nameProcess();
     QApplication::setApplicationVersion(QStringLiteral(TALLWICK_VERSION));
     qApp->setProperty("applicationBuild", QStringLiteral(TALLWICK_BUILD));

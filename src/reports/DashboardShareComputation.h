@@ -25,5 +25,5 @@ public:
 
     // Records of one batch.
     static constexpr qsizetype invoicesPerBatch = 500;
-    static constexpr qsizetype expensesPerBatch = 2000;
+    static constexpr qsizetype expensesPerBatch = 500;
 };

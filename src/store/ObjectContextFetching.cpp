@@ -329,12 +329,20 @@ Result<int> ObjectContext::count(const FetchRequest &request)
     auto plan = planFetch(unordered, QStringLiteral("t0.Z_PK"), pending.isEmpty(), false, pending.leftOutKeys());
     if (!plan)
         return plan.error();
-    auto value = connection->queryValue(QStringLiteral("SELECT count(*) FROM (%1)").arg(plan.value().sql), plan.value().bindings);
-    if (!value)
-        return value.error();
+    // From the connection's cache of statements: a count repeated for every number of a long
+    // numbering run would otherwise be prepared anew each time.
+    plan.value().sql = QStringLiteral("SELECT count(*) FROM (%1)").arg(plan.value().sql);
+    auto statement = prepared(*connection, plan.value());
+    if (!statement)
+        return statement.error();
+    const int rc = statement.value()->step();
+    const qint64 stored = rc == SQLITE_ROW ? statement.value()->columnInt64(0) : 0;
+    statement.value()->reset();
+    if (rc != SQLITE_ROW)
+        return connection->error(rc);
     if (pending.isEmpty())
-        return value.value().toInt();
-    qint64 total = value.value().toLongLong() + pending.matching.size();
+        return int(stored);
+    qint64 total = stored + pending.matching.size();
     total = std::max<qint64>(0, total - std::max(0, request.fetchOffset));
     if (request.fetchLimit > 0)
         total = std::min<qint64>(total, request.fetchLimit);
