@@ -36,6 +36,7 @@
 #include "receipts/ReceiptInbox.h"
 #include "recurring/RecurringDraftRelease.h"
 #include "recurring/RecurringInvoiceScheduler.h"
+#include "Murello/IsolatedReader.h"
 #include "reports/DashboardShares.h"
 #include "numbering/issuing/NumberingReconciler.h"
 #include "store/LocalizedStrings.h"
@@ -138,6 +139,9 @@ void TallwickApp::configureProcess()
         MenuPickerBox::styleEveryMenu(*application);
     }
     installTerminationHandler();
+    // A quit ends what reads receipts in helper processes at once: the files are read again when
+    // they are opened again, and nothing is saved of a reading that did not end.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Murello::stopReadings(); });
 
     setSaveFailureAlertPresenter([](const QString& title, const QString& message) {
         QWidget* window = QApplication::activeWindow();
