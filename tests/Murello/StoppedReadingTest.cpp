@@ -45,17 +45,6 @@ MurelloContext context()
         { u"de-DE"_qs }, true, 4, false);
 }
 
-// One page whose content stream holds millions of path operators: the helper reads it for as long as
-// it may.
-QByteArray longPDF()
-{
-    QByteArray content;
-    content.reserve(15 * 1000 * 1000);
-    for (int i = 0; i < 1000000; ++i)
-        content += "0 0 m 1 1 l S ";
-    content += "BT /F1 12 Tf 50 50 Td (Gesamtbetrag 100,00 EUR) Tj ET";
-    return handBuiltPDF(content);
-}
 
 } // namespace
 
@@ -66,7 +55,7 @@ TEST(StoppedReadingTest, AQuitEndsTheReadingUnderWayAndItsHelper)
     std::atomic<bool> done = false;
     std::optional<ExtractedText> read;
     std::thread reading([&] {
-        read = extractInHelper(longPDF(), context(), limits);
+        read = extractInHelper(endlessContentPDF(), context(), limits);
         done = true;
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return runningHelpers() > 0 || done; }, 60000));
