@@ -17,11 +17,12 @@
 # table, column mapping and value readers of the CSV import), receipts-sniffer, receipts-pending and
 # receipts-attachment (the content sniffing of received files, the making of pending originals, and the
 # invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build, PDFs
-# opened first by the PDF opener helper under its limits), logo
+# opened first by the PDF opener helper under its limits), receipts-preview (the opening of any bytes for
+# the PDF preview within its limit, pages looked up and drawn), logo
 # (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats; PDF pages
 # drawn by the logo reader helper under its limits), letterhead (the
 # rasterised letterhead PDF, both pages and the head of the continuation page), backup-reader (the ZIP reader of backup
-# archives on any bytes, every admitted entry read, and the decoding of entity files' records), csv-file-step
+# archives on any bytes, every admitted entry read, and the decoding of entity files' records and of the manifest), csv-file-step
 # (the CSV import's file step: what a file is, its decoding and the refusal that names encoding and line),
 # intents-arguments (calls of any member with arguments of any type to the intents' D-Bus service over a bus
 # of its own; built over the project's own libraries in build-fuzz/system_search-build).
@@ -31,7 +32,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|logo|letterhead|backup-reader|csv-file-step|intents-arguments) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|receipts-preview|logo|letterhead|backup-reader|csv-file-step|intents-arguments) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 timeout=${FUZZ_TIMEOUT:-2}
@@ -62,7 +63,7 @@ seed_receipts() {
 case "$target" in
     receipts-*)
         case "$target" in receipts-sniffer) program=FuzzSniffer ;; receipts-pending) program=FuzzPendingOriginal ;;
-            receipts-attachment) program=FuzzAttachment ;; esac
+            receipts-attachment) program=FuzzAttachment ;; receipts-preview) program=FuzzPreviewOpening ;; esac
         cmake -S "$root/fuzz/receipts" -B "$root/build-fuzz/receipts-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
             -DCMAKE_C_COMPILER=clang > /dev/null
         cmake --build "$root/build-fuzz/receipts-build" --target "$program" -- -j4
@@ -192,11 +193,12 @@ case "$target" in
         out="$root/build-fuzz/backup-reader"
         mkdir -p "$out/corpus" "$out/crashes"
         clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
-          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+          -DQT_NO_KEYWORDS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
           -I"$root/src" $(pkg-config --cflags Qt6Core icu-uc icu-i18n sqlite3 zlib) \
           "$root"/src/backup/ZipArchiveReader.cpp "$root"/src/backup/ZipArchiveWriter.cpp \
           "$root"/src/backup/BackupRecord.cpp "$root"/src/backup/BackupRecordReader.cpp "$root"/src/backup/BackupValue.cpp \
-          "$root"/src/backup/BackupError.cpp "$root"/src/format/ByteCountText.cpp \
+          "$root"/src/backup/BackupManifest.cpp "$root/tests/backup/fuzz/BackupReaderFuzzerCoding.cpp" \
+          "$root"/src/backup/BackupError.cpp "$root"/src/format/ByteCountText.cpp "$root"/src/format/ShownName.cpp \
           "$root"/src/store/Error.cpp "$root"/src/store/LocalizedStrings.cpp \
           "$root/tests/backup/fuzz/BackupReaderFuzzer.cpp" \
           $(pkg-config --libs Qt6Core icu-uc icu-i18n sqlite3 zlib) -o "$out/backup_reader_fuzzer"

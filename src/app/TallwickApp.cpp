@@ -54,6 +54,7 @@
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/SymbolIcon.h"
+#include "ui/views/WindowCloseKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -136,6 +137,7 @@ void TallwickApp::configureProcess()
         FocusReturn::install(*application);
         ButtonKeys::install(*application);
         ButtonMnemonics::install(*application);
+        WindowCloseKeys::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
     }
     installTerminationHandler();

@@ -95,6 +95,15 @@ bool isEditable(const Invoice& invoice)
     return !hasIssuedStatus(invoice);
 }
 
+QString editRefusal(const Invoice& invoice)
+{
+    if (invoice.statusRaw() == QLatin1String("cancelled"))
+        return LocalizedStrings::format(QStringLiteral("invoice.edit.cancelled %@"), { duplicateActionTitle(invoice) });
+    if (offersCancellation(invoice))
+        return text("invoice.edit.issued");
+    return text("Versendete Rechnungen können nicht mehr bearbeitet werden.");
+}
+
 bool offersCancellation(const Invoice& invoice)
 {
     return InvoiceRowMenu::offersCancellation(invoice);

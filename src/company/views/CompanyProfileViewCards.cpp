@@ -1,6 +1,8 @@
 // The company profile form's cards: the company, address, contact, tax, bank and logo cards and the
 // rows they rebuild when the values change.
 #include "company/views/CompanyProfileView.h"
+
+#include "ui/views/ButtonKeys.h"
 #include "company/views/CompanyProfileViewParts.h"
 #include "company/views/FormPieces.h"
 
@@ -483,6 +485,7 @@ void CompanyProfileView::addCustomRatesBlock(QVBoxLayout* layout)
             m_form.addCustomRate();
     };
     connect(p.newCustomRate->lineEdit(), &QLineEdit::returnPressed, this, add);
+    ButtonKeys::keepReturn(*p.newCustomRate->lineEdit());
     p.addRateButton = new SymbolButton(QStringLiteral("plus.circle.fill"), { TextStyle::Title3 });
     p.addRateButton->setObjectName(QStringLiteral("addCustomRate"));
     p.addRateButton->setColors(DesignTokens::accent(), DesignTokens::accent());

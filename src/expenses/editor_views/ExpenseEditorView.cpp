@@ -677,20 +677,12 @@ void ExpenseEditorView::showNewSupplier()
     if (!draft)
         draft = m_form->eInvoiceSeller();
     CompanyProfile* profile = companyProfile();
-    auto* sheet = new SheetDialog(window());
-    sheet->setObjectName(QStringLiteral("newSupplierSheet"));
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setMinimumSize(SupplierPickerView::editorSheetMinimumSize);
-    sheet->resize(SupplierPickerView::editorSheetMinimumSize);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
+    SheetDialog* sheet = SheetDialog::forScreen(window(), QStringLiteral("newSupplierSheet"),
+        SupplierPickerView::editorSheetMinimumSize, SupplierPickerView::editorSheetMinimumSize);
+    QLayout* layout = sheet->layout();
     SupplierEditorView::Inputs inputs;
     inputs.draft = draft;
-    QPointer<SheetDialog> held(sheet);
-    inputs.onDismiss = [held] {
-        if (held)
-            held->accept();
-    };
+    inputs.onDismiss = sheet->acceptor();
     QPointer<ExpenseEditorView> self(this);
     inputs.onSaved = [self](Supplier* supplier) {
         if (self)

@@ -6,6 +6,7 @@
 #include "ui/views/QuantityField.h"
 #include "invoices/editor_views/VATRateMenu.h"
 #include "store/LocalizedStrings.h"
+#include "format/AmountInput.h"
 #include "tax/CurrencyStore.h"
 #include "tax/VATRate.h"
 #include "ui/ChipFlowLayout.h"
@@ -15,6 +16,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/FieldFrame.h"
+#include "ui/views/FigureLabel.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/RoundedBox.h"
@@ -296,7 +298,10 @@ void LineItemEditForm::buildLocked(QVBoxLayout* block)
     m_lockedFigures = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary(), m_amounts);
     m_lockedFigures->setAlignment(Qt::AlignRight);
     figures->addWidget(m_lockedFigures);
-    m_sum = new StyledLabel(QString(), FontSpec(TextStyle::Subheadline, QFont::Bold, true), DesignTokens::primary(), m_amounts);
+    m_sum = new FigureLabel(FontSpec(TextStyle::Subheadline, QFont::Bold, true), DesignTokens::primary(), m_amounts);
+    // As wide as the largest price a box takes: the price field beside it keeps its edge whatever
+    // the sum says, and a larger sum is drawn smaller, whole.
+    m_sum->setWidestFigures({ CurrencyStore::format(-AmountInput::largestAmount), TypedInputCheck::withheldFigure() });
     m_sum->setAlignment(Qt::AlignRight);
     figures->addWidget(m_sum);
     row->addLayout(figures);
@@ -349,6 +354,11 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
     quantityColumn->setSpacing(4);
     quantityColumn->addWidget(caption(QStringLiteral("Menge"), m_amounts));
     quantityColumn->addLayout(quantityRow);
+    // Why a quantity is refused wraps under the box instead of widening the column and pushing the
+    // VAT and price beside it.
+    QSizePolicy hintPolicy = m_quantity->hint()->sizePolicy();
+    hintPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+    m_quantity->hint()->setSizePolicy(hintPolicy);
     quantityColumn->addWidget(m_quantity->hint());
     quantityColumn->addStretch();
     quantityGroup->addLayout(quantityColumn);
@@ -382,7 +392,10 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
     auto* sumCaption = caption(QStringLiteral("Summe"), m_amounts);
     sumCaption->setAlignment(Qt::AlignRight);
     sumColumn->addWidget(sumCaption);
-    m_sum = new StyledLabel(QString(), FontSpec(TextStyle::Subheadline, QFont::Bold, true), DesignTokens::primary(), m_amounts);
+    m_sum = new FigureLabel(FontSpec(TextStyle::Subheadline, QFont::Bold, true), DesignTokens::primary(), m_amounts);
+    // As wide as the largest price a box takes: the price field beside it keeps its edge whatever
+    // the sum says, and a larger sum is drawn smaller, whole.
+    m_sum->setWidestFigures({ CurrencyStore::format(-AmountInput::largestAmount), TypedInputCheck::withheldFigure() });
     m_sum->setAlignment(Qt::AlignRight);
     m_sum->setContentsMargins(0, 6, 0, 0);
     sumColumn->addWidget(m_sum);

@@ -252,15 +252,6 @@ void InvoiceDetailView::showCorrectionError(const QString& message)
     presentAlert(box);
 }
 
-void InvoiceDetailView::showEInvoiceWarning(const QString& message)
-{
-    const QString title = text("E-Rechnung nicht möglich");
-    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
-    box->setInformativeText(message);
-    box->setObjectName(QStringLiteral("eInvoiceWarning"));
-    presentAlert(box);
-}
-
 QMessageBox* InvoiceDetailView::presentAlert(QMessageBox* box)
 {
     return HouseAlert::openInPlaceOf(m_alert, box);
@@ -587,7 +578,7 @@ void InvoiceDetailView::requestEdit()
     if (!InvoiceDetailRules::isEditable(*m_invoice)) {
         const QString title = text("Bearbeitung nicht möglich");
         auto* box = new HouseAlert(QMessageBox::Information, title, title, QMessageBox::Ok, this);
-        box->setInformativeText(text("Versendete Rechnungen können nicht mehr bearbeitet werden."));
+        box->setInformativeText(InvoiceDetailRules::editRefusal(*m_invoice));
         box->setObjectName(QStringLiteral("editNotAllowed"));
         presentAlert(box);
         return;

@@ -23,6 +23,7 @@
 #include <optional>
 
 class ActiveCompany;
+class Client;
 class CompanyProfile;
 class InvoiceAttachmentsDetailCard;
 class InvoiceDetailIssuing;
@@ -157,7 +158,12 @@ public:
     static constexpr int handOverDelay = 300;
     // The error alerts of the screen ("Fehler"); a new text replaces one shown.
     void showCorrectionError(const QString& message);
+    // An e-invoice export refused: the alert offers the way to each field it names (the client's
+    // data of a draft, the company profile).
     void showEInvoiceWarning(const QString& message);
+    // The client of the draft in an editor sheet, the caret in the field named (a key such as
+    // "client.leitwegID"); the draft takes the saved data.
+    void editClientForExport(const QString& field = {});
     // Issuing with its confirmation; `then` runs once the invoice is issued (at once when it is).
     void requestIssue(std::function<void()> then = {});
     void requestEdit();
@@ -204,6 +210,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void takeClientData(Client* client);
     void build();
     QWidget* buildContent();
     // Lets a content taken out of the scroll area go.

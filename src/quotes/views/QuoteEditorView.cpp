@@ -432,7 +432,7 @@ void QuoteEditorView::setUpOnAppear()
 
 void QuoteEditorView::save()
 {
-    if (m_frame->saveButton()->isDisabled() || TypedInputCheck::refuse(this))
+    if (m_frame->saveButton()->isDisabled() || LineItemListView::refuseSave(this, m_lineItems))
         return;
     if (!m_services.profile) {
         showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),

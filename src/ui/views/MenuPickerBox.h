@@ -32,6 +32,10 @@ public:
     // Opens the menu at `at` with its ticked choice highlighted (in a submenu: that submenu's row),
     // so that the arrow keys go on from the current choice instead of from the top.
     static void popupAtChoice(QMenu& menu, const QPoint& at);
+    // The same for a menu run in a loop of its own (QMenu::exec); returns the action chosen.
+    static QAction* execAtChoice(QMenu& menu, const QPoint& at);
+    // Highlights the ticked choice of a shown menu; the arrows go on from it.
+    static void highlightChoice(QMenu& menu);
     // Gives every menu the application makes, the platform's own context menus included, that look
     // when it is first shown, unless its maker chose a style of its own for it.
     static void styleEveryMenu(QApplication& application);

@@ -2,7 +2,8 @@
 // segment, over small pages laid out from lines of text.
 #include "GridPageSupport.h"
 
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/AmountAnalyzer.h"
+#include "Murello/ReceiptPage.h"
 #include "Murello/TaxLineCandidates.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,17 @@ MurelloContext contextIn(std::optional<QString> country)
         std::move(country), {}, false, 0, false);
 }
 
-QList<AmountToken> allAmounts(const ReceiptAnalyzer &analyzer)
+QList<AmountToken> allAmounts(const ReceiptPage &view)
 {
     QList<AmountToken> amounts;
-    for (const SegmentValues &values : analyzer.values())
+    for (const SegmentValues &values : view.values())
         amounts += values.amounts;
     return amounts;
 }
 
 } // namespace
 
-TEST(ReceiptAnalyzerTest, SpaceGroupingFollowsTheCountryOrTheWording)
+TEST(ReceiptPageTest, SpaceGroupingFollowsTheCountryOrTheWording)
 {
     const QStringList german { u"Gesamtbetrag 1 234,56"_qs };
     const std::tuple<QStringList, std::optional<QString>, bool> cases[] = {
@@ -56,25 +57,23 @@ TEST(ReceiptAnalyzerTest, SpaceGroupingFollowsTheCountryOrTheWording)
         { { u"Total 1 234,56 CHF"_qs }, std::nullopt, true },
     };
     for (const auto &[lines, country, grouped] : cases) {
-        ReceiptAnalyzer analyzer(layoutOf(lines), {}, contextIn(country));
-        analyzer.prepare();
-        EXPECT_EQ(analyzer.amountStyle().allowsSpaceGrouping, grouped) << lines.join(u'|').toStdString();
-        const QList<AmountToken> amounts = allAmounts(analyzer);
+        ReceiptPage view(layoutOf(lines), {}, contextIn(country));
+        EXPECT_EQ(view.amountStyle().allowsSpaceGrouping, grouped) << lines.join(u'|').toStdString();
+        const QList<AmountToken> amounts = allAmounts(view);
         ASSERT_FALSE(amounts.isEmpty());
         EXPECT_EQ(amounts.last().value, *Decimal::parse(grouped ? u"1234.56"_qs : u"234.56"_qs));
     }
 }
 
-TEST(ReceiptAnalyzerTest, OneSlashOrderForTheWholeDocument)
+TEST(ReceiptPageTest, OneSlashOrderForTheWholeDocument)
 {
     const auto firstDay = [](const QStringList &lines) {
-        ReceiptAnalyzer analyzer(layoutOf(lines), {}, contextIn(u"DE"_qs));
-        analyzer.prepare();
-        for (const SegmentValues &values : analyzer.values()) {
+        ReceiptPage view(layoutOf(lines), {}, contextIn(u"DE"_qs));
+        for (const SegmentValues &values : view.values()) {
             for (const DateToken &date : values.dates)
                 EXPECT_EQ(date.order, DateToken::Order::fixed);
         }
-        return analyzer.values().first().dates.value(0).day;
+        return view.values().first().dates.value(0).day;
     };
     // A date that can only be day first decides for the ambiguous one.
     EXPECT_EQ(firstDay({ u"Datum 03/04/2024"_qs, u"Lieferung 25/03/2024"_qs }), (ReceiptDay { 2024, 4, 3 }));
@@ -84,28 +83,26 @@ TEST(ReceiptAnalyzerTest, OneSlashOrderForTheWholeDocument)
     EXPECT_EQ(firstDay({ u"Date 03/04/2024"_qs, u"Springfield, IL 62701"_qs }), (ReceiptDay { 2024, 3, 4 }));
 }
 
-TEST(ReceiptAnalyzerTest, SegmentValuesAndReferenceDay)
+TEST(ReceiptPageTest, SegmentValuesAndReferenceDay)
 {
-    ReceiptAnalyzer analyzer(layoutOf({ u"MwSt 19 % 19,00"_qs, u"Leistungszeitraum 01.03.2024 - 31.03.2024"_qs }), {},
+    ReceiptPage view(layoutOf({ u"MwSt 19 % 19,00"_qs, u"Leistungszeitraum 01.03.2024 - 31.03.2024"_qs }), {},
         contextIn(u"DE"_qs));
-    EXPECT_EQ(analyzer.referenceDay(), (ReceiptDay { 2024, 3, 10 }));
-    analyzer.prepare();
-    ASSERT_EQ(analyzer.values().size(), analyzer.layout().segments.size());
-    ASSERT_EQ(analyzer.values().size(), 2);
-    EXPECT_EQ(analyzer.values()[0].percents.value(0).value, Decimal(19));
-    EXPECT_EQ(analyzer.values()[0].amounts.value(0).value, Decimal(19));
-    ASSERT_EQ(analyzer.values()[1].periods.size(), 1);
-    EXPECT_EQ(analyzer.values()[1].periods[0].end, (ReceiptDay { 2024, 3, 31 }));
-    EXPECT_NEAR(analyzer.medianHeight(), 0.012, 1e-9);
+    EXPECT_EQ(view.referenceDay(), (ReceiptDay { 2024, 3, 10 }));
+    ASSERT_EQ(view.values().size(), view.layout().segments.size());
+    ASSERT_EQ(view.values().size(), 2);
+    EXPECT_EQ(view.values()[0].percents.value(0).value, Decimal(19));
+    EXPECT_EQ(view.values()[0].amounts.value(0).value, Decimal(19));
+    ASSERT_EQ(view.values()[1].periods.size(), 1);
+    EXPECT_EQ(view.values()[1].periods[0].end, (ReceiptDay { 2024, 3, 31 }));
+    EXPECT_NEAR(view.medianHeight(), 0.012, 1e-9);
 }
 
 namespace {
 
 TaxLineCandidates taxLinesOf(const QStringList &lines)
 {
-    ReceiptAnalyzer analyzer(layoutOf(lines), {}, contextIn(u"DE"_qs));
-    analyzer.prepare();
-    return TaxLineCandidates::read(analyzer);
+    ReceiptPage view(layoutOf(lines), {}, contextIn(u"DE"_qs));
+    return TaxLineCandidates::read(view);
 }
 
 std::string describe(const TaxLineCandidates &found)
@@ -246,11 +243,11 @@ MurelloContext ownContext(QStringList names, QStringList vatIDs, QStringList tax
         QDateTime(QDate(2024, 3, 10), QTime(12, 0)), QCalendar(), u"DE"_qs, {}, false, 0, false);
 }
 
-QStringList recipientTexts(const ReceiptAnalyzer &analyzer)
+QStringList recipientTexts(const ReceiptPage &view)
 {
     QStringList texts;
-    for (const TextSegment &segment : analyzer.layout().segments) {
-        if (analyzer.recipientSegments().contains(segment.id))
+    for (const TextSegment &segment : view.layout().segments) {
+        if (view.recipientSegments().contains(segment.id))
             texts.append(segment.text);
     }
     return texts;
@@ -258,7 +255,7 @@ QStringList recipientTexts(const ReceiptAnalyzer &analyzer)
 
 } // namespace
 
-TEST(ReceiptAnalyzerTest, RecipientBlock)
+TEST(ReceiptPageTest, RecipientBlock)
 {
     const QString ownVATID = u"DE136695976"_qs;
     ASSERT_TRUE(ValueParsers::isValidGermanVATID(ownVATID));
@@ -303,24 +300,22 @@ TEST(ReceiptAnalyzerTest, RecipientBlock)
             { u"Meier Bau"_qs }, {}, { u"Meier Bau GmbH"_qs, u"Lindenweg 3"_qs, u"12345 Musterstadt"_qs } },
     };
     for (const auto &c : cases) {
-        ReceiptAnalyzer analyzer(MurelloTest::gridLayout({ c.lines }), {}, ownContext(c.ownNames, c.ownVATIDs));
-        analyzer.prepare();
-        EXPECT_EQ(recipientTexts(analyzer), c.recipient) << c.name;
+        ReceiptPage view(MurelloTest::gridLayout({ c.lines }), {}, ownContext(c.ownNames, c.ownVATIDs));
+        EXPECT_EQ(recipientTexts(view), c.recipient) << c.name;
     }
 }
 
-TEST(ReceiptAnalyzerTest, AmountsOfTheRecipientBlockAreNoCandidates)
+TEST(ReceiptPageTest, AmountsOfTheRecipientBlockAreNoCandidates)
 {
-    ReceiptAnalyzer analyzer(MurelloTest::gridLayout({ { u"Rechnung an"_qs, u"Hans Meier"_qs,
+    ReceiptPage view(MurelloTest::gridLayout({ { u"Rechnung an"_qs, u"Hans Meier"_qs,
                                  u"Guthaben 50,00 EUR"_qs, QString(), QString(), u"Gesamtbetrag 20,00 EUR"_qs } }),
         {}, ownContext({}, {}));
-    analyzer.prepare();
-    const QList<AmountCandidate> candidates = analyzer.amountCandidates();
+    const QList<AmountCandidate> candidates = AmountAnalyzer(view).candidates();
     ASSERT_EQ(candidates.size(), 1);
     EXPECT_EQ(candidates.first().value, *Decimal::parse(u"20"_qs));
 }
 
-TEST(ReceiptAnalyzerTest, TwoLettersReadOutOfABarcodeOpenNoAddress)
+TEST(ReceiptPageTest, TwoLettersReadOutOfABarcodeOpenNoAddress)
 {
     // A till receipt lying on a dark lid (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): the strokes of a
     // barcode's edge were read as "an" at the end of a row, whose block below, the total, the card payment and
@@ -347,10 +342,9 @@ TEST(ReceiptAnalyzerTest, TwoLettersReadOutOfABarcodeOpenNoAddress)
         page.source = ReceiptTextSource::ocr;
         for (TextWord &word : page.words)
             word.confidence = QStringList { u"an"_qs, u"AN"_qs, u"="_qs }.contains(word.text.trimmed()) ? c.confidence : 0.95f;
-        ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext({}, {}));
-        analyzer.prepare();
-        EXPECT_TRUE(recipientTexts(analyzer).isEmpty()) << c.what << ": " << recipientTexts(analyzer).join(u" / "_qs).toStdString();
-        const AmountAnalysis amounts = analyzer.analyzeAmounts(std::nullopt);
+        ReceiptPage view(TextLayout::build({ page }), {}, ownContext({}, {}));
+        EXPECT_TRUE(recipientTexts(view).isEmpty()) << c.what << ": " << recipientTexts(view).join(u" / "_qs).toStdString();
+        const AmountAnalysis amounts = AmountAnalyzer(view).analyze(std::nullopt);
         ASSERT_TRUE(amounts.amounts.has_value()) << c.what;
         EXPECT_EQ(amounts.amounts->gross, *Decimal::parse(u"26.90"_qs)) << c.what;
     }
@@ -359,12 +353,11 @@ TEST(ReceiptAnalyzerTest, TwoLettersReadOutOfABarcodeOpenNoAddress)
     Murello::TextPage letter = MurelloTest::gridPage({ u"From:  To:"_qs, u"Tannfeld Ltd  Hans Meier"_qs,
         u"1 High Street  Lindenweg 3"_qs, u"London  12345 Musterstadt"_qs, QString(), QString(), QString(),
         QString(), u"Invoice 4711"_qs });
-    ReceiptAnalyzer analyzer(TextLayout::build({ letter }), {}, ownContext({}, {}));
-    analyzer.prepare();
-    EXPECT_TRUE(recipientTexts(analyzer).contains(u"Hans Meier"_qs)) << recipientTexts(analyzer).join(u" / "_qs).toStdString();
+    ReceiptPage view(TextLayout::build({ letter }), {}, ownContext({}, {}));
+    EXPECT_TRUE(recipientTexts(view).contains(u"Hans Meier"_qs)) << recipientTexts(view).join(u" / "_qs).toStdString();
 }
 
-TEST(ReceiptAnalyzerTest, NameKeysAndOwnIdentifiers)
+TEST(ReceiptPageTest, NameKeysAndOwnIdentifiers)
 {
     const std::pair<std::optional<QString>, std::optional<QString>> names[] = {
         { u"Müller GmbH & Co. KG"_qs, u"muller"_qs },
@@ -376,16 +369,16 @@ TEST(ReceiptAnalyzerTest, NameKeysAndOwnIdentifiers)
         { std::nullopt, std::nullopt },
     };
     for (const auto &[name, key] : names)
-        EXPECT_EQ(ReceiptAnalyzer::normalizedName(name), key) << name.value_or(u"(none)"_qs).toStdString();
+        EXPECT_EQ(ReceiptPage::normalizedName(name), key) << name.value_or(u"(none)"_qs).toStdString();
 
-    const ReceiptAnalyzer analyzer(TextLayout(), {},
+    const ReceiptPage view(TextLayout(), {},
         ownContext({ u"Meier Bau GmbH"_qs, u"&"_qs }, { u"de 136-695-976"_qs }, { u"12345"_qs, u"123/456"_qs }));
-    EXPECT_EQ(analyzer.ownNames(), QSet<QString> { u"meier bau"_qs });
-    EXPECT_EQ(analyzer.ownVATIDs(), QSet<QString> { u"DE136695976"_qs });
-    EXPECT_EQ(analyzer.ownTaxNumbers(), QSet<QString> { u"123456"_qs });
+    EXPECT_EQ(view.ownNames(), QSet<QString> { u"meier bau"_qs });
+    EXPECT_EQ(view.ownVATIDs(), QSet<QString> { u"DE136695976"_qs });
+    EXPECT_EQ(view.ownTaxNumbers(), QSet<QString> { u"123456"_qs });
 }
 
-TEST(ReceiptAnalyzerTest, ATotalPrintedLargeKeepsItsCentsWhereItsTopWasReadOnceMoreAsAWord)
+TEST(ReceiptPageTest, ATotalPrintedLargeKeepsItsCentsWhereItsTopWasReadOnceMoreAsAWord)
 {
     // A supermarket's receipt lying askew on the scanner, as recognition read it: the top of the large
     // "36," of its total read once more as a line "ar" of its own, and the card's "36,20" below misread
@@ -414,10 +407,11 @@ TEST(ReceiptAnalyzerTest, ATotalPrintedLargeKeepsItsCentsWhereItsTopWasReadOnceM
     page.words.append({ u"36,"_qs, Rect { 0.248, 0.190, 0.039, 0.022 }, 0.94f, 1 });
     page.words.append({ u"ar"_qs, Rect { 0.249, 0.190, 0.027, 0.009 }, 0.93f, 2 });
     page.words.append({ u"20"_qs, Rect { 0.293, 0.192, 0.026, 0.020 }, 0.94f, 1 });
-    ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, MurelloTest::gridContext(u"DE"_qs));
-    analyzer.prepare();
-    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    ReceiptPage view(TextLayout::build({ page }), {}, MurelloTest::gridContext(u"DE"_qs));
+    const AmountAnalysis analysis = AmountAnalyzer(view).analyze(std::nullopt);
     ASSERT_TRUE(analysis.amounts.has_value());
     EXPECT_EQ(analysis.amounts->gross, *Decimal::parse(u"36.20"_qs));
-    EXPECT_TRUE(analysis.amounts->isConsistent);
+    // The card's line, misread, says otherwise: the draft asks the user to look.
+    EXPECT_EQ(analysis.amounts->doubts, (QList<ReceiptAmountDoubt> { { ReceiptAmountDoubt::Kind::otherTotalPrinted,
+                                            *Decimal::parse(u"55.20"_qs) } }));
 }

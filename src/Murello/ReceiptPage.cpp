@@ -1,5 +1,5 @@
 // Preparing a reading: the document's amount style and slash order, and the parsed values of every segment.
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/ReceiptPage.h"
 
 #include "Murello/Lexicon.h"
 #include "Murello/TextFolding.h"
@@ -26,7 +26,7 @@ bool hasAmountWithCents(const QList<AmountToken> &amounts)
 bool followsTotalLabel(const TextLayout &layout, const TextSegment &segment)
 {
     for (const TextSegment &other : layout.segmentsInRow(segment.row)) {
-        if (other.page == segment.page && other.box.minX() <= segment.box.minX() && ReceiptAnalyzer::labelsATotal(other))
+        if (other.page == segment.page && other.box.minX() <= segment.box.minX() && ReceiptPage::labelsATotal(other))
             return true;
     }
     return false;
@@ -34,13 +34,13 @@ bool followsTotalLabel(const TextLayout &layout, const TextSegment &segment)
 
 } // namespace
 
-bool ReceiptAnalyzer::labelsATotal(const TextSegment &segment)
+bool ReceiptPage::labelsATotal(const TextSegment &segment)
 {
     return Lexicon::regex(Pattern::bareTotalLabel).isMatchedIn(segment.folded)
         || Lexicon::regex(Pattern::grossTotalLabel).isMatchedIn(segment.folded);
 }
 
-ReceiptAnalyzer::ReceiptAnalyzer(TextLayout layout, QList<ReceiptPaymentCode> codes, MurelloContext context)
+ReceiptPage::ReceiptPage(TextLayout layout, QList<ReceiptPaymentCode> codes, MurelloContext context)
     : m_layout(std::move(layout))
     , m_codes(std::move(codes))
     , m_context(std::move(context))
@@ -71,9 +71,10 @@ ReceiptAnalyzer::ReceiptAnalyzer(TextLayout layout, QList<ReceiptPaymentCode> co
         if (digits.size() > 5)
             m_ownTaxNumbers.insert(digits);
     }
+    prepare();
 }
 
-void ReceiptAnalyzer::prepare()
+void ReceiptPage::prepare()
 {
     QStringList foldedTexts;
     for (const TextSegment &segment : m_layout.segments)
@@ -146,18 +147,24 @@ void ReceiptAnalyzer::prepare()
     m_recipientSegments = findRecipientSegments();
 }
 
-double ReceiptAnalyzer::onPaper(int64_t page, double y) const
+bool ReceiptPage::isOnFirstPage(const TextSegment &segment) const
+{
+    const int64_t firstPage = m_layout.pages.isEmpty() ? 0 : m_layout.pages.first().index;
+    return segment.page == firstPage;
+}
+
+double ReceiptPage::onPaper(int64_t page, double y) const
 {
     const auto extent = m_paperExtents.constFind(page);
     return extent == m_paperExtents.cend() ? y : (y - extent->first) / extent->second;
 }
 
-double ReceiptAnalyzer::topOnPage(const TextSegment &segment) const
+double ReceiptPage::topOnPage(const TextSegment &segment) const
 {
     return onPaper(segment.page, segment.box.minY());
 }
 
-double ReceiptAnalyzer::footOnPage(const TextSegment &segment) const
+double ReceiptPage::footOnPage(const TextSegment &segment) const
 {
     return onPaper(segment.page, segment.box.maxY());
 }

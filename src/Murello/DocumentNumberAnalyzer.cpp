@@ -1,6 +1,8 @@
-// The document number from its labels, titles and payment codes, and the document kind and tax hint.
+// The document number from its labels, titles and payment codes.
+#include "Murello/DocumentNumberAnalyzer.h"
+
+#include "Murello/DocumentRules.h"
 #include "Murello/Lexicon.h"
-#include "Murello/ReceiptAnalyzer.h"
 #include "Murello/TextFolding.h"
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 namespace Murello {
 
 namespace {
-
-constexpr double pageTopLimit = 0.45;
 
 bool hasNumberCharacter(const QString &text)
 {
@@ -28,20 +28,15 @@ bool isYear(const QString &candidate)
 
 } // namespace
 
-bool ReceiptAnalyzer::isOnFirstPage(const TextSegment &segment) const
+int DocumentNumberAnalyzer::numberScore(const TextSegment &segment, int base) const
 {
-    const int64_t firstPage = m_layout.pages.isEmpty() ? 0 : m_layout.pages.first().index;
-    return segment.page == firstPage;
+    const int firstPage = m_page.isOnFirstPage(segment) ? NumberWeight::firstPage : 0;
+    const int top = m_page.topOnPage(segment) < NumberWeight::highPart ? NumberWeight::highOnPage : 0;
+    const double kept = NumberWeight::unsureLine + NumberWeight::sureLineAdds * double(segment.confidence);
+    return int(std::trunc(kept * double(base + firstPage + top)));
 }
 
-int ReceiptAnalyzer::numberScore(const TextSegment &segment, int base) const
-{
-    const int firstPage = isOnFirstPage(segment) ? 3 : 0;
-    const int top = topOnPage(segment) < pageTopLimit ? 2 : 0;
-    return int(std::trunc((0.7 + 0.3 * double(segment.confidence)) * double(base + firstPage + top)));
-}
-
-std::optional<DocumentNumberMatch> ReceiptAnalyzer::documentNumber(const QString &text, bool strict) const
+std::optional<DocumentNumberMatch> DocumentNumberAnalyzer::documentNumber(const QString &text, bool strict) const
 {
     if (const auto prefixed = Lexicon::regex(Pattern::prefixedNumber).firstMatch(text)) {
         const qsizetype start = prefixed->group(1).location;
@@ -59,7 +54,7 @@ std::optional<DocumentNumberMatch> ReceiptAnalyzer::documentNumber(const QString
         return std::nullopt;
     // A date, an amount or a year after a label is no document number.
     const QString folded = fold(candidate);
-    const QList<DateToken> dates = ValueParsers::dates(folded, m_referenceDay.year);
+    const QList<DateToken> dates = ValueParsers::dates(folded, m_page.referenceDay().year);
     if (!dates.isEmpty() && dates.first().range.length == folded.size())
         return std::nullopt;
     if (!AmountParser::amounts(candidate).isEmpty() && Lexicon::regex(Pattern::amountShape).isMatchedIn(candidate))
@@ -71,10 +66,10 @@ std::optional<DocumentNumberMatch> ReceiptAnalyzer::documentNumber(const QString
     return DocumentNumberMatch { candidate, group.location, candidate.size() };
 }
 
-void ReceiptAnalyzer::numberNearLabel(const TextSegment &segment, TextRange label, int rightBase, int underBase,
+void DocumentNumberAnalyzer::numberNearLabel(const TextSegment &segment, TextRange label, int rightBase, int underBase,
     QList<NumberCandidate> &candidates) const
 {
-    const QList<TextSegment> right = m_layout.segmentsRight(segment);
+    const QList<TextSegment> right = m_page.layout().segmentsRight(segment);
     for (qsizetype i = 0; i < std::min<qsizetype>(right.size(), 2); ++i) {
         if (const auto number = documentNumber(right[i].text, false)) {
             candidates.append({ number->number, numberScore(right[i], rightBase),
@@ -85,7 +80,7 @@ void ReceiptAnalyzer::numberNearLabel(const TextSegment &segment, TextRange labe
     const QList<ReceiptEvidence> labelEvidence = segment.foldedEvidence(label);
     const Rect box = labelEvidence.isEmpty() ? segment.box : labelEvidence.first().box;
     const std::pair<double, double> window { box.minX(), std::max(box.maxX(), box.minX() + 0.12) };
-    for (const TextSegment &below : m_layout.segmentsBelow(segment, 1, window)) {
+    for (const TextSegment &below : m_page.layout().segmentsBelow(segment, 1, window)) {
         if (const auto number = documentNumber(below.text, true)) {
             candidates.append({ number->number, numberScore(below, underBase),
                 below.textEvidence({ number->location, number->length }) });
@@ -94,7 +89,7 @@ void ReceiptAnalyzer::numberNearLabel(const TextSegment &segment, TextRange labe
     }
 }
 
-std::optional<NumberCandidate> ReceiptAnalyzer::bestNumberCandidate(const QList<NumberCandidate> &tally)
+std::optional<NumberCandidate> DocumentNumberAnalyzer::bestNumberCandidate(const QList<NumberCandidate> &tally)
 {
     std::optional<NumberCandidate> best;
     for (const NumberCandidate &candidate : tally) {
@@ -105,7 +100,7 @@ std::optional<NumberCandidate> ReceiptAnalyzer::bestNumberCandidate(const QList<
     return best;
 }
 
-std::optional<ReceiptValue<QString>> ReceiptAnalyzer::analyzeInvoiceNumber() const
+std::optional<ReceiptValue<QString>> DocumentNumberAnalyzer::analyze() const
 {
     QList<NumberCandidate> candidates;
     // The number in the rest of the segment after a label, with the given base.
@@ -121,34 +116,35 @@ std::optional<ReceiptValue<QString>> ReceiptAnalyzer::analyzeInvoiceNumber() con
         return true;
     };
 
-    for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id))
+    for (const TextSegment &segment : m_page.layout().segments) {
+        if (m_page.recipientSegments().contains(segment.id))
             continue;
         if (const auto label = Lexicon::regex(Pattern::invoiceNumberLabel).firstMatch(segment.folded)) {
-            if (!numberAfter(segment, label->range(), 90))
-                numberNearLabel(segment, label->range(), 85, 80, candidates);
+            if (!numberAfter(segment, label->range(), NumberWeight::afterLabel))
+                numberNearLabel(segment, label->range(), NumberWeight::rightOfLabel, NumberWeight::underLabel, candidates);
             continue;
         }
         if (const auto title = Lexicon::regex(Pattern::documentTitle).firstMatch(segment.folded)) {
             const TextRange range = title->range();
-            if (!numberAfter(segment, range, 72) && range.location == 0 && range.length == segment.folded.size())
-                numberNearLabel(segment, range, 62, 50, candidates);
+            if (!numberAfter(segment, range, NumberWeight::afterTitle) && range.location == 0
+                && range.length == segment.folded.size())
+                numberNearLabel(segment, range, NumberWeight::rightOfTitle, NumberWeight::underTitle, candidates);
             continue;
         }
         const auto bare = Lexicon::regex(Pattern::bareNumberLabel).firstMatch(segment.folded);
         if (bare && !Lexicon::regex(Pattern::otherNumberContext).isMatchedIn(segment.folded)) {
-            numberNearLabel(segment, bare->range(), 58, 58, candidates);
+            numberNearLabel(segment, bare->range(), NumberWeight::bareLabel, NumberWeight::bareLabel, candidates);
             continue;
         }
         if (const auto order = Lexicon::regex(Pattern::orderNumberLabel).firstMatch(segment.folded))
-            numberAfter(segment, order->range(), 30);
+            numberAfter(segment, order->range(), NumberWeight::orderLabel);
     }
-    for (const ReceiptPaymentCode &code : m_codes) {
+    for (const ReceiptPaymentCode &code : m_page.codes()) {
         if (code.invoiceNumber)
-            candidates.append({ *code.invoiceNumber, 88, code.evidence });
+            candidates.append({ *code.invoiceNumber, NumberWeight::paymentCode, code.evidence });
     }
 
-    // A number met again gains 3 over the better of its scores and keeps the place it was first seen.
+    // A number met again gains over the better of its scores and keeps the place it was first seen.
     QList<NumberCandidate> tally;
     for (const NumberCandidate &candidate : candidates) {
         const auto known = std::find_if(tally.begin(), tally.end(),
@@ -156,62 +152,15 @@ std::optional<ReceiptValue<QString>> ReceiptAnalyzer::analyzeInvoiceNumber() con
         if (known == tally.end())
             tally.append(candidate);
         else
-            known->score = std::max(known->score, candidate.score) + 3;
+            known->score = std::max(known->score, candidate.score) + NumberWeight::metAgain;
     }
     const std::optional<NumberCandidate> best = bestNumberCandidate(tally);
     if (!best)
         return std::nullopt;
-    const double confidence = std::min(double(best->score) / 90.0, 0.95);
+    const double confidence = std::min(double(best->score) / NumberWeight::certainScore, NumberWeight::mostConfidence);
     if (confidence < ReceiptValueDefaults::minimumConfidence)
         return std::nullopt;
     return ReceiptValue<QString> { best->number, confidence, best->evidence };
-}
-
-std::pair<std::optional<ReceiptValue<ReceiptDocumentKind>>, std::optional<ReceiptValue<ReceiptTaxHint>>>
-ReceiptAnalyzer::analyzeKindAndTaxHint() const
-{
-    std::optional<ReceiptValue<ReceiptDocumentKind>> kind;
-    for (const TextSegment &segment : m_layout.segments) {
-        if (!isOnFirstPage(segment) || topOnPage(segment) >= pageTopLimit || segment.words.size() > 6)
-            continue;
-        if (const auto title = Lexicon::regex(Pattern::creditNoteTitle).firstMatch(segment.folded)) {
-            kind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::creditNote, 0.85,
-                segment.foldedEvidence(title->range()) };
-            break;
-        }
-    }
-    if (!kind) {
-        QList<const TextSegment *> tillSegments;
-        for (const TextSegment &segment : m_layout.segments) {
-            if (Lexicon::regex(Pattern::tillReceiptWord).isMatchedIn(segment.folded))
-                tillSegments.append(&segment);
-        }
-        // One till word is enough on a long, narrow roll.
-        const bool narrowRoll = !m_layout.pages.isEmpty() && TextLayout::uprightAspectRatio(m_layout.pages.first()) > 2.1;
-        if (tillSegments.size() >= 2 || (tillSegments.size() == 1 && narrowRoll)) {
-            const TextSegment &first = *tillSegments.first();
-            kind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::receipt, 0.75,
-                first.evidence() };
-        }
-    }
-
-    std::optional<ReceiptValue<ReceiptTaxHint>> hint;
-    const std::pair<ReceiptTaxHint, Pattern> hints[] = { { ReceiptTaxHint::reverseCharge, Pattern::reverseChargeNote },
-        { ReceiptTaxHint::intraCommunity, Pattern::intraCommunityNote },
-        { ReceiptTaxHint::smallBusiness, Pattern::smallBusinessNote } };
-    for (const auto &[value, pattern] : hints) {
-        for (const TextSegment &segment : m_layout.segments) {
-            if (m_recipientSegments.contains(segment.id))
-                continue;
-            if (const auto match = Lexicon::regex(pattern).firstMatch(segment.folded)) {
-                hint = ReceiptValue<ReceiptTaxHint> { value, 0.85, segment.foldedEvidence(match->range()) };
-                break;
-            }
-        }
-        if (hint)
-            break;
-    }
-    return { kind, hint };
 }
 
 } // namespace Murello

@@ -1,6 +1,8 @@
-// How a document was or is to be paid, whether it says it has been paid and when, and the reference to quote.
+// The payment method from its words and codes, the paid state and date, and the payment reference.
+#include "Murello/PaymentAnalyzer.h"
+
+#include "Murello/DocumentRules.h"
 #include "Murello/Lexicon.h"
-#include "Murello/ReceiptAnalyzer.h"
 
 #include <QMap>
 
@@ -18,11 +20,11 @@ struct MethodWord
 };
 
 constexpr std::array<MethodWord, 5> methodWords { {
-    { ReceiptPaymentMethod::card, Pattern::cardPaymentWord, 4 },
-    { ReceiptPaymentMethod::paypal, Pattern::paypalWord, 4 },
-    { ReceiptPaymentMethod::directDebit, Pattern::directDebitWord, 3 },
-    { ReceiptPaymentMethod::cash, Pattern::cashPaymentWord, 2 },
-    { ReceiptPaymentMethod::bankTransfer, Pattern::bankTransferWord, 1 },
+    { ReceiptPaymentMethod::card, Pattern::cardPaymentWord, PaymentWeight::card },
+    { ReceiptPaymentMethod::paypal, Pattern::paypalWord, PaymentWeight::paypal },
+    { ReceiptPaymentMethod::directDebit, Pattern::directDebitWord, PaymentWeight::directDebit },
+    { ReceiptPaymentMethod::cash, Pattern::cashPaymentWord, PaymentWeight::cash },
+    { ReceiptPaymentMethod::bankTransfer, Pattern::bankTransferWord, PaymentWeight::bankTransfer },
 } };
 
 // The order in which methods are preferred when several reach a threshold.
@@ -44,7 +46,7 @@ struct Tally
 
 } // namespace
 
-PaymentAnalysis ReceiptAnalyzer::analyzePayment(const DateAnalysis &dates) const
+PaymentAnalysis PaymentAnalyzer::analyze(const DateAnalysis &dates) const
 {
     QMap<ReceiptPaymentMethod, Tally> tally;
     const auto count = [&tally](ReceiptPaymentMethod method, int weight, const QList<ReceiptEvidence> &evidence) {
@@ -54,9 +56,9 @@ PaymentAnalysis ReceiptAnalyzer::analyzePayment(const DateAnalysis &dates) const
         else
             entry->score += weight;
     };
-    for (const TextSegment &segment : m_layout.segments) {
+    for (const TextSegment &segment : m_page.layout().segments) {
         // The recipient's block names the payer's card, but nothing else of how this document is paid.
-        if (m_recipientSegments.contains(segment.id)
+        if (m_page.recipientSegments().contains(segment.id)
             && !Lexicon::regex(Pattern::cardPaymentWord).isMatchedIn(segment.folded))
             continue;
         for (const MethodWord &word : methodWords) {
@@ -64,20 +66,22 @@ PaymentAnalysis ReceiptAnalyzer::analyzePayment(const DateAnalysis &dates) const
                 count(word.method, word.weight, segment.foldedEvidence(match->range()));
         }
     }
-    for (const ReceiptPaymentCode &code : m_codes) {
+    for (const ReceiptPaymentCode &code : m_page.codes()) {
         if (code.iban) {
-            count(ReceiptPaymentMethod::bankTransfer, 3, m_codes.first().evidence);
+            count(ReceiptPaymentMethod::bankTransfer, PaymentWeight::paymentCodeIBAN, m_page.codes().first().evidence);
             break;
         }
     }
 
     PaymentAnalysis analysis;
-    for (const int threshold : { 3, 2 }) {
+    for (const int threshold : { PaymentWeight::threeWords, PaymentWeight::twoWords }) {
         for (const ReceiptPaymentMethod method : preferredMethods) {
             const auto entry = tally.constFind(method);
             if (entry != tally.cend() && entry->score >= threshold) {
                 analysis.method = ReceiptValue<ReceiptPaymentMethod> { method,
-                    std::min(0.55 + 0.08 * double(entry->score), 0.9), entry->evidence };
+                    std::min(PaymentWeight::methodBase + PaymentWeight::methodPerWeight * double(entry->score),
+                        PaymentWeight::methodMost),
+                    entry->evidence };
                 break;
             }
         }
@@ -86,25 +90,27 @@ PaymentAnalysis ReceiptAnalyzer::analyzePayment(const DateAnalysis &dates) const
     }
 
     bool hasPaidPhrase = false;
-    for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id))
+    for (const TextSegment &segment : m_page.layout().segments) {
+        if (m_page.recipientSegments().contains(segment.id))
             continue;
         const auto match = Lexicon::regex(Pattern::alreadyPaidWord).firstMatch(segment.folded);
         if (!match)
             continue;
         hasPaidPhrase = true;
-        analysis.isPaid = ReceiptValue<bool> { true, 0.85, segment.foldedEvidence(match->range()) };
-        for (const DateToken &date : m_values.value(segment.id).dates) {
+        analysis.isPaid = ReceiptValue<bool> { true, PaymentWeight::paidWords, segment.foldedEvidence(match->range()) };
+        for (const DateToken &date : m_page.values().value(segment.id).dates) {
             if (date.range.location >= match->range().location) {
-                analysis.paidDate = ReceiptValue<ReceiptDay> { date.day, 0.8, segment.foldedEvidence(date.range) };
+                analysis.paidDate
+                    = ReceiptValue<ReceiptDay> { date.day, PaymentWeight::paidDateAfterWords, segment.foldedEvidence(date.range) };
                 break;
             }
         }
         if (!analysis.paidDate) {
-            const QList<TextSegment> right = m_layout.segmentsRight(segment);
-            if (!right.isEmpty() && !m_values.value(right.first().id).dates.isEmpty()) {
-                const DateToken &date = m_values.value(right.first().id).dates.first();
-                analysis.paidDate = ReceiptValue<ReceiptDay> { date.day, 0.75, right.first().foldedEvidence(date.range) };
+            const QList<TextSegment> right = m_page.layout().segmentsRight(segment);
+            if (!right.isEmpty() && !m_page.values().value(right.first().id).dates.isEmpty()) {
+                const DateToken &date = m_page.values().value(right.first().id).dates.first();
+                analysis.paidDate = ReceiptValue<ReceiptDay> { date.day, PaymentWeight::paidDateRight,
+                    right.first().foldedEvidence(date.range) };
             }
         }
         break;
@@ -114,12 +120,12 @@ PaymentAnalysis ReceiptAnalyzer::analyzePayment(const DateAnalysis &dates) const
     const bool asksForLaterPayment
         = dates.dueDateIsWritten || (dates.paymentTermDays && dates.paymentTermDays->value >= 1);
     if (!hasPaidPhrase && analysis.method && paysAtOnce(analysis.method->value) && !asksForLaterPayment)
-        analysis.isPaid = ReceiptValue<bool> { true, 0.7, analysis.method->evidence };
+        analysis.isPaid = ReceiptValue<bool> { true, PaymentWeight::paidByMethod, analysis.method->evidence };
 
-    if (!m_codes.isEmpty()) {
-        const ReceiptPaymentCode &first = m_codes.first();
+    if (!m_page.codes().isEmpty()) {
+        const ReceiptPaymentCode &first = m_page.codes().first();
         if (const std::optional<QString> reference = first.reference ? first.reference : first.message)
-            analysis.reference = ReceiptValue<QString> { *reference, 0.85, first.evidence };
+            analysis.reference = ReceiptValue<QString> { *reference, PaymentWeight::reference, first.evidence };
     }
     return analysis;
 }

@@ -1,7 +1,8 @@
 // The seller's identifiers: VAT identifier, IBAN and BIC, tax number, e-mail addresses and country, each
 // told apart from the receiving company's own.
 #include "Murello/Lexicon.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/SellerAnalyzer.h"
+#include "Murello/SellerRules.h"
 #include "Murello/TextFolding.h"
 
 #include <QMap>
@@ -75,11 +76,11 @@ bool rangesMeet(TextRange a, TextRange b)
 
 } // namespace
 
-std::optional<QString> ReceiptAnalyzer::guessSellerCountry() const
+std::optional<QString> SellerAnalyzer::guessSellerCountry() const
 {
     QMap<QString, int> counts;
-    for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id) || segment.folded.size() > 79)
+    for (const TextSegment &segment : m_page.layout().segments) {
+        if (m_page.recipientSegments().contains(segment.id) || segment.folded.size() > 79)
             continue;
         for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::countryName).matches(segment.folded)) {
             const QString name = segment.folded.mid(match.group(1).location, match.group(1).length);
@@ -103,11 +104,11 @@ std::optional<QString> ReceiptAnalyzer::guessSellerCountry() const
     return best;
 }
 
-void ReceiptAnalyzer::findVATIDs(PartyAnalysis &party) const
+void SellerAnalyzer::findVATIDs(PartyAnalysis &party) const
 {
     QList<VATIDCandidate> candidates;
-    for (const TextSegment &segment : m_layout.segments) {
-        const bool inRecipient = m_recipientSegments.contains(segment.id);
+    for (const TextSegment &segment : m_page.layout().segments) {
+        const bool inRecipient = m_page.recipientSegments().contains(segment.id);
         const QList<IdentifierToken> tokens = ValueParsers::vatIDs(segment.text);
         QList<TextRange> ibanRanges;
         QString leftFolded;
@@ -115,7 +116,7 @@ void ReceiptAnalyzer::findVATIDs(PartyAnalysis &party) const
             for (const IdentifierToken &iban : ValueParsers::ibans(segment.text))
                 ibanRanges.append(iban.range);
             // The nearest segment on the left in the row often holds the label.
-            for (const TextSegment &other : m_layout.segmentsInRow(segment.row)) {
+            for (const TextSegment &other : m_page.layout().segmentsInRow(segment.row)) {
                 if (other.id != segment.id && other.box.maxX() <= segment.box.minX())
                     leftFolded = other.folded;
             }
@@ -128,14 +129,15 @@ void ReceiptAnalyzer::findVATIDs(PartyAnalysis &party) const
                 continue;
             appendOnce(party.vatIDs, token.value);
             const QString context = fold(segment.text.left(token.range.location)) + u' ' + leftFolded;
-            if (m_ownVATIDs.contains(token.value) || inRecipient
+            if (m_page.ownVATIDs().contains(token.value) || inRecipient
                 || Lexicon::regex(Pattern::customerSideWord).isMatchedIn(context))
                 continue;
-            int score = Lexicon::regex(Pattern::vatIDLabel).isMatchedIn(context) ? 65 : 40;
-            if (footOnPage(segment) > 0.8 || topOnPage(segment) < 0.3)
-                score += 5;
+            int score = Lexicon::regex(Pattern::vatIDLabel).isMatchedIn(context) ? IdentifierWeight::vatIDLabelled
+                                                                              : IdentifierWeight::vatIDUnlabelled;
+            if (m_page.footOnPage(segment) > 0.8 || m_page.topOnPage(segment) < 0.3)
+                score += IdentifierWeight::vatIDAtEdge;
             if (token.value.startsWith(u"DE") || token.value.startsWith(u"ATU"))
-                score += 5;
+                score += IdentifierWeight::vatIDHomeCountry;
             candidates.append({ token.value, score, segment.textEvidence(token.range), segment.id });
         }
 
@@ -150,18 +152,18 @@ void ReceiptAnalyzer::findVATIDs(PartyAnalysis &party) const
         if (pieces.isEmpty() || pieces.first().size() < 8 || !pieces.first().at(0).isNumber())
             continue;
         const std::optional<QString> id = ValueParsers::normalizedVATID(pieces.first(), *party.sellerCountryCode);
-        if (!id || m_ownVATIDs.contains(*id)
+        if (!id || m_page.ownVATIDs().contains(*id)
             || std::any_of(candidates.cbegin(), candidates.cend(), [&id](const VATIDCandidate &c) { return c.id == *id; }))
             continue;
         appendOnce(party.vatIDs, *id);
-        candidates.append({ *id, 55, segment.textEvidence(rest->second), segment.id });
+        candidates.append({ *id, IdentifierWeight::vatIDWithoutPrefix, segment.textEvidence(rest->second), segment.id });
     }
 
-    for (const ReceiptPaymentCode &code : m_codes) {
-        if (!code.vatID || !ValueParsers::checkedVATID(*code.vatID) || m_ownVATIDs.contains(*code.vatID))
+    for (const ReceiptPaymentCode &code : m_page.codes()) {
+        if (!code.vatID || !ValueParsers::checkedVATID(*code.vatID) || m_page.ownVATIDs().contains(*code.vatID))
             continue;
         appendOnce(party.vatIDs, *code.vatID);
-        candidates.append({ *code.vatID, 80, code.evidence, std::nullopt });
+        candidates.append({ *code.vatID, IdentifierWeight::vatIDPaymentCode, code.evidence, std::nullopt });
     }
 
     const VATIDCandidate *best = nullptr;
@@ -171,43 +173,45 @@ void ReceiptAnalyzer::findVATIDs(PartyAnalysis &party) const
     }
     if (!best)
         return;
-    party.sellerVATID = ReceiptValue<QString> { best->id, std::min(double(best->score) / 80.0, 0.95), best->evidence };
+    party.sellerVATID = ReceiptValue<QString> { best->id,
+        std::min(double(best->score) / IdentifierWeight::vatIDCertain, IdentifierWeight::mostConfidence), best->evidence };
     party.sellerVATSegment = best->segment;
     putFirst(party.vatIDs, best->id);
 }
 
-void ReceiptAnalyzer::findIBANs(PartyAnalysis &party) const
+void SellerAnalyzer::findIBANs(PartyAnalysis &party) const
 {
     QList<IBANCandidate> candidates;
-    for (const TextSegment &segment : m_layout.segments) {
+    for (const TextSegment &segment : m_page.layout().segments) {
         const QList<IdentifierToken> found = ValueParsers::ibans(segment.text);
         if (found.isEmpty())
             continue;
         QStringList rowTexts;
-        for (const TextSegment &other : m_layout.segmentsInRow(segment.row))
+        for (const TextSegment &other : m_page.layout().segmentsInRow(segment.row))
             rowTexts.append(other.folded);
         const QString rowText = rowTexts.join(u' ');
         // The payer's own account, named in a debit note or a refund, is not where to pay.
-        const bool excluded = m_recipientSegments.contains(segment.id)
+        const bool excluded = m_page.recipientSegments().contains(segment.id)
             || Lexicon::regex(Pattern::customerAccountWord).isMatchedIn(rowText);
         for (const IdentifierToken &token : found) {
-            if (m_ownIBANs.contains(token.value) || excluded)
+            if (m_page.ownIBANs().contains(token.value) || excluded)
                 continue;
             appendOnce(party.ibans, token.value);
             const QString prefix = fold(segment.text.left(token.range.location));
-            int score = prefix.contains(u"iban") || rowText.contains(u"iban") ? 65 : 50;
+            int score = prefix.contains(u"iban") || rowText.contains(u"iban") ? IdentifierWeight::ibanLabelled
+                                                                               : IdentifierWeight::ibanUnlabelled;
             if (rowText.contains(u"bank") || rowText.contains(u"konto"))
-                score += 5;
-            if (footOnPage(segment) > 0.75)
-                score += 5;
+                score += IdentifierWeight::ibanBankWord;
+            if (m_page.footOnPage(segment) > 0.75)
+                score += IdentifierWeight::ibanAtFoot;
             candidates.append({ token.value, score, segment.textEvidence(token.range) });
         }
     }
-    for (const ReceiptPaymentCode &code : m_codes) {
-        if (!code.iban || !ValueParsers::isValidIBAN(*code.iban) || m_ownIBANs.contains(*code.iban))
+    for (const ReceiptPaymentCode &code : m_page.codes()) {
+        if (!code.iban || !ValueParsers::isValidIBAN(*code.iban) || m_page.ownIBANs().contains(*code.iban))
             continue;
         appendOnce(party.ibans, *code.iban);
-        candidates.append({ *code.iban, 90, code.evidence });
+        candidates.append({ *code.iban, IdentifierWeight::ibanPaymentCode, code.evidence });
     }
     const IBANCandidate *best = nullptr;
     for (const IBANCandidate &candidate : candidates) {
@@ -215,30 +219,31 @@ void ReceiptAnalyzer::findIBANs(PartyAnalysis &party) const
             best = &candidate;
     }
     if (best) {
-        party.iban = ReceiptValue<QString> { best->iban, std::min(double(best->score) / 70.0, 0.95), best->evidence };
+        party.iban = ReceiptValue<QString> { best->iban,
+            std::min(double(best->score) / IdentifierWeight::ibanCertain, IdentifierWeight::mostConfidence), best->evidence };
         putFirst(party.ibans, best->iban);
     }
 
     // The BIC of the code that belongs to the chosen account (or, without one, of a code without account).
-    for (const ReceiptPaymentCode &code : m_codes) {
+    for (const ReceiptPaymentCode &code : m_page.codes()) {
         if (!code.bic)
             continue;
         if (party.iban ? (!code.iban || *code.iban != party.iban->value) : code.iban.has_value())
             continue;
         const QList<IdentifierToken> bics = ValueParsers::bics(*code.bic);
         if (!bics.isEmpty() && bics.first().value == *code.bic)
-            party.bic = ReceiptValue<QString> { *code.bic, 0.9, code.evidence };
+            party.bic = ReceiptValue<QString> { *code.bic, IdentifierWeight::bicPaymentCode, code.evidence };
         break;
     }
     if (party.bic || !party.iban)
         return;
-    for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id))
+    for (const TextSegment &segment : m_page.layout().segments) {
+        if (m_page.recipientSegments().contains(segment.id))
             continue;
-        const auto page = std::find_if(m_layout.pages.cbegin(), m_layout.pages.cend(),
+        const auto page = std::find_if(m_page.layout().pages.cbegin(), m_page.layout().pages.cend(),
             [&segment](const TextPage &p) { return p.index == segment.page; });
         // Recognition misreads too many letters of a code without a check digit.
-        if (page == m_layout.pages.cend() || page->source != ReceiptTextSource::pdfText)
+        if (page == m_page.layout().pages.cend() || page->source != ReceiptTextSource::pdfText)
             continue;
         const auto label = Lexicon::regex(Pattern::bicLabel).firstMatch(segment.folded);
         if (!label)
@@ -249,16 +254,16 @@ void ReceiptAnalyzer::findIBANs(PartyAnalysis &party) const
         const QList<IdentifierToken> bics = ValueParsers::bics(rest->first.toUpper());
         if (bics.isEmpty())
             continue;
-        party.bic = ReceiptValue<QString> { bics.first().value, 0.8,
+        party.bic = ReceiptValue<QString> { bics.first().value, IdentifierWeight::bicLabelled,
             segment.textEvidence({ rest->second.location + bics.first().range.location, bics.first().range.length }) };
         return;
     }
 }
 
-void ReceiptAnalyzer::findTaxNumber(PartyAnalysis &party) const
+void SellerAnalyzer::findTaxNumber(PartyAnalysis &party) const
 {
-    for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id))
+    for (const TextSegment &segment : m_page.layout().segments) {
+        if (m_page.recipientSegments().contains(segment.id))
             continue;
         const auto label = Lexicon::regex(Pattern::taxNumberLabel).firstMatch(segment.folded);
         if (!label)
@@ -276,14 +281,14 @@ void ReceiptAnalyzer::findTaxNumber(PartyAnalysis &party) const
             if (c.isNumber())
                 digits.append(c);
         }
-        if (digits.size() < 10 || m_ownTaxNumbers.contains(digits))
+        if (digits.size() < 10 || m_page.ownTaxNumbers().contains(digits))
             continue;
-        party.sellerTaxNumber = ReceiptValue<QString> { written, 0.8, segment.evidence() };
+        party.sellerTaxNumber = ReceiptValue<QString> { written, IdentifierWeight::taxNumber, segment.evidence() };
         return;
     }
 }
 
-PartyAnalysis ReceiptAnalyzer::analyzeParty() const
+PartyAnalysis SellerAnalyzer::analyze() const
 {
     PartyAnalysis party;
     party.sellerCountryCode = guessSellerCountry();
@@ -291,8 +296,8 @@ PartyAnalysis ReceiptAnalyzer::analyzeParty() const
     findIBANs(party);
     findTaxNumber(party);
     QSet<QString> emails;
-    for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id) || !segment.text.contains(u'@'))
+    for (const TextSegment &segment : m_page.layout().segments) {
+        if (m_page.recipientSegments().contains(segment.id) || !segment.text.contains(u'@'))
             continue;
         for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::email).matches(segment.text))
             emails.insert(segment.text.mid(match.range().location, match.range().length).toLower());

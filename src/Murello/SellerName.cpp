@@ -1,8 +1,10 @@
-// The seller's name: candidates from payment codes, return addresses, seller labels, legal forms, the block
-// of the seller's VAT identifier and the head of the first page, merged by name and ranked.
+// The seller's name: the ordered list of the rules that name it (return addresses, payment codes, seller labels,
+// legal forms, the head of the first page, the block of the seller's VAT identifier), their candidates merged by
+// name and ranked.
 #include "Murello/Lexicon.h"
+#include "Murello/Lookalikes.h"
 #include "Murello/MurelloRegex.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/SellerAnalyzer.h"
 #include "Murello/SellerNameRules.h"
 #include "Murello/TextFolding.h"
 
@@ -38,13 +40,39 @@ int numericCount(const QString &text)
     return int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isNumber(); }));
 }
 
+// A name's first word one letter apart from the first word of the same company's name in legal form ("ALDTI"
+// over "Aldi GmbH & Co. KG"): a logo's type is read amiss more often than the small print of the company's name,
+// which spells it as registered.
+QString spelledAsRegistered(const SellerNameEntry &entry)
+{
+    QStringList words = entry.name.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty() || SellerAnalyzer::nameBeforeLegalForm(entry.name))
+        return entry.name;
+    const QString first = fold(words.first());
+    for (const QString &spelling : entry.spellings) {
+        const QString registered = spelling.section(u' ', 0, 0, QString::SectionSkipEmpty);
+        const QString key = fold(registered);
+        const bool letters
+            = std::all_of(registered.cbegin(), registered.cend(), [](QChar c) { return c.isLetter(); });
+        if (!SellerAnalyzer::nameBeforeLegalForm(spelling) || key == first || key.size() < 3 || !letters
+            || editDistance(graphemes(key), graphemes(first)) != 1)
+            continue;
+        const QString &read = words.first();
+        words.first() = read == read.toUpper() ? registered.toUpper()
+            : read == read.toLower()           ? registered.toLower()
+                                               : registered;
+        return words.join(u' ');
+    }
+    return entry.name;
+}
+
 // Candidates that name one company become one entry: its best name and place, its total score. Names of
 // the receiving company, or names that hold one of its longer names, are dropped.
 QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candidates, const QSet<QString> &ownNames)
 {
     QList<SellerNameEntry> entries;
     for (const SellerNameCandidate &candidate : candidates) {
-        const std::optional<QString> key = ReceiptAnalyzer::normalizedName(candidate.name);
+        const std::optional<QString> key = ReceiptPage::normalizedName(candidate.name);
         if (!key)
             continue;
         const bool own = ownNames.contains(*key)
@@ -65,9 +93,10 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
         });
         if (match == entries.end()) {
             entries.append({ candidate.name, *key, candidate.score, candidate.score, candidate.evidence,
-                { { candidate.ground, candidate.score } } });
+                { { candidate.ground, candidate.score } }, { candidate.name } });
             continue;
         }
+        match->spellings.append(candidate.name);
         const auto shared = candidate.ground == NameGround::Own
             ? match->grounds.end()
             : std::find_if(match->grounds.begin(), match->grounds.end(),
@@ -92,6 +121,8 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
             match->evidence = candidate.evidence;
         }
     }
+    for (SellerNameEntry &entry : entries)
+        entry.name = spelledAsRegistered(entry);
     return entries;
 }
 
@@ -153,7 +184,7 @@ bool isAddressLine(const TextSegment &segment)
     return namesAStreet(folded) || (read != folded && namesAStreet(read)) || (unmarked != folded && namesAStreet(unmarked));
 }
 
-bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+bool isStreetOverTown(const ReceiptPage &page, const TextSegment &segment)
 {
     // A shopping centre's or a building's name may stand before the street ("Pader-Center, Am Hoppenhof 33").
     static const MurelloRegex numbered {
@@ -166,14 +197,14 @@ bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segmen
     const QString text = segment.text.trimmed();
     if (!numbered.isMatchedIn(text) && !numberFirst.isMatchedIn(text))
         return false;
-    const QList<TextSegment> below = analyzer.layout().segmentsBelow(segment, 1);
+    const QList<TextSegment> below = page.layout().segmentsBelow(segment, 1);
     return std::any_of(below.cbegin(), below.cend(),
         [](const TextSegment &town) { return Lexicon::regex(Pattern::postalCodeCity).isMatchedIn(town.text); });
 }
 
 double factorOf(const TextSegment &segment)
 {
-    return double(segment.confidence) * 0.2 + 0.8;
+    return double(segment.confidence) * NameWeight::lineFactorSure + NameWeight::lineFactorBase;
 }
 
 QList<ReceiptEvidence> segmentEvidence(const TextSegment &segment)
@@ -250,11 +281,44 @@ QString readingWithoutStrayPieces(const TextSegment &segment)
     return readings.join(u' ');
 }
 
+QString withoutLetterSpacing(const QString &text)
+{
+    const QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
+    QStringList words;
+    for (qsizetype i = 0; i < pieces.size();) {
+        qsizetype end = i;
+        while (end < pieces.size() && pieces[end].size() == 1 && pieces[end].at(0).isLetterOrNumber())
+            ++end;
+        if (end - i < 3) {
+            words.append(pieces[i]);
+            ++i;
+            continue;
+        }
+        // The run as words: a capital after a small letter starts the next ("t o o m B a u m a r k t"), and a
+        // digit beside a letter is the letter it stands for ("t 0 0 m").
+        QString word;
+        for (qsizetype k = i; k < end; ++k) {
+            QChar c = pieces[k].at(0);
+            const bool besideLetter = (k > i && pieces[k - 1].at(0).isLetter()) || (k + 1 < end && pieces[k + 1].at(0).isLetter());
+            if (c.isDigit() && besideLetter)
+                c = Lookalikes::printedFor(c, Lookalikes::inWord);
+            if (!word.isEmpty() && c.isUpper() && word.back().isLower()) {
+                words.append(word);
+                word.clear();
+            }
+            word += c;
+        }
+        words.append(word);
+        i = end;
+    }
+    return words.join(u' ');
+}
+
 void NameCandidates::operator()(
     const QString &text, double score, const QList<ReceiptEvidence> &evidence, NameGround ground)
 {
-    std::optional<QString> name = ReceiptAnalyzer::cleanedSellerName(text);
-    if (!name || !ReceiptAnalyzer::isPlausibleSellerName(*name))
+    std::optional<QString> name = SellerAnalyzer::cleanedSellerName(withoutLetterSpacing(text));
+    if (!name || !SellerAnalyzer::isPlausibleSellerName(*name))
         return;
     if (const std::optional<QString> spelled = spelledAsDomain(*name, m_domains))
         name = spelled;
@@ -263,7 +327,7 @@ void NameCandidates::operator()(
 
 } // namespace SellerNames
 
-std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
+std::optional<QString> SellerAnalyzer::nameBeforeLegalForm(const QString &text)
 {
     if (text.split(u' ', Qt::SkipEmptyParts).size() > 12)
         return std::nullopt;
@@ -290,7 +354,7 @@ std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
     return std::nullopt;
 }
 
-std::optional<QString> ReceiptAnalyzer::cleanedSellerName(const QString &text)
+std::optional<QString> SellerAnalyzer::cleanedSellerName(const QString &text)
 {
     QString name = withoutNamePrefix(trimmedWhere(text, isWhitespace), true);
     for (const QString &marker : nameCutMarkers) {
@@ -320,7 +384,7 @@ std::optional<QString> ReceiptAnalyzer::cleanedSellerName(const QString &text)
     return name;
 }
 
-bool ReceiptAnalyzer::isPlausibleSellerName(const QString &name)
+bool SellerAnalyzer::isPlausibleSellerName(const QString &name)
 {
     const QString folded = fold(name);
     return name.size() >= 2 && name.size() <= 80 && hasLetter(name)
@@ -331,17 +395,17 @@ bool ReceiptAnalyzer::isPlausibleSellerName(const QString &name)
         && !Lexicon::regex(Pattern::sloganLine).isMatchedIn(name) && !isLegalFormAlone(name) && !namesANumber(name);
 }
 
-std::optional<TextSegment> ReceiptAnalyzer::vatBlockHead(const TextSegment &segment) const
+std::optional<TextSegment> SellerAnalyzer::vatBlockHead(const TextSegment &segment) const
 {
-    const double line = std::max(segment.height, m_medianHeight);
+    const double line = std::max(segment.height, m_page.medianHeight());
     const TextSegment *current = &segment;
     const TextSegment *head = nullptr;
-    for (int64_t r = segment.row - 1; r >= 0 && r < m_layout.rows.size() && m_layout.rows[r].page == segment.page;
+    for (int64_t r = segment.row - 1; r >= 0 && r < m_page.layout().rows.size() && m_page.layout().rows[r].page == segment.page;
         --r) {
         const TextSegment *aligned = nullptr;
-        for (const int64_t id : m_layout.rows[r].segmentIDs) {
-            if (std::abs(m_layout.segments[id].box.minX() - current->box.minX()) < 0.02) {
-                aligned = &m_layout.segments[id];
+        for (const int64_t id : m_page.layout().rows[r].segmentIDs) {
+            if (std::abs(m_page.layout().segments[id].box.minX() - current->box.minX()) < 0.02) {
+                aligned = &m_page.layout().segments[id];
                 break;
             }
         }
@@ -350,89 +414,189 @@ std::optional<TextSegment> ReceiptAnalyzer::vatBlockHead(const TextSegment &segm
                 break;
             head = aligned;
             current = aligned;
-        } else if (current->box.minY() - m_layout.rows[r].box.maxY() > 1.5 * line) {
+        } else if (current->box.minY() - m_page.layout().rows[r].box.maxY() > 1.5 * line) {
             break;
         }
     }
-    if (!head || m_recipientSegments.contains(head->id) || !hasLetter(head->folded)
+    if (!head || m_page.recipientSegments().contains(head->id) || !hasLetter(head->folded)
         || Lexicon::regex(Pattern::addressLine).isMatchedIn(head->text)
         || Lexicon::regex(Pattern::email).isMatchedIn(head->text))
         return std::nullopt;
     return *head;
 }
 
-void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
-{
-    const QStringList domains = domainNames(m_layout);
-    NameCandidates accept(domains);
+namespace {
 
-    for (const ReceiptPaymentCode &code : m_codes) {
+// The line the rules of a name in legal form read: a letter-spaced name as a whole at its first segment; none for
+// the rest of such a line, for the recipient's block and for a line read too unsure. The owner's name in legal
+// form ("Inh. Dr. K. Müller e.K.") says whose the shop is, and so does the company that runs the shop named right
+// above it: the shop's own name stands above them.
+struct NameInForm
+{
+    QString name;
+    // It says no more than its kind of company, and no name above it completes it.
+    bool kindAlone = false;
+};
+
+std::optional<NameInForm> nameInLegalForm(const ReceiptPage &page, const TextSegment &segment)
+{
+    const std::optional<QString> spacedLine = spacedNameLine(page, segment);
+    const bool restOfSpacedLine = spacedLine && page.layout().rows[segment.row].segmentIDs.first() != segment.id;
+    if (page.isRecipient(segment) || !isReadable(segment) || restOfSpacedLine)
+        return std::nullopt;
+    const std::optional<QString> beforeForm = SellerAnalyzer::nameBeforeLegalForm(spacedLine.value_or(segment.text));
+    if (!beforeForm || namesTheOwner(page, segment) || shopRunBy(page, segment))
+        return std::nullopt;
+    // A legal form under a name that says only what kind of company it is ("Markt GmbH", "Stiftung & Co. KG" under
+    // "PENNY") ends the name on the line above.
+    if (const std::optional<QString> joined = nameOverCompanyKind(page, segment, *beforeForm))
+        return NameInForm { *joined, false };
+    return NameInForm { *beforeForm, saysOnlyItsKindOfCompany(page, segment, *beforeForm) };
+}
+
+enum class Part { head, middle, foot };
+
+Part partOf(const ReceiptPage &page, const TextSegment &segment)
+{
+    if (page.topOnPage(segment) > 0.82)
+        return Part::foot;
+    return page.isOnFirstPage(segment) && page.topOnPage(segment) < 0.3 ? Part::head : Part::middle;
+}
+
+void legalFormIn(const SellerScan &scan, NameCandidates &accept, Part part, double weight)
+{
+    for (const TextSegment &segment : scan.page.layout().segments) {
+        if (partOf(scan.page, segment) != part)
+            continue;
+        const std::optional<NameInForm> name = nameInLegalForm(scan.page, segment);
+        if (!name)
+            continue;
+        // The company under the brand the head prints large runs the shop: the name a customer knows is the brand's.
+        double weighed = name->kindAlone ? std::min(weight, NameWeight::kindOfCompanyAlone) : weight;
+        if (part == Part::head && standsUnderItsBrand(scan.page, segment))
+            weighed = std::min(weighed, NameWeight::legalFormAtFoot);
+        accept(name->name, weighed * factorOf(segment), segmentEvidence(segment));
+    }
+}
+
+void returnAddressLine(const SellerScan &scan, NameCandidates &accept)
+{
+    for (const TextSegment &segment : scan.page.layout().segments) {
+        const std::optional<QString> name = ReceiptPage::returnAddressName(segment.text);
+        if (name && !scan.page.isRecipient(segment) && scan.page.isReturnAddressLine(segment))
+            accept(*name, NameWeight::returnAddressLine * factorOf(segment), segmentEvidence(segment));
+    }
+}
+
+void returnAddressAtFoot(const SellerScan &scan, NameCandidates &accept)
+{
+    for (const TextSegment &segment : scan.page.layout().segments) {
+        const std::optional<QString> name = ReceiptPage::returnAddressName(segment.text);
+        if (name && !scan.page.isRecipient(segment) && scan.page.topOnPage(segment) > 0.82
+            && !scan.page.isReturnAddressLine(segment))
+            accept(*name, NameWeight::returnAddressAtFoot * factorOf(segment), segmentEvidence(segment));
+    }
+}
+
+void paymentCodeCreditor(const SellerScan &scan, NameCandidates &accept)
+{
+    for (const ReceiptPaymentCode &code : scan.page.codes()) {
         if (code.creditorName)
             accept(*code.creditorName, NameWeight::paymentCodeCreditor, code.evidence);
     }
-    for (const TextSegment &segment : m_layout.segments) {
-        const bool recipient = m_recipientSegments.contains(segment.id);
-        const bool top = isOnFirstPage(segment) && topOnPage(segment) < 0.3;
-        if (!recipient) {
-            if (const std::optional<QString> returnName = returnAddressName(segment.text)) {
-                if (isReturnAddressLine(segment))
-                    accept(*returnName, NameWeight::returnAddressLine * factorOf(segment), segmentEvidence(segment));
-                else if (topOnPage(segment) > 0.82)
-                    accept(*returnName, NameWeight::returnAddressAtFoot * factorOf(segment), segmentEvidence(segment));
-            }
+}
+
+// A seller label is honoured wherever it stands: the rest of its line, or the line under it.
+void sellerLabel(const SellerScan &scan, NameCandidates &accept)
+{
+    const ReceiptPage &page = scan.page;
+    for (const TextSegment &segment : page.layout().segments) {
+        const auto label = Lexicon::regex(Pattern::sellerLabel).firstMatch(segment.folded);
+        if (!label)
+            continue;
+        const auto rest = segment.textSuffix(label->range().location + label->range().length);
+        if (rest && hasLetter(rest->first) && rest->first.size() > 2) {
+            accept(rest->first, NameWeight::sellerLabel * factorOf(segment), segment.textEvidence(rest->second));
+            continue;
         }
-        // A seller label is honoured wherever it stands.
-        if (const auto label = Lexicon::regex(Pattern::sellerLabel).firstMatch(segment.folded)) {
-            const auto rest = segment.textSuffix(label->range().location + label->range().length);
-            if (rest && hasLetter(rest->first) && rest->first.size() > 2) {
-                accept(rest->first, NameWeight::sellerLabel * factorOf(segment), segment.textEvidence(rest->second));
-            } else {
-                const QList<ReceiptEvidence> labelEvidence = segment.foldedEvidence(label->range());
-                const Rect box = labelEvidence.isEmpty() ? segment.box : labelEvidence.first().box;
-                for (const TextSegment &below :
-                    m_layout.segmentsBelow(segment, 1, std::pair<double, double> { box.minX(), box.maxX() })) {
-                    if (m_recipientSegments.contains(below.id))
-                        continue;
-                    accept(below.text, NameWeight::sellerLabel * factorOf(below), segmentEvidence(below));
-                    break;
-                }
-            }
-        }
-        const std::optional<QString> spacedLine = spacedNameLine(*this, segment);
-        // A letter-spaced line is weighed once, as a whole, at its first segment.
-        const bool restOfSpacedLine = spacedLine && m_layout.rows[segment.row].segmentIDs.first() != segment.id;
-        if (!recipient && isReadable(segment) && !restOfSpacedLine) {
-            // The owner's name in legal form ("Inh. Dr. K. Müller e.K.") says whose the shop is; the shop's own
-            // name stands above it.
-            // So does the company that runs the shop named right above it.
-            if (const std::optional<QString> beforeForm = nameBeforeLegalForm(spacedLine.value_or(segment.text));
-                beforeForm && !namesTheOwner(*this, segment) && !shopRunBy(*this, segment)) {
-                const double base = topOnPage(segment) > 0.82 ? NameWeight::legalFormAtFoot
-                    : top                                   ? NameWeight::legalFormAtHead
-                                                            : NameWeight::legalFormElsewhere;
-                // A legal form under a name that says only what kind of company it is ("Markt GmbH", "Stiftung &
-                // Co. KG" under "PENNY") ends the name on the line above.
-                accept(nameOverCompanyKind(*this, segment, *beforeForm).value_or(*beforeForm), base * factorOf(segment),
-                    segmentEvidence(segment));
-            }
+        const QList<ReceiptEvidence> labelEvidence = segment.foldedEvidence(label->range());
+        const Rect box = labelEvidence.isEmpty() ? segment.box : labelEvidence.first().box;
+        for (const TextSegment &below :
+            page.layout().segmentsBelow(segment, 1, std::pair<double, double> { box.minX(), box.maxX() })) {
+            if (page.isRecipient(below))
+                continue;
+            accept(below.text, NameWeight::sellerLabel * factorOf(below), segmentEvidence(below));
+            break;
         }
     }
-    if (party.sellerVATSegment && *party.sellerVATSegment >= 0 && *party.sellerVATSegment < m_layout.segments.size()) {
-        if (const std::optional<TextSegment> head = vatBlockHead(m_layout.segments[*party.sellerVATSegment]))
-            accept(head->text, NameWeight::vatBlockHead * factorOf(*head), segmentEvidence(*head));
-    }
+}
 
-    headOfPageCandidates(*this, accept);
-    nameAboveAddressCandidate(*this, accept);
-    repeatedNameCandidates(*this, accept);
+void legalFormAtHead(const SellerScan &scan, NameCandidates &accept)
+{
+    legalFormIn(scan, accept, Part::head, NameWeight::legalFormAtHead);
+}
 
-    QList<SellerNameEntry> entries = mergedSellerNames(accept.candidates(), m_ownNames);
+void legalFormElsewhere(const SellerScan &scan, NameCandidates &accept)
+{
+    legalFormIn(scan, accept, Part::middle, NameWeight::legalFormElsewhere);
+}
+
+void legalFormAtFoot(const SellerScan &scan, NameCandidates &accept)
+{
+    legalFormIn(scan, accept, Part::foot, NameWeight::legalFormAtFoot);
+}
+
+void vatBlockHead(const SellerScan &scan, NameCandidates &accept)
+{
+    if (scan.vatBlockHead)
+        accept(scan.vatBlockHead->text, NameWeight::vatBlockHead * factorOf(*scan.vatBlockHead),
+            segmentEvidence(*scan.vatBlockHead));
+}
+
+// The rules that name the seller, strongest first; each hands in the candidates it finds, weighed from NameWeight.
+struct SellerRule
+{
+    std::string_view name;
+    void (*find)(const SellerScan &scan, NameCandidates &accept);
+};
+
+constexpr SellerRule sellerRules[] = {
+    { "returnAddressLine", returnAddressLine },
+    { "paymentCodeCreditor", paymentCodeCreditor },
+    { "sellerLabel", sellerLabel },
+    { "brandInDomain", brandInDomain },
+    { "legalFormAtHead", legalFormAtHead },
+    { "repeatedName", repeatedNameCandidates },
+    { "returnAddressAtFoot", returnAddressAtFoot },
+    { "nameOverAddress", nameAboveAddressCandidate },
+    { "topLeftOverAddress", headOfPageCandidates },
+    { "largestTypeInHead", largestTypeInHead },
+    { "legalFormElsewhere", legalFormElsewhere },
+    { "vatBlockHead", vatBlockHead },
+    // The company that runs the shop, at the foot: only where nothing above names the seller.
+    { "legalFormAtFoot", legalFormAtFoot },
+};
+
+} // namespace
+
+void SellerAnalyzer::findSellerName(PartyAnalysis &party) const
+{
+    const QStringList domains = domainNames(m_page.layout());
+    NameCandidates accept(domains);
+    std::optional<TextSegment> vatHead;
+    if (party.sellerVATSegment && *party.sellerVATSegment >= 0 && *party.sellerVATSegment < m_page.layout().segments.size())
+        vatHead = vatBlockHead(m_page.layout().segments[*party.sellerVATSegment]);
+    const SellerScan scan { m_page, domains, vatHead };
+    for (const SellerRule &rule : sellerRules)
+        rule.find(scan, accept);
+
+    QList<SellerNameEntry> entries = mergedSellerNames(accept.candidates(), m_page.ownNames());
     std::stable_sort(entries.begin(), entries.end(),
         [](const SellerNameEntry &a, const SellerNameEntry &b) { return a.total > b.total; });
     party.sellerNameCandidates.clear();
     for (const SellerNameEntry &entry : entries) {
         party.sellerNameCandidates.append(
-            { mendedSellerName(entry.name, m_layout), std::min(entry.total / NameWeight::certainScore, 0.95), entry.evidence });
+            { mendedSellerName(entry.name, m_page.layout()), std::min(entry.total / NameWeight::certainScore, NameWeight::mostConfidence), entry.evidence });
     }
     if (!party.sellerNameCandidates.isEmpty()
         && party.sellerNameCandidates.first().confidence >= ReceiptValueDefaults::minimumConfidence)

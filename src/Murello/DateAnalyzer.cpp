@@ -1,6 +1,7 @@
 // The invoice, due and service dates, the service period and the payment term.
 #include "Murello/Lexicon.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/DateAnalyzer.h"
+#include "Murello/DateRules.h"
 #include "Murello/MurelloRegex.h"
 #include "Murello/TextFolding.h"
 #include "Murello/ValueParsers.h"
@@ -21,7 +22,7 @@ bool isBefore(const ReceiptDay &a, const ReceiptDay &b)
 
 bool isAcceptable(const ReceiptDay &day, const ReceiptDay &latestDay)
 {
-    return day.year >= 1990 && !isBefore(latestDay, day);
+    return day.year >= DateWeight::earliestYear && !isBefore(latestDay, day);
 }
 
 // The words that meet a range of the folded text, as one piece of evidence.
@@ -69,14 +70,14 @@ std::optional<std::pair<ReceiptDay, TextRange>> misreadDayAt(const QString &fold
 
 double dateConfidence(int score)
 {
-    return std::min(double(score) / 85.0, 0.95);
+    return std::min(double(score) / DateWeight::certainScore, DateWeight::mostConfidence);
 }
 
 } // namespace
 
-bool ReceiptAnalyzer::hasDateContextLeft(const TextSegment &segment) const
+bool DateAnalyzer::hasDateContextLeft(const TextSegment &segment) const
 {
-    for (const TextSegment &other : m_layout.segmentsInRow(segment.row)) {
+    for (const TextSegment &other : m_page.layout().segmentsInRow(segment.row)) {
         if (other.box.maxX() > segment.box.minX())
             continue;
         if (Lexicon::regex(Pattern::otherDateContext).isMatchedIn(other.folded)
@@ -87,12 +88,12 @@ bool ReceiptAnalyzer::hasDateContextLeft(const TextSegment &segment) const
     return false;
 }
 
-std::optional<LabelledDate> ReceiptAnalyzer::dateNearLabel(
+std::optional<LabelledDate> DateAnalyzer::dateNearLabel(
     const TextSegment &segment, TextRange label, ReceiptDay latestDay) const
 {
     // The first date of a segment, when it is acceptable.
     const auto firstDateOf = [this, latestDay](const TextSegment &holder, int distance) -> std::optional<LabelledDate> {
-        const QList<DateToken> &dates = m_values.value(holder.id).dates;
+        const QList<DateToken> &dates = m_page.values().value(holder.id).dates;
         if (dates.isEmpty() || !isAcceptable(dates.first().day, latestDay))
             return std::nullopt;
         return LabelledDate { dates.first().day, holder.foldedEvidence(dates.first().range), distance };
@@ -100,7 +101,7 @@ std::optional<LabelledDate> ReceiptAnalyzer::dateNearLabel(
 
     const qsizetype labelEnd = label.location + label.length;
     bool dateAfterLabel = false;
-    for (const DateToken &date : m_values.value(segment.id).dates) {
+    for (const DateToken &date : m_page.values().value(segment.id).dates) {
         if (date.range.location < labelEnd)
             continue;
         if (isAcceptable(date.day, latestDay))
@@ -109,11 +110,11 @@ std::optional<LabelledDate> ReceiptAnalyzer::dateNearLabel(
         break;
     }
     if (!dateAfterLabel) {
-        if (const auto misread = misreadDayAt(segment.folded, labelEnd, m_referenceDay.year);
+        if (const auto misread = misreadDayAt(segment.folded, labelEnd, m_page.referenceDay().year);
             misread && isAcceptable(misread->first, latestDay))
             return LabelledDate { misread->first, segment.foldedEvidence(misread->second), 0 };
     }
-    const QList<TextSegment> right = m_layout.segmentsRight(segment);
+    const QList<TextSegment> right = m_page.layout().segmentsRight(segment);
     for (qsizetype i = 0; i < std::min<qsizetype>(right.size(), 2); ++i) {
         if (const auto found = firstDateOf(right[i], 1))
             return found;
@@ -125,17 +126,17 @@ std::optional<LabelledDate> ReceiptAnalyzer::dateNearLabel(
     const auto dayOf = [&](const TextSegment &holder) -> std::optional<LabelledDate> {
         if (const auto found = firstDateOf(holder, 2))
             return found;
-        if (!m_values.value(holder.id).dates.isEmpty())
+        if (!m_page.values().value(holder.id).dates.isEmpty())
             return std::nullopt;
-        const auto misread = misreadDayAt(holder.folded, 0, m_referenceDay.year);
+        const auto misread = misreadDayAt(holder.folded, 0, m_page.referenceDay().year);
         if (!misread || !isAcceptable(misread->first, latestDay))
             return std::nullopt;
         return LabelledDate { misread->first, holder.foldedEvidence(misread->second), 2 };
     };
-    for (const TextSegment &below : m_layout.segmentsBelow(segment, 1, window)) {
+    for (const TextSegment &below : m_page.layout().segmentsBelow(segment, 1, window)) {
         if (const auto found = dayOf(below))
             return found;
-        const QList<TextSegment> besides = m_layout.segmentsRight(below);
+        const QList<TextSegment> besides = m_page.layout().segmentsRight(below);
         if (!besides.isEmpty()) {
             if (const auto found = firstDateOf(besides.first(), 2))
                 return found;
@@ -144,34 +145,34 @@ std::optional<LabelledDate> ReceiptAnalyzer::dateNearLabel(
     return std::nullopt;
 }
 
-std::optional<PeriodCandidate> ReceiptAnalyzer::periodNearLabel(const TextSegment &segment, TextRange label) const
+std::optional<PeriodCandidate> DateAnalyzer::periodNearLabel(const TextSegment &segment, TextRange label) const
 {
     const auto firstPeriodOf = [this](const TextSegment &holder) -> std::optional<PeriodCandidate> {
-        const QList<PeriodToken> &periods = m_values.value(holder.id).periods;
+        const QList<PeriodToken> &periods = m_page.values().value(holder.id).periods;
         if (periods.isEmpty())
             return std::nullopt;
-        return PeriodCandidate { periods.first().start, periods.first().end, 80,
+        return PeriodCandidate { periods.first().start, periods.first().end, DateWeight::labelledPeriod,
             holder.foldedEvidence(periods.first().range) };
     };
     const qsizetype labelEnd = label.location + label.length;
-    for (const PeriodToken &period : m_values.value(segment.id).periods) {
+    for (const PeriodToken &period : m_page.values().value(segment.id).periods) {
         if (period.range.location >= labelEnd)
-            return PeriodCandidate { period.start, period.end, 80, segment.foldedEvidence(period.range) };
+            return PeriodCandidate { period.start, period.end, DateWeight::labelledPeriod, segment.foldedEvidence(period.range) };
     }
-    const QList<TextSegment> right = m_layout.segmentsRight(segment);
+    const QList<TextSegment> right = m_page.layout().segmentsRight(segment);
     for (qsizetype i = 0; i < std::min<qsizetype>(right.size(), 2); ++i) {
         if (const auto found = firstPeriodOf(right[i]))
             return found;
     }
     for (const TextSegment &below :
-        m_layout.segmentsBelow(segment, 1, std::pair<double, double> { segment.box.minX(), segment.box.maxX() })) {
+        m_page.layout().segmentsBelow(segment, 1, std::pair<double, double> { segment.box.minX(), segment.box.maxX() })) {
         if (const auto found = firstPeriodOf(below))
             return found;
     }
     return std::nullopt;
 }
 
-std::optional<ReceiptValue<int64_t>> ReceiptAnalyzer::paymentTerms() const
+std::optional<ReceiptValue<int64_t>> DateAnalyzer::paymentTerms() const
 {
     struct Term
     {
@@ -180,12 +181,12 @@ std::optional<ReceiptValue<int64_t>> ReceiptAnalyzer::paymentTerms() const
         QList<ReceiptEvidence> evidence;
     };
     std::optional<Term> term;
-    for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id))
+    for (const TextSegment &segment : m_page.layout().segments) {
+        if (m_page.recipientSegments().contains(segment.id))
             continue;
         if (const auto immediate = Lexicon::regex(Pattern::immediatePayment).firstMatch(segment.folded)) {
             if (!term)
-                term = Term { 0, 60, wordsMeeting(segment, immediate->range()) };
+                term = Term { 0, TermWeight::immediate, wordsMeeting(segment, immediate->range()) };
             continue;
         }
         // A term needs its number of days.
@@ -198,37 +199,37 @@ std::optional<ReceiptValue<int64_t>> ReceiptAnalyzer::paymentTerms() const
                 continue;
             bool ok = false;
             const int days = segment.folded.mid(range.location, range.length).toInt(&ok);
-            if (!ok || days < 1 || days > 180)
+            if (!ok || days < 1 || days > TermWeight::mostDays)
                 continue;
             if (!term || term->days == 0 || days > term->days)
-                term = Term { days, 70, wordsMeeting(segment, match->range()) };
+                term = Term { days, TermWeight::inDays, wordsMeeting(segment, match->range()) };
         }
     }
-    for (const ReceiptPaymentCode &code : m_codes) {
+    for (const ReceiptPaymentCode &code : m_page.codes()) {
         if (code.paymentTermDays)
-            term = Term { *code.paymentTermDays, 85, code.evidence };
+            term = Term { *code.paymentTermDays, TermWeight::paymentCode, code.evidence };
     }
     if (!term)
         return std::nullopt;
-    return ReceiptValue<int64_t> { term->days, double(term->score) / 90.0, term->evidence };
+    return ReceiptValue<int64_t> { term->days, double(term->score) / TermWeight::certainScore, term->evidence };
 }
 
-bool ReceiptAnalyzer::labelledDates(const TextSegment &segment, ReceiptDay latestDay, DateCandidates &candidates) const
+bool DateAnalyzer::labelledDates(const TextSegment &segment, ReceiptDay latestDay, DateCandidates &candidates) const
 {
-    const int firstPageBonus = isOnFirstPage(segment) ? 3 : 0;
+    const int firstPageBonus = m_page.isOnFirstPage(segment) ? DateWeight::firstPage : 0;
     bool labelled = false;
     const auto labelledDate = [&](Pattern pattern, int base, int bonus, QList<DateCandidate> &into) {
         const auto label = Lexicon::regex(pattern).firstMatch(segment.folded);
         if (!label)
             return;
         if (const auto found = dateNearLabel(segment, label->range(), latestDay)) {
-            into.append({ found->day, base + bonus - 4 * found->distance, found->evidence });
+            into.append({ found->day, base + bonus - DateWeight::perStepFromLabel * found->distance, found->evidence });
             labelled = true;
         }
     };
-    labelledDate(Pattern::invoiceDateLabel, 90, firstPageBonus, candidates.invoiceDates);
-    labelledDate(Pattern::dueDateLabel, 85, 0, candidates.dueDates);
-    labelledDate(Pattern::serviceDateLabel, 80, 0, candidates.serviceDates);
+    labelledDate(Pattern::invoiceDateLabel, DateWeight::invoiceDateLabel, firstPageBonus, candidates.invoiceDates);
+    labelledDate(Pattern::dueDateLabel, DateWeight::dueDateLabel, 0, candidates.dueDates);
+    labelledDate(Pattern::serviceDateLabel, DateWeight::serviceDateLabel, 0, candidates.serviceDates);
     if (const auto label = Lexicon::regex(Pattern::servicePeriodLabel).firstMatch(segment.folded)) {
         if (const auto period = periodNearLabel(segment, label->range()))
             candidates.periods.append(*period);
@@ -236,56 +237,58 @@ bool ReceiptAnalyzer::labelledDates(const TextSegment &segment, ReceiptDay lates
     return labelled;
 }
 
-std::optional<DateCandidate> ReceiptAnalyzer::unlabelledInvoiceDate(const TextSegment &segment, ReceiptDay latestDay) const
+std::optional<DateCandidate> DateAnalyzer::unlabelledInvoiceDate(const TextSegment &segment, ReceiptDay latestDay) const
 {
-    const int firstPageBonus = isOnFirstPage(segment) ? 3 : 0;
+    const int firstPageBonus = m_page.isOnFirstPage(segment) ? DateWeight::firstPage : 0;
     // A place and a comma before the day ("Paderborn, 11.03.2020", "Paderborn, den 12.03.2024") date a bill
     // or a letter where it is signed, as the word for the date does.
-    if (const QList<DateToken> &dates = m_values.value(segment.id).dates;
+    if (const QList<DateToken> &dates = m_page.values().value(segment.id).dates;
         !dates.isEmpty() && !segment.text.isEmpty() && segment.text.front().isUpper()) {
         static const MurelloRegex placeBefore { u"^\\p{L}[\\p{L}.\\- ]{1,40},\\s*(?:den\\s*)?$"_qs };
         if (placeBefore.isMatchedIn(segment.folded.left(dates.first().range.location))
             && isAcceptable(dates.first().day, latestDay))
-            return DateCandidate { dates.first().day, 72 + firstPageBonus, segment.foldedEvidence(dates.first().range) };
+            return DateCandidate { dates.first().day, DateWeight::datedPlace + firstPageBonus,
+                segment.foldedEvidence(dates.first().range) };
     }
 
-    const bool high = isOnFirstPage(segment) && topOnPage(segment) < 0.42;
+    const bool high = m_page.isOnFirstPage(segment) && m_page.topOnPage(segment) < DateWeight::highOnPage;
     const auto bare = Lexicon::regex(Pattern::bareDateLabel).firstMatch(segment.folded);
     if (!bare && !high)
         return std::nullopt;
     const bool otherContext = Lexicon::regex(Pattern::otherDateContext).isMatchedIn(segment.folded);
     if (bare && !otherContext) {
         if (const auto found = dateNearLabel(segment, bare->range(), latestDay))
-            return DateCandidate { found->day, 72 - 4 * found->distance + firstPageBonus, found->evidence };
+            return DateCandidate { found->day,
+                DateWeight::bareDateLabel - DateWeight::perStepFromLabel * found->distance + firstPageBonus, found->evidence };
     }
     // A date high on the first page without a word for it is most likely the invoice date.
     if (!high || otherContext)
         return std::nullopt;
-    const QList<DateToken> &dates = m_values.value(segment.id).dates;
+    const QList<DateToken> &dates = m_page.values().value(segment.id).dates;
     if (dates.isEmpty() || !isAcceptable(dates.first().day, latestDay) || hasDateContextLeft(segment))
         return std::nullopt;
-    const int score = 42 + (segment.box.minX() > 0.45 ? 5 : 0)
-        + (segment.folded.size() - dates.first().range.length < 30 ? 3 : 0);
+    const int score = DateWeight::loneHighDate + (segment.box.minX() > DateWeight::rightPart ? DateWeight::loneHighDateRight : 0)
+        + (segment.folded.size() - dates.first().range.length < DateWeight::shortLine ? DateWeight::loneHighDateShort : 0);
     return DateCandidate { dates.first().day, score, segment.foldedEvidence(dates.first().range) };
 }
 
-std::optional<DateCandidate> ReceiptAnalyzer::onlyDateOfDocument(ReceiptDay latestDay) const
+std::optional<DateCandidate> DateAnalyzer::onlyDateOfDocument(ReceiptDay latestDay) const
 {
     // The only date of the document; failing that, the only one that no word makes another kind of date
     // ("Umtausch bis 20.06.2020", "MHD 25.05.2020" beside the receipt's own).
     for (const bool outsideOtherContext : { false, true }) {
         QList<DateCandidate> distinct;
-        for (const TextSegment &segment : m_layout.segments) {
-            if (m_recipientSegments.contains(segment.id)
+        for (const TextSegment &segment : m_page.layout().segments) {
+            if (m_page.recipientSegments().contains(segment.id)
                 || (outsideOtherContext && Lexicon::regex(Pattern::otherDateContext).isMatchedIn(segment.folded)))
                 continue;
-            for (const DateToken &date : m_values.value(segment.id).dates) {
+            for (const DateToken &date : m_page.values().value(segment.id).dates) {
                 if (!isAcceptable(date.day, latestDay))
                     continue;
                 const bool known = std::any_of(distinct.cbegin(), distinct.cend(),
                     [&date](const DateCandidate &candidate) { return candidate.day == date.day; });
                 if (!known)
-                    distinct.append({ date.day, 48, segment.foldedEvidence(date.range) });
+                    distinct.append({ date.day, DateWeight::onlyDate, segment.foldedEvidence(date.range) });
             }
         }
         if (distinct.size() == 1)
@@ -294,17 +297,17 @@ std::optional<DateCandidate> ReceiptAnalyzer::onlyDateOfDocument(ReceiptDay late
     return std::nullopt;
 }
 
-std::optional<ReceiptValue<ReceiptDayRange>> ReceiptAnalyzer::servicePeriodOf(const QList<PeriodCandidate> &labelled) const
+std::optional<ReceiptValue<ReceiptDayRange>> DateAnalyzer::servicePeriodOf(const QList<PeriodCandidate> &labelled) const
 {
     if (!labelled.isEmpty()) {
         const PeriodCandidate &first = labelled.first();
-        return ReceiptValue<ReceiptDayRange> { { first.start, first.end }, 0.8, first.evidence };
+        return ReceiptValue<ReceiptDayRange> { { first.start, first.end }, DateWeight::labelledPeriodConfidence, first.evidence };
     }
     QList<PeriodCandidate> distinct;
-    for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id))
+    for (const TextSegment &segment : m_page.layout().segments) {
+        if (m_page.recipientSegments().contains(segment.id))
             continue;
-        for (const PeriodToken &period : m_values.value(segment.id).periods) {
+        for (const PeriodToken &period : m_page.values().value(segment.id).periods) {
             if (!isBefore(period.start, period.end))
                 continue;
             const bool known = std::any_of(distinct.cbegin(), distinct.cend(), [&period](const PeriodCandidate &c) {
@@ -314,19 +317,19 @@ std::optional<ReceiptValue<ReceiptDayRange>> ReceiptAnalyzer::servicePeriodOf(co
                 distinct.append({ period.start, period.end, 0, segment.foldedEvidence(period.range) });
         }
     }
-    if (distinct.size() == 1 && distinct.first().end.dayNumber() - distinct.first().start.dayNumber() <= 400) {
-        return ReceiptValue<ReceiptDayRange> { { distinct.first().start, distinct.first().end }, 0.6,
+    if (distinct.size() == 1 && distinct.first().end.dayNumber() - distinct.first().start.dayNumber() <= DateWeight::longestPeriodDays) {
+        return ReceiptValue<ReceiptDayRange> { { distinct.first().start, distinct.first().end }, DateWeight::onlyPeriodConfidence,
             distinct.first().evidence };
     }
     return std::nullopt;
 }
 
-DateAnalysis ReceiptAnalyzer::analyzeDates() const
+DateAnalysis DateAnalyzer::analyze() const
 {
-    const ReceiptDay latestDay = ReceiptDay::fromDayNumber(m_referenceDay.dayNumber() + 400);
+    const ReceiptDay latestDay = ReceiptDay::fromDayNumber(m_page.referenceDay().dayNumber() + DateWeight::latestDaysAhead);
     DateCandidates candidates;
-    for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id) || labelledDates(segment, latestDay, candidates))
+    for (const TextSegment &segment : m_page.layout().segments) {
+        if (m_page.recipientSegments().contains(segment.id) || labelledDates(segment, latestDay, candidates))
             continue;
         if (const auto found = unlabelledInvoiceDate(segment, latestDay))
             candidates.invoiceDates.append(*found);
@@ -335,9 +338,9 @@ DateAnalysis ReceiptAnalyzer::analyzeDates() const
         if (const auto only = onlyDateOfDocument(latestDay))
             candidates.invoiceDates.append(*only);
     }
-    for (const ReceiptPaymentCode &code : m_codes) {
+    for (const ReceiptPaymentCode &code : m_page.codes()) {
         if (code.invoiceDate && isAcceptable(*code.invoiceDate, latestDay))
-            candidates.invoiceDates.append({ *code.invoiceDate, 88, code.evidence });
+            candidates.invoiceDates.append({ *code.invoiceDate, DateWeight::paymentCodeDate, code.evidence });
     }
 
     DateAnalysis analysis;
@@ -350,7 +353,7 @@ DateAnalysis ReceiptAnalyzer::analyzeDates() const
     for (const DateCandidate &candidate : candidates.dueDates) {
         if (analysis.invoiceDate) {
             const int64_t after = candidate.day.dayNumber() - analysis.invoiceDate->value.dayNumber();
-            if (after < 0 || after >= 367)
+            if (after < 0 || after >= DateWeight::dueWithinDays)
                 continue;
         }
         keptDueDates.append(candidate);
@@ -364,7 +367,8 @@ DateAnalysis ReceiptAnalyzer::analyzeDates() const
         analysis.paymentTermDays = term;
         if (!analysis.dueDate && analysis.invoiceDate) {
             analysis.dueDate = ReceiptValue<ReceiptDay> {
-                ReceiptDay::fromDayNumber(analysis.invoiceDate->value.dayNumber() + term->value), 0.75, term->evidence };
+                ReceiptDay::fromDayNumber(analysis.invoiceDate->value.dayNumber() + term->value),
+                DateWeight::dueFromTermConfidence, term->evidence };
         }
     }
 

@@ -1,8 +1,9 @@
 // Choosing the gross total of a document among its labelled totals, VAT-table rows and payment codes, each
-// explained by its best VAT lines; and the order in which a reading's analyses run.
+// explained by its best VAT lines.
 #include "Murello/Lexicon.h"
 #include "Murello/MurelloRegex.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/AmountAnalyzer.h"
+#include "Murello/AmountRules.h"
 #include "Murello/TaxLineCandidates.h"
 
 #include <QMap>
@@ -13,38 +14,18 @@ namespace Murello {
 
 namespace {
 
-// What decides between the totals a document's gross may be, in one place. Each option starts with the
-// weight of where it was found; its best VAT lines add theirs (TaxLineWeight), and its place on the page adds
-// or takes the last four. The option's own weight also gives the reading's confidence.
-namespace GrossWeight {
-// The total of a VAT-table row whose net and tax add up to it: the table itself states it. Labelled as the
-// gross total, or with a bare total word only (the lexicon's two kinds of total label).
-constexpr int taxTableTotalStrong = 32;
-constexpr int taxTableTotal = 20;
-// A labelled total line outside the VAT table, of either kind of label: a little below the table's row,
-// which also shows what the total is made of.
-constexpr int labelledTotalStrong = 30;
-constexpr int labelledTotal = 15;
-// The amount of a payment code (GiroCode, Swiss QR bill): read without guessing, but a code may ask for
-// less than the whole (a deposit, a remainder), so a strongly labelled total still wins.
-constexpr int paymentCode = 26;
-// Worked out rather than read (the VAT table's lines added up, a total that lost its last digit of cents
-// mended from the items above it): as good as a weakly labelled line, never confirmed by its own making.
-constexpr int workedOut = 15;
-// An unlabelled amount: the largest one printed with a currency, or one the VAT table explains in full.
-// It stands only where nothing labelled does.
-constexpr int unlabelled = 0;
-// Totals stand at the end of a document, below its head, with their currency.
-constexpr int onLastPage = 2;
-constexpr int belowHead = 1;
-constexpr int withCurrency = 2;
-// A total read through the look-alike table ("12 47" for 12,47, "8,O0") pays this for each point its reading
-// cost: at equal evidence, a total read as printed is the surer.
-constexpr int lookalikeTaken = 1;
-// The option's own weight above which a reading is sure, and from which it is fair.
-constexpr int sureOption = 25;
-constexpr int fairOption = 15;
-} // namespace GrossWeight
+// Where an option for the gross was found.
+enum class GrossSource {
+    // A total's label outside the VAT table: what the paper says is due.
+    labelled,
+    // The last amount of a VAT-table row whose net and tax add up to it.
+    taxTableRow,
+    paymentCode,
+    // Worked out rather than read: the amounts that make it up agree with it by its making alone.
+    workedOut,
+    // An amount no label names a total.
+    unlabelled,
+};
 
 struct GrossOption
 {
@@ -52,8 +33,7 @@ struct GrossOption
     Decimal value;
     int score = 0;
     std::optional<QString> currency;
-    // Worked out rather than read: the amounts that make it up agree with it by its making alone.
-    bool unconfirmed = false;
+    GrossSource source = GrossSource::labelled;
 };
 
 struct GrossEvaluation
@@ -61,6 +41,9 @@ struct GrossEvaluation
     Hypothesis hypothesis;
     std::optional<QString> currency;
     int optionScore = 0;
+    GrossSource source = GrossSource::labelled;
+    // It would overrule a labelled total: weighed for what its VAT lines explain, never chosen.
+    bool overrules = false;
 };
 
 // One amount on the page: its segment and where its token starts.
@@ -72,10 +55,52 @@ std::pair<int64_t, qsizetype> candidateKey(const AmountCandidate &candidate)
 std::optional<double> amountConfidence(int optionScore, bool consistent)
 {
     if (optionScore > GrossWeight::sureOption)
-        return consistent ? 0.95 : 0.75;
+        return consistent ? AmountConfidence::sureConsistent : AmountConfidence::sure;
     if (optionScore >= GrossWeight::fairOption)
-        return consistent ? 0.85 : 0.6;
-    return consistent ? std::optional<double>(0.7) : std::nullopt;
+        return consistent ? AmountConfidence::fairConsistent : AmountConfidence::fair;
+    return consistent ? std::optional<double>(AmountConfidence::weakConsistent) : std::nullopt;
+}
+
+// What the page prints of the payment outside one row (the total's own): the amounts of card payments, the cash
+// handed over and the change given back.
+struct PaymentLines
+{
+    QList<Decimal> cards;
+    QList<Decimal> cash;
+    QList<Decimal> change;
+};
+
+PaymentLines paymentLines(
+    const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates, std::optional<int64_t> skippedRow)
+{
+    static const MurelloRegex changeWord { u"ruckgeld|wechselgeld|zuruck(?![\\p{L}])"_qs };
+    PaymentLines lines;
+    for (const AmountCandidate &candidate : candidates) {
+        if (candidate.segment.row == skippedRow || candidate.token.isWhole)
+            continue;
+        const QString text = candidate.label.isEmpty()
+            ? analyzer.page().layout().foldedRowText(candidate.segment.row)
+            : candidate.label;
+        // Some tills print the change given back as a negative amount ("Rückgeld -2,84").
+        if (changeWord.isMatchedIn(text))
+            lines.change.append(candidate.value.abs());
+        else if (candidate.value.isNegative())
+            continue;
+        else if (Lexicon::regex(Pattern::cardPaymentWord).isMatchedIn(text))
+            lines.cards.append(candidate.value);
+        else if (Lexicon::regex(Pattern::cashPaymentWord).isMatchedIn(text))
+            lines.cash.append(candidate.value);
+    }
+    return lines;
+}
+
+// Whether the cash handed over pays the total: alone, or less one of the changes given back.
+bool cashPays(const PaymentLines &lines, const Decimal &value)
+{
+    return std::any_of(lines.cash.cbegin(), lines.cash.cend(), [&](const Decimal &given) {
+        return given == value
+            || std::any_of(lines.change.cbegin(), lines.change.cend(), [&](const Decimal &back) { return given - back == value; });
+    });
 }
 
 // The totals the gross may be, with the nets and taxes that may explain them.
@@ -85,6 +110,8 @@ struct GrossOptions
     TaxLines::HypothesisInput input;
     // The amounts a VAT-table row already placed.
     QSet<std::pair<int64_t, qsizetype>> used;
+    // What the page prints of the payment.
+    PaymentLines payments;
 };
 
 const MurelloRegex &totalWord()
@@ -103,13 +130,13 @@ bool isTaxTotalRow(const AmountCandidate &last)
 // The same row with its tax word misread ("Hudt Total 1,64 0,31 1,95"): a total word in its label but no
 // rate in it, and its net and tax those of another row of the table, or the sums of two or three of the
 // table's lines of different rates.
-bool isTableSumRow(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+bool isTableSumRow(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const AmountCandidate &net, const AmountCandidate &tax, const AmountCandidate &last, const QList<LineCandidate> &lines)
 {
     if (last.role.kind != AmountRole::Kind::other || !totalWord().isMatchedIn(last.label))
         return false;
-    for (const TextSegment &segment : analyzer.layout().segmentsInRow(last.segment.row)) {
-        if (!analyzer.values().value(segment.id).percents.isEmpty())
+    for (const TextSegment &segment : analyzer.page().layout().segmentsInRow(last.segment.row)) {
+        if (!analyzer.page().values().value(segment.id).percents.isEmpty())
             return false;
     }
     const auto inRow = [&candidates](int64_t row, const Decimal &value) {
@@ -145,7 +172,7 @@ bool isTableSumRow(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate>
 // A VAT-table row ending in its total: net, tax, gross side by side. Where the table holds lines of several
 // rates, the row of one of them ends in that rate's gross ("A 7% Netto 1,11 MwSt 0,08 Brutto 1,19"), not in
 // the total: its net and tax still count, its gross is no total.
-void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+void addTaxTableRows(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const std::optional<QString> &documentCurrency, GrossOptions &found)
 {
     QList<Decimal> rates;
@@ -154,7 +181,7 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
             rates.append(line.rate);
     }
     const auto holdsRate = [&analyzer](const TextSegment &segment) {
-        return !analyzer.values().value(segment.id).percents.isEmpty();
+        return !analyzer.page().values().value(segment.id).percents.isEmpty();
     };
     QMap<int64_t, QList<AmountCandidate>> byRow;
     for (const AmountCandidate &candidate : candidates)
@@ -172,12 +199,12 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
         if ((a.value + b.value - c.value).abs() > Decimal::fromUnits(2, 2)
             || b.value.abs() > Decimal::fromUnits(3, 1) * a.value.abs())
             continue;
-        const QList<TextSegment> row = analyzer.layout().segmentsInRow(c.segment.row);
+        const QList<TextSegment> row = analyzer.page().layout().segmentsInRow(c.segment.row);
         const bool oneRateOfSeveral = rates.size() >= 2 && std::any_of(row.cbegin(), row.cend(), holdsRate);
         if (!oneRateOfSeveral)
             found.options.append(
                 { c, c.value.abs(), c.role.strength == 2 ? GrossWeight::taxTableTotalStrong : GrossWeight::taxTableTotal,
-                    analyzer.currency(c, documentCurrency) });
+                    analyzer.currency(c, documentCurrency), GrossSource::taxTableRow });
         found.input.nets.append(a);
         found.input.taxes.append(b);
         found.used << candidateKey(a) << candidateKey(b) << candidateKey(c);
@@ -185,7 +212,7 @@ void addTaxTableRows(const ReceiptAnalyzer &analyzer, const QList<AmountCandidat
 }
 
 // Every other labelled net, tax and total, and the amounts of payment codes.
-void addLabelledAmounts(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+void addLabelledAmounts(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const std::optional<QString> &documentCurrency, GrossOptions &found)
 {
     for (const AmountCandidate &candidate : candidates) {
@@ -209,21 +236,22 @@ void addLabelledAmounts(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
             if (!besideCents)
                 found.options.append({ candidate, candidate.value.abs(),
                     candidate.role.strength == 2 ? GrossWeight::labelledTotalStrong : GrossWeight::labelledTotal,
-                    analyzer.currency(candidate, documentCurrency) });
+                    analyzer.currency(candidate, documentCurrency), GrossSource::labelled });
             break;
         }
         case AmountRole::Kind::other:
             break;
         }
     }
-    for (const ReceiptPaymentCode &code : analyzer.codes()) {
+    for (const ReceiptPaymentCode &code : analyzer.page().codes()) {
         if (code.amount && *code.amount > Decimal(0))
-            found.options.append({ std::nullopt, *code.amount, GrossWeight::paymentCode, code.currencyCode });
+            found.options.append(
+                { std::nullopt, *code.amount, GrossWeight::paymentCode, code.currencyCode, GrossSource::paymentCode });
     }
 }
 
 // Last resort when nothing is labelled a total: the largest amount printed with a currency.
-void addLargestAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+void addLargestAmount(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const std::optional<QString> &documentCurrency, GrossOptions &found)
 {
     const AmountCandidate *largest = nullptr;
@@ -236,18 +264,19 @@ void addLargestAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandida
     }
     if (largest)
         found.options.append(
-            { *largest, largest->value.abs(), GrossWeight::unlabelled, analyzer.currency(*largest, documentCurrency) });
+            { *largest, largest->value.abs(), GrossWeight::unlabelled, analyzer.currency(*largest, documentCurrency),
+                GrossSource::unlabelled });
 }
 
 // An item's line ends in the code of its rate after its amount ("Zeitung 1,90 B", "Briefmarken 4,80 *"); a payment
 // does not, and a total's label outweighs a mark read after its amount ("SUMME EUR 36,20 à").
-bool endsInItemCode(const ReceiptAnalyzer &analyzer, const AmountCandidate &candidate)
+bool endsInItemCode(const AmountAnalyzer &analyzer, const AmountCandidate &candidate)
 {
     static const MurelloRegex itemCode { u"^\\s*(?:[a-d]|[1-4]|\\*)\\s*$"_qs };
     QString after;
     QString last;
     bool past = false;
-    for (const TextSegment &segment : analyzer.layout().segmentsInRow(candidate.segment.row)) {
+    for (const TextSegment &segment : analyzer.page().layout().segmentsInRow(candidate.segment.row)) {
         last = segment.text;
         if (segment.id == candidate.segment.id) {
             const TextRange range = candidate.token.range;
@@ -269,7 +298,7 @@ bool endsInItemCode(const ReceiptAnalyzer &analyzer, const AmountCandidate &cand
 // a table, the tax stated of each rate ("inkl. 19% MwSt 0,72 EUR") tells it the same way: a parking ticket
 // labels its amount "Parkentgelt", and the cash handed over is the largest amount on it.
 void addTableTotals(const QList<AmountCandidate> &candidates, const std::optional<QString> &documentCurrency,
-    const ReceiptAnalyzer &analyzer, GrossOptions &found)
+    const AmountAnalyzer &analyzer, GrossOptions &found)
 {
     QList<Decimal> rates;
     // The amounts the table's lines were read from: a row whose rate came out unreadable ("B UE 9,49 0 66
@@ -299,12 +328,12 @@ void addTableTotals(const QList<AmountCandidate> &candidates, const std::optiona
             || candidate.role.kind == AmountRole::Kind::tax || !(candidate.value > Decimal(0)))
             continue;
         // A rate's own row of the table (its gross column) adds up to itself; the total is printed elsewhere.
-        const SegmentValues &values = analyzer.values().value(candidate.segment.id);
+        const SegmentValues &values = analyzer.page().values().value(candidate.segment.id);
         qsizetype amountsInRow = 0;
         bool rateInRow = false;
-        for (const TextSegment &segment : analyzer.layout().segmentsInRow(candidate.segment.row)) {
-            amountsInRow += analyzer.values().value(segment.id).amounts.size();
-            rateInRow = rateInRow || !analyzer.values().value(segment.id).percents.isEmpty();
+        for (const TextSegment &segment : analyzer.page().layout().segmentsInRow(candidate.segment.row)) {
+            amountsInRow += analyzer.page().values().value(segment.id).amounts.size();
+            rateInRow = rateInRow || !analyzer.page().values().value(segment.id).percents.isEmpty();
         }
         if (rateInRow || amountsInRow >= 3 || !values.percents.isEmpty()
             || (candidate.role.kind != AmountRole::Kind::gross && endsInItemCode(analyzer, candidate)))
@@ -320,7 +349,8 @@ void addTableTotals(const QList<AmountCandidate> &candidates, const std::optiona
         });
         if (hypothesis.consistent && !hypothesis.derived && everyRate)
             found.options.append(
-                { candidate, candidate.value, GrossWeight::unlabelled, analyzer.currency(candidate, documentCurrency) });
+                { candidate, candidate.value, GrossWeight::unlabelled, analyzer.currency(candidate, documentCurrency),
+                    GrossSource::unlabelled });
     }
 }
 
@@ -361,20 +391,21 @@ void addTableSum(const std::optional<QString> &documentCurrency, GrossOptions &f
     if (perRate.isEmpty() || perRate.size() > 3 || partialRateApart)
         return;
     if (table->second > Decimal(0))
-        found.options.append({ std::nullopt, table->second, GrossWeight::workedOut, documentCurrency, true });
+        found.options.append(
+            { std::nullopt, table->second, GrossWeight::workedOut, documentCurrency, GrossSource::workedOut });
 }
 
 // A total whose amount lost the last digit of its cents ("Summe EUR 3,6", printed at the edge of the roll or
 // faint there): the items' amounts printed above it in its column, when they add up to an amount that begins
 // with what is left of it. The nearest rows up to as many as add up so count; the most of them are taken, since
 // the whole list is what the total sums up. Worked out rather than read, it is never shown as consistent.
-void addItemsOfCutTotal(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
+void addItemsOfCutTotal(const AmountAnalyzer &analyzer, const QList<AmountCandidate> &candidates,
     const std::optional<QString> &documentCurrency, GrossOptions &found)
 {
     static const MurelloRegex cutAmount { u"(?<![\\d.,])(\\d{1,5})[.,](\\d)(?![\\d.,])"_qs };
-    const TextLayout &layout = analyzer.layout();
+    const TextLayout &layout = analyzer.page().layout();
     for (const TextSegment &segment : layout.segments) {
-        if (!ReceiptAnalyzer::labelsATotal(segment))
+        if (!ReceiptPage::labelsATotal(segment))
             continue;
         const bool centsInRow = std::any_of(candidates.cbegin(), candidates.cend(),
             [&segment](const AmountCandidate &c) { return c.segment.row == segment.row && !c.token.isWhole; });
@@ -427,16 +458,16 @@ void addItemsOfCutTotal(const ReceiptAnalyzer &analyzer, const QList<AmountCandi
                 taken = sum;
         }
         if (taken && *taken > Decimal(0))
-            found.options.append({ std::nullopt, *taken, GrossWeight::workedOut, documentCurrency, true });
+            found.options.append({ std::nullopt, *taken, GrossWeight::workedOut, documentCurrency, GrossSource::workedOut });
         return;
     }
 }
 
 // A tax word outside an identifier, or a VAT number: a seller registered for VAT ("MWST-Nr.", "UID",
 // "USt-IdNr.") charges it, so a total without printed tax is not taken for an untaxed one.
-bool mentionsTax(const ReceiptAnalyzer &analyzer, const TaxLines::HypothesisInput &input)
+bool mentionsTax(const AmountAnalyzer &analyzer, const TaxLines::HypothesisInput &input)
 {
-    const QList<TextSegment> &segments = analyzer.layout().segments;
+    const QList<TextSegment> &segments = analyzer.page().layout().segments;
     return !input.taxes.isEmpty() || !input.lines.isEmpty() || !input.partials.isEmpty()
         || std::any_of(segments.cbegin(), segments.cend(), [](const TextSegment &segment) {
                return (Lexicon::regex(Pattern::taxWord).isMatchedIn(segment.folded)
@@ -460,14 +491,34 @@ bool addsUpExactly(const Hypothesis &hypothesis)
     return explainedByPrintedLines(hypothesis) && !hypothesis.lines.isEmpty() && sum == hypothesis.grossValue;
 }
 
+// Whether an option stands against what the paper labels as the total: a total put together from a VAT row,
+// worked out or taken from an amount no label names may confirm a labelled total line or a payment (a card's, the
+// cash handed over, alone or less the change), never overrule one.
+bool overrulesALabelledTotal(const GrossOption &option, const GrossOptions &found)
+{
+    if (option.source == GrossSource::labelled || option.source == GrossSource::paymentCode)
+        return false;
+    if (found.payments.cards.contains(option.value) || cashPays(found.payments, option.value))
+        return false;
+    bool labelled = false;
+    for (const GrossOption &other : found.options) {
+        if (other.source != GrossSource::labelled || !(other.value > Decimal(0)))
+            continue;
+        if (other.value == option.value)
+            return false;
+        labelled = true;
+    }
+    return labelled;
+}
+
 // Each option explained by its best VAT lines and weighed with its place; the best of them, the larger gross
 // on a tie. Tax lines that add up to one total to the cent and to another only within rounding speak for the
 // first, whatever their places: the other is then mostly the total read with a digit wrong, or another amount
 // of the page a few cents off.
 std::optional<qsizetype> weighOptions(
-    const ReceiptAnalyzer &analyzer, const GrossOptions &found, QList<GrossEvaluation> &evaluations)
+    const AmountAnalyzer &analyzer, const GrossOptions &found, QList<GrossEvaluation> &evaluations)
 {
-    const QList<TextPage> &pages = analyzer.layout().pages;
+    const QList<TextPage> &pages = analyzer.page().layout().pages;
     const int64_t lastPage = pages.isEmpty() ? 0 : pages.last().index;
     std::optional<qsizetype> best;
     for (const GrossOption &option : found.options) {
@@ -475,17 +526,20 @@ std::optional<qsizetype> weighOptions(
             continue;
         Hypothesis hypothesis = TaxLines::bestHypothesis(option.value, found.input);
         hypothesis.gross = option.candidate;
-        hypothesis.consistent = hypothesis.consistent && !option.unconfirmed;
+        hypothesis.consistent = hypothesis.consistent && option.source != GrossSource::workedOut;
         int total = hypothesis.score + option.score;
         if (const std::optional<AmountCandidate> &c = option.candidate) {
             hypothesis.evidence = c->evidence + hypothesis.evidence;
             total += c->segment.page == lastPage ? GrossWeight::onLastPage : 0;
-            total += analyzer.topOnPage(c->segment) > 0.4 ? GrossWeight::belowHead : 0;
+            total += analyzer.page().topOnPage(c->segment) > 0.4 ? GrossWeight::belowHead : 0;
             total += c->currency ? GrossWeight::withCurrency : 0;
             total -= GrossWeight::lookalikeTaken * c->token.cost;
         }
         hypothesis.score = total;
-        evaluations.append({ hypothesis, option.currency, option.score });
+        const bool overrules = overrulesALabelledTotal(option, found);
+        evaluations.append({ hypothesis, option.currency, option.score, option.source, overrules });
+        if (overrules)
+            continue;
         if (!best) {
             best = evaluations.size() - 1;
             continue;
@@ -508,58 +562,6 @@ std::optional<qsizetype> weighOptions(
     return best;
 }
 
-// Whether the page says this amount was paid: a card's line printing it, or cash handed over less the change.
-bool isPaidAmount(const ReceiptAnalyzer &analyzer, const QList<AmountCandidate> &candidates, const Decimal &value,
-    int64_t totalRow)
-{
-    static const MurelloRegex changeWord { u"ruckgeld|wechselgeld|zuruck(?![\\p{L}])"_qs };
-    QList<Decimal> cash;
-    QList<Decimal> change;
-    for (const AmountCandidate &candidate : candidates) {
-        if (candidate.segment.row == totalRow || candidate.token.isWhole || candidate.value.isNegative())
-            continue;
-        const QString text = candidate.label.isEmpty() ? analyzer.layout().foldedRowText(candidate.segment.row) : candidate.label;
-        if (changeWord.isMatchedIn(text))
-            change.append(candidate.value);
-        else if (Lexicon::regex(Pattern::cardPaymentWord).isMatchedIn(text) && candidate.value == value)
-            return true;
-        else if (Lexicon::regex(Pattern::cashPaymentWord).isMatchedIn(text))
-            cash.append(candidate.value);
-    }
-    for (const Decimal &given : cash) {
-        const auto lessChange = [&](const Decimal &back) { return given - back == value; };
-        if (given == value || std::any_of(change.cbegin(), change.cend(), lessChange))
-            return true;
-    }
-    return false;
-}
-
-// A VAT table falls short of the total when part of the sale bears no VAT (a gift card, stamps): neither its row
-// that sums it up ("Gesamtbetrag 13,34 2,15 15,49") nor an amount without a total's label that the table happens
-// to add up to (the one taxed item, "DHL Päckchen 4,99 A") is the receipt's total then. A total labelled as such
-// elsewhere that the amount paid confirms is, though the table does not explain it.
-std::optional<qsizetype> paidTotalOverTableSum(const ReceiptAnalyzer &analyzer,
-    const QList<AmountCandidate> &candidates, const QList<GrossEvaluation> &evaluations, qsizetype best)
-{
-    const Hypothesis &held = evaluations[best].hypothesis;
-    if (!held.gross)
-        return std::nullopt;
-    const int64_t tableRow = held.gross->segment.row;
-    const auto onTableRow = std::count_if(candidates.cbegin(), candidates.cend(),
-        [tableRow](const AmountCandidate &candidate) { return candidate.segment.row == tableRow; });
-    if (onTableRow < 3 && held.gross->role.kind == AmountRole::Kind::gross)
-        return std::nullopt;
-    for (qsizetype i = 0; i < evaluations.size(); ++i) {
-        const std::optional<AmountCandidate> &total = evaluations[i].hypothesis.gross;
-        if (i == best || !total || total->role.kind != AmountRole::Kind::gross
-            || total->segment.row == tableRow || !(evaluations[i].hypothesis.grossValue > held.grossValue))
-            continue;
-        if (isPaidAmount(analyzer, candidates, evaluations[i].hypothesis.grossValue, total->segment.row))
-            return i;
-    }
-    return std::nullopt;
-}
-
 // The VAT table's lines, one for each rate, where they add up to less than a total they do not explain: the part
 // of the sale that bears no VAT (stamps, a gift card) or a total read amiss. They stand as printed, and the total
 // stays for the user to check. None when a rate is read with two different lines.
@@ -571,15 +573,123 @@ std::optional<QList<LineCandidate>> printedLinesShortOf(const TaxLines::Hypothes
     return table->first;
 }
 
-// The chosen gross with its VAT lines, its confidence and its currency, and a gross in another currency that
-// the same row states.
+// Whether two currencies may name the same total: one of them unknown, or both the same.
+bool sameCurrency(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return !a || !b || *a == *b;
+}
+
+// The amounts the page states as the total besides the chosen one: a labelled total line, a card's payment, or the
+// cash handed over less the change, that the total does not agree with. A labelled line that gives the VAT lines'
+// nets, their taxes or one rate's gross ("Summe 100,00" over "MwSt 19,00" and "Gesamtbetrag 119,00") is a part of
+// the total, not another one; cash handed over without the change read says nothing unless it falls short.
+QList<Decimal> otherTotalsPrinted(
+    const QList<AmountCandidate> &candidates, const GrossOptions &found, const GrossEvaluation &chosen)
+{
+    const PaymentLines &payments = found.payments;
+    const Hypothesis &hypothesis = chosen.hypothesis;
+    const Decimal &gross = hypothesis.grossValue;
+    QSet<Decimal> parts;
+    Decimal nets;
+    Decimal taxes;
+    for (const LineCandidate &line : hypothesis.lines) {
+        nets += line.net.abs();
+        taxes += line.tax.abs();
+        parts.insert(line.net.abs() + line.tax.abs());
+    }
+    if (!hypothesis.lines.isEmpty())
+        parts << nets << taxes;
+    QList<Decimal> others;
+    const auto add = [&](const Decimal &value) {
+        if (value > Decimal(0) && value != gross && !parts.contains(value) && !others.contains(value))
+            others.append(value);
+    };
+    // A VAT table's row whose net and tax make the total states it, whatever its last amount was read as ("Summe
+    // 2,84 20,67 273,51"); a whole number under a total's label beside a total in cents is a scrap of a misread
+    // amount or a count ("Betrag EUR 19, 4€").
+    QHash<int64_t, QList<const AmountCandidate *>> byRow;
+    for (const AmountCandidate &candidate : candidates)
+        byRow[candidate.segment.row].append(&candidate);
+    const auto rowMakesTotal = [&](const AmountCandidate &total) {
+        QList<Decimal> others;
+        for (const AmountCandidate *candidate : byRow.value(total.segment.row)) {
+            if (candidateKey(*candidate) != candidateKey(total))
+                others.append(candidate->value.abs());
+        }
+        for (qsizetype i = 0; i < others.size(); ++i) {
+            for (qsizetype j = i + 1; j < others.size(); ++j) {
+                if (others[i] + others[j] == gross)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const bool inCents = gross != gross.rounded(0);
+    QList<Decimal> stated;
+    for (const GrossOption &option : found.options) {
+        if (option.source != GrossSource::labelled || !sameCurrency(option.currency, chosen.currency))
+            continue;
+        if (option.candidate && ((option.candidate->token.isWhole && inCents) || rowMakesTotal(*option.candidate)))
+            continue;
+        stated.append(option.value);
+    }
+    stated += payments.cards;
+    // The cash less the change stands among the labelled totals; cash handed over without the change read says
+    // nothing, unless it falls short of the total.
+    if (payments.change.isEmpty()) {
+        for (const Decimal &given : payments.cash) {
+            if (given < gross)
+                stated.append(given);
+        }
+    }
+    // A line one misread digit apart from a total that the VAT lines add up to exactly and another total line or
+    // payment prints as well ("Mastercard EUR 25,81" under "SUMME EUR 28,81") is that total misread.
+    const bool corroborated = addsUpExactly(hypothesis)
+        && (stated.contains(gross) || cashPays(payments, gross));
+    const QList<Decimal> misreadDigit = corroborated ? TaxLines::oneDigitApart(gross) : QList<Decimal>();
+    for (const Decimal &value : stated) {
+        if (!misreadDigit.contains(value))
+            add(value);
+    }
+    return others;
+}
+
+// What speaks against the chosen total, in the order the user checks it on the paper.
+QList<ReceiptAmountDoubt> doubtsOf(
+    const QList<AmountCandidate> &candidates, const GrossOptions &found, const GrossEvaluation &chosen)
+{
+    using Kind = ReceiptAmountDoubt::Kind;
+    const Hypothesis &hypothesis = chosen.hypothesis;
+    QList<ReceiptAmountDoubt> doubts;
+    if (chosen.source == GrossSource::workedOut)
+        doubts.append({ Kind::totalWorkedOut, std::nullopt });
+    for (const Decimal &other : otherTotalsPrinted(candidates, found, chosen))
+        doubts.append({ Kind::otherTotalPrinted, other });
+    if (hypothesis.lines.isEmpty()) {
+        doubts.append({ found.input.printedRates.size() > 1 ? Kind::taxAmountsNotRead : Kind::noRateRead, std::nullopt });
+    } else if (hypothesis.derived) {
+        doubts.append({ Kind::taxComputed, std::nullopt });
+    } else if (!hypothesis.consistent) {
+        Decimal sum;
+        for (const LineCandidate &line : hypothesis.lines)
+            sum += line.net.abs() + line.tax.abs();
+        doubts.append({ Kind::taxLinesDisagree, sum });
+    }
+    return doubts;
+}
+
+// The chosen gross with its VAT lines, what speaks against it, its confidence and its currency, and a gross in
+// another currency that the same row states.
 AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvaluation> &evaluations,
-    const std::optional<QString> &documentCurrency)
+    const QList<AmountCandidate> &candidates, const GrossOptions &found, const std::optional<QString> &documentCurrency)
 {
     const Hypothesis &hypothesis = chosen.hypothesis;
-    const std::optional<double> confidence = amountConfidence(chosen.optionScore, hypothesis.consistent);
-    if (!confidence)
+    // An option is read at all where its VAT lines explain it or its own weight is fair; what speaks against it
+    // then lowers its confidence.
+    if (!amountConfidence(chosen.optionScore, hypothesis.consistent))
         return {};
+    const QList<ReceiptAmountDoubt> doubts = doubtsOf(candidates, found, chosen);
+    const double confidence = amountConfidence(chosen.optionScore, doubts.isEmpty()).value_or(AmountConfidence::weak);
 
     AmountAnalysis analysis;
     QList<LineCandidate> lines = hypothesis.lines;
@@ -589,9 +699,10 @@ AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvalua
     amounts.gross = hypothesis.grossValue;
     for (const LineCandidate &line : lines)
         amounts.taxLines.append({ line.rate, line.net.abs(), line.tax.abs() });
-    amounts.isConsistent = hypothesis.consistent;
-    amounts.taxLinesAreDerived = hypothesis.derived;
-    amounts.confidence = *confidence;
+    amounts.doubts = doubts;
+    amounts.isConsistent = doubts.isEmpty();
+    amounts.taxLinesAreDerived = hypothesis.derived && !lines.isEmpty();
+    amounts.confidence = confidence;
     amounts.evidence = hypothesis.evidence;
     analysis.amounts = amounts;
     analysis.isNegative = hypothesis.gross && hypothesis.gross->value.isNegative();
@@ -599,7 +710,8 @@ AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvalua
     if (!chosen.currency)
         return analysis;
     const bool currencyIsWritten = (hypothesis.gross && hypothesis.gross->currency) || documentCurrency;
-    analysis.currency = ReceiptValue<QString> { *chosen.currency, currencyIsWritten ? 0.9 : 0.7,
+    analysis.currency = ReceiptValue<QString> { *chosen.currency,
+        currencyIsWritten ? AmountConfidence::currencyWritten : AmountConfidence::currencyElsewhere,
         hypothesis.gross ? hypothesis.gross->evidence : QList<ReceiptEvidence>() };
 
     if (hypothesis.gross) {
@@ -617,15 +729,15 @@ AmountAnalysis analysisOf(const GrossEvaluation &chosen, const QList<GrossEvalua
 
 } // namespace
 
-AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHint> &taxHint) const
+AmountAnalysis AmountAnalyzer::analyze(const std::optional<ReceiptTaxHint> &taxHint) const
 {
-    const QList<AmountCandidate> candidates = amountCandidates();
+    const QList<AmountCandidate> candidates = this->candidates();
     const bool codeHasAmount = std::any_of(
-        m_codes.cbegin(), m_codes.cend(), [](const ReceiptPaymentCode &code) { return code.amount.has_value(); });
+        m_page.codes().cbegin(), m_page.codes().cend(), [](const ReceiptPaymentCode &code) { return code.amount.has_value(); });
     if (candidates.isEmpty() && !codeHasAmount)
         return {};
 
-    const TaxLineCandidates material = TaxLineCandidates::read(*this);
+    const TaxLineCandidates material = TaxLineCandidates::read(m_page);
     const std::optional<QString> documentCurrency = statedCurrency();
     GrossOptions found;
     found.input.lines = material.lines;
@@ -635,6 +747,16 @@ AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHin
     addLabelledAmounts(*this, candidates, documentCurrency, found);
     found.input.mentionsTax = mentionsTax(*this, found.input);
     found.input.statedRate = statedInclusiveRate();
+    found.input.printedRates = printedRates();
+    found.payments = paymentLines(*this, candidates, std::nullopt);
+    // The cash handed over less the change given back is what was due, where the total's line is misread.
+    for (const Decimal &given : found.payments.cash) {
+        for (const Decimal &back : found.payments.change) {
+            if (given - back > Decimal(0))
+                found.options.append({ std::nullopt, given - back, GrossWeight::cashLessChange, documentCurrency,
+                    GrossSource::labelled });
+        }
+    }
 
     QList<GrossEvaluation> evaluations;
     std::optional<qsizetype> best = weighOptions(*this, found, evaluations);
@@ -654,70 +776,34 @@ AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHin
     }
     if (!best)
         return {};
-    if (const std::optional<qsizetype> paid = paidTotalOverTableSum(*this, candidates, evaluations, *best)) {
-        // The table's lines stand as printed; what they leave of the total is for the user to check.
-        Hypothesis &total = evaluations[*paid].hypothesis;
-        total.lines = evaluations[*best].hypothesis.lines;
-        total.derived = evaluations[*best].hypothesis.derived;
-        total.consistent = false;
-        best = paid;
+    // A VAT table that explains a part of the total alone (a gift card, stamps or a tip bear no VAT), or the total
+    // misread: its lines stand as printed, and what they leave of the total is for the user to check.
+    if (Hypothesis &chosen = evaluations[*best].hypothesis; !chosen.consistent || chosen.derived) {
+        std::optional<qsizetype> table;
+        for (qsizetype i = 0; i < evaluations.size(); ++i) {
+            const GrossEvaluation &part = evaluations[i];
+            if (part.source == GrossSource::taxTableRow && explainedByPrintedLines(part.hypothesis)
+                && (!table || part.hypothesis.score > evaluations[*table].hypothesis.score))
+                table = i;
+        }
+        if (table) {
+            chosen.lines = evaluations[*table].hypothesis.lines;
+            chosen.derived = false;
+            chosen.consistent = false;
+        }
     }
-    if (Hypothesis &chosen = evaluations[*best].hypothesis; !chosen.consistent && chosen.lines.isEmpty()) {
+    // A table printed short of the total stands as printed, rather than a line computed from the total.
+    if (Hypothesis &chosen = evaluations[*best].hypothesis;
+        !chosen.consistent && (chosen.lines.isEmpty() || chosen.derived)) {
         if (const std::optional<QList<LineCandidate>> printed = printedLinesShortOf(found.input, chosen.grossValue)) {
             chosen.lines = *printed;
             chosen.derived = false;
         }
     }
-    return analysisOf(evaluations[*best], evaluations, documentCurrency);
-}
-
-ReceiptReading ReceiptAnalyzer::analyze(ReceiptTextSource source, int64_t pageCount)
-{
-    prepare();
-    ReceiptReading reading(source, pageCount);
-    if (!m_codes.isEmpty())
-        reading.paymentCode = m_codes.first();
-
-    PartyAnalysis party = analyzeParty();
-    reading.sellerName = std::move(party.sellerName);
-    reading.sellerNameCandidates = std::move(party.sellerNameCandidates);
-    reading.sellerVATID = std::move(party.sellerVATID);
-    reading.sellerTaxNumber = std::move(party.sellerTaxNumber);
-    reading.vatIDs = std::move(party.vatIDs);
-    reading.iban = std::move(party.iban);
-    reading.ibans = std::move(party.ibans);
-    reading.bic = std::move(party.bic);
-    reading.emails = std::move(party.emails);
-    reading.sellerCountryCode = std::move(party.sellerCountryCode);
-
-    std::tie(reading.documentKind, reading.taxHint) = analyzeKindAndTaxHint();
-    // The amounts take the tax hint as an input.
-    const std::optional<ReceiptTaxHint> taxHint
-        = reading.taxHint ? std::optional<ReceiptTaxHint>(reading.taxHint->value) : std::nullopt;
-
-    const AmountAnalysis amounts = analyzeAmounts(taxHint);
-    reading.amounts = amounts.amounts;
-    reading.currencyCode = amounts.currency;
-    reading.grossInOtherCurrency = amounts.otherCurrency;
-    // A negative total makes a credit note, unless the wording already said what the document is.
-    if (amounts.isNegative && !reading.documentKind) {
-        reading.documentKind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::creditNote, 0.7,
-            amounts.amounts ? amounts.amounts->evidence : QList<ReceiptEvidence>() };
-    }
-
-    reading.invoiceNumber = analyzeInvoiceNumber();
-    const DateAnalysis dates = analyzeDates();
-    reading.invoiceDate = dates.invoiceDate;
-    reading.dueDate = dates.dueDate;
-    reading.paymentTermDays = dates.paymentTermDays;
-    reading.serviceDate = dates.serviceDate;
-    reading.servicePeriod = dates.servicePeriod;
-    const PaymentAnalysis payment = analyzePayment(dates);
-    reading.paymentMethod = payment.method;
-    reading.isPaid = payment.isPaid;
-    reading.paidDate = payment.paidDate;
-    reading.paymentReference = payment.reference;
-    return reading;
+    // The payments of the total's own row are the total's line ("Kartenzahlung EUR 12,50"), not a second statement.
+    if (const std::optional<AmountCandidate> &total = evaluations[*best].hypothesis.gross)
+        found.payments = paymentLines(*this, candidates, total->segment.row);
+    return analysisOf(evaluations[*best], evaluations, candidates, found, documentCurrency);
 }
 
 } // namespace Murello
