@@ -209,7 +209,7 @@ int main(int argc, char** argv)
     if (fromRecords->metrics != expected)
         qFatal("the figures computed from the records differ from a full computation");
 
-    // The first reading as the window makes it: on a context of its own that holds no record yet.
+    // The first reading as a window just opened makes it: on a context that holds no record yet.
     DashboardMetrics::Inputs settings;
     settings.now = now;
     settings.chartMonths = DashboardFigures::chartMonths;
