@@ -601,6 +601,7 @@ Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection
         transaction.processToken = header.value()->columnText(4);
         transaction.contextToken = header.value()->columnText(5);
         transaction.objectIDNotification.fromOtherProcess = transaction.processToken != m_processToken;
+        transaction.objectIDNotification.author = transaction.author;
         positions.insert(transaction.number, int(transactions.size()));
         transactions.append(std::move(transaction));
     }
