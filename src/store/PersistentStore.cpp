@@ -7,7 +7,6 @@
 #include "store/WriteAheadLog.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -701,12 +700,17 @@ Result<qint64> PersistentStore::newestTransaction()
     SqliteConnection *connection = monitor();
     if (!connection)
         return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
-    auto newest = connection->queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
+    return newestTransaction(*connection);
+}
+
+Result<qint64> PersistentStore::newestTransaction(SqliteConnection &connection)
+{
+    auto newest = connection.queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
     if (!newest)
         return newest.error();
     // Pruning keeps no row of the newest transactions only when they are all gone: the counter
     // of the table still knows the last number given.
-    auto sequence = connection->queryValue(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='Z_HISTORY_TX'"));
+    auto sequence = connection.queryValue(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='Z_HISTORY_TX'"));
     return std::max(newest.value().toLongLong(), sequence ? sequence.value().toLongLong() : 0);
 }
 
@@ -741,33 +745,15 @@ void PersistentStore::noteLongWrite(bool open, QThread *writer)
         m_longWriteEnded.wakeAll();
 }
 
-bool PersistentStore::waitForLongWrites(std::optional<int> mostMs, bool beforeLongWrite)
+bool PersistentStore::waitForLongWrites(bool mayWait)
 {
     QMutexLocker locker(&m_longWriteLock);
     // The thread of a long write would wait for itself.
     if (m_longWriters.contains(QThread::currentThread()))
         return false;
-    const QDeadlineTimer deadline = mostMs ? QDeadlineTimer(*mostMs) : QDeadlineTimer(QDeadlineTimer::Forever);
-    const auto blocked = [&] { return !m_longWriters.isEmpty() || (beforeLongWrite && m_savesGoingFirst > 0); };
-    m_waitingSaves += beforeLongWrite ? 0 : 1;
-    while (blocked() && m_longWriteEnded.wait(&m_longWriteLock, deadline)) {
-    }
-    m_waitingSaves -= beforeLongWrite ? 0 : 1;
-    return !blocked();
-}
-
-void PersistentStore::noteSaveGoingFirst(bool first)
-{
-    QMutexLocker locker(&m_longWriteLock);
-    m_savesGoingFirst += first ? 1 : -1;
-    if (m_savesGoingFirst == 0)
-        m_longWriteEnded.wakeAll();
-}
-
-int PersistentStore::savesWaitingForLongWrites() const
-{
-    QMutexLocker locker(&m_longWriteLock);
-    return m_waitingSaves;
+    while (mayWait && !m_longWriters.isEmpty())
+        m_longWriteEnded.wait(&m_longWriteLock);
+    return m_longWriters.isEmpty();
 }
 
 Status PersistentStore::noteHistoryReader(const QString &reader, qint64 transaction, bool persistent)
@@ -917,6 +903,12 @@ void PersistentStore::addWillSaveHook(const QString &name, std::function<void(Ob
     QMutexLocker locker(&m_hookLock);
     if (std::none_of(m_willSaveHooks.cbegin(), m_willSaveHooks.cend(), [&name](const auto &installed) { return installed.first == name; }))
         m_willSaveHooks.emplace_back(name, std::move(hook));
+}
+
+bool PersistentStore::hasWillSaveHook(const QString &name) const
+{
+    QMutexLocker locker(&m_hookLock);
+    return std::any_of(m_willSaveHooks.cbegin(), m_willSaveHooks.cend(), [&name](const auto &installed) { return installed.first == name; });
 }
 
 void PersistentStore::runWillSaveHooks(ObjectContext &context) const

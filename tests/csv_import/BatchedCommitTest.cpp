@@ -9,7 +9,9 @@
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
 #include "reports/DashboardFigures.h"
+#include "reports/DashboardShareComputation.h"
 #include "reports/DashboardShares.h"
+#include "reports/DashboardSharesReading.h"
 #include "store/SqliteConnection.h"
 #include "tax/Money.h"
 
@@ -289,7 +291,7 @@ TEST_F(BatchedCommitTest, TheDashboardsSharesStayAsTheyWereAndEqualTheFullComput
     }
     ASSERT_SAVED(view());
     ObjectContext own(view().store(), ObjectContext::Concurrency::PrivateQueue);
-    own.performAndWait([&] { ASSERT_TRUE(DashboardShares::complete(own, CompanyScope::main()).ok()); });
+    own.performAndWait([&] { ASSERT_TRUE(DashboardShareComputation::complete(own, CompanyScope::main()).ok()); });
 
     // Every stored share, as the store holds it.
     const auto shares = [&] {
@@ -322,7 +324,7 @@ TEST_F(BatchedCommitTest, TheDashboardsSharesStayAsTheyWereAndEqualTheFullComput
         inputs.net = net;
         inputs.now = now;
         inputs.chartMonths = DashboardFigures::chartMonths;
-        const Result<std::optional<DashboardMetrics>> fromShares = DashboardShares::metrics(view(), CompanyScope::main(), inputs);
+        const Result<std::optional<DashboardMetrics>> fromShares = DashboardSharesReading::metrics(view(), CompanyScope::main(), inputs);
         ASSERT_TRUE(fromShares.ok());
         ASSERT_TRUE(fromShares.value()) << "the shares no longer count as complete";
         view().refreshAllObjects();
