@@ -13,7 +13,9 @@
 
 #include "reports/DashboardFigures.h"
 #include "reports/DashboardMetrics.h"
+#include "reports/DashboardShareComputation.h"
 #include "reports/DashboardShares.h"
+#include "reports/DashboardSharesReading.h"
 
 #include "model/Entities.h"
 #include "tax/Money.h"
@@ -180,7 +182,7 @@ int main(int argc, char** argv)
         clock.restart();
         if (!reader.beginReadTransaction().ok())
             qFatal("no read transaction");
-        Result<DashboardFigures> read = DashboardFigures::read(reader, request);
+        Result<DashboardFigures> read = DashboardFigures::readFromRecords(reader, request);
         reader.endReadTransaction();
         if (!read || !read.value().fromRecords)
             qFatal("the figures were not computed from the records");
@@ -194,7 +196,7 @@ int main(int argc, char** argv)
     before = statusMB("VmRSS");
     reader.performAndWait([&] {
         clock.restart();
-        if (!DashboardShares::complete(reader, CompanyScope::main()).ok())
+        if (!DashboardShareComputation::complete(reader, CompanyScope::main()).ok())
             qFatal("the shares were not computed");
         reader.reset();
     });
@@ -207,7 +209,7 @@ int main(int argc, char** argv)
     if (fromRecords->metrics != expected)
         qFatal("the figures computed from the records differ from a full computation");
 
-    // The first reading as the window makes it: on a context of its own that holds no record yet.
+    // The first reading as a window just opened makes it: on a context that holds no record yet.
     DashboardMetrics::Inputs settings;
     settings.now = now;
     settings.chartMonths = DashboardFigures::chartMonths;
@@ -219,17 +221,17 @@ int main(int argc, char** argv)
         reader.performAndWait([&] {
             QElapsedTimer cold;
             cold.start();
-            const Result<std::optional<DashboardMetrics>> summed = DashboardShares::metrics(reader, CompanyScope::main(), settings);
+            const Result<std::optional<DashboardMetrics>> summed = DashboardSharesReading::metrics(reader, CompanyScope::main(), settings);
             figuresTimes.push_back(ms(cold));
             agree = agree && summed && summed.value() && *summed.value() == expected;
             reader.reset();
             if (!reader.beginReadTransaction().ok())
                 qFatal("no read transaction");
             cold.restart();
-            const Result<DashboardFigures> whole = DashboardFigures::read(reader, request);
+            const Result<std::optional<DashboardFigures>> whole = DashboardFigures::read(reader, request);
             shownTimes.push_back(ms(cold));
             reader.endReadTransaction();
-            agree = agree && whole && whole.value().metrics == expected;
+            agree = agree && whole && whole.value() && whole.value()->metrics == expected;
             reader.reset();
         });
     }
@@ -278,9 +280,9 @@ int main(int argc, char** argv)
     std::vector<double> unsaved;
     for (int round = 0; round < rounds; ++round) {
         clock.restart();
-        const Result<DashboardFigures> read = DashboardFigures::read(context, request);
+        const Result<std::optional<DashboardFigures>> read = DashboardFigures::read(context, request);
         unsaved.push_back(ms(clock));
-        if (!read || read.value().metrics != expected)
+        if (!read || !read.value() || read.value()->metrics != expected)
             qFatal("the shares with the unsaved changes differ from a full computation of the window's context");
     }
     context.rollback();

@@ -3,13 +3,17 @@
 // Prints opening the store with the first fetch beside SQLite doing the same, the full load of all
 // invoices with their values (the first one in the process, then again) beside SQLite reading the
 // same columns itself, the fetch of one company's invoices as faults beside SQLite reading their
-// keys, one save, one merge of a background save, and the peak memory of the measuring process.
+// keys, one save with its dashboard share beside SQLite writing the same rows (the share hook
+// installed as the program installs it), one merge of a background save, and the peak memory of
+// the measuring process.
 // Repeated figures give median, 95th percentile and worst.
-//   store_benchmark [--open-only] [--faults-only] [store-file]     (the file is generated first when it does not exist)
+//   store_benchmark [--open-only] [--faults-only] [--saves-only] [store-file]     (the file is generated first when it does not exist)
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
+#include "reports/DashboardShares.h"
 #include "store/SqliteConnection.h"
 #include "BenchArguments.h"
+#include "RawShareSave.h"
 #include "TenYearStore.h"
 
 #include <QCoreApplication>
@@ -337,12 +341,13 @@ int main(int argc, char **argv)
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
     QStringList args = app.arguments();
     // --open-only: only the opening rounds, for profiling them; --faults-only: only the rounds of
-    // fetching faults, each side once.
+    // fetching faults, each side once; --saves-only: one opening, then the saves and the merges.
     const bool openOnly = args.removeAll(QStringLiteral("--open-only")) > 0;
     const bool faultsOnly = args.removeAll(QStringLiteral("--faults-only")) > 0;
+    const bool savesOnly = args.removeAll(QStringLiteral("--saves-only")) > 0;
     if (args.size() == 3 && args.at(1) == QLatin1String("--fill"))
         return TenYearStore::fill(args.at(2), defaults);
-    if (BenchArguments::refusesUnknownOption(args.mid(1), "store_benchmark [--open-only] [--faults-only] [store-file]"))
+    if (BenchArguments::refusesUnknownOption(args.mid(1), "store_benchmark [--open-only] [--faults-only] [--saves-only] [store-file]"))
         return 2;
 
     const QString path = args.size() > 1 ? args.at(1) : scratch.filePath(QStringLiteral("Tallwick.sqlite"));
@@ -371,7 +376,7 @@ int main(int argc, char **argv)
         // milliseconds: enough of them that the medians hold on a busy machine.
         std::vector<double> store;
         std::vector<double> raw;
-        for (int round = 0; round < (faultsOnly ? 1 : 51); ++round) {
+        for (int round = 0; round < (faultsOnly || savesOnly ? 1 : 51); ++round) {
             controller.reset();
             raw.push_back(rawOpenAndFirstFetch(path));
             store.push_back(storeOpenAndFirstFetch(path, defaults, controller));
@@ -385,7 +390,7 @@ int main(int argc, char **argv)
     if (openOnly)
         return 0;
 
-    if (!faultsOnly) {
+    if (!faultsOnly && !savesOnly) {
         // The full load of all invoices with their values: first SQLite alone, then the first load
         // into objects in this process (fresh memory), then the same again after a reset.
         qlonglong rows = 0;
@@ -436,61 +441,81 @@ int main(int argc, char **argv)
         malloc_trim(0);
     }
 
-    std::vector<double> fetches;
-    std::vector<double> rawFetches;
-    qsizetype fetched = 0;
-    sqlite3 *rawDb = nullptr;
-    if (sqlite3_open_v2(qPrintable(path), &rawDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return 2;
-    for (int round = 0; round < 11; ++round) {
-        rawFetches.push_back(rawKeysByDate(rawDb));
-        if (rawFetches.back() < 0)
+    // The rounds of the fetches and loads, which the saves leave out.
+    if (!savesOnly) {
+        std::vector<double> fetches;
+        std::vector<double> rawFetches;
+        qsizetype fetched = 0;
+        sqlite3 *rawDb = nullptr;
+        if (sqlite3_open_v2(qPrintable(path), &rawDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             return 2;
-        ObjectContext &context = controller->viewContext();
-        context.reset();
-        fetches.push_back(storeFaultFetch(context, mainCompanyByDate(), fetched));
-    }
-    sqlite3_close(rawDb);
-    printSpread("fetch of one company's invoices as faults", fetches);
-    printSpread("  SQLite alone reading their keys by date", rawFetches);
-    std::printf("%-58s %10.2f x\n", "  store against SQLite alone, medians (aim: within 2 x)",
-                median(fetches) / median(rawFetches));
-    std::printf("%-58s %10lld\n", "  invoices fetched", qlonglong(fetched));
-    std::printf("%-58s %10ld MB\n", "  resident memory after the fetch", residentMegabytes());
-    if (faultsOnly)
-        return 0;
+        for (int round = 0; round < 11; ++round) {
+            rawFetches.push_back(rawKeysByDate(rawDb));
+            if (rawFetches.back() < 0)
+                return 2;
+            ObjectContext &context = controller->viewContext();
+            context.reset();
+            fetches.push_back(storeFaultFetch(context, mainCompanyByDate(), fetched));
+        }
+        sqlite3_close(rawDb);
+        printSpread("fetch of one company's invoices as faults", fetches);
+        printSpread("  SQLite alone reading their keys by date", rawFetches);
+        std::printf("%-58s %10.2f x\n", "  store against SQLite alone, medians (aim: within 2 x)",
+                    median(fetches) / median(rawFetches));
+        std::printf("%-58s %10lld\n", "  invoices fetched", qlonglong(fetched));
+        std::printf("%-58s %10ld MB\n", "  resident memory after the fetch", residentMegabytes());
+        if (faultsOnly)
+            return 0;
 
-    {
-        ObjectContext &context = controller->viewContext();
-        auto all = context.fetch<Invoice>(mainCompanyByDate());
-        timer.restart();
-        const double cpu = threadCpuMilliseconds();
-        double sum = 0;
-        for (Invoice *invoice : all.value())
-            sum += invoice->grossTotal();
-        print("reading the gross total of all of them (all values loaded)", double(timer.nsecsElapsed()) / 1e6);
-        print("  of which processor time", threadCpuMilliseconds() - cpu);
-        std::printf("%-58s %10.2f\n", "  sum", sum);
-        std::printf("%-58s %10ld MB\n", "  resident memory with all 50,000 invoices loaded", residentMegabytes());
-    }
+        {
+            ObjectContext &context = controller->viewContext();
+            auto all = context.fetch<Invoice>(mainCompanyByDate());
+            timer.restart();
+            const double cpu = threadCpuMilliseconds();
+            double sum = 0;
+            for (Invoice *invoice : all.value())
+                sum += invoice->grossTotal();
+            print("reading the gross total of all of them (all values loaded)", double(timer.nsecsElapsed()) / 1e6);
+            print("  of which processor time", threadCpuMilliseconds() - cpu);
+            std::printf("%-58s %10.2f\n", "  sum", sum);
+            std::printf("%-58s %10ld MB\n", "  resident memory with all 50,000 invoices loaded", residentMegabytes());
+        }
 
-    {
-        ObjectContext &context = controller->viewContext();
-        context.reset();
-        FetchRequest prefetching = mainCompanyByDate();
-        prefetching.returnsObjectsAsFaults = false;
-        timer.restart();
-        const double cpu = threadCpuMilliseconds();
-        auto all = context.fetch<Invoice>(prefetching);
-        print("fetch of all invoices with their values", double(timer.nsecsElapsed()) / 1e6);
-        print("  of which processor time", threadCpuMilliseconds() - cpu);
-        context.reset();
+        {
+            ObjectContext &context = controller->viewContext();
+            context.reset();
+            FetchRequest prefetching = mainCompanyByDate();
+            prefetching.returnsObjectsAsFaults = false;
+            timer.restart();
+            const double cpu = threadCpuMilliseconds();
+            auto all = context.fetch<Invoice>(prefetching);
+            print("fetch of all invoices with their values", double(timer.nsecsElapsed()) / 1e6);
+            print("  of which processor time", threadCpuMilliseconds() - cpu);
+            context.reset();
+        }
     }
 
     std::vector<double> saves;
+    std::vector<double> rawSaves;
     {
+        // The share hook as the program installs it: every save keeps the invoice's dashboard share.
+        DashboardShares::install(controller->container().store());
         ObjectContext &context = controller->viewContext();
-        auto some = context.fetch<Invoice>(mainCompanyByDate().limit(200));
+        auto some = context.fetch<Invoice>(mainCompanyByDate().limit(400));
+        if (!some || some.value().size() < 400)
+            return 3;
+        // Saved once first, so that each invoice has its share rows to replace, as in a store whose
+        // shares are complete.
+        for (Invoice *invoice : some.value()) {
+            invoice->setHeaderNote(QStringLiteral("Vorbereitet"));
+            if (!context.saveIfChanged().ok())
+                return 3;
+        }
+        RawShareSave raw(path);
+        if (!raw.isOpen())
+            return 3;
+        // In turns, one save of each side after the other, so that a busy moment of the machine
+        // falls on both.
         for (int i = 0; i < 200; ++i) {
             Invoice *invoice = some.value().at(i);
             invoice->setHeaderNote(QStringLiteral("Geändert %1").arg(i));
@@ -499,9 +524,15 @@ int main(int argc, char **argv)
             if (!context.saveIfChanged().ok())
                 return 3;
             saves.push_back(double(timer.nsecsElapsed()) / 1e6);
+            const double written = raw.save(some.value().at(200 + i)->objectID().primaryKey(), QStringLiteral("Geändert %1").arg(i));
+            if (written < 0)
+                return 3;
+            rawSaves.push_back(written);
         }
     }
-    printSpread("save of one changed invoice", saves);
+    printSpread("save of one changed invoice with its dashboard share", saves);
+    printSpread("  SQLite alone writing the same rows", rawSaves);
+    std::printf("%-58s %10.2f x\n", "  store against SQLite alone, medians (aim: within 2 x)", median(saves) / median(rawSaves));
 
     std::vector<double> merges;
     {

@@ -657,6 +657,8 @@ int main(int argc, char** argv)
         return runDrive(sinceStart, argc, argv, true);
     if (argc >= 2 && QByteArray(argv[1]) == "--add-company") {
         QCoreApplication application(argc, argv);
+        // Named as the application is, so that the store is the one the drive opens.
+        TallwickApp::nameProcess();
         return addSecondCompany();
     }
     if (argc >= 2 && QByteArray(argv[1]) == "--busy")

@@ -16,6 +16,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -39,6 +40,15 @@ constexpr qint64 handBackMargin = 3000;
 // A helper reads this many files and is then started afresh, so that what one file leaves in its memory
 // stays bounded.
 constexpr int readingsPerHelper = 32;
+// How often a wait for the helper looks whether the program ends meanwhile.
+constexpr int stopLookMs = 50;
+
+std::atomic<bool>& stopping()
+{
+    static std::atomic<bool> stop = false;
+    return stop;
+}
+
 // Each request and reply travels behind its length, eight bytes big-endian, so that one helper serves one
 // file after the other.
 constexpr qsizetype frameHeaderSize = 8;
@@ -76,6 +86,11 @@ struct RunningHelper
     {
         if (process.state() == QProcess::NotRunning)
             return;
+        if (stopping()) {
+            process.kill();
+            process.waitForFinished(1000);
+            return;
+        }
         // The end of its input tells an idle helper to leave.
         process.closeWriteChannel();
         if (!process.waitForFinished(2000)) {
@@ -139,8 +154,9 @@ std::optional<QByteArray> exchange(QProcess &process, const QByteArray &request,
 {
     process.write(framed(request));
     while (process.bytesToWrite() > 0) {
-        if (deadline.hasExpired() || !process.waitForBytesWritten(int(deadline.remainingTime())))
+        if (stopping() || deadline.hasExpired() || process.state() != QProcess::Running)
             return std::nullopt;
+        process.waitForBytesWritten(int(std::clamp<qint64>(deadline.remainingTime(), 1, stopLookMs)));
     }
     QByteArray received;
     while (true) {
@@ -152,16 +168,16 @@ std::optional<QByteArray> exchange(QProcess &process, const QByteArray &request,
             if (quint64(received.size()) >= frameHeaderSize + length)
                 return received.mid(frameHeaderSize, qsizetype(length));
         }
-        if (process.state() != QProcess::Running || deadline.hasExpired())
+        if (process.state() != QProcess::Running || deadline.hasExpired() || stopping())
             return std::nullopt;
-        process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+        process.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 1, stopLookMs)));
     }
 }
 
 std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, const ReaderLimits &limits)
 {
     const QString program = limits.resolvedHelperPath();
-    if (program.isEmpty())
+    if (program.isEmpty() || stopping())
         return std::nullopt;
     thread_local std::map<std::tuple<QString, qint64, qint64>, std::unique_ptr<RunningHelper>> helpers;
     std::unique_ptr<RunningHelper> &helper = helpers[{ program, limits.memoryBytes, qint64(limits.idleTime.count()) }];
@@ -182,7 +198,7 @@ std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, cons
     // with: it ended for being idle just as the file was sent, the files before it left its memory near
     // the limit, or it was ended from outside. The file goes to a fresh helper, within the same time; only
     // a fresh helper's failure is the file's own.
-    if (!reply && keptBefore && !deadline.hasExpired()) {
+    if (!reply && keptBefore && !deadline.hasExpired() && !stopping()) {
         helper->process.kill();
         helper->process.waitForFinished(1000);
         helper = startHelper(program, limits.memoryBytes, limits.idleTime, preload);
@@ -193,7 +209,7 @@ std::optional<QByteArray> runHelper(const ReaderProtocol::Request &request, cons
     if (!reply) {
         // Stalled, crashed or killed by its limits: the next file gets a fresh helper.
         helper->process.kill();
-        helper->process.waitForFinished(5000);
+        helper->process.waitForFinished(stopping() ? 1000 : 5000);
         helper.reset();
         return std::nullopt;
     }
@@ -257,6 +273,11 @@ void limitProcessorTime(qint64 budgetMilliseconds)
 }
 
 } // namespace
+
+void stopReadings(bool stopped)
+{
+    stopping() = stopped;
+}
 
 QString ReaderLimits::resolvedHelperPath() const
 {

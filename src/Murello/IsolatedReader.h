@@ -37,6 +37,10 @@ std::optional<ExtractedText> extractInHelper(
 QList<TextPage> completeInHelper(const QList<TextPage> &pages, const QByteArray &pdf, const MurelloContext &context,
     const ReaderLimits &limits = ReaderLimits());
 
+// The program ends: readings under way in helpers end at once with nothing read, their helpers killed, and none
+// begins any more (until `false` lets them, for a test that goes on). Safe on any thread.
+void stopReadings(bool stopped = true);
+
 // The helper's side: reads requests from the input until it ends, answering each on the output. Returns the
 // exit status.
 int runReaderHelper();

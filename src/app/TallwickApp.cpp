@@ -36,6 +36,7 @@
 #include "receipts/ReceiptInbox.h"
 #include "recurring/RecurringDraftRelease.h"
 #include "recurring/RecurringInvoiceScheduler.h"
+#include "Murello/IsolatedReader.h"
 #include "reports/DashboardShares.h"
 #include "numbering/issuing/NumberingReconciler.h"
 #include "store/LocalizedStrings.h"
@@ -68,6 +69,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -116,6 +118,10 @@ void TallwickApp::nameProcess()
 
 void TallwickApp::configureProcess()
 {
+    // The readings off the interface thread each take large passing amounts (a list's search texts,
+    // the first computation of the dashboard's shares): with a heap per thread the memory one of them
+    // freed stays with its thread, and the process held twice what it used. Two heaps serve them all.
+    mallopt(M_ARENA_MAX, 2);
     nameProcess();
     QApplication::setApplicationVersion(QStringLiteral(TALLWICK_VERSION));
     qApp->setProperty("applicationBuild", QStringLiteral(TALLWICK_BUILD));
@@ -135,6 +141,9 @@ void TallwickApp::configureProcess()
         MenuPickerBox::styleEveryMenu(*application);
     }
     installTerminationHandler();
+    // A quit ends what reads receipts in helper processes at once: the files are read again when
+    // they are opened again, and nothing is saved of a reading that did not end.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Murello::stopReadings(); });
 
     setSaveFailureAlertPresenter([](const QString& title, const QString& message) {
         QWidget* window = QApplication::activeWindow();
@@ -191,7 +200,8 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
             });
         };
         m_services->persistence.setNumberingReconciler(reconcile);
-        // Every save of the store keeps the dashboard's shares of what it changes.
+        // Every save of the store keeps the dashboard's shares of what it changes: installed here,
+        // where the store is opened, before any window or service saves.
         DashboardShares::install(m_services->persistence.container().store());
         if (!m_services->persistence.loadState()->error())
             reconcile(m_services->persistence.viewContext());

@@ -290,6 +290,9 @@ public:
     double deductionsTotal() const;
 
     // ---- Totals --------------------------------------------------------------------------------------
+    // A row or the document's discount holds a text its box refused: every total rests on a number the
+    // user did not type, and each shows as withheld, whichever row is open.
+    bool holdsRefusedText() const;
     // The rows' amounts under the document's tax settings, by the engine of the e-invoice; no
     // deductions, no payments.
     EInvoiceAmounts amounts() const;

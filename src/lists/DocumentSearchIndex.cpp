@@ -648,25 +648,24 @@ QHash<ObjectID, QString> DocumentSearchIndex::fetchLineTexts(ObjectContext &cont
     request.propertiesToFetch = {FetchExpression::property(QStringLiteral("name")),
                                  FetchExpression::property(QStringLiteral("itemDescription")),
                                  FetchExpression::property(parentKey)};
-    const Result<QList<QVariantMap>> rows = context.fetchDictionaries(request);
-    if (!rows)
-        return table;
-    const QString nameKey = QStringLiteral("name");
-    const QString descriptionKey = QStringLiteral("itemDescription");
-    for (const QVariantMap &row : rows.value()) {
-        const QVariant parent = row.value(parentKey);
+    // Row by row into the table: the lines of ten years held as rows first took more memory than
+    // the whole list.
+    const Status read = context.fetchValues(request, [&table](const QVariantList &row) {
+        const QVariant &parent = row.at(2);
         if (parent.metaType() != QMetaType::fromType<ObjectID>())
-            continue;
-        const QString name = row.value(nameKey).toString();
-        const QString description = row.value(descriptionKey).toString();
+            return;
+        const QString name = row.at(0).toString();
+        const QString description = row.at(1).toString();
         if (name.isEmpty() && description.isEmpty())
-            continue;
+            return;
         QString &entry = table[parent.value<ObjectID>()];
         if (!name.isEmpty())
             entry += QLatin1Char('\n') + name;
         if (!description.isEmpty())
             entry += QLatin1Char('\n') + description;
-    }
+    });
+    if (!read)
+        return {};
     return table;
 }
 

@@ -3,7 +3,8 @@
 // invoice has one row per payment event (its day, gross and net) and one for what is still
 // receivable; an expense one row, paid or payable. Amounts are whole millionths of a cent, so that
 // the sums of the store are exact. A marker row per company tells that its shares are complete and
-// under which country they were computed.
+// under which country they were computed; until then a row per kind of records tells through which
+// id (`ownerID`) the first computation has written them, so that it goes on there after a quit.
 #pragma once
 
 #include "store/ManagedObject.h"
@@ -35,6 +36,9 @@ public:
     // An unpaid expense, dated by its due date.
     static QString payable() { return QStringLiteral("payable"); }
     static QString marker() { return QStringLiteral("marker"); }
+    // The first computation's progress over the invoices and over the expenses.
+    static QString invoicesWritten() { return QStringLiteral("invoicesWritten"); }
+    static QString expensesWritten() { return QStringLiteral("expensesWritten"); }
 
 protected:
     void awakeFromInsert() override;

@@ -26,12 +26,14 @@ TALLWICK_DEFINE_ENTITY(Expense, TALLWICK_EXPENSE_PROPERTIES,
     .index({QStringLiteral("companyID"), QStringLiteral("internalNumber")})
     .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
     .index({QStringLiteral("companyID"), QStringLiteral("supplierInvoiceNumber")})
-    // The dashboard reads the expenses paid since the start of its periods, and the unpaid ones,
-    // without reading every expense of a long history.
+    // The dashboard reads the expenses paid since the start of its periods; it counts the unpaid
+    // ones and reads their first few in the order of their due dates, and counts the review queue,
+    // from the index alone: a long history may hold very many of them.
     .index({QStringLiteral("companyID"), QStringLiteral("paidDate")})
-    .index({QStringLiteral("companyID"), QStringLiteral("paymentStatusRaw")})
-    // The review queue of a long history holds few expenses.
-    .index({QStringLiteral("companyID"), QStringLiteral("reviewedAt")})
+    .index({QStringLiteral("companyID"), QStringLiteral("paymentStatusRaw"), QStringLiteral("documentKindRaw"),
+        QStringLiteral("trashedAt"), QStringLiteral("lockedAt"), QStringLiteral("dueDate"), QStringLiteral("invoiceDate"),
+        QStringLiteral("id")})
+    .index({QStringLiteral("companyID"), QStringLiteral("reviewedAt"), QStringLiteral("trashedAt"), QStringLiteral("lockedAt")})
     .recordName(QStringLiteral("Die Ausgabe"))
     .dateOnly({QStringLiteral("invoiceDate"), QStringLiteral("receivedDate"), QStringLiteral("serviceDate"),
                QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"),

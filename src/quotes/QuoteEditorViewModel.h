@@ -128,6 +128,8 @@ public:
     QList<VATChoice> vatChoices() const;
 
     // ---- Totals --------------------------------------------------------------------------------
+    // A row or the quote's discount holds a text its box refused: every total is withheld.
+    bool holdsRefusedText() const;
     // The rows' amounts under the quote's tax settings, by the engine of the e-invoice.
     EInvoiceAmounts amounts() const;
     // Per exact rate the net of the standard rows and its share of the document discount.

@@ -1,7 +1,8 @@
 // Everything the dashboard shows, read in one go.
 #include "reports/DashboardFigures.h"
 
-#include "reports/DashboardShares.h"
+#include "reports/DashboardRecordsReading.h"
+#include "reports/DashboardSharesReading.h"
 #include "reports/RecurringDuplicateReports.h"
 
 #include "expenses/ExpenseReviewQueue.h"
@@ -158,15 +159,31 @@ Result<int> countOutsideTrash(
     return total.value() - gone.value();
 }
 
-// The live expenses of the dashboard that are not paid, in every other status than paid: two ranges
-// that an index serves.
-Status gatherUnpaid(ObjectContext& context, const CompanyScope& scope, QList<Expense*>& found, QSet<const Expense*>& taken,
-    Fetching fetching = {})
+// The live expenses of the dashboard that are not paid (in every other status than paid: two ranges
+// that an index serves), credit notes left out.
+const QList<Predicate>& unpaidRanges()
 {
-    const QString paid = QStringLiteral("paid");
-    return gather(context, expenses(scope),
-        { Predicate::less(QStringLiteral("paymentStatusRaw"), paid), Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) },
-        found, taken, fetching);
+    static const QString paid = QStringLiteral("paid");
+    static const Predicate notCreditNote = Predicate::notEqual(QStringLiteral("documentKindRaw"), QStringLiteral("creditNote"));
+    static const QList<Predicate> ranges { Predicate::less(QStringLiteral("paymentStatusRaw"), paid) && notCreditNote,
+        Predicate::greater(QStringLiteral("paymentStatusRaw"), paid) && notCreditNote };
+    return ranges;
+}
+
+// The count of the records the conditions find one after the other, which find none twice.
+Result<int> countEach(ObjectContext& context, const FetchRequest& base, const QList<Predicate>& conditions)
+{
+    int total = 0;
+    for (const Predicate& condition : conditions) {
+        FetchRequest request = base;
+        request.sortDescriptors.clear();
+        request.predicate = request.predicate && condition;
+        const Result<int> counted = context.count(request);
+        if (!counted)
+            return counted;
+        total += counted.value();
+    }
+    return total;
 }
 
 // The live expenses and the settings of the figures, without the records.
@@ -180,31 +197,45 @@ Status countExpenses(ObjectContext& context, const DashboardFigures::Request& re
     return {};
 }
 
-// The expenses waiting for their review, in queue order.
-Status readReviewQueue(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching, DashboardFigures& figures)
+// How many expenses wait for their review: the queue itself is read when the review starts.
+Status readReviewQueue(ObjectContext& context, const DashboardFigures::Request& request, DashboardFigures& figures)
 {
-    // Unordered, so that the store reads the few waiting ones by their index rather than go through
-    // all expenses in the order of their dates; the queue has its own order.
-    FetchRequest waitingRequest
-        = fetching.applied(expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant())));
-    waitingRequest.sortDescriptors.clear();
-    const auto waiting = live<Expense>(context, waitingRequest);
-    if (!waiting)
-        return waiting.error();
-    figures.reviewQueue = BackgroundReading::idsOf(ExpenseReviewQueue::of(waiting.value()));
+    FetchRequest waiting = expenses(request.scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant()));
+    waiting.sortDescriptors.clear();
+    const Result<int> count = context.count(waiting);
+    if (!count)
+        return count.error();
+    figures.reviewQueueCount = count.value();
     return {};
 }
 
-// The open expenses in their order, and the first few of them.
+// The open expenses counted, and the first few of them in their order (those with a due date first,
+// by it, then by invoice date and id), read as few as are shown: a long history holds very many.
 Status readOpenExpenses(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching, DashboardFigures& figures)
 {
-    QList<Expense*> unpaid;
-    QSet<const Expense*> taken;
-    if (const Status read = gatherUnpaid(context, request.scope, unpaid, taken, fetching); !read)
-        return read;
-    const QList<Expense*> open = DashboardMetrics::openExpenses(unpaid);
-    figures.openExpenseCount = open.size();
-    figures.firstOpenExpenses = BackgroundReading::idsOf(open.mid(0, DashboardFigures::openExpensesShown));
+    const Result<int> count = countEach(context, expenses(request.scope), unpaidRanges());
+    if (!count)
+        return count.error();
+    figures.openExpenseCount = count.value();
+    QList<Expense*> first;
+    for (const bool due : { true, false }) {
+        for (const Predicate& range : unpaidRanges()) {
+            const Predicate dated = due ? Predicate::notEqual(QStringLiteral("dueDate"), QVariant())
+                                        : Predicate::equal(QStringLiteral("dueDate"), QVariant());
+            FetchRequest shown = fetching.applied(expenses(request.scope, range && dated));
+            shown.sortDescriptors.clear();
+            if (due)
+                shown.sortedBy(QStringLiteral("dueDate"));
+            shown.sortedBy(QStringLiteral("invoiceDate")).sortedBy(QStringLiteral("id"));
+            shown.fetchLimit = DashboardFigures::openExpensesShown;
+            const Result<QList<Expense*>> found = live<Expense>(context, shown);
+            if (!found)
+                return found.error();
+            first += found.value();
+        }
+    }
+    // The ranges' first ones, in the order of the open expenses.
+    figures.firstOpenExpenses = BackgroundReading::idsOf(DashboardMetrics::openExpenses(first).mid(0, DashboardFigures::openExpensesShown));
     return {};
 }
 
@@ -256,54 +287,66 @@ Status readInvoiceLists(
     return {};
 }
 
-// The figures summed from the stored shares, the context's unsaved changes on top; while the shares
-// are not complete, on a context of its own, computed from the records.
-Status readMetrics(ObjectContext& context, const DashboardFigures::Request& request, DashboardFigures& figures)
+DashboardMetrics::Inputs inputsOf(const DashboardFigures::Request& request, int openQuotes)
 {
-    const Result<int> quotes = context.count(pendingQuotes(request.scope));
-    if (!quotes)
-        return quotes.error();
     DashboardMetrics::Inputs inputs;
     inputs.net = request.net;
     inputs.currencyCode = request.currencyCode;
     inputs.country = request.country;
     inputs.now = request.now;
     inputs.chartMonths = DashboardFigures::chartMonths;
-    inputs.openQuoteCount = quotes.value();
-    Result<std::optional<DashboardMetrics>> summed = DashboardShares::metrics(context, request.scope, inputs);
-    if (!summed)
-        return summed.error();
-    if (summed.value()) {
-        figures.metrics = std::move(*summed.value());
-        return {};
-    }
-    // Until the shares are computed, the figures come from the records themselves.
-    Result<DashboardMetrics> computed = DashboardShares::metricsFromRecords(context, request.scope, inputs);
-    if (!computed)
-        return computed.error();
-    figures.metrics = std::move(computed).value();
-    figures.fromRecords = true;
-    return {};
+    inputs.openQuoteCount = openQuotes;
+    return inputs;
+}
+
+// The lists of the dashboard, each read by its own condition rather than picked out of all records:
+// a long history holds few of their entries.
+Status readLists(ObjectContext& context, const DashboardFigures::Request& request, Fetching fetching, DashboardFigures& figures)
+{
+    if (const Status read = countExpenses(context, request, figures); !read)
+        return read;
+    if (const Status read = readReviewQueue(context, request, figures); !read)
+        return read;
+    if (const Status read = readOpenExpenses(context, request, fetching, figures); !read)
+        return read;
+    return readInvoiceLists(context, request, fetching, figures);
 }
 
 } // namespace
 
-Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request)
+Result<std::optional<DashboardFigures>> DashboardFigures::read(ObjectContext& context, const Request& request)
 {
-    DashboardFigures figures;
     // Judged before the figures bring records into the context.
     const Fetching fetching = Fetching::of(context);
-    if (const Status read = readMetrics(context, request, figures); !read)
+    const Result<int> quotes = context.count(pendingQuotes(request.scope));
+    if (!quotes)
+        return quotes.error();
+    Result<std::optional<DashboardMetrics>> summed
+        = DashboardSharesReading::metrics(context, request.scope, inputsOf(request, quotes.value()));
+    if (!summed)
+        return summed.error();
+    if (!summed.value())
+        return std::optional<DashboardFigures>();
+    DashboardFigures figures;
+    figures.metrics = std::move(*summed.value());
+    if (const Status read = readLists(context, request, fetching, figures); !read)
         return read.error();
-    // Each list is read by its own condition rather than picked out of all records: a long history
-    // holds few of their entries.
-    if (const Status read = countExpenses(context, request, figures); !read)
-        return read.error();
-    if (const Status read = readReviewQueue(context, request, fetching, figures); !read)
-        return read.error();
-    if (const Status read = readOpenExpenses(context, request, fetching, figures); !read)
-        return read.error();
-    if (const Status read = readInvoiceLists(context, request, fetching, figures); !read)
+    return std::optional<DashboardFigures>(std::move(figures));
+}
+
+Result<DashboardFigures> DashboardFigures::readFromRecords(ObjectContext& context, const Request& request)
+{
+    const Result<int> quotes = context.count(pendingQuotes(request.scope));
+    if (!quotes)
+        return quotes.error();
+    Result<DashboardMetrics> computed = DashboardRecordsReading::metrics(context, request.scope, inputsOf(request, quotes.value()));
+    if (!computed)
+        return computed.error();
+    DashboardFigures figures;
+    figures.metrics = std::move(computed).value();
+    figures.fromRecords = true;
+    // The lists of a context that forgot the records of the figures, which it reads whole now.
+    if (const Status read = readLists(context, request, Fetching::of(context), figures); !read)
         return read.error();
     return figures;
 }
@@ -324,4 +367,14 @@ Result<int> DashboardFigures::countRecords(ObjectContext& context, const Company
     if (!expenseCount)
         return expenseCount.error();
     return invoices.value() + expenseCount.value();
+}
+
+Result<QList<Expense*>> DashboardFigures::reviewQueue(ObjectContext& context, const CompanyScope& scope)
+{
+    FetchRequest waiting = expenses(scope, Predicate::equal(QStringLiteral("reviewedAt"), QVariant()));
+    waiting.sortDescriptors.clear();
+    Result<QList<Expense*>> found = live<Expense>(context, waiting);
+    if (!found)
+        return found.error();
+    return ExpenseReviewQueue::of(found.value());
 }

@@ -16,6 +16,9 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
+class Expense;
 class ObjectContext;
 
 struct DashboardFigures
@@ -35,8 +38,8 @@ struct DashboardFigures
     };
 
     DashboardMetrics metrics;
-    // The expenses waiting for their review, in queue order.
-    QList<ObjectID> reviewQueue;
+    // How many expenses wait for their review (`reviewQueue` reads them).
+    qsizetype reviewQueueCount = 0;
     // The open expenses in their order, and the first few of them.
     qsizetype openExpenseCount = 0;
     QList<ObjectID> firstOpenExpenses;
@@ -54,11 +57,17 @@ struct DashboardFigures
     static constexpr int chartMonths = 6;
     static constexpr int recentInvoicesShown = 10;
 
-    // Reads in the context, on its thread; the figures are summed from the company's stored shares
-    // (`DashboardShares`) with the context's unsaved changes on top, and the lists' fetches see those
-    // changes too. While the shares are not complete only a context of its own that holds no records
-    // yet reads: the figures are computed from the records then.
-    static Result<DashboardFigures> read(ObjectContext& context, const Request& request);
+    // Reads in the context, on its thread: the figures summed from the company's stored shares
+    // (`DashboardSharesReading`) with the context's unsaved changes on top, and the lists, whose
+    // fetches see those changes too. None while the company's shares are not complete under the
+    // country.
+    static Result<std::optional<DashboardFigures>> read(ObjectContext& context, const Request& request);
+    // The same until the shares are complete, the figures computed from the records
+    // (`DashboardRecordsReading`): on a context of its own that holds no records yet.
+    static Result<DashboardFigures> readFromRecords(ObjectContext& context, const Request& request);
+    // The expenses of the company waiting for their review, in queue order: what a review goes
+    // through, read when it starts.
+    static Result<QList<Expense*>> reviewQueue(ObjectContext& context, const CompanyScope& scope);
     // How many invoices and expenses of the company a reading would go through, each counted up to
     // the limit at most (none: all).
     static Result<int> countRecords(ObjectContext& context, const CompanyScope& scope, int limit = 0);

@@ -1,7 +1,7 @@
 // The dashboard's key figures.
 #include "reports/DashboardMetrics.h"
 
-#include "reports/DashboardLedger.h"
+#include "reports/DashboardShareArithmetic.h"
 
 #include "model/Expense.h"
 #include "store/ManagedObject.h"

@@ -48,6 +48,8 @@ bool take(ObjectContext* context)
 
 void BackgroundReading::retire(ObjectContext* context)
 {
+    // Nobody waits for what the reading under way brings: long work stops at its next batch.
+    context->requestStop();
     Retired& all = retired();
     {
         QMutexLocker locker(&all.mutex);

@@ -153,7 +153,8 @@ public:
     static void setTrimPauseMs(int milliseconds);
     static int trimsDone();
 
-    // Waits for the readings whose owners went while they were under way, and drops their contexts:
+    // Waits for the readings whose owners went while they were under way (each asked to stop at its
+    // next batch when it was left), and drops their contexts:
     // those of `store` before it goes (all of them with none given), before the store closes, and
     // when the application ends. A reading left running reads its store to the end, however late
     // a busy machine gives its thread a processor.
@@ -180,8 +181,9 @@ private:
     static void bindSlices(std::weak_ptr<BackgroundReading*> link, quint64 number,
         std::function<bool(qsizetype budgetNs)> slice, std::function<void()> finish);
 
-    // The context goes once its reading is done: its thread frees what it read, closes its
-    // connection and ends, and then the interface thread deletes it, with nothing left to wait for.
+    // The context goes once its reading is done (asked to stop at its next batch): its thread frees
+    // what it read, closes its connection and ends, and then the interface thread deletes it, with
+    // nothing left to wait for.
     // Ending a thread on the interface thread would wait for it to be given a processor, which a
     // busy machine makes tens of milliseconds. At the latest the context goes when the application
     // ends, which waits for the readings still under way rather than pull the store from under them.

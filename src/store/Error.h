@@ -34,6 +34,9 @@ inline constexpr int StoreOpen = 134080;
 inline constexpr int StoreSave = 134030;
 // The store's write lock is held by a long write (an import, a restore) of this or another process.
 inline constexpr int StoreBusy = 134031;
+// Long work on a context stopped at a batch's end, as its context was asked (its owner went, or the
+// program ends); what it saved stays.
+inline constexpr int WorkStopped = 134033;
 inline constexpr int FetchFailed = 134040;
 inline constexpr int ObjectGone = 133000;
 inline constexpr int WrongContext = 134020;

@@ -42,6 +42,8 @@ ObjectContext::ObjectContext(PersistentStore *store, Concurrency concurrency, QO
 
 ObjectContext::~ObjectContext()
 {
+    // Work under way on the context's thread stops at its next batch rather than hold the owner.
+    requestStop();
     if (d->thread) {
         d->thread->quit();
         d->thread->wait();

@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,6 +62,11 @@ public:
     void performAndWait(const std::function<void()> &block);
     bool isOnOwnThread() const;
     QThread *contextThread() const;
+    // The context's owner goes or the program ends: long work on the context (a computation over
+    // many records) stops at its next batch, with what it saved whole, and goes on at the next
+    // start. Asked at the latest when the context goes; safe on any thread.
+    void requestStop() { m_stopRequested = true; }
+    bool isStopRequested() const { return m_stopRequested; }
 
     // ---- Identity ---------------------------------------------------------------------------
     QString name() const { return m_name; }
@@ -173,6 +179,9 @@ public:
     // The history transactions after the token (all when none), oldest first; at most `most`.
     Result<QList<HistoryTransaction>> fetchHistory(const std::optional<HistoryToken> &after,
                                                    std::optional<qsizetype> most = std::nullopt);
+    // The newest transaction of the history as this context reads the store now: inside a read or
+    // a save's transaction, of the state that transaction holds.
+    Result<HistoryToken> newestHistoryToken();
 
     // ---- Saving -----------------------------------------------------------------------------
     // Writes every pending change in one transaction. On failure the store is unchanged and the
@@ -227,6 +236,7 @@ private:
     QString m_author;
     QString m_contextToken;
     QVariantMap m_userInfo;
+    std::atomic<bool> m_stopRequested = false;
 };
 
 Q_DECLARE_METATYPE(ObjectChanges)

@@ -63,8 +63,10 @@ QList<const PropertyDescription *> relationshipsRead(const FetchRequest &request
 }
 
 // Without `ordered` the rows come in the order SQLite finds them: a count never needs more, and
-// sorting first would make a limited count read every matching row.
-Result<FetchPlan> planFetch(const FetchRequest &request, const QString &selectList, bool applyLimits, bool ordered = true)
+// sorting first would make a limited count read every matching row. The rows of the view's
+// left-out keys are not among them.
+Result<FetchPlan> planFetch(const FetchRequest &request, const QString &selectList, bool applyLimits, bool ordered = true,
+                            const QString &leftOutKeys = QString())
 {
     const EntityDescription &entity = request.entity();
     FetchPlan plan;
@@ -75,9 +77,18 @@ Result<FetchPlan> planFetch(const FetchRequest &request, const QString &selectLi
     auto order = FetchCompiler::orderBy(request.sortDescriptors, entity, QStringLiteral("t0"), aliasCounter);
     if (!order)
         return order.error();
-    plan.sql = QStringLiteral("SELECT %1 FROM %2 AS t0").arg(selectList, PersistentStore::tableName(entity));
+    QStringList conditions;
     if (!request.predicate.isTrue())
-        plan.sql += QStringLiteral(" WHERE ") + where.value();
+        conditions.append(QStringLiteral("(%1)").arg(where.value()));
+    if (!leftOutKeys.isEmpty()) {
+        // One bound value whatever the number of keys: a list of places would be prepared anew for
+        // every number of changed objects.
+        conditions.append(QStringLiteral("t0.Z_PK NOT IN (SELECT value FROM json_each(?))"));
+        plan.bindings.append(leftOutKeys);
+    }
+    plan.sql = QStringLiteral("SELECT %1 FROM %2 AS t0").arg(selectList, PersistentStore::tableName(entity));
+    if (!conditions.isEmpty())
+        plan.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     if (ordered)
         plan.sql += QStringLiteral(" ORDER BY ") + order.value();
     if (applyLimits && (request.fetchLimit > 0 || request.fetchOffset > 0)) {
@@ -99,31 +110,60 @@ Result<SqliteStatement *> prepared(SqliteConnection &connection, const FetchPlan
     return statement.value();
 }
 
-// A limited and sorted fetch with pending objects of the entity only: the stored rows that can still
-// be among the first after the merge are the limit's and as many more as there are objects changed
-// or deleted here, each of which can leave the stored order at most once.
-FetchRequest widenedForPending(const FetchRequest &request, qsizetype changedHere)
-{
-    FetchRequest widened = request;
-    widened.fetchOffset = 0;
-    widened.fetchLimit = int(std::min<qint64>(std::numeric_limits<int>::max(),
-                                              qint64(std::max(0, request.fetchOffset)) + request.fetchLimit + changedHere));
-    return widened;
-}
-
 } // namespace
 
-ObjectContext::Private::PendingReading ObjectContext::Private::pendingReadingOf(const FetchRequest &request) const
+QString ObjectContext::Private::PendingView::leftOutKeys() const
 {
-    PendingReading pending;
+    if (leftOut.isEmpty())
+        return {};
+    QString keys = QStringLiteral("[");
+    for (const qint64 key : leftOut) {
+        keys += QString::number(key);
+        keys += QLatin1Char(',');
+    }
+    keys.back() = QLatin1Char(']');
+    return keys;
+}
+
+ObjectContext::Private::PendingView ObjectContext::Private::pendingView(const FetchRequest &request)
+{
+    PendingView view;
     if (!request.includesPendingChanges)
-        return pending;
+        return view;
+    const EntityDescription &entity = request.entity();
+    QList<const PropertyDescription *> related;
     for (const PropertyDescription *relationship : relationshipsRead(request)) {
         if (hasPendingObjectsOf(*relationship->destination))
-            pending.relatedChanged.append(relationship);
+            related.append(relationship);
     }
-    pending.entityPending = hasPendingObjectsOf(request.entity());
-    return pending;
+    if (related.isEmpty() && !hasPendingObjectsOf(entity))
+        return view;
+    // The stored objects judged here, in the order of their keys: changed here, or related to
+    // objects changed here.
+    std::vector<std::pair<qint64, ManagedObject *>> judged;
+    for (ManagedObject *object : std::as_const(updated)) {
+        if (&object->entity() == &entity)
+            judged.emplace_back(object->m_primaryKey, object);
+    }
+    for (ManagedObject *object : relatedCandidates(related)) {
+        if (&object->entity() == &entity && !object->isInserted() && !object->isDeleted() && !updated.contains(object))
+            judged.emplace_back(object->m_primaryKey, object);
+    }
+    std::sort(judged.begin(), judged.end());
+    for (const auto &[key, object] : judged) {
+        view.leftOut.append(key);
+        if (object->isValid() && FetchCompiler::evaluate(request.predicate, object))
+            view.matching.append(object);
+    }
+    for (ManagedObject *object : std::as_const(deleted)) {
+        if (&object->entity() == &entity && !object->objectID().isTemporary())
+            view.leftOut.append(object->m_primaryKey);
+    }
+    for (ManagedObject *object : insertedInOrder()) {
+        if (&object->entity() == &entity && FetchCompiler::evaluate(request.predicate, object))
+            view.matching.append(object);
+    }
+    return view;
 }
 
 int ObjectContext::Private::readRows(SqliteStatement &statement, const EntityDescription &entity, bool prefetch,
@@ -179,13 +219,13 @@ int ObjectContext::Private::readRows(SqliteStatement &statement, const EntityDes
     return rc;
 }
 
-QSet<ManagedObject *> ObjectContext::Private::relatedCandidates(const PendingReading &pending)
+QSet<ManagedObject *> ObjectContext::Private::relatedCandidates(const QList<const PropertyDescription *> &relationships)
 {
     QSet<ManagedObject *> candidates;
-    if (pending.relatedChanged.isEmpty())
+    if (relationships.isEmpty())
         return candidates;
     const QList<ManagedObject *> changedRelated = updated.values() + deleted.values() + inserted.keys();
-    for (const PropertyDescription *relationship : pending.relatedChanged) {
+    for (const PropertyDescription *relationship : relationships) {
         if (!relationship->inverse)
             continue;
         const PropertyDescription &inverse = *relationship->inverse;
@@ -208,45 +248,29 @@ QSet<ManagedObject *> ObjectContext::Private::relatedCandidates(const PendingRea
     return candidates;
 }
 
-void ObjectContext::Private::mergePending(const FetchRequest &request, const PendingReading &pending,
+void ObjectContext::Private::mergePending(const FetchRequest &request, const PendingView &view,
                                           QList<ManagedObject *> &result)
 {
-    const EntityDescription &entity = request.entity();
-    const QSet<ManagedObject *> candidates = relatedCandidates(pending);
-    QSet<ManagedObject *> present(result.cbegin(), result.cend());
-    result.erase(std::remove_if(result.begin(), result.end(), [&](ManagedObject *object) {
-        if (object->isDeleted() || !object->isValid())
-            return true;
-        if ((updated.contains(object) || candidates.contains(object))
-            && !FetchCompiler::evaluate(request.predicate, object)) {
-            present.remove(object);
-            return true;
-        }
-        return false;
-    }), result.end());
-    for (ManagedObject *object : candidates) {
-        if (&object->entity() == &entity && !object->isInserted() && !present.contains(object)
-            && !object->isDeleted() && object->isValid() && FetchCompiler::evaluate(request.predicate, object)) {
-            result.append(object);
-            present.insert(object);
-        }
+    // Found gone meanwhile: deleted by another context or process.
+    result.removeIf([](const ManagedObject *object) { return object->isDeleted() || !object->isValid(); });
+    // Where the request's order ties, the objects come as the store will give them once saved: by
+    // their keys, and the inserted ones, given theirs in the order of insertion, after every stored one.
+    QHash<const ManagedObject *, qint64> insertedRank;
+    for (const ManagedObject *object : view.matching) {
+        if (object->isInserted())
+            insertedRank.insert(object, insertedRank.size());
     }
-    for (ManagedObject *object : std::as_const(updated)) {
-        if (&object->entity() == &entity && !present.contains(object)
-            && FetchCompiler::evaluate(request.predicate, object)) {
-            result.append(object);
-            present.insert(object);
-        }
-    }
-    for (ManagedObject *object : insertedInOrder()) {
-        if (&object->entity() == &entity && FetchCompiler::evaluate(request.predicate, object))
-            result.append(object);
-    }
-    if (!request.sortDescriptors.isEmpty()) {
-        std::stable_sort(result.begin(), result.end(), [&request](ManagedObject *a, ManagedObject *b) {
-            return FetchCompiler::compare(a, b, request.sortDescriptors) < 0;
-        });
-    }
+    const auto savedKey = [&insertedRank](const ManagedObject *object) {
+        const auto rank = insertedRank.constFind(object);
+        return rank == insertedRank.cend() ? std::pair<int, qint64>(0, object->m_primaryKey) : std::pair<int, qint64>(1, *rank);
+    };
+    const bool descending = !request.sortDescriptors.isEmpty() && !request.sortDescriptors.last().ascending;
+    result += view.matching;
+    std::stable_sort(result.begin(), result.end(), [&](ManagedObject *a, ManagedObject *b) {
+        if (const int order = FetchCompiler::compare(a, b, request.sortDescriptors); order != 0)
+            return order < 0;
+        return descending ? savedKey(b) < savedKey(a) : savedKey(a) < savedKey(b);
+    });
     const qsizetype offset = std::min<qsizetype>(std::max(0, request.fetchOffset), result.size());
     if (offset > 0)
         result.remove(0, offset);
@@ -262,22 +286,20 @@ Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
     if (!connection)
         return noStoreError();
     const EntityDescription &entity = request.entity();
-    const Private::PendingReading pending = d->pendingReadingOf(request);
+    const Private::PendingView pending = d->pendingView(request);
     const bool prefetch = !request.returnsObjectsAsFaults;
     QString selectList = QStringLiteral("t0.Z_PK");
     if (prefetch && !entitySql(entity).columnList.isEmpty())
         selectList += QStringLiteral(", ") + entitySql(entity).columnList;
-    std::optional<FetchRequest> widened;
-    if (pending.matters() && pending.relatedChanged.isEmpty() && request.fetchLimit > 0
-        && !request.sortDescriptors.isEmpty()) {
-        qsizetype changed = 0;
-        for (const QSet<ManagedObject *> *objects : {&d->updated, &d->deleted}) {
-            for (ManagedObject *object : *objects)
-                changed += &object->entity() == &entity ? 1 : 0;
-        }
-        widened = widenedForPending(request, changed);
+    // With objects judged here, the store leaves their rows out: of the rest, the first of the
+    // merge are among the store's first, as many as the offset and the limit take together.
+    FetchRequest stored = request;
+    if (!pending.isEmpty() && request.fetchLimit > 0) {
+        stored.fetchOffset = 0;
+        stored.fetchLimit = int(std::min<qint64>(std::numeric_limits<int>::max(),
+                                                 qint64(std::max(0, request.fetchOffset)) + request.fetchLimit));
     }
-    auto plan = widened ? planFetch(*widened, selectList, true) : planFetch(request, selectList, !pending.matters());
+    auto plan = planFetch(stored, selectList, pending.isEmpty() || request.fetchLimit > 0, true, pending.leftOutKeys());
     if (!plan)
         return plan.error();
     auto statement = prepared(*connection, plan.value());
@@ -286,8 +308,8 @@ Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
     QList<ManagedObject *> result;
     if (const int rc = d->readRows(*statement.value(), entity, prefetch, result); rc != SQLITE_DONE)
         return connection->error(rc);
-    if (pending.matters())
-        d->mergePending(request, pending, result);
+    if (!pending.isEmpty())
+        Private::mergePending(request, pending, result);
     return result;
 }
 
@@ -295,59 +317,32 @@ Result<int> ObjectContext::count(const FetchRequest &request)
 {
     Q_ASSERT(isOnOwnThread());
     processPendingChanges();
-    const Private::PendingReading reading = d->pendingReadingOf(request);
-    // The rows the context changed or deleted are left out of the store's count and judged as
-    // they are here, with the inserted ones: a count in the store rather than an object for every
-    // row. While related objects changed, which rows match is only known object by object.
-    const EntityDescription &entity = request.entity();
-    QVariantList pendingKeys;
-    int pendingMatches = 0;
-    if (reading.entityPending) {
-        for (ManagedObject *object : std::as_const(d->updated)) {
-            if (&object->entity() != &entity)
-                continue;
-            pendingKeys.append(object->objectID().primaryKey());
-            if (!object->isDeleted() && object->isValid() && FetchCompiler::evaluate(request.predicate, object))
-                ++pendingMatches;
-        }
-        for (ManagedObject *object : std::as_const(d->deleted)) {
-            if (&object->entity() == &entity && !object->objectID().isTemporary())
-                pendingKeys.append(object->objectID().primaryKey());
-        }
-        for (auto it = d->inserted.cbegin(); it != d->inserted.cend(); ++it) {
-            if (&it.key()->entity() == &entity && FetchCompiler::evaluate(request.predicate, it.key()))
-                ++pendingMatches;
-        }
-    }
-    constexpr qsizetype mostPendingKeys = 500;
-    if (!reading.relatedChanged.isEmpty() || pendingKeys.size() > mostPendingKeys) {
-        auto objects = fetch(request);
-        if (!objects)
-            return objects.error();
-        return int(objects.value().size());
-    }
     SqliteConnection *connection = d->db();
     if (!connection)
         return noStoreError();
+    // The store counts the rows it holds less those judged here, which count as they match now: a
+    // count in the store rather than an object for every row.
+    const Private::PendingView pending = d->pendingView(request);
     FetchRequest unordered = request;
     unordered.sortDescriptors.clear();
-    const bool pending = pendingMatches > 0 || !pendingKeys.isEmpty();
-    // With pending objects the limits apply to the whole count.
-    auto plan = planFetch(unordered, QStringLiteral("t0.Z_PK"), !pending, false);
+    // With objects judged here the limits apply to the whole count.
+    auto plan = planFetch(unordered, QStringLiteral("t0.Z_PK"), pending.isEmpty(), false, pending.leftOutKeys());
     if (!plan)
         return plan.error();
-    QString sql = QStringLiteral("SELECT count(*) FROM (%1)").arg(plan.value().sql);
-    QVariantList bindings = plan.value().bindings;
-    if (!pendingKeys.isEmpty()) {
-        sql += QStringLiteral(" WHERE Z_PK NOT IN (%1)").arg(QStringList(pendingKeys.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-        bindings += pendingKeys;
-    }
-    auto value = connection->queryValue(sql, bindings);
-    if (!value)
-        return value.error();
-    if (!pending)
-        return value.value().toInt();
-    qint64 total = value.value().toLongLong() + pendingMatches;
+    // From the connection's cache of statements: a count repeated for every number of a long
+    // numbering run would otherwise be prepared anew each time.
+    plan.value().sql = QStringLiteral("SELECT count(*) FROM (%1)").arg(plan.value().sql);
+    auto statement = prepared(*connection, plan.value());
+    if (!statement)
+        return statement.error();
+    const int rc = statement.value()->step();
+    const qint64 stored = rc == SQLITE_ROW ? statement.value()->columnInt64(0) : 0;
+    statement.value()->reset();
+    if (rc != SQLITE_ROW)
+        return connection->error(rc);
+    if (pending.isEmpty())
+        return int(stored);
+    qint64 total = stored + pending.matching.size();
     total = std::max<qint64>(0, total - std::max(0, request.fetchOffset));
     if (request.fetchLimit > 0)
         total = std::min<qint64>(total, request.fetchLimit);
@@ -596,4 +591,15 @@ Result<QList<HistoryTransaction>> ObjectContext::fetchHistory(const std::optiona
     if (after && after->store() == m_store->identifier())
         position = after->transaction();
     return m_store->fetchHistory(*connection, position, most);
+}
+
+Result<HistoryToken> ObjectContext::newestHistoryToken()
+{
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    const Result<qint64> newest = PersistentStore::newestTransaction(*connection);
+    if (!newest)
+        return newest.error();
+    return HistoryToken(m_store->identifier(), newest.value());
 }

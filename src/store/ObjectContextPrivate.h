@@ -102,33 +102,9 @@ struct ObjectContext::Private
     // while it does: the store's other contexts do not wait on the lock meanwhile.
     QThread *longWriter = nullptr;
     void holdLongWrite(bool held);
-    // Before a write of its own: off the interface thread waits for the store's long writes to end,
-    // on it a moment at most, and refuses as busy while one is still open (on a long writer's
-    // thread at once). Before a long write it also waits for the saves that go first.
-    static constexpr int interfaceWaitMs = 250;
-    Status waitForLongWrites(bool beforeLongWrite = false);
-    // A save going first of the store's long writes from `start` until `end` or its own end.
-    class GoingFirst
-    {
-    public:
-        GoingFirst() = default;
-        GoingFirst(const GoingFirst &) = delete;
-        GoingFirst &operator=(const GoingFirst &) = delete;
-        ~GoingFirst() { end(); }
-        void start(PersistentStore &store)
-        {
-            m_store = &store;
-            store.noteSaveGoingFirst(true);
-        }
-        void end()
-        {
-            if (PersistentStore *store = std::exchange(m_store, nullptr))
-                store->noteSaveGoingFirst(false);
-        }
-
-    private:
-        PersistentStore *m_store = nullptr;
-    };
+    // Before a write of its own: off the interface thread waits for the store's long writes to end;
+    // on it (or on a long writer's thread) refuses as busy while one is open.
+    Status waitForLongWrites();
     Status beginEnclosingTransaction();
     Status commitEnclosingTransaction();
     void rollBackEnclosingTransaction();
@@ -495,21 +471,28 @@ struct ObjectContext::Private
     // Saves inside an enclosing transaction are announced by the newest of them once it commits.
     void noteUncommitted(HistoryTransaction transaction);
 
-    // Fetching and counting. What the context's unsaved changes mean for a request: the
-    // relationships its condition and order read through whose objects have unsaved changes, and
-    // whether objects of the entity itself have. The store's rows then answer only in part.
-    struct PendingReading
+    // Fetching and counting. What the context's unsaved changes mean for a request: the stored
+    // rows the store's answer leaves out, for they are judged here as they are now (the objects of
+    // the entity changed or deleted here, and those whose related objects of the condition or
+    // order changed here), and the objects of the entity that match now (of those stored, and the
+    // inserted ones), in the order the store will give them once saved where the request's order
+    // ties. The store's answer without the keys, with the matches merged into it, is the answer
+    // of the context; an empty view leaves the store to answer alone.
+    struct PendingView
     {
-        QList<const PropertyDescription *> relatedChanged;
-        bool entityPending = false;
-        bool matters() const { return entityPending || !relatedChanged.isEmpty(); }
+        QList<qint64> leftOut;
+        QList<ManagedObject *> matching;
+        bool isEmpty() const { return leftOut.isEmpty() && matching.isEmpty(); }
+        // The left-out keys as one JSON array, empty without any.
+        QString leftOutKeys() const;
     };
-    PendingReading pendingReadingOf(const FetchRequest &request) const;
+    PendingView pendingView(const FetchRequest &request);
     // The objects of the statement's rows: filled from the row, or as faults of one batch.
     int readRows(SqliteStatement &statement, const EntityDescription &entity, bool prefetch,
                  QList<ManagedObject *> &result);
-    // The stored rows with the unsaved changes laid over them, sorted and limited as asked.
-    void mergePending(const FetchRequest &request, const PendingReading &pending, QList<ManagedObject *> &result);
-    // The objects whose related objects changed here, and which may match differently in memory.
-    QSet<ManagedObject *> relatedCandidates(const PendingReading &pending);
+    // The store's rows with the view's matches merged in, sorted and limited as asked.
+    static void mergePending(const FetchRequest &request, const PendingView &view, QList<ManagedObject *> &result);
+    // The stored objects whose related objects changed here, and which may match differently in
+    // memory: through the relationships the request's condition and order read.
+    QSet<ManagedObject *> relatedCandidates(const QList<const PropertyDescription *> &relationships);
 };

@@ -178,10 +178,7 @@ Status ObjectContext::save()
         return noStoreError();
     if (d->inReadTransaction)
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Speichern während einer Lesetransaktion"));
-    // Ahead of the long writes that begin meanwhile, until its transaction has begun.
-    Private::GoingFirst first;
-    if (!d->inEnclosingTransaction && m_store) {
-        first.start(*m_store);
+    if (!d->inEnclosingTransaction) {
         if (Status waited = d->waitForLongWrites(); !waited)
             return waited;
     }
@@ -201,7 +198,6 @@ Status ObjectContext::save()
         return *refusal;
 
     Status begun = d->inEnclosingTransaction ? Status {} : connection->begin(true);
-    first.end();
     if (!begun)
         return saveError(begun.error());
     // The store's hooks read and write what hangs on the changes inside the save's transaction: no
@@ -249,16 +245,14 @@ Status ObjectContext::save()
     return {};
 }
 
-Status ObjectContext::Private::waitForLongWrites(bool beforeLongWrite)
+Status ObjectContext::Private::waitForLongWrites()
 {
     PersistentStore *store = q->m_store;
     if (!store)
         return {};
     const QCoreApplication *application = QCoreApplication::instance();
     const bool interfaceThread = application && QThread::currentThread() == application->thread();
-    return store->waitForLongWrites(interfaceThread ? std::optional<int>(interfaceWaitMs) : std::nullopt, beforeLongWrite)
-        ? Status {}
-        : busyError();
+    return store->waitForLongWrites(!interfaceThread) ? Status {} : busyError();
 }
 
 void ObjectContext::Private::holdLongWrite(bool held)
@@ -279,7 +273,7 @@ Status ObjectContext::Private::beginEnclosingTransaction()
         return noStoreError();
     if (inEnclosingTransaction || inReadTransaction || q->hasChanges())
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Eine umschließende Transaktion braucht einen Kontext ohne Änderungen."));
-    if (Status waited = waitForLongWrites(true); !waited)
+    if (Status waited = waitForLongWrites(); !waited)
         return waited;
     Status begun = connection->begin(true);
     if (!begun)

@@ -4,9 +4,9 @@
 #include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
 #include "store/LogCategories.h"
+#include "store/WriteAheadLog.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +71,21 @@ bool onReadOnlyVolume(const QString &path)
         && (volume.f_flag & ST_RDONLY) != 0;
 }
 
+// The key of the sentence that says what else kept the store from opening; empty where the engine
+// gives no cause a user could act on.
+QString otherLoadCause(int sqlite)
+{
+    switch (sqlite) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("store.load.busy %@");
+    case SQLITE_PROTOCOL: return QStringLiteral("store.load.locking %@");
+    case SQLITE_IOERR: return QStringLiteral("store.load.ioError %@");
+    case SQLITE_CANTOPEN: return QStringLiteral("store.load.cantOpen %@");
+    case SQLITE_NOMEM: return QStringLiteral("store.load.noMemory %@");
+    default: return {};
+    }
+}
+
 // A failure of opening the store as the user reads it: what is wrong, in German, naming the file;
 // the engine's own text stays in the underlying error (the details).
 Error loadFailure(const Error &cause, const QString &path)
@@ -92,6 +107,8 @@ Error loadFailure(const Error &cause, const QString &path)
         error = Error::store(StoreErrorCode::FileReadCorrupt, LocalizedStrings::format(QStringLiteral("store.load.corrupt %@"), file));
     } else if (sqlite == SQLITE_NOTADB) {
         error = Error::store(StoreErrorCode::NotAStore, LocalizedStrings::format(QStringLiteral("store.load.notAStore %@"), file));
+    } else if (const QString cause = otherLoadCause(sqlite); !cause.isEmpty()) {
+        error = Error::store(StoreErrorCode::StoreOpen, LocalizedStrings::format(cause, file));
     } else {
         error = Error::store(StoreErrorCode::StoreOpen, LocalizedStrings::format(QStringLiteral("store.load.failed %@"), file));
     }
@@ -155,9 +172,11 @@ struct FileInspection
 Result<FileInspection> inspectExistingFile(const QString &path)
 {
     // Data may still sit in the write-ahead log: it is read through the log's index without
-    // changing it; without a log the main file alone holds everything.
-    const QFileInfo wal(path + QStringLiteral("-wal"));
-    const bool logHoldsData = wal.exists() && wal.size() > 0;
+    // changing it; without a frame in the log the main file alone holds everything. A log whose
+    // writer died before its first frame (a bare header) is not read through the index: a
+    // connection that may not write the index cannot rebuild it for such a log and gives up
+    // after ten seconds of retries, on a store that every writing connection opens at once.
+    const bool logHoldsData = WriteAheadLog::holdsFrames(path + QStringLiteral("-wal"));
     SqliteConnection::Options options;
     options.readOnly = true;
     options.create = false;
@@ -602,6 +621,7 @@ Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection
         transaction.processToken = header.value()->columnText(4);
         transaction.contextToken = header.value()->columnText(5);
         transaction.objectIDNotification.fromOtherProcess = transaction.processToken != m_processToken;
+        transaction.objectIDNotification.author = transaction.author;
         positions.insert(transaction.number, int(transactions.size()));
         transactions.append(std::move(transaction));
     }
@@ -680,12 +700,17 @@ Result<qint64> PersistentStore::newestTransaction()
     SqliteConnection *connection = monitor();
     if (!connection)
         return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
-    auto newest = connection->queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
+    return newestTransaction(*connection);
+}
+
+Result<qint64> PersistentStore::newestTransaction(SqliteConnection &connection)
+{
+    auto newest = connection.queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
     if (!newest)
         return newest.error();
     // Pruning keeps no row of the newest transactions only when they are all gone: the counter
     // of the table still knows the last number given.
-    auto sequence = connection->queryValue(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='Z_HISTORY_TX'"));
+    auto sequence = connection.queryValue(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='Z_HISTORY_TX'"));
     return std::max(newest.value().toLongLong(), sequence ? sequence.value().toLongLong() : 0);
 }
 
@@ -720,33 +745,15 @@ void PersistentStore::noteLongWrite(bool open, QThread *writer)
         m_longWriteEnded.wakeAll();
 }
 
-bool PersistentStore::waitForLongWrites(std::optional<int> mostMs, bool beforeLongWrite)
+bool PersistentStore::waitForLongWrites(bool mayWait)
 {
     QMutexLocker locker(&m_longWriteLock);
     // The thread of a long write would wait for itself.
     if (m_longWriters.contains(QThread::currentThread()))
         return false;
-    const QDeadlineTimer deadline = mostMs ? QDeadlineTimer(*mostMs) : QDeadlineTimer(QDeadlineTimer::Forever);
-    const auto blocked = [&] { return !m_longWriters.isEmpty() || (beforeLongWrite && m_savesGoingFirst > 0); };
-    m_waitingSaves += beforeLongWrite ? 0 : 1;
-    while (blocked() && m_longWriteEnded.wait(&m_longWriteLock, deadline)) {
-    }
-    m_waitingSaves -= beforeLongWrite ? 0 : 1;
-    return !blocked();
-}
-
-void PersistentStore::noteSaveGoingFirst(bool first)
-{
-    QMutexLocker locker(&m_longWriteLock);
-    m_savesGoingFirst += first ? 1 : -1;
-    if (m_savesGoingFirst == 0)
-        m_longWriteEnded.wakeAll();
-}
-
-int PersistentStore::savesWaitingForLongWrites() const
-{
-    QMutexLocker locker(&m_longWriteLock);
-    return m_waitingSaves;
+    while (mayWait && !m_longWriters.isEmpty())
+        m_longWriteEnded.wait(&m_longWriteLock);
+    return m_longWriters.isEmpty();
 }
 
 Status PersistentStore::noteHistoryReader(const QString &reader, qint64 transaction, bool persistent)
@@ -896,6 +903,12 @@ void PersistentStore::addWillSaveHook(const QString &name, std::function<void(Ob
     QMutexLocker locker(&m_hookLock);
     if (std::none_of(m_willSaveHooks.cbegin(), m_willSaveHooks.cend(), [&name](const auto &installed) { return installed.first == name; }))
         m_willSaveHooks.emplace_back(name, std::move(hook));
+}
+
+bool PersistentStore::hasWillSaveHook(const QString &name) const
+{
+    QMutexLocker locker(&m_hookLock);
+    return std::any_of(m_willSaveHooks.cbegin(), m_willSaveHooks.cend(), [&name](const auto &installed) { return installed.first == name; });
 }
 
 void PersistentStore::runWillSaveHooks(ObjectContext &context) const

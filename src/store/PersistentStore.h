@@ -81,8 +81,10 @@ public:
                                                    std::optional<qsizetype> most = std::nullopt) const;
 
     // ---- History readers and pruning (main thread) --------------------------------------------
-    // The newest transaction of the history, 0 when there is none.
+    // The newest transaction of the history, 0 when there is none; the second as the connection
+    // reads the store now.
     Result<qint64> newestTransaction();
+    static Result<qint64> newestTransaction(SqliteConnection &connection);
     // Records how far a reader has merged the history. A reader that keeps its position across
     // restarts (persistent) stays known; the others are forgotten when they close, or after the
     // minimum age without a sign of life (a process that was killed).
@@ -98,23 +100,16 @@ public:
     void noteCommitted(const HistoryTransaction &transaction);
 
     // ---- Long writes of this process ----------------------------------------------------------
-    // An enclosing transaction (an import, a restore, a batch of a computation) holds the write lock
-    // until it ends, for minutes on a large file. A save of another context meanwhile does not hold
-    // its thread on the lock to fail after the busy timeout: off the interface thread it waits until
-    // the long write has ended; on it, a moment at most, which a batch ends in and an import does
-    // not, and then it is refused as busy with the context's changes kept; on the long writer's own
-    // thread it is refused at once. A save of this process goes before the long writes that begin
-    // after it: from its wait until its own transaction has begun no new one begins.
+    // An enclosing transaction (an import, a restore) holds the write lock until it ends, for
+    // minutes on a large file. A save of another context meanwhile does not hold its thread on the
+    // lock to fail after the busy timeout: off the interface thread it waits until the long write
+    // has ended; on it, or on the long writer's own thread, it is refused at once as busy, and the
+    // context keeps its changes. Every other write is short and meets the others on the lock alone.
     // `writer` is the thread of the context that holds it.
     void noteLongWrite(bool open, QThread *writer);
-    // Blocks until no long write is open, at most for the time given (none: without end), and
-    // before a long write of its own also until no save goes first; whether that was reached. On
-    // the thread of a long write, false at once.
-    bool waitForLongWrites(std::optional<int> mostMs, bool beforeLongWrite = false);
-    // A save of this process goes first (`true`) until its transaction has begun (`false`).
-    void noteSaveGoingFirst(bool first);
-    // How many saves wait for a long write now.
-    int savesWaitingForLongWrites() const;
+    // Whether no long write is open, once the ones open have ended when the caller may wait for
+    // them; on the thread of a long write, false at once.
+    bool waitForLongWrites(bool mayWait);
 
     // ---- Hooks of every context's save ---------------------------------------------------------
     // Runs in each save of every context of this store, after the context's own hooks and its
@@ -122,6 +117,7 @@ public:
     // other writer changes before what it changes is saved with the rest. Installed once,
     // under a name, before the contexts save; a name installed already keeps its hook.
     void addWillSaveHook(const QString &name, std::function<void(ObjectContext &)> hook);
+    bool hasWillSaveHook(const QString &name) const;
     void runWillSaveHooks(ObjectContext &context) const;
 
     static QString quoted(const QString &identifier);
@@ -155,8 +151,6 @@ private:
     mutable QMutex m_longWriteLock;
     QWaitCondition m_longWriteEnded;
     QList<QThread *> m_longWriters;
-    int m_waitingSaves = 0;
-    int m_savesGoingFirst = 0;
     std::unique_ptr<QTemporaryDir> m_temporaryDir;
     std::unique_ptr<SqliteConnection> m_monitor;
     // The connection that loaded the store, until the first context on the store's thread takes it.

@@ -58,16 +58,6 @@ QByteArray cyclicPDF()
         "trailer << /Root 1 0 R /Size 6 >>\n%%EOF\n");
 }
 
-// One page whose content stream holds millions of path operators and a little text.
-QByteArray endlessContentPDF()
-{
-    QByteArray content;
-    content.reserve(15 * 1000 * 1000);
-    for (int i = 0; i < 1000000; ++i)
-        content += "0 0 m 1 1 l S ";
-    content += "BT /F1 12 Tf 50 50 Td (Gesamtbetrag 100,00 EUR) Tj ET";
-    return handBuiltPDF(content);
-}
 
 } // namespace
 

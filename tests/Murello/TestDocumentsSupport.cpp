@@ -197,4 +197,14 @@ QImage finishedImage(cairo_t *cr, cairo_surface_t *surface)
     return image;
 }
 
+QByteArray endlessContentPDF()
+{
+    QByteArray content;
+    content.reserve(15 * 1000 * 1000);
+    for (int i = 0; i < 1000000; ++i)
+        content += "0 0 m 1 1 l S ";
+    content += "BT /F1 12 Tf 50 50 Td (Gesamtbetrag 100,00 EUR) Tj ET";
+    return handBuiltPDF(content);
+}
+
 } // namespace TestDocuments

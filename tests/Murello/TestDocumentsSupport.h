@@ -43,6 +43,9 @@ QByteArray textPDF(const QList<PlacedText> &texts, int pageCount = 1, double wid
 QByteArray handBuiltPDF(const QByteArray &content, long long imageWidth = 0, long long imageHeight = 0,
     double width = 595.28, double height = 841.89,
     const QByteArray &imageKeys = "/ColorSpace /DeviceGray /BitsPerComponent 8");
+// One page whose content stream holds millions of path operators and a little text: a reader works on it
+// for as long as it may.
+QByteArray endlessContentPDF();
 // A PDF with the image drawn over the whole page (through the image's own bytes, no text).
 QByteArray imagePDF(const QImage &image, double width = 595.28, double height = 841.89);
 // A PNG that states the given size and squeezes megabytes of zero rows into a few kilobytes: decoding it

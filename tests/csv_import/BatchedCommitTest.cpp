@@ -9,7 +9,9 @@
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
 #include "reports/DashboardFigures.h"
+#include "reports/DashboardShareComputation.h"
 #include "reports/DashboardShares.h"
+#include "reports/DashboardSharesReading.h"
 #include "store/SqliteConnection.h"
 #include "tax/Money.h"
 
@@ -45,9 +47,11 @@ protected:
         wizard.buildPreview();
         wizard.waitForWork();
         wizard.setStrategy(strategy);
+        EXPECT_EQ(wizard.rowCount(), data.count('\n') - 1);
         wizard.commit();
         wizard.waitForCommit();
-        EXPECT_EQ(wizard.rowCount(), data.count('\n') - 1);
+        // The result needs only its summary: the file's rows are let go of.
+        EXPECT_EQ(wizard.rowCount(), 0);
         return wizard.summary().value_or(ImportSummary {});
     }
 
@@ -287,7 +291,7 @@ TEST_F(BatchedCommitTest, TheDashboardsSharesStayAsTheyWereAndEqualTheFullComput
     }
     ASSERT_SAVED(view());
     ObjectContext own(view().store(), ObjectContext::Concurrency::PrivateQueue);
-    own.performAndWait([&] { ASSERT_TRUE(DashboardShares::complete(own, CompanyScope::main()).ok()); });
+    own.performAndWait([&] { ASSERT_TRUE(DashboardShareComputation::complete(own, CompanyScope::main()).ok()); });
 
     // Every stored share, as the store holds it.
     const auto shares = [&] {
@@ -320,7 +324,7 @@ TEST_F(BatchedCommitTest, TheDashboardsSharesStayAsTheyWereAndEqualTheFullComput
         inputs.net = net;
         inputs.now = now;
         inputs.chartMonths = DashboardFigures::chartMonths;
-        const Result<std::optional<DashboardMetrics>> fromShares = DashboardShares::metrics(view(), CompanyScope::main(), inputs);
+        const Result<std::optional<DashboardMetrics>> fromShares = DashboardSharesReading::metrics(view(), CompanyScope::main(), inputs);
         ASSERT_TRUE(fromShares.ok());
         ASSERT_TRUE(fromShares.value()) << "the shares no longer count as complete";
         view().refreshAllObjects();

@@ -1,10 +1,9 @@
 // The company profile's derived values and rules: offered rates, default rate, names, second
 // account, texts of new documents, and the merge of duplicate main profiles.
+#include "CapturedLog.h"
 #include "TaxValuesTestSupport.h"
 
 #include "store/ObjectContext.h"
-
-#include <QMutex>
 
 namespace {
 
@@ -28,46 +27,6 @@ QStringList labels(const QList<VATRate>& rates)
         result.append(rate.label);
     return result;
 }
-
-// Collects the save-failure log lines while it lives.
-class SaveLog
-{
-public:
-    SaveLog()
-    {
-        {
-            QMutexLocker locker(&mutex());
-            captured().clear();
-        }
-        m_previous = qInstallMessageHandler(handler);
-    }
-    ~SaveLog() { qInstallMessageHandler(m_previous); }
-    static QStringList lines()
-    {
-        QMutexLocker locker(&mutex());
-        return captured();
-    }
-
-private:
-    static QMutex& mutex()
-    {
-        static QMutex instance;
-        return instance;
-    }
-    static QStringList& captured()
-    {
-        static QStringList instance;
-        return instance;
-    }
-    static void handler(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (context.category && QLatin1String(context.category) == QLatin1String("com.vorlix.Tallwick.Speichern")) {
-            QMutexLocker locker(&mutex());
-            captured().append(message);
-        }
-    }
-    QtMessageHandler m_previous;
-};
 
 } // namespace
 
@@ -349,12 +308,12 @@ TEST_F(CompanyProfileTest, FailedMergeIsRolledBackAndLogged)
     // A pending change that every save refuses.
     view().deleteObject(expense);
 
-    SaveLog log;
+    const CapturedLog log({ QStringLiteral("com.vorlix.Tallwick.Speichern"), QString() });
     EXPECT_EQ(CompanyProfile::mergeDuplicates(view()), first);
     EXPECT_FALSE(second->isDeleted());
     EXPECT_FALSE(first->letterheadPDFData().has_value());
     EXPECT_EQ(view().count(CompanyProfile::fetchRequest()).value(), 2);
-    ASSERT_EQ(SaveLog::lines().size(), 1);
+    ASSERT_EQ(CapturedLog::lines().size(), 1);
     EXPECT_TRUE(
-        SaveLog::lines().first().startsWith(QStringLiteral("Firmenprofile zusammenführen nicht gespeichert: ")));
+        CapturedLog::lines().first().startsWith(QStringLiteral("Firmenprofile zusammenführen nicht gespeichert: ")));
 }

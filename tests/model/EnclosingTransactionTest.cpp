@@ -184,28 +184,28 @@ TEST_F(StoreTest, ASaveOffTheInterfaceThreadDuringAnEnclosingTransactionWaitsFor
 {
     std::unique_ptr<ObjectContext> writer = openLongWrite(controller());
     auto other = controller().container().newBackgroundContext();
+    std::atomic<bool> saving { false };
     std::atomic<bool> done { false };
     Status saved;
     other->perform([&] {
         other->insert<Client>()->setCompanyName(QStringLiteral("Nebenbei"));
+        saving = true;
         saved = other->saveIfChanged();
         done = true;
     });
-    const PersistentStore& store = controller().container().store();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return store.savesWaitingForLongWrites() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return saving.load(); }));
     EXPECT_FALSE(done.load()) << "queued behind the long write";
     EXPECT_EQ(clientsInStore(view()), 0);
 
     writer->performAndWait([&] { ASSERT_TRUE(EnclosingTransaction::commit(*writer).ok()); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return done.load(); }));
-    EXPECT_TRUE(saved.ok());
-    EXPECT_EQ(store.savesWaitingForLongWrites(), 0);
+    EXPECT_TRUE(saved.ok()) << qPrintable(saved.error().fullDescription());
     EXPECT_EQ(clientsInStore(view()), 2);
 }
 
-// A computation of this process that writes batch after batch, each in an enclosing transaction of
-// its own (the dashboard's first computation of its shares): a save on the interface thread meanwhile
-// waits for the batch under way and goes before the next one, rather than being refused as busy.
+// A computation of this process that writes batch after batch, each an ordinary save (the
+// dashboard's first computation of its shares): a save on the interface thread meanwhile meets a
+// batch's short transaction at most, and goes between two of them rather than being refused as busy.
 TEST_F(StoreTest, ASaveOnTheInterfaceThreadGoesBetweenTheBatchesOfAComputation)
 {
     auto writer = controller().container().newBackgroundContext();
@@ -214,11 +214,9 @@ TEST_F(StoreTest, ASaveOnTheInterfaceThreadGoesBetweenTheBatchesOfAComputation)
     std::atomic<bool> ended { false };
     writer->perform([&] {
         while (!stop) {
-            if (!EnclosingTransaction::begin(*writer).ok())
-                break;
             for (int i = 0; i < 300; ++i)
                 writer->insert<Client>()->setCompanyName(QStringLiteral("Stapel"));
-            const bool saved = writer->saveIfChanged().ok() && EnclosingTransaction::commit(*writer).ok();
+            const bool saved = writer->saveIfChanged().ok();
             writer->reset();
             if (!saved)
                 break;
@@ -237,6 +235,7 @@ TEST_F(StoreTest, ASaveOnTheInterfaceThreadGoesBetweenTheBatchesOfAComputation)
         const Status saved = view().saveIfChanged();
         ASSERT_TRUE(saved.ok()) << "save " << i << ": " << qPrintable(saved.error().fullDescription());
     }
+    EXPECT_FALSE(ended.load()) << "the computation stopped on a save of the interface thread";
     FetchRequest typed(Client::entityDescription());
     typed.where(Predicate::equal(QStringLiteral("companyName"), QStringLiteral("Eingetippt")));
     typed.storeOnly();

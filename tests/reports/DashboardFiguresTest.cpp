@@ -74,7 +74,7 @@ protected:
 
     static void expectSame(const DashboardFigures& read, const DashboardFigures& expected)
     {
-        EXPECT_EQ(read.reviewQueue, expected.reviewQueue);
+        EXPECT_EQ(read.reviewQueueCount, expected.reviewQueueCount);
         EXPECT_EQ(read.openExpenseCount, expected.openExpenseCount);
         EXPECT_EQ(read.firstOpenExpenses, expected.firstOpenExpenses);
         EXPECT_EQ(read.recentInvoiceCount, expected.recentInvoiceCount);
@@ -103,11 +103,13 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                 request.now = m_now;
                 request.showCancelled = showCancelled;
                 request.duplicatesSince = at(2026, 1, 1);
-                const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
+                const Result<DashboardFigures> read = readShares(view(), request);
                 ASSERT_TRUE(read.ok());
                 const DashboardFigures& figures = read.value();
 
-                EXPECT_EQ(figures.reviewQueue, BackgroundReading::idsOf(ExpenseReviewQueue::of(expenses)));
+                const QList<Expense*> queue = ExpenseReviewQueue::of(expenses);
+                EXPECT_EQ(figures.reviewQueueCount, queue.size());
+                EXPECT_EQ(DashboardFigures::reviewQueue(view(), request.scope).value(), queue);
                 const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
                 EXPECT_EQ(figures.openExpenseCount, open.size());
                 EXPECT_EQ(figures.firstOpenExpenses, BackgroundReading::idsOf(open.mid(0, DashboardFigures::openExpensesShown)));
@@ -137,7 +139,7 @@ TEST_F(DashboardFiguresTest, ListsReadByTheirConditionsEqualThoseOfAllRecords)
                 reader.performAndWait([&] {
                     if (reader.registeredObjectCount() != 0 || !reader.beginReadTransaction().ok())
                         return;
-                    Result<DashboardFigures> ownRead = DashboardFigures::read(reader, request);
+                    Result<DashboardFigures> ownRead = readShares(reader, request);
                     reader.endReadTransaction();
                     if (ownRead.ok())
                         own = std::move(ownRead).value();
@@ -257,7 +259,7 @@ TEST_F(DashboardFiguresTest, FiguresSummedFromTheSharesEqualAFullComputation)
     auto expectEqual = [&](const char* state) {
         for (const bool net : { false, true }) {
             const DashboardMetrics expected = fromAll(request(net));
-            const Result<DashboardFigures> read = DashboardFigures::read(view(), request(net));
+            const Result<DashboardFigures> read = readShares(view(), request(net));
             ASSERT_TRUE(read.ok()) << state;
             EXPECT_EQ(read.value().metrics, expected) << state << (net ? " net" : " gross");
             if (view().hasChanges())
@@ -335,7 +337,7 @@ TEST_F(DashboardFiguresTest, WhetherAnyExpenseIsLeftFollowsEverySave)
     bool any = true;
     for (const auto& [what, change] : steps) {
         change();
-        const Result<DashboardFigures> unsaved = DashboardFigures::read(view(), request);
+        const Result<DashboardFigures> unsaved = readShares(view(), request);
         ASSERT_TRUE(unsaved.ok()) << what;
         EXPECT_EQ(unsaved.value().metrics, fromAll(request)) << what << ", unsaved";
         ASSERT_SAVED(view());

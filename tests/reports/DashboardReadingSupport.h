@@ -8,7 +8,9 @@
 #include "DashboardOracle.h"
 
 #include "reports/DashboardFigures.h"
+#include "reports/DashboardShareComputation.h"
 #include "reports/DashboardShares.h"
+#include "store/Error.h"
 
 #include <functional>
 #include <optional>
@@ -22,7 +24,18 @@ protected:
         if (HasFatalFailure() || !m_sharesFromTheStart)
             return;
         DashboardShares::install(*view().store());
-        ASSERT_TRUE(DashboardShares::completeOnOwnContext(*view().store(), CompanyScope::main()).ok());
+        ASSERT_TRUE(DashboardShareComputation::completeOnOwnContext(*view().store(), CompanyScope::main()).ok());
+    }
+
+    // The reading from the company's shares, which are to be complete: a failure when they are not.
+    static Result<DashboardFigures> readShares(ObjectContext& context, const DashboardFigures::Request& request)
+    {
+        Result<std::optional<DashboardFigures>> read = DashboardFigures::read(context, request);
+        if (!read)
+            return read.error();
+        if (!read.value())
+            return Error::store(StoreErrorCode::FetchFailed, QStringLiteral("the shares are not complete"));
+        return std::move(*read.value());
     }
 
     // The records of the company in the view context that meet the condition.
@@ -64,9 +77,17 @@ protected:
         });
         return result;
     }
+    // As the window reads: from the shares, and until they are complete from the records.
     std::optional<DashboardFigures> readOnOwnContext(const DashboardFigures::Request& request)
     {
-        return onOwnContext<DashboardFigures>([&](ObjectContext& reader) { return DashboardFigures::read(reader, request); });
+        return onOwnContext<DashboardFigures>([&](ObjectContext& reader) -> Result<DashboardFigures> {
+            Result<std::optional<DashboardFigures>> read = DashboardFigures::read(reader, request);
+            if (!read)
+                return read.error();
+            if (read.value())
+                return std::move(*read.value());
+            return DashboardFigures::readFromRecords(reader, request);
+        });
     }
 
     // Off for the tests of a store written before the shares were kept.

@@ -1,11 +1,18 @@
 // The stored shares of the dashboard: kept by the saves of every context of the store, counted only
 // once complete under the company's country, and summed to the figures of a full computation. The
-// change by change comparison lies with the ledger's test, which checks both after every change.
+// change by change comparison lies with the reading's test, which checks both after every change.
 #include "DashboardReadingSupport.h"
 
+#include "reports/DashboardShareComputation.h"
+#include "reports/DashboardShareMarker.h"
 #include "reports/DashboardShares.h"
+#include "reports/DashboardSharesReading.h"
+#include "store/PersistentStore.h"
 
+#include <QMutex>
 #include <QProcess>
+
+#include <atomic>
 
 #include <memory>
 #include <optional>
@@ -43,7 +50,7 @@ protected:
     std::optional<DashboardMetrics> fromShares(
         bool net, CompanyCountry country = CompanyCountry::germany, const CompanyScope& scope = CompanyScope::main())
     {
-        const Result<std::optional<DashboardMetrics>> read = DashboardShares::metrics(view(), scope, inputs(net, country));
+        const Result<std::optional<DashboardMetrics>> read = DashboardSharesReading::metrics(view(), scope, inputs(net, country));
         EXPECT_TRUE(read.ok());
         return read ? read.value() : std::nullopt;
     }
@@ -51,7 +58,7 @@ protected:
     void complete(const CompanyScope& scope = CompanyScope::main())
     {
         ObjectContext own(view().store(), ObjectContext::Concurrency::PrivateQueue);
-        own.performAndWait([&] { EXPECT_TRUE(DashboardShares::complete(own, scope).ok()); });
+        own.performAndWait([&] { EXPECT_TRUE(DashboardShareComputation::complete(own, scope).ok()); });
     }
 
     // A company of a few records: paid, part-paid and open invoices, a cancelled one, expenses paid,
@@ -141,7 +148,9 @@ TEST_F(DashboardSharesTest, CountOnlyOnceCompleteThenEqualAFullComputation)
     EXPECT_FALSE(fromShares(false)) << "counted before the shares were complete";
     DashboardFigures::Request before;
     before.now = m_now;
-    EXPECT_FALSE(DashboardFigures::read(view(), before).ok()) << "read before the shares were complete";
+    const Result<std::optional<DashboardFigures>> early = DashboardFigures::read(view(), before);
+    ASSERT_TRUE(early.ok());
+    EXPECT_FALSE(early.value()) << "read before the shares were complete";
     complete();
     for (const bool net : { false, true }) {
         const DashboardMetrics expected = full(net);
@@ -151,7 +160,7 @@ TEST_F(DashboardSharesTest, CountOnlyOnceCompleteThenEqualAFullComputation)
         DashboardFigures::Request request;
         request.net = net;
         request.now = m_now;
-        const Result<DashboardFigures> read = DashboardFigures::read(view(), request);
+        const Result<DashboardFigures> read = readShares(view(), request);
         ASSERT_TRUE(read.ok());
         EXPECT_EQ(read.value().metrics, expected);
     }
@@ -204,7 +213,7 @@ TEST_F(DashboardSharesTest, UntilCompleteAReadingOfItsOwnComputesTheFiguresFromT
     fillHistory();
     DashboardFigures::Request request;
     request.now = m_now;
-    EXPECT_FALSE(DashboardFigures::read(view(), request).ok()) << "the window's context was read in batches";
+    EXPECT_FALSE(DashboardFigures::readFromRecords(view(), request).ok()) << "the window's context was read in batches";
     for (const bool net : { false, true }) {
         request.net = net;
         const std::optional<DashboardFigures> computed = readOnOwnContext(request);
@@ -350,6 +359,93 @@ TEST_F(DashboardSharesTest, TwoProcessesComputingAtOnceLeaveEachRecordsRowsOnce)
     for (const bool net : { false, true })
         EXPECT_EQ(fromShares(net), full(net)) << (net ? "net" : "gross");
     EXPECT_EQ(markerCount(), 1);
+}
+
+// The first computation writes its batches as ordinary saves: ten saves of the window on the
+// interface thread meanwhile all land, none refused as busy, and each record still counts once.
+TEST_F(DashboardSharesTest, TenSavesOnTheInterfaceThreadLandBesideTheComputation)
+{
+    const QList<Invoice*> open = fillHistory();
+    DashboardShares::install(*view().store());
+    ObjectContext own(view().store(), ObjectContext::Concurrency::PrivateQueue);
+    own.setName(QStringLiteral("shares"));
+    // Whose save committed, in their order: the computation's ("c") and the window's ("w").
+    QMutex lock;
+    QString order;
+    const QMetaObject::Connection counting = QObject::connect(view().store(), &PersistentStore::didCommit, view().store(),
+        [&](const HistoryTransaction& transaction) {
+            QMutexLocker locker(&lock);
+            order += transaction.contextName == QLatin1String("shares") ? QLatin1Char('c') : QLatin1Char('w');
+        },
+        Qt::DirectConnection);
+    std::atomic<bool> done { false };
+    Status completed;
+    own.perform([&] {
+        completed = DashboardShareComputation::complete(own, CompanyScope::main());
+        done = true;
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { QMutexLocker locker(&lock); return order.contains(QLatin1Char('c')) || done; }));
+    for (int i = 0; i < 10; ++i) {
+        pay(open.at(i), 10 + i, at(2026, 3, 2 + i));
+        const Status saved = view().saveIfChanged();
+        ASSERT_TRUE(saved.ok()) << "save " << i << ": " << qPrintable(saved.error().fullDescription());
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done.load(); }, 120000));
+    QObject::disconnect(counting);
+    ASSERT_TRUE(completed.ok()) << qPrintable(completed.error().fullDescription());
+    EXPECT_EQ(order.count(QLatin1Char('w')), 10);
+    EXPECT_LT(order.indexOf(QLatin1Char('w')), order.lastIndexOf(QLatin1Char('c'))) << qPrintable(order);
+    for (const bool net : { false, true })
+        EXPECT_EQ(fromShares(net), full(net)) << (net ? "net" : "gross");
+}
+
+// Asked to stop (the program ends), the computation ends at the end of a batch: what it saved
+// stays, nothing counts yet, and the next run goes on after the last batch saved instead of
+// beginning anew.
+TEST_F(DashboardSharesTest, AStoppedComputationGoesOnWhereItsLastBatchEnded)
+{
+    fillHistory();
+    DashboardShares::install(*view().store());
+    FetchRequest invoices(Invoice::entityDescription());
+    const int invoiceCount = view().count(invoices).value();
+    const int expenseCount = view().count(FetchRequest(Expense::entityDescription())).value();
+    // Each kind ends with the range of fewer records than a batch takes; one save marks them complete.
+    const int saves = invoiceCount / int(DashboardShareComputation::invoicesPerBatch) + 1
+        + expenseCount / int(DashboardShareComputation::expensesPerBatch) + 1 + 1;
+    ASSERT_GE(saves, 5);
+
+    ObjectContext own(view().store(), ObjectContext::Concurrency::PrivateQueue);
+    own.setName(QStringLiteral("shares"));
+    std::atomic<int> written { 0 };
+    const QMetaObject::Connection counting = QObject::connect(view().store(), &PersistentStore::didCommit, view().store(),
+        [&](const HistoryTransaction& transaction) {
+            if (transaction.contextName == QLatin1String("shares") && ++written == 2)
+                own.requestStop();
+        },
+        Qt::DirectConnection);
+    Status stopped;
+    own.performAndWait([&] { stopped = DashboardShareComputation::complete(own, CompanyScope::main()); });
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_EQ(stopped.error().code(), StoreErrorCode::WorkStopped);
+    EXPECT_EQ(written.load(), 2);
+    EXPECT_FALSE(fromShares(false)) << "counted before the shares were complete";
+    EXPECT_TRUE(DashboardShareMarker::writtenThrough(view(), CompanyScope::main(), CompanyCountry::germany,
+        DashboardShareRows::Records::invoices).value().has_value());
+
+    written = 0;
+    ObjectContext again(view().store(), ObjectContext::Concurrency::PrivateQueue);
+    again.setName(QStringLiteral("shares"));
+    Status completed;
+    again.performAndWait([&] { completed = DashboardShareComputation::complete(again, CompanyScope::main()); });
+    QObject::disconnect(counting);
+    ASSERT_TRUE(completed.ok()) << qPrintable(completed.error().fullDescription());
+    EXPECT_EQ(written.load(), saves - 2) << "the second run began anew";
+    for (const bool net : { false, true })
+        EXPECT_EQ(fromShares(net), full(net)) << (net ? "net" : "gross");
+    EXPECT_EQ(markerCount(), 1);
+    FetchRequest progress(DashboardShare::entityDescription());
+    progress.where(Predicate::in(QStringLiteral("kindRaw"), { DashboardShare::invoicesWritten(), DashboardShare::expensesWritten() }));
+    EXPECT_EQ(view().count(progress).value(), 0) << "the rows of progress stayed beside the marker";
 }
 
 // Without the hook a store's saves would leave the shares behind: none are written then.

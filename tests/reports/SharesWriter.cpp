@@ -2,6 +2,7 @@
 // while the test process saves to it.
 //   dashboard_shares_writer <store> complete   prints "begun", computes the main company's shares
 //                                              once and prints "done"
+#include "reports/DashboardShareComputation.h"
 #include "reports/DashboardShares.h"
 
 #include "model/PersistenceController.h"
@@ -28,8 +29,10 @@ int main(int argc, char** argv)
     DashboardShares::install(store);
     std::printf("begun\n");
     std::fflush(stdout);
-    if (!DashboardShares::completeOnOwnContext(store, CompanyScope::main()).ok())
+    if (const Status completed = DashboardShareComputation::completeOnOwnContext(store, CompanyScope::main()); !completed) {
+        std::fprintf(stderr, "%s\n", qPrintable(completed.error().fullDescription()));
         return 4;
+    }
     std::printf("done\n");
     std::fflush(stdout);
     return 0;

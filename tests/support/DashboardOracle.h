@@ -4,7 +4,7 @@
 #pragma once
 
 #include "reports/AccountingScope.h"
-#include "reports/DashboardLedger.h"
+#include "reports/DashboardShareArithmetic.h"
 #include "reports/DashboardMetrics.h"
 
 #include "model/Expense.h"
@@ -27,7 +27,7 @@ inline DashboardMetrics compute(const DashboardMetrics::Inputs& inputs)
 {
     DashboardMetrics none;
     none.openQuoteCount = inputs.openQuoteCount;
-    const std::optional<DashboardLedger::Periods> periods = DashboardLedger::periodsOf(inputs);
+    const std::optional<DashboardShareArithmetic::Periods> periods = DashboardShareArithmetic::periodsOf(inputs);
     if (!periods)
         return none;
     const AccountingScope month = AccountingScope::make(periods->monthStart, periods->monthEnd, ReportDateBasis::payment, inputs.now);
@@ -39,7 +39,7 @@ inline DashboardMetrics compute(const DashboardMetrics::Inputs& inputs)
             return std::nullopt;
         return size_t(std::upper_bound(starts.cbegin(), starts.cend(), date) - starts.cbegin()) - 1;
     };
-    DashboardLedger::Totals totals;
+    DashboardShareArithmetic::Totals totals;
     totals.income.assign(size_t(starts.size()), 0);
     totals.expenses.assign(size_t(starts.size()), 0);
 
@@ -51,8 +51,8 @@ inline DashboardMetrics compute(const DashboardMetrics::Inputs& inputs)
         if (!isLive(invoice) || counted.contains(invoice))
             return;
         counted.insert(invoice);
-        const DashboardLedger::InvoiceAmounts amounts
-            = DashboardLedger::invoiceAmounts(*invoice, paid, owed.contains(invoice), inputs.country, lookup);
+        const DashboardShareArithmetic::InvoiceAmounts amounts
+            = DashboardShareArithmetic::invoiceAmounts(*invoice, paid, owed.contains(invoice), inputs.country, lookup);
         for (const auto& [date, units] : amounts.events) {
             const qint64 amount = inputs.net ? units.net : units.gross;
             totals.revenueMonth += month.contains(date) ? amount : 0;
@@ -95,7 +95,7 @@ inline DashboardMetrics compute(const DashboardMetrics::Inputs& inputs)
         if (at)
             totals.expenses[*at] += amount;
     }
-    return DashboardLedger::metrics(totals, starts, inputs.openQuoteCount);
+    return DashboardShareArithmetic::metrics(totals, starts, inputs.openQuoteCount);
 }
 
 } // namespace DashboardOracle

@@ -324,9 +324,11 @@ QWidget* CompanyProfileView::buildCompanyCard()
     p.furtherManagersChip = new AddFieldChip(QStringLiteral("Weitere Geschäftsführer"));
     p.furtherManagersChip->setObjectName(QStringLiteral("furtherManagersChip"));
     connect(p.furtherManagersChip, &AddFieldChip::clicked, this, [this] { m_form.setShowsFurtherManagers(true); });
+    p.furtherManagersChip->setReveals(this, [section = p.furtherManagersSection] { return section; });
     p.supervisoryBoardChip = new AddFieldChip(QStringLiteral("Aufsichtsrat"));
     p.supervisoryBoardChip->setObjectName(QStringLiteral("supervisoryBoardChip"));
     connect(p.supervisoryBoardChip, &AddFieldChip::clicked, this, [this] { m_form.setShowsSupervisoryBoard(true); });
+    p.supervisoryBoardChip->setReveals(this, [section = p.supervisoryBoardSection] { return section; });
     chipRow->addWidget(p.furtherManagersChip);
     chipRow->addWidget(p.supervisoryBoardChip);
     chipRow->addStretch(1);
@@ -584,6 +586,7 @@ QWidget* CompanyProfileView::buildBankCard()
     connect(p.secondAccountSection, &OptionalFieldSection::removeRequested, &m_form,
         &CompanyProfileForm::removeSecondAccount);
     layout->addWidget(p.secondAccountSection);
+    p.secondAccountChip->setReveals(this, [section = p.secondAccountSection] { return section; });
 
     StyledLabel* creditorInfo = nullptr;
     auto* creditorBox = noteBox(QStringLiteral("info.circle"), DesignTokens::blue(), &creditorInfo);

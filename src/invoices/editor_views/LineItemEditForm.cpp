@@ -106,6 +106,10 @@ void LineItemEditForm::showSum()
         return;
     const bool withheld = TypedInputCheck::holdsUnreadable(m_amounts) || m_line.holdsRefusedText();
     m_sum->setText(withheld ? TypedInputCheck::withheldFigure() : sumText(m_line));
+    if (m_discount) {
+        const std::optional<double> taken = withheld ? std::nullopt : m_line.cappedDiscount();
+        m_discount->setCappedAmount(taken ? std::optional(CurrencyStore::format(*taken)) : std::nullopt);
+    }
 }
 
 void LineItemEditForm::recordRefusals()
@@ -428,11 +432,13 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
     if (!m_builtShape->discountRow) {
         m_discountChip = new AddFieldChip(QStringLiteral("Rabatt"), chips);
         connect(m_discountChip, &AddFieldChip::clicked, this, &LineItemEditForm::openDiscount);
+        m_discountChip->setReveals(this, [this] { return m_discount; });
         flow->addWidget(m_discountChip);
     }
     if (m_builtShape->purchaseChip) {
         m_purchasePriceChip = new AddFieldChip(QStringLiteral("Einkaufspreis"), chips);
         connect(m_purchasePriceChip, &AddFieldChip::clicked, this, &LineItemEditForm::openPurchasePrice);
+        m_purchasePriceChip->setReveals(this, [this] { return m_purchasePrice; });
         flow->addWidget(m_purchasePriceChip);
     }
     if (m_builtShape->laborChip) {

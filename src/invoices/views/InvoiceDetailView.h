@@ -27,6 +27,7 @@ class Client;
 class CompanyProfile;
 class InvoiceAttachmentsDetailCard;
 class InvoiceDetailIssuing;
+class IssuingProgressOverlay;
 class InvoiceEditorView;
 class Invoice;
 class NumberAuthority;
@@ -231,6 +232,9 @@ private:
     void requestDismiss();
     void presentSheet(QDialog* sheet, std::function<void()> closed = {});
     void closeEditor();
+    // The screen shows another invoice from now on: the one the in-place editor saved its input into
+    // as a new record, while the one it was opened for went elsewhere.
+    void adopt(Invoice& invoice);
     void popPushed();
     void applyWidth();
     // A changed text size may need the columns one above the other, or allows them side by side.
@@ -247,6 +251,9 @@ private:
     Invoice* m_invoice;
     QUuid m_invoiceID;
     std::optional<QUuid> m_originalID;
+    // What the in-place editor saved last, until it closes.
+    std::optional<QUuid> m_editorSavedID;
+    QPointer<IssuingProgressOverlay> m_issuingOverlay;
     CompanyProfile* m_currentProfile;
     UserDefaults& m_defaults;
     Services m_services;

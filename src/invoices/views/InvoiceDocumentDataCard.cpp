@@ -176,18 +176,23 @@ void InvoiceDocumentDataCard::build()
 
     m_chips = new QWidget(this);
     new CustomLayout(ChipFlowLayout(8), m_chips);
-    const auto addChip = [this](const QString& title, std::function<void()> action) {
+    const auto addChip = [this](const QString& title, std::function<void()> action, QWidget* revealed) {
         auto* chip = new AddFieldChip(title, m_chips);
         chip->setObjectName(title);
         connect(chip, &QAbstractButton::clicked, this, std::move(action));
+        chip->setReveals(this, [revealed] { return revealed; });
         m_chips->layout()->addWidget(chip);
         m_chipButtons.insert(title, chip);
     };
-    addChip(QStringLiteral("Leistungsdatum"), [this] { m_model.setHasDeliveryDate(true); });
-    addChip(QStringLiteral("Liefer-/Leistungsort"), [this] { m_model.addDeliveryAddress(m_company); });
+    addChip(
+        QStringLiteral("Leistungsdatum"), [this] { m_model.setHasDeliveryDate(true); }, m_deliverySection);
+    addChip(
+        QStringLiteral("Liefer-/Leistungsort"), [this] { m_model.addDeliveryAddress(m_company); }, m_addressSection);
     for (const ReferenceRow& row : referenceRows) {
         const Reference reference = row.reference;
-        addChip(QString::fromUtf8(row.title), [this, reference] { setReferenceShown(reference, true); });
+        addChip(
+            QString::fromUtf8(row.title), [this, reference] { setReferenceShown(reference, true); },
+            m_referenceFields.value(reference));
     }
     auto* attachment = new AddAttachmentChip(m_chips);
     connect(attachment, &AddAttachmentChip::sourceChosen, this, &InvoiceDocumentDataCard::attachmentSourceChosen);

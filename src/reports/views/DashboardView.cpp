@@ -2,7 +2,7 @@
 #include "reports/views/DashboardView.h"
 
 #include "reports/DashboardGreeting.h"
-#include "reports/DashboardShares.h"
+#include "reports/DashboardShareComputation.h"
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/views/RecentDocumentRow.h"
 #include "reports/views/KPICardView.h"
@@ -14,12 +14,14 @@
 #include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
+#include "company/CompanyDirectory.h"
 #include "company/views/OtherCompaniesBanner.h"
 #include "expenses/ExpenseDisplay.h"
 #include "expenses/views/ExpenseColors.h"
 #include "format/DateFormatting.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/RowTintColor.h"
+#include "model/CompanyProfile.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
@@ -27,6 +29,7 @@
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
 #include "store/BackgroundReading.h"
+#include "store/Error.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentStore.h"
@@ -47,8 +50,8 @@
 #include "ui/views/SymbolIcon.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -115,9 +118,6 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("dashboard"));
-    // The figures are summed from the shares that every save of the store keeps.
-    if (PersistentStore* store = m_services.viewContext.store())
-        DashboardShares::install(*store);
     // Any change of the records the screen reads: made here, saved here, or merged from elsewhere.
     connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, this, [this] {
         m_recordCount = -1;
@@ -136,18 +136,38 @@ DashboardView::DashboardView(Services services, QWidget* parent)
             }
         }
     });
-    const auto onSaved = [this](const SavedChanges& changes) {
+    const auto touchesReadings = [](const SavedChanges& changes) {
         for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
             for (const ObjectID& id : *ids) {
-                if (readEntities().contains(id.entity())) {
-                    scheduleRefresh();
-                    return;
-                }
+                if (readEntities().contains(id.entity()))
+                    return true;
             }
         }
+        return false;
     };
-    connect(&m_services.viewContext, &ObjectContext::didSave, this, onSaved);
-    connect(&m_services.viewContext, &ObjectContext::didMergeChanges, this, onSaved);
+    connect(&m_services.viewContext, &ObjectContext::didSave, this, [this, touchesReadings](const SavedChanges& changes) {
+        if (touchesReadings(changes))
+            scheduleRefresh();
+    });
+    // Saves of other contexts that follow each other closely (a background run numbering expenses
+    // commits several a second) give one reading a second at most: the first at once, the last
+    // once the second is over.
+    connect(&m_services.viewContext, &ObjectContext::didMergeChanges, this, [this, touchesReadings](const SavedChanges& changes) {
+        if (!touchesReadings(changes))
+            return;
+        if (!m_mergedClock.isValid() || m_mergedClock.elapsed() >= mergedReadingIntervalMs) {
+            m_mergedClock.start();
+            scheduleRefresh();
+            return;
+        }
+        if (std::exchange(m_mergedWaiting, true))
+            return;
+        QTimer::singleShot(int(mergedReadingIntervalMs - m_mergedClock.elapsed()), this, [this] {
+            m_mergedWaiting = false;
+            m_mergedClock.start();
+            scheduleRefresh();
+        });
+    });
     connect(&m_services.defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(showNetAmountsKey) || key == QLatin1String(showCancelledKey)
             || key == QLatin1String(RecurringDuplicate::dismissedKey))
@@ -285,87 +305,76 @@ void DashboardView::rebuild()
     m_refreshScheduled = false;
     const DashboardFigures::Request request = figuresRequest();
     ObjectContext& context = m_services.viewContext;
-    // A company with many records is read on a context of its own, off the interface thread. That
-    // context sees none of this window's unsaved changes: while there are any, the reading is made
-    // here. A store written before it kept the shares has its figures computed from the records
-    // there, and then its shares once, also off the interface thread.
-    if (m_recordCount < 0) {
-        const Result<int> counted
-            = DashboardFigures::countRecords(context, request.scope, m_services.backgroundFromRecords);
-        m_recordCount = counted ? counted.value() : 0;
-    }
-    const Result<bool> complete = DashboardShares::areComplete(context, request.scope, request.country);
-    const bool missing = context.store() && complete && !complete.value();
-    const int hereBelow
-        = missing ? std::min(sharesHereBelowRecords, m_services.backgroundFromRecords) : m_services.backgroundFromRecords;
-    if (m_recordCount >= hereBelow && context.store() && (!context.hasChanges() || missing)) {
-        readInBackground(request);
+    // Read here, from the company's shares, with this window's unsaved changes on top.
+    Result<std::optional<DashboardFigures>> read = DashboardFigures::read(context, request);
+    if (read && !read.value() && context.store()) {
+        computeShares(request);
         return;
     }
-    // Few records: their shares are computed here at once when they are missing.
-    if (missing) {
-        if (const Status completed = DashboardShares::completeOnOwnContext(*context.store(), request.scope); !completed)
-            qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
-    }
-    showReadHere(request);
+    if (!read)
+        qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(read.error().fullDescription()));
+    showFigures(read && read.value() ? *read.value() : DashboardFigures(), request);
 }
 
-void DashboardView::showReadHere(const DashboardFigures::Request& request)
+void DashboardView::computeShares(const DashboardFigures::Request& request)
 {
-    Result<DashboardFigures> figures = DashboardFigures::read(m_services.viewContext, request);
-    if (!figures) {
-        qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(figures.error().fullDescription()));
-        figures = DashboardFigures();
+    // The computation under way, or the reading from the records before it, reads again when done.
+    if (isReading())
+        return;
+    ObjectContext& context = m_services.viewContext;
+    // Read before the window knew the company's country (the first reading after a start or a
+    // switch), the shares of another country are missing: the reading that follows the change of
+    // country finds the company's own, and nothing is computed for the wrong one.
+    if (CompanyProfile::countryOf(CompanyDirectory::profile(request.scope, context)) != request.country) {
+        if (!m_body)
+            showReading();
+        return;
     }
-    showFigures(figures.value(), request);
+    if (m_recordCount < 0) {
+        const Result<int> counted = DashboardFigures::countRecords(context, request.scope, m_services.sharesOffThreadFrom);
+        m_recordCount = counted ? counted.value() : 0;
+    }
+    if (m_recordCount >= m_services.sharesOffThreadFrom) {
+        readFromRecords(request);
+        return;
+    }
+    // Few records: their shares are computed at once, on a context of their own that is waited for.
+    const Status completed = DashboardShareComputation::completeOnOwnContext(*context.store(), request.scope);
+    if (!completed)
+        qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
+    const Result<std::optional<DashboardFigures>> read
+        = completed ? DashboardFigures::read(context, request) : Result<std::optional<DashboardFigures>>(std::nullopt);
+    if (!read)
+        qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(read.error().fullDescription()));
+    showFigures(read && read.value() ? *read.value() : DashboardFigures(), request);
 }
 
-void DashboardView::readInBackground(const DashboardFigures::Request& request)
+void DashboardView::readFromRecords(const DashboardFigures::Request& request)
 {
     if (!m_body)
         showReading();
-    // One reading at a time: changes during it ask for one more reading when it is done.
-    if (m_reading && m_reading->isReading()) {
-        m_readAgain = true;
-        return;
-    }
-    m_readAgain = false;
     if (!m_reading)
-        m_reading = std::make_unique<BackgroundReading>(
-            m_services.viewContext.store(), QStringLiteral("dashboard"));
-    m_readClock.start();
+        m_reading = std::make_unique<BackgroundReading>(m_services.viewContext.store(), QStringLiteral("dashboard"));
     m_reading->start<std::optional<DashboardFigures>>(
         [request](ObjectContext& reader) {
             std::optional<DashboardFigures> figures;
             // Every part of the reading sees one state of the store.
             const bool oneState = reader.beginReadTransaction().ok();
-            Result<DashboardFigures> read = DashboardFigures::read(reader, request);
+            Result<DashboardFigures> read = DashboardFigures::readFromRecords(reader, request);
             if (oneState)
                 reader.endReadTransaction();
             if (read)
                 figures = std::move(read).value();
-            else
+            else if (read.error().code() != StoreErrorCode::WorkStopped)
                 qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(read.error().fullDescription()));
             return figures;
         },
+        // The records as saved, until the shares are there; this window's unsaved changes count
+        // from then on.
         [this, request](std::optional<DashboardFigures> figures) {
-            // Changes made here meanwhile are seen only by a reading of this window's context, once
-            // the shares are there.
-            if (figures && figures->fromRecords) {
+            if (figures)
                 showFigures(*figures, request);
-                completeShares(request.scope);
-            } else if (m_services.viewContext.hasChanges()) {
-                showReadHere(request);
-            } else if (figures) {
-                showFigures(*figures, request);
-            }
-            if (m_readAgain) {
-                // Saves that follow each other closely give one reading after a pause, at least as
-                // long as the reading took, rather than one after the other.
-                m_readAgain = false;
-                const int pause = int(std::max<qint64>(readAgainDelayMs, m_readClock.elapsed()));
-                QTimer::singleShot(pause, this, &DashboardView::scheduleRefresh);
-            }
+            completeShares(request.scope);
         });
 }
 
@@ -377,13 +386,13 @@ void DashboardView::completeShares(const CompanyScope& scope)
         m_completing = std::make_unique<BackgroundReading>(m_services.viewContext.store(), QStringLiteral("dashboardShares"));
     m_completing->start<bool>(
         [scope](ObjectContext& own) {
-            const Status completed = DashboardShares::complete(own, scope);
-            if (!completed)
+            const Status completed = DashboardShareComputation::complete(own, scope);
+            if (!completed && completed.error().code() != StoreErrorCode::WorkStopped)
                 qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
             return completed.ok();
         },
         // The figures are summed from them from now on; a failed computation is tried again with
-        // the next reading from the records.
+        // the next reading.
         [this](bool completed) {
             if (completed)
                 rebuild();
@@ -404,15 +413,20 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
     const int large = compact ? 20 : 28;
 
     // Review banner.
-    // The queue's records are looked up when the review starts: it may hold very many.
-    const QList<ObjectID> queue = figures.reviewQueue;
-    if (!queue.isEmpty()) {
+    // The queue's records are read when the review starts: it may hold very many.
+    if (figures.reviewQueueCount > 0) {
         // The expense list's own banner, with its count and "Prüfen".
         auto* banner = new ExpenseReviewBanner(
-            [this, queue] { startReview(BackgroundReading::liveObjectsOf<Expense>(m_services.viewContext, queue)); },
+            [this, scope = request.scope] {
+                const Result<QList<Expense*>> queue = DashboardFigures::reviewQueue(m_services.viewContext, scope);
+                if (queue)
+                    startReview(queue.value());
+                else
+                    qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(queue.error().fullDescription()));
+            },
             m_body);
         banner->setObjectName(QStringLiteral("reviewBanner"));
-        banner->setCount(int(queue.size()));
+        banner->setCount(int(figures.reviewQueueCount));
         body->addWidget(banner);
         body->addSpacing(small);
         m_reviewBanner = banner;

@@ -58,9 +58,10 @@ public:
         ActiveCompany& activeCompany;
         UserDefaults& defaults;
         std::function<Date()> now = &Date::now;
-        // From this many invoices and expenses on, the records are read off the interface thread
-        // and the screen shows what it has until the reading is done.
-        int backgroundFromRecords = 5000;
+        // A store of an earlier version has the company's shares computed once. With fewer
+        // invoices and expenses than this, at once; from this many on, off the interface thread,
+        // while the screen shows the figures computed from the records meanwhile.
+        int sharesOffThreadFrom = 1000;
     };
 
     // Where the screen leads; each host wires what exists in its window.
@@ -92,12 +93,11 @@ public:
     // ---- What it shows ----------------------------------------------------------------------------
     QString greeting() const;
     const DashboardMetrics& metrics() const { return m_metrics; }
-    // How often the figures were read: once per change of the data or settings (changes during
-    // a reading off the interface thread give one more).
+    // How often the figures were read: once per change of the data or settings.
     int computations() const { return m_computations; }
     // Of them, those computed from the records while the company's shares were not complete.
     int readingsFromRecords() const { return m_readingsFromRecords; }
-    // A reading off the interface thread is under way, or the one-time computation of the shares.
+    // The one-time computation of the shares is under way, or the reading from the records before it.
     bool isReading() const;
     int kpiColumns() const { return m_columns; }
     QList<KPICardView*> figureCards() const { return m_cards; }
@@ -135,20 +135,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static constexpr int readAgainDelayMs = 1000;
-    // Below this many invoices and expenses missing shares are computed on the interface thread.
-    static constexpr int sharesHereBelowRecords = 1000;
+    static constexpr qint64 mergedReadingIntervalMs = 1000;
     static const QList<const EntityDescription*>& readEntities();
 
     void scheduleRefresh();
     void rebuild();
     DashboardFigures::Request figuresRequest() const;
-    void readInBackground(const DashboardFigures::Request& request);
+    // The company's shares are not complete: they are computed once, at once or off the interface
+    // thread after a reading from the records.
+    void computeShares(const DashboardFigures::Request& request);
+    void readFromRecords(const DashboardFigures::Request& request);
     // Has the company's shares computed once off the interface thread, and reads again when done.
     void completeShares(const CompanyScope& scope);
     void showFigures(const DashboardFigures& figures, const DashboardFigures::Request& request);
-    // A reading of this window's context, its unsaved changes seen.
-    void showReadHere(const DashboardFigures::Request& request);
     void showReading();
     void layoutGrid();
     void applySizeClass();
@@ -160,13 +159,15 @@ private:
 
     Services m_services;
     Navigation m_navigation;
-    // The readings off the interface thread; dropping one under way never waits for it.
+    // The reading from the records and the computation of the shares, on contexts of their own;
+    // dropping one under way never waits for it.
     std::unique_ptr<BackgroundReading> m_reading;
-    bool m_readAgain = false;
-    QElapsedTimer m_readClock;
     std::unique_ptr<BackgroundReading> m_completing;
-    // Invoices and expenses of the last reading; none before the first.
+    // Invoices and expenses of the company, counted when its shares are missing; none before.
     int m_recordCount = -1;
+    // Since the last reading for saves of other contexts, and whether one waits for the interval.
+    QElapsedTimer m_mergedClock;
+    bool m_mergedWaiting = false;
 
     QScrollArea* m_scroll;
     QWidget* m_page;

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QWheelEvent>
 
 namespace {
 const QString pickerChevron = QStringLiteral("chevron.up.chevron.down");
@@ -288,6 +289,9 @@ MenuPickerBox::MenuPickerBox(QWidget* parent)
     : QComboBox(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // A combo box takes the focus from the wheel by default, and the wheel's next notch would then
+    // change the choice of a box the pointer merely passed while the form scrolled.
+    setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -295,6 +299,16 @@ MenuPickerBox::MenuPickerBox(QWidget* parent)
         updateGeometry();
         update();
     });
+}
+
+void MenuPickerBox::wheelEvent(QWheelEvent* event)
+{
+    // Ignored, the event goes on to the scroll area around the box.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void MenuPickerBox::applyMenuStyle(QMenu* menu)

@@ -4,6 +4,8 @@
 // index and activated() signal. Items that name a group (groupRole) open from a submenu of that
 // title, so that a long list stays short: consecutive items of one group share one submenu.
 // An item that cannot be chosen (no Qt::ItemIsEnabled) heads the items after it in the menu.
+// The wheel over a box that does not hold the focus scrolls the form around it: a choice changes
+// only when the user turns to the box itself.
 #pragma once
 
 #include <QComboBox>
@@ -49,6 +51,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int chevronWidth() const;

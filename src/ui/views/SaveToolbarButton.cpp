@@ -59,13 +59,15 @@ void SaveToolbarButton::activate()
 {
     if (isEnabled())
         requestSave();
-    else if (m_explanation && m_explanation->isEnabled())
-        MissingFieldsBanner::refuse(window());
+    else if (m_explanation && m_explanation->isEnabled() && !MissingFieldsBanner::refuse(window()))
+        TypedInputCheck::refuse(window());
 }
 
 bool SaveToolbarButton::acts() const
 {
-    return isEnabled() || (m_explanation && m_explanation->isEnabled() && MissingFieldsBanner::naming(window()));
+    return isEnabled()
+        || (m_explanation && m_explanation->isEnabled()
+            && (MissingFieldsBanner::naming(window()) || TypedInputCheck::firstMarked(window())));
 }
 
 void SaveToolbarButton::setDisabledState(bool disabled)

@@ -1,11 +1,14 @@
 // The dashboard offscreen: an empty and a busy company, the grid's columns, the sections and their
 // limits, the amount mode, duplicate reports, the capture route, and figures that follow a payment
 // booked in another window but not a repaint. Pictures land in the build folder.
+#include "CapturedLog.h"
 #include "DashboardOracle.h"
 #include "LayoutCheck.h"
 #include "MenuPicture.h"
 #include "ReportsTestSupport.h"
 
+#include "reports/DashboardShareComputation.h"
+#include "reports/DashboardShareMarker.h"
 #include "reports/DashboardShares.h"
 #include "reports/views/DashboardView.h"
 #include "reports/views/RecentDocumentRow.h"
@@ -15,6 +18,7 @@
 #include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
+#include "model/AdditionalCompany.h"
 #include "company/views/OtherCompaniesBanner.h"
 #include "expenses/ExpenseNoticeTexts.h"
 #include "expenses/views/ExpenseReviewBanner.h"
@@ -52,8 +56,10 @@ protected:
         ReportsTest::TearDown();
     }
 
+    // The program's store keeps the shares from its start, before any window shows.
     DashboardView& show(int width = 1100, int height = 800)
     {
+        DashboardShares::install(*view().store());
         m_view = std::make_unique<DashboardView>(DashboardView::Services { view(), *m_active, defaults(), [this] { return m_now; } });
         m_view->resize(width, height);
         m_view->show();
@@ -61,11 +67,13 @@ protected:
         return *m_view;
     }
 
-    // A dashboard that reads every company off the interface thread, shown without waiting for it.
-    DashboardView& showReadingOffThread()
+    // A dashboard that computes missing shares off the interface thread whatever the company's size,
+    // shown without waiting for it.
+    DashboardView& showComputingOffThread()
     {
+        DashboardShares::install(*view().store());
         DashboardView::Services services { view(), *m_active, defaults(), [this] { return m_now; } };
-        services.backgroundFromRecords = 1;
+        services.sharesOffThreadFrom = 1;
         m_view = std::make_unique<DashboardView>(services);
         m_view->resize(1100, 800);
         m_view->show();
@@ -163,7 +171,7 @@ protected:
         defaults().setValue(QLatin1String(RecurringDuplicate::reportingStartKey), at(2026, 1, 1).toDateTime());
         ASSERT_SAVED(view());
         if (written == Written::keepingShares)
-            ASSERT_TRUE(DashboardShares::completeOnOwnContext(*view().store(), CompanyScope::main()).ok());
+            ASSERT_TRUE(DashboardShareComputation::completeOnOwnContext(*view().store(), CompanyScope::main()).ok());
     }
 
     template <typename T> QList<T*> all(const Predicate& condition)
@@ -173,14 +181,16 @@ protected:
         return view().fetch<T>(request).value();
     }
 
-    // The figures computed in full from the records of the view context.
+    // The figures computed in full from the records of the main company in the view context.
     DashboardMetrics fullComputation(bool net = false)
     {
+        const CompanyScope main = CompanyScope::main();
         DashboardMetrics::Inputs inputs;
-        inputs.paidInvoices = all<Invoice>(DashboardMetrics::paidInvoicesPredicate());
-        inputs.outstandingInvoices = all<Invoice>(DashboardMetrics::outstandingInvoicesPredicate());
-        inputs.expenses = all<Expense>(DashboardMetrics::expensesPredicate());
-        inputs.openQuoteCount = int(all<Quote>(DashboardMetrics::openQuotesPredicate()).size());
+        inputs.paidInvoices = all<Invoice>(main.predicate(QStringLiteral("companyID"), DashboardMetrics::paidInvoicesPredicate()));
+        inputs.outstandingInvoices
+            = all<Invoice>(main.predicate(QStringLiteral("companyID"), DashboardMetrics::outstandingInvoicesPredicate()));
+        inputs.expenses = all<Expense>(main.predicate(QStringLiteral("companyID"), DashboardMetrics::expensesPredicate()));
+        inputs.openQuoteCount = int(all<Quote>(main.predicate(QStringLiteral("companyID"), DashboardMetrics::openQuotesPredicate())).size());
         inputs.net = net;
         inputs.now = m_now;
         return DashboardOracle::compute(inputs);
@@ -470,26 +480,20 @@ TEST_F(DashboardViewTest, CardsOpenTheReportOfTheirPeriod)
 
 } // namespace
 
-TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameContent)
+// Once the company's shares exist the window reads them on its own context, at once, however many
+// records it has: the figures from the shares with its unsaved changes on top, and the lists.
+TEST_F(DashboardViewTest, OnceTheSharesExistTheWindowReadsThemHereAtOnce)
 {
     fillBusyCompany();
     const Shown atOnce = shownAtOnce();
-    showReadingOffThread();
-    // Built and shown before the figures: the greeting and a line that they follow.
-    EXPECT_TRUE(m_view->isReading());
-    EXPECT_TRUE(m_view->figureCards().isEmpty());
-    ASSERT_NE(m_view->findChild<QLabel*>(QStringLiteral("readingFigures")), nullptr);
-    // Laid out without letting the reading's result in.
-    for (int pass = 0; pass < 3; ++pass)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    ASSERT_TRUE(m_view->isReading());
-    QDir().mkpath(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens"));
-    m_view->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-reading.png"));
-    ASSERT_TRUE(m_view->isReading());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
+    showComputingOffThread();
+    EXPECT_FALSE(m_view->isReading());
+    EXPECT_EQ(m_view->computations(), 1);
+    EXPECT_EQ(m_view->readingsFromRecords(), 0);
     EXPECT_EQ(shown(), atOnce);
+    EXPECT_EQ(m_view->metrics(), fullComputation());
 
-    // A payment saved in another window is read again off the interface thread.
+    // A payment saved in another window is read again here.
     Invoice* open = view().fetchFirst<Invoice>(
         Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent"))));
     ASSERT_NE(open, nullptr);
@@ -503,9 +507,9 @@ TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameCont
         payment->setInvoice(ManagedObject::as<Invoice>(&record));
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return cents(m_view->metrics().revenueThisMonth) == cents(before + 20); }));
+    EXPECT_FALSE(m_view->isReading());
 
-    // Unsaved changes only this window's context sees are read on the interface thread at once.
-    TestSupport::waitUntil([&] { return !m_view->isReading(); });
+    // Unsaved changes of this window count at once.
     const int computed = m_view->computations();
     Invoice* unsaved = invoice(500, 0, QStringLiteral("sent"), at(2026, 3, 16));
     unsaved->setDueDate(at(2026, 4, 16));
@@ -514,6 +518,7 @@ TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameCont
     EXPECT_FALSE(m_view->isReading());
     EXPECT_EQ(m_view->computations(), computed + 1);
     EXPECT_EQ(cents(m_view->metrics().outstandingReceivables), cents(outstanding + 500));
+    EXPECT_EQ(m_view->metrics(), fullComputation());
     view().rollback();
 }
 
@@ -522,8 +527,8 @@ TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameCont
 TEST_F(DashboardViewTest, FiguresFollowSavedChangesHereAndElsewhere)
 {
     fillBusyCompany();
-    showReadingOffThread();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
+    show();
+    EXPECT_EQ(m_view->computations(), 1);
     const DashboardMetrics before = m_view->metrics();
 
     Invoice* open = view().fetchFirst<Invoice>(
@@ -578,13 +583,13 @@ TEST_F(DashboardViewTest, UnsavedChangesCountOnceTheSharesAreComputedOffTheInter
     view().processPendingChanges();
     TestSupport::deliverQueued();
 
-    showReadingOffThread();
+    showComputingOffThread();
     EXPECT_TRUE(m_view->isReading());
     EXPECT_TRUE(m_view->figureCards().isEmpty());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() >= 2; }));
     EXPECT_EQ(m_view->computations(), 2);
     EXPECT_EQ(m_view->readingsFromRecords(), 1);
-    EXPECT_TRUE(DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
+    EXPECT_TRUE(DashboardShareMarker::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
     Shown offThread = shown();
     savePicture(QStringLiteral("dashboard-unsaved"));
     const DashboardMetrics expected = fullComputation();
@@ -605,29 +610,28 @@ TEST_F(DashboardViewTest, UnsavedChangesCountOnceTheSharesAreComputedOffTheInter
     EXPECT_EQ(shownAtOnce(), offThread);
 }
 
-// An edit in this window while the reading is under way spoils nothing: the reading takes the
-// stored records, and the edit counts on top of them when it arrives.
-TEST_F(DashboardViewTest, AnEditDuringTheReadingCountsWhenItArrives)
+// An edit in this window while the shares of a store of an earlier version are being computed
+// spoils nothing: the reading from the records takes the stored records, and once the shares are
+// there the edit counts on top of them; asking again meanwhile starts no second computation.
+TEST_F(DashboardViewTest, AnEditDuringTheComputationCountsOnceTheSharesAreThere)
 {
-    fillBusyCompany();
-    showReadingOffThread();
+    fillBusyCompany(Written::byAnEarlierVersion);
+    showComputingOffThread();
     ASSERT_TRUE(m_view->isReading());
     Invoice* added = invoice(400, 0.19, QStringLiteral("paid"), at(2026, 3, 11));
     pay(added, 476, at(2026, 3, 12));
     view().processPendingChanges();
-    // Asked for again before the reading could deliver anything.
     m_view->refresh();
     ASSERT_TRUE(m_view->isReading());
     const DashboardMetrics expected = fullComputation();
-    // What the reading brings is shown with the edit at once.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_view->computations() >= 1; }));
-    EXPECT_EQ(m_view->computations(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() >= 2; }));
+    EXPECT_EQ(m_view->computations(), 2);
+    EXPECT_EQ(m_view->readingsFromRecords(), 1);
     EXPECT_EQ(m_view->metrics(), expected);
-    // The lists asked for once more because of the edit have come and gone.
-    TestSupport::waitPastTimersOf(1000);
     TestSupport::deliverQueued();
     EXPECT_FALSE(m_view->isReading());
     EXPECT_EQ(m_view->metrics(), expected);
+    view().rollback();
 }
 
 // A store written before it kept the shares: the first reading computes the figures from the
@@ -637,8 +641,8 @@ TEST_F(DashboardViewTest, AnEditDuringTheReadingCountsWhenItArrives)
 TEST_F(DashboardViewTest, TheFiguresComeFromTheRecordsUntilTheSharesAreComputed)
 {
     fillBusyCompany(Written::byAnEarlierVersion);
-    EXPECT_FALSE(DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(true));
-    showReadingOffThread();
+    EXPECT_FALSE(DashboardShareMarker::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(true));
+    showComputingOffThread();
     EXPECT_TRUE(m_view->figureCards().isEmpty());
     // Shown before the shares are computed, which start only then.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_view->computations() >= 1; }));
@@ -647,7 +651,7 @@ TEST_F(DashboardViewTest, TheFiguresComeFromTheRecordsUntilTheSharesAreComputed)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading(); }));
     EXPECT_EQ(m_view->computations(), 2);
     EXPECT_EQ(m_view->readingsFromRecords(), 1);
-    EXPECT_TRUE(DashboardShares::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
+    EXPECT_TRUE(DashboardShareMarker::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
     EXPECT_EQ(m_view->metrics(), fullComputation());
 
     Invoice* open = view().fetchFirst<Invoice>(
@@ -667,6 +671,44 @@ TEST_F(DashboardViewTest, TheFiguresComeFromTheRecordsUntilTheSharesAreComputed)
         return !m_view->isReading() && cents(m_view->metrics().outstandingReceivables) == cents(before.outstandingReceivables - 20 + 500);
     }));
     EXPECT_EQ(m_view->metrics(), fullComputation());
+    view().rollback();
+}
+
+// A store of an earlier version with two companies, opened by two windows one after the other, the
+// first switching to the other company and back, the second with unsaved changes: the dashboard
+// never asks a reading the store refuses, and each company ends with the figures of a full
+// computation.
+TEST_F(DashboardViewTest, NoReadingIsRefusedAtAStartWithTwoCompanies)
+{
+    fillBusyCompany(Written::byAnEarlierVersion);
+    auto* other = view().insert<AdditionalCompany>();
+    other->setCompanyName(QStringLiteral("Zweitfirma GmbH"));
+    Invoice* theirs = invoice(250, 0.19, QStringLiteral("paid"), at(2026, 3, 3));
+    theirs->setCompanyID(other->id());
+    pay(theirs, 297.5, at(2026, 3, 6));
+    ASSERT_SAVED(view());
+    const CompanyScope second = CompanyScope::additional(other->id());
+    const CapturedLog log({ QString(), QStringLiteral("[Dashboard]") });
+
+    showComputingOffThread();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() >= 2; }));
+    EXPECT_EQ(m_view->metrics(), fullComputation());
+    m_active->setScope(second);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return !m_view->isReading() && cents(m_view->metrics().revenueThisMonth) == 29750;
+    }));
+    EXPECT_TRUE(DashboardShareMarker::areComplete(view(), second, CompanyCountry::germany).valueOr(false));
+    m_active->setScope(CompanyScope::main());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->metrics() == fullComputation(); }));
+    m_view.reset();
+
+    // A second window of another start, with an unsaved payment, on shares of the first.
+    pay(view().fetchFirst<Invoice>(Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent")))),
+        5, at(2026, 3, 16));
+    showComputingOffThread();
+    EXPECT_FALSE(m_view->isReading());
+    EXPECT_EQ(m_view->metrics(), fullComputation());
+    EXPECT_EQ(CapturedLog::lines(), QStringList());
     view().rollback();
 }
 

@@ -18,10 +18,10 @@ class Expense;
 class Invoice;
 class PaymentAllocationLookup;
 
-class DashboardLedger
+class DashboardShareArithmetic
 {
 public:
-    DashboardLedger() = delete;
+    DashboardShareArithmetic() = delete;
 
     // The month, the year and the chart of the day of `now`, each from its start to its end.
     struct Periods

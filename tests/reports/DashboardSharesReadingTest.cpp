@@ -6,6 +6,7 @@
 
 #include "payments/InvoicePaymentLedger.h"
 #include "reports/DashboardShares.h"
+#include "reports/DashboardSharesReading.h"
 #include "store/PersistentHistory.h"
 
 #include <functional>
@@ -13,7 +14,7 @@
 
 namespace {
 
-class DashboardLedgerTest : public DashboardReadingTest
+class DashboardSharesReadingTest : public DashboardReadingTest
 {
 protected:
     DashboardFigures::Request request(bool net) const
@@ -35,7 +36,7 @@ protected:
         inputs.now = m_now;
         inputs.chartMonths = DashboardFigures::chartMonths;
         inputs.openQuoteCount = openQuotes;
-        const Result<std::optional<DashboardMetrics>> read = DashboardShares::metrics(view(), CompanyScope::main(), inputs);
+        const Result<std::optional<DashboardMetrics>> read = DashboardSharesReading::metrics(view(), CompanyScope::main(), inputs);
         EXPECT_TRUE(read.ok());
         EXPECT_TRUE(read.ok() && read.value().has_value()) << "the shares are not complete";
         return read.ok() && read.value() ? *read.value() : DashboardMetrics();
@@ -54,7 +55,7 @@ protected:
     Date m_now = at(2026, 3, 18, 10);
 };
 
-TEST_F(DashboardLedgerTest, SummedFiguresEqualAFullComputationAfterEveryChange)
+TEST_F(DashboardSharesReadingTest, SummedFiguresEqualAFullComputationAfterEveryChange)
 {
     // A small company of two years: paid, part-paid and open invoices, a cancelled case, expenses
     // paid and open, one of them in dollars without a euro amount, and two waiting quotes.
@@ -193,7 +194,7 @@ TEST_F(DashboardLedgerTest, SummedFiguresEqualAFullComputationAfterEveryChange)
 }
 
 // A save of another window writes its shares too and reaches the view context as a merge.
-TEST_F(DashboardLedgerTest, ASaveOfAnotherContextCountsOnceMerged)
+TEST_F(DashboardSharesReadingTest, ASaveOfAnotherContextCountsOnceMerged)
 {
     Invoice* document = invoice(100, 0.19, QStringLiteral("sent"), at(2026, 3, 2));
     Expense* cost = expense(59.5, at(2026, 3, 1));
@@ -219,7 +220,7 @@ TEST_F(DashboardLedgerTest, ASaveOfAnotherContextCountsOnceMerged)
 }
 
 // Changes not yet saved count on top of the saved shares, and no more once they are given up.
-TEST_F(DashboardLedgerTest, UnsavedChangesCountUntilTheirRollback)
+TEST_F(DashboardSharesReadingTest, UnsavedChangesCountUntilTheirRollback)
 {
     Invoice* document = invoice(100, 0.19, QStringLiteral("sent"), at(2026, 3, 2));
     ASSERT_SAVED(view());
@@ -239,7 +240,7 @@ TEST_F(DashboardLedgerTest, UnsavedChangesCountUntilTheirRollback)
 // window's unsaved changes; summed from the shares with the changes on top, the window's reading
 // gives the full computation to the cent: inserted, edited and deleted invoices, payments, refunds,
 // expenses and quotes. Saved afterwards, each record counts once.
-TEST_F(DashboardLedgerTest, TheWindowsUnsavedChangesCountOnTopOfTheStoredShares)
+TEST_F(DashboardSharesReadingTest, TheWindowsUnsavedChangesCountOnTopOfTheStoredShares)
 {
     Invoice* paidThisMonth = invoice(100, 0.19, QStringLiteral("paid"), at(2026, 3, 2));
     pay(paidThisMonth, 119, at(2026, 3, 4));
@@ -290,7 +291,7 @@ TEST_F(DashboardLedgerTest, TheWindowsUnsavedChangesCountOnTopOfTheStoredShares)
         EXPECT_NE(cents(before.expensesThisMonth), cents(expected.expensesThisMonth));
         EXPECT_NE(cents(before.openPayables), cents(expected.openPayables));
 
-        const Result<DashboardFigures> window = DashboardFigures::read(view(), request(net));
+        const Result<DashboardFigures> window = readShares(view(), request(net));
         ASSERT_TRUE(window.ok());
         EXPECT_EQ(window.value().metrics, expected);
         EXPECT_EQ(window.value().metrics.openQuoteCount, 1);

@@ -1,5 +1,5 @@
 // What each record adds to the dashboard's key figures.
-#include "reports/DashboardLedger.h"
+#include "reports/DashboardShareArithmetic.h"
 
 #include "reports/ReportCalendar.h"
 
@@ -71,7 +71,7 @@ double openReceivable(const Invoice& invoice, bool net, CompanyCountry country)
 
 } // namespace
 
-std::optional<DashboardLedger::Periods> DashboardLedger::periodsOf(const DashboardMetrics::Inputs& inputs)
+std::optional<DashboardShareArithmetic::Periods> DashboardShareArithmetic::periodsOf(const DashboardMetrics::Inputs& inputs)
 {
     const std::optional<Date> monthStart = ReportCalendar::startOfMonth(inputs.now);
     const std::optional<Date> monthEnd = monthStart ? ReportCalendar::addingMonths(*monthStart, 1) : std::nullopt;
@@ -84,12 +84,12 @@ std::optional<DashboardLedger::Periods> DashboardLedger::periodsOf(const Dashboa
     return Periods { *monthStart, *monthEnd, *yearStart, *yearEnd, *chartStart };
 }
 
-double DashboardLedger::rounded(qint64 sum)
+double DashboardShareArithmetic::rounded(qint64 sum)
 {
     return finished(sum);
 }
 
-DashboardLedger::InvoiceAmounts DashboardLedger::invoiceAmounts(
+DashboardShareArithmetic::InvoiceAmounts DashboardShareArithmetic::invoiceAmounts(
     const Invoice& invoice, bool paid, bool outstanding, CompanyCountry country, PaymentAllocationLookup& lookup)
 {
     InvoiceAmounts amounts;
@@ -108,7 +108,7 @@ DashboardLedger::InvoiceAmounts DashboardLedger::invoiceAmounts(
     return amounts;
 }
 
-DashboardLedger::ExpenseCount DashboardLedger::expenseCount(const Expense& expense, const QString& currencyCode)
+DashboardShareArithmetic::ExpenseCount DashboardShareArithmetic::expenseCount(const Expense& expense, const QString& currencyCode)
 {
     ExpenseCount result;
     result.paid = expense.hasPaidStatus();
@@ -123,7 +123,7 @@ DashboardLedger::ExpenseCount DashboardLedger::expenseCount(const Expense& expen
     return result;
 }
 
-DashboardMetrics DashboardLedger::metrics(const Totals& totals, const QList<Date>& chartStarts, int openQuoteCount)
+DashboardMetrics DashboardShareArithmetic::metrics(const Totals& totals, const QList<Date>& chartStarts, int openQuoteCount)
 {
     DashboardMetrics metrics;
     metrics.openQuoteCount = openQuoteCount;
