@@ -9,8 +9,9 @@
 // DIR (default: the folder TALLWICK_RECEIPT_PHOTOS names) holds the halves of the set as folders (`A/` cropped, `B/`
 // uncropped), each photo named
 // `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg`. --verbose prints each photo's readings; --dump writes every
-// field of every reading, one line each, to tell that a change of the code changed no reading. --rules prints the
-// analysis's weight tables (name, weight, why) as Markdown and nothing else.
+// field of every reading (of the copies at half the resolution and on a lid too), one line each, to tell that a
+// change of the code changed no reading. --rules prints the analysis's weight tables (name, weight, why) as
+// Markdown and nothing else.
 #include "ReceiptCaseFile.h"
 #include "ReceiptTruth.h"
 
@@ -312,8 +313,13 @@ int main(int argc, char *argv[])
             };
             const std::optional<Murello::ReceiptReading> wordsReading = caseReading(QString());
             for (qsizetype i = 0; i < variants.size(); ++i) {
-                if (QFile::exists(QDir(options.cases).filePath(base + variants[i].first + QStringLiteral(".tsv"))))
-                    variants[i].second.add(judge(caseReading(variants[i].first), *truth, printedLines));
+                if (!QFile::exists(QDir(options.cases).filePath(base + variants[i].first + QStringLiteral(".tsv"))))
+                    continue;
+                const std::optional<Murello::ReceiptReading> variantReading = caseReading(variants[i].first);
+                variants[i].second.add(judge(variantReading, *truth, printedLines));
+                if (!options.dump.isEmpty())
+                    dump << half << '/' << base << " words" << variants[i].first << ' '
+                         << (variantReading ? readingText(*variantReading) : QString()) << '\n';
             }
 
             const QSize size = QImageReader(folder.filePath(name)).size();

@@ -135,9 +135,13 @@ enum class Pattern : int {
     openingHours,
     sloganLine,
     addressLine,
-    // A word naming a kind of business in folded text, alone or ending a compound ("Stadtapotheke"): a line
-    // holding one names a shop, not a person.
+    // A word naming a kind of business in folded text, alone or ending a compound ("Stadtapotheke",
+    // "Drogeriemarkt"): a line holding one names a shop, not a person.
     businessKind,
+    // A word too common to name a kind of business on its own ("Markt", "Tankstelle", "Station"), in folded text:
+    // a brand carries it ("MEDIA MARKT", "Shell Station") as a company does, so it makes no line a shop; a line
+    // of such words alone says the shop's kind and names no one.
+    commonKindWord,
     // A company's name that says only what kind of company it is, in folded text without its legal form
     // ("markt", "stiftung &", "vertriebs-"): the name it belongs to stands above it.
     companyWordsOnly,

@@ -8,6 +8,8 @@
 #include "Murello/SellerNameRules.h"
 #include "Murello/TextFolding.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace Murello {
@@ -254,6 +256,26 @@ bool namesABusiness(const TextSegment &segment)
         || Lexicon::regex(Pattern::legalForm).isMatchedIn(segment.text);
 }
 
+bool saysAKind(const QString &foldedWord)
+{
+    return Lexicon::regex(Pattern::businessKind).isMatchedIn(foldedWord)
+        || Lexicon::regex(Pattern::commonKindWord).isMatchedIn(foldedWord);
+}
+
+bool saysACommonKindAlone(const QString &text)
+{
+    static const QRegularExpression between { u"[\\s/&+-]+"_qs };
+    bool kind = false;
+    for (const QString &word : fold(text).split(between, Qt::SkipEmptyParts)) {
+        if (word == u"und"_qs || letterCount(word) < 2)
+            continue;
+        if (!Lexicon::regex(Pattern::commonKindWord).isMatchedIn(word))
+            return false;
+        kind = true;
+    }
+    return kind;
+}
+
 QString withoutStrayPieces(const QString &text)
 {
     QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
@@ -392,7 +414,8 @@ bool SellerAnalyzer::isPlausibleSellerName(const QString &name)
         && !Lexicon::regex(Pattern::billToLabel).isMatchedIn(folded) && 3 * numericCount(name) < name.size()
         && !Lexicon::regex(Pattern::email).isMatchedIn(name) && !folded.startsWith(u"www.")
         && !folded.startsWith(u"http") && !Lexicon::regex(Pattern::openingHours).isMatchedIn(folded)
-        && !Lexicon::regex(Pattern::sloganLine).isMatchedIn(name) && !isLegalFormAlone(name) && !namesANumber(name);
+        && !Lexicon::regex(Pattern::sloganLine).isMatchedIn(name) && !isLegalFormAlone(name) && !namesANumber(name)
+        && !saysACommonKindAlone(name);
 }
 
 std::optional<TextSegment> SellerAnalyzer::vatBlockHead(const TextSegment &segment) const
@@ -474,7 +497,7 @@ void legalFormIn(const SellerScan &scan, NameCandidates &accept, Part part, doub
         // The company under the brand the head prints large runs the shop: the name a customer knows is the brand's.
         double weighed = name->kindAlone ? std::min(weight, NameWeight::kindOfCompanyAlone) : weight;
         if (part == Part::head && standsUnderItsBrand(scan.page, segment))
-            weighed = std::min(weighed, NameWeight::legalFormAtFoot);
+            weighed = std::min(weighed, NameWeight::operatorUnderItsBrand);
         accept(name->name, weighed * factorOf(segment), segmentEvidence(segment));
     }
 }

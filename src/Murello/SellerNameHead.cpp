@@ -8,6 +8,8 @@
 #include "Murello/MurelloRegex.h"
 #include "Murello/TextFolding.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace Murello::SellerNames {
@@ -46,7 +48,8 @@ std::optional<QString> nameOverShopLine(const ReceiptPage &page, const TextSegme
     // Alone in its row, it stands over the shop's line wherever across: a till centres its name over lines it
     // prints from the left.
     if (over.size() == 1 && over.first().page == shop.page && usableForShopName(page, over.first())
-        && std::abs(over.first().height - shop.height) <= 0.35 * shop.height && !namesABusiness(over.first())) {
+        && std::abs(over.first().height - shop.height) <= NameWeight::sameType * shop.height
+        && !namesABusiness(over.first())) {
         const QString first = withoutStrayPieces(over.first().text);
         if (letterCount(first) >= 3)
             return first;
@@ -55,22 +58,26 @@ std::optional<QString> nameOverShopLine(const ReceiptPage &page, const TextSegme
 }
 
 // A line that names a kind of business and no one ("Drogeriemarkt", "Tierfachmarkt Paderborn", "Bau- und
-// Gartenmarkt"): each of its words says the kind or the town of the address below it.
+// Gartenmarkt", "Tankstelle", "Drogerie Markt"): each of its words says the kind or the town of the address below
+// it, and one says the kind, however common a word it is.
 bool namesItsKindAlone(const ReceiptPage &page, const TextSegment &line)
 {
-    if (!namesABusiness(line) || Lexicon::regex(Pattern::legalForm).isMatchedIn(line.text))
+    if (Lexicon::regex(Pattern::legalForm).isMatchedIn(line.text))
         return false;
     QString below;
     for (const TextSegment &address : page.layout().segmentsBelow(line, 3))
         below += u' ' + fold(address.text);
+    bool kind = false;
     for (const QString &word : readingWithoutStrayPieces(line).split(u' ', Qt::SkipEmptyParts)) {
         // Kinds joined ("Bau- und Gartenmarkt"): the first part of a compound the next one ends, and the "und".
-        if (word.endsWith(u'-') || word == u"und"_qs)
+        if (word.endsWith(u'-') || word == u"und"_qs || letterCount(word) < 3)
             continue;
-        if (letterCount(word) >= 3 && !Lexicon::regex(Pattern::businessKind).isMatchedIn(word) && !below.contains(word))
+        if (saysAKind(word))
+            kind = true;
+        else if (!below.contains(word))
             return false;
     }
-    return true;
+    return kind;
 }
 
 // A line that says a shop's kind alone joined to the name printed in the same type above it ("Müller" over
@@ -137,7 +144,8 @@ std::optional<ShopLine> shopLineAbove(const ReceiptPage &page, const TextSegment
     const TextLayout &layout = page.layout();
     for (int64_t r = name.row - 1; r >= 0 && r >= name.row - 3; --r) {
         for (const TextSegment &candidate : layout.segmentsInRow(r)) {
-            if (candidate.page != name.page || !usableForShopName(page, candidate) || !namesABusiness(candidate))
+            if (candidate.page != name.page || !usableForShopName(page, candidate)
+                || !(namesABusiness(candidate) || namesItsKindAlone(page, candidate)))
                 continue;
             const TextSegment &shop = layout.segments[candidate.id];
             QString text = withoutStrayPieces(shop.text);
@@ -192,6 +200,46 @@ bool readsAsNameLine(const ReceiptPage &page, const TextSegment &segment)
     const SegmentValues &values = page.values().value(segment.id);
     return isReadable(segment) && readsAsName(segment) && values.amounts.isEmpty() && values.dates.isEmpty()
         && !page.recipientSegments().contains(segment.id);
+}
+
+// The company a line names in legal form: the name up to its form ("Hans Müller GmbH & Co. KG"), or the line whose
+// form opens it, as French companies print it ("SAS Lorraine Distribution").
+std::optional<QString> companyOfLine(const QString &text)
+{
+    if (const std::optional<QString> inForm = SellerAnalyzer::nameBeforeLegalForm(text))
+        return inForm;
+    const QString trimmed = text.trimmed();
+    const std::optional<MurelloRegex::Match> form = Lexicon::regex(Pattern::legalForm).firstMatch(trimmed);
+    if (form && form->range().location == 0 && letterCount(besidesLegalForms(trimmed)) >= 3)
+        return trimmed;
+    return std::nullopt;
+}
+
+// The words of a name that say who, not what kind of shop ("aral" of "Aral Tankstelle"), as letters alone.
+QStringList ownNameWords(const QString &text)
+{
+    static const QRegularExpression between { u"[^\\p{L}\\p{N}]+"_qs };
+    QStringList words;
+    for (const QString &word : fold(text).split(between, Qt::SkipEmptyParts)) {
+        if (letterCount(word) >= 3 && !saysAKind(word))
+            words.append(word);
+    }
+    return words;
+}
+
+// Whether two names share a word of their own: the brand and a company named for it ("ROLLER" and "Roller GmbH &
+// Co. KG", "MediaMarkt" and "Media Markt TV-HiFi-Elektro GmbH") are one company's, whatever the spaces between.
+bool sharesAName(const QString &brand, const QString &company)
+{
+    const QString brandLetters = compactLetters(brand);
+    const QString companyLetters = compactLetters(company);
+    const QStringList brandWords = ownNameWords(brand);
+    const QStringList companyWords = ownNameWords(company);
+    const auto within = [](const QStringList &words, const QString &letters) {
+        return std::any_of(
+            words.cbegin(), words.cend(), [&letters](const QString &word) { return letters.contains(word); });
+    };
+    return within(brandWords, companyLetters) || within(companyWords, brandLetters);
 }
 
 // Whether a name in legal form says no more than what kind of company it is, and where: its words other than
@@ -263,9 +311,28 @@ QList<const TextSegment *> headNameLines(const ReceiptPage &page)
 
 bool standsUnderItsBrand(const ReceiptPage &page, const TextSegment &line)
 {
+    const std::optional<QString> company = companyOfLine(line.text);
     const TextSegment *above = lineRightAbove(page, line);
-    return above && readsAsNameLine(page, *above) && !isAddressLine(*above)
-        && page.heightRatio(*above) >= NameWeight::largeType && above->height >= NameWeight::largerThanItsOperator * line.height;
+    if (!company || namesTheOwner(page, line) || !above || !readsAsNameLine(page, *above) || isAddressLine(*above))
+        return false;
+    if (page.heightRatio(*above) >= NameWeight::largeType
+        && above->height >= NameWeight::largerThanItsOperator * line.height)
+        return true;
+    // In the text's own type, the company stands right over the shop's address, under a name of another.
+    const QList<TextSegment> below = page.layout().segmentsBelow(line, 1);
+    const bool overAddress = std::any_of(below.cbegin(), below.cend(),
+        [&page](const TextSegment &address) { return isAddressLine(address) || isStreetOverTown(page, address); });
+    if (!overAddress || std::abs(above->height - line.height) > NameWeight::sameType * line.height
+        || namesOnlyItsKindOfCompany(page, line, *company)
+        || Lexicon::regex(Pattern::legalForm).isMatchedIn(above->text) || namesItsKindAlone(page, *above)
+        || namesTheOwner(page, *above) || namesTheBranch(*above) || namesANumber(above->text))
+        return false;
+    // A brand is a name of a few words; a sentence there is a slogan, or print showing through from the back.
+    const std::optional<QString> brand
+        = SellerAnalyzer::cleanedSellerName(withoutLetterSpacing(nameLineText(page, *above)));
+    return brand && SellerAnalyzer::isPlausibleSellerName(*brand)
+        && brand->split(u' ', Qt::SkipEmptyParts).size() <= NameWeight::brandMostWords
+        && !sharesAName(*brand, besidesLegalForms(*company));
 }
 
 bool saysOnlyItsKindOfCompany(const ReceiptPage &page, const TextSegment &line, const QString &nameInForm)
@@ -441,7 +508,7 @@ void nameAboveAddressCandidate(const SellerScan &scan, NameCandidates &accept)
             if (!readsAsNameLine(page, *above))
                 return;
             // The company that runs the shop, in small print under the brand the head prints large: the brand.
-            if (SellerAnalyzer::nameBeforeLegalForm(above->text) && standsUnderItsBrand(page, *above)) {
+            if (standsUnderItsBrand(page, *above)) {
                 const TextSegment *brand = lineRightAbove(page, *above);
                 accept(nameLineText(page, *brand), NameWeight::nameOverAddress * factorOf(*brand), segmentEvidence(*brand),
                     NameGround::PlaceOverAddress);

@@ -111,6 +111,11 @@ bool isLegalFormAlone(const QString &text);
 // a taxi or a branch prints it under its name.
 bool namesANumber(const QString &text);
 bool namesABusiness(const TextSegment &segment);
+// A folded word that says a kind of business, however common ("drogerie", "gartenmarkt", "markt", "tankstelle").
+bool saysAKind(const QString &foldedWord);
+// A text of common kind words alone ("Tankstelle", "Markt", "Markt & Tankstelle"): it says what the shop is and
+// never names it.
+bool saysACommonKindAlone(const QString &text);
 // A logo's stray marks read as letters and signs around a name ("y~ APOTHEKE"): short pieces at either end
 // without two letters are dropped.
 QString withoutStrayPieces(const QString &text);
@@ -144,8 +149,12 @@ QString mendedSellerName(const QString &name, const TextLayout &layout);
 // The head of the first page: its top-left line above an address or in large type, read with confidence: a
 // logo's strokes read as letters stand large at the top too, but the engine is unsure of them.
 void headOfPageCandidates(const SellerScan &scan, NameCandidates &accept);
-// Whether a name in legal form stands right under a line in far larger type: the company that runs the shop whose
-// brand the head prints large ("SATURN" over "Saturn Electro-Handelsgesellschaft mbH").
+// Whether a name in legal form stands right under the brand it runs the shop under: a line in far larger type
+// ("SATURN" over "Saturn Electro-Handelsgesellschaft mbH"), or, where the company stands right over the shop's
+// address, a plausible name in the same type that it shares no word of its own with and that is no kind, owner,
+// branch or company itself ("MEDIA MARKT" over "TV-Hifi-Elektro GmbH Paderborn", "Aral Tankstelle" over "Hans
+// Müller GmbH & Co. KG"). A company that says only its kind ("Markt GmbH" under "PENNY") ends the name above
+// instead.
 bool standsUnderItsBrand(const ReceiptPage &page, const TextSegment &line);
 // Whether a name in legal form says no more than what kind of company it is ("Markt GmbH", "Baumarkt GmbH") or the
 // town of the address below it: the end of a name printed above it.

@@ -34,8 +34,13 @@ namespace Murello {
     X(largestTypeInHead, 44.0, "the tallest line of the head where it stands in large type (largeType): a shop "       \
                                "prints its name so")                                                                   \
     X(largerThanItsOperator, 1.4, "a brand's line this many times taller than the name in legal form right under it "  \
-                                  "makes that the company running the shop, weighed as the foot's operator")           \
+                                  "makes that the company running the shop")                                           \
+    X(operatorUnderItsBrand, 40.0, "a name in legal form at the head right under the brand it runs the shop under, "   \
+                                   "printed larger or, in the same type, right over the shop's address and sharing "  \
+                                   "no word of its own with it: the operator, weighed as at the foot")                \
+    X(brandMostWords, 3, "the most words of a brand over its operator in the same type: more make a sentence")     \
     X(largeType, 1.5, "a line this many times taller than the page's median stands in large type")                     \
+    X(sameType, 0.35, "two lines whose heights differ by at most this part of the lower one's stand in the same type") \
     X(legalFormElsewhere, 42.0, "a name in legal form in the middle of the page: as likely a supplier's or a bank's")  \
     X(kindOfCompanyAlone, 39.0, "a name in legal form that says only its kind of company (\"Baumarkt GmbH\") with "    \
                                 "no name above it: the end of a name not read")                                        \

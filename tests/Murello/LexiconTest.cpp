@@ -182,6 +182,15 @@ const PatternExample patternExamples[] = {
     { Pattern::baseAmountSuffix, u"19 % mwst auf", u"auf" },
     { Pattern::baseAmountSuffix, u"aufschlag", nullptr },
     { Pattern::totalRowWord, u"zwischensumme", u"zwischensumme" },
+    // A compound names a kind of business; the common word alone names none.
+    { Pattern::businessKind, u"muller drogeriemarkt", u"drogeriemarkt" },
+    { Pattern::businessKind, u"media markt", nullptr },
+    { Pattern::businessKind, u"aral tankstelle", nullptr },
+    { Pattern::businessKind, u"shell station", nullptr },
+    { Pattern::commonKindWord, u"aral tankstelle", u"tankstelle" },
+    { Pattern::commonKindWord, u"carrefour marche", u"marche" },
+    { Pattern::commonKindWord, u"getrankemarkt", nullptr },
+    { Pattern::commonKindWord, u"tankstellenbetrieb peters", nullptr },
 };
 
 } // namespace

@@ -329,8 +329,11 @@ TEST(SellerPartyTest, ALogosFrameOpeningHoursSlogansAndThanksAreNoShopName)
              u"Mein Drogeriemarkt"_qs, u"IHR BAUMARKT"_qs, u"UIELEN DANK FUR IHREN EINKAUF"_qs,
              u"Herzlichen Dank für Ihren Besuch"_qs })
         EXPECT_FALSE(SellerAnalyzer::isPlausibleSellerName(line)) << line.toStdString();
+    // A common word for the kind of shop alone names none, the word beside a name is part of it.
+    for (const QString &line : { u"Tankstelle"_qs, u"MARKT."_qs, u"Station"_qs, u"Markt & Tankstelle"_qs })
+        EXPECT_FALSE(SellerAnalyzer::isPlausibleSellerName(line)) << line.toStdString();
     for (const QString &name : { u"real,-"_qs, u"Müller, Schmidt & Partner"_qs, u"Marktkauf Lehr"_qs,
-             u"Meinhardt Bau"_qs, u"Ihrig Optik"_qs, u"Danker Fürst"_qs })
+             u"Meinhardt Bau"_qs, u"Ihrig Optik"_qs, u"Danker Fürst"_qs, u"Markt Lehnen"_qs, u"Shell Station"_qs })
         EXPECT_TRUE(SellerAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
 }
 
@@ -509,8 +512,8 @@ TEST(SellerPartyTest, ALegalFormThatSaysOnlyTheKindOfCompanyEndsTheNameAboveIt)
                 { u"Saturn Paderborn"_qs, u"Electro-Handelsges. mbH"_qs, u"Westernstraße 33"_qs,
                     u"33098 Paderborn"_qs },
                 u"Saturn Paderborn Electro-Handelsges. mbH"_qs },
-            { "a name of its own in legal form stays itself",
-                { u"Backstube"_qs, u"Krume GmbH"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs }, u"Krume GmbH"_qs },
+            { "a name of its own in legal form ends no name above: it runs the shop named there",
+                { u"Backstube"_qs, u"Krume GmbH"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs }, u"Backstube"_qs },
             { "an address above is no part of the name",
                 { u"Marienplatz 3"_qs, u"Markt GmbH"_qs, u"33098 Paderborn"_qs }, u"Markt GmbH"_qs },
             { "the name centred over the legal form printed from the left",
@@ -526,9 +529,9 @@ TEST(SellerPartyTest, ALegalFormThatSaysOnlyTheKindOfCompanyEndsTheNameAboveIt)
             { "the form alone on its line under a name",
                 { u"Krume Backwaren"_qs, u"GmbH"_qs, u"Marienplatz 3"_qs, u"33098 Paderborn"_qs },
                 u"Krume Backwaren GmbH"_qs },
-            { "a town that is not the address's is a name",
+            { "a town that is not the address's is a name: the company's that runs the shop named above it",
                 { u"Saturn"_qs, u"Lippstadt GmbH"_qs, u"Westernstraße 33"_qs, u"33098 Paderborn"_qs },
-                u"Lippstadt GmbH"_qs },
+                u"Saturn"_qs },
         },
         { QString(), u"Summe EUR  12,70"_qs });
 }
@@ -565,6 +568,10 @@ TEST(SellerPartyTest, BetweenTheNameAndTheAddressAThankYouTheOwnerTheBranchOrThe
                 { u"Aral Tankstelle"_qs, u"Hans Müller GmbH & Co. KG"_qs, u"Detmolder Straße 112"_qs,
                     u"33100 Paderborn"_qs },
                 u"Aral Tankstelle"_qs },
+            { "the company that runs a station under its kind alone, under its brand",
+                { u"ESSO"_qs, u"Tankstelle"_qs, u"Hans Müller GmbH & Co. KG"_qs, u"Bahnhofstr. 44"_qs,
+                    u"33102 Paderborn"_qs },
+                u"ESSO Tankstelle"_qs },
             { "the company that runs a station under its name",
                 { u"Shell Station"_qs, u"Tankstellenbetrieb Peters e.K."_qs, u"Warburger Str. 100"_qs,
                     u"33098 Paderborn"_qs },
@@ -835,6 +842,19 @@ TEST(SellerPartyTest, TheBrandOfTheHeadOverTheCompanyThatRunsTheShop)
                 + QStringList { u"Kuhn Backwaren GmbH, Paderborn"_qs },
             "Kuhn Backwaren GmbH" },
         { "a brand printed letter-spaced", QStringList { u"A L D I"_qs } + address, "ALDI" },
+        // In the same type, right over the address: a company whose name has no word of the line above runs the
+        // shop under it; the common word of a brand ("MARKT") or of a company ("Markt Hansen") proves nothing.
+        { "the operator in the brand's type",
+            QStringList { u"MEDIA MARKT"_qs, u"TV-Hifi-Elektro GmbH Paderborn"_qs } + address, "MEDIA MARKT" },
+        { "a market's operator named with the common word",
+            QStringList { u"EDEKA"_qs, u"Markt Hansen e.K."_qs } + address, "EDEKA" },
+        { "a slogan over the company is no brand",
+            QStringList { u"Es gibt immer was zu tun."_qs, u"HORNBACH Baumarkt AG"_qs } + address,
+            "HORNBACH Baumarkt AG" },
+        { "a kind of shop alone over the address is no name, the foot's operator is",
+            QStringList { u"Tankstelle"_qs } + address + QStringList(30, QString())
+                + QStringList { u"Berg Mineralöl GmbH, Paderborn"_qs },
+            "Berg Mineralöl GmbH" },
     };
     for (const auto &c : cases) {
         const PartyAnalysis party = partyOf(c.lines);
