@@ -161,19 +161,14 @@ int countableWords(const QList<Murello::TextWord> &reference)
         [](const Murello::TextWord &word) { return !folded(word.text).isEmpty(); }));
 }
 
-bool sameCents(double a, double b)
-{
-    return std::llround(a * 100) == std::llround(b * 100);
-}
-
-bool sameRates(const QList<ExpenseVATLine> &ours, const QList<ExpenseVATLine> &reference)
+bool sameRates(const QList<DraftVATLine> &ours, const QList<DraftVATLine> &reference)
 {
     if (ours.size() != reference.size())
         return false;
-    for (const ExpenseVATLine &line : reference) {
-        const bool found = std::any_of(ours.cbegin(), ours.cend(), [&line](const ExpenseVATLine &candidate) {
-            return std::abs(candidate.rate - line.rate) < 1e-6 && sameCents(candidate.net, line.net)
-                && sameCents(candidate.vat, line.vat);
+    for (const DraftVATLine &line : reference) {
+        const bool found = std::any_of(ours.cbegin(), ours.cend(), [&line](const DraftVATLine &candidate) {
+            return std::abs(candidate.rate - line.rate) < 1e-6 && candidate.netCents == line.netCents
+                && candidate.vatCents == line.vatCents;
         });
         if (!found)
             return false;
@@ -442,8 +437,11 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
     const auto ratesText = [](const std::optional<ReceiptRecognitionDraft> &d) {
         QStringList lines;
         if (d) {
-            for (const ExpenseVATLine &line : d->vatLines)
-                lines.append(QStringLiteral("%1%:%2+%3").arg(line.rate * 100).arg(line.net, 0, 'f', 2).arg(line.vat, 0, 'f', 2));
+            for (const DraftVATLine &line : d->vatLines)
+                lines.append(QStringLiteral("%1%:%2+%3")
+                                 .arg(line.rate * 100)
+                                 .arg(double(line.netCents) / 100, 0, 'f', 2)
+                                 .arg(double(line.vatCents) / 100, 0, 'f', 2));
             if (d->vatLinesAreDerived)
                 lines.append(QStringLiteral("derived"));
         }
