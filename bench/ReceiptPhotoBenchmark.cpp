@@ -20,7 +20,7 @@
 // of the first folder on a scanner's lid, turned by up to 3° either way, as receipts placed by hand on a
 // flatbed come; it writes them to DIR as JPEG and reads them as a folder of their own, whose words are not
 // counted, since the reference readings stand on the photos as they were. --made also reads the photos made for
-// the hard cases (a clean receipt on a scanner's white lid, a photo of nothing), written to DIR as PNG; FOLDER may
+// the hard cases (a clean receipt on a scanner's white lid and on a ribbed one, a photo of nothing), written to DIR as PNG; FOLDER may
 // then be an empty folder, to read them alone.
 //
 // FOLDER holds subfolders of `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg` with their readings beside them
@@ -579,8 +579,8 @@ QList<std::pair<QString, QString>> askewPhotos(const QList<std::pair<QString, QS
     return laid;
 }
 
-// The photos made for the hard cases (MadePhotos.h), written to the directory: the receipt on a white lid, whose
-// truth is its own, and the photos of nothing, a sensor's fine grain and coarse noise, whose truth no reading
+// The photos made for the hard cases (MadePhotos.h), written to the directory: the receipt on a white lid and on a
+// ribbed one, whose truth is its own, and the photos of nothing, a sensor's fine grain and coarse noise, whose truth no reading
 // meets; they are there for their time.
 QList<std::pair<QString, QString>> madePhotos(const QString &directory)
 {
@@ -591,6 +591,10 @@ QList<std::pair<QString, QString>> madePhotos(const QString &directory)
     const QString receipt = dir.filePath(QStringLiteral("frischmarkt_14032024_04_01234.png"));
     if (madeReceiptOnWhiteLid(7).save(receipt, "PNG"))
         photos.append({ QStringLiteral("made"), receipt });
+    // The same receipt on a ribbed lid, which the page analysis reads next to nothing of.
+    const QString ribbed = dir.filePath(QStringLiteral("frischmarkt_14032024_04_01234_B.png"));
+    if (madeReceiptOnRibbedLid(5).save(ribbed, "PNG"))
+        photos.append({ QStringLiteral("made"), ribbed });
     const QString grain = dir.filePath(QStringLiteral("grain_01012024_00000.jpg"));
     if (madeNoisePhoto(11, 128, 20).save(grain, "JPEG", 90))
         photos.append({ QStringLiteral("made"), grain });
