@@ -20,8 +20,8 @@
 // of the first folder on a scanner's lid, turned by up to 3° either way, as receipts placed by hand on a
 // flatbed come; it writes them to DIR as JPEG and reads them as a folder of their own, whose words are not
 // counted, since the reference readings stand on the photos as they were. --made also reads the photos made for
-// the hard cases (a clean receipt on a scanner's white lid and on a ribbed one, a photo of nothing), written to DIR as PNG; FOLDER may
-// then be an empty folder, to read them alone.
+// the hard cases (a clean receipt on a scanner's white lid and on a ribbed one, a photo of nothing), written to DIR
+// as PNG; FOLDER may then be an empty folder, to read them alone.
 //
 // FOLDER holds subfolders of `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg` with their readings beside them
 // (default: the shared development set); a photo may also come as JPEG, PNG, TIFF, HEIC, WebP or PDF, as
