@@ -1,7 +1,8 @@
-// Measures first a generated client file just under the import's size limit (49 MB): how long the
-// interface thread waits at most while the file is read, mapped, previewed and committed on
-// workers and the window takes in the committed records, and the peak memory (VmHWM) above what the
-// program held before, after each stage.
+// Measures first a generated client file just under the import's size limit (49 MB, over half a
+// million clients): how long the interface thread waits at most while the file is read, mapped,
+// previewed and committed on workers and the client list takes in the committed records and their
+// search texts, and the first search in it, and the peak memory (VmHWM) above what the program held
+// before, after each stage.
 // Then the CSV import of 10,000 generated clients: reading, mapping and previewing the file; the
 // commit against raw SQLite inserting the same rows in one transaction (same run, same disk), each
 // into a fresh store per round and the median of the rounds; and the recount after an edit in the
@@ -12,20 +13,22 @@
 //   taskset -c 2 csv_import_benchmark 7
 //                                      both writers on one processor: on a busy machine the commit's
 //                                      worker thread, new for each commit, is not placed elsewhere
+#include "BenchArguments.h"
+#include "ClientFile.h"
 #include "csv_import/CSVImportViewModel.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
+#include "partners/ClientListModel.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
-#include "BenchArguments.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -33,42 +36,19 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <optional>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr int clientCount = 10000;
-constexpr qint64 largeFileBytes = 49'000'000;
-
-const char* const cities[] = { "Berlin", "München", "Köln", "Düsseldorf", "Görlitz", "Würzburg", "Lübeck", "Tübingen" };
-const char* const streets[] = { "Hauptstraße", "Königsallee", "Seeweg", "Bahnhofstraße", "Am Markt", "Lindenweg" };
-
-// The clients until the file holds `bytes`, or `count` of them.
-QByteArray clientFile(int count, qint64 bytes = 0)
+double milliseconds(const QElapsedTimer& timer)
 {
-    QByteArray file = "Kundentyp;Firmenname;Vorname;Nachname;Straße;PLZ;Ort;Land;E-Mail;Telefon;USt-IdNr;Zahlungsziel\n";
-    for (int i = 0; bytes > 0 ? file.size() < bytes : i < count; ++i) {
-        const bool company = i % 3 == 0;
-        QStringList cells = { company ? QStringLiteral("Unternehmen") : QStringLiteral("Privat"),
-            company ? QStringLiteral("Firma %1 GmbH").arg(i) : QString(), company ? QString() : QStringLiteral("Vorname%1").arg(i),
-            company ? QString() : QStringLiteral("Müller-%1").arg(i),
-            QStringLiteral("%1 %2").arg(QString::fromUtf8(streets[i % 6])).arg(i % 200 + 1), QStringLiteral("%1").arg(10000 + i % 89999),
-            QString::fromUtf8(cities[i % 8]), i % 10 == 0 ? QStringLiteral("Österreich") : QStringLiteral("DE"),
-            QStringLiteral("kunde%1@beispiel.de").arg(i), QStringLiteral("030 %1").arg(100000 + i),
-            company ? QStringLiteral("DE%1").arg(100000000 + i) : QString(), QStringLiteral("%1").arg(i % 60) };
-        const QByteArray line = cells.join(u';').toUtf8() + '\n';
-        if (bytes > 0 && file.size() + line.size() > bytes)
-            break;
-        file += line;
-    }
-    return file;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
-
-double milliseconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
 // What the whole process has used so far: user and system time, page faults served from memory,
 // and the times its threads gave up the processor (waiting) or were made to (preempted). While one
@@ -175,20 +155,23 @@ QStringList storeSchema(const QString& storePath)
     sqlite3_finalize(counter);
     sqlite3_stmt* sequence = nullptr;
     sqlite3_prepare_v2(db,
-        "INSERT INTO DocumentSequence (Z_PK, id, type, year, lastNumber, updatedAt) VALUES (1, ?1, 'customer', 0, ?2, 8e8)",
+        "INSERT INTO DocumentSequence (Z_PK, id, type, year, lastNumber, updatedAt) VALUES (1, ?1, 'customer', 0, ?2, "
+        "8e8)",
         -1, &sequence, nullptr);
     const QByteArray sequenceID = QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper();
     sqlite3_bind_text(sequence, 1, sequenceID.constData(), int(sequenceID.size()), SQLITE_STATIC);
     sqlite3_bind_int64(sequence, 2, key);
     sqlite3_step(sequence);
     sqlite3_finalize(sequence);
-    sqlite3_exec(db, "INSERT INTO Z_HISTORY_TX (timestamp, contextName, processToken, contextToken) "
-                     "VALUES (8e8, 'csvImport', 'process', 'context')",
+    sqlite3_exec(db,
+        "INSERT INTO Z_HISTORY_TX (timestamp, contextName, processToken, contextToken) "
+        "VALUES (8e8, 'csvImport', 'process', 'context')",
         nullptr, nullptr, nullptr);
     const qint64 transaction = sqlite3_last_insert_rowid(db);
     sqlite3_stmt* change = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Z_HISTORY_CHANGE (tx, entity, objectKey, changeType) VALUES (?1, 'Client', ?2, 1)",
-        -1, &change, nullptr);
+    sqlite3_prepare_v2(db,
+        "INSERT INTO Z_HISTORY_CHANGE (tx, entity, objectKey, changeType) VALUES (?1, 'Client', ?2, 1)", -1, &change,
+        nullptr);
     for (qint64 written = 1; written <= key; ++written) {
         sqlite3_bind_int64(change, 1, transaction);
         sqlite3_bind_int64(change, 2, written);
@@ -199,7 +182,8 @@ QStringList storeSchema(const QString& storePath)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const Timing elapsed { milliseconds(timer), Usage::now().since(start) };
     sqlite3_stmt* count = nullptr;
-    sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM Client), (SELECT count(*) FROM Z_HISTORY_CHANGE)", -1, &count, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT (SELECT count(*) FROM Client), (SELECT count(*) FROM Z_HISTORY_CHANGE)", -1, &count, nullptr);
     if (sqlite3_step(count) != SQLITE_ROW || sqlite3_column_int64(count, 0) != rows.size()
         || sqlite3_column_int64(count, 1) != rows.size())
         std::fprintf(stderr, "raw SQLite did not write every row\n");
@@ -282,7 +266,8 @@ bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
     const QString path = storePath + QStringLiteral(".csv");
     {
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(clientFile(0, largeFileBytes)) <= 0)
+        if (!out.open(QIODevice::WriteOnly)
+            || out.write(ClientFile::generate(0, ClientFile::largeFileBytes, true)) <= 0)
             return false;
     }
     malloc_trim(0);
@@ -292,7 +277,8 @@ bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
     QElapsedTimer stage;
     stage.start();
     const auto report = [&](const char* name, double wait) {
-        std::printf("  %-8s %7.0f ms, interface thread waited at most %5.1f ms, peak %6.0f MB above the program before\n", name,
+        std::printf(
+            "  %-8s %7.0f ms, interface thread waited at most %5.1f ms, peak %6.0f MB above the program before\n", name,
             milliseconds(stage), wait, statusMB("VmHWM:") - rest);
         stage.restart();
     };
@@ -311,7 +297,9 @@ bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
     called = milliseconds(call);
     report("preview", std::max(called, longestWait([&] { return !model.isWorking(); })));
     const int rows = model.rowCount();
-    // The window takes in the import's saves from the history as they are committed.
+    // The window takes in the import's saves from the history as they are committed, with the client
+    // list open on them.
+    ClientListModel list(import.controller.viewContext(), CompanyScope::main(), *defaults);
     qint64 merged = 0;
     QObject::connect(&import.controller, &PersistenceController::transactionMerged,
         [&merged](qint64 transaction) { merged = std::max(merged, transaction); });
@@ -320,7 +308,15 @@ bool measureLargeFile(const QString& storePath, UserDefaults* defaults)
     called = milliseconds(call);
     report("commit", std::max(called, longestWait([&] { return !model.isCommitting(); })));
     const qint64 newest = import.controller.container().store().newestTransaction().valueOr(0);
-    report("merge", longestWait([&] { return merged >= newest; }));
+    report("merge",
+        longestWait([&] { return merged >= newest && list.rowCount() >= rows && !list.isReadingSearchTexts(); }));
+    // The first search asks for the texts of every client, read off the interface thread.
+    call.restart();
+    list.setSearchText(QStringLiteral("müller-4711"));
+    called = milliseconds(call);
+    report("search", std::max(called, longestWait([&] { return !list.isReadingSearchTexts(); })));
+    std::printf(
+        "  the list shows %d of %d clients for \"müller-4711\"\n", list.rowCount(), int(list.liveClients().size()));
     model.waitForCommitWorker();
     const std::optional<ImportSummary> summary = model.summary();
     std::printf("  %d rows, %d inserted; after the commit's worker let go: %.0f MB above the program before\n", rows,
@@ -352,7 +348,7 @@ int main(int argc, char** argv)
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
     if (!measureLargeFile(scratch.filePath(QStringLiteral("Tallwick-large.sqlite")), &defaults))
         return 1;
-    const QByteArray file = clientFile(clientCount);
+    const QByteArray file = ClientFile::generate(clientCount);
 
     double readMapPreview = 0;
     int rows = 0;
@@ -379,8 +375,10 @@ int main(int argc, char** argv)
             for (int i = 0; i < 200; ++i) {
                 QElapsedTimer edit;
                 edit.start();
-                model.setValue(i * 37 % rows, QStringLiteral("lastName"), i % 2 ? QString() : QStringLiteral("Neu %1").arg(i));
-                volatile int counted = model.importableCount() + model.duplicateCount() + model.errorCount() + model.commitCount();
+                model.setValue(
+                    i * 37 % rows, QStringLiteral("lastName"), i % 2 ? QString() : QStringLiteral("Neu %1").arg(i));
+                volatile int counted
+                    = model.importableCount() + model.duplicateCount() + model.errorCount() + model.commitCount();
                 (void)counted;
                 recounts.push_back(milliseconds(edit));
             }
@@ -427,22 +425,26 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the import did not insert every row\n");
             return 1;
         }
-        std::printf("round %d (%s first): commit %.1f ms wall, %.1f ms CPU; raw SQLite %.1f ms wall, %.1f ms CPU\n", round + 1,
-            round % 2 == 0 ? "commit" : "raw SQLite", appWall.back(), appCPU.back(), rawWall.back(), rawCPU.back());
-        std::printf("  page faults, waits, preemptions: commit %ld, %ld, %ld; raw SQLite %ld, %ld, %ld\n", appUsed.faults,
-            appUsed.waits, appUsed.preemptions, rawUsed.faults, rawUsed.waits, rawUsed.preemptions);
+        std::printf("round %d (%s first): commit %.1f ms wall, %.1f ms CPU; raw SQLite %.1f ms wall, %.1f ms CPU\n",
+            round + 1, round % 2 == 0 ? "commit" : "raw SQLite", appWall.back(), appCPU.back(), rawWall.back(),
+            rawCPU.back());
+        std::printf("  page faults, waits, preemptions: commit %ld, %ld, %ld; raw SQLite %ld, %ld, %ld\n",
+            appUsed.faults, appUsed.waits, appUsed.preemptions, rawUsed.faults, rawUsed.waits, rawUsed.preemptions);
     }
 
     std::printf("clients: %d rows, %lld bytes\n", rows, qint64(file.size()));
     std::printf("read, map and preview: %.1f ms\n", readMapPreview);
     std::printf("commit, median of %d: %.1f ms wall, %.1f ms CPU\n", rounds, median(appWall), median(appCPU));
-    std::printf("raw SQLite insert of the same rows, median of %d: %.1f ms wall, %.1f ms CPU; ratio %.2f wall, %.2f CPU\n",
+    std::printf(
+        "raw SQLite insert of the same rows, median of %d: %.1f ms wall, %.1f ms CPU; ratio %.2f wall, %.2f CPU\n",
         rounds, median(rawWall), median(rawCPU), median(appWall) / median(rawWall), median(appCPU) / median(rawCPU));
     // The best round of each writer: what each needs when the shared machine disturbs it least.
     auto best = [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); };
-    std::printf("best of %d: commit %.1f ms wall, %.1f ms CPU; raw SQLite %.1f ms wall, %.1f ms CPU; ratio %.2f wall, %.2f CPU\n",
+    std::printf("best of %d: commit %.1f ms wall, %.1f ms CPU; raw SQLite %.1f ms wall, %.1f ms CPU; ratio %.2f wall, "
+                "%.2f CPU\n",
         rounds, best(appWall), best(appCPU), best(rawWall), best(rawCPU), best(appWall) / best(rawWall),
         best(appCPU) / best(rawCPU));
-    std::printf("recount after an edit: median %.3f ms, worst %.3f ms\n", recounts[recounts.size() / 2], recounts.back());
+    std::printf(
+        "recount after an edit: median %.3f ms, worst %.3f ms\n", recounts[recounts.size() / 2], recounts.back());
     return 0;
 }

@@ -1,6 +1,6 @@
 // Layout and analysis of the words of a generated 12-page invoice with 400 amounts, without text
 // extraction; prints the median and the slowest of the runs. The figure it is held to is under 50 ms.
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/ReceiptAnalysis.h"
 
 #include <QElapsedTimer>
 
@@ -95,8 +95,8 @@ int main()
         QElapsedTimer timer;
         timer.start();
         const std::clock_t cpuStart = std::clock();
-        ReceiptAnalyzer analyzer(TextLayout::build(pages), {}, context);
-        reading = analyzer.analyze(ReceiptTextSource::pdfText, pageCount);
+        ReceiptPage view(TextLayout::build(pages), {}, context);
+        reading = analyzeReceipt(view, ReceiptTextSource::pdfText, pageCount);
         cpuTimes.push_back(1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }

@@ -1,9 +1,12 @@
 // How long the PDF preview takes to show a long document: from the bytes of a 40-page PDF to the
-// first view with its first page drawn, and a zoom step until it is drawn again; and how long
+// first view with its first page drawn, and a zoom step until it is drawn again; how long
 // the interface stops answering while a page of a flood of drawing operators is drawn and given up,
-// beside the cost of that drawing on the interface thread as it was drawn before.
+// beside the cost of that drawing on the interface thread as it was drawn before; and a page tree
+// nested 100,000 levels deep, refused by the preview from its bytes and by the page view from a
+// document already open, beside poppler's own lookup of its page on one thread.
 // Run with QT_QPA_PLATFORM=offscreen where there is no screen.
 #include "BenchFigures.h"
+#include "NestedPageTree.h"
 #include "receipts/opening/PDFPageDrawing.h"
 #include "settings/views/DocumentPDFPreview.h"
 #include "settings/views/PDFPagesView.h"
@@ -63,6 +66,23 @@ double longestStallUntil(const std::function<bool()>& condition)
     return longest;
 }
 
+// A step beside the interface: the longest stall until it is done, and the time it took, in
+// milliseconds.
+struct Watched
+{
+    double stall = 0;
+    double took = 0;
+};
+
+Watched watch(const std::function<void()>& step, const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    const double stall = longestStallUntil(done);
+    return { stall, timer.nsecsElapsed() / 1e6 };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -80,12 +100,13 @@ int main(int argc, char** argv)
         const auto drawn = [pages] { return !pages->renderedPage(0).isNull(); };
         // Milliseconds from the step to its first page drawn.
         const auto untilDrawn = [&](const std::function<void()>& step) {
-            QElapsedTimer timer;
-            timer.start();
-            step();
-            pages->viewport()->repaint();
-            longestStallUntil(drawn);
-            return timer.nsecsElapsed() / 1e6;
+            return watch(
+                [&] {
+                    step();
+                    pages->viewport()->repaint();
+                },
+                drawn)
+                .took;
         };
         opening.push_back(untilDrawn([&] { preview.setPdfData(pdf); }));
         zooming.push_back(untilDrawn([&] { pages->setZoom(2); }));
@@ -106,17 +127,20 @@ int main(int argc, char** argv)
         DocumentPDFPreview preview;
         preview.resize(700, 800);
         preview.show();
-        QElapsedTimer timer;
-        timer.start();
-        preview.setPdfData(flood);
-        preview.pagesView()->viewport()->repaint();
-        stalls.push_back(longestStallUntil([&] { return preview.pagesView()->pageNotDrawnInTime(0); }));
-        givingUp.push_back(timer.nsecsElapsed() / 1e6);
+        const Watched shown = watch(
+            [&] {
+                preview.setPdfData(flood);
+                preview.pagesView()->viewport()->repaint();
+            },
+            [&] { return preview.pagesView()->pageNotDrawnInTime(0); });
+        stalls.push_back(shown.stall);
+        givingUp.push_back(shown.took);
         // The floor: the same page drawn within its limit on this thread, as the view drew it before
         // (then without any limit).
         const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(flood);
         const std::unique_ptr<Poppler::Page> page = document->page(0);
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         PDFPageDrawing::drawWithinLimit(*page, 72.0 * preview.pagesView()->scale());
         onInterface.push_back(timer.nsecsElapsed() / 1e6);
     }
@@ -125,5 +149,45 @@ int main(int argc, char** argv)
     BenchFigures::print("longest stall of the interface", BenchFigures::of(stalls));
     BenchFigures::print("until the page says it is not drawn", BenchFigures::of(givingUp));
     BenchFigures::print("floor: limited drawing on the interface", BenchFigures::of(onInterface));
+
+    const QByteArray deep = NestedPageTree::pdf(100'000);
+    std::vector<double> deepStalls;
+    std::vector<double> deepRefused;
+    std::vector<double> openStalls;
+    std::vector<double> openGivenUp;
+    std::vector<double> lookup;
+    for (int run = 0; run < 5; ++run) {
+        DocumentPDFPreview preview;
+        preview.resize(700, 800);
+        preview.show();
+        const Watched refused = watch([&] { preview.setPdfData(deep); }, [&] { return !preview.isOpening(); });
+        deepStalls.push_back(refused.stall);
+        deepRefused.push_back(refused.took);
+        if (!preview.showsEmptyState())
+            return 1;
+        // Past every check, as a caller could hand it over already open.
+        const std::shared_ptr<Poppler::Document> document(Poppler::Document::loadFromData(deep));
+        PDFPagesView pages;
+        pages.resize(700, 800);
+        pages.show();
+        const Watched givenUp = watch([&] { pages.setDocument(document); }, [&] { return !pages.isLayingOut(); });
+        openStalls.push_back(givenUp.stall);
+        openGivenUp.push_back(givenUp.took);
+        if (!pages.notLaidOutInTime())
+            return 1;
+        // The floor: poppler's lookup of the page, as the page view did it on the interface thread.
+        const std::unique_ptr<Poppler::Document> again = Poppler::Document::loadFromData(deep);
+        QElapsedTimer timer;
+        timer.start();
+        again->page(0);
+        lookup.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("page tree nested 100,000 levels, %lld KiB, 5 runs, load %.1f\n", qint64(deep.size() / 1024),
+        BenchFigures::loadAverage());
+    BenchFigures::print("preview from bytes: longest stall", BenchFigures::of(deepStalls));
+    BenchFigures::print("preview from bytes: until refused", BenchFigures::of(deepRefused));
+    BenchFigures::print("page view of an open document: longest stall", BenchFigures::of(openStalls));
+    BenchFigures::print("page view of an open document: until given up", BenchFigures::of(openGivenUp));
+    BenchFigures::print("floor: poppler's lookup of the page", BenchFigures::of(lookup));
     return 0;
 }

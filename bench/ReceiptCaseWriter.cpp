@@ -1,21 +1,26 @@
 // Writes real receipt photos as receipt cases: the words the intake's recognition reads from each photo, with
 // their boxes, confidence and lines, and the fields the receipt must give, for the receipt analysis's
-// data-driven test (tests/Murello/fixtures/cases/README.md describes the format). Run it again to remake a
-// case after the recognition changed; never edit a case's words by hand.
+// data-driven test (tests/Murello/fixtures/cases/README.md describes the format; tests/support/ReceiptCaseFile
+// reads and writes it). Run it again to remake a case after the recognition changed; never edit a case by hand.
 //
-//   receipt_case_writer [--scale FACTOR] [--lid DEGREES] [--suffix TEXT] [--misread FIELD]... OUTDIR PHOTO...
+//   receipt_case_writer [--scale FACTOR] [--lid DEGREES] [--suffix TEXT] [--misread FIELD]... [--vat FILE]
+//                       OUTDIR PHOTO...
+//   receipt_case_writer --expectations [--vat FILE] [--mark FIELD]... [--unmark FIELD]... CASE...
 //
 // Each photo's name holds its truth (`MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg`, as in the development set):
-// the total, the day and the merchant the seller's name must contain are expected. The VAT lines per rate are
-// expected where the reference reading beside the photo (`*_blocks.json`) shows them printed: where its
-// analysis gives the right total from a tax table whose rows add up to it, as the receipt benchmark judges;
-// the currency where that analysis reads one.
+// the total, the day and the merchant the seller's name must contain are expected. The VAT lines per rate, or
+// that the paper prints no rate, come from the table of what each receipt prints
+// (tests/Murello/fixtures/receipts-de-vat.txt, or --vat FILE); the currency from the analysis of the reference
+// reading beside the photo (`*_blocks.json`), where that reading names one.
 // --scale reads the photo resampled by FACTOR (0.5: a scan at half its resolution); --lid reads it laid on a
 // scanner's dark lid turned by DEGREES, as the benchmark's --askew lays it. --suffix is added to the case's
 // name (`aldi_02032020_19_02423-half.tsv`). --misread marks a field (total, date, seller, currency, vat) that
 // this reading gets wrong: the test then holds it to still being wrong, so that mending it shows.
+// --expectations writes the expected fields of cases already made again from the truth, keeping their words,
+// comments and marks; --mark and --unmark add or drop a field's misread mark.
 #include "receipts/ReceiptRecognition.h"
 
+#include "ReceiptCaseFile.h"
 #include "ReceiptTruth.h"
 #include "ScannerLid.h"
 
@@ -28,11 +33,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTextStream>
-#include <QUrl>
 
 #include <cstdio>
 
 namespace {
+
+using ReceiptCaseFile::ReceiptCase;
 
 struct Options
 {
@@ -40,32 +46,12 @@ struct Options
     std::optional<double> lidDegrees;
     QString suffix;
     QStringList misread;
+    QStringList unmark;
+    bool expectationsOnly = false;
+    QString vatTable = QStringLiteral(RECEIPT_VAT_TABLE);
     QString directory;
     QStringList photos;
 };
-
-QString sourceName(Murello::ReceiptTextSource source)
-{
-    return source == Murello::ReceiptTextSource::pdfText ? QStringLiteral("pdfText") : QStringLiteral("ocr");
-}
-
-QString number(double value)
-{
-    return QString::number(value, 'f', 6);
-}
-
-// An amount or rate without the zeros its scale leaves after the last digit ("0.07", not "0.0700").
-QString decimalText(const Murello::Decimal &value)
-{
-    QString text = value.toString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
 
 // The photo's bytes as the case reads them: unchanged, or resampled and laid on a lid, written as JPEG.
 std::optional<QByteArray> photoBytes(const QString &path, const Options &options, QString *made)
@@ -101,15 +87,8 @@ std::optional<QByteArray> photoBytes(const QString &path, const Options &options
     return bytes;
 }
 
-// What the reference reading beside the photo shows the paper prints: the VAT lines where its analysis gives the
-// right total from a tax table whose rows add up to it, and the currency where its analysis reads one.
-struct Printed
-{
-    QList<Murello::ReceiptTaxLine> taxLines;
-    std::optional<QString> currency;
-};
-
-Printed printedFields(const QString &path, const ReceiptTruth::Truth &truth)
+// The currency the analysis of the reference reading beside the photo reads, where it reads one.
+std::optional<QString> printedCurrency(const QString &path)
 {
     const QImage image(path);
     const double aspectRatio = image.isNull() ? 1.0 : double(image.height()) / std::max(image.width(), 1);
@@ -117,23 +96,50 @@ Printed printedFields(const QString &path, const ReceiptTruth::Truth &truth)
         = ReceiptTruth::referenceOf(path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("_blocks.json"),
             aspectRatio);
     if (reference.page.words.isEmpty())
-        return {};
+        return std::nullopt;
     const Murello::ReceiptReading reading
         = Murello::analyzeLayout({ reference.page }, 1, {}, ReceiptRecognition::context({}));
-    Printed printed;
-    if (reading.currencyCode)
-        printed.currency = reading.currencyCode->value;
-    if (reading.amounts && !reading.amounts->taxLinesAreDerived && reading.amounts->isConsistent
-        && reading.amounts->gross == Murello::Decimal::fromUnits(truth.cents, 2))
-        printed.taxLines = reading.amounts->taxLines;
-    return printed;
+    return reading.currencyCode ? std::optional(reading.currencyCode->value) : std::nullopt;
 }
 
-bool writeCase(const QString &path, const Options &options)
+// The truth of the photo named so into the case's expected fields; false when the name holds none.
+bool expectTruth(const QString &photoName, const ReceiptCaseFile::PrintedVATTable &vat, ReceiptCase &receiptCase)
+{
+    const std::optional<ReceiptTruth::Truth> truth = ReceiptTruth::truthOf(photoName);
+    if (!truth)
+        return false;
+    receiptCase.total = Murello::Decimal::fromUnits(truth->cents, 2);
+    receiptCase.date = Murello::ReceiptDay { truth->date.year(), truth->date.month(), truth->date.day() };
+    receiptCase.seller = truth->merchant;
+    receiptCase.printedVAT = ReceiptCaseFile::PrintedVAT::unknown;
+    receiptCase.taxLines.clear();
+    if (const auto printed = vat.constFind(QFileInfo(photoName).completeBaseName()); printed != vat.cend()) {
+        receiptCase.printedVAT = printed->isEmpty() ? ReceiptCaseFile::PrintedVAT::none : ReceiptCaseFile::PrintedVAT::lines;
+        receiptCase.taxLines = *printed;
+    } else {
+        std::fprintf(stderr, "%s: the VAT table does not say what it prints\n", qPrintable(photoName));
+    }
+    return true;
+}
+
+bool save(const ReceiptCase &receiptCase, const QString &target)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = ReceiptCaseFile::write(receiptCase, &error);
+    QFile file(target);
+    if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) < 0) {
+        std::fprintf(stderr, "%s: cannot be written %s\n", qPrintable(target), qPrintable(error));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(target));
+    return true;
+}
+
+bool writeCase(const QString &path, const Options &options, const ReceiptCaseFile::PrintedVATTable &vat)
 {
     const QString name = QFileInfo(path).fileName();
-    const std::optional<ReceiptTruth::Truth> truth = ReceiptTruth::truthOf(name);
-    if (!truth) {
+    ReceiptCase receiptCase;
+    if (!expectTruth(name, vat, receiptCase)) {
         std::fprintf(stderr, "%s: the name holds no truth (MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS)\n", qPrintable(path));
         return false;
     }
@@ -152,55 +158,51 @@ bool writeCase(const QString &path, const Options &options)
         std::fprintf(stderr, "%s: no text recognised\n", qPrintable(path));
         return false;
     }
+    receiptCase.comments = QStringList {
+        name + QStringLiteral(" of the development set of real receipts (softmatic/vision-data, folder 2D/Receipts,"),
+        QStringLiteral("CC-BY-4.0, https://creativecommons.org/licenses/by/4.0/), as the intake's recognition read it")
+            + (made.isEmpty() ? QStringLiteral(".") : QStringLiteral(",")),
+    };
+    if (!made.isEmpty())
+        receiptCase.comments.append(made.trimmed() + QStringLiteral("."));
+    receiptCase.comments.append(
+        QStringLiteral("Made by bench/ReceiptCaseWriter.cpp; remake it with the tool, never edit the words by hand."));
+    receiptCase.currency = printedCurrency(path);
+    receiptCase.misread = options.misread;
+    receiptCase.pageCount = extracted->pageCount;
+    receiptCase.pages = extracted->pages;
+    receiptCase.codes = extracted->codes;
+    return save(receiptCase, QDir(options.directory).filePath(QFileInfo(path).completeBaseName() + options.suffix
+                                 + QStringLiteral(".tsv")));
+}
 
-    QString text;
-    QTextStream out(&text);
-    out << "# " << name << " of the development set of real receipts (softmatic/vision-data, folder 2D/Receipts,\n"
-        << "# CC-BY-4.0, https://creativecommons.org/licenses/by/4.0/), as the intake's recognition read it"
-        << (made.isEmpty() ? QString() : QStringLiteral(",\n#") + made) << ".\n"
-        << "# Made by bench/ReceiptCaseWriter.cpp; remake it with the tool, never edit the words by hand.\n";
-    out << "expect\ttotal\t" << Murello::Decimal::fromUnits(truth->cents, 2).toString() << "\n";
-    out << "expect\tdate\t" << truth->date.toString(Qt::ISODate) << "\n";
-    out << "expect\tseller\t" << truth->merchant << "\n";
-    const Printed printed = printedFields(path, *truth);
-    if (printed.currency)
-        out << "expect\tcurrency\t" << *printed.currency << "\n";
-    for (const Murello::ReceiptTaxLine &line : printed.taxLines)
-        out << "expect\tvat\t" << decimalText(line.rate) << "\t" << decimalText(line.net) << "\t" << decimalText(line.tax)
-            << "\n";
-    for (const QString &field : options.misread)
-        out << "misread\t" << field << "\n";
-    out << "pages\t" << extracted->pageCount << "\n";
-    for (const Murello::TextPage &page : extracted->pages) {
-        out << "page\t" << page.index << "\t" << sourceName(page.source) << "\t" << number(page.aspectRatio) << "\t"
-            << page.quarterTurns << "\t" << number(page.paper.x) << "\t" << number(page.paper.y) << "\t"
-            << number(page.paper.width) << "\t" << number(page.paper.height) << "\n";
-        for (const Murello::TextWord &word : page.words) {
-            if (word.text.contains(QLatin1Char('\t')) || word.text.contains(QLatin1Char('\n'))) {
-                std::fprintf(stderr, "%s: a word holds a tab or a line break\n", qPrintable(path));
-                return false;
-            }
-            out << "word\t" << word.text << "\t" << number(word.box.x) << "\t" << number(word.box.y) << "\t"
-                << number(word.box.width) << "\t" << number(word.box.height) << "\t" << number(word.confidence)
-                << "\t" << (word.group ? QString::number(*word.group) : QStringLiteral("-")) << "\n";
-        }
-    }
-    for (const Murello::DetectedCode &code : extracted->codes) {
-        out << "code\t" << code.page << "\t" << number(code.box.x) << "\t" << number(code.box.y) << "\t"
-            << number(code.box.width) << "\t" << number(code.box.height) << "\t"
-            << QString::fromLatin1(QUrl::toPercentEncoding(code.payload)) << "\n";
-    }
-    out.flush();
-
-    const QString target = QDir(options.directory)
-                               .filePath(QFileInfo(path).completeBaseName() + options.suffix + QStringLiteral(".tsv"));
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
-        std::fprintf(stderr, "%s: cannot be written\n", qPrintable(target));
+// The expected fields of a case made before, from the truth of its photo; its words, comments and marks stay.
+bool rewriteExpectations(const QString &path, const Options &options, const ReceiptCaseFile::PrintedVATTable &vat)
+{
+    QString error;
+    std::optional<ReceiptCase> receiptCase = ReceiptCaseFile::readFile(path, &error);
+    if (!receiptCase) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
-    std::printf("%s\n", qPrintable(target));
-    return true;
+    // The kept readings expect their seller alone, as they were read then.
+    if (QFileInfo(path).fileName().contains(QStringLiteral("-kept-"))) {
+        std::fprintf(stderr, "%s: a kept reading, left as it is\n", qPrintable(path));
+        return true;
+    }
+    // The case is named after its photo, with the suffix of how it was read after a hyphen.
+    const QString photo = QFileInfo(path).completeBaseName().section(QLatin1Char('-'), 0, 0) + QStringLiteral(".jpg");
+    if (!expectTruth(photo, vat, *receiptCase)) {
+        std::fprintf(stderr, "%s: no photo's truth in its name, left as it is\n", qPrintable(path));
+        return true;
+    }
+    for (const QString &field : options.misread) {
+        if (!receiptCase->misread.contains(field))
+            receiptCase->misread.append(field);
+    }
+    for (const QString &field : options.unmark)
+        receiptCase->misread.removeAll(field);
+    return save(*receiptCase, path);
 }
 
 } // namespace
@@ -212,22 +214,42 @@ int main(int argc, char *argv[])
     Options options;
     QStringList rest;
     for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QStringLiteral("--scale") && i + 1 < arguments.size())
+        const bool valued = i + 1 < arguments.size();
+        if (arguments[i] == QStringLiteral("--scale") && valued)
             options.scale = std::clamp(arguments[++i].toDouble(), 0.1, 4.0);
-        else if (arguments[i] == QStringLiteral("--lid") && i + 1 < arguments.size())
+        else if (arguments[i] == QStringLiteral("--lid") && valued)
             options.lidDegrees = arguments[++i].toDouble();
-        else if (arguments[i] == QStringLiteral("--suffix") && i + 1 < arguments.size())
+        else if (arguments[i] == QStringLiteral("--suffix") && valued)
             options.suffix = arguments[++i];
-        else if (arguments[i] == QStringLiteral("--misread") && i + 1 < arguments.size())
+        else if ((arguments[i] == QStringLiteral("--misread") || arguments[i] == QStringLiteral("--mark")) && valued)
             options.misread.append(arguments[++i]);
+        else if (arguments[i] == QStringLiteral("--unmark") && valued)
+            options.unmark.append(arguments[++i]);
+        else if (arguments[i] == QStringLiteral("--vat") && valued)
+            options.vatTable = arguments[++i];
+        else if (arguments[i] == QStringLiteral("--expectations"))
+            options.expectationsOnly = true;
         else
             rest.append(arguments[i]);
     }
-    if (rest.size() < 2) {
+    if (rest.size() < (options.expectationsOnly ? 1 : 2)) {
         std::fprintf(stderr,
-            "usage: receipt_case_writer [--scale FACTOR] [--lid DEGREES] [--suffix TEXT] [--misread FIELD]... OUTDIR "
-            "PHOTO...\n");
+            "usage: receipt_case_writer [--scale FACTOR] [--lid DEGREES] [--suffix TEXT] [--misread FIELD]... [--vat "
+            "FILE] OUTDIR PHOTO...\n"
+            "       receipt_case_writer --expectations [--vat FILE] [--mark FIELD]... [--unmark FIELD]... CASE...\n");
         return 2;
+    }
+    QString error;
+    const std::optional<ReceiptCaseFile::PrintedVATTable> vat = ReceiptCaseFile::printedVATTable(options.vatTable, &error);
+    if (!vat) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    bool allWritten = true;
+    if (options.expectationsOnly) {
+        for (const QString &path : rest)
+            allWritten = rewriteExpectations(path, options, *vat) && allWritten;
+        return allWritten ? 0 : 1;
     }
     options.directory = rest.takeFirst();
     options.photos = rest;
@@ -235,8 +257,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s: cannot be made\n", qPrintable(options.directory));
         return 1;
     }
-    bool allWritten = true;
     for (const QString &photo : options.photos)
-        allWritten = writeCase(photo, options) && allWritten;
+        allWritten = writeCase(photo, options, *vat) && allWritten;
     return allWritten ? 0 : 1;
 }

@@ -24,8 +24,8 @@
 // as PNG; FOLDER may then be an empty folder, to read them alone.
 //
 // FOLDER holds subfolders of `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg` with their readings beside them
-// (default: the shared development set); a photo may also come as JPEG, PNG, TIFF, HEIC, WebP or PDF, as
-// scanners and phones save them. The per-rate reference is the analysis of the reference reading
+// (default: the folder TALLWICK_RECEIPT_PHOTOS names, the development set's on this machine); a photo may also
+// come as JPEG, PNG, TIFF, HEIC, WebP or PDF, as scanners and phones save them. The per-rate reference is the analysis of the reference reading
 // where that reading gives the right gross and printed (not derived) rates.
 #include "receipts/ReceiptFileLoader.h"
 #include "receipts/ReceiptRecognition.h"
@@ -618,7 +618,7 @@ int main(int argc, char *argv[])
     QString shown;
     QString askew;
     QString made;
-    QString root = QStringLiteral("/work/shared/data/receipts-de");
+    QString root = qEnvironmentVariable("TALLWICK_RECEIPT_PHOTOS");
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--jobs") && i + 1 < arguments.size())
             jobs = std::max(1, arguments[++i].toInt());
@@ -642,7 +642,10 @@ int main(int argc, char *argv[])
 
     QList<std::pair<QString, QString>> photos;
     const QDir base(root);
-    for (const QString &folder : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    // Without a folder, none: an empty name would be the working folder.
+    const QStringList subfolders
+        = root.isEmpty() ? QStringList() : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &folder : subfolders) {
         const QDir dir(base.filePath(folder));
         for (const QString &name :
             dir.entryList({ QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"), QStringLiteral("*.tif"),
@@ -655,7 +658,7 @@ int main(int argc, char *argv[])
     if (!made.isEmpty())
         photos += madePhotos(made);
     if (photos.isEmpty()) {
-        std::fprintf(stderr, "no receipt photos in %s\n", qPrintable(root));
+        std::fprintf(stderr, "no receipt photos in \"%s\" (give FOLDER or set TALLWICK_RECEIPT_PHOTOS)\n", qPrintable(root));
         return 1;
     }
     if (!askew.isEmpty())

@@ -17,21 +17,23 @@
 # table, column mapping and value readers of the CSV import), receipts-sniffer, receipts-pending and
 # receipts-attachment (the content sniffing of received files, the making of pending originals, and the
 # invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build, PDFs
-# opened first by the PDF opener helper under its limits), logo
+# opened first by the PDF opener helper under its limits), receipts-preview (the opening of any bytes for
+# the PDF preview within its limit, pages looked up and drawn), logo
 # (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats; PDF pages
 # drawn by the logo reader helper under its limits), letterhead (the
 # rasterised letterhead PDF, both pages and the head of the continuation page), backup-reader (the ZIP reader of backup
-# archives on any bytes, every admitted entry read, and the decoding of entity files' records), csv-file-step
+# archives on any bytes, every admitted entry read, and the decoding of entity files' records and of the manifest), csv-file-step
 # (the CSV import's file step: what a file is, its decoding and the refusal that names encoding and line),
 # intents-arguments (calls of any member with arguments of any type to the intents' D-Bus service over a bus
-# of its own; built over the project's own libraries in build-fuzz/system_search-build).
+# of its own; built over the project's own libraries in build-fuzz/system_search-build), store-log (the
+# judgement of a write-ahead log a dead writer left beside the store: its header and size).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|logo|letterhead|backup-reader|csv-file-step|intents-arguments) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|receipts-preview|logo|letterhead|backup-reader|csv-file-step|intents-arguments|store-log) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 timeout=${FUZZ_TIMEOUT:-2}
@@ -62,7 +64,7 @@ seed_receipts() {
 case "$target" in
     receipts-*)
         case "$target" in receipts-sniffer) program=FuzzSniffer ;; receipts-pending) program=FuzzPendingOriginal ;;
-            receipts-attachment) program=FuzzAttachment ;; esac
+            receipts-attachment) program=FuzzAttachment ;; receipts-preview) program=FuzzPreviewOpening ;; esac
         cmake -S "$root/fuzz/receipts" -B "$root/build-fuzz/receipts-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
             -DCMAKE_C_COMPILER=clang > /dev/null
         cmake --build "$root/build-fuzz/receipts-build" --target "$program" -- -j4
@@ -192,11 +194,12 @@ case "$target" in
         out="$root/build-fuzz/backup-reader"
         mkdir -p "$out/corpus" "$out/crashes"
         clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
-          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+          -DQT_NO_KEYWORDS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
           -I"$root/src" $(pkg-config --cflags Qt6Core icu-uc icu-i18n sqlite3 zlib) \
           "$root"/src/backup/ZipArchiveReader.cpp "$root"/src/backup/ZipArchiveWriter.cpp \
           "$root"/src/backup/BackupRecord.cpp "$root"/src/backup/BackupRecordReader.cpp "$root"/src/backup/BackupValue.cpp \
-          "$root"/src/backup/BackupError.cpp "$root"/src/format/ByteCountText.cpp \
+          "$root"/src/backup/BackupManifest.cpp "$root/tests/backup/fuzz/BackupReaderFuzzerCoding.cpp" \
+          "$root"/src/backup/BackupError.cpp "$root"/src/format/ByteCountText.cpp "$root"/src/format/ShownName.cpp \
           "$root"/src/store/Error.cpp "$root"/src/store/LocalizedStrings.cpp \
           "$root/tests/backup/fuzz/BackupReaderFuzzer.cpp" \
           $(pkg-config --libs Qt6Core icu-uc icu-i18n sqlite3 zlib) -o "$out/backup_reader_fuzzer"
@@ -235,6 +238,17 @@ case "$target" in
         cd "$out"
         exec ./csv_file_step_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss" -timeout="$timeout" \
           -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
+        ;;
+    store-log)
+        cmake -S "$root/fuzz/store" -B "$root/build-fuzz/store-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+        cmake --build "$root/build-fuzz/store-build" -- -j3
+        out="$root/build-fuzz/store-log"
+        mkdir -p "$out/corpus" "$out/crashes"
+        # A log size of 4,152 bytes (a header and one frame of 4 KB) before a header from a store.
+        [ -n "$(ls -A "$out/corpus")" ] || printf '\070\020\000\000\000\000\000\000\067\177\006\202\000\055\342\030\000\000\020\000' > "$out/corpus/header"
+        cd "$out"
+        exec "$root/build-fuzz/store-build/FuzzWriteAheadLog" -max_total_time="$seconds" -max_len=256 \
+          -rss_limit_mb="$rss" -timeout="$timeout" -artifact_prefix="$out/crashes/" -print_final_stats=1 $keep_going corpus
         ;;
     intents-arguments)
         cmake -S "$root/fuzz/system_search" -B "$root/build-fuzz/system_search-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \

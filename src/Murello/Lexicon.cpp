@@ -1,7 +1,10 @@
 // The pattern table; texts are raw literals so that each reads exactly as it is matched.
 #include "Murello/Lexicon.h"
 
+#include "Murello/Lookalikes.h"
 #include "Murello/ValueParsers.h"
+
+#include <QRegularExpression>
 
 #include <array>
 #include <memory>
@@ -17,7 +20,8 @@ struct PatternSource
     const char16_t *text;
 };
 
-// "{months}" stands for the alternation of all month names, longest first.
+// "{months}" stands for the alternation of all month names, longest first; "{~word}" for the label word as printed
+// or with its letters read as the look-alike table's label readings ("{~mwst}" also matches "MuSt" and "hwst").
 constexpr PatternSource patternTable[] = {
     { u"invoiceNumberLabel",
         uR"re((?<![\p{L}])(?:rechnungs?\s?-?\s?(?:nummer|nr\.?|no\.?)|rechnung\s?(?:nr\.?|no\.?|#|nummer)|re\.?\s?-\s?nr\.?|re-?nr\.?|beleg\s?-?\s?(?:nummer|nr\.?)|gutschrift(?:s)?\s?-?\s?(?:nummer|nr\.?)|quittungs?\s?-?\s?(?:nummer|nr\.?)|korrektur(?:rechnung)?\s?-?\s?(?:nummer|nr\.?)|dokument\s?-?\s?(?:nummer|nr\.?)|bon\s?-?\s?(?:nummer|nr\.?)|tax invoice(?:\s(?:no\.?|number|#))?|invoice\s?(?:number|no\.?|nr\.?|#|id)|invoice#|receipt\s(?:number|no\.?|#)|order number\s?/\s?receipt|credit note\s(?:number|no\.?)|document\s(?:number|no\.?)|bill\s(?:number|no\.?)|(?:n[°o]|numero)\s(?:de\s)?facture|facture\s(?:n[°o]|numero)|avoir\sn[°o]|(?:numero|n\.)\s(?:di\s)?fattura|fattura\s(?:n\.?|nr\.?|numero)|faktura(?:\svat)?\s(?:nr|numer)|nr\.?\sfaktury)(?![\p{L}]))re" },
@@ -67,13 +71,13 @@ constexpr PatternSource patternTable[] = {
     { u"grossTotalLabel",
         uR"re((?<![\p{L}])(?:gesamtbetrag|rechnungsbetrag|endbetrag|endsumme|gesamtsumme|rechnungsgesamtsumme|rechnungssumme|zahlbetrag|zahlungsbetrag|zu\s(?:be)?zahlen(?:der\sbetrag)?|zu\s(?:be)?zahlender\sbetrag|rechnungstotal|totalbetrag|endtotal|gesamttotal|rechnungsendbetrag|gesamt\s?brutto|bruttobetrag|brutto\s?summe|summe\sbrutto|brutto\sgesamt|fallige?r?\sbetrag|gesamtpreis|gesamt\s\(?inkl|summe\s\(?inkl|total\s\(?inkl|total\sincl|total\s(?:due|amount|ttc|a\spayer|paid|charged)|amount\s(?:due|paid|payable|charged)|grand\stotal|your\sorder|invoice\stotal|balance\sdue|montant\s(?:ttc|total|a\spayer|du)|net\sa\spayer|totale\s(?:fattura|documento|da\spagare)|importo\s(?:totale|da\spagare)|do\szaplaty|razem\sdo\szaplaty|te\sbetalen|totaal\s?bedrag)(?![\p{L}]))re" },
     { u"bareTotalLabel",
-        uR"re(^(?:(?!zw)\p{L}{1,2}\s(?=total|gesamt|summe))?(?:total|totaal|gesamt|summe|[s5][uv](?:m|n|rn|h)(?:m|n|rn|h)[ec]|brutto|betrag|fahrpreis|montant|totale|razem|sum|summe\seur|gesamt\seur|total\seur|eur|kartenzahlung|ec-?karte|girocard|visa|mastercard)\b)re" },
+        uR"re(^(?:(?!zw)\p{L}{1,2}\s(?=total|gesamt|summe))?(?:total|totaal|gesamt|summe|{~summe}|brutto|betrag|fahrpreis|montant|totale|razem|sum|summe\seur|gesamt\seur|total\seur|eur|kartenzahlung|ec-?karte|girocard|visa|mastercard)\b)re" },
     { u"nonTotalAmountWord",
         uR"re((?:netto|(?<![\p{L}])net(?![\p{L}])|zwischensumme|subtotal|sub-total|excl|exkl|ohne\s(?:mwst|ust)|(?<![\p{L}])ht(?![\p{L}])|rabatt|discount|skonto|nachlass|ruckgeld|wechselgeld|change|trinkgeld|tip|anzahlung|abschlag|bereits\sgezahlt|pfand|deposit|einzelpreis|unit|preis\sje|stuckpreis|menge|anzahl|qty|position|(?<![\p{L}])bar(?![\p{L}])|gegeben|given))re" },
     { u"netTotalLabel",
         uR"re((?<![\p{L}])(?:nettobetrag|netto\s?summe|summe\snetto|gesamt\s?netto|netto\sgesamt|zwischensumme(?:\s\(?netto\)?)?|nettowert|warenwert\snetto|summe\spositionen\snetto|nettosumme|summe\s\(netto\)|netto|nettopreis|subtotal|sub-total|total\s(?:excl\.?|excluding)\s(?:tax|vat)|total\snet|net\stotal|net\samount|total\sht|montant\sht|imponibile|wartosc\snetto)(?![\p{L}]))re" },
     { u"taxWord",
-        uR"re((?<![\p{L}])(?:[mnh][wu][s5]t|mhst|mehrwertsteuer|ust|umsatzsteuer|vorsteuer|steuer|steuerbetrag|vat|tax|tva|iva|btw|ptu|mva|moms|imposta)(?![\p{L}]))re" },
+        uR"re((?<![\p{L}])(?:{~mwst}|mehrwertsteuer|ust|umsatzsteuer|vorsteuer|steuer|steuerbetrag|vat|tax|tva|iva|btw|ptu|mva|moms|imposta)(?![\p{L}]))re" },
     { u"taxIdentifierContext",
         uR"re((?:ust\.?\s?-?\s?id|ustid|ust-?idnr|vat\s?(?:no|number|id|reg)|tax\s?(?:id|number|no)|steuer\s?-?\s?(?:nummer|nr)|st\.?\s?-?\s?nr|identifikationsnummer|registration|steuerschuldner|reverse|befreit|exempt|steuerfrei|ohne\s(?:mwst|ust)|keine\s(?:mwst|umsatzsteuer)))re" },
     { u"inclusiveWord", uR"re((?:inkl|incl|einschl|einschliesslich|including|enthalt|darin|ttc))re" },
@@ -86,7 +90,7 @@ constexpr PatternSource patternTable[] = {
     { u"headerNoiseLine",
         uR"re(^(?:rechnung|invoice|receipt|quittung|kassenbon|gutschrift|facture|fattura|faktura|steuerrechnung|tax\sinvoice|rechnung/lieferschein|lieferschein|seite|page|datum|date|kunde|customer|sehr\sgeehrte|dear|hallo|hello|vielen\sdank|thank|thanks|bestellung|order|zahlung|payment|betreff|subject|summe|total|beschreibung|description|pos\.?|menge|artikel|details|paid|bezahlt)\b|^(?:original|kopie|copy|duplikat)(?:\s?[-:*]?\s?(?:kundenbeleg|handlerbeleg|beleg|kassenbon|rechnung|quittung|receipt|invoice)?\s?[-:*]*)$|(?<![\p{L}])(?:danke|dankt|dank)\s(?:fur|fuer)\s)re" },
     { u"vatIDLabel",
-        uR"re(ust\.?\s?-?\s?[il1]d|ust[il1]d|ust-?[il1]dnr|ust\.?-?id\.?-?nr|umsatzsteuer-?\s?id|umsatzsteuer-?identifikationsnummer|vat\s?(?:no|number|id|reg|registration)|tva\sintracom|n[°o]\stva|numero\sde\stva|partita\siva|p\.?\s?iva|(?<![\p{L}])uid|(?<![\p{L}])nip(?![\p{L}])|mwst-?nr|btw-?nr|vat:|de\svat|eu\svat)re" },
+        uR"re(ust\.?\s?-?\s?{~id}|ust{~id}|ust-?{~id}nr|ust\.?-?id\.?-?nr|umsatzsteuer-?\s?id|umsatzsteuer-?identifikationsnummer|vat\s?(?:no|number|id|reg|registration)|tva\sintracom|n[°o]\stva|numero\sde\stva|partita\siva|p\.?\s?iva|(?<![\p{L}])uid|(?<![\p{L}])nip(?![\p{L}])|mwst-?nr|btw-?nr|vat:|de\svat|eu\svat)re" },
     { u"customerSideWord",
         uR"re(des\skunden|kunden|ihre|your|customer|buyer|client|leistungsempfanger|empfanger|du\sclient|acquirente|nabywcy)re" },
     { u"taxNumberLabel",
@@ -217,6 +221,9 @@ QString Lexicon::source(Pattern pattern)
     QString text = QString::fromUtf16(patternTable[int(pattern)].text);
     if (text.contains(u"{months}"))
         text.replace(u"{months}"_qs, ValueParsers::monthNamePattern());
+    static const QRegularExpression labelWord(u"\\{~([a-z0-9]+)\\}"_qs);
+    for (QRegularExpressionMatch match = labelWord.match(text); match.hasMatch(); match = labelWord.match(text))
+        text.replace(match.capturedStart(), match.capturedLength(), Lookalikes::labelPattern(match.captured(1)));
     return text;
 }
 

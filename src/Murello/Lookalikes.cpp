@@ -106,6 +106,29 @@ void Reading::takeCharacters(TextRange range, Use use)
     }
 }
 
+QString labelPattern(const QString &word)
+{
+    QString pattern;
+    for (const QChar printed : word) {
+        QStringList readings { QString(printed) };
+        for (const Lookalike &lookalike : table) {
+            if (lookalike.printed == printed.unicode() && (lookalike.uses & inLabel))
+                readings.append(QString(QChar(lookalike.shown)));
+        }
+        for (const PieceLookalike &piece : labelPieceTable) {
+            if (piece.printed == printed.unicode())
+                readings.append(QString::fromUtf16(piece.shown));
+        }
+        if (readings.size() == 1)
+            pattern += printed;
+        else if (std::all_of(readings.cbegin(), readings.cend(), [](const QString &reading) { return reading.size() == 1; }))
+            pattern += u'[' + readings.join(QString()) + u']';
+        else
+            pattern += u"(?:"_qs + readings.join(u'|') + u')';
+    }
+    return pattern;
+}
+
 QString asWords(const QString &folded)
 {
     static const QString digits = u"["_qs + shownIn(inWord) + u"]"_qs;

@@ -1,8 +1,9 @@
 // What the recogniser reads for what was printed, in one table, with what each confusion costs a reading that
 // takes it: a word's digits read for letters ("Kauf1and"), an amount's and a date's letters read for digits
 // ("8,O0", "l4.05.2020"), an identifier's both ways (a country code read "0E", an account number's "O"), a
-// name's rings read for the O of its logo ("R@SSMANN"), and an amount's decimal comma read as a blank or with a
-// blank after it ("EUR 12 47", "48, 77"). The token makers read their tokens through it once: each amount, date
+// name's rings read for the O of its logo ("R@SSMANN"), a label word's letters read for others ("MuSt" for
+// "MwSt", "5umme", "USt-1d"), and an amount's decimal comma read as a blank or with a blank after it ("EUR 12 47",
+// "48, 77"). The token makers read their tokens through it once: each amount, date
 // and identifier token carries the cost of the look-alikes its reading took, 0 where it reads as printed.
 #pragma once
 
@@ -27,6 +28,8 @@ enum Use : unsigned {
     inAccountDigits = 1u << 4,
     // Between two capitals of a name: a logo's ring.
     inName = 1u << 5,
+    // In a label word the lexicon matches ("mwst", "summe", "id", "inh"): its patterns take each reading.
+    inLabel = 1u << 6,
 };
 
 // How a token maker reads its text: as printed, or through the table.
@@ -67,6 +70,15 @@ inline constexpr Lookalike table[] {
     { u'S', u'5', inAccountDigits, 1 },
     { u'G', u'6', inAccountDigits, 2 },
     { u'B', u'8', inAccountDigits, 1 },
+    { u'n', u'm', inLabel, 1 },
+    { u'h', u'm', inLabel, 1 },
+    { u'u', u'w', inLabel, 1 },
+    { u'h', u'w', inLabel, 1 },
+    { u'5', u's', inLabel, 1 },
+    { u'v', u'u', inLabel, 1 },
+    { u'c', u'e', inLabel, 1 },
+    { u'l', u'i', inLabel, 1 },
+    { u'1', u'i', inLabel, 1 },
     { u'@', u'O', inName, 1 },
     { u'\u00AE', u'O', inName, 1 },
     { u'\u00A9', u'O', inName, 2 },
@@ -94,6 +106,18 @@ inline constexpr SeparatorLookalike separatorTable[] {
     { u"(?<![\\d,.])(\\d{1,5}) (\\d{2})(?=\\s*(?:EUR|Eur|eur|€)?\\s*$)", u"\\1,\\2", inAmount, 1 },
 };
 
+// Two characters read for one printed one in a label word: the lexicon's patterns take them beside the table's
+// single characters.
+struct PieceLookalike
+{
+    const char16_t *shown;
+    char16_t printed;
+};
+
+inline constexpr PieceLookalike labelPieceTable[] {
+    { u"rn", u'm' },
+};
+
 // A dotted date whose dot was lost or read as a comma, a colon or a blank ("1402.2020", "02.03,2020",
 // "18.03:2020", "09.03 2020 07:48"): the date parser's passes that allow it give their tokens this cost, read
 // through the table or not, since the shapes they take are no amount's and no number's.
@@ -116,6 +140,10 @@ struct Reading
     // The characters of the range that the kind mends, each read as its first reading in the table.
     void takeCharacters(TextRange range, Use use);
 };
+
+// A regular expression that matches the folded label word as printed or with any of its letters read as the
+// table's label look-alikes ("mwst" gives "(?:m|n|h|rn)[wu][s5]t"). The word holds letters and digits alone.
+QString labelPattern(const QString &word);
 
 // The folded text with every digit inside a word or beside one read as the letter it stands for ("kauf1and").
 QString asWords(const QString &folded);

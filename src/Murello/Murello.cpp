@@ -3,7 +3,7 @@
 
 #include "Murello/ImageTextReader.h"
 #include "Murello/PDFTextReader.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/ReceiptAnalysis.h"
 
 #include <QSet>
 
@@ -33,7 +33,7 @@ AnalysisSteps AnalysisSteps::standard()
     AnalysisSteps steps;
     steps.analyze = [](const TextLayout &layout, const QList<ReceiptPaymentCode> &codes,
                         const MurelloContext &context, ReceiptTextSource source, int64_t pageCount) {
-        return ReceiptAnalyzer(layout, codes, context).analyze(source, pageCount);
+        return analyzeReceipt(ReceiptPage(layout, codes, context), source, pageCount);
     };
     steps.parseEPC = &ReceiptPaymentCode::parseEPC;
     steps.parseSwissQRBill = &ReceiptPaymentCode::parseSwissQRBill;

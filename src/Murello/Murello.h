@@ -1,5 +1,5 @@
 // The package's entry: the bytes of one receipt file in, one reading out. Runs synchronously on the
-// caller's thread and keeps nothing between calls.
+// caller's thread and keeps nothing between calls. The rules the analysis weighs by stand in ReceiptRules.h.
 #pragma once
 
 #include "Murello/ExtractedText.h"
@@ -7,6 +7,7 @@
 #include "Murello/MurelloContext.h"
 #include "Murello/ReceiptPaymentCode.h"
 #include "Murello/ReceiptReading.h"
+#include "Murello/ReceiptRules.h"
 #include "Murello/TextLayout.h"
 
 #include <QByteArray>
@@ -19,7 +20,7 @@
 
 namespace Murello {
 
-// The analyses that turn a layout into a reading. The standard steps run the receipt analyzer; the
+// The analyses that turn a layout into a reading. The standard steps run each field's analyzer over one page view; the
 // payment-code parsers are built apart from the reading pipeline and read no code until a caller hands them in.
 struct AnalysisSteps
 {

@@ -1,7 +1,7 @@
 // Finding the recipient's address block, which the analyses skip so that the buyer's own data never becomes the
 // seller's, and the block, return-address and name predicates they share.
 #include "Murello/Lexicon.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/ReceiptPage.h"
 #include "Murello/TextFolding.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ bool isBareShortLabelScrap(const TextLayout &layout, const TextSegment &segment,
 
 } // namespace
 
-QSet<int64_t> ReceiptAnalyzer::findRecipientSegments() const
+QSet<int64_t> ReceiptPage::findRecipientSegments() const
 {
     QSet<int64_t> recipient;
     for (const TextSegment &segment : m_layout.segments) {
@@ -88,7 +88,7 @@ QSet<int64_t> ReceiptAnalyzer::findRecipientSegments() const
     return recipient;
 }
 
-bool ReceiptAnalyzer::labelIntroducesNumber(const TextSegment &segment, TextRange label) const
+bool ReceiptPage::labelIntroducesNumber(const TextSegment &segment, TextRange label) const
 {
     const QString rest = segment.folded.mid(label.end());
     if (rest.split(u' ', Qt::SkipEmptyParts).size() <= 2 && hasDigit(rest))
@@ -101,7 +101,7 @@ bool ReceiptAnalyzer::labelIntroducesNumber(const TextSegment &segment, TextRang
     return false;
 }
 
-QSet<int64_t> ReceiptAnalyzer::blockBelow(const TextSegment &segment, int rowLimit, bool wideFirstGap) const
+QSet<int64_t> ReceiptPage::blockBelow(const TextSegment &segment, int rowLimit, bool wideFirstGap) const
 {
     QSet<int64_t> block;
     if (rowLimit < 1)
@@ -150,7 +150,7 @@ QSet<int64_t> ReceiptAnalyzer::blockBelow(const TextSegment &segment, int rowLim
     return block;
 }
 
-bool ReceiptAnalyzer::isReturnAddressLine(const TextSegment &segment) const
+bool ReceiptPage::isReturnAddressLine(const TextSegment &segment) const
 {
     if (m_layout.pages.isEmpty() || segment.page != m_layout.pages.first().index || topOnPage(segment) >= 0.4)
         return false;
@@ -174,7 +174,7 @@ bool ReceiptAnalyzer::isReturnAddressLine(const TextSegment &segment) const
     });
 }
 
-std::optional<QString> ReceiptAnalyzer::returnAddressName(const QString &text)
+std::optional<QString> ReceiptPage::returnAddressName(const QString &text)
 {
     const QList<MurelloRegex::Match> separators = Lexicon::regex(Pattern::addressSeparator).matches(text);
     if (separators.size() < 2 || !Lexicon::regex(Pattern::postalCodeCityStrict).isMatchedIn(text)
@@ -186,7 +186,7 @@ std::optional<QString> ReceiptAnalyzer::returnAddressName(const QString &text)
     return text.left(first).trimmed();
 }
 
-bool ReceiptAnalyzer::mentionsOwnVATID(const TextSegment &segment) const
+bool ReceiptPage::mentionsOwnVATID(const TextSegment &segment) const
 {
     if (m_ownVATIDs.isEmpty())
         return false;
@@ -195,7 +195,7 @@ bool ReceiptAnalyzer::mentionsOwnVATID(const TextSegment &segment) const
         ids.cbegin(), ids.cend(), [this](const IdentifierToken &id) { return m_ownVATIDs.contains(id.value); });
 }
 
-std::optional<QString> ReceiptAnalyzer::normalizedName(const std::optional<QString> &text)
+std::optional<QString> ReceiptPage::normalizedName(const std::optional<QString> &text)
 {
     QString folded = fold(text.value_or(QString()));
     for (QChar &c : folded) {

@@ -4,6 +4,7 @@
 #include "Murello/SellerNameRules.h"
 
 #include "Murello/Lexicon.h"
+#include "Murello/Lookalikes.h"
 #include "Murello/MurelloRegex.h"
 #include "Murello/TextFolding.h"
 
@@ -21,18 +22,18 @@ bool readsAsName(const TextSegment &segment)
 }
 
 // A line of letters that may name the shop, faint as a logo's print may be.
-bool usableForShopName(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+bool usableForShopName(const ReceiptPage &page, const TextSegment &segment)
 {
-    const SegmentValues &values = analyzer.values().value(segment.id);
+    const SegmentValues &values = page.values().value(segment.id);
     return segment.confidence >= leastNameConfidence && isMostlyLetters(segment.text) && values.amounts.isEmpty()
-        && values.dates.isEmpty() && !isAddressLine(segment) && !analyzer.recipientSegments().contains(segment.id);
+        && values.dates.isEmpty() && !isAddressLine(segment) && !page.recipientSegments().contains(segment.id);
 }
 
 // The name printed in the same type right above a line that names a kind of business ("DELPHIN" over
 // "APOTHEKE"), over a row of marks alone if need be; none when it names a kind of business itself.
-std::optional<QString> nameOverShopLine(const ReceiptAnalyzer &analyzer, const TextSegment &shop)
+std::optional<QString> nameOverShopLine(const ReceiptPage &page, const TextSegment &shop)
 {
-    const TextLayout &layout = analyzer.layout();
+    const TextLayout &layout = page.layout();
     // Rows of a logo's marks alone ("_") stand between; the next row with letters is the one above.
     QList<TextSegment> over;
     for (int64_t up = shop.row - 1; up >= 0 && up >= shop.row - 2 && over.isEmpty(); --up) {
@@ -44,7 +45,7 @@ std::optional<QString> nameOverShopLine(const ReceiptAnalyzer &analyzer, const T
     }
     // Alone in its row, it stands over the shop's line wherever across: a till centres its name over lines it
     // prints from the left.
-    if (over.size() == 1 && over.first().page == shop.page && usableForShopName(analyzer, over.first())
+    if (over.size() == 1 && over.first().page == shop.page && usableForShopName(page, over.first())
         && std::abs(over.first().height - shop.height) <= 0.35 * shop.height && !namesABusiness(over.first())) {
         const QString first = withoutStrayPieces(over.first().text);
         if (letterCount(first) >= 3)
@@ -55,12 +56,12 @@ std::optional<QString> nameOverShopLine(const ReceiptAnalyzer &analyzer, const T
 
 // A line that names a kind of business and no one ("Drogeriemarkt", "Tierfachmarkt Paderborn", "Bau- und
 // Gartenmarkt"): each of its words says the kind or the town of the address below it.
-bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
+bool namesItsKindAlone(const ReceiptPage &page, const TextSegment &line)
 {
     if (!namesABusiness(line) || Lexicon::regex(Pattern::legalForm).isMatchedIn(line.text))
         return false;
     QString below;
-    for (const TextSegment &address : analyzer.layout().segmentsBelow(line, 3))
+    for (const TextSegment &address : page.layout().segmentsBelow(line, 3))
         below += u' ' + fold(address.text);
     for (const QString &word : readingWithoutStrayPieces(line).split(u' ', Qt::SkipEmptyParts)) {
         // Kinds joined ("Bau- und Gartenmarkt"): the first part of a compound the next one ends, and the "und".
@@ -75,15 +76,15 @@ bool namesItsKindAlone(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 // A line that says a shop's kind alone joined to the name printed in the same type above it ("Müller" over
 // "Drogeriemarkt"), or a legal form that says the kind of company alone joined to the name above it ("PENNY"
 // over "Markt GmbH"); none when the line names more than a kind or nothing stands above it.
-std::optional<QString> nameEndingInKind(const ReceiptAnalyzer &analyzer, const TextSegment &line)
+std::optional<QString> nameEndingInKind(const ReceiptPage &page, const TextSegment &line)
 {
-    if (const std::optional<QString> inForm = ReceiptAnalyzer::nameBeforeLegalForm(line.text))
-        return nameOverCompanyKind(analyzer, line, *inForm);
+    if (const std::optional<QString> inForm = SellerAnalyzer::nameBeforeLegalForm(line.text))
+        return nameOverCompanyKind(page, line, *inForm);
     if (isLegalFormAlone(line.text))
-        return nameOverCompanyKind(analyzer, line, withoutStrayPieces(line.text));
-    if (!namesItsKindAlone(analyzer, line))
+        return nameOverCompanyKind(page, line, withoutStrayPieces(line.text));
+    if (!namesItsKindAlone(page, line))
         return std::nullopt;
-    const std::optional<QString> over = nameOverShopLine(analyzer, line);
+    const std::optional<QString> over = nameOverShopLine(page, line);
     return over ? std::optional<QString>(*over + u' ' + withoutStrayPieces(line.text)) : std::nullopt;
 }
 
@@ -103,7 +104,7 @@ bool namesTheBranch(const TextSegment &line)
 // A line that names the town of the address below it, alone or with its part of town ("Paderborn-Mitte",
 // "Paderborn Südring"), names the branch too: a chain prints it under its own name. Digits read inside its words
 // are taken for the letters they resemble ("Paderborn-Sch1oß Neuhaus").
-bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
+bool namesTheTownBelow(const ReceiptPage &page, const TextSegment &line)
 {
     static const MurelloRegex townAfterCode { u"(?<![\\d])\\d{4,5}\\s+(\\p{L}+)"_qs };
     // Two words after the town only where a hyphen joins them to it ("Paderborn-Schloß Neuhaus").
@@ -115,7 +116,7 @@ bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
     if (!named)
         return false;
     const QString town = folded.mid(named->group(1).location, named->group(1).length);
-    for (const TextSegment &below : analyzer.layout().segmentsBelow(line, 3)) {
+    for (const TextSegment &below : page.layout().segmentsBelow(line, 3)) {
         const QString address = fold(below.text);
         const std::optional<MurelloRegex::Match> code = townAfterCode.firstMatch(address);
         if (!code)
@@ -131,16 +132,16 @@ bool namesTheTownBelow(const ReceiptAnalyzer &analyzer, const TextSegment &line)
 // Within three rows above a name line, the line that names a kind of business, faint as a logo's print may
 // be, with a name printed in the same type right above it joined in front ("DELPHIN" over "APOTHEKE"), over
 // a row of marks alone if need be.
-std::optional<ShopLine> shopLineAbove(const ReceiptAnalyzer &analyzer, const TextSegment &name)
+std::optional<ShopLine> shopLineAbove(const ReceiptPage &page, const TextSegment &name)
 {
-    const TextLayout &layout = analyzer.layout();
+    const TextLayout &layout = page.layout();
     for (int64_t r = name.row - 1; r >= 0 && r >= name.row - 3; --r) {
         for (const TextSegment &candidate : layout.segmentsInRow(r)) {
-            if (candidate.page != name.page || !usableForShopName(analyzer, candidate) || !namesABusiness(candidate))
+            if (candidate.page != name.page || !usableForShopName(page, candidate) || !namesABusiness(candidate))
                 continue;
             const TextSegment &shop = layout.segments[candidate.id];
             QString text = withoutStrayPieces(shop.text);
-            if (const std::optional<QString> first = nameOverShopLine(analyzer, shop))
+            if (const std::optional<QString> first = nameOverShopLine(page, shop))
                 text = *first + u' ' + text;
             return ShopLine { text, &shop };
         }
@@ -161,10 +162,10 @@ bool holdsMarksAlone(const QList<TextSegment> &row)
 // line alone in the first row of words above stands over it wherever it stands across: a till centres its
 // name over lines it prints from the left. A row of marks alone (a speck or a stroke of the paper's edge read
 // as "+") stands between like an empty one.
-const TextSegment *lineRightAbove(const ReceiptAnalyzer &analyzer, const TextSegment &below)
+const TextSegment *lineRightAbove(const ReceiptPage &page, const TextSegment &below)
 {
-    const TextLayout &layout = analyzer.layout();
-    const double line = std::max(below.height, analyzer.medianHeight());
+    const TextLayout &layout = page.layout();
+    const double line = std::max(below.height, page.medianHeight());
     const TextSegment *above = nullptr;
     // Whether the row stands right above the line, or only marks stand between.
     bool nextToIt = true;
@@ -186,23 +187,23 @@ const TextSegment *lineRightAbove(const ReceiptAnalyzer &analyzer, const TextSeg
 }
 
 // A line read as words, with no amount or date, outside the recipient's block.
-bool readsAsNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+bool readsAsNameLine(const ReceiptPage &page, const TextSegment &segment)
 {
-    const SegmentValues &values = analyzer.values().value(segment.id);
+    const SegmentValues &values = page.values().value(segment.id);
     return isReadable(segment) && readsAsName(segment) && values.amounts.isEmpty() && values.dates.isEmpty()
-        && !analyzer.recipientSegments().contains(segment.id);
+        && !page.recipientSegments().contains(segment.id);
 }
 
 // Whether a name in legal form says no more than what kind of company it is, and where: its words other than
 // its forms say the kind ("Markt GmbH") or the town of the address below it ("Technikmarkt Paderborn GmbH"),
 // or there are none (a form alone on its line, "GmbH & Co. KG", under the rest of the name).
-bool namesOnlyItsKindOfCompany(const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &nameInForm)
+bool namesOnlyItsKindOfCompany(const ReceiptPage &page, const TextSegment &line, const QString &nameInForm)
 {
     const QString rest = besidesLegalForms(nameInForm);
     if (rest.isEmpty() || Lexicon::regex(Pattern::companyWordsOnly).isMatchedIn(rest))
         return true;
     QString below;
-    for (const TextSegment &address : analyzer.layout().segmentsBelow(line, 3)) {
+    for (const TextSegment &address : page.layout().segmentsBelow(line, 3)) {
         if (isAddressLine(address))
             below += u' ' + fold(address.text);
     }
@@ -219,12 +220,13 @@ bool namesOnlyItsKindOfCompany(const ReceiptAnalyzer &analyzer, const TextSegmen
 
 // The head of the first page: its top-left line above an address or in large type, read with confidence: a
 // logo's strokes read as letters stand large at the top too, but the engine is unsure of them.
-void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept)
+void headOfPageCandidates(const SellerScan &scan, NameCandidates &accept)
 {
+    const ReceiptPage &page = scan.page;
     QList<const TextSegment *> head;
-    for (const TextSegment &segment : analyzer.layout().segments) {
-        if (analyzer.isOnFirstPage(segment) && analyzer.topOnPage(segment) < 0.2 && isReadable(segment)
-            && segment.confidence >= sureNameConfidence && !analyzer.recipientSegments().contains(segment.id))
+    for (const TextSegment &segment : page.layout().segments) {
+        if (page.isOnFirstPage(segment) && page.topOnPage(segment) < 0.2 && isReadable(segment)
+            && segment.confidence >= sureNameConfidence && !page.recipientSegments().contains(segment.id))
             head.append(&segment);
     }
     if (head.isEmpty())
@@ -235,11 +237,11 @@ void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accep
             || (segment->box.minY() == topLeft->box.minY() && segment->box.minX() < topLeft->box.minX()))
             topLeft = segment;
     }
-    const SegmentValues &values = analyzer.values().value(topLeft->id);
+    const SegmentValues &values = page.values().value(topLeft->id);
     // A street or a town under a logo that could not be read is where the seller is, not who.
     if (values.amounts.isEmpty() && values.dates.isEmpty() && !isAddressLine(*topLeft)
-        && !isStreetOverTown(analyzer, *topLeft) && readsAsName(*topLeft)) {
-        const QList<TextSegment> below = analyzer.layout().segmentsBelow(
+        && !isStreetOverTown(page, *topLeft) && readsAsName(*topLeft)) {
+        const QList<TextSegment> below = page.layout().segmentsBelow(
             *topLeft, 2, std::pair<double, double> { topLeft->box.minX(), topLeft->box.maxX() });
         const bool addressFollows = std::any_of(below.cbegin(), below.cend(), isAddressLine);
         if (addressFollows)
@@ -247,29 +249,84 @@ void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accep
     }
 }
 
-bool namesTheOwner(const ReceiptAnalyzer &analyzer, const TextSegment &line)
+// The lines of the head of the first page that may name the shop: read as words, no amount, date or address.
+QList<const TextSegment *> headNameLines(const ReceiptPage &page)
 {
-    // Its capital I is read as a small l now and then ("lnh. A. Yilmaz").
-    static const MurelloRegex ownerLabel { u"^[il]nh(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
-    static const MurelloRegex labelAlone { u"^[il]nh(?:\\.|aber(?:in)?:?)$"_qs };
+    QList<const TextSegment *> lines;
+    for (const TextSegment &segment : page.layout().segments) {
+        if (page.isOnFirstPage(segment) && page.topOnPage(segment) < 0.3 && readsAsNameLine(page, segment)
+            && !isAddressLine(segment) && !isStreetOverTown(page, segment))
+            lines.append(&segment);
+    }
+    return lines;
+}
+
+bool standsUnderItsBrand(const ReceiptPage &page, const TextSegment &line)
+{
+    const TextSegment *above = lineRightAbove(page, line);
+    return above && readsAsNameLine(page, *above) && !isAddressLine(*above)
+        && page.heightRatio(*above) >= NameWeight::largeType && above->height >= NameWeight::largerThanItsOperator * line.height;
+}
+
+bool saysOnlyItsKindOfCompany(const ReceiptPage &page, const TextSegment &line, const QString &nameInForm)
+{
+    return namesOnlyItsKindOfCompany(page, line, nameInForm);
+}
+
+void largestTypeInHead(const SellerScan &scan, NameCandidates &accept)
+{
+    const QList<const TextSegment *> lines = headNameLines(scan.page);
+    const TextSegment *largest = nullptr;
+    for (const TextSegment *line : lines) {
+        if (!largest || line->height > largest->height)
+            largest = line;
+    }
+    if (largest && scan.page.heightRatio(*largest) >= NameWeight::largeType)
+        accept(nameLineText(scan.page, *largest), NameWeight::largestTypeInHead * factorOf(*largest),
+            segmentEvidence(*largest));
+}
+
+void brandInDomain(const SellerScan &scan, NameCandidates &accept)
+{
+    if (scan.domains.isEmpty())
+        return;
+    for (const TextSegment *line : headNameLines(scan.page)) {
+        const QString letters = compactLetters(nameLineText(scan.page, *line));
+        const bool repeated = letters.size() >= 3 && std::any_of(scan.domains.cbegin(), scan.domains.cend(), [&](QString domain) {
+            return domain.remove(u'-') == letters;
+        });
+        if (repeated) {
+            accept(nameLineText(scan.page, *line), NameWeight::brandInDomain * factorOf(*line), segmentEvidence(*line));
+            return;
+        }
+    }
+}
+
+bool namesTheOwner(const ReceiptPage &page, const TextSegment &line)
+{
+    // Its capital I is read as a small l now and then ("lnh. A. Yilmaz"), as the look-alike table says.
+    static const QString label = u"^"_qs + Lookalikes::labelPattern(u"inh"_qs);
+    static const MurelloRegex ownerLabel { label + u"(?:\\.|aber(?:in)?\\b:?)\\s*\\p{L}"_qs };
+    static const MurelloRegex labelAlone { label + u"(?:\\.|aber(?:in)?:?)$"_qs };
     const bool wholeRow = labelAlone.isMatchedIn(line.wordsReading.trimmed());
     QString row;
-    for (const TextSegment &segment : analyzer.layout().segmentsInRow(line.row)) {
+    for (const TextSegment &segment : page.layout().segmentsInRow(line.row)) {
         if (segment.page == line.page && (wholeRow || segment.box.maxX() <= line.box.maxX()))
             row += (row.isEmpty() ? QString() : u" "_qs) + segment.wordsReading;
     }
     return ownerLabel.isMatchedIn(row);
 }
 
-void repeatedNameCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept)
+void repeatedNameCandidates(const SellerScan &scan, NameCandidates &accept)
 {
-    const TextLayout &layout = analyzer.layout();
+    const ReceiptPage &page = scan.page;
+    const TextLayout &layout = page.layout();
     QList<QString> compacts;
     for (const TextSegment &segment : layout.segments)
         compacts.append(compactLetters(segment.text));
     for (const TextSegment &segment : layout.segments) {
-        if (!analyzer.isOnFirstPage(segment) || analyzer.topOnPage(segment) >= 0.2 || !isReadable(segment)
-            || hasDigit(segment.text) || isAddressLine(segment) || analyzer.recipientSegments().contains(segment.id))
+        if (!page.isOnFirstPage(segment) || page.topOnPage(segment) >= 0.2 || !isReadable(segment)
+            || hasDigit(segment.text) || isAddressLine(segment) || page.recipientSegments().contains(segment.id))
             continue;
         const QString &name = compacts[segment.id];
         if (name.size() < 6)
@@ -291,61 +348,62 @@ void repeatedNameCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &acc
     }
 }
 
-std::optional<ShopLine> shopRunBy(const ReceiptAnalyzer &analyzer, const TextSegment &line)
+std::optional<ShopLine> shopRunBy(const ReceiptPage &page, const TextSegment &line)
 {
     if (!Lexicon::regex(Pattern::legalForm).isMatchedIn(line.text)
         || Lexicon::regex(Pattern::businessKind).isMatchedIn(line.folded))
         return std::nullopt;
-    std::optional<ShopLine> shop = shopLineAbove(analyzer, line);
-    if (!shop || lineRightAbove(analyzer, line) != shop->segment)
+    std::optional<ShopLine> shop = shopLineAbove(page, line);
+    if (!shop || lineRightAbove(page, line) != shop->segment)
         return std::nullopt;
     return shop;
 }
 
 std::optional<QString> nameOverCompanyKind(
-    const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm)
+    const ReceiptPage &page, const TextSegment &line, const QString &inForm)
 {
-    if (!namesOnlyItsKindOfCompany(analyzer, line, inForm))
+    if (!namesOnlyItsKindOfCompany(page, line, inForm))
         return std::nullopt;
     QString joined = inForm;
     const TextSegment *current = &line;
     for (int step = 0; step < 2; ++step) {
-        const TextSegment *above = lineRightAbove(analyzer, *current);
-        if (!above || !readsAsNameLine(analyzer, *above)
+        const TextSegment *above = lineRightAbove(page, *current);
+        if (!above || !readsAsNameLine(page, *above)
             || Lexicon::regex(Pattern::addressLine).isMatchedIn(above->text))
             break;
-        joined = nameLineText(analyzer, *above) + u' ' + joined;
+        joined = nameLineText(page, *above) + u' ' + joined;
         current = above;
-        if (!namesOnlyItsKindOfCompany(analyzer, *current, joined))
+        if (!namesOnlyItsKindOfCompany(page, *current, joined))
             break;
     }
     if (current == &line)
         return std::nullopt;
-    const std::optional<QString> cleaned = ReceiptAnalyzer::cleanedSellerName(joined);
-    if (!cleaned || !ReceiptAnalyzer::isPlausibleSellerName(*cleaned))
+    const std::optional<QString> cleaned = SellerAnalyzer::cleanedSellerName(joined);
+    if (!cleaned || !SellerAnalyzer::isPlausibleSellerName(*cleaned))
         return std::nullopt;
     return joined;
 }
 
-void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &accept)
+void nameAboveAddressCandidate(const SellerScan &scan, NameCandidates &accept)
 {
-    const TextLayout &layout = analyzer.layout();
+    const ReceiptPage &page = scan.page;
+    const TextLayout &layout = page.layout();
     // The shop's address heads the receipt: below its first price, a number before a word is an item's ("3957
     // LADEKABEL"), not a postal code before a town. Opening hours ("Mo-Sa 7.00-20.00 Uhr") are no price.
     double firstPrice = 0.5;
     for (const TextSegment &segment : layout.segments) {
-        const QList<AmountToken> &amounts = analyzer.values()[segment.id].amounts;
-        if (!analyzer.isOnFirstPage(segment) || analyzer.recipientSegments().contains(segment.id)
+        const QList<AmountToken> &amounts = page.values()[segment.id].amounts;
+        if (!page.isOnFirstPage(segment) || page.recipientSegments().contains(segment.id)
             || std::none_of(amounts.cbegin(), amounts.cend(), [](const AmountToken &amount) { return !amount.isWhole; }))
             continue;
         if (!Lexicon::regex(Pattern::openingHours).isMatchedIn(layout.foldedRowText(segment.row)))
-            firstPrice = std::min(firstPrice, analyzer.topOnPage(segment));
+            firstPrice = std::min(firstPrice, page.topOnPage(segment));
     }
     for (const TextSegment &segment : layout.segments) {
         // A scrap of a logo or a slogan read as a postal code before a word ("1989 und") is read unsure; an
         // address is printed in the receipt's plain type, and one read faint has its town's line under it.
-        if (!analyzer.isOnFirstPage(segment) || analyzer.topOnPage(segment) > firstPrice
-            || analyzer.recipientSegments().contains(segment.id) || !isAddressLine(segment)
+        if (!page.isOnFirstPage(segment) || page.topOnPage(segment) > firstPrice
+            || page.recipientSegments().contains(segment.id) || !isAddressLine(segment)
             || segment.confidence < sureNameConfidence)
             continue;
         const TextSegment *current = &segment;
@@ -355,7 +413,7 @@ void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &
         const TextSegment *yours = nullptr;
         // Up over the address's other lines (a street above its town) to the first line that is none.
         for (int step = 0; step < 3; ++step) {
-            const TextSegment *above = lineRightAbove(analyzer, *current);
+            const TextSegment *above = lineRightAbove(page, *current);
             if (!above) {
                 // Not where the rest says a kind alone ("Mein Drogeriemarkt"): that is a slogan under a logo.
                 if (yours) {
@@ -365,34 +423,41 @@ void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &
                     rest.words.removeFirst();
                     rest.wordReadings.removeFirst();
                     rest.wordsReading = rest.wordReadings.join(u' ');
-                    if (!namesItsKindAlone(analyzer, rest))
+                    if (!namesItsKindAlone(page, rest))
                         accept(rest.text, NameWeight::nameOverAddress * factorOf(*yours), segmentEvidence(*yours), NameGround::PlaceOverAddress);
                 }
                 return;
             }
             // A slogan between the name and the address ("ROSSMANN" over "Mein Drogeriemarkt") is passed over as
             // well: the name stands above it.
-            if (isAddressLine(*above) || isStreetOverTown(analyzer, *above) || namesTheBranch(*above)
-                || namesTheTownBelow(analyzer, *above) || namesANumber(above->text)
+            if (isAddressLine(*above) || isStreetOverTown(page, *above) || namesTheBranch(*above)
+                || namesTheTownBelow(page, *above) || namesANumber(above->text)
                 || (step < 2 && Lexicon::regex(Pattern::sloganLine).isMatchedIn(above->text))) {
-                if (possessive.isMatchedIn(above->folded) && namesABusiness(*above) && readsAsNameLine(analyzer, *above))
+                if (possessive.isMatchedIn(above->folded) && namesABusiness(*above) && readsAsNameLine(page, *above))
                     yours = above;
                 current = above;
                 continue;
             }
-            if (!readsAsNameLine(analyzer, *above))
+            if (!readsAsNameLine(page, *above))
                 return;
+            // The company that runs the shop, in small print under the brand the head prints large: the brand.
+            if (SellerAnalyzer::nameBeforeLegalForm(above->text) && standsUnderItsBrand(page, *above)) {
+                const TextSegment *brand = lineRightAbove(page, *above);
+                accept(nameLineText(page, *brand), NameWeight::nameOverAddress * factorOf(*brand), segmentEvidence(*brand),
+                    NameGround::PlaceOverAddress);
+                return;
+            }
             // The owner's line says whose the shop is ("Inh. Ahmet Yilmaz"): the shop's name stands above it.
-            if (namesTheOwner(analyzer, *above)) {
-                if (const TextSegment *shop = lineRightAbove(analyzer, *above);
-                    shop && !isAddressLine(*shop) && readsAsNameLine(analyzer, *shop)) {
+            if (namesTheOwner(page, *above)) {
+                if (const TextSegment *shop = lineRightAbove(page, *above);
+                    shop && !isAddressLine(*shop) && readsAsNameLine(page, *shop)) {
                     // The shop's line may say its kind alone, under the rest of its name ("ESSO" over "Tankstelle"),
                     // or the rest of a name whose kind stands alone right above it ("Apotheke" over "am Rathaus").
-                    QString name = nameLineText(analyzer, *shop);
-                    const TextSegment *kind = lineRightAbove(analyzer, *shop);
-                    if (namesItsKindAlone(analyzer, *shop))
-                        name = nameEndingInKind(analyzer, *shop).value_or(name);
-                    else if (kind && readsAsNameLine(analyzer, *kind) && namesItsKindAlone(analyzer, *kind))
+                    QString name = nameLineText(page, *shop);
+                    const TextSegment *kind = lineRightAbove(page, *shop);
+                    if (namesItsKindAlone(page, *shop))
+                        name = nameEndingInKind(page, *shop).value_or(name);
+                    else if (kind && readsAsNameLine(page, *kind) && namesItsKindAlone(page, *kind))
                         name = withoutStrayPieces(kind->text) + u' ' + name;
                     accept(name, NameWeight::nameOverAddress * factorOf(*shop), segmentEvidence(*shop), NameGround::PlaceOverAddress);
                     return;
@@ -400,20 +465,20 @@ void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &
             }
             // A line that says the shop's kind and no one's name, under the name in the same type, is the rest
             // of that name ("Müller" over "Drogeriemarkt").
-            if (const std::optional<QString> name = nameEndingInKind(analyzer, *above)) {
+            if (const std::optional<QString> name = nameEndingInKind(page, *above)) {
                 accept(*name, NameWeight::nameOverAddress * factorOf(*above), segmentEvidence(*above), NameGround::PlaceOverAddress);
                 return;
             }
             // A name that says no kind of business, under one that does, is the owner's under the shop's
             // ("Delphin Apotheke" over "Alina Schunk"), and so is a company that says none right under it ("Aral
             // Tankstelle" over "Hans Müller GmbH & Co. KG"), the one that runs the shop: the shop is the seller.
-            const std::optional<ShopLine> shop = shopLineAbove(analyzer, *above);
-            if (shop && (!namesABusiness(*above) || shopRunBy(analyzer, *above))) {
+            const std::optional<ShopLine> shop = shopLineAbove(page, *above);
+            if (shop && (!namesABusiness(*above) || shopRunBy(page, *above))) {
                 // A kind of business alone right over a name begins that name ("Restaurant" over "Zur Linde").
                 const bool kindAlone = shop->name == withoutStrayPieces(shop->segment->text)
-                    && namesItsKindAlone(analyzer, *shop->segment);
-                if (kindAlone && lineRightAbove(analyzer, *above) == shop->segment) {
-                    accept(shop->name + u' ' + nameLineText(analyzer, *above), NameWeight::nameOverAddress * factorOf(*above),
+                    && namesItsKindAlone(page, *shop->segment);
+                if (kindAlone && lineRightAbove(page, *above) == shop->segment) {
+                    accept(shop->name + u' ' + nameLineText(page, *above), NameWeight::nameOverAddress * factorOf(*above),
                         segmentEvidence(*above), NameGround::PlaceOverAddress);
                     return;
                 }
@@ -423,16 +488,16 @@ void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &
             }
             // A line that says a trade alone under a name that says its own ("Metzgerei Brinkmann" over "Fleisch-
             // und Wurstwaren"), or under one in larger type, tells what the shop above sells: that name is the seller.
-            if (namesItsKindAlone(analyzer, *above)) {
-                const TextSegment *name = lineRightAbove(analyzer, *above);
-                if (name && !isAddressLine(*name) && readsAsNameLine(analyzer, *name) && !namesItsKindAlone(analyzer, *name)
+            if (namesItsKindAlone(page, *above)) {
+                const TextSegment *name = lineRightAbove(page, *above);
+                if (name && !isAddressLine(*name) && readsAsNameLine(page, *name) && !namesItsKindAlone(page, *name)
                     && (namesABusiness(*name) || name->height > 1.35 * above->height)) {
-                    accept(nameLineText(analyzer, *name), NameWeight::nameOverAddress * factorOf(*name), segmentEvidence(*name),
+                    accept(nameLineText(page, *name), NameWeight::nameOverAddress * factorOf(*name), segmentEvidence(*name),
                         NameGround::PlaceOverAddress);
                     return;
                 }
             }
-            accept(nameLineText(analyzer, *above), NameWeight::nameOverAddress * factorOf(*above), segmentEvidence(*above),
+            accept(nameLineText(page, *above), NameWeight::nameOverAddress * factorOf(*above), segmentEvidence(*above),
                 NameGround::PlaceOverAddress);
             return;
         }

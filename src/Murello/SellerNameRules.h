@@ -1,11 +1,12 @@
-// The seller name's rules share these: what a candidate stands on, the weights of the rules that make
-// candidates, where candidates are handed in, and the tests of a line's letters the rules apply. The rules
-// stand in ReceiptSellerName (labels, codes, legal forms, the VAT block, the merging and ranking),
+// The seller name's rules share these: what a candidate stands on, what every rule reads, where candidates are
+// handed in, and the tests of a line's letters the rules apply; their weights stand in SellerRules.h. The rules
+// and their ordered list stand in SellerName (labels, codes, legal forms, the VAT block, the merging and ranking),
 // SellerNameHead (the head of the page and the lines above the shop's address) and SellerNameSpelling (the
 // name's letters mended from its other spellings on the document).
 #pragma once
 
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/SellerAnalyzer.h"
+#include "Murello/SellerRules.h"
 
 #include <QList>
 #include <QString>
@@ -41,44 +42,9 @@ struct SellerNameEntry
     QList<ReceiptEvidence> evidence;
     // The scores that add to the total: one per rule of its own, the best one per shared ground.
     QList<std::pair<NameGround, double>> grounds;
+    // Every spelling the rules handed in for it.
+    QStringList spellings;
 };
-
-// The weights of the rules that name the seller, strongest first. A candidate scores its rule's weight times
-// its line's factor (factorOf: from 0.8 for a line read with no confidence to 1 for one read sure; a payment
-// code's creditor is not scaled). The candidates of one name add up: the best score in full and, of every
-// other ground, at most agreeingScore, so that rules agreeing on a name settle between names of like weight
-// but two weak rules never outweigh a strong one (46 + 12 < 60). The total over certainScore is as sure as a
-// name gets: the confidence is total / certainScore, at most 0.95.
-namespace NameWeight {
-// The one-line sender address above a window envelope's address field: the seller names itself for the post.
-constexpr double returnAddressLine = 62;
-// A payment code's creditor: the one the money goes to, in a field of its own and read without guessing.
-constexpr double paymentCodeCreditor = 60;
-// The text after a seller label ("Verkäufer:"), or the line under it: the document says whose name it is.
-constexpr double sellerLabel = 58;
-// A name at the head printed again on at least two other lines, none of them an address: this, and
-// repeatedNamePerLine for each line that prints it again, up to repeatedNameMostLines; they attest its letters.
-constexpr double repeatedName = 50;
-constexpr double repeatedNamePerLine = 8;
-constexpr int repeatedNameMostLines = 3;
-// A sender's name in the form of a return address at the foot of the page, where letters print their imprint.
-constexpr double returnAddressAtFoot = 50;
-// A name in legal form ("Tannfeld GmbH"): at the head of the page (its top 30 %) the seller's own, at its foot
-// (below 82 %) the imprint's, elsewhere as likely a supplier's or a bank's.
-constexpr double legalFormAtHead = 54;
-constexpr double legalFormAtFoot = 48;
-constexpr double legalFormElsewhere = 42;
-// The line right above the shop's address, past its slogan, branch, kind and owner: where a till receipt
-// prints the shop's name, in whatever type.
-constexpr double nameOverAddress = 46;
-// The head's top-left line over an address: the same place, found from above.
-constexpr double topLeftOverAddress = 45;
-// The top of the block that holds the seller's VAT identifier: a name by its place alone.
-constexpr double vatBlockHead = 40;
-constexpr double agreeingScore = 12;
-constexpr double certainScore = 75;
-} // namespace NameWeight
-
 
 // Recognised lines below this confidence are often logos and pictures read as letters; faint print that is
 // read right still forms words of letters, which such noise seldom does.
@@ -106,6 +72,15 @@ private:
     QList<SellerNameCandidate> m_candidates;
 };
 
+// What every seller rule reads: the page, the names of the web and mail domains it prints, and the head of the
+// block that holds the seller's VAT identifier.
+struct SellerScan
+{
+    const ReceiptPage &page;
+    const QStringList &domains;
+    std::optional<TextSegment> vatBlockHead;
+};
+
 struct ShopLine
 {
     QString name;
@@ -113,6 +88,9 @@ struct ShopLine
 };
 
 bool isWhitespace(QChar c);
+// A name printed letter-spaced and read letter by letter ("A L D I", "t 0 0 m B a u m a r k t GmbH") as its words
+// ("ALDI", "toom Baumarkt GmbH"): runs of three or more single letters or digits are joined.
+QString withoutLetterSpacing(const QString &text);
 bool formsWords(const QString &text);
 // Mostly letters: brackets, bars and dashes around a pair of letters are a picture's edges.
 bool isMostlyLetters(const QString &text);
@@ -120,7 +98,7 @@ bool isReadable(const TextSegment &segment);
 bool isAddressLine(const TextSegment &segment);
 // A street whose name was misread ("Pohlueg 110" for "Pohlweg 110") still stands right above its postal code
 // and town, with its house number at its end: words ending in a number, over the line of a postal code.
-bool isStreetOverTown(const ReceiptAnalyzer &analyzer, const TextSegment &segment);
+bool isStreetOverTown(const ReceiptPage &page, const TextSegment &segment);
 double factorOf(const TextSegment &segment);
 QList<ReceiptEvidence> segmentEvidence(const TextSegment &segment);
 qsizetype letterCount(const QString &text);
@@ -144,8 +122,8 @@ QString readingWithoutStrayPieces(const TextSegment &segment);
 // sets them into segments of their own: the row's segments together are the line, when each of them is
 // readable words in the same type, with no amount or date among them. None when the row is one segment or
 // holds anything else.
-std::optional<QString> spacedNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment);
-QString nameLineText(const ReceiptAnalyzer &analyzer, const TextSegment &segment);
+std::optional<QString> spacedNameLine(const ReceiptPage &page, const TextSegment &segment);
+QString nameLineText(const ReceiptPage &page, const TextSegment &segment);
 QString compactLetters(const QString &text);
 // The names of the web and mail domains the document prints, each once.
 QStringList domainNames(const TextLayout &layout);
@@ -165,25 +143,37 @@ QString mendedSellerName(const QString &name, const TextLayout &layout);
 // The head of the page.
 // The head of the first page: its top-left line above an address or in large type, read with confidence: a
 // logo's strokes read as letters stand large at the top too, but the engine is unsure of them.
-void headOfPageCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept);
+void headOfPageCandidates(const SellerScan &scan, NameCandidates &accept);
+// Whether a name in legal form stands right under a line in far larger type: the company that runs the shop whose
+// brand the head prints large ("SATURN" over "Saturn Electro-Handelsgesellschaft mbH").
+bool standsUnderItsBrand(const ReceiptPage &page, const TextSegment &line);
+// Whether a name in legal form says no more than what kind of company it is ("Markt GmbH", "Baumarkt GmbH") or the
+// town of the address below it: the end of a name printed above it.
+bool saysOnlyItsKindOfCompany(const ReceiptPage &page, const TextSegment &line, const QString &nameInForm);
+// The tallest line of the head, where it stands out of the text in large type: a shop prints its name so, over any
+// company that runs it.
+void largestTypeInHead(const SellerScan &scan, NameCandidates &accept);
+// A line of the head that the document's own web or mail domain spells ("ROLLER" and "www.roller.de", "Marktkauf
+// Lehr" and "marktkauf-lehr.de"): the brand the shop goes by.
+void brandInDomain(const SellerScan &scan, NameCandidates &accept);
 // A line that introduces the owner ("Inh. Ahmet Yilmaz", "Inhaberin: ..."): the shop's name stands above it.
 // The label may stand apart from the name in a piece of its own ("Inh." and "Peter Wagner"), as a wide gap
 // after its full stop leaves it: the row is read up to the line's end, and from the label alone to the row's.
-bool namesTheOwner(const ReceiptAnalyzer &analyzer, const TextSegment &line);
+bool namesTheOwner(const ReceiptPage &page, const TextSegment &line);
 // A line of the head that the receipt prints again elsewhere, in its footer, its club's or its service's name
 // ("MEDIA MARKT" ... "Media Markt Club"), is the name the shop goes by, more than a legal name printed once.
 // A town repeats too, in the address: a name found in an address line is a place.
-void repeatedNameCandidates(const ReceiptAnalyzer &analyzer, NameCandidates &accept);
+void repeatedNameCandidates(const SellerScan &scan, NameCandidates &accept);
 // A company in legal form that says no kind of business, right under a line that does ("Aral Tankstelle" over
 // "Hans Müller GmbH & Co. KG"), is the one that runs the shop: the shop's line above it.
-std::optional<ShopLine> shopRunBy(const ReceiptAnalyzer &analyzer, const TextSegment &line);
+std::optional<ShopLine> shopRunBy(const ReceiptPage &page, const TextSegment &line);
 // A legal form that says only what kind of company it is ("Markt GmbH", "Stiftung & Co. KG" under "PENNY")
 // joined to the name on the line above it, and a form alone on its line to the lines above it that name the
 // company ("GLOBUS" over "SB-Warenhaus Holding" over "GmbH & Co. KG"); none when no name stands there.
 std::optional<QString> nameOverCompanyKind(
-    const ReceiptAnalyzer &analyzer, const TextSegment &line, const QString &inForm);
+    const ReceiptPage &page, const TextSegment &line, const QString &inForm);
 // The line right above the first address of the first page's upper half (a street with its number, a postal
 // code with its town): a till receipt prints its shop's name there, under any logo or slogan.
-void nameAboveAddressCandidate(const ReceiptAnalyzer &analyzer, NameCandidates &accept);
+void nameAboveAddressCandidate(const SellerScan &scan, NameCandidates &accept);
 
 } // namespace Murello::SellerNames

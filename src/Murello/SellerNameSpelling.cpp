@@ -212,15 +212,15 @@ std::optional<QString> mendedWord(
 // sets them into segments of their own: the row's segments together are the line, when each of them is
 // readable words in the same type, with no amount or date among them. None when the row is one segment or
 // holds anything else.
-std::optional<QString> spacedNameLine(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+std::optional<QString> spacedNameLine(const ReceiptPage &page, const TextSegment &segment)
 {
-    const QList<TextSegment> row = analyzer.layout().segmentsInRow(segment.row);
+    const QList<TextSegment> row = page.layout().segmentsInRow(segment.row);
     if (row.size() < 2)
         return std::nullopt;
     QStringList texts;
     for (const TextSegment &part : row) {
-        const SegmentValues &values = analyzer.values().value(part.id);
-        if (!values.amounts.isEmpty() || !values.dates.isEmpty() || analyzer.recipientSegments().contains(part.id)
+        const SegmentValues &values = page.values().value(part.id);
+        if (!values.amounts.isEmpty() || !values.dates.isEmpty() || page.recipientSegments().contains(part.id)
             || !isReadable(part) || !inSameType(part, segment))
             return std::nullopt;
         texts.append(part.text);
@@ -228,9 +228,9 @@ std::optional<QString> spacedNameLine(const ReceiptAnalyzer &analyzer, const Tex
     return texts.join(u' ');
 }
 
-QString nameLineText(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+QString nameLineText(const ReceiptPage &page, const TextSegment &segment)
 {
-    return spacedNameLine(analyzer, segment).value_or(segment.text);
+    return spacedNameLine(page, segment).value_or(segment.text);
 }
 
 QString compactLetters(const QString &text)

@@ -1,6 +1,7 @@
 // Reading VAT lines from inclusive statements, from rows of amounts and rates, and from net and tax rows.
 #include "Murello/TaxLineCandidates.h"
 
+#include "Murello/AmountRules.h"
 #include "Murello/Lexicon.h"
 #include "Murello/TextFolding.h"
 
@@ -9,38 +10,6 @@
 namespace Murello {
 
 namespace {
-
-// The weights of the VAT lines read from rows, which decide between the lines that explain one total. A row
-// scores from its base; each way of reading a line from it adds its own weight to that score; a line read in
-// two ways keeps the better. So a line printed whole beats one that a derived part completes, which beats one
-// mended from a misread digit, whatever the row; and of two rows read alike, the one that names its tax and a
-// total and prints few amounts wins.
-namespace TaxLineWeight {
-// Every row of amounts starts from this.
-constexpr int row = 12;
-// A row that names a total ("Summe", "Gesamt") sums up its taxes, as a VAT table's rows do.
-constexpr int namesATotal = 5;
-// A row that names no tax, or names a tax identifier ("USt-IdNr."), holds a line by chance alone.
-constexpr int namesNoTax = -10;
-// A row of fewer than four amounts reads as a VAT table's row; more are a row of items or a list of sums.
-constexpr int fewAmounts = 8;
-constexpr int fewAmountsBelow = 4;
-// A row without a printed rate: its rate comes from its amounts, which other rates fit as well.
-constexpr int noPrintedRate = -4;
-// The net and its tax, at the printed rate or adding up to the gross beside them: the line as printed.
-constexpr int netAndTax = 8;
-// The net and the tax of a row that, with another row's net, make a line (partials), and the net they then
-// make it with, on top: each part printed, but on rows of their own.
-constexpr int taxAlone = 6;
-constexpr int netJoinsTax = 6;
-// A line with one part derived: the tax of a net and its gross, a rate the country's rates or the amounts
-// give where the printed one was misread or none was printed.
-constexpr int derivedPart = 4;
-// A line mended from one misread digit of its tax, net or gross: less sure than any line read right.
-constexpr int mendedDigit = 2;
-// A total that says it includes one rate ("Gesamt 119,00 EUR inkl. 19 % MwSt"): the whole line, on its own.
-constexpr int inclusiveTotal = 16;
-} // namespace TaxLineWeight
 
 Decimal tolerance(const Decimal &reference)
 {
@@ -156,16 +125,16 @@ std::optional<LineCandidate> mendedGross(
 }
 
 // Totals stated as including one rate ("Gesamt 119,00 EUR inkl. 19 % MwSt"), summed per rate.
-void inclusiveTotals(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines)
+void inclusiveTotals(const ReceiptPage &page, QList<LineCandidate> &lines)
 {
     QMap<Decimal, std::pair<Decimal, QList<ReceiptEvidence>>> byRate;
-    for (const TextSegment &segment : analyzer.layout().segments) {
-        if (analyzer.recipientSegments().contains(segment.id))
+    for (const TextSegment &segment : page.layout().segments) {
+        if (page.recipientSegments().contains(segment.id))
             continue;
         const auto inclusive = Lexicon::regex(Pattern::inclusiveWord).firstMatch(segment.folded);
         if (!inclusive || !Lexicon::regex(Pattern::taxWord).isMatchedIn(segment.folded))
             continue;
-        const SegmentValues &values = analyzer.values()[segment.id];
+        const SegmentValues &values = page.values()[segment.id];
         QList<Decimal> rates;
         for (const PercentToken &percent : values.percents) {
             if (isKnownRate(percent.value) && percent.value > Decimal(0))
@@ -211,9 +180,9 @@ std::optional<LineCandidate> countryRateLine(
 
 // Whether a row stands in a VAT table: right under its head, a row without amounts that names the tax and the
 // net ("MwSt Netto MwSt Umsatz"), with at most one row of amounts between.
-bool isUnderTaxTableHead(const ReceiptAnalyzer &analyzer, qsizetype rowIndex)
+bool isUnderTaxTableHead(const ReceiptPage &page, qsizetype rowIndex)
 {
-    const TextLayout &layout = analyzer.layout();
+    const TextLayout &layout = page.layout();
     for (qsizetype up = rowIndex - 1; up >= 0 && up >= rowIndex - 2; --up) {
         if (layout.rows[up].page != layout.rows[rowIndex].page)
             return false;
@@ -221,7 +190,7 @@ bool isUnderTaxTableHead(const ReceiptAnalyzer &analyzer, qsizetype rowIndex)
         bool amounts = false;
         for (const TextSegment &segment : layout.segmentsInRow(up)) {
             text += segment.folded + u' ';
-            amounts = amounts || !analyzer.values().value(segment.id).amounts.isEmpty();
+            amounts = amounts || !page.values().value(segment.id).amounts.isEmpty();
         }
         if (!amounts)
             return Lexicon::regex(Pattern::taxWord).isMatchedIn(text)
@@ -246,18 +215,18 @@ struct TaxRow
 };
 
 // The row read for its VAT lines; none when it holds no amounts.
-std::optional<TaxRow> taxRow(const ReceiptAnalyzer &analyzer, qsizetype rowIndex, const QSet<Decimal> &countryRates)
+std::optional<TaxRow> taxRow(const ReceiptPage &page, qsizetype rowIndex, const QSet<Decimal> &countryRates)
 {
     QList<RowAmount> amounts;
     QList<RowAmount> negatives;
     QList<Decimal> rates;
     bool strayPercent = false;
     QString rowText;
-    for (const TextSegment &u : analyzer.layout().segmentsInRow(rowIndex)) {
-        if (analyzer.recipientSegments().contains(u.id))
+    for (const TextSegment &u : page.layout().segmentsInRow(rowIndex)) {
+        if (page.recipientSegments().contains(u.id))
             continue;
         rowText += u.folded + u' ';
-        const SegmentValues &values = analyzer.values()[u.id];
+        const SegmentValues &values = page.values()[u.id];
         for (qsizetype i = 0; i < values.amounts.size(); ++i) {
             const AmountToken &t = values.amounts[i];
             if (t.isWhole)
@@ -298,7 +267,7 @@ std::optional<TaxRow> taxRow(const ReceiptAnalyzer &analyzer, qsizetype rowIndex
 
 // Lines from pairs of the row's amounts at each rate it prints, and the partial lines of a tax or a net beside
 // its rate alone.
-void ratedPairLines(const ReceiptAnalyzer &analyzer, const TaxRow &row, QList<LineCandidate> &lines,
+void ratedPairLines(const ReceiptPage &page, const TaxRow &row, QList<LineCandidate> &lines,
     QList<PartialLine> &partials, QList<NetPartial> &netPartials)
 {
     const qsizetype n = row.amounts.size();
@@ -358,7 +327,7 @@ void ratedPairLines(const ReceiptAnalyzer &analyzer, const TaxRow &row, QList<Li
                     lines.append(*line);
                 if (line && alike && !grossDisowns(*alike) && plausible(alike->net, alike->tax))
                     lines.append(*alike);
-                if (!line && n == 2 && row.rates.size() == 1 && (row.taxOK || isUnderTaxTableHead(analyzer, row.index))) {
+                if (!line && n == 2 && row.rates.size() == 1 && (row.taxOK || isUnderTaxTableHead(page, row.index))) {
                     if (const std::optional<LineCandidate> mended = mendedTax(r, row.amounts[k], row.amounts[l], row.score + TaxLineWeight::mendedDigit))
                         lines.append(*mended);
                     if (const std::optional<LineCandidate> mended
@@ -439,7 +408,7 @@ void summedRowLines(const TaxRow &row, const QSet<Decimal> &countryRates, QList<
 // Lines from a row of two row.amounts whose rate was misread or not printed: the rate comes from the country's row.rates
 // or from the row.amounts themselves.
 void unratedRowLines(
-    const ReceiptAnalyzer &analyzer, const TaxRow &row, const QSet<Decimal> &countryRates, QList<LineCandidate> &lines)
+    const ReceiptPage &page, const TaxRow &row, const QSet<Decimal> &countryRates, QList<LineCandidate> &lines)
 {
     const qsizetype n = row.amounts.size();
     const Decimal one(1);
@@ -461,7 +430,7 @@ void unratedRowLines(
 
     // A row of a VAT table whose rate and tax came out unreadable ("BO 9,49 0 66 10,15" for "B 7% 9,49 0,66
     // 10,15"): its net and its gross, when the country has one rate alone that makes the gross of the net.
-    if (row.rates.isEmpty() && !row.taxOK && n == 2 && isUnderTaxTableHead(analyzer, row.index)) {
+    if (row.rates.isEmpty() && !row.taxOK && n == 2 && isUnderTaxTableHead(page, row.index)) {
         const RowAmount &net = row.amounts[0].value < row.amounts[1].value ? row.amounts[0] : row.amounts[1];
         const RowAmount &gross = &net == &row.amounts[0] ? row.amounts[1] : row.amounts[0];
         std::optional<Decimal> found;
@@ -489,17 +458,17 @@ void unratedRowLines(
     }
 }
 
-void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QList<PartialLine> &partials,
+void rowLines(const ReceiptPage &page, QList<LineCandidate> &lines, QList<PartialLine> &partials,
     QList<NetPartial> &netPartials)
 {
-    const QSet<Decimal> &countryRates = ValueParsers::taxRatesOf(analyzer.context().countryCode);
-    for (qsizetype rowIndex = 0; rowIndex < analyzer.layout().rows.size(); ++rowIndex) {
-        const std::optional<TaxRow> row = taxRow(analyzer, rowIndex, countryRates);
+    const QSet<Decimal> &countryRates = ValueParsers::taxRatesOf(page.context().countryCode);
+    for (qsizetype rowIndex = 0; rowIndex < page.layout().rows.size(); ++rowIndex) {
+        const std::optional<TaxRow> row = taxRow(page, rowIndex, countryRates);
         if (!row)
             continue;
-        ratedPairLines(analyzer, *row, lines, partials, netPartials);
+        ratedPairLines(page, *row, lines, partials, netPartials);
         summedRowLines(*row, countryRates, lines);
-        unratedRowLines(analyzer, *row, countryRates, lines);
+        unratedRowLines(page, *row, countryRates, lines);
     }
 }
 
@@ -512,13 +481,13 @@ bool isBaseAmount(const TextSegment &segment, const QList<AmountToken> &amounts,
     return hasLetter(before) && Lexicon::regex(Pattern::baseAmountSuffix).isMatchedIn(before.trimmed());
 }
 
-TaxLineCandidates TaxLineCandidates::read(const ReceiptAnalyzer &analyzer)
+TaxLineCandidates TaxLineCandidates::read(const ReceiptPage &page)
 {
     TaxLineCandidates result;
     QList<LineCandidate> lines;
     QList<NetPartial> netPartials;
-    inclusiveTotals(analyzer, lines);
-    rowLines(analyzer, lines, result.partials, netPartials);
+    inclusiveTotals(page, lines);
+    rowLines(page, lines, result.partials, netPartials);
     for (const NetPartial &p : netPartials) {
         for (const PartialLine &q : result.partials) {
             if (p.rate == q.rate && fits(q.tax, TaxLines::cents(p.net * p.rate), p.net))

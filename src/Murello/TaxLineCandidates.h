@@ -1,7 +1,7 @@
 // The VAT lines a document states: inclusive totals, breakdown rows, and net and tax amounts on separate rows.
 #pragma once
 
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/ReceiptPage.h"
 #include "Murello/TaxLineHypothesis.h"
 
 #include <QList>
@@ -15,7 +15,7 @@ struct TaxLineCandidates
     // In the order they were read; may hold equal lines.
     QList<PartialLine> partials;
 
-    static TaxLineCandidates read(const ReceiptAnalyzer &analyzer);
+    static TaxLineCandidates read(const ReceiptPage &page);
 };
 
 // Whether the text just before an amount names the base a tax was computed on ("19 % MwSt auf 100,00").

@@ -13,6 +13,12 @@ Decimal dec(long long units, int scale)
     return Decimal::fromUnits(units, scale);
 }
 
+// What a rate-and-tax line or a mended one adds of its own score.
+int partialShare(int score)
+{
+    return std::min(score / HypothesisWeight::partialShare, HypothesisWeight::partialMostShare);
+}
+
 // The running best changes only for a strictly higher score, so the first of equal explanations stays.
 void offer(Hypothesis &best, Hypothesis candidate)
 {
@@ -63,7 +69,11 @@ void completeLines(const Decimal &gross, const TaxLines::HypothesisInput &input,
             }
             if ((sum - gross).abs() > dec(2, 2) * Decimal(k))
                 continue;
-            offer(best, hypothesisOf(chosen, 45 - k + std::min(scores / 3, 20), true, false, evidence));
+            offer(best,
+                hypothesisOf(chosen,
+                    HypothesisWeight::completeLines - k
+                        + std::min(scores / HypothesisWeight::completeLinesScoreShare, HypothesisWeight::completeLinesMostShare),
+                    true, false, evidence));
         }
     }
 }
@@ -78,8 +88,8 @@ void partialLines(const Decimal &gross, const TaxLines::HypothesisInput &input, 
         const Decimal tolerance = std::max(dec(1, 3) * net.abs(), dec(2, 2));
         if ((p.tax - expected).abs() <= tolerance) {
             offer(best,
-                hypothesisOf({ { p.rate, net, p.tax, p.score, p.evidence } }, 42 + std::min(p.score / 3, 10), true,
-                    false, p.evidence));
+                hypothesisOf({ { p.rate, net, p.tax, p.score, p.evidence } }, HypothesisWeight::oneRateAndTax + partialShare(p.score),
+                    true, false, p.evidence));
         }
         return;
     }
@@ -110,7 +120,7 @@ void partialLines(const Decimal &gross, const TaxLines::HypothesisInput &input, 
     for (qsizetype i = 1; i < lines.size(); ++i)
         others += lines[i].net + lines[i].tax;
     lines[0].net = TaxLines::cents(gross - others - lines[0].tax);
-    offer(best, hypothesisOf(lines, 40, true, false, evidence));
+    offer(best, hypothesisOf(lines, HypothesisWeight::ratesAndTaxes, true, false, evidence));
 }
 
 // A line of the table whose rate and tax explain the total alone, while its net was read with a digit wrong
@@ -127,8 +137,8 @@ void lineWithMisreadNet(const Decimal &gross, const TaxLines::HypothesisInput &i
             || !TaxLines::oneDigitApart(line.net).contains(net))
             continue;
         offer(best,
-            hypothesisOf({ { line.rate, net, line.tax, line.score, line.evidence } }, 41 + std::min(line.score / 3, 10),
-                true, false, line.evidence));
+            hypothesisOf({ { line.rate, net, line.tax, line.score, line.evidence } },
+                HypothesisWeight::misreadNet + partialShare(line.score), true, false, line.evidence));
     }
 }
 
@@ -142,13 +152,16 @@ void netAndTaxAmounts(const Decimal &gross, const TaxLines::HypothesisInput &inp
                 continue;
             const QList<ReceiptEvidence> evidence = n.evidence + t.evidence;
             if (const std::optional<Decimal> rate = TaxLines::inferRate(n.value, t.value))
-                offer(best, hypothesisOf({ { *rate, n.value, t.value, 10, evidence } }, 40, true, false, evidence));
+                offer(best,
+                    hypothesisOf({ { *rate, n.value, t.value, 10, evidence } }, HypothesisWeight::netAndTaxAmounts, true, false, evidence));
             else
-                offer(best, hypothesisOf({}, 30, true, true, evidence));
+                offer(best, hypothesisOf({}, HypothesisWeight::netAndTaxAmountsNoRate, true, true, evidence));
         }
     }
 }
 
+// A net equal to the total is an untaxed sale only where the paper says it bears no tax (a zero tax, a 0 % line, a
+// note): otherwise the tax was not read, and no line is booked for it.
 void netEqualsTotal(const Decimal &gross, const TaxLines::HypothesisInput &input, Hypothesis &best)
 {
     const bool zeroTaxEvidence = input.taxHint.has_value()
@@ -157,25 +170,47 @@ void netEqualsTotal(const Decimal &gross, const TaxLines::HypothesisInput &input
             [&](const LineCandidate &line) { return line.rate.isZero() && (line.net - gross).abs() <= dec(1, 2); })
         || std::any_of(
             input.partials.begin(), input.partials.end(), [](const PartialLine &p) { return p.tax.isZero(); });
+    if (!zeroTaxEvidence)
+        return;
     for (const AmountCandidate &n : input.nets) {
         if ((n.value - gross).abs() > dec(1, 2))
             continue;
         const LineCandidate line { Decimal(0), gross, Decimal(0), 5, n.evidence };
-        offer(best, hypothesisOf({ line }, zeroTaxEvidence ? 38 : 30, true, !zeroTaxEvidence, n.evidence));
+        offer(best, hypothesisOf({ line }, HypothesisWeight::netIsTotalStated, true, false, n.evidence));
     }
 }
 
+// Where no line explains the total: the paper's note that it bears no tax, or the one rate it states or prints,
+// its tax computed from the total. A paper that gives no rate gets no line: the tax is for the user to enter.
 void withoutTaxAmounts(const Decimal &gross, const TaxLines::HypothesisInput &input, Hypothesis &best)
 {
     const bool open = !input.taxHint || (*input.taxHint == ReceiptTaxHint::smallBusiness && input.mentionsTax);
-    const LineCandidate untaxed { Decimal(0), gross, Decimal(0), 5, {} };
+    const std::optional<Decimal> rate
+        = input.statedRate ? input.statedRate
+                           : (input.printedRates.size() == 1 ? std::optional(input.printedRates.first()) : std::nullopt);
     if (!open) {
-        offer(best, hypothesisOf({ untaxed }, 24, true, false, {}));
-    } else if (input.statedRate) {
-        const Decimal net = TaxLines::cents(gross / (Decimal(1) + *input.statedRate));
-        offer(best, hypothesisOf({ { *input.statedRate, net, gross - net, 5, {} } }, 18, false, true, {}));
-    } else if (!input.mentionsTax) {
-        offer(best, hypothesisOf({ untaxed }, 15, false, true, {}));
+        offer(best, hypothesisOf({ { Decimal(0), gross, Decimal(0), 5, {} } }, HypothesisWeight::untaxedByHint, true, false, {}));
+    } else if (rate) {
+        const Decimal net = TaxLines::cents(gross / (Decimal(1) + *rate));
+        offer(best,
+            hypothesisOf({ { *rate, net, gross - net, 5, {} } },
+                input.statedRate ? HypothesisWeight::statedRate : HypothesisWeight::printedRate, false, true, {}));
+    }
+}
+
+// A labelled net with the one rate the paper prints, where the two make the total to the cent: the net read, its
+// tax what the total leaves.
+void netAtPrintedRate(const Decimal &gross, const TaxLines::HypothesisInput &input, Hypothesis &best)
+{
+    if (input.printedRates.size() != 1)
+        return;
+    const Decimal &rate = input.printedRates.first();
+    for (const AmountCandidate &n : input.nets) {
+        if (n.value <= Decimal(0) || TaxLines::cents(n.value * (Decimal(1) + rate)) != gross)
+            continue;
+        offer(best,
+            hypothesisOf({ { rate, n.value, gross - n.value, 10, n.evidence } }, HypothesisWeight::netAtPrintedRate, true,
+                false, n.evidence));
     }
 }
 
@@ -274,6 +309,7 @@ Hypothesis TaxLines::bestHypothesis(const Decimal &gross, const HypothesisInput 
     partialLines(gross, input, best);
     lineWithMisreadNet(gross, input, best);
     netAndTaxAmounts(gross, input, best);
+    netAtPrintedRate(gross, input, best);
     netEqualsTotal(gross, input, best);
     withoutTaxAmounts(gross, input, best);
     best.grossValue = gross;

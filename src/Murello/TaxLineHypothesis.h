@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Murello/AmountCandidate.h"
+#include "Murello/AmountRules.h"
 #include "Murello/Decimal.h"
 #include "Murello/ReceiptKinds.h"
 #include "Murello/ReceiptValue.h"
@@ -44,7 +45,7 @@ struct Hypothesis
     QList<LineCandidate> lines;
     bool consistent = false;
     bool derived = true;
-    int score = 8;
+    int score = HypothesisWeight::nothing;
     QList<ReceiptEvidence> evidence;
 };
 
@@ -76,6 +77,8 @@ struct HypothesisInput
     std::optional<ReceiptTaxHint> taxHint;
     bool mentionsTax = false;
     std::optional<Decimal> statedRate;
+    // The rates printed anywhere on the paper in a tax's context, each once, as fractions.
+    QList<Decimal> printedRates;
 };
 
 // The best explanation of a positive gross total: complete lines, rate-and-tax lines, a net and a tax amount,

@@ -25,7 +25,7 @@ AppWindow::AppWindow(Kind kind, WindowRoot* root, QWidget* parent)
         // Room for the list of settings screens beside the two columns of the company profile form.
         resize(1200, 780);
         // A window beside the content: it closes as a sheet does.
-        WindowCloseKeys::install(*this);
+        WindowCloseKeys::markSecondary(*this);
     } else {
         m_baseMinimum = QSize(800, 500);
         resize(1100, 700);

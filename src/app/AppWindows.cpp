@@ -66,12 +66,17 @@ AppWindow* AppWindows::open(AppWindow::Kind kind)
     WindowRoot* root = kind == AppWindow::Kind::settings ? static_cast<WindowRoot*>(new SettingsWindowRoot(m_services))
                                                          : static_cast<WindowRoot*>(new MainWindowRoot(m_services));
     auto* window = new AppWindow(kind, root);
-    // The company's name goes into the title bar, where the desktop shows a window's subtitle.
+    // The company's name goes into the title bar, where the desktop shows a window's subtitle. The
+    // platform ends every title with the product's name ("Atelier Grünfeld GmbH — Quorvel"): a main
+    // window's own title names only what it shows, so that the product is named once.
     const auto updateTitle = [window, root, kind] {
-        const QString title = kind == AppWindow::Kind::settings ? LocalizedStrings::text(QStringLiteral("Einstellungen"))
-                                                                : QStringLiteral("Quorvel");
         const QString subtitle = root->subtitle();
-        window->setWindowTitle(subtitle.isEmpty() ? title : title + QStringLiteral(" – ") + subtitle);
+        if (kind == AppWindow::Kind::settings) {
+            const QString title = LocalizedStrings::text(QStringLiteral("Einstellungen"));
+            window->setWindowTitle(subtitle.isEmpty() ? title : title + QStringLiteral(" – ") + subtitle);
+        } else {
+            window->setWindowTitle(subtitle.isEmpty() ? QStringLiteral("Quorvel") : subtitle);
+        }
     };
     connect(root, &WindowRoot::subtitleChanged, window, updateTitle);
     updateTitle();

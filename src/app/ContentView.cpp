@@ -16,25 +16,26 @@
 #include "backup/AutomaticBackup.h"
 #include "backup/BackupRestoreNotice.h"
 #include "backup/views/BackupRestoreSheet.h"
-#include "company/views/OnboardingView.h"
 #include "company/ActiveCompany.h"
 #include "company/CompanyConsistency.h"
 #include "company/CompanyDirectory.h"
+#include "company/views/OnboardingView.h"
 #include "einvoice/amounts/StoredTotalsRepair.h"
 #include "model/DocumentSequence.h"
+#include "model/PersistenceController.h"
+#include "numbering/authority/AttachedNumberAuthority.h"
+#include "numbering/issuing/DocumentIssuing.h"
+#include "numbering/issuing/InvoiceCorrectionService.h"
+#include "numbering/issuing/TrashRetention.h"
 #include "receipts/ExpenseDuplicateLookup.h"
 #include "receipts/ReceiptInbox.h"
 #include "receipts/ReceiptRecognition.h"
 #include "receipts/intake/ReceiptBatchCreation.h"
 #include "receipts/views/ReceiptIntakeHost.h"
-#include "model/PersistenceController.h"
-#include "numbering/authority/AttachedNumberAuthority.h"
-#include "numbering/issuing/DocumentIssuing.h"
-#include "store/LocalizedStrings.h"
-#include "numbering/issuing/InvoiceCorrectionService.h"
-#include "numbering/issuing/TrashRetention.h"
 #include "recurring/RecurringDuplicate.h"
 #include "recurring/RecurringInvoiceScheduler.h"
+#include "store/LocalizedStrings.h"
+#include "store/StoredRecordWatch.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/HouseProgressBar.h"
 
@@ -324,6 +325,9 @@ void ContentView::scheduleStoredTotalsRepair()
     m_repairContext = m_services.persistence.container().newBackgroundContext();
     ObjectContext* context = m_repairContext.get();
     context->setName(QStringLiteral("storedTotalsRepair"));
+    // What it rewrites the program derives itself: an editor open on such a draft keeps no banner for it.
+    context->setTransactionAuthor(
+        QLatin1String(StoredRecordWatch::repairAuthorPrefix) + QStringLiteral("gespeicherte Summen"));
     QPointer<ContentView> self(this);
     context->perform([self, context] {
         const bool saved = StoredTotalsRepair::repairAndSave(*context).has_value();

@@ -117,6 +117,11 @@ StoreLoadFailureView::StoreLoadFailureView(
 
     auto* explanation = new QVBoxLayout;
     explanation->setSpacing(8);
+    // What kept the store from opening, in the error's own German words: the reason a user can act on.
+    m_cause = centredText(QString(), { TextStyle::Body, QFont::Medium }, DesignTokens::primary(), column);
+    m_cause->setObjectName(QStringLiteral("storeLoadFailureCause"));
+    m_cause->setTextFormat(Qt::PlainText);
+    explanation->addWidget(m_cause);
     for (const char* key : { "storeLoadFailure.message", "storeLoadFailure.hint" }) {
         explanation->addWidget(centredText(LocalizedStrings::text(key), { TextStyle::Body }, DesignTokens::secondary(), column));
     }
@@ -182,9 +187,22 @@ StoreLoadFailureView::StoreLoadFailureView(
     refreshDetails();
 }
 
+QString StoreLoadFailureView::causeText(const std::optional<Error>& error)
+{
+    if (!error)
+        return {};
+    // A long path breaks after its separators instead of widening the column.
+    QString cause = error->description();
+    cause.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return cause;
+}
+
 void StoreLoadFailureView::refreshDetails()
 {
-    m_details->setText(detailsText(m_loadState ? m_loadState->error() : std::nullopt));
+    const std::optional<Error> error = m_loadState ? m_loadState->error() : std::nullopt;
+    m_details->setText(detailsText(error));
+    m_cause->setText(causeText(error));
+    m_cause->setVisible(!m_cause->text().isEmpty());
 }
 
 void StoreLoadFailureView::retryFromButton()

@@ -47,10 +47,14 @@ public:
     // The details: the error's domain, code and description, its underlying error, and the version line.
     static QString detailsText(const std::optional<Error>& error, const BundleInfo& bundle = BundleInfo::current());
 
+    // The error's own description, shown under the title; empty without an error.
+    static QString causeText(const std::optional<Error>& error);
+
     bool retryFailed() const { return m_retryFailed; }
     bool copied() const { return m_copied; }
     bool showingReport() const { return m_reportSheet != nullptr; }
 
+    QLabel* causeLabel() const { return m_cause; }
     QPushButton* retryButton() const { return m_retryButton; }
     QLabel* stillFailingLabel() const { return m_stillFailing; }
     QLabel* detailsLabel() const { return m_details; }
@@ -75,6 +79,7 @@ private:
     bool m_retryFailed = false;
     bool m_copied = false;
     std::optional<bool> m_active;
+    QLabel* m_cause;
     QPushButton* m_retryButton;
     QLabel* m_stillFailing;
     RoundedBox* m_detailsBox;

@@ -53,6 +53,7 @@
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/SymbolIcon.h"
+#include "ui/views/WindowCloseKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,6 +131,7 @@ void TallwickApp::configureProcess()
         FocusReturn::install(*application);
         ButtonKeys::install(*application);
         ButtonMnemonics::install(*application);
+        WindowCloseKeys::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
     }
     installTerminationHandler();

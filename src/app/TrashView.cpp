@@ -81,6 +81,11 @@ TrashView::TrashView(ObjectContext& context, ActiveCompany& activeCompany, QWidg
     auto* delegate = new TrashRowDelegate(m_list);
     m_list->setItemDelegate(delegate);
     connect(delegate, &TrashRowDelegate::restoreRequested, this, &TrashView::restore);
+    // The current row rests on records only, and Tab reaches each one's restore arrow.
+    m_list->setCardRows([](const QModelIndex& index) {
+        return index.data(TrashListModel::RowKindRole).toInt() == int(TrashListModel::RowKind::record);
+    });
+    m_list->setRowButton(&TrashRowDelegate::restoreButtonRect, [this](const QModelIndex& index) { restore(index.row()); });
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_list);
     connect(m_emptyButton, &QAbstractButton::clicked, this, &TrashView::confirmEmptyTrash);

@@ -129,11 +129,20 @@ Result<std::unique_ptr<BackupArchive>> BackupArchive::open(const QString& path, 
             return notABackup(json.error());
         return BackupError::damaged(json.error());
     }
-    std::optional<BackupManifest> manifest = BackupManifest::fromJson(*json);
-    if (!manifest || manifest->format != QLatin1String(BackupManifest::formatName))
+    // A manifest that names our format is ours: without a version of its own, or of a later one, it
+    // is a backup this version cannot read, whatever else its manifest holds or lacks (the writer's
+    // version is named only beside a later format, where it tells which to update to); of this
+    // version, a manifest that does not decode is a damaged one.
+    const BackupManifest::Heading heading = BackupManifest::heading(*json);
+    if (!heading.namesFormat)
         return notABackup(reason(QStringLiteral("manifest")));
-    if (manifest->formatVersion >= 2)
-        return BackupError::newerVersion(manifest->appVersion);
+    if (!heading.formatVersion || *heading.formatVersion < 1)
+        return BackupError::newerVersion(QString());
+    if (*heading.formatVersion > BackupManifest::currentFormatVersion)
+        return BackupError::newerVersion(heading.appVersion);
+    std::optional<BackupManifest> manifest = BackupManifest::fromJson(*json);
+    if (!manifest)
+        return BackupError::damaged(reason(QStringLiteral("manifest")));
 
     // An entity listed twice would be read twice; an excluded one belongs to the device that made it.
     const qint64 archiveBytes = QFileInfo(path).size();

@@ -2,6 +2,7 @@
 #include "backup/BackupError.h"
 
 #include "format/ByteCountText.h"
+#include "format/ShownName.h"
 #include "store/LocalizedStrings.h"
 
 namespace {
@@ -45,7 +46,8 @@ Error truncated()
 
 Error missing(const QString& fileName)
 {
-    return backupError(Kind::missing, LocalizedStrings::format(QStringLiteral("backup.error.missing %@"), { fileName }));
+    return backupError(Kind::missing,
+        LocalizedStrings::format(QStringLiteral("backup.error.missing %@"), { ShownName::shortened(fileName) }));
 }
 
 Error empty()
@@ -55,8 +57,8 @@ Error empty()
 
 Error unreadable(const QString& fileName, const Error& reason)
 {
-    Error error = backupError(
-        Kind::unreadable, LocalizedStrings::format(QStringLiteral("backup.error.notReadable %@"), { fileName }));
+    Error error = backupError(Kind::unreadable,
+        LocalizedStrings::format(QStringLiteral("backup.error.notReadable %@"), { ShownName::shortened(fileName) }));
     error.setUnderlying(reason);
     return error;
 }

@@ -35,7 +35,7 @@ Error newerVersion(const QString& appVersion);
 Error invalidValue(const QString& entity, const QString& attribute);
 Error notABackup();
 Error truncated();
-// No file at the path, named by its file name.
+// No file at the path, named by its file name (shortened to a line).
 Error missing(const QString& fileName);
 Error empty();
 // A file that is there but cannot be opened or read (permissions, a vanished medium); `reason` goes

@@ -79,6 +79,18 @@ bool isInteger(const QJsonValue& value)
 
 } // namespace
 
+BackupManifest::Heading BackupManifest::heading(const QByteArray& json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonObject object = document.object();
+    Heading heading;
+    heading.namesFormat = object.value(QLatin1String("format")) == QLatin1String(formatName);
+    if (const QJsonValue version = object.value(QLatin1String("formatVersion")); isInteger(version))
+        heading.formatVersion = version.toInteger();
+    heading.appVersion = object.value(QLatin1String("appVersion")).toString();
+    return heading;
+}
+
 std::optional<BackupManifest> BackupManifest::fromJson(const QByteArray& json)
 {
     QJsonParseError parseError;

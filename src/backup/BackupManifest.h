@@ -52,4 +52,15 @@ struct BackupManifest
     // The manifest of an archive; none when a required key is missing or of another type, or the
     // date is not ISO 8601. Unknown keys are ignored.
     static std::optional<BackupManifest> fromJson(const QByteArray& json);
+
+    // What a manifest says of itself before the rest is read, so that a backup of another version
+    // is told as one whatever else its manifest holds: whether it names this format, its format
+    // version (none when it has no whole number there) and the version of the writing application.
+    struct Heading
+    {
+        bool namesFormat = false;
+        std::optional<qint64> formatVersion;
+        QString appVersion;
+    };
+    static Heading heading(const QByteArray& json);
 };

@@ -71,6 +71,15 @@ void ActiveCompany::refresh(ObjectContext& context)
             archivedEntries.append(makeEntry(*profile));
     }
 
+    // Every amount and country rule of the process follows the active company, on every refresh; first,
+    // so that a screen that builds itself anew on the signals below writes the company's own currency.
+    const Currency currencyBefore = CurrencyStore::current();
+    const CompanyCountry countryBefore = CurrencyStore::companyCountry();
+    CurrencyStore::setActiveCompanyCountry(
+        selectedProfile ? std::optional<QString>(selectedProfile->country()) : std::nullopt);
+    CurrencySymbol::setProvider(
+        [] { return CurrencyStore::current() == Currency::chf ? QStringLiteral("CHF") : QStringLiteral("€"); });
+
     if (m_companies != entries) {
         m_companies = entries;
         Q_EMIT companiesChanged();
@@ -79,20 +88,12 @@ void ActiveCompany::refresh(ObjectContext& context)
         m_archivedCompanies = archivedEntries;
         Q_EMIT archivedCompaniesChanged();
     }
-    setScope(selected);
     m_menuState.update(entries, selected);
-    if (m_profile != selectedProfile) {
-        m_profile = selectedProfile;
+    const bool profileChanges = m_profile != selectedProfile;
+    m_profile = selectedProfile;
+    setScope(selected);
+    if (profileChanges)
         Q_EMIT profileChanged();
-    }
-
-    // Every amount and country rule of the process follows the active company, on every refresh.
-    const Currency currencyBefore = CurrencyStore::current();
-    const CompanyCountry countryBefore = CurrencyStore::companyCountry();
-    CurrencyStore::setActiveCompanyCountry(
-        selectedProfile ? std::optional<QString>(selectedProfile->country()) : std::nullopt);
-    CurrencySymbol::setProvider(
-        [] { return CurrencyStore::current() == Currency::chf ? QStringLiteral("CHF") : QStringLiteral("€"); });
     if (CurrencyStore::current() != currencyBefore || CurrencyStore::companyCountry() != countryBefore)
         Q_EMIT currencyChanged();
 }
@@ -101,15 +102,17 @@ void ActiveCompany::select(const CompanyScope& scope, ObjectContext& context)
 {
     m_defaults.setValue(QString::fromLatin1(storedChoiceKey), scope.storedValue());
     m_hasLoadedStoredChoice = true;
-    setScope(scope);
+    // Told once the company's profile and currency are in place: the refresh below announces it.
+    m_scope = scope;
     refresh(context);
 }
 
 void ActiveCompany::setScope(const CompanyScope& scope)
 {
-    if (m_scope == scope)
-        return;
     m_scope = scope;
+    if (m_scopeAnnounced == scope)
+        return;
+    m_scopeAnnounced = scope;
     Q_EMIT scopeChanged();
 }
 

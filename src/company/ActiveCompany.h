@@ -72,6 +72,9 @@ Q_SIGNALS:
 
 private:
     CompanyScope m_scope;
+    // What scopeChanged last told: a switch sets the scope first and tells it once the profile and the
+    // currency follow it.
+    CompanyScope m_scopeAnnounced;
     CompanyProfile* m_profile = nullptr;
     QList<CompanyEntry> m_companies;
     QList<CompanyEntry> m_archivedCompanies;

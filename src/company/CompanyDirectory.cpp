@@ -43,6 +43,12 @@ CompanyProfile* CompanyDirectory::profile(const ManagedObject& record, CompanyPr
     return profile(recordScope, context);
 }
 
+Currency CompanyDirectory::currency(const CompanyScope& scope, ObjectContext& context)
+{
+    const CompanyProfile* found = profile(scope, context);
+    return Currency::ofCompanyCountry(found ? found->country() : QString());
+}
+
 QList<CompanyProfile*> CompanyDirectory::allCompanies(ObjectContext& context)
 {
     return profiles(true, context);

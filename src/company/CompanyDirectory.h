@@ -6,6 +6,7 @@
 #include "store/Date.h"
 #include "store/FetchRequest.h"
 #include "store/Result.h"
+#include "tax/Currency.h"
 
 #include <QList>
 
@@ -27,6 +28,9 @@ public:
     static CompanyProfile* profile(const CompanyScope& scope, ObjectContext& context);
     // The given profile when it is still in a context and of the record's company; else looked up.
     static CompanyProfile* profile(const ManagedObject& record, CompanyProfile* reusing, ObjectContext& context);
+    // The currency the company's documents are written in, whichever company is active; euro for a
+    // company without profile.
+    static Currency currency(const CompanyScope& scope, ObjectContext& context);
     // The main profile (when there is one), then every additional company, archived ones included.
     static QList<CompanyProfile*> allCompanies(ObjectContext& context);
     // Additional companies by creation, then by identifier.

@@ -1,10 +1,13 @@
 // The long-lived query behind a company list.
 #include "company/CompanyFetchController.h"
 
+#include "store/BackgroundReading.h"
 #include "store/FetchCompiler.h"
 #include "store/ObjectContext.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 
@@ -46,6 +49,11 @@ CompanyFetchController::~CompanyFetchController()
         QObject::disconnect(connection);
 }
 
+bool CompanyFetchController::isRereading() const
+{
+    return m_reading && m_reading->isReading();
+}
+
 bool CompanyFetchController::configure(
     ObjectContext& context, const Predicate& predicate, const QList<SortDescriptor>& sortDescriptors)
 {
@@ -61,6 +69,10 @@ bool CompanyFetchController::configure(
     m_changed.clear();
     m_deleted.clear();
     m_refetchAll = false;
+    m_readAgain = false;
+    // A reading for another context or query delivers nothing.
+    if (m_reading && (m_context != &context || m_reading->isReading()))
+        m_reading.reset();
     m_context = &context;
     m_predicate = predicate;
     m_sortDescriptors = sortDescriptors;
@@ -137,21 +149,23 @@ void CompanyFetchController::noteSaved(const SavedChanges& changes)
     if (!m_context)
         return;
     bool touched = false;
-    for (const ObjectID& id : changes.deleted) {
-        if (id.entity() == &m_entity) {
-            m_deleted.insert(id);
-            touched = true;
-        }
-    }
-    // A record saved elsewhere may be new here, or join the list by its change.
-    for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated }) {
+    // Once the list is to be read again, a save need only be seen to touch it: the batches of an
+    // import name a thousand records each, and none of them is looked at one by one.
+    for (const QList<ObjectID>* ids : { &changes.deleted, &changes.inserted, &changes.updated }) {
         for (const ObjectID& id : *ids) {
             if (id.entity() != &m_entity)
                 continue;
             touched = true;
+            if (m_refetchAll)
+                break;
+            if (ids == &changes.deleted) {
+                m_deleted.insert(id);
+                continue;
+            }
+            // A record saved elsewhere may be new here, or join the list by its change.
             if (m_changed.size() > refetchAbove) {
                 m_refetchAll = true;
-                continue;
+                break;
             }
             if (ManagedObject* object = m_context->objectWithID(id))
                 m_changed.insert(object);
@@ -161,7 +175,7 @@ void CompanyFetchController::noteSaved(const SavedChanges& changes)
         scheduleRefetch();
 }
 
-QList<ManagedObject*> CompanyFetchController::appliedChanges() const
+QList<ManagedObject*> CompanyFetchController::appliedChanges(QList<ManagedObject*> objects) const
 {
     const auto member = [this](ManagedObject* object) {
         return object->isValid() && !object->isDeleted() && object->managedObjectContext() == m_context
@@ -169,7 +183,6 @@ QList<ManagedObject*> CompanyFetchController::appliedChanges() const
     };
     const auto before
         = [this](ManagedObject* a, ManagedObject* b) { return FetchCompiler::compare(a, b, m_sortDescriptors) < 0; };
-    QList<ManagedObject*> objects = m_results.objects();
     QList<ManagedObject*> moved;
     // What left the list or no longer stands between its neighbours comes out; the rest keeps its place.
     qsizetype kept = 0;
@@ -206,11 +219,83 @@ QList<ManagedObject*> CompanyFetchController::appliedChanges() const
 
 void CompanyFetchController::contentChanged()
 {
-    const bool refetch
-        = m_refetchAll || m_changed.size() + m_deleted.size() > refetchAbove || !m_context || !m_predicate;
-    QList<ManagedObject*> objects = refetch ? fetch() : appliedChanges();
+    const bool many = m_refetchAll || m_changed.size() + m_deleted.size() > refetchAbove;
+    // The changes wait for the reading under way, which takes them in when it is done.
+    if (isRereading()) {
+        m_readAgain = m_readAgain || many;
+        return;
+    }
+    // A context of another thread reads on that thread, as it reads everything.
+    const bool interfaceThread = m_context && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (many && m_predicate && interfaceThread) {
+        reread();
+        return;
+    }
+    QList<ManagedObject*> objects = many || !m_context || !m_predicate ? fetch() : appliedChanges(m_results.objects());
     m_changed.clear();
     m_deleted.clear();
     m_refetchAll = false;
+    apply(objects);
+}
+
+void CompanyFetchController::reread()
+{
+    // The reading sees every saved change noted so far; the unsaved ones are added when it is done.
+    m_changed.clear();
+    m_deleted.clear();
+    m_refetchAll = false;
+    m_readAgain = false;
+    if (!m_reading)
+        m_reading = std::make_unique<BackgroundReading>(m_context->store(), m_logTag);
+    FetchRequest request(m_entity);
+    request.predicate = *m_predicate;
+    request.sortDescriptors = m_sortDescriptors;
+    request.propertiesToFetch = { FetchExpression::property(QStringLiteral("id")) };
+    struct Read
+    {
+        QList<ObjectID> ids;
+        std::optional<QString> failure;
+    };
+    m_reading->start<Read>(
+        [request](ObjectContext& reader) {
+            Read read;
+            const Status listed = reader.fetchStoredValues(
+                request, [&read](const ObjectID& id, const QVariantList&) { read.ids.append(id); });
+            if (!listed)
+                read.failure = listed.error().description();
+            return read;
+        },
+        [this](Read read) {
+            if (read.failure)
+                QTextStream(stdout) << '[' << m_logTag << "] Abfrage gescheitert: " << *read.failure << Qt::endl;
+            if (m_readAgain || read.failure) {
+                // Read again for what came meanwhile; a failed reading keeps the list it had.
+                if (m_readAgain)
+                    reread();
+                return;
+            }
+            m_reading->bindInTurns<ManagedObject>(*m_context, read.ids, [this](QList<ManagedObject*> objects) {
+                reread(objects);
+                // The list it replaced and what the binding made on the way are freed by now.
+                BackgroundReading::trimSoon();
+                if (std::exchange(m_readAgain, false))
+                    reread();
+            });
+        });
+}
+
+void CompanyFetchController::reread(const QList<ManagedObject*>& read)
+{
+    // The unsaved changes of the context count as a fetch of it counts them.
+    for (const QList<ManagedObject*>& pending :
+        { m_context->insertedObjects(), m_context->updatedObjects(), m_context->deletedObjects() }) {
+        for (ManagedObject* object : pending) {
+            if (&object->entity() == &m_entity)
+                m_changed.insert(object);
+        }
+    }
+    QList<ManagedObject*> objects = m_changed.isEmpty() && m_deleted.isEmpty() ? read : appliedChanges(read);
+    m_changed.clear();
+    m_deleted.clear();
     apply(objects);
 }

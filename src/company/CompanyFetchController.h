@@ -1,6 +1,7 @@
 // The long-lived query behind a company list: fetches once per configuration, then applies each change
 // of records of its entity to the list it holds (what joins, leaves or moves) and delivers the list
-// again; only a change of very many records fetches the list again.
+// again; only a change of very many records (an import, a restore) reads the list again, on the
+// interface thread's context off that thread, and binds its records a slice per turn of the loop.
 #pragma once
 
 #include "company/CompanyFetchedResults.h"
@@ -14,8 +15,10 @@
 #include <QPointer>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
+class BackgroundReading;
 class EntityDescription;
 class ObjectContext;
 struct ObjectChanges;
@@ -40,6 +43,9 @@ public:
 
     // Replaces the results and tells the observers.
     void apply(const QList<ManagedObject*>& objects);
+    // A reading of the whole list after a change of very many records is under way; the results
+    // delivered before it stay until it is done.
+    bool isRereading() const;
 
 Q_SIGNALS:
     void resultsChanged();
@@ -50,11 +56,15 @@ private:
 
     QList<ManagedObject*> fetch();
     void contentChanged();
+    // Reads the list again from the store off the interface thread; one reading at a time, and one
+    // more after it for the changes that came meanwhile.
+    void reread();
+    void reread(const QList<ManagedObject*>& read);
     void scheduleRefetch();
     void noteChanged(const ObjectChanges& changes);
     void noteSaved(const SavedChanges& changes);
-    // The held list with the noted changes applied; the objects keep their order among themselves.
-    QList<ManagedObject*> appliedChanges() const;
+    // The list with the noted changes applied; the objects keep their order among themselves.
+    QList<ManagedObject*> appliedChanges(QList<ManagedObject*> objects) const;
 
     const EntityDescription& m_entity;
     QString m_logTag;
@@ -70,4 +80,7 @@ private:
     QSet<ManagedObject*> m_changed;
     QSet<ObjectID> m_deleted;
     bool m_refetchAll = false;
+    std::unique_ptr<BackgroundReading> m_reading;
+    // More changes came while the list was being read: it is read once more.
+    bool m_readAgain = false;
 };

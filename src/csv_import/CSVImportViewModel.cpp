@@ -3,6 +3,8 @@
 
 #include "csv_import/CatalogImporter.h"
 #include "csv_import/ClientImporter.h"
+#include "store/BackgroundReading.h"
+#include "store/BackgroundRelease.h"
 #include "store/LocalizedStrings.h"
 #include "store/PersistentContainer.h"
 
@@ -39,6 +41,15 @@ CSVImportViewModel::~CSVImportViewModel()
         m_workControl->cancelled = true;
     waitForWorkers();
     waitForCommitWorker();
+    letGoOfTheFile();
+}
+
+void CSVImportViewModel::letGoOfTheFile()
+{
+    // The table and preview of a large file are hundreds of thousands of blocks: freed off the
+    // interface thread, and the memory handed back to the system once they are.
+    BackgroundRelease::release(m_preview, m_engine, m_existingKeys, m_fileData);
+    BackgroundRelease::post([] { BackgroundReading::trimSoon(); });
 }
 
 int CSVImportViewModel::commitProgress() const { return m_control ? m_control->handled.load() : 0; }
@@ -381,6 +392,8 @@ void CSVImportViewModel::publish(const ImportSummary& summary)
 {
     m_summary = summary;
     m_step = Step::done;
+    // The result shows the summary alone; the file's rows are not needed any more.
+    letGoOfTheFile();
     Q_EMIT committingChanged();
     Q_EMIT stepChanged();
 }

@@ -134,6 +134,7 @@ private:
     using WorkResult = std::variant<Loaded, std::optional<ImportPreview>>;
     void startWork(std::function<WorkResult(CSVImportEngine::WorkControl&)> work);
     void startFileLoad(const QString& path, const std::optional<QString>& delimiter);
+    void letGoOfTheFile();
     void finishWork(quint64 generation);
     void publishWork(WorkResult result);
     void publishLoad(Loaded loaded);

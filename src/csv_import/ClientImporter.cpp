@@ -136,13 +136,35 @@ bool ClientImporter::isCompanyRow(const ImportValues& values)
 {
     if (const auto type = value(values, QStringLiteral("type")))
         return ImportParsing::companyWords().contains(ImportParsing::lowered(*type));
-    return value(values, QStringLiteral("companyName")).has_value();
+    if (value(values, QStringLiteral("companyName")))
+        return true;
+    // A file that keeps one name column ("Name") names companies there too: a lone name with a
+    // legal form ("Bäckerei Sonnenschein GmbH") is a company's, not a person's surname.
+    const auto name = value(values, QStringLiteral("lastName"));
+    return name && !value(values, QStringLiteral("firstName")) && ImportParsing::namesLegalForm(*name);
+}
+
+std::optional<QString> ClientImporter::companyNameOf(const ImportValues& values)
+{
+    if (!isCompanyRow(values))
+        return std::nullopt;
+    if (const auto company = value(values, QStringLiteral("companyName")))
+        return company;
+    // A company's row without a company column: its one name column holds the company's name.
+    if (!value(values, QStringLiteral("firstName")))
+        return value(values, QStringLiteral("lastName"));
+    return std::nullopt;
+}
+
+bool ClientImporter::namesCompanyInNameColumn(const ImportValues& values)
+{
+    return isCompanyRow(values) && !value(values, QStringLiteral("companyName")) && companyNameOf(values).has_value();
 }
 
 QString ClientImporter::displayName(const ImportValues& values)
 {
     if (isCompanyRow(values))
-        return value(values, QStringLiteral("companyName")).value_or(QString());
+        return companyNameOf(values).value_or(QString());
     QStringList parts;
     if (const auto first = value(values, QStringLiteral("firstName")))
         parts.append(*first);
@@ -155,7 +177,7 @@ QStringList ClientImporter::validate(const ImportValues& values) const
 {
     QStringList errors;
     if (isCompanyRow(values)) {
-        if (!value(values, QStringLiteral("companyName")))
+        if (!companyNameOf(values))
             errors.append(text("Firmenname fehlt"));
     } else if (!value(values, QStringLiteral("lastName"))) {
         errors.append(text("Nachname fehlt"));
@@ -258,14 +280,17 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
             (client->*setter)(given);
     };
 
-    const bool namesKind = field(QStringLiteral("type")) || field(QStringLiteral("companyName"));
+    const bool nameColumnNamesCompany = namesCompanyInNameColumn(values);
+    const bool namesKind = field(QStringLiteral("type")) || field(QStringLiteral("companyName")) || nameColumnNamesCompany;
     if (isNew || namesKind) {
         const bool company = isCompanyRow(values);
         client->setIsCompany(company);
-        client->setCompanyName(company ? field(QStringLiteral("companyName")) : std::nullopt);
+        client->setCompanyName(company ? companyNameOf(values) : std::nullopt);
     }
     write(QStringLiteral("firstName"), &Client::setFirstName);
-    write(QStringLiteral("lastName"), &Client::setLastName);
+    // The name column that named the company is no person's surname.
+    if (!nameColumnNamesCompany)
+        write(QStringLiteral("lastName"), &Client::setLastName);
     write(QStringLiteral("additionalLine"), &Client::setAdditionalLine);
     if (const auto street = field(QStringLiteral("street")))
         client->setStreet(*street);

@@ -20,7 +20,13 @@ public:
     TALLWICK_ROW_IMPORTER_ANSWERS
 
     // By the type word when there is one, else by the presence of a company name.
+    // A row of a company: its type column says so, or it has a company name, or its one name column
+    // carries a legal form.
     static bool isCompanyRow(const ImportValues& values);
+    // The company name of a company's row: its company column, else its one name column.
+    static std::optional<QString> companyNameOf(const ImportValues& values);
+    // Whether the company's name came from the name column (mapped to the surname).
+    static bool namesCompanyInNameColumn(const ImportValues& values);
     static QString displayName(const ImportValues& values);
     // A code ("DE", "de_CH", "en-GB") or a language name in one of the document languages.
     static std::optional<DocumentLanguage> documentLanguage(const QString& text);

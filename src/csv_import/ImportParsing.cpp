@@ -3,6 +3,9 @@
 
 #include "store/LocalizedStrings.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -60,6 +63,26 @@ const QSet<QString>& companyWords()
         QStringLiteral("business"), QStringLiteral("b2b"), QStringLiteral("société"), QStringLiteral("societe"),
         QStringLiteral("entreprise") };
     return words;
+}
+
+bool namesLegalForm(const QString& name)
+{
+    // The legal forms of the six countries and the common foreign ones, without their dots.
+    static const QSet<QString> forms = { QStringLiteral("gmbh"), QStringLiteral("mbh"), QStringLiteral("ggmbh"),
+        QStringLiteral("ag"), QStringLiteral("kg"), QStringLiteral("kgaa"), QStringLiteral("ohg"), QStringLiteral("gbr"),
+        QStringLiteral("ug"), QStringLiteral("ek"), QStringLiteral("ekfr"), QStringLiteral("ev"), QStringLiteral("eg"),
+        QStringLiteral("se"), QStringLiteral("partg"), QStringLiteral("gesmbh"), QStringLiteral("og"), QStringLiteral("sàrl"),
+        QStringLiteral("sarl"), QStringLiteral("sas"), QStringLiteral("sasu"), QStringLiteral("sa"), QStringLiteral("eurl"),
+        QStringLiteral("sci"), QStringLiteral("bv"), QStringLiteral("nv"), QStringLiteral("vof"), QStringLiteral("ltd"),
+        QStringLiteral("limited"), QStringLiteral("inc"), QStringLiteral("llc"), QStringLiteral("plc"), QStringLiteral("sl"),
+        QStringLiteral("srl"), QStringLiteral("spa"), QStringLiteral("asbl"), QStringLiteral("sprl") };
+    static const QRegularExpression separators(QStringLiteral("[\\s,;&()/+]+"));
+    for (QString word : name.split(separators, Qt::SkipEmptyParts)) {
+        word.remove(QLatin1Char('.'));
+        if (forms.contains(lowered(word)))
+            return true;
+    }
+    return false;
 }
 
 std::optional<double> decimal(const std::optional<QString>& text)

@@ -15,6 +15,9 @@ const QSet<QString>& exemptWords();
 const QSet<QString>& yesWords();
 const QSet<QString>& noWords();
 const QSet<QString>& companyWords();
+// Whether a name carries a company's legal form as a word of its own ("Bäckerei Sonnenschein GmbH",
+// "Atelier & Co. KG", "Dupont SARL"): a name column of such a row names a company.
+bool namesLegalForm(const QString& name);
 
 // The text in lower case as QString::toLower gives it, without its cost for plain ASCII.
 QString lowered(QString text);

@@ -3,6 +3,23 @@
 
 #include "einvoice_reading/Formatters.h"
 
+namespace {
+
+// What is read, said the same in every refusal of a format: the first ZUGFeRD version is 1.0, its
+// drafts are not read.
+QString readableFormats()
+{
+    return QStringLiteral("Lesbar sind UN/CEFACT CII (Factur-X, ZUGFeRD ab Version 1.0, XRechnung) und UBL (Invoice, "
+                          "CreditNote).");
+}
+
+QString quoted(const QString& name)
+{
+    return QStringLiteral("\u201E") + Formatters::quotedName(name) + QStringLiteral("\u201C");
+}
+
+} // namespace
+
 QString EInvoiceParseError::errorDescription() const
 {
     switch (kind) {
@@ -11,9 +28,12 @@ QString EInvoiceParseError::errorDescription() const
     case Kind::xmlSyntax:
         return QStringLiteral("Die XML-Datei ist fehlerhaft: ") + payload;
     case Kind::unknownRoot:
-        return QStringLiteral("Das Format \u201E") + payload
-            + QStringLiteral("\u201C wird nicht unterstützt. Lesbar sind UN/CEFACT CII (Factur-X, ZUGFeRD, "
-                             "XRechnung) und UBL (Invoice, CreditNote).");
+        return QStringLiteral("Das Format ") + quoted(payload) + QStringLiteral(" wird nicht unterstützt. ")
+            + readableFormats();
+    case Kind::foreignNamespace:
+        return QStringLiteral("Die XML-Datei hat das Wurzelelement ") + quoted(payload)
+            + QStringLiteral(" im Namensraum ") + quoted(namespaceURI)
+            + QStringLiteral(", den Quorvel nicht kennt: Sie ist in keinem lesbaren Format. ") + readableFormats();
     case Kind::noXMLInPDF:
         return QStringLiteral(
             "In diesem PDF steckt keine E-Rechnung. Es enthält keine eingebettete XML-Rechnung (Factur-X/ZUGFeRD).");
@@ -23,8 +43,8 @@ QString EInvoiceParseError::errorDescription() const
     case Kind::damagedPDF:
         return QStringLiteral("Die PDF-Datei ist beschädigt und lässt sich nicht öffnen.");
     case Kind::embeddedFileTooLarge:
-        return QStringLiteral("Die eingebettete E-Rechnung \u201E") + payload
-            + QStringLiteral("\u201C ist größer als %1 und wird deshalb nicht gelesen.")
+        return QStringLiteral("Die eingebettete E-Rechnung ") + quoted(payload)
+            + QStringLiteral(" ist größer als %1 und wird deshalb nicht gelesen.")
                   .arg(Formatters::binaryByteCount(limit));
     case Kind::tooManyLines:
         return QStringLiteral("Die Rechnung hat mehr als %1 Positionen und wird deshalb nicht gelesen.")

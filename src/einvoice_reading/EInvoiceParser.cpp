@@ -135,15 +135,28 @@ EInvoiceParser::Result EInvoiceParser::mapTree(XMLTree::Result tree, const QByte
     else if (UBLMapper::isUBLRoot(root))
         document = UBLMapper::map(root);
     else
-        return EInvoiceParseError::unknownRoot(unsupportedFormatName(root));
+        return foreignFormat(root);
     document.sourceXML = xml;
     return document;
+}
+
+EInvoiceParseError EInvoiceParser::foreignFormat(const XMLTreeNode& root)
+{
+    const QString name = unsupportedFormatName(root);
+    // A known format by its name; a root named as UBL's but in a namespace of no format known here is
+    // refused as the unknown kind it is, not as a UBL that UBL would read.
+    if (name == root.name() && (name == u"Invoice" || name == u"CreditNote"))
+        return EInvoiceParseError::foreignNamespace(name, root.namespaceURI());
+    return EInvoiceParseError::unknownRoot(name);
 }
 
 QString EInvoiceParser::unsupportedFormatName(const XMLTreeNode& root)
 {
     if (root.namespaceURI().toLower().contains(u"ebinterface"))
         return QStringLiteral("ebInterface");
+    // The drafts before ZUGFeRD 1.0 wrote their invoice in a namespace of their own.
+    if (root.namespaceURI().startsWith(u"urn:ferd:", Qt::CaseInsensitive))
+        return QStringLiteral("ZUGFeRD-Vorabversion (vor 1.0)");
     if (root.name() == u"FatturaElettronica")
         return QStringLiteral("FatturaPA");
     if (root.name() == u"SCRDMCCBDACIOMessageStructure")

@@ -184,3 +184,23 @@ QString Formatters::count(qint64 value)
 {
     return number(Decimal(value), 0, 0);
 }
+
+QString Formatters::quotedName(QStringView name)
+{
+    constexpr qsizetype most = 60;
+    // Two thirds of the room for the start, the rest for the end; never half a surrogate pair.
+    qsizetype head = name.size() <= most ? name.size() : (most - 1) * 2 / 3;
+    qsizetype tail = name.size() <= most ? 0 : most - 1 - head;
+    if (tail > 0 && name.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && name.at(name.size() - tail).isLowSurrogate())
+        --tail;
+    QString quoted = name.first(head).toString();
+    if (name.size() > most)
+        quoted += QChar(0x2026) + name.last(tail).toString();
+    for (QChar& c : quoted) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return quoted;
+}

@@ -34,4 +34,7 @@ public:
     static QString binaryByteCount(qint64 bytes);
     // A whole number with German digit grouping ("1.000.000").
     static QString count(qint64 value);
+    // A name from the file (an element's, a namespace, an embedded file's) as a refusal quotes it: at
+    // most 60 characters, its start and end around "…", control characters as blanks.
+    static QString quotedName(QStringView name);
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "einvoice_reading/EInvoiceDocument.h"
+#include "einvoice_reading/EInvoiceLimits.h"
 #include "einvoice_reading/XMLTreeNode.h"
 
 #include <QByteArray>
@@ -11,8 +12,9 @@
 class MappingValues
 {
 public:
-    // Larger embedded documents are left without their bytes rather than decoded.
-    static constexpr qint64 maxAttachmentBytes = 32LL * 1024 * 1024;
+    // Larger embedded documents are left without their bytes rather than decoded: the limit of the
+    // file each would be on its own.
+    static constexpr qint64 maxAttachmentBytes = EInvoiceLimits::maxFileBytes;
 
     // Lenient truth of a text: after blanks, a sign and leading zeros, T, Y or a digit 1 to 9.
     static bool isTrue(const QString& text);

@@ -1,6 +1,8 @@
 // The embedded files of a PDF's catalog as qpdf reads them, before they become document records.
 #pragma once
 
+#include "einvoice_reading/EInvoiceLimits.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,9 +16,9 @@ class PDFEmbeddedFileReader
 public:
     struct Limits
     {
-        // One embedded file, decoded: an embedded invoice is far smaller, its attachments are files of
-        // their own.
-        qint64 maxFileBytes = 32LL * 1024 * 1024;
+        // One embedded file, decoded: the e-invoice in it may be as large as a bare one, and a file
+        // beside it as large as the file it would be on its own.
+        qint64 maxFileBytes = EInvoiceLimits::maxFileBytes;
         // All embedded files of one PDF together, decoded: they are all held at once.
         qint64 maxTotalBytes = 96LL * 1024 * 1024;
         // Name-tree levels read: depths 0 to 31.

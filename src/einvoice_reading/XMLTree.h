@@ -1,6 +1,7 @@
 // Builds the element tree of an XML file received from outside, within fixed limits.
 #pragma once
 
+#include "einvoice_reading/EInvoiceLimits.h"
 #include "einvoice_reading/XMLTreeNode.h"
 
 #include <QByteArray>
@@ -35,8 +36,8 @@ class XMLTree
 public:
     struct Limits
     {
-        // Received XML, attachments included, is far below this.
-        qint64 maxInputBytes = 64LL * 1024 * 1024;
+        // The limit of a received e-invoice, its attachments included.
+        qint64 maxInputBytes = EInvoiceLimits::maxFileBytes;
         // E-invoices nest about a dozen levels.
         int maxDepth = 256;
         qint64 maxElements = 1'000'000;

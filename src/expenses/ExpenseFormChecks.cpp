@@ -45,9 +45,10 @@ ExpenseFormSnapshot ExpenseFormModel::snapshot() const
     return s;
 }
 
-QStringList ExpenseFormModel::missingFields() const
+FieldRefusals ExpenseFormModel::refusals() const
 {
-    QStringList missing;
+    FieldRefusals refusals;
+    QStringList& missing = refusals.missing;
     if (!m_supplier && TextTrimming::trimmed(m_sellerName).isEmpty())
         missing.append(QStringLiteral("Lieferant oder Verkäufer"));
     if (!hasAnyAmount())
@@ -57,10 +58,12 @@ QStringList ExpenseFormModel::missingFields() const
     if (TextTrimming::trimmedBlanks(m_currencyCode).size() != 3)
         missing.append(QStringLiteral("Währung"));
     if (m_serviceMode == ExpenseServiceMode::period && m_servicePeriodEnd.localDay() < m_servicePeriodStart.localDay())
-        missing.append(QStringLiteral("Leistungszeitraum (Ende vor Beginn)"));
-    if (!IdentifierChecks::refusing(IdentifierChecks::findings(identifierFields())).isEmpty())
-        missing.append(QStringLiteral("IBAN (ungültig)"));
-    return missing;
+        refusals.wrong.append({ QStringLiteral("Leistungszeitraum"),
+            LocalizedStrings::text(QStringLiteral("refusal.period.endBeforeStart")) });
+    for (const IdentifierChecks::Finding& finding :
+        IdentifierChecks::refusing(IdentifierChecks::findings(identifierFields())))
+        refusals.wrong.append({ finding.label, finding.message });
+    return refusals;
 }
 
 QList<IdentifierChecks::Field> ExpenseFormModel::identifierFields() const

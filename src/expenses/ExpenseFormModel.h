@@ -16,6 +16,7 @@
 #include "receipts/ReceiptRecognition.h"
 #include "receipts/ReceiptRecognitionDraft.h"
 #include "store/Date.h"
+#include "store/FieldRefusals.h"
 #include "store/Result.h"
 
 #include <QList>
@@ -223,8 +224,11 @@ public:
     // ---- Checks -------------------------------------------------------------------------------------
     // The fields the user can change, for telling unsaved input.
     ExpenseFormSnapshot snapshot() const;
-    // The German labels of what is missing or invalid, in a fixed order; empty when the form can be saved.
-    QStringList missingFields() const;
+    // What keeps the form from being saved: the German labels of the empty required fields, then those
+    // whose value is there but wrong with why, in a fixed order; empty when the form can be saved.
+    FieldRefusals refusals() const;
+    // The labels of both, the empty ones first.
+    QStringList missingFields() const { return refusals().fields(); }
     // The identifiers of the expense under the checks every form shares: the supplier's IBAN and BIC
     // as typed, and the VAT ID the seller's document gave.
     QList<IdentifierChecks::Field> identifierFields() const;

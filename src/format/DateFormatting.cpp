@@ -93,11 +93,14 @@ QString mediumDate(const Date& date)
     std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, locale));
     if (!formatter)
         return numericDate(date, std::nullopt);
-    formatter->adoptCalendar(new icu::GregorianCalendar(icu::TimeZone::createDefault(), locale, status));
+    const QDate day = date.toLocalDateTime().date();
+    if (!day.isValid())
+        return {};
+    formatter->adoptCalendar(IcuText::utcCalendar(locale, status));
     if (U_FAILURE(status))
         return numericDate(date, std::nullopt);
     icu::UnicodeString text;
-    formatter->format(date.unixSeconds() * 1000.0, text);
+    formatter->format(IcuText::noonInUTC(day), text);
     return IcuText::fromUnicode(text);
 }
 

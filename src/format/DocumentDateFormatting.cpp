@@ -25,12 +25,11 @@ QString monthYear(const Date& start, const Date& end, const std::optional<QStrin
         UErrorCode status = U_ZERO_ERROR;
         const icu::Locale icuLocale(locale.toLatin1().constData());
         icu::SimpleDateFormat format(icu::UnicodeString(u"LLLL yyyy"), icuLocale, status);
-        auto calendar = std::make_unique<icu::GregorianCalendar>(
-            icu::TimeZone::createDefault(), icu::Locale::getDefault(), status);
+        std::unique_ptr<icu::GregorianCalendar> calendar(IcuText::utcCalendar(icu::Locale::getDefault(), status));
         if (U_SUCCESS(status)) {
             format.adoptCalendar(calendar.release());
             icu::UnicodeString text;
-            format.format(start.unixSeconds() * 1000.0, text);
+            format.format(IcuText::noonInUTC(first), text);
             return IcuText::fromUnicode(text);
         }
     }

@@ -1,10 +1,16 @@
-// Conversions between Qt's and ICU's UTF-16 strings, and the Gregorian locale every date text uses.
+// Conversions between Qt's and ICU's UTF-16 strings, and the Gregorian locale, calendar and day every
+// date text uses.
 #pragma once
 
+#include <QDate>
 #include <QString>
 
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
+#include <unicode/timezone.h>
 #include <unicode/unistr.h>
+
+#include <limits>
 
 namespace IcuText {
 
@@ -25,6 +31,22 @@ inline icu::Locale gregorianLocale(const QString& identifier)
     UErrorCode status = U_ZERO_ERROR;
     locale.setKeywordValue("calendar", "gregorian", status);
     return locale;
+}
+
+// A calendar day as ICU spells it: the day's noon in UTC, for a formatter whose calendar is
+// utcCalendar(). The day is taken in the local time zone beforehand, by Qt, as all day arithmetic
+// takes it; ICU's own default zone is read once per process and would keep an old zone.
+inline UDate noonInUTC(const QDate& day)
+{
+    return double(QDate(1970, 1, 1).daysTo(day)) * 86400000.0 + 12 * 3600000.0;
+}
+
+// A purely Gregorian calendar in UTC, like the day arithmetic of Qt; the formatter adopts it.
+inline icu::GregorianCalendar* utcCalendar(const icu::Locale& locale, UErrorCode& status)
+{
+    auto* calendar = new icu::GregorianCalendar(icu::TimeZone::getGMT()->clone(), locale, status);
+    calendar->setGregorianChange(-std::numeric_limits<double>::max(), status);
+    return calendar;
 }
 
 } // namespace IcuText

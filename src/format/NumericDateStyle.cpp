@@ -20,7 +20,9 @@ namespace {
 
 using IcuText::fromUnicode;
 using IcuText::gregorianLocale;
+using IcuText::noonInUTC;
 using IcuText::toUnicode;
+using IcuText::utcCalendar;
 
 QString bestNumericPattern(const QString& localeIdentifier)
 {
@@ -46,11 +48,7 @@ icu::SimpleDateFormat* formatterFor(const QString& localeIdentifier)
         toUnicode(bestNumericPattern(localeIdentifier)), gregorianLocale(localeIdentifier), status);
     if (U_FAILURE(status))
         return nullptr;
-    // The calendar fields are taken in the local time zone beforehand and handed over as a UTC day,
-    // so the formatter works in UTC with a purely Gregorian calendar, like the day arithmetic of Qt.
-    auto* calendar = new icu::GregorianCalendar(icu::TimeZone::getGMT()->clone(), icu::Locale::getDefault(), status);
-    calendar->setGregorianChange(-std::numeric_limits<double>::max(), status);
-    formatter->adoptCalendar(calendar);
+    formatter->adoptCalendar(utcCalendar(icu::Locale::getDefault(), status));
     formatters.insert(localeIdentifier, formatter);
     return formatter.get();
 }
@@ -74,8 +72,7 @@ QString NumericDateStyle::format(const Date& date) const
     icu::SimpleDateFormat* formatter = formatterFor(m_localeIdentifier);
     if (!formatter)
         return {};
-    const UDate instant = double(QDate(1970, 1, 1).daysTo(day)) * 86400000.0 + 12 * 3600000.0;
     icu::UnicodeString text;
-    formatter->format(instant, text);
+    formatter->format(noonInUTC(day), text);
     return fromUnicode(text);
 }

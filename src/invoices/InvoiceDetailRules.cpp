@@ -48,6 +48,8 @@ bool hasIssuedStatus(const Invoice& invoice)
 using DateFormatting::germanDate;
 
 // Every invoice of the kind that refers to the invoice, trashed ones included.
+// The credit notes or corrections of the invoice that still stand: a draft the user moved to the
+// trash credits and corrects nothing, and its row would name a document that went.
 QList<Invoice*> referring(const Invoice& invoice, ObjectContext& context, DocumentType type)
 {
     const Predicate predicate = Predicate::equal(QStringLiteral("originalInvoiceID"), invoice.id())
@@ -57,7 +59,7 @@ QList<Invoice*> referring(const Invoice& invoice, ObjectContext& context, Docume
         return {};
     QList<Invoice*> result;
     for (Invoice* document : found.value()) {
-        if (document->isValid() && !document->isDeleted())
+        if (document->isValid() && !document->isDeleted() && !document->isTrashed())
             result.append(document);
     }
     return result;
@@ -93,6 +95,15 @@ RelatedRow typeRow(const Invoice& invoice)
 bool isEditable(const Invoice& invoice)
 {
     return !hasIssuedStatus(invoice);
+}
+
+QString editRefusal(const Invoice& invoice)
+{
+    if (invoice.statusRaw() == QLatin1String("cancelled"))
+        return LocalizedStrings::format(QStringLiteral("invoice.edit.cancelled %@"), { duplicateActionTitle(invoice) });
+    if (offersCancellation(invoice))
+        return text("invoice.edit.issued");
+    return text("Versendete Rechnungen können nicht mehr bearbeitet werden.");
 }
 
 bool offersCancellation(const Invoice& invoice)
@@ -385,8 +396,14 @@ bool isRelatedChange(const ObjectChanges& changes, const QUuid& invoiceID, const
             return true;
     }
     // A payment taken back or removed: its row is gone from the invoice, which it names only in
-    // its committed values, and status, paid date and every card change with it.
+    // its committed values, and status, paid date and every card change with it. A credit note or
+    // correction deleted for good names the invoice in its committed values too: its row goes.
     return std::any_of(changes.deleted.begin(), changes.deleted.end(), [&](const ManagedObject* object) {
+        if (object->entity().name() == QLatin1String("Invoice")) {
+            const QVariant original = object->committedValues({ QStringLiteral("originalInvoiceID") })
+                                          .value(QStringLiteral("originalInvoiceID"));
+            return original.toUuid() == invoiceID;
+        }
         if (object->entity().name() != QLatin1String("InvoicePayment"))
             return false;
         if (related(object))
@@ -402,6 +419,11 @@ bool isRelatedChange(const ObjectChanges& changes, const QUuid& invoiceID, const
 bool isRelatedMerge(
     ObjectContext& context, const SavedChanges& changes, const QUuid& invoiceID, const std::optional<QUuid>& originalID)
 {
+    // An invoice deleted in another context can no longer be read: it may have been one of ours.
+    for (const ObjectID& id : changes.deleted) {
+        if (id.entity() && id.entity()->name() == QLatin1String("Invoice"))
+            return true;
+    }
     for (const QList<ObjectID>* list : { &changes.inserted, &changes.updated }) {
         for (const ObjectID& id : *list) {
             const QString entity = id.entity() ? id.entity()->name() : QString();

@@ -22,6 +22,10 @@ namespace InvoiceDetailRules {
 // ---- Guards ---------------------------------------------------------------------------------------
 // A draft, or a stored status no one knows.
 bool isEditable(const Invoice& invoice);
+// Why an invoice that is not editable cannot be edited, and what can be done with it instead: a
+// cancelled one stays as issued and is duplicated into a new draft; an issued one is corrected by a
+// cancellation or a correction.
+QString editRefusal(const Invoice& invoice);
 // Issued, cancellable, and neither credited nor corrected yet.
 bool offersCancellation(const Invoice& invoice);
 // "Entwurf" unless the status is known and not draft, then the stored number.

@@ -37,6 +37,11 @@ template <typename Filter> RateGroups groupedByRate(const QList<LineItemFormData
 
 } // namespace
 
+bool InvoiceEditorViewModel::holdsRefusedText() const
+{
+    return LineItemFormData::refusedSaveText(m_lineItems, m_discountRefusedText).has_value();
+}
+
 EInvoiceAmounts InvoiceEditorViewModel::amounts() const
 {
     return EInvoiceAmounts::compute(LineItemFormData::amountLines(m_lineItems, m_pricesIncludeVat), m_pricesIncludeVat,

@@ -3,6 +3,7 @@
 // client defaults, the change snapshot and the operations the form calls while the user types.
 #pragma once
 
+#include "invoices/EditorStateFields.h"
 #include "invoices/InvoiceValidationResult.h"
 #include "invoices/LineItemEditing.h"
 #include "invoices/LineItemFormData.h"
@@ -90,12 +91,7 @@ enum class DeliveryEntryMode { date, period, month, days };
     FIELD_WITH_RULE(TaxMode, taxMode, TaxMode)                                                                         \
     FIELD_WITH_RULE(std::optional<FlatRateScheme>, flatRateScheme, FlatRateScheme)                                     \
     FIELD(std::optional<VATExemption>, vatExemption, VatExemption)                                                     \
-    FIELD(bool, pricesIncludeVat, PricesIncludeVat)                                                                    \
-    FIELD(double, discountValue, DiscountValue)                                                                        \
-    FIELD(bool, discountIsPercentage, DiscountIsPercentage)                                                            \
-    FIELD(QString, discountLabel, DiscountLabel)                                                                       \
-    FIELD(std::optional<QString>, discountRefusedText, DiscountRefusedText)                                            \
-    FIELD(QList<LineItemFormData>, lineItems, LineItems)                                                               \
+    TALLWICK_DOCUMENT_EDITOR_ROWS_STATE(FIELD)                                                                         \
     FIELD(InvoiceAttachmentList, attachmentList, AttachmentList)                                                       \
     FIELD(bool, attachmentsAreEditable, AttachmentsAreEditable)                                                        \
     FIELD(QString, headerNote, HeaderNote)                                                                             \
@@ -135,10 +131,8 @@ class InvoiceEditorViewModel : public QObject, public LineItemEditing
     Q_OBJECT
 
 public:
-#define TALLWICK_EDITOR_FIELD_NAME(Type, name, Name) name,
     // Names each stored property in the change signals.
-    enum class Field { TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_FIELD_NAME, TALLWICK_EDITOR_FIELD_NAME) };
-#undef TALLWICK_EDITOR_FIELD_NAME
+    TALLWICK_EDITOR_FIELDS(TALLWICK_INVOICE_EDITOR_STATE)
 
     // The editable values under fixed keys; two snapshots differ when some key's values differ.
     using Snapshot = QHash<QString, QVariant>;
@@ -152,22 +146,7 @@ public:
     // ---- State ---------------------------------------------------------------------------------
     // Assigning the value a property holds announces nothing; any other value is announced before
     // and after it is stored. Values compare exactly; records by identity.
-#define TALLWICK_EDITOR_GETTER(Type, name, Name)                                                                       \
-    Type const& name() const                                                                                           \
-    {                                                                                                                  \
-        return m_##name;                                                                                               \
-    }
-#define TALLWICK_EDITOR_SETTER(Type, name, Name)                                                                       \
-    void set##Name(Type const& value)                                                                                  \
-    {                                                                                                                  \
-        assign(m_##name, value, Field::name);                                                                          \
-    }
-#define TALLWICK_EDITOR_NO_SETTER(Type, name, Name)
-    TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_GETTER, TALLWICK_EDITOR_GETTER)
-    TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_SETTER, TALLWICK_EDITOR_NO_SETTER)
-#undef TALLWICK_EDITOR_GETTER
-#undef TALLWICK_EDITOR_SETTER
-#undef TALLWICK_EDITOR_NO_SETTER
+    TALLWICK_EDITOR_ACCESSORS(TALLWICK_INVOICE_EDITOR_STATE)
 
     // Stores the client, also the one already chosen, and then derives again what follows it.
     void setSelectedClient(Client* client);
@@ -311,6 +290,9 @@ public:
     double deductionsTotal() const;
 
     // ---- Totals --------------------------------------------------------------------------------------
+    // A row or the document's discount holds a text its box refused: every total rests on a number the
+    // user did not type, and each shows as withheld, whichever row is open.
+    bool holdsRefusedText() const;
     // The rows' amounts under the document's tax settings, by the engine of the e-invoice; no
     // deductions, no payments.
     EInvoiceAmounts amounts() const;
@@ -488,7 +470,5 @@ private:
         return m_documentType.isOrdinaryInvoice();
     }
 
-#define TALLWICK_EDITOR_MEMBER(Type, name, Name) Type m_##name {};
-    TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_MEMBER, TALLWICK_EDITOR_MEMBER)
-#undef TALLWICK_EDITOR_MEMBER
+    TALLWICK_EDITOR_MEMBERS(TALLWICK_INVOICE_EDITOR_STATE)
 };

@@ -107,4 +107,28 @@ std::optional<QString> peppolExportWarning(Invoice& invoice, const CompanyProfil
     return bulletText(text("peppol.precheck.title"), remaining);
 }
 
+RefusalPlaces placesNamedIn(const QString& refusal, Invoice& invoice, const CompanyProfile* company)
+{
+    RefusalPlaces places;
+    if (!company) {
+        places.company = true;
+        return places;
+    }
+    const EInvoiceSellerValues seller = sellerOf(invoice, *company);
+    for (const EInvoiceFormat format : { EInvoiceFormat::cii, EInvoiceFormat::xrechnung, EInvoiceFormat::peppol }) {
+        for (const EInvoiceValidationIssue& issue : EInvoiceValidator::readinessIssues(invoice, seller, format)) {
+            if (issue.message.isEmpty() || !refusal.contains(issue.message))
+                continue;
+            const bool ofClient = issue.field.startsWith(QLatin1String("client."));
+            const bool ofCompany = issue.field.startsWith(QLatin1String("company."));
+            if (ofClient && places.clientField.isEmpty())
+                places.clientField = issue.field;
+            places.client = places.client || ofClient;
+            places.company = places.company || ofCompany;
+            places.document = places.document || (!ofClient && !ofCompany && !issue.field.isEmpty());
+        }
+    }
+    return places;
+}
+
 } // namespace InvoiceExportChecks

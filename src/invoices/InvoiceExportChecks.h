@@ -22,6 +22,20 @@ std::optional<QString> xRechnungExportWarning(Invoice& invoice, const CompanyPro
 // The Peppol rules; nothing without a profile (the export check before it names that).
 std::optional<QString> peppolExportWarning(Invoice& invoice, const CompanyProfile* company);
 
+// Where the fields a refusal names are entered: the client's master data, the company profile.
+struct RefusalPlaces
+{
+    bool client = false;
+    bool company = false;
+    // A field of the document itself (its service date, its positions).
+    bool document = false;
+    // The first client field named ("client.leitwegID"), where the client's editor opens.
+    QString clientField;
+};
+// The places of the e-invoice rules whose messages the refusal text carries; the company profile
+// where there is none.
+RefusalPlaces placesNamedIn(const QString& refusal, Invoice& invoice, const CompanyProfile* company);
+
 // A title line and its bullet items: "title\n\n• a\n• b".
 QString bulletText(const QString& title, const QStringList& items);
 

@@ -191,6 +191,16 @@ QList<LineItemFormData> LineItemFormData::reloaded(QList<LineItemFormData> store
     return stored;
 }
 
+std::optional<double> LineItemFormData::cappedDiscount() const
+{
+    if (!isStandard() || discountIsPercentage || !(discountValue > 0))
+        return std::nullopt;
+    const double base = Money::roundedToCents(std::max(0.0, quantity * unitPrice));
+    if (Money::roundedToCents(discountValue) <= base)
+        return std::nullopt;
+    return base;
+}
+
 double LineItemFormData::discountedTotal() const
 {
     if (!isStandard())

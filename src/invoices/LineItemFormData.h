@@ -109,6 +109,9 @@ struct LineItemFormData
     // Quantity × unit price less the row discount, unrounded: a percentage counts at most 100 %, an
     // amount leaves at least 0. 0 for rows that are not standard rows.
     double discountedTotal() const;
+    // What a fixed row discount larger than quantity × unit price takes instead (that product, never
+    // below 0), rounded to cents; none for a percentage and for a discount taken whole.
+    std::optional<double> cappedDiscount() const;
     // The category a save stores: "E" at any rate; the row's own category at exactly 0 %; none else.
     std::optional<QString> zeroRateCategory() const;
     // The rows as the amount engine reads them, each as a stored line with the document's price

@@ -45,18 +45,12 @@ void Client::awakeFromInsert()
     setPrimitiveValue(int(Prop::updatedAt), now);
 }
 
-QString Client::displayName() const
-{
-    const std::optional<QString> firm = companyName();
-    if (isCompany() && firm && !firm->isEmpty())
-        return *firm;
-    return personName();
-}
+namespace {
 
-QString Client::personName() const
+QString personNameOf(std::initializer_list<std::optional<QString>> titleFirstLast)
 {
     QStringList parts;
-    for (const std::optional<QString> &part : {academicTitle(), firstName(), lastName()}) {
+    for (const std::optional<QString> &part : titleFirstLast) {
         if (!part)
             continue;
         const QString trimmed = TextTrimming::trimmedBlanks(*part);
@@ -64,6 +58,46 @@ QString Client::personName() const
             parts.append(trimmed);
     }
     return parts.join(QLatin1Char(' '));
+}
+
+QString displayNameOf(bool isCompany, const std::optional<QString> &firm, const QString &personName)
+{
+    return isCompany && firm && !firm->isEmpty() ? *firm : personName;
+}
+
+Client::SearchTexts foldedSearchTexts(const QString &displayName, const std::optional<QString> &customerNumber,
+                                      const QString &postalCode, const QString &city, const std::optional<QString> &email,
+                                      const std::optional<QByteArray> &contacts)
+{
+    // Case ignored, marks counting.
+    const auto fold = [](const QString &text) { return StringFolding::fold(text, Predicate::CaseInsensitive); };
+    Client::SearchTexts texts;
+    for (const QString &text : {displayName, customerNumber.value_or(QString()), postalCode, city, email.value_or(QString())})
+        texts.folded.append(fold(text));
+    if (contacts) {
+        for (const ClientContact &contact : ClientContact::decodeList(contacts)) {
+            texts.folded.append(fold(contact.name));
+            texts.folded.append(fold(contact.email));
+        }
+    }
+    return texts;
+}
+
+std::optional<QString> optionalText(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional(value.toString());
+}
+
+} // namespace
+
+QString Client::displayName() const
+{
+    return displayNameOf(isCompany(), companyName(), personName());
+}
+
+QString Client::personName() const
+{
+    return personNameOf({academicTitle(), firstName(), lastName()});
 }
 
 DeliveryAddress Client::deliveryAddress() const
@@ -143,19 +177,29 @@ QString Client::foldedQuery(const QString &query)
 
 Client::SearchTexts Client::searchTexts() const
 {
-    // Case ignored, marks counting.
-    const auto fold = [](const QString &text) { return StringFolding::fold(text, Predicate::CaseInsensitive); };
-    SearchTexts texts;
-    for (const QString &text : {displayName(), customerNumber().value_or(QString()), postalCode(), city(),
-                                email().value_or(QString())})
-        texts.folded.append(fold(text));
-    if (additionalContactsData()) {
-        for (const ClientContact &contact : ClientContact::decodeList(additionalContactsData())) {
-            texts.folded.append(fold(contact.name));
-            texts.folded.append(fold(contact.email));
-        }
-    }
-    return texts;
+    return foldedSearchTexts(displayName(), customerNumber(), postalCode(), city(), email(), additionalContactsData());
+}
+
+QStringList Client::searchTextKeys()
+{
+    static const QStringList keys = {QStringLiteral("isCompany"), QStringLiteral("companyName"),
+                                     QStringLiteral("academicTitle"), QStringLiteral("firstName"),
+                                     QStringLiteral("lastName"), QStringLiteral("customerNumber"),
+                                     QStringLiteral("postalCode"), QStringLiteral("city"), QStringLiteral("email"),
+                                     QStringLiteral("additionalContactsData")};
+    return keys;
+}
+
+Client::SearchTexts Client::searchTexts(const QVariantList &values)
+{
+    if (values.size() != searchTextKeys().size())
+        return {};
+    const QString person = personNameOf({optionalText(values.at(2)), optionalText(values.at(3)), optionalText(values.at(4))});
+    const QVariant &contacts = values.at(9);
+    return foldedSearchTexts(displayNameOf(values.at(0).toBool(), optionalText(values.at(1)), person),
+                             optionalText(values.at(5)), values.at(6).toString(), values.at(7).toString(),
+                             optionalText(values.at(8)),
+                             contacts.isNull() ? std::nullopt : std::optional(contacts.toByteArray()));
 }
 
 bool Client::SearchTexts::contain(const QString &foldedQuery) const

@@ -108,6 +108,11 @@ public:
         bool contain(const QString &foldedQuery) const;
     };
     SearchTexts searchTexts() const;
+    // The stored values the search texts are made of, in this order: what a reading of many clients
+    // asks of the store instead of their objects.
+    static QStringList searchTextKeys();
+    // The search texts of a client whose stored values of `searchTextKeys` are `values`.
+    static SearchTexts searchTexts(const QVariantList &values);
     // The query as the texts are compared; the empty query stays empty and matches nothing.
     static QString foldedQuery(const QString &query);
     // The addresses documents are mailed to: the client's own, then those of the contacts that receive

@@ -151,11 +151,6 @@ int ClientDetailModel::quoteCount() const
     return isGone() ? 0 : int(m_client->activeQuotes().size());
 }
 
-int ClientDetailModel::issuedInvoiceCount() const
-{
-    return isGone() ? 0 : ClientInvoiceFigures::of(*m_client).count;
-}
-
 std::optional<QString> ClientDetailModel::totalText() const
 {
     if (isGone())

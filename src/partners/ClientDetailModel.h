@@ -79,9 +79,9 @@ public:
     std::optional<QString> customerNumber() const;
     // "Unternehmen" or "Privatperson".
     QString kindText() const;
+    // Every invoice document outside the trash, drafts included: the header's "Rechnungen" and the
+    // title of the documents card below it count the same rows.
     int invoiceCount() const;
-    // The header's "Rechnungen": issued invoices only, no drafts, credit notes or corrections.
-    int issuedInvoiceCount() const;
     int quoteCount() const;
     // What the issued documents come to, each amount once; none without issued documents.
     std::optional<QString> totalText() const;

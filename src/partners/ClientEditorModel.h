@@ -50,6 +50,7 @@ public:
 
     bool hasChanges() const;
     QStringList missingFields() const { return m_form.missingFields(m_company); }
+    FieldRefusals refusals() const { return m_form.refusals(m_company); }
     bool canSave() const { return missingFields().isEmpty(); }
 
     // The customer number proposed when the form was filled; empty when none was.

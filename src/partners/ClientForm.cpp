@@ -127,9 +127,10 @@ bool ClientForm::hasValidDebtorIBAN() const
     return IdentifierChecks::isValidIBAN(TextTrimming::trimmedBlanks(debtorIBAN));
 }
 
-QStringList ClientForm::missingFields(const ClientCompanyFacts& company) const
+FieldRefusals ClientForm::refusals(const ClientCompanyFacts& company) const
 {
-    QStringList missing;
+    FieldRefusals refusals;
+    QStringList& missing = refusals.missing;
     if (isCompany ? companyName.isEmpty() : lastName.isEmpty())
         missing.append(isCompany ? QStringLiteral("Firmenname") : QStringLiteral("Nachname"));
     if (street.isEmpty())
@@ -139,7 +140,8 @@ QStringList ClientForm::missingFields(const ClientCompanyFacts& company) const
     if (city.isEmpty())
         missing.append(QStringLiteral("Ort"));
     if (!TextTrimming::trimmed(defaultPaymentTermDays).isEmpty() && !paymentTermValue())
-        missing.append(QStringLiteral("Zahlungsziel in Tagen (0 bis 365)"));
+        refusals.wrong.append({ QStringLiteral("Zahlungsziel in Tagen"),
+            LocalizedStrings::format(QStringLiteral("refusal.paymentTerm.days %lld"), { qint64(365) }) });
     if (company.allowsDirectDebit() && usesDirectDebit) {
         if (!company.hasCreditorID)
             missing.append(QStringLiteral("Gläubiger-ID im Unternehmensprofil"));
@@ -148,9 +150,10 @@ QStringList ClientForm::missingFields(const ClientCompanyFacts& company) const
         if (TextTrimming::trimmedBlanks(debtorIBAN).isEmpty())
             missing.append(QStringLiteral("Schuldner-IBAN"));
         else if (!hasValidDebtorIBAN())
-            missing.append(QStringLiteral("Schuldner-IBAN (ungültig)"));
+            refusals.wrong.append({ QStringLiteral("Schuldner-IBAN"),
+                LocalizedStrings::text(QStringLiteral("identifier.iban.invalid")) });
     }
-    return missing;
+    return refusals;
 }
 
 std::optional<TaxModeChoice> ClientForm::selectedTaxModeChoice(const ClientCompanyFacts& company) const

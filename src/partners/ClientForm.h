@@ -5,6 +5,7 @@
 #include "model/ClientContact.h"
 #include "model/IdentifierChecks.h"
 #include "partners/ClientCompanyFacts.h"
+#include "store/FieldRefusals.h"
 
 #include <QMap>
 #include <QString>
@@ -59,9 +60,11 @@ struct ClientForm
     // and document texts only while their section is open.
     QMap<QString, QString> snapshot() const;
 
-    // The German names of the missing or invalid fields in the banner's order; empty when the form
-    // may be saved.
-    QStringList missingFields(const ClientCompanyFacts& company) const;
+    // What keeps the form from being saved: the German names of the empty required fields, then those
+    // whose value is there but wrong with why, in the banner's order; empty when the form may be saved.
+    FieldRefusals refusals(const ClientCompanyFacts& company) const;
+    // The names of both, the empty ones first.
+    QStringList missingFields(const ClientCompanyFacts& company) const { return refusals(company).fields(); }
 
     // The tax mode chosen as the client's default when the company offers it; none for the default
     // entry and for a value it does not offer.

@@ -12,7 +12,6 @@
 #include "tax/TextTrimming.h"
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -30,12 +29,20 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
     , m_defaults(defaults)
     , m_fetch(Client::entityDescription(), { SortDescriptor{ QStringLiteral("createdAt"), false } })
     , m_sortOrder(ClientSortOrder::stored(defaults))
-    , m_textPreparation(new QTimer(this))
+    , m_scope(scope)
+    , m_texts(context)
+    , m_textsPause(this)
+    , m_order(context, scope, [this] {
+        // The clients stand in other places now.
+        m_textPlacesMade = false;
+        rebuild();
+    })
 {
-    m_textPreparation->setInterval(0);
-    connect(m_textPreparation, &QTimer::timeout, this, &ClientListModel::prepareSearchTexts);
     // Connected before the fetch follows the context, so that a change is forgotten before the
     // results that carry it arrive.
+    m_textsPause.setSingleShot(true);
+    m_textsPause.setInterval(textsPauseMs);
+    connect(&m_textsPause, &QTimer::timeout, this, &ClientListModel::readSearchTextsIfMany);
     connect(&m_context, &ObjectContext::objectsDidChange, this, &ClientListModel::contextChanged);
     connect(&m_context, &ObjectContext::didMergeChanges, this, &ClientListModel::changesMerged);
     connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &ClientListModel::fetched);
@@ -51,7 +58,7 @@ ClientListModel::~ClientListModel()
 {
     // The keys and texts of every client are freed off the interface thread, which goes on to the
     // next screen.
-    BackgroundRelease::release(m_keys, m_searchTexts, m_joinedTexts, m_figures);
+    BackgroundRelease::release(m_figures, m_textPlaces);
 }
 
 int ClientListModel::rowCount(const QModelIndex& parent) const
@@ -167,7 +174,10 @@ ClientListModel::EmptyState ClientListModel::emptyState() const
 {
     if (!m_shown.isEmpty())
         return EmptyState::none;
-    return m_live.isEmpty() ? EmptyState::noClients : EmptyState::noResults;
+    if (m_live.isEmpty())
+        return EmptyState::noClients;
+    // A search over clients whose texts are still being read finds nothing yet, which is no result.
+    return m_texts.isReading() ? EmptyState::none : EmptyState::noResults;
 }
 
 void ClientListModel::setSelecting(bool selecting)
@@ -230,7 +240,7 @@ void ClientListModel::toggleAllVisible()
 
 QList<Client*> ClientListModel::selectedClients() const
 {
-    return m_selection.selectedObjects(m_sorted);
+    return m_selection.selectedObjects(m_order.sorted());
 }
 
 void ClientListModel::contextChanged(const ObjectChanges& changes)
@@ -243,9 +253,8 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
     for (const QList<ManagedObject*>* list : { &changes.inserted, &changes.updated, &changes.refreshed }) {
         for (const ManagedObject* object : *list) {
             if (const auto* client = dynamic_cast<const Client*>(object)) {
-                m_keys.remove(client);
-                m_searchTexts.remove(client);
-                m_textsJoined = false;
+                m_order.forget(client);
+                m_texts.forget(client);
                 forgetFigures(client);
             } else if (const auto* invoice = dynamic_cast<const Invoice*>(object)) {
                 forgetFigures(invoice->client());
@@ -255,9 +264,8 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
         }
     }
     for (const ManagedObject* object : changes.deleted) {
-        m_keys.remove(static_cast<const Client*>(object));
-        if (m_searchTexts.remove(static_cast<const Client*>(object)))
-            m_textsJoined = false;
+        if (const auto* client = dynamic_cast<const Client*>(object))
+            m_order.forget(client);
         // A deleted invoice no longer tells whose it was; the cards in view read theirs again.
         if (dynamic_cast<const Invoice*>(object)) {
             figuresChanged = figuresChanged || !m_figures.isEmpty();
@@ -290,21 +298,26 @@ void ClientListModel::changesMerged(const SavedChanges& changes)
     }
 }
 
-void ClientListModel::prepareSearchTexts()
+void ClientListModel::readSearchTextsIfMany()
 {
-    // A few milliseconds of the interface thread per turn of its loop.
-    constexpr qsizetype slice = 250;
-    const qsizetype end = std::min(m_live.size(), m_textsPreparedUpTo + slice);
-    for (; m_textsPreparedUpTo < end; ++m_textsPreparedUpTo)
-        (void)searchTextsOf(m_live.at(m_textsPreparedUpTo));
-    if (m_textsPreparedUpTo >= m_live.size())
-        m_textPreparation->stop();
+    if (m_texts.isReading())
+        return;
+    const qsizetype many = ClientSearchTexts::readAbove;
+    if (m_live.size() <= m_texts.readCount() + many && m_texts.ownCount() <= many)
+        return;
+    m_texts.read(m_scope, m_order.sorted(), [this] {
+        m_textPlacesMade = false;
+        if (!m_searchText.isEmpty())
+            rebuild();
+        readSearchTextsIfMany();
+    });
 }
 
 void ClientListModel::fetched()
 {
-    m_textsJoined = false;
+    m_textPlacesMade = false;
     m_live.clear();
+    m_live.reserve(m_fetch.results().size());
     for (ManagedObject* object : m_fetch.results()) {
         // Objects deleted meanwhile or no longer in a context are never listed.
         if (!isLive(object))
@@ -314,82 +327,37 @@ void ClientListModel::fetched()
     }
     resort();
     rebuild();
-    m_textsPreparedUpTo = 0;
-    m_textPreparation->start();
+    // Read once the list has settled: the reading of a list just read again would otherwise hold
+    // its texts beside what that reading is still letting go of. A search asks for them at once.
+    m_textsPause.start();
 }
 
 void ClientListModel::resort()
 {
-    m_liveIndexOfSorted.resize(m_live.size());
-    if (m_sortOrder == ClientSortOrder::newest) {
-        m_sorted = m_live;
-        std::iota(m_liveIndexOfSorted.begin(), m_liveIndexOfSorted.end(), qsizetype(0));
-        return;
-    }
-    // Only an order by name or number needs the keys. A client changed since its key was made gets a
-    // new one before anything points into the table.
-    for (const Client* client : std::as_const(m_live)) {
-        if (!m_keys.contains(client))
-            m_keys.insert(client, ClientSortOrder::key(*client));
-    }
-    QList<const ClientSortOrder::Key*> keys;
-    keys.reserve(m_live.size());
-    QHash<const Client*, qsizetype> liveIndex;
-    liveIndex.reserve(m_live.size());
-    for (qsizetype index = 0; index < m_live.size(); ++index) {
-        keys.append(&m_keys[m_live.at(index)]);
-        liveIndex.insert(m_live.at(index), index);
-    }
-    m_sorted = m_sortOrder.sorted(m_live, keys);
-    for (qsizetype index = 0; index < m_sorted.size(); ++index)
-        m_liveIndexOfSorted[index] = liveIndex.value(m_sorted.at(index));
-}
-
-void ClientListModel::joinSearchTexts()
-{
-    if (m_textsJoined)
-        return;
-    m_joinedTexts.clear();
-    m_joinedTexts.reserve(m_live.size(), m_live.size() * 96);
-    for (const Client* client : std::as_const(m_live))
-        m_joinedTexts.append(searchTextsOf(client).folded);
-    m_textsJoined = true;
-}
-
-const Client::SearchTexts& ClientListModel::searchTextsOf(const Client* client)
-{
-    auto texts = m_searchTexts.constFind(client);
-    if (texts == m_searchTexts.constEnd())
-        texts = m_searchTexts.insert(client, client->searchTexts());
-    return *texts;
+    m_order.arrange(m_live, m_sortOrder);
+    m_textPlacesMade = false;
 }
 
 void ClientListModel::rebuild()
 {
     beginResetModel();
     if (m_searchText.isEmpty()) {
-        m_shown = m_sorted;
+        m_shown = m_order.sorted();
     } else {
         // The client search rule on texts folded once; the typed text is searched untrimmed.
         const QString query = Client::foldedQuery(m_searchText);
         m_shown.clear();
-        if (JoinedTexts::canSearch(query)) {
-            joinSearchTexts();
-            // The texts are joined in the fetch's order, so that a new order needs no new join: the
-            // found clients are marked there and taken in the list's order.
-            std::vector<bool> found(m_live.size(), false);
-            for (const qsizetype index : m_joinedTexts.containing(query))
-                found[std::size_t(index)] = true;
-            for (qsizetype index = 0; index < m_sorted.size(); ++index) {
-                if (found[std::size_t(m_liveIndexOfSorted.at(index))])
-                    m_shown.append(m_sorted.at(index));
-            }
-        } else {
-            // A query with a line break is looked for text by text.
-            for (Client* client : std::as_const(m_sorted)) {
-                if (searchTextsOf(client).contain(query))
-                    m_shown.append(client);
-            }
+        const QList<Client*>& sorted = m_order.sorted();
+        m_textsPause.stop();
+        readSearchTextsIfMany();
+        if (!m_textPlacesMade) {
+            m_textPlaces = m_texts.places(sorted);
+            m_textPlacesMade = true;
+        }
+        const std::vector<bool> found = m_texts.containing(sorted, m_textPlaces, query);
+        for (qsizetype index = 0; index < sorted.size(); ++index) {
+            if (found[std::size_t(index)])
+                m_shown.append(sorted.at(index));
         }
     }
     endResetModel();

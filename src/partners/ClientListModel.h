@@ -9,12 +9,15 @@
 #include "lists/ListSelection.h"
 #include "model/Client.h"
 #include "partners/ClientInvoiceFigures.h"
+#include "partners/ClientListOrder.h"
+#include "partners/ClientSearchTexts.h"
 #include "partners/ClientSortOrder.h"
-#include "store/JoinedTexts.h"
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QTimer>
+
+#include <vector>
 
 class ObjectContext;
 struct ObjectChanges;
@@ -66,6 +69,7 @@ public:
     void setSortOrder(ClientSortOrder order);
     // The sort menu shows with two or more live clients, also while a search hides some.
     bool showsSortMenu() const { return m_live.size() >= 2; }
+    // No result of a search is told while the texts it needs are still being read.
     EmptyState emptyState() const;
 
     // The card's figures, read once per card until one of its client's documents changes.
@@ -77,6 +81,9 @@ public:
     int figureReads() const { return m_figureReads; }
     // How often the store was asked for figures: once for every page of cards coming into view.
     int figureFetches() const { return m_figureFetches; }
+    // The search texts, or the order of many clients, are being read for the list.
+    bool isReadingSearchTexts() const { return m_texts.isReading(); }
+    bool isReadingOrder() const { return m_order.isReading(); }
 
     // ---- Selection mode ---------------------------------------------------------------------------
     bool isSelecting() const { return m_selecting; }
@@ -107,15 +114,11 @@ private:
     void fetched();
     void contextChanged(const ObjectChanges& changes);
     void changesMerged(const SavedChanges& changes);
-    // Makes the search texts of the next live clients that lack them; they are made a slice at a time
-    // after the list is shown, so that neither its first showing nor the first keystroke makes them
-    // all at once.
-    void prepareSearchTexts();
+    // A list of more clients than the search texts hold, or with many changed since they were read,
+    // has them read again off the interface thread; the search is made again once they are in.
+    void readSearchTextsIfMany();
     void resort();
     void rebuild();
-    // Joins the search texts of the live clients in the fetch's order, unless they are joined already.
-    void joinSearchTexts();
-    const Client::SearchTexts& searchTextsOf(const Client* client);
 
     ObjectContext& m_context;
     UserDefaults& m_defaults;
@@ -123,18 +126,16 @@ private:
     QString m_searchText;
     ClientSortOrder m_sortOrder;
     QList<Client*> m_live;
-    // The live clients in the current order; a search keeps this order, so typing never sorts.
-    QList<Client*> m_sorted;
     QList<Client*> m_shown;
-    QHash<const Client*, ClientSortOrder::Key> m_keys;
-    QHash<const Client*, Client::SearchTexts> m_searchTexts;
-    QTimer* m_textPreparation;
-    qsizetype m_textsPreparedUpTo = 0;
-    // For each client of `m_sorted`, its place in `m_live`.
-    QList<qsizetype> m_liveIndexOfSorted;
-    // The search texts of `m_live` in its order, searched in one pass per keystroke.
-    JoinedTexts m_joinedTexts;
-    bool m_textsJoined = false;
+    CompanyScope m_scope;
+    ClientSearchTexts m_texts;
+    static constexpr int textsPauseMs = 2000;
+    QTimer m_textsPause;
+    // The live clients in the current order; a search keeps this order, so typing never sorts.
+    ClientListOrder m_order;
+    // The place of each client of `m_live` in the texts read, made for the first search in a list.
+    std::vector<qsizetype> m_textPlaces;
+    bool m_textPlacesMade = false;
     mutable QHash<const Client*, ClientInvoiceFigures> m_figures;
     mutable int m_figureReads = 0;
     mutable int m_figureFetches = 0;

@@ -111,31 +111,78 @@ QString ClientSortOrder::title() const
     return {};
 }
 
-QString ClientSortOrder::sortName(const Client& client)
+namespace {
+
+// A firm's name as stored, else first and last name trimmed of blanks, else what the display name
+// holds then: the title, or nothing.
+QString sortNameOf(bool isCompany, const std::optional<QString>& firm, const std::optional<QString>& title,
+    const std::optional<QString>& first, const std::optional<QString>& last)
 {
-    const std::optional<QString> firm = client.companyName();
-    if (client.isCompany() && firm && !firm->isEmpty())
+    if (isCompany && firm && !firm->isEmpty())
         return *firm;
     QStringList parts;
-    for (const std::optional<QString>& part : {client.firstName(), client.lastName()}) {
+    for (const std::optional<QString>& part : {first, last}) {
         const QString trimmed = TextTrimming::trimmedBlanks(part.value_or(QString()));
         if (!trimmed.isEmpty())
             parts.append(trimmed);
     }
     if (!parts.isEmpty())
         return parts.join(QLatin1Char(' '));
-    return client.displayName();
+    return TextTrimming::trimmedBlanks(title.value_or(QString()));
+}
+
+ClientSortOrder::Key keyOf(const std::optional<QString>& customerNumber, const QString& sortName)
+{
+    ClientSortOrder::Key key;
+    const QString number = TextTrimming::trimmed(customerNumber.value_or(QString()));
+    key.hasNumber = !number.isEmpty();
+    if (key.hasNumber)
+        key.number = collationKey(number);
+    key.name = collationKey(sortName);
+    return key;
+}
+
+std::optional<QString> optionalText(const QVariant& value)
+{
+    return value.isNull() ? std::nullopt : std::optional(value.toString());
+}
+
+} // namespace
+
+QString ClientSortOrder::sortName(const Client& client)
+{
+    return sortNameOf(client.isCompany(), client.companyName(), client.academicTitle(), client.firstName(),
+        client.lastName());
 }
 
 ClientSortOrder::Key ClientSortOrder::key(const Client& client)
 {
-    Key key;
-    const QString number = TextTrimming::trimmed(client.customerNumber().value_or(QString()));
-    key.hasNumber = !number.isEmpty();
-    if (key.hasNumber)
-        key.number = collationKey(number);
-    key.name = collationKey(sortName(client));
-    return key;
+    return keyOf(client.customerNumber(), sortName(client));
+}
+
+ClientSortOrder::Key ClientSortOrder::key(const QVariantList& values)
+{
+    // In the order of Client::searchTextKeys: isCompany, companyName, academicTitle, firstName,
+    // lastName, customerNumber, …
+    if (values.size() < 6)
+        return {};
+    return keyOf(optionalText(values.at(5)),
+        sortNameOf(values.at(0).toBool(), optionalText(values.at(1)), optionalText(values.at(2)),
+            optionalText(values.at(3)), optionalText(values.at(4))));
+}
+
+bool ClientSortOrder::before(const KeyView& x, const KeyView& y) const
+{
+    if (m_value == customerNumber) {
+        if (x.hasNumber != y.hasNumber)
+            return x.hasNumber;
+        if (x.hasNumber) {
+            const int numbers = x.number.compare(y.number);
+            if (numbers != 0)
+                return numbers < 0;
+        }
+    }
+    return x.name < y.name;
 }
 
 QList<Client*> ClientSortOrder::sorted(const QList<Client*>& clients) const
@@ -159,21 +206,8 @@ QList<Client*> ClientSortOrder::sorted(const QList<Client*>& clients, const QLis
         return clients;
     std::vector<qsizetype> positions(size_t(clients.size()));
     std::iota(positions.begin(), positions.end(), 0);
-    const auto before = [this, &keys](qsizetype a, qsizetype b) {
-        const Key& x = *keys.at(a);
-        const Key& y = *keys.at(b);
-        if (m_value == customerNumber) {
-            if (x.hasNumber != y.hasNumber)
-                return x.hasNumber;
-            if (x.hasNumber) {
-                const int numbers = x.number.compare(y.number);
-                if (numbers != 0)
-                    return numbers < 0;
-            }
-        }
-        return x.name < y.name;
-    };
-    std::stable_sort(positions.begin(), positions.end(), before);
+    std::stable_sort(positions.begin(), positions.end(),
+        [this, &keys](qsizetype a, qsizetype b) { return before(*keys.at(a), *keys.at(b)); });
     QList<Client*> result;
     result.reserve(clients.size());
     for (const qsizetype position : positions)

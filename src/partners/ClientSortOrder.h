@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class Client;
 class UserDefaults;
@@ -46,6 +48,21 @@ public:
         QByteArray name;
     };
     static Key key(const Client& client);
+    // The same of a client whose stored values of `Client::searchTextKeys` are `values`.
+    static Key key(const QVariantList& values);
+    // A key whose bytes lie elsewhere: keys of many clients kept side by side in one block.
+    struct KeyView
+    {
+        bool hasNumber = false;
+        QByteArrayView number;
+        QByteArrayView name;
+    };
+    // Whether a client of key `a` comes before one of key `b` in this order; equal ones do not.
+    bool before(const KeyView& a, const KeyView& b) const;
+    bool before(const Key& a, const Key& b) const
+    {
+        return before(KeyView { a.hasNumber, a.number, a.name }, KeyView { b.hasNumber, b.number, b.name });
+    }
 
     // The clients, given newest first, in this order. Stable: equal clients keep the given order.
     QList<Client*> sorted(const QList<Client*>& clients) const;

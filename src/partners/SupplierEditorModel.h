@@ -68,6 +68,7 @@ public:
     // The input differs from what the form was filled with.
     bool hasChanges() const;
     QStringList fieldIssues() const { return m_form.fieldIssues(); }
+    FieldRefusals refusals() const { return m_form.refusals(); }
     bool canSave() const { return fieldIssues().isEmpty(); }
 
     // The result of the latest finished duplicate search.

@@ -96,20 +96,23 @@ QMap<QString, QString> SupplierForm::snapshot() const
     };
 }
 
-QStringList SupplierForm::fieldIssues() const
+FieldRefusals SupplierForm::refusals() const
 {
-    QStringList issues;
+    FieldRefusals refusals;
     if (TextTrimming::trimmed(name).isEmpty())
-        issues.append(QStringLiteral("Name"));
+        refusals.missing.append(QStringLiteral("Name"));
     const QString compactIBAN = compactUppercased(iban);
     if (!compactIBAN.isEmpty() && !IdentifierChecks::isValidIBAN(compactIBAN))
-        issues.append(QStringLiteral("IBAN (ungültig)"));
+        refusals.wrong.append(
+            { QStringLiteral("IBAN"), LocalizedStrings::text(QStringLiteral("identifier.iban.invalid")) });
     if (!TextTrimming::trimmedBlanks(paymentTermDays).isEmpty()) {
         const std::optional<qint64> days = PartnerTextForms::wholeNumber(paymentTermDays);
         if (!days || *days < 0 || *days > maximumPaymentTermDays)
-            issues.append(QStringLiteral("Zahlungsziel in Tagen (ungültig)"));
+            refusals.wrong.append({ QStringLiteral("Zahlungsziel in Tagen"),
+                LocalizedStrings::format(
+                    QStringLiteral("refusal.paymentTerm.days %lld"), { qint64(maximumPaymentTermDays) }) });
     }
-    return issues;
+    return refusals;
 }
 
 std::optional<QString> SupplierForm::vatIDHint() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/IdentifierChecks.h"
+#include "store/FieldRefusals.h"
 
 #include <QMap>
 #include <QString>
@@ -42,8 +43,11 @@ struct SupplierForm
 
     // Field name → text, one entry per field; two forms are the same input exactly when these are equal.
     QMap<QString, QString> snapshot() const;
-    // The German names of the missing or invalid fields, in the order the banner lists them.
-    QStringList fieldIssues() const;
+    // What keeps the form from being saved: the empty required field, then each one whose value is
+    // there but wrong with why, in the order the banner lists them.
+    FieldRefusals refusals() const;
+    // The names of both, the empty one first.
+    QStringList fieldIssues() const { return refusals().fields(); }
     // German hints at the identifier fields (form or check digit), none for an empty or passing text;
     // unlike the issues above, none of them refuses a save.
     std::optional<QString> vatIDHint() const;

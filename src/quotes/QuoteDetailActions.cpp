@@ -1,6 +1,8 @@
 // The offer of the quote detail screen, read from the quote and its documents.
 #include "quotes/QuoteDetailActions.h"
 
+#include "numbering/vocabulary/DocumentKindWords.h"
+
 #include "quotes/QuoteToInvoiceConverter.h"
 
 #include "einvoice/archive/DocumentArchiveList.h"
@@ -126,9 +128,11 @@ QString QuoteDetailActions::finalInvoiceMessage(const Quote& quote, ObjectContex
 QString QuoteDetailActions::navigationTitle(const Quote& quote)
 {
     const std::optional<QuoteStatus> status = quote.status();
-    if (status && *status != QuoteStatus::draft && !quote.quoteNumber().isEmpty())
-        return quote.quoteNumber();
-    return LocalizedStrings::text(QStringLiteral("Entwurf"));
+    if (!status || *status == QuoteStatus::draft)
+        return LocalizedStrings::text(QStringLiteral("Entwurf"));
+    // A quote accepted (converted) while still a draft has no number and never gets one: it is no
+    // draft any more, and the title names what it is.
+    return quote.quoteNumber().isEmpty() ? DocumentKindWords(DocumentKind::quote).name() : quote.quoteNumber();
 }
 
 QuoteDetailActions::Header QuoteDetailActions::header(const Quote& quote, const Date& today)

@@ -60,6 +60,7 @@ public:
         QString symbol;
     };
     static Header header(const Quote& quote, const Date& today);
-    // The screen's title: the number of an issued quote, "Entwurf" while it has none to show.
+    // The screen's title: the number of an issued quote, "Entwurf" for a draft, "Angebot" for one
+    // that is no draft but has no number (accepted before it was sent).
     static QString navigationTitle(const Quote& quote);
 };

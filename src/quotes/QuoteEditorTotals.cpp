@@ -35,6 +35,11 @@ QList<DocumentTotals::RateAmount> netsByRate(const QList<LineItemFormData>& rows
 
 } // namespace
 
+bool QuoteEditorViewModel::holdsRefusedText() const
+{
+    return LineItemFormData::refusedSaveText(m_lineItems, m_discountRefusedText).has_value();
+}
+
 EInvoiceAmounts QuoteEditorViewModel::amounts() const
 {
     return EInvoiceAmounts::compute(LineItemFormData::amountLines(m_lineItems, m_pricesIncludeVat), m_pricesIncludeVat,

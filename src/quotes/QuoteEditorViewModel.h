@@ -3,6 +3,7 @@
 // save that writes the quote as a draft without a number.
 #pragma once
 
+#include "invoices/EditorStateFields.h"
 #include "invoices/LineItemEditing.h"
 #include "invoices/LineItemFormData.h"
 
@@ -44,12 +45,7 @@ class StoredRecordWatch;
     FIELD(Date, validUntilDate, ValidUntilDate)                                                                        \
     FIELD_WITH_RULE(TaxMode, taxMode, TaxMode)                                                                         \
     FIELD_WITH_RULE(std::optional<FlatRateScheme>, flatRateScheme, FlatRateScheme)                                     \
-    FIELD(bool, pricesIncludeVat, PricesIncludeVat)                                                                    \
-    FIELD(double, discountValue, DiscountValue)                                                                        \
-    FIELD(bool, discountIsPercentage, DiscountIsPercentage)                                                            \
-    FIELD(QString, discountLabel, DiscountLabel)                                                                       \
-    FIELD(std::optional<QString>, discountRefusedText, DiscountRefusedText)                                            \
-    FIELD(QList<LineItemFormData>, lineItems, LineItems)                                                               \
+    TALLWICK_DOCUMENT_EDITOR_ROWS_STATE(FIELD)                                                                         \
     FIELD(QString, headerNote, HeaderNote)                                                                             \
     FIELD(QString, footerNote, FooterNote)                                                                             \
     FIELD(std::optional<VATExemption>, vatExemption, VatExemption)                                                     \
@@ -67,10 +63,8 @@ class QuoteEditorViewModel : public QObject, public LineItemEditing
     Q_OBJECT
 
 public:
-#define TALLWICK_QUOTE_FIELD_NAME(Type, name, Name) name,
     // Names each stored property in the change signals.
-    enum class Field { TALLWICK_QUOTE_EDITOR_STATE(TALLWICK_QUOTE_FIELD_NAME, TALLWICK_QUOTE_FIELD_NAME) };
-#undef TALLWICK_QUOTE_FIELD_NAME
+    TALLWICK_EDITOR_FIELDS(TALLWICK_QUOTE_EDITOR_STATE)
 
     // The editable values under fixed keys; two snapshots differ when some key's values differ.
     using Snapshot = QHash<QString, QVariant>;
@@ -82,22 +76,7 @@ public:
     // ---- State ---------------------------------------------------------------------------------
     // Assigning the value a property holds announces nothing; any other value is announced after
     // it is stored. Values compare exactly; records by identity.
-#define TALLWICK_QUOTE_GETTER(Type, name, Name)                                                                        \
-    Type const& name() const                                                                                           \
-    {                                                                                                                  \
-        return m_##name;                                                                                               \
-    }
-#define TALLWICK_QUOTE_SETTER(Type, name, Name)                                                                        \
-    void set##Name(Type const& value)                                                                                  \
-    {                                                                                                                  \
-        assign(m_##name, value, Field::name);                                                                          \
-    }
-#define TALLWICK_QUOTE_NO_SETTER(Type, name, Name)
-    TALLWICK_QUOTE_EDITOR_STATE(TALLWICK_QUOTE_GETTER, TALLWICK_QUOTE_GETTER)
-    TALLWICK_QUOTE_EDITOR_STATE(TALLWICK_QUOTE_SETTER, TALLWICK_QUOTE_NO_SETTER)
-#undef TALLWICK_QUOTE_GETTER
-#undef TALLWICK_QUOTE_SETTER
-#undef TALLWICK_QUOTE_NO_SETTER
+    TALLWICK_EDITOR_ACCESSORS(TALLWICK_QUOTE_EDITOR_STATE)
 
     // Stores the client, also the one already chosen, and then re-derives the texts and the tax
     // setting the user has not changed since they were filled in.
@@ -149,6 +128,8 @@ public:
     QList<VATChoice> vatChoices() const;
 
     // ---- Totals --------------------------------------------------------------------------------
+    // A row or the quote's discount holds a text its box refused: every total is withheld.
+    bool holdsRefusedText() const;
     // The rows' amounts under the quote's tax settings, by the engine of the e-invoice.
     EInvoiceAmounts amounts() const;
     // Per exact rate the net of the standard rows and its share of the document discount.
@@ -211,7 +192,5 @@ private:
     void takeQuoteValues(const Quote& quote);
     CompanyCountry companyCountry() const;
 
-#define TALLWICK_QUOTE_MEMBER(Type, name, Name) Type m_##name {};
-    TALLWICK_QUOTE_EDITOR_STATE(TALLWICK_QUOTE_MEMBER, TALLWICK_QUOTE_MEMBER)
-#undef TALLWICK_QUOTE_MEMBER
+    TALLWICK_EDITOR_MEMBERS(TALLWICK_QUOTE_EDITOR_STATE)
 };

@@ -334,6 +334,7 @@ Result<std::optional<EInvoiceExpenseDraft>, ReceiptLoadError> readEInvoice(
         // The reader's own text goes with the failure: the user learns the line, the limit or the format.
         switch (error->kind) {
         case EInvoiceParseError::Kind::unknownRoot:
+        case EInvoiceParseError::Kind::foreignNamespace:
             return ReceiptLoadError::withReason(Kind::notAnEInvoice, error->errorDescription());
         case EInvoiceParseError::Kind::noXMLInPDF:
         case EInvoiceParseError::Kind::encryptedPDF:

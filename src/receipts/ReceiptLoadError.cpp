@@ -1,15 +1,18 @@
 // The messages of received files that were not taken.
 #include "receipts/ReceiptLoadError.h"
 
-#include "receipts/opening/PDFOpeningCheck.h"
 #include "Murello/ImageLoader.h"
+#include "format/ShownName.h"
+#include "model/ExpenseDocument.h"
+#include "receipts/opening/PDFOpeningCheck.h"
 #include "store/LocalizedStrings.h"
 
 #include <QLocale>
 
 ReceiptLoadError ReceiptLoadError::missingFile(const QString& fileName)
 {
-    return withReason(Kind::missing, LocalizedStrings::text(QStringLiteral("expense.error.fileMissing %1")).arg(fileName));
+    return withReason(Kind::missing,
+        LocalizedStrings::text(QStringLiteral("expense.error.fileMissing %1")).arg(ShownName::shortened(fileName)));
 }
 
 ReceiptLoadError ReceiptLoadError::tooManyPixels(qint64 width, qint64 height)
@@ -27,6 +30,14 @@ ReceiptLoadError ReceiptLoadError::tooSlowToRead(int milliseconds)
         LocalizedStrings::text(QStringLiteral("expense.error.fileTooSlowToRead %1")).arg(milliseconds / 1000));
 }
 
+QString ReceiptLoadError::messageBesideName() const
+{
+    // Only a missing file's reason names the file.
+    if (m_kind == Kind::missing)
+        return LocalizedStrings::text(QStringLiteral("expense.error.fileMissing"));
+    return message();
+}
+
 QString ReceiptLoadError::message() const
 {
     if (!m_reason.isEmpty() || m_kind == Kind::notSaved)
@@ -35,7 +46,8 @@ QString ReceiptLoadError::message() const
     case Kind::notSaved:
         return m_reason;
     case Kind::tooLarge:
-        return LocalizedStrings::format(QStringLiteral("expense.error.fileTooLarge %lld"), { qint64(20) });
+        return LocalizedStrings::format(
+            QStringLiteral("expense.error.fileTooLarge %lld"), { ExpenseDocument::maximumByteSize >> 20 });
     case Kind::unreadable:
         return LocalizedStrings::text(QStringLiteral("expense.error.fileUnreadable"));
     case Kind::unsupported:

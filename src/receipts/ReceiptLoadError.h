@@ -38,7 +38,7 @@ public:
     // A failure with the reader's own German text (the line of an XML error, the limit a file passed),
     // which the message then gives instead of the kind's general one.
     static ReceiptLoadError withReason(Kind kind, QString reason) { return ReceiptLoadError(kind, std::move(reason)); }
-    // No file at the path: the message names it.
+    // No file at the path: the message names it, shortened to a line.
     static ReceiptLoadError missingFile(const QString& fileName);
     // A picture stating more pixels than the decoder takes: the message names its size and the limit.
     static ReceiptLoadError tooManyPixels(qint64 width, qint64 height);
@@ -48,8 +48,11 @@ public:
     Kind kind() const { return m_kind; }
     const QString& reason() const { return m_reason; }
     // The German text for the user: the reason itself where there is one (always for `notSaved`), for
-    // `tooLarge` the limit in MB.
+    // `tooLarge` the limit in MiB.
     QString message() const;
+    // The message where the file's name already stands before it (a line of a report): without the
+    // name a reason may carry, so that no name is shown twice.
+    QString messageBesideName() const;
 
     // By kind, `notSaved` also by its reason.
     bool operator==(const ReceiptLoadError& other) const

@@ -290,6 +290,7 @@ std::optional<ReceiptRecognitionDraft> ReceiptRecognitionDraft::make(
             draft.vatLines.append(vatLine(line, amounts));
         draft.amountsAreConsistent = amounts.isConsistent;
         draft.vatLinesAreDerived = amounts.taxLinesAreDerived || amounts.taxLines.isEmpty();
+        draft.amountDoubts = amounts.doubts;
         keep(Field::amounts, amounts.evidence);
     }
     if (reading.grossInOtherCurrency) {

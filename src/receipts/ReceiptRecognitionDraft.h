@@ -79,6 +79,9 @@ struct ReceiptRecognitionDraft
     QList<DraftVATLine> vatLines;
     bool amountsAreConsistent = false;
     bool vatLinesAreDerived = false;
+    // What speaks against the total, for the card to name: a total line that says otherwise, VAT lines that add up
+    // to another amount, no rate read, VAT computed from the total. Empty where the amounts are consistent.
+    QList<Murello::ReceiptAmountDoubt> amountDoubts;
     // The same total stated in a second currency.
     std::optional<QString> otherCurrencyCode;
     std::optional<Murello::Decimal> otherCurrencyAmount;

@@ -1,15 +1,16 @@
 // The recurring editor's state: preparation, loading, the client's defaults, checks and snapshot.
 #include "recurring/RecurringEditorForm.h"
 
+#include "invoices/InvoiceSummaryRows.h"
+#include "invoices/LineItemRules.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/RecurringInvoice.h"
 #include "model/RecurringTemplateOrder.h"
-#include "store/StoredRecordWatch.h"
-#include "invoices/InvoiceSummaryRows.h"
-#include "invoices/LineItemRules.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "payments/SkontoTier.h"
+#include "store/LocalizedStrings.h"
+#include "store/StoredRecordWatch.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CountryNameNormalizer.h"
@@ -297,10 +298,14 @@ Date RecurringEditorForm::referenceDate() const
     return m_startDate;
 }
 
-QStringList RecurringEditorForm::missingFields() const
+FieldRefusals RecurringEditorForm::refusals() const
 {
     const InvoiceEditorViewModel& document = *m_document;
-    QStringList missing;
+    FieldRefusals refusals;
+    QStringList& missing = refusals.missing;
+    const auto wrong = [&refusals](const QString& field, const QString& reason) {
+        refusals.wrong.append({ field, LocalizedStrings::text(reason) });
+    };
     if (m_name.isEmpty())
         missing.append(QStringLiteral("Bezeichnung"));
     if (!selectedClient())
@@ -315,19 +320,22 @@ QStringList RecurringEditorForm::missingFields() const
     if (skontoInUse()) {
         const double first = document.skontoPercent();
         if (first <= 0 || first >= 100)
-            missing.append(QStringLiteral("Skontosatz (zwischen 0 und 100 %)"));
+            wrong(QStringLiteral("Skontosatz"), QStringLiteral("Skontosatz muss zwischen 0 und 100 % liegen"));
         if (document.paymentTermDays() < document.skontoDays())
-            missing.append(QStringLiteral("Skonto-Frist (vor dem Zahlungsziel)"));
+            wrong(QStringLiteral("Skonto-Frist"), QStringLiteral("Skonto-Frist liegt nach dem Zahlungsziel"));
         if (document.skonto2Enabled()) {
             const double second = document.skonto2Percent();
             if (second <= 0 || second >= 100)
-                missing.append(QStringLiteral("Skontosatz 2 (zwischen 0 und 100 %)"));
+                wrong(QStringLiteral("Skontosatz 2"),
+                    QStringLiteral("Zweite Skonto-Staffel: Skontosatz muss zwischen 0 und 100 % liegen"));
             else if (!(document.skonto2Days() > document.skontoDays() && second < first
                            && document.skonto2Days() <= document.paymentTermDays()))
-                missing.append(QStringLiteral("Zweite Skonto-Staffel (spätere Frist, kleinerer Satz)"));
+                wrong(QStringLiteral("Zweite Skonto-Staffel"),
+                    QStringLiteral(
+                        "Zweite Skonto-Staffel: spätere Frist und kleinerer Prozentsatz als Staffel 1 nötig"));
         }
     }
-    return missing;
+    return refusals;
 }
 
 QStringList RecurringEditorForm::taxModeWarnings() const

@@ -14,6 +14,7 @@
 #include "model/RecurringLineItemTemplate.h"
 #include "store/Date.h"
 #include "store/Error.h"
+#include "store/FieldRefusals.h"
 #include "store/Result.h"
 
 #include <QHash>
@@ -125,8 +126,11 @@ public:
     // The day the agricultural flat rates are looked up for: the edited template's next date, else
     // the start date.
     Date referenceDate() const;
-    // Entries in their fixed order; the save stays disabled while any is listed.
-    QStringList missingFields() const;
+    // What keeps the template from being saved, in a fixed order: the empty required fields, then
+    // those whose value is there but wrong with why; the save stays disabled while any is listed.
+    FieldRefusals refusals() const;
+    // The names of both, the empty ones first.
+    QStringList missingFields() const { return refusals().fields(); }
     // The tax mode's findings for the template and its client, in their order.
     QStringList taxModeWarnings() const;
     // The tax mode's note, else the exemption's legal text while lines are exempt; none otherwise.

@@ -488,7 +488,7 @@ Result<QByteArray> LogoConversion::convertLogo(const QByteArray& data)
     if (data.isEmpty())
         return refusal("Die Datei ist leer.");
     if (data.size() > maximumFileBytes)
-        return refusal("Die Datei ist zu groß. Logos dürfen höchstens 20 MB groß sein.");
+        return refusal("Die Datei ist zu groß. Logos dürfen höchstens 20 MiB groß sein.");
     if (logoDataIsPDF(data) || logoDataIsSVG(data))
         return rasterizeVectorLogo(data);
     return normalizeRasterLogo(data);
@@ -502,7 +502,7 @@ Result<QByteArray> LogoConversion::importLogoFile(const QString& path)
     // Read one byte beyond the limit to tell a file that is too large, without reading all of it.
     const QByteArray data = file.read(maximumFileBytes + 1);
     if (data.size() > maximumFileBytes)
-        return refusal("Die Datei ist zu groß. Logos dürfen höchstens 20 MB groß sein.");
+        return refusal("Die Datei ist zu groß. Logos dürfen höchstens 20 MiB groß sein.");
     return convertLogo(data);
 }
 

@@ -26,6 +26,8 @@ struct SavedChanges
     QHash<ObjectID, QStringList> updatedProperties;
     // Written by another process on the same store file; false for this process's own contexts.
     bool fromOtherProcess = false;
+    // The transaction author of a save read from the history; empty for a context's own save.
+    QString author;
 
     bool isEmpty() const { return inserted.isEmpty() && updated.isEmpty() && deleted.isEmpty(); }
 };

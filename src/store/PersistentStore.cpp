@@ -4,6 +4,7 @@
 #include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
 #include "store/LogCategories.h"
+#include "store/WriteAheadLog.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -71,6 +72,21 @@ bool onReadOnlyVolume(const QString &path)
         && (volume.f_flag & ST_RDONLY) != 0;
 }
 
+// The key of the sentence that says what else kept the store from opening; empty where the engine
+// gives no cause a user could act on.
+QString otherLoadCause(int sqlite)
+{
+    switch (sqlite) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("store.load.busy %@");
+    case SQLITE_PROTOCOL: return QStringLiteral("store.load.locking %@");
+    case SQLITE_IOERR: return QStringLiteral("store.load.ioError %@");
+    case SQLITE_CANTOPEN: return QStringLiteral("store.load.cantOpen %@");
+    case SQLITE_NOMEM: return QStringLiteral("store.load.noMemory %@");
+    default: return {};
+    }
+}
+
 // A failure of opening the store as the user reads it: what is wrong, in German, naming the file;
 // the engine's own text stays in the underlying error (the details).
 Error loadFailure(const Error &cause, const QString &path)
@@ -92,6 +108,8 @@ Error loadFailure(const Error &cause, const QString &path)
         error = Error::store(StoreErrorCode::FileReadCorrupt, LocalizedStrings::format(QStringLiteral("store.load.corrupt %@"), file));
     } else if (sqlite == SQLITE_NOTADB) {
         error = Error::store(StoreErrorCode::NotAStore, LocalizedStrings::format(QStringLiteral("store.load.notAStore %@"), file));
+    } else if (const QString cause = otherLoadCause(sqlite); !cause.isEmpty()) {
+        error = Error::store(StoreErrorCode::StoreOpen, LocalizedStrings::format(cause, file));
     } else {
         error = Error::store(StoreErrorCode::StoreOpen, LocalizedStrings::format(QStringLiteral("store.load.failed %@"), file));
     }
@@ -155,9 +173,11 @@ struct FileInspection
 Result<FileInspection> inspectExistingFile(const QString &path)
 {
     // Data may still sit in the write-ahead log: it is read through the log's index without
-    // changing it; without a log the main file alone holds everything.
-    const QFileInfo wal(path + QStringLiteral("-wal"));
-    const bool logHoldsData = wal.exists() && wal.size() > 0;
+    // changing it; without a frame in the log the main file alone holds everything. A log whose
+    // writer died before its first frame (a bare header) is not read through the index: a
+    // connection that may not write the index cannot rebuild it for such a log and gives up
+    // after ten seconds of retries, on a store that every writing connection opens at once.
+    const bool logHoldsData = WriteAheadLog::holdsFrames(path + QStringLiteral("-wal"));
     SqliteConnection::Options options;
     options.readOnly = true;
     options.create = false;
@@ -602,6 +622,7 @@ Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection
         transaction.processToken = header.value()->columnText(4);
         transaction.contextToken = header.value()->columnText(5);
         transaction.objectIDNotification.fromOtherProcess = transaction.processToken != m_processToken;
+        transaction.objectIDNotification.author = transaction.author;
         positions.insert(transaction.number, int(transactions.size()));
         transactions.append(std::move(transaction));
     }

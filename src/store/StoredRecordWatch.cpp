@@ -54,9 +54,14 @@ bool StoredRecordWatch::isDeletedElsewhere() const
     return m_record && m_part && !m_part().isValid();
 }
 
+bool StoredRecordWatch::isRepair(const SavedChanges& changes)
+{
+    return changes.author.startsWith(QLatin1String(repairAuthorPrefix));
+}
+
 void StoredRecordWatch::saved(const SavedChanges& changes, Origin origin)
 {
-    if (!m_record || m_state == State::deletedElsewhere)
+    if (!m_record || m_state == State::deletedElsewhere || isRepair(changes))
         return;
     // A merge may find the record already gone; a save of the context speaks of what it wrote alone
     // (a merge of another process's deletion is still being announced while its handlers save).

@@ -36,6 +36,12 @@ public:
         otherProgram,
     };
 
+    // The author a context of the program's own repairs saves under ("Reparatur: …"): it rewrites
+    // values the program derives (stored totals) and none the user typed, so an editor holding input
+    // over the record does not count it as a change elsewhere.
+    static constexpr char repairAuthorPrefix[] = "Reparatur: ";
+    static bool isRepair(const SavedChanges& changes);
+
     explicit StoredRecordWatch(QObject* parent = nullptr);
 
     // Watches the record in its context from now on; none (or a record never saved) stops

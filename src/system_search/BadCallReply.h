@@ -3,6 +3,8 @@
 // sent back: they may be a megabyte long, or empty.
 #pragma once
 
+#include "system_search/BusArguments.h"
+
 #include <QDBusMessage>
 
 // `missingInvoice`, `missingClient`: an action that opens a record, called without its identifier.
@@ -10,3 +12,8 @@ enum class BadCall { wrongArguments, unknownMethod, identifier, period, filter, 
 
 // UnknownMethod for a method the interface does not have, InvalidArgs for anything else.
 QDBusMessage badCallReply(const QDBusMessage& call, BadCall what);
+// InvalidArgs naming what was wrong: the missing arguments by name, the argument of another type with
+// the type it must have, or the bound an argument passed.
+QDBusMessage badArgumentsReply(const QDBusMessage& call, const BusArgumentProblem& problem);
+// The German sentence of that reply.
+QString badArgumentsText(const BusArgumentProblem& problem);

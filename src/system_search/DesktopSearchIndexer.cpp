@@ -123,6 +123,7 @@ void DesktopSearchIndexer::rebuild()
     ++m_updateTicket;
     m_updateScheduled = false;
     m_updateWaitsForRebuild = false;
+    m_rebuildPlanned = false;
     m_pendingIDs.clear();
     m_isIndexing = !m_env.isAppLockEnabled();
     const bool indexingAllowed = m_isIndexing;
@@ -210,9 +211,28 @@ void DesktopSearchIndexer::handleChanges(const QList<ChangedRecord> &changes)
     }
     if (identifiers.isEmpty() || !m_isIndexing)
         return;
+    if (m_rebuildPlanned)
+        return planRebuild();
     m_pendingIDs.unite(identifiers);
-    if (m_updateScheduled)
+    if (m_pendingIDs.size() > rebuildAbove)
+        return planRebuild();
+    if (!m_updateScheduled)
+        scheduleUpdate();
+}
+
+void DesktopSearchIndexer::planRebuild()
+{
+    if (!m_isIndexing)
         return;
+    m_pendingIDs.clear();
+    m_rebuildPlanned = true;
+    // Every change puts the rebuild off, so that a stream of saves (the batches of an import) leads
+    // to one rebuild after its last save.
+    scheduleUpdate();
+}
+
+void DesktopSearchIndexer::scheduleUpdate()
+{
     m_updateScheduled = true;
     const qint64 ticket = ++m_updateTicket;
     QPointer<DesktopSearchIndexer> self(this);
@@ -239,6 +259,10 @@ void DesktopSearchIndexer::appLockChanged()
 
 void DesktopSearchIndexer::runUpdate()
 {
+    if (std::exchange(m_rebuildPlanned, false)) {
+        rebuild();
+        return;
+    }
     const QSet<QString> taken = std::exchange(m_pendingIDs, {});
     m_updateScheduled = false;
     applyChanges(taken);

@@ -98,6 +98,10 @@ public:
     static constexpr int updateDelayMs = 2000;
     // How long a rebuild waits before it asks again for records still being read.
     static constexpr int readPollMs = 10;
+    // More changed records than this (an import, a restore) are not read one by one on the
+    // interface thread: the index is rebuilt from the store on a thread of its own, once the
+    // changes have paused for the update delay.
+    static constexpr int rebuildAbove = 2000;
 
     struct Environment
     {
@@ -120,6 +124,8 @@ public:
     void rebuildIfNeeded();
     void rebuild();
     void handleChanges(const QList<ChangedRecord> &changes);
+    // A change of more records than are worth naming: the index is rebuilt once changes pause.
+    void planRebuild();
     // Whether records of the entity have items in the index (invoices and clients); changes of
     // any other are of no concern to it.
     static bool indexesEntity(const QString &entityName);
@@ -129,6 +135,7 @@ public:
     bool isIndexing() const { return m_isIndexing; }
     bool isRebuilding() const { return m_rebuildGeneration == m_runningGeneration && m_runningGeneration != 0; }
     bool hasPendingUpdate() const { return m_updateScheduled; }
+    bool hasPlannedRebuild() const { return m_rebuildPlanned; }
     QSet<QString> pendingIdentifiers() const { return m_pendingIDs; }
     qint64 rebuildGeneration() const { return m_rebuildGeneration; }
 
@@ -147,6 +154,7 @@ private:
     void scheduleRebuildBatch(qint64 generation);
     void finishRebuild(qint64 generation, bool completed);
     void runUpdate();
+    void scheduleUpdate();
     void applyChanges(const QSet<QString> &identifiers);
 
     Environment m_env;
@@ -158,6 +166,8 @@ private:
     qint64 m_runningGeneration = 0;
     bool m_updateScheduled = false;
     bool m_updateWaitsForRebuild = false;
+    // Too many changes came for an update: the next update rebuilds instead.
+    bool m_rebuildPlanned = false;
     qint64 m_updateTicket = 0;
     bool m_isIndexing = false;
     // One thread, so that the writer's calls keep their order; none when the writer is called here.

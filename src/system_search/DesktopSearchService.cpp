@@ -16,6 +16,16 @@ DesktopSearchService &DesktopSearchService::shared()
     return service;
 }
 
+qsizetype DesktopSearchService::indexedCount(const SavedChanges &changes)
+{
+    qsizetype count = 0;
+    for (const QList<ObjectID> *ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
+        for (const ObjectID &id : *ids)
+            count += !id.isNull() && DesktopSearchIndexer::indexesEntity(id.entity()->name()) ? 1 : 0;
+    }
+    return count;
+}
+
 QList<ChangedRecord> DesktopSearchService::changedRecords(const SavedChanges &changes, const ObjectContext &context)
 {
     QList<ChangedRecord> records;
@@ -51,6 +61,12 @@ void DesktopSearchService::start(ObjectContext &viewContext)
     DesktopSearchIndexer *indexer = m_indexer.get();
     ObjectContext *context = &viewContext;
     const auto handle = [indexer, context](const SavedChanges &changes) {
+        // The saves of an import name a thousand records each: once a rebuild is planned for them,
+        // none is named any more: naming them takes the window a millisecond per thousand.
+        if (indexer->hasPlannedRebuild() || indexedCount(changes) > DesktopSearchIndexer::rebuildAbove) {
+            indexer->planRebuild();
+            return;
+        }
         indexer->handleChanges(changedRecords(changes, *context));
     };
     // Saves of other contexts reach the view context as merges.

@@ -27,6 +27,8 @@ public:
 
     // The invoices and clients a save or merge names; records of other entities are left out.
     static QList<ChangedRecord> changedRecords(const SavedChanges &changes, const ObjectContext &context);
+    // How many invoices and clients it names, counted without naming them.
+    static qsizetype indexedCount(const SavedChanges &changes);
 
 private:
     std::unique_ptr<SearchIndexFile> m_file;

@@ -155,34 +155,29 @@ public:
         m_walk->showsCompanyName = entityCompanyLookup(context).showsCompanyName;
         ObjectContext *reader = m_reader.get();
         m_reader->perform([reader, state = m_state, walk = m_walk, scopes] {
-            // Clients first, so that each invoice finds its client's identity; a failed read gives no
-            // records. The identities alone are read, row by row, without an object for any record:
-            // the pages read the records themselves.
-            FetchRequest clients = clientsRequest(scopes);
-            clients.propertiesToFetch = {FetchExpression::property(QStringLiteral("id"))};
-            QList<QUuid> clientIDs;
-            QHash<qint64, QUuid> clientByKey;
-            const Status clientsRead = reader->fetchStoredValues(clients, [&](const ObjectID &key, const QVariantList &row) {
-                clientIDs.append(row.at(0).toUuid());
-                clientByKey.insert(key.primaryKey(), clientIDs.last());
-            });
-            if (!clientsRead.ok())
-                clientIDs.clear();
+            // Invoices with their clients' identities, then clients; a failed read gives no records.
+            // The identities alone are read, row by row, without an object for any record: the pages
+            // read the records themselves. Half a million clients take 8 MB here, read once.
             FetchRequest invoices = invoicesRequest(scopes, 0);
             invoices.propertiesToFetch = {FetchExpression::property(QStringLiteral("id")),
-                                          FetchExpression::property(QStringLiteral("client"))};
+                                          FetchExpression::property(QStringLiteral("client.id"))};
             const Status invoicesRead = reader->fetchValues(invoices, [&](const QVariantList &row) {
                 walk->ids.append(row.at(0).toUuid());
-                // A client outside the ones listed is read with its invoice's page.
-                const ObjectID client = row.at(1).value<ObjectID>();
-                walk->clientOf.append(clientByKey.value(client.primaryKey()));
+                walk->clientOf.append(row.at(1).toUuid());
             });
             if (!invoicesRead.ok()) {
                 walk->ids.clear();
                 walk->clientOf.clear();
             }
             walk->invoiceCount = walk->ids.size();
-            walk->ids += clientIDs;
+            FetchRequest clients = clientsRequest(scopes);
+            clients.propertiesToFetch = {FetchExpression::property(QStringLiteral("id"))};
+            walk->ids.reserve(walk->ids.size() + reader->count(clients).valueOr(0));
+            const Status clientsRead = reader->fetchStoredValues(clients, [&](const ObjectID &, const QVariantList &row) {
+                walk->ids.append(row.at(0).toUuid());
+            });
+            if (!clientsRead.ok())
+                walk->ids.resize(walk->invoiceCount);
             const std::lock_guard lock(state->mutex);
             state->count = walk->ids.size();
             state->exhausted = walk->isDone();

@@ -3,12 +3,13 @@
 #include "system_search/BadCallReply.h"
 #include "store/BoundedRead.h"
 
+#include "format/ShownName.h"
+#include "model/Client.h"
+#include "store/LocalizedStrings.h"
+#include "system_search/DesktopSearchOpening.h"
 #include "system_search/EntityQueries.h"
 #include "system_search/IntentActions.h"
 #include "system_search/IntentAnswers.h"
-#include "model/Client.h"
-#include "system_search/DesktopSearchOpening.h"
-#include "store/LocalizedStrings.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -164,74 +165,6 @@ ReceivedFile readFile(const HandedFile& handed, qint64 bound, int timeoutMs, std
     return file;
 }
 
-const char introspection[] = R"xml(  <interface name="org.freedesktop.Application">
-    <method name="Activate">
-      <arg type="a{sv}" name="platform_data" direction="in"/>
-    </method>
-    <method name="Open">
-      <arg type="as" name="uris" direction="in"/>
-      <arg type="a{sv}" name="platform_data" direction="in"/>
-    </method>
-    <method name="ActivateAction">
-      <arg type="s" name="action_name" direction="in"/>
-      <arg type="av" name="parameter" direction="in"/>
-      <arg type="a{sv}" name="platform_data" direction="in"/>
-    </method>
-  </interface>
-  <interface name="com.vorlix.Tallwick.Intents1">
-    <method name="Revenue">
-      <arg type="s" name="period" direction="in"/>
-      <arg type="s" name="amount" direction="out"/>
-      <arg type="s" name="currency" direction="out"/>
-      <arg type="s" name="dialog" direction="out"/>
-    </method>
-    <method name="OpenInvoices">
-      <arg type="s" name="filter" direction="in"/>
-      <arg type="aa{sv}" name="invoices" direction="out"/>
-      <arg type="s" name="dialog" direction="out"/>
-    </method>
-    <method name="FindInvoices">
-      <arg type="s" name="text" direction="in"/>
-      <arg type="s" name="status" direction="in"/>
-      <arg type="s" name="client" direction="in"/>
-      <arg type="i" name="limit" direction="in"/>
-      <arg type="aa{sv}" name="invoices" direction="out"/>
-    </method>
-    <method name="InvoicePDF">
-      <arg type="s" name="invoice" direction="in"/>
-      <arg type="ay" name="data" direction="out"/>
-      <arg type="s" name="file_name" direction="out"/>
-      <arg type="s" name="content_type" direction="out"/>
-    </method>
-    <method name="ImportReceiptFiles">
-      <arg type="a(sh)" name="files" direction="in"/>
-      <arg type="as" name="paths" direction="out"/>
-    </method>
-    <method name="InvoiceEntities">
-      <arg type="as" name="ids" direction="in"/>
-      <arg type="aa{sv}" name="invoices" direction="out"/>
-    </method>
-    <method name="FindInvoiceEntities">
-      <arg type="s" name="text" direction="in"/>
-      <arg type="aa{sv}" name="invoices" direction="out"/>
-    </method>
-    <method name="SuggestedInvoiceEntities">
-      <arg type="aa{sv}" name="invoices" direction="out"/>
-    </method>
-    <method name="ClientEntities">
-      <arg type="as" name="ids" direction="in"/>
-      <arg type="aa{sv}" name="clients" direction="out"/>
-    </method>
-    <method name="FindClientEntities">
-      <arg type="s" name="text" direction="in"/>
-      <arg type="aa{sv}" name="clients" direction="out"/>
-    </method>
-    <method name="SuggestedClientEntities">
-      <arg type="aa{sv}" name="clients" direction="out"/>
-    </method>
-  </interface>
-)xml";
-
 bool sendReply(const QDBusConnection& connection, const QDBusMessage& reply)
 {
     connection.send(reply);
@@ -246,21 +179,6 @@ bool sendFailure(const QDBusConnection& connection, const QDBusMessage& message,
 bool sendInvalid(const QDBusConnection& connection, const QDBusMessage& message, BadCall what)
 {
     return sendReply(connection, badCallReply(message, what));
-}
-
-// The methods of the intents interface, as the introspection lists them.
-const QStringList& knownIntents()
-{
-    static const QStringList names { QStringLiteral("Revenue"), QStringLiteral("OpenInvoices"), QStringLiteral("FindInvoices"),
-        QStringLiteral("InvoicePDF"), QStringLiteral("ImportReceiptFiles"), QStringLiteral("InvoiceEntities"),
-        QStringLiteral("FindInvoiceEntities"), QStringLiteral("SuggestedInvoiceEntities"), QStringLiteral("ClientEntities"),
-        QStringLiteral("FindClientEntities"), QStringLiteral("SuggestedClientEntities") };
-    return names;
-}
-
-bool hasSignature(const QDBusMessage& message, const char* signature)
-{
-    return message.signature() == QLatin1String(signature);
 }
 
 } // namespace
@@ -297,30 +215,57 @@ bool IntentsBusService::registerOn(QDBusConnection connection)
 
 QString IntentsBusService::introspect(const QString&) const
 {
-    return QString::fromUtf8(introspection);
+    return BusArguments::introspection(methods());
 }
 
 bool IntentsBusService::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
 {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
-    if (message.interface() == QLatin1String(applicationInterface))
-        return handleApplication(message, connection);
-    if (message.interface() == QLatin1String(intentsInterface))
-        return handleIntents(message, connection);
-    return false;
+    const bool application = message.interface() == QLatin1String(applicationInterface);
+    if (!application && message.interface() != QLatin1String(intentsInterface))
+        return false;
+    // Every argument is held against the method's table before anything reads it.
+    const BusMethod* method = BusArguments::find(methods(), message.interface(), message.member());
+    if (!method)
+        return sendInvalid(connection, message, BadCall::unknownMethod);
+    if (const std::optional<BusArgumentProblem> problem = BusArguments::check(*method, message)) {
+        if (message.member() == QLatin1String("Open"))
+            notifyRefusedOpen(message, *problem);
+        return sendReply(connection, badArgumentsReply(message, *problem));
+    }
+    return application ? handleApplication(message, connection) : handleIntents(message, connection);
+}
+
+void IntentsBusService::notifyRefusedOpen(const QDBusMessage& message, const BusArgumentProblem& problem)
+{
+    // A file manager reads no reply: the user learns which file did not open, and why.
+    using Kind = BusArgumentProblem::Kind;
+    if (problem.kind != Kind::pathTooLong && problem.kind != Kind::nameTooLong)
+        return;
+    for (const QString& uri : stringListArgument(message.arguments().at(0))) {
+        if (!BusArguments::checkFileURI(*problem.argument, uri))
+            continue;
+        const QString name = ShownName::shortened(
+            QUrl::fromPercentEncoding(uri.sliced(uri.lastIndexOf(QLatin1Char('/')) + 1).toUtf8()));
+        m_hooks.notify(LocalizedStrings::plural(problem.kind == Kind::pathTooLong
+                ? QStringLiteral("intents.open.pathTooLong %@ %lld")
+                : QStringLiteral("intents.open.nameTooLong %@ %lld"),
+            double(problem.limit), { name, problem.limit }));
+        return;
+    }
 }
 
 bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDBusConnection& connection)
 {
     const QString member = message.member();
     const QVariantList arguments = message.arguments();
-    if (member == QLatin1String("Activate") && hasSignature(message, "a{sv}")) {
+    if (member == QLatin1String("Activate")) {
         if (m_hooks.activate)
             m_hooks.activate();
         return sendReply(connection, message.createReply());
     }
-    if (member == QLatin1String("Open") && hasSignature(message, "asa{sv}")) {
+    if (member == QLatin1String("Open")) {
         QStringList paths;
         for (const QString& uri : stringListArgument(arguments.at(0))) {
             const QUrl url(uri);
@@ -333,11 +278,6 @@ bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDB
             m_hooks.openFiles(paths);
         return sendReply(connection, message.createReply());
     }
-    if (member != QLatin1String("ActivateAction") || !hasSignature(message, "sava{sv}"))
-        return sendInvalid(connection, message,
-            member == QLatin1String("Activate") || member == QLatin1String("Open") || member == QLatin1String("ActivateAction")
-                ? BadCall::wrongArguments
-                : BadCall::unknownMethod);
 
     const QString action = arguments.at(0).toString();
     const QVariantList parameter = variantListArgument(arguments.at(1));
@@ -443,7 +383,7 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
     if (isAnswer && m_hooks.sessionLocked())
         return sendFailure(connection, message, AppIntentFailure::appLocked);
 
-    if (member == QLatin1String("Revenue") && hasSignature(message, "s")) {
+    if (member == QLatin1String("Revenue")) {
         const std::optional<RevenuePeriod> period = RevenuePeriod::fromRawValue(arguments.at(0).toString());
         if (!period)
             return sendInvalid(connection, message, BadCall::period);
@@ -452,7 +392,7 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
             return sendFailure(connection, message, answer.error());
         return sendReply(connection, message.createReply({ amountText(answer->amount), answer->currencyCode, answer->dialog }));
     }
-    if (member == QLatin1String("OpenInvoices") && hasSignature(message, "s")) {
+    if (member == QLatin1String("OpenInvoices")) {
         const std::optional<OpenInvoiceFilter> filter = OpenInvoiceFilter::fromRawValue(arguments.at(0).toString());
         if (!filter)
             return sendInvalid(connection, message, BadCall::filter);
@@ -461,7 +401,7 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
             return sendFailure(connection, message, answer.error());
         return sendReply(connection, message.createReply({ entityList(answer->invoices, &invoiceMap), answer->dialog }));
     }
-    if (member == QLatin1String("FindInvoices") && hasSignature(message, "sssi")) {
+    if (member == QLatin1String("FindInvoices")) {
         FindInvoicesRequest request;
         if (const QString text = arguments.at(0).toString(); !text.isEmpty())
             request.text = text;
@@ -482,7 +422,7 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
             return sendFailure(connection, message, answer.error());
         return sendReply(connection, message.createReply(entityList(*answer, &invoiceMap)));
     }
-    if (member == QLatin1String("InvoicePDF") && hasSignature(message, "s")) {
+    if (member == QLatin1String("InvoicePDF")) {
         const std::optional<QUuid> id = uuidArgument(arguments.at(0).toString());
         if (!id)
             return sendInvalid(connection, message, BadCall::identifier);
@@ -491,7 +431,7 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
             return sendFailure(connection, message, answer.error());
         return sendReply(connection, message.createReply({ answer->data, answer->fileName, answer->contentType }));
     }
-    if (member == QLatin1String("ImportReceiptFiles") && hasSignature(message, "a(sh)"))
+    if (member == QLatin1String("ImportReceiptFiles"))
         return importReceipts(message, connection);
 
     // Entity queries: identifiers always resolve; text and suggestions are empty with the app lock on.
@@ -511,19 +451,19 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
         }
         return list;
     };
-    if (member == QLatin1String("InvoiceEntities") && hasSignature(message, "as"))
+    if (member == QLatin1String("InvoiceEntities"))
         return invoiceReply(InvoiceEntityQuery::entities(m_environment, ids()));
-    if (member == QLatin1String("FindInvoiceEntities") && hasSignature(message, "s"))
+    if (member == QLatin1String("FindInvoiceEntities"))
         return invoiceReply(InvoiceEntityQuery::entitiesMatching(m_environment, arguments.at(0).toString()));
-    if (member == QLatin1String("SuggestedInvoiceEntities") && hasSignature(message, ""))
+    if (member == QLatin1String("SuggestedInvoiceEntities"))
         return invoiceReply(InvoiceEntityQuery::suggestedEntities(m_environment));
-    if (member == QLatin1String("ClientEntities") && hasSignature(message, "as"))
+    if (member == QLatin1String("ClientEntities"))
         return clientReply(ClientEntityQuery::entities(m_environment, ids()));
-    if (member == QLatin1String("FindClientEntities") && hasSignature(message, "s"))
+    if (member == QLatin1String("FindClientEntities"))
         return clientReply(ClientEntityQuery::entitiesMatching(m_environment, arguments.at(0).toString()));
-    if (member == QLatin1String("SuggestedClientEntities") && hasSignature(message, ""))
+    if (member == QLatin1String("SuggestedClientEntities"))
         return clientReply(ClientEntityQuery::suggestedEntities(m_environment));
-    return sendInvalid(connection, message, knownIntents().contains(member) ? BadCall::wrongArguments : BadCall::unknownMethod);
+    return sendInvalid(connection, message, BadCall::unknownMethod);
 }
 
 // One call of ImportReceiptFiles on the interface thread: its files as they are read, in the order
@@ -588,7 +528,8 @@ void IntentsBusService::receiptRead(const std::shared_ptr<ReceiptCall>& call, qs
     }
     // After the answer the file is the windows' alone: they show it, or why it was not taken.
     if (file.unreadable) {
-        const QString name = file.name.isEmpty() ? QStringLiteral("Beleg-%1").arg(index + 1) : file.name;
+        const QString name
+            = file.name.isEmpty() ? QStringLiteral("Beleg-%1").arg(index + 1) : ShownName::shortened(file.name);
         m_hooks.notify(LocalizedStrings::text(QStringLiteral("Der Beleg „%1“ konnte nicht gelesen werden.")).arg(name));
         return;
     }

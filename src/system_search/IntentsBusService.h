@@ -2,13 +2,16 @@
 // answers org.freedesktop.Application (Activate, Open, ActivateAction with "new-invoice",
 // "new-quote", "capture-receipt", "open-invoice", "open-client", "open-item", "revenue" and
 // "open-invoices") and com.vorlix.Tallwick.Intents1
-// (the four answers, the receipt import and the entity queries). Each refusal is a D-Bus error of its
+// (the four answers, the receipt import and the entity queries). Every call is held against its
+// method's table of arguments and bounds before any is read: a missing argument is named, a path
+// the system could not open is refused with its limit. Each refusal is a D-Bus error of its
 // own name carrying the German message; a refused action is also shown as a notification, since
 // launchers read no reply. Files handed over by descriptor are read on a thread of their own, so
 // that no source, however slow, holds up the windows; the call is answered once they are in.
 #pragma once
 
 #include "model/ExpenseDocument.h"
+#include "system_search/BusArguments.h"
 #include "system_search/IntentActions.h"
 #include "system_search/IntentEnvironment.h"
 
@@ -71,6 +74,9 @@ public:
         m_receiptAnswerMs = answerMs;
     }
 
+    // Both interfaces' methods with their arguments and the bounds every call is held to before use.
+    static const QList<BusMethod>& methods();
+
     // Registers the object and the bus name on the connection; false when either is taken.
     bool registerOn(QDBusConnection connection);
 
@@ -87,6 +93,7 @@ public:
 
 private:
     bool handleApplication(const QDBusMessage& message, const QDBusConnection& connection);
+    void notifyRefusedOpen(const QDBusMessage& message, const BusArgumentProblem& problem);
     bool handleIntents(const QDBusMessage& message, const QDBusConnection& connection);
     struct ReceiptCall;
     bool importReceipts(const QDBusMessage& message, const QDBusConnection& connection);

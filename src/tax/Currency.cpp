@@ -23,6 +23,11 @@ std::optional<Currency> Currency::fromRawValue(QStringView text)
     return currencyTable.fromRawValue(text);
 }
 
+Currency Currency::ofCompanyCountry(QStringView country)
+{
+    return country.trimmed().compare(u"CH", Qt::CaseInsensitive) == 0 ? chf : eur;
+}
+
 QString Currency::rawValue() const
 {
     return currencyTable.rawValue(*this);

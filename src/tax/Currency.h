@@ -20,6 +20,9 @@ public:
     static const QList<Currency>& allCases();
     // "EUR" or "CHF", exactly; any other text is no currency.
     static std::optional<Currency> fromRawValue(QStringView text);
+    // The currency a company of that stored country writes its documents in: Swiss francs for "CH"
+    // (in any case), euro for every other text.
+    static Currency ofCompanyCountry(QStringView country);
     QString rawValue() const;
 
     // The locale whose currency format the amounts of this currency use: "de_DE" or "de_CH".

@@ -91,7 +91,7 @@ CompanyCountry CurrencyStore::companyCountry()
 void CurrencyStore::setActiveCompanyCountry(const std::optional<QString>& country)
 {
     const QString upper = country.value_or(QString()).toUpper();
-    currentCurrency = upper == QLatin1String("CH") ? Currency::chf : Currency::eur;
+    currentCurrency = Currency::ofCompanyCountry(upper);
     currentCountry = CompanyCountry::fromStored(upper);
 }
 

@@ -2,7 +2,8 @@
 // reference day is 10 March 2024.
 #include "GridPageSupport.h"
 
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/DateAnalyzer.h"
+#include "Murello/ReceiptPage.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,8 @@ namespace {
 
 DateAnalysis datesOf(const QList<QStringList> &pages, QList<ReceiptPaymentCode> codes = {})
 {
-    ReceiptAnalyzer analyzer(gridLayout(pages), std::move(codes), gridContext());
-    analyzer.prepare();
-    return analyzer.analyzeDates();
+    ReceiptPage view(gridLayout(pages), std::move(codes), gridContext());
+    return DateAnalyzer(view).analyze();
 }
 
 std::optional<ReceiptDay> dayOf(const std::optional<ReceiptValue<ReceiptDay>> &value)

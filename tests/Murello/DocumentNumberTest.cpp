@@ -2,7 +2,9 @@
 // typed pages.
 #include "GridPageSupport.h"
 
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/DocumentKindAnalyzer.h"
+#include "Murello/DocumentNumberAnalyzer.h"
+#include "Murello/ReceiptAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@ using namespace MurelloTest;
 
 namespace {
 
-ReceiptAnalyzer analyzerFor(const QList<QStringList> &pages, QList<ReceiptPaymentCode> codes = {},
+ReceiptPage viewFor(const QList<QStringList> &pages, QList<ReceiptPaymentCode> codes = {},
     double aspectRatio = 1.41)
 {
     QList<TextPage> laid;
@@ -19,9 +21,8 @@ ReceiptAnalyzer analyzerFor(const QList<QStringList> &pages, QList<ReceiptPaymen
         laid.append(gridPage(pages[i], i));
         laid.last().aspectRatio = aspectRatio;
     }
-    ReceiptAnalyzer analyzer(TextLayout::build(laid), std::move(codes), gridContext());
-    analyzer.prepare();
-    return analyzer;
+    ReceiptPage view(TextLayout::build(laid), std::move(codes), gridContext());
+    return view;
 }
 
 ReceiptPaymentCode codeWithNumber(const QString &number)
@@ -72,7 +73,7 @@ TEST(DocumentNumberTest, NumbersByLabelTitleAndPlace)
         { "other number context", { lowOnPage({ u"Kunden Nr.    55123"_qs }) }, std::nullopt },
     };
     for (const Case &c : cases) {
-        const auto number = analyzerFor(c.pages).analyzeInvoiceNumber();
+        const auto number = DocumentNumberAnalyzer(viewFor(c.pages)).analyze();
         ASSERT_EQ(number.has_value(), c.number.has_value()) << c.what;
         if (!number)
             continue;
@@ -84,7 +85,7 @@ TEST(DocumentNumberTest, NumbersByLabelTitleAndPlace)
 
 TEST(DocumentNumberTest, PaymentCodesRepeatsAndTies)
 {
-    const auto fromCode = analyzerFor({ { u"Rechnung"_qs } }, { codeWithNumber(u"10201409"_qs) }).analyzeInvoiceNumber();
+    const auto fromCode = DocumentNumberAnalyzer(viewFor({ { u"Rechnung"_qs } }, { codeWithNumber(u"10201409"_qs) })).analyze();
     ASSERT_TRUE(fromCode.has_value());
     EXPECT_EQ(fromCode->value, u"10201409"_qs);
     EXPECT_NEAR(fromCode->confidence, 0.95, 1e-9);
@@ -93,19 +94,17 @@ TEST(DocumentNumberTest, PaymentCodesRepeatsAndTies)
     // A bare label low on a later page gives 58; the same number under an order label as well gains 3 over
     // the better score and keeps the place it was first seen.
     const QStringList bare { u"Nr.    4711-A"_qs };
-    const auto once = analyzerFor({ { u"Seite 1"_qs }, lowOnPage(bare) }).analyzeInvoiceNumber();
+    const auto once = DocumentNumberAnalyzer(viewFor({ { u"Seite 1"_qs }, lowOnPage(bare) })).analyze();
     ASSERT_TRUE(once.has_value());
     EXPECT_NEAR(once->confidence, 58.0 / 90, 1e-9);
     const auto repeated
-        = analyzerFor({ { u"Seite 1"_qs }, lowOnPage(bare + QStringList { u"Bestellnummer: 4711-A"_qs }) })
-              .analyzeInvoiceNumber();
+        = DocumentNumberAnalyzer(viewFor({ { u"Seite 1"_qs }, lowOnPage(bare + QStringList { u"Bestellnummer: 4711-A"_qs }) })).analyze();
     ASSERT_TRUE(repeated.has_value());
     EXPECT_NEAR(repeated->confidence, 61.0 / 90, 1e-9);
     EXPECT_EQ(repeated->evidence, once->evidence);
 
     // Equal scores: the number that sorts first.
-    const auto tie = analyzerFor({ { u"Rechnung"_qs } }, { codeWithNumber(u"B-100"_qs), codeWithNumber(u"A-100"_qs) })
-                         .analyzeInvoiceNumber();
+    const auto tie = DocumentNumberAnalyzer(viewFor({ { u"Rechnung"_qs } }, { codeWithNumber(u"B-100"_qs), codeWithNumber(u"A-100"_qs) })).analyze();
     ASSERT_TRUE(tie.has_value());
     EXPECT_EQ(tie->value, u"A-100"_qs);
 }
@@ -129,7 +128,7 @@ TEST(DocumentNumberTest, KindAndTaxHint)
         { "two till words on A4", { u"Kassenbon"_qs, u"Rückgeld 1,50"_qs }, 1.41, ReceiptDocumentKind::receipt, 0.75 },
     };
     for (const Case &c : cases) {
-        const auto [kind, hint] = analyzerFor({ c.lines }, {}, c.aspectRatio).analyzeKindAndTaxHint();
+        const auto [kind, hint] = DocumentKindAnalyzer(viewFor({ c.lines }, {}, c.aspectRatio)).analyze();
         ASSERT_EQ(kind.has_value(), c.kind.has_value()) << c.what;
         if (kind) {
             EXPECT_EQ(kind->value, *c.kind) << c.what;
@@ -139,9 +138,8 @@ TEST(DocumentNumberTest, KindAndTaxHint)
         EXPECT_FALSE(hint.has_value()) << c.what;
     }
 
-    const auto [noKind, hint] = analyzerFor({ { u"Rechnung"_qs, u"Gemäß § 19 UStG wird keine Umsatzsteuer berechnet."_qs,
-                                                 u"Steuerschuldnerschaft des Leistungsempfängers"_qs } })
-                                     .analyzeKindAndTaxHint();
+    const auto [noKind, hint] = DocumentKindAnalyzer(viewFor({ { u"Rechnung"_qs, u"Gemäß § 19 UStG wird keine Umsatzsteuer berechnet."_qs,
+                                                 u"Steuerschuldnerschaft des Leistungsempfängers"_qs } })).analyze();
     EXPECT_FALSE(noKind.has_value());
     ASSERT_TRUE(hint.has_value());
     EXPECT_EQ(hint->value, ReceiptTaxHint::reverseCharge);
@@ -151,12 +149,12 @@ TEST(DocumentNumberTest, KindAndTaxHint)
 TEST(DocumentNumberTest, NegativeTotalMakesACreditNoteUnlessTheTitleSaidSo)
 {
     const QStringList body { u"Gesamtbetrag -119,00 EUR"_qs };
-    const ReceiptReading plain = analyzerFor({ body }).analyze(ReceiptTextSource::pdfText, 1);
+    const ReceiptReading plain = analyzeReceipt(viewFor({ body }), ReceiptTextSource::pdfText, 1);
     ASSERT_TRUE(plain.documentKind.has_value());
     EXPECT_EQ(plain.documentKind->value, ReceiptDocumentKind::creditNote);
     EXPECT_DOUBLE_EQ(plain.documentKind->confidence, 0.7);
 
-    const ReceiptReading titled = analyzerFor({ QStringList { u"Gutschrift"_qs } + body }).analyze(ReceiptTextSource::pdfText, 1);
+    const ReceiptReading titled = analyzeReceipt(viewFor({ QStringList { u"Gutschrift"_qs } + body }), ReceiptTextSource::pdfText, 1);
     ASSERT_TRUE(titled.documentKind.has_value());
     EXPECT_DOUBLE_EQ(titled.documentKind->confidence, 0.85);
 }

@@ -1,6 +1,7 @@
 // The token makers read through the look-alike table: the reading each amount, date and IBAN takes, its cost,
-// and what stays as printed.
+// and what stays as printed; and the label words of the lexicon read through it.
 #include "Murello/AmountParser.h"
+#include "Murello/Lexicon.h"
 #include "Murello/Lookalikes.h"
 #include "Murello/ValueParsers.h"
 
@@ -124,3 +125,39 @@ TEST(LookalikeReadingsTest, IBANsCarryTheCostOfTheirRepair)
 }
 
 } // namespace
+
+// The label words of the lexicon take the table's label readings: a tax word, a total word and the "Id" of a VAT
+// identifier's label read with a letter amiss are still the word; other words that share letters are not.
+struct LabelReadingCase
+{
+    Pattern pattern;
+    const char16_t *folded;
+    bool matches;
+};
+
+const LabelReadingCase labelReadingCases[] = {
+    { Pattern::taxWord, u"mwst 19 %", true },
+    { Pattern::taxWord, u"must 19 %", true },
+    { Pattern::taxWord, u"hwst 19 %", true },
+    { Pattern::taxWord, u"mhst 19 %", true },
+    { Pattern::taxWord, u"mw5t 19 %", true },
+    { Pattern::taxWord, u"rnwst 19 %", true },
+    { Pattern::taxWord, u"mist 19 %", false },
+    { Pattern::bareTotalLabel, u"5umme 12,40", true },
+    { Pattern::bareTotalLabel, u"svmme 12,40", true },
+    { Pattern::bareTotalLabel, u"surnrne 12,40", true },
+    { Pattern::bareTotalLabel, u"sumnc 12,40", true },
+    { Pattern::bareTotalLabel, u"sonne 12,40", false },
+    { Pattern::vatIDLabel, u"ust-1d de123456789", true },
+    { Pattern::vatIDLabel, u"ust-ld de123456789", true },
+    { Pattern::vatIDLabel, u"ust-od de123456789", false },
+};
+
+TEST(LookalikeReadingsTest, LabelWordsTakeTheTablesReadings)
+{
+    for (const LabelReadingCase &example : labelReadingCases) {
+        EXPECT_EQ(Lexicon::regex(example.pattern).isMatchedIn(QString::fromUtf16(example.folded)), example.matches)
+            << Lexicon::name(example.pattern).toStdString() << ": " << QString::fromUtf16(example.folded).toStdString();
+    }
+    EXPECT_EQ(Lookalikes::labelPattern(u"mwst"_qs), u"(?:m|n|h|rn)[wuh][s5]t"_qs);
+}

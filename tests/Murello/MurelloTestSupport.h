@@ -1,4 +1,5 @@
-// Comparisons of boxes that allow for the last bits of floating-point sums.
+// Comparisons of boxes that allow for the last bits of floating-point sums, and amounts and VAT lines as the tests
+// write them.
 #pragma once
 
 #include "Murello/Decimal.h"
@@ -11,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <string>
 #include <ostream>
 
 namespace Murello {
@@ -32,6 +34,10 @@ inline void PrintTo(const ReceiptTaxLine &line, std::ostream *os)
     *os << "rate " << line.rate.toString().toStdString() << " net " << line.net.toString().toStdString() << " tax "
         << line.tax.toString().toStdString();
 }
+inline void PrintTo(const ReceiptAmountDoubt &doubt, std::ostream *os)
+{
+    *os << "doubt " << int(doubt.kind) << (doubt.amount ? " " + doubt.amount->toString().toStdString() : std::string());
+}
 inline void PrintTo(const ReceiptMoney &money, std::ostream *os)
 {
     *os << money.amount.toString().toStdString() << " " << money.code.toStdString();
@@ -48,6 +54,22 @@ inline bool rectsNear(const Murello::Rect &a, const Murello::Rect &b, double tol
 inline Murello::Decimal dec(const char *text)
 {
     return *Murello::Decimal::parse(QString::fromLatin1(text));
+}
+
+// A VAT line as the tests write it: { "0.19", "100.00", "19.00" }.
+struct TypedTaxLine
+{
+    const char *rate;
+    const char *net;
+    const char *tax;
+};
+
+inline QList<Murello::ReceiptTaxLine> taxLinesOf(const QList<TypedTaxLine> &lines)
+{
+    QList<Murello::ReceiptTaxLine> result;
+    for (const TypedTaxLine &line : lines)
+        result.append({ dec(line.rate), dec(line.net), dec(line.tax) });
+    return result;
 }
 
 MATCHER_P(IsNearRect, expected, "")

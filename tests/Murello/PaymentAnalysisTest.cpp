@@ -1,7 +1,9 @@
 // The payment method from its words and codes, the paid state and day, and the payment reference.
 #include "GridPageSupport.h"
 
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/DateAnalyzer.h"
+#include "Murello/PaymentAnalyzer.h"
+#include "Murello/ReceiptPage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +24,8 @@ ReceiptPaymentCode ibanCode(std::optional<QString> reference = std::nullopt, std
 
 PaymentAnalysis paymentOf(const QStringList &lines, QList<ReceiptPaymentCode> codes = {})
 {
-    ReceiptAnalyzer analyzer(gridLayout({ lines }), std::move(codes), gridContext());
-    analyzer.prepare();
-    return analyzer.analyzePayment(analyzer.analyzeDates());
+    ReceiptPage view(gridLayout({ lines }), std::move(codes), gridContext());
+    return PaymentAnalyzer(view).analyze(DateAnalyzer(view).analyze());
 }
 
 } // namespace

@@ -5,9 +5,10 @@
 #include "GridPageSupport.h"
 #include "MurelloTestSupport.h"
 
+#include "Murello/AmountAnalyzer.h"
 #include "Murello/Murello.h"
 #include "Murello/PDFDocument.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/ReceiptAnalysis.h"
 #include "Murello/TextFolding.h"
 #include "TestDocumentsSupport.h"
 
@@ -25,13 +26,6 @@ Decimal typedAmount(const char *text)
 {
     return *Decimal::parse(QString::fromLatin1(text));
 }
-
-struct TypedTaxLine
-{
-    const char *rate;
-    const char *net;
-    const char *tax;
-};
 
 struct ReceiptCase
 {
@@ -104,9 +98,9 @@ QList<ReceiptCase> receiptCases()
                 u"MwSt 19 %                               -9,50"_qs,
                 u"Gesamtbetrag                           -59,50 EUR"_qs,
             },
-            u"DE"_qs, std::nullopt, "59.50", {}, false, "EUR", std::nullopt, true, 0.75,
+            u"DE"_qs, std::nullopt, "59.50", { { "0.19", "50.00", "9.50" } }, false, "EUR", std::nullopt, true, 0.75,
             "the VAT-line search passes over negative nets and taxes, so a credit note printed with minus signs "
-            "gets its total and its sign but no VAT split" },
+            "gets its total, its sign and the VAT its printed rate makes of the total, computed" },
         { "de-small-business",
             {
                 u"Grafikdesign Anna Weiß"_qs,
@@ -184,16 +178,16 @@ QList<ReceiptCase> receiptCases()
                 u"Dedicated server, March            1,250.00"_qs,
                 u"Amount due                         1,250.00"_qs,
             },
-            u"DE"_qs, std::nullopt, "1250.00", { { "0", "1250.00", "0" } }, false, "USD", std::nullopt,
-            false, 0.75, nullptr },
+            u"DE"_qs, std::nullopt, "1250.00", {}, false, "USD", std::nullopt, false, 0.75,
+            "no VAT is printed, and nothing says there is none: the draft asks for it" },
         { "en-two-currencies",
             {
                 u"Alpine Tours AG"_qs,
                 u"Invoice 2024-77"_qs,
                 u"Grand total CHF 96.50       Grand total EUR 100.00"_qs,
             },
-            u"CH"_qs, std::nullopt, "100.00", { { "0", "100.00", "0" } }, false, "EUR",
-            ReceiptMoney { u"CHF"_qs, typedAmount("96.50") }, false, 0.75, nullptr },
+            u"CH"_qs, std::nullopt, "100.00", {}, false, "EUR", ReceiptMoney { u"CHF"_qs, typedAmount("96.50") },
+            false, 0.75, "no VAT is printed, and nothing says there is none: the draft asks for it" },
         { "fr-invoice",
             {
                 u"Atelier Dupont SARL"_qs,
@@ -397,15 +391,11 @@ TEST(ReceiptTextsTest, AmountsOfRealisticReceipts)
 {
     for (const ReceiptCase &c : receiptCases()) {
         SCOPED_TRACE(c.name);
-        ReceiptAnalyzer analyzer(gridLayout({ c.lines }), {}, gridContext(c.country));
-        analyzer.prepare();
-        const AmountAnalysis analysis = analyzer.analyzeAmounts(c.hint);
+        ReceiptPage view(gridLayout({ c.lines }), {}, gridContext(c.country));
+        const AmountAnalysis analysis = AmountAnalyzer(view).analyze(c.hint);
         ASSERT_TRUE(analysis.amounts.has_value());
         EXPECT_EQ(analysis.amounts->gross, typedAmount(c.gross));
-        QList<ReceiptTaxLine> expectedLines;
-        for (const TypedTaxLine &line : c.taxLines)
-            expectedLines.append({ typedAmount(line.rate), typedAmount(line.net), typedAmount(line.tax) });
-        EXPECT_EQ(analysis.amounts->taxLines, expectedLines);
+        EXPECT_EQ(analysis.amounts->taxLines, taxLinesOf(c.taxLines));
         EXPECT_EQ(analysis.amounts->isConsistent, c.consistent);
         ASSERT_TRUE(analysis.currency.has_value());
         EXPECT_EQ(analysis.currency->value, QString::fromLatin1(c.currency));
@@ -421,7 +411,7 @@ TEST(ReceiptTextsTest, ATaxReadACentOffItsTableRowTakesWhatItsNetAndGrossAgreeOn
 {
     // A discounter's table as recognition read it from a real receipt, the 19 % tax a cent off ("1,76" for
     // 1,75): its net and its gross agree at the rate to the cent, and so does the sum of the taxes.
-    ReceiptAnalyzer analyzer(gridLayout({ {
+    ReceiptPage view(gridLayout({ {
                                  u"LIDL"_qs,
                                  u"Warburger Straße 130"_qs,
                                  u"33100 Paderborn"_qs,
@@ -437,8 +427,7 @@ TEST(ReceiptTextsTest, ATaxReadACentOffItsTableRowTakesWhatItsNetAndGrossAgreeOn
                                  u"Summe   2,33    17,44     19,77"_qs,
                              } }),
         {}, gridContext(u"DE"_qs));
-    analyzer.prepare();
-    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    const AmountAnalysis analysis = AmountAnalyzer(view).analyze(std::nullopt);
     ASSERT_TRUE(analysis.amounts.has_value());
     EXPECT_EQ(analysis.amounts->gross, typedAmount("19.77"));
     EXPECT_EQ(analysis.amounts->taxLines,
@@ -453,8 +442,8 @@ TEST(ReceiptTextsTest, FactsOfRealisticReceipts)
     for (const ReceiptCase &c : receiptCases()) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(facts.contains(QString::fromUtf8(c.name)));
-        ReceiptAnalyzer analyzer(gridLayout({ c.lines }), {}, gridContext(c.country));
-        expectFacts(analyzer.analyze(ReceiptTextSource::pdfText, 1), facts.value(QString::fromUtf8(c.name)));
+        ReceiptPage view(gridLayout({ c.lines }), {}, gridContext(c.country));
+        expectFacts(analyzeReceipt(view, ReceiptTextSource::pdfText, 1), facts.value(QString::fromUtf8(c.name)));
     }
 }
 

@@ -3,7 +3,8 @@
 #include "GridPageSupport.h"
 
 #include "Murello/Lexicon.h"
-#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/ReceiptPage.h"
+#include "Murello/SellerAnalyzer.h"
 
 
 #include <gtest/gtest.h>
@@ -32,9 +33,8 @@ MurelloContext ownContext(std::optional<QString> country = u"DE"_qs)
 PartyAnalysis partyOf(const QStringList &lines, QList<ReceiptPaymentCode> codes = {},
     MurelloContext context = ownContext())
 {
-    ReceiptAnalyzer analyzer(gridLayout({ lines }), std::move(codes), std::move(context));
-    analyzer.prepare();
-    return analyzer.analyzeParty();
+    ReceiptPage view(gridLayout({ lines }), std::move(codes), std::move(context));
+    return SellerAnalyzer(view).analyze();
 }
 
 // A page of 40 rows: the seller's head, the bill-to block, a body and a footer from row 37 on.
@@ -97,7 +97,7 @@ TEST(SellerPartyTest, OwnIdentityIsNeverTheSeller)
             ASSERT_TRUE(party.sellerName.has_value()) << what;
             EXPECT_EQ(party.sellerName->value, u"Muster Handel GmbH"_qs) << what;
             for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
-                EXPECT_NE(ReceiptAnalyzer::normalizedName(candidate.value), u"tannfeld"_qs) << what;
+                EXPECT_NE(ReceiptPage::normalizedName(candidate.value), u"tannfeld"_qs) << what;
         }
     }
 }
@@ -169,16 +169,14 @@ TEST(SellerPartyTest, IBANsAndBICs)
     QList<TextPage> pages { gridPage({ u"IBAN DE89 3704 0044 0532 0130 00"_qs, u"BIC: COBADEFFXXX"_qs }) };
     pages.first().source = ReceiptTextSource::pdfText;
     code.iban = sellerIBAN;
-    ReceiptAnalyzer textPage(TextLayout::build(pages), { code }, ownContext());
-    textPage.prepare();
-    const PartyAnalysis fromText = textPage.analyzeParty();
+    ReceiptPage textPage(TextLayout::build(pages), { code }, ownContext());
+    const PartyAnalysis fromText = SellerAnalyzer(textPage).analyze();
     ASSERT_TRUE(fromText.bic.has_value());
     EXPECT_EQ(fromText.bic->value, u"COBADEFFXXX"_qs);
     EXPECT_DOUBLE_EQ(fromText.bic->confidence, 0.8);
     pages.first().source = ReceiptTextSource::ocr;
-    ReceiptAnalyzer recognized(TextLayout::build(pages), { code }, ownContext());
-    recognized.prepare();
-    EXPECT_FALSE(recognized.analyzeParty().bic.has_value());
+    ReceiptPage recognized(TextLayout::build(pages), { code }, ownContext());
+    EXPECT_FALSE(SellerAnalyzer(recognized).analyze().bic.has_value());
 }
 
 TEST(SellerPartyTest, TaxNumberEmailsAndCountry)
@@ -223,26 +221,26 @@ TEST(SellerPartyTest, SellerNameCleaningAndPlausibility)
         { "Betreiberin: Tankstellen Muster GmbH", "Tankstellen Muster GmbH" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ReceiptAnalyzer::cleanedSellerName(QString::fromUtf8(c.text)), QString::fromUtf8(c.name)) << c.text;
+        EXPECT_EQ(SellerAnalyzer::cleanedSellerName(QString::fromUtf8(c.text)), QString::fromUtf8(c.name)) << c.text;
 
-    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"GmbH Tannfeld"_qs).has_value());
-    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"a b c d e f g h i j k l Muster GmbH"_qs).has_value());
-    EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Muster GmbH & Co. KG · Hauptstr. 5"_qs), u"Muster GmbH & Co. KG"_qs);
+    EXPECT_FALSE(SellerAnalyzer::nameBeforeLegalForm(u"GmbH Tannfeld"_qs).has_value());
+    EXPECT_FALSE(SellerAnalyzer::nameBeforeLegalForm(u"a b c d e f g h i j k l Muster GmbH"_qs).has_value());
+    EXPECT_EQ(SellerAnalyzer::nameBeforeLegalForm(u"Muster GmbH & Co. KG · Hauptstr. 5"_qs), u"Muster GmbH & Co. KG"_qs);
     // An ampersand joins names: what follows it is none of the company's forms.
-    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"WUNSCHLOS & SE"_qs).has_value());
-    EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Muster & Partner SE"_qs), u"Muster & Partner SE"_qs);
+    EXPECT_FALSE(SellerAnalyzer::nameBeforeLegalForm(u"WUNSCHLOS & SE"_qs).has_value());
+    EXPECT_EQ(SellerAnalyzer::nameBeforeLegalForm(u"Muster & Partner SE"_qs), u"Muster & Partner SE"_qs);
     // The letters of a Dutch postal code are no Swedish company's form.
-    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"1012 AB Amsterdam"_qs).has_value());
-    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"Stationsplein 5, 1012AB Amsterdam"_qs).has_value());
-    EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Nordic Trade AB"_qs), u"Nordic Trade AB"_qs);
+    EXPECT_FALSE(SellerAnalyzer::nameBeforeLegalForm(u"1012 AB Amsterdam"_qs).has_value());
+    EXPECT_FALSE(SellerAnalyzer::nameBeforeLegalForm(u"Stationsplein 5, 1012AB Amsterdam"_qs).has_value());
+    EXPECT_EQ(SellerAnalyzer::nameBeforeLegalForm(u"Nordic Trade AB"_qs), u"Nordic Trade AB"_qs);
     // "KG" after a quantity is its unit.
-    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"POMMES 1KG"_qs).has_value());
-    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"Rinderhack 0,5 KG"_qs).has_value());
-    EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Kiosk 24 KG"_qs), u"Kiosk 24 KG"_qs);
+    EXPECT_FALSE(SellerAnalyzer::nameBeforeLegalForm(u"POMMES 1KG"_qs).has_value());
+    EXPECT_FALSE(SellerAnalyzer::nameBeforeLegalForm(u"Rinderhack 0,5 KG"_qs).has_value());
+    EXPECT_EQ(SellerAnalyzer::nameBeforeLegalForm(u"Kiosk 24 KG"_qs), u"Kiosk 24 KG"_qs);
 
-    EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(u"Muster Shop"_qs));
+    EXPECT_TRUE(SellerAnalyzer::isPlausibleSellerName(u"Muster Shop"_qs));
     for (const QString &name : { u"Rechnung"_qs, u"12345 Berlin"_qs, u"M"_qs, QString(81, u'x'), u"www.muster.de"_qs })
-        EXPECT_FALSE(ReceiptAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
+        EXPECT_FALSE(SellerAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
 }
 
 TEST(SellerPartyTest, SellerNameCandidatesMergeAndRank)
@@ -292,9 +290,8 @@ PartyAnalysis receiptParty(const QStringList &lines, const QStringList &noiseLin
             [&word](const QString &line) { return line.split(u' ').contains(word.text.trimmed()); });
         word.confidence = noise ? 0.3f : 0.9f;
     }
-    ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
-    analyzer.prepare();
-    return analyzer.analyzeParty();
+    ReceiptPage view(TextLayout::build({ page }), {}, ownContext());
+    return SellerAnalyzer(view).analyze();
 }
 
 // A receipt's lines read with confidence, and the seller they must give.
@@ -331,10 +328,10 @@ TEST(SellerPartyTest, ALogosFrameOpeningHoursSlogansAndThanksAreNoShopName)
              u"Respekt, wer's selber macht."_qs, u"WUNSCHLOS GLÜCKLICH?"_qs, u"Unsere Öffnungszeiten"_qs,
              u"Mein Drogeriemarkt"_qs, u"IHR BAUMARKT"_qs, u"UIELEN DANK FUR IHREN EINKAUF"_qs,
              u"Herzlichen Dank für Ihren Besuch"_qs })
-        EXPECT_FALSE(ReceiptAnalyzer::isPlausibleSellerName(line)) << line.toStdString();
+        EXPECT_FALSE(SellerAnalyzer::isPlausibleSellerName(line)) << line.toStdString();
     for (const QString &name : { u"real,-"_qs, u"Müller, Schmidt & Partner"_qs, u"Marktkauf Lehr"_qs,
              u"Meinhardt Bau"_qs, u"Ihrig Optik"_qs, u"Danker Fürst"_qs })
-        EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
+        EXPECT_TRUE(SellerAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
 }
 
 TEST(SellerPartyTest, ANameReadLetterSpacedOrBrokenIsWrittenAsTheShopPrintsIt)
@@ -396,9 +393,8 @@ TEST(SellerPartyTest, AWordInSmallLettersSetApartStillOpensTheName)
             word.box.height *= c.height;
             word.box.y = foot - word.box.height;
         }
-        ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
-        analyzer.prepare();
-        const PartyAnalysis party = analyzer.analyzeParty();
+        ReceiptPage view(TextLayout::build({ page }), {}, ownContext());
+        const PartyAnalysis party = SellerAnalyzer(view).analyze();
         ASSERT_TRUE(party.sellerName.has_value()) << c.what;
         EXPECT_EQ(party.sellerName->value, c.seller) << c.what;
     }
@@ -463,9 +459,8 @@ TEST(SellerPartyTest, ANameReadAmissTakesTheSpellingTheReceiptPrintsAgain)
                     word.confidence = confidence;
             }
         }
-        ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
-        analyzer.prepare();
-        const PartyAnalysis party = analyzer.analyzeParty();
+        ReceiptPage view(TextLayout::build({ page }), {}, ownContext());
+        const PartyAnalysis party = SellerAnalyzer(view).analyze();
         ASSERT_TRUE(party.sellerName.has_value()) << c.what;
         EXPECT_EQ(party.sellerName->value, c.seller) << c.what;
     }
@@ -725,9 +720,8 @@ TEST(SellerPartyTest, AMarkReadBetweenTheNameAndItsStreetLeavesTheNameRightAbove
             // Small, in the gap under the name, as read off the scan.
             page.words.insert(3, TextWord { u"+"_qs, Rect { name.x + 0.02, name.maxY() + 0.002, 0.006, 0.006 }, 0.6f, std::nullopt });
         }
-        ReceiptAnalyzer analyzer(TextLayout::build({ page }), {}, ownContext());
-        analyzer.prepare();
-        const PartyAnalysis party = analyzer.analyzeParty();
+        ReceiptPage view(TextLayout::build({ page }), {}, ownContext());
+        const PartyAnalysis party = SellerAnalyzer(view).analyze();
         ASSERT_TRUE(party.sellerName.has_value()) << mark;
         EXPECT_EQ(party.sellerName->value, u"Marktkauf Lehr"_qs) << mark;
     }
@@ -739,12 +733,13 @@ TEST(SellerPartyTest, AShortNameReadWithOneLetterWrongIsTheNameTheReceiptPrintsE
     // (softmatic/vision-data, 2D/Receipts, CC-BY-4.0): its logo above the address read with a letter too many.
     QStringList aldi { u"ALDTI"_qs, u"Pohlweg 110"_qs, u"33100 Paderborn"_qs, u"UNSERE ÖFFNUNGSZEITEN"_qs,
         u"MO.-SA. 9.00 Uhr - 20.00 Uhr"_qs, u"ECHTER ÜBERSEERUM 40%VOL.  5,69 D"_qs, u"BIO HONIG  3,29 C"_qs };
-    // Its legal name in the footer, where the receipt prints it.
+    // Its legal name in the footer, where the receipt prints it: the brand of the head, spelled as the company's
+    // name is.
     aldi += QStringList(30, QString());
     aldi.append(u"Aldi GmbH & Co. KG, Schloß Holte"_qs);
     const PartyAnalysis party = receiptParty(aldi, {});
     ASSERT_TRUE(party.sellerName.has_value());
-    EXPECT_EQ(party.sellerName->value.toStdString(), "Aldi GmbH & Co. KG");
+    EXPECT_EQ(party.sellerName->value.toStdString(), "ALDI");
     EXPECT_EQ(party.sellerNameCandidates.size(), 1);
 
     // Short names two letters apart are two names.
@@ -765,11 +760,10 @@ TEST(SellerPartyTest, TheHeadOfAReceiptLyingOnALargerScanIsItsPapersHead)
     TextPage whole = page;
     whole.paper = Rect { 0, 0, 1, 1 };
     for (const TextPage &on : { page, whole }) {
-        ReceiptAnalyzer analyzer(TextLayout::build({ on }), {}, ownContext());
-        analyzer.prepare();
-        const TextSegment &first = analyzer.layout().segments.first();
-        EXPECT_NEAR(analyzer.topOnPage(first), (first.box.minY() - on.paper.y) / on.paper.height, 1e-9);
-        EXPECT_NEAR(analyzer.footOnPage(first), (first.box.maxY() - on.paper.y) / on.paper.height, 1e-9);
+        ReceiptPage view(TextLayout::build({ on }), {}, ownContext());
+        const TextSegment &first = view.layout().segments.first();
+        EXPECT_NEAR(view.topOnPage(first), (first.box.minY() - on.paper.y) / on.paper.height, 1e-9);
+        EXPECT_NEAR(view.footOnPage(first), (first.box.maxY() - on.paper.y) / on.paper.height, 1e-9);
     }
 }
 
@@ -814,4 +808,50 @@ TEST(SellerPartyTest, TheNameAboveTheAddressIsTheShopsEvenWhereTheAddressIsReadW
         EXPECT_EQ(party.sellerName->value.toStdString(), "Backhaus Krume") << hours.toStdString();
         EXPECT_DOUBLE_EQ(party.sellerName->confidence, plain.sellerName->confidence) << hours.toStdString();
     }
+}
+
+// The name a customer knows: the brand the head prints, large or spelled by the shop's own domain, over the
+// company that runs the shop; the foot's operator only where nothing else names the seller.
+TEST(SellerPartyTest, TheBrandOfTheHeadOverTheCompanyThatRunsTheShop)
+{
+    const QStringList address { u"Senefelder Str. 2"_qs, u"33100 Paderborn"_qs, u"Summe  59,96"_qs };
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+        const char *seller;
+    } cases[] = {
+        { "the legal name under the brand", QStringList { u"ROLLER"_qs, u"Roller GmbH & Co. KG"_qs } + address,
+            "Roller GmbH & Co. KG" },
+        { "the brand the shop's domain spells",
+            QStringList { u"ROLLER"_qs, u"Roller GmbH & Co. KG"_qs } + address + QStringList { u"www.roller.de"_qs },
+            "ROLLER" },
+        { "the operator at the foot, a last resort",
+            QStringList { u"Bäckerei Kuhn"_qs } + address + QStringList(30, QString())
+                + QStringList { u"Kuhn Backwaren GmbH, Paderborn"_qs },
+            "Bäckerei Kuhn" },
+        { "the operator at the foot where nothing else names the seller",
+            QStringList { u"Summe  59,96"_qs } + QStringList(30, QString())
+                + QStringList { u"Kuhn Backwaren GmbH, Paderborn"_qs },
+            "Kuhn Backwaren GmbH" },
+        { "a brand printed letter-spaced", QStringList { u"A L D I"_qs } + address, "ALDI" },
+    };
+    for (const auto &c : cases) {
+        const PartyAnalysis party = partyOf(c.lines);
+        ASSERT_TRUE(party.sellerName.has_value()) << c.what;
+        EXPECT_EQ(party.sellerName->value.toStdString(), c.seller) << c.what;
+    }
+
+    // The brand printed large over the company in small print under it.
+    TextPage page = gridPage({ u"SATURN"_qs, u"Saturn Electro-Handelsgesellschaft mbH"_qs, u"Pohlweg 120"_qs,
+                                 u"33100 Paderborn"_qs, u"Summe  19,99"_qs, u"Vielen Dank"_qs },
+        0);
+    for (TextWord &word : page.words) {
+        if (word.text == u"SATURN"_qs)
+            word.box = Rect { word.box.x, word.box.y - word.box.height, word.box.width * 2, word.box.height * 2 };
+    }
+    ReceiptPage view(TextLayout::build({ page }), {}, ownContext());
+    const PartyAnalysis saturn = SellerAnalyzer(view).analyze();
+    ASSERT_TRUE(saturn.sellerName.has_value());
+    EXPECT_EQ(saturn.sellerName->value, u"SATURN"_qs);
 }

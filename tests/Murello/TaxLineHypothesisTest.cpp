@@ -28,23 +28,44 @@ AmountCandidate candidate(const char16_t *value)
 
 } // namespace
 
-TEST(TaxLineHypothesisTest, NothingReadGivesTheStartOrTheUntaxedLine)
+TEST(TaxLineHypothesisTest, NothingReadGivesNoLineButTheOneRateThePaperPrints)
 {
-    const Hypothesis silent = TaxLines::bestHypothesis(d(u"50.00"), {});
-    ASSERT_EQ(silent.lines.size(), 1);
-    EXPECT_EQ(silent.lines[0].net, d(u"50"));
-    EXPECT_TRUE(silent.lines[0].tax.isZero());
-    EXPECT_EQ(silent.score, 15);
-    EXPECT_FALSE(silent.consistent);
-    EXPECT_TRUE(silent.derived);
+    // No rate read: no 0 % line is made up for the total, whether a tax word stands on the paper or none.
+    for (const bool mentionsTax : { false, true }) {
+        HypothesisInput input;
+        input.mentionsTax = mentionsTax;
+        const Hypothesis start = TaxLines::bestHypothesis(d(u"50.00"), input);
+        EXPECT_TRUE(start.lines.isEmpty()) << mentionsTax;
+        EXPECT_EQ(start.score, 8);
+        EXPECT_FALSE(start.consistent);
+        EXPECT_EQ(start.grossValue, d(u"50"));
+    }
 
-    HypothesisInput mentioned;
-    mentioned.mentionsTax = true;
-    const Hypothesis start = TaxLines::bestHypothesis(d(u"50.00"), mentioned);
-    EXPECT_TRUE(start.lines.isEmpty());
-    EXPECT_EQ(start.score, 8);
-    EXPECT_FALSE(start.consistent);
-    EXPECT_EQ(start.grossValue, d(u"50"));
+    // One rate printed ("MWST 19,00%") and nothing else of the VAT read: the line at it, computed from the total.
+    HypothesisInput printed;
+    printed.mentionsTax = true;
+    printed.printedRates = { d(u"0.19") };
+    const Hypothesis computed = TaxLines::bestHypothesis(d(u"39.35"), printed);
+    ASSERT_EQ(computed.lines.size(), 1);
+    EXPECT_EQ(computed.lines[0].rate, d(u"0.19"));
+    EXPECT_EQ(computed.lines[0].net, d(u"33.07"));
+    EXPECT_EQ(computed.lines[0].tax, d(u"6.28"));
+    EXPECT_TRUE(computed.derived);
+    EXPECT_FALSE(computed.consistent);
+    EXPECT_EQ(computed.score, HypothesisWeight::printedRate);
+
+    // The net read beside it ("NETTO 33,07") makes the line one of the paper's: its tax is what the total leaves.
+    printed.nets = { candidate(u"33.07") };
+    const Hypothesis withNet = TaxLines::bestHypothesis(d(u"39.35"), printed);
+    ASSERT_EQ(withNet.lines.size(), 1);
+    EXPECT_EQ(withNet.lines[0].tax, d(u"6.28"));
+    EXPECT_FALSE(withNet.derived);
+    EXPECT_TRUE(withNet.consistent);
+
+    // Two rates printed without their amounts cannot split the total: no line.
+    printed.nets.clear();
+    printed.printedRates = { d(u"0.07"), d(u"0.19") };
+    EXPECT_TRUE(TaxLines::bestHypothesis(d(u"39.35"), printed).lines.isEmpty());
 }
 
 TEST(TaxLineHypothesisTest, TwoLinesFitATotalWithinTwoCentsEach)
@@ -200,9 +221,10 @@ TEST(TaxLineHypothesisTest, NetEqualToTheTotalAndHints)
 {
     HypothesisInput input;
     input.nets = { candidate(u"80.00") };
+    // A net equal to the total says nothing of its tax where the paper states none.
     const Hypothesis netOnly = TaxLines::bestHypothesis(d(u"80.00"), input);
-    EXPECT_EQ(netOnly.score, 30);
-    EXPECT_TRUE(netOnly.derived);
+    EXPECT_TRUE(netOnly.lines.isEmpty());
+    EXPECT_EQ(netOnly.score, HypothesisWeight::nothing);
     input.taxHint = ReceiptTaxHint::intraCommunity;
     const Hypothesis zeroTax = TaxLines::bestHypothesis(d(u"80.00"), input);
     EXPECT_EQ(zeroTax.score, 38);

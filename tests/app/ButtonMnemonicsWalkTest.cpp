@@ -46,7 +46,7 @@ QStringList mnemonicFaults(QWidget* dialog)
     for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
         if (button->window() != dialog || !button->isVisibleTo(dialog) || button->text().trimmed().isEmpty())
             continue;
-        const std::optional<QChar> letter = ButtonMnemonics::letter(button->text());
+        const std::optional<QChar> letter = ButtonMnemonics::letter(*button);
         // A choice (a check box) may go without; a command may not.
         const bool choice = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button) || button->isCheckable();
         if (!letter) {

@@ -12,7 +12,9 @@
 #include "app/TallwickApp.h"
 #include "app/WindowRoot.h"
 #include "company/ActiveCompany.h"
+#include "model/Entities.h"
 #include "model/PersistenceController.h"
+#include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -93,4 +96,56 @@ TEST(FailureScreen, ReplacesEveryWindowsContentUntilARetrySucceeds)
         EXPECT_NE(main->appState(), additional->appState());
     }
     EXPECT_EQ(digest(store + QStringLiteral(".beiseite")), before);
+}
+
+// A store damaged on disk: the screen's face says so, and once the user has put the intact copy
+// back, "Erneut versuchen" opens it with everything in it.
+TEST(FailureScreen, SaysTheCauseOnItsFaceAndARetryOpensTheStoreOnceTheCauseIsGone)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("Tallwick.sqlite"));
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+    QByteArray intact;
+    {
+        PersistenceController writer(false, store, &defaults);
+        for (int i = 0; i < 40; ++i)
+            writer.viewContext().insert<Client>()->setLastName(QStringLiteral("Kundin %1").arg(i));
+        ASSERT_TRUE(writer.viewContext().saveIfChanged().ok());
+        ASSERT_TRUE(writer.closeStore());
+    }
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        intact = file.readAll();
+        ASSERT_GT(intact.size(), 8192);
+        // Everything behind the file's header overwritten, as a failing disk leaves it.
+        file.seek(100);
+        file.write(QByteArray(intact.size() - 100, '\x5a'));
+    }
+    PersistenceController controller(false, store, &defaults);
+    ASSERT_TRUE(controller.loadState()->error().has_value());
+    ActiveCompany company(defaults);
+    TallwickApp app([&]() -> AppServices { return { controller, company, defaults }; });
+    app.openMainWindow();
+    AppWindow* main = app.windows().windows().first();
+    auto* screen = qobject_cast<StoreLoadFailureView*>(main->root().failureScreen());
+    ASSERT_NE(screen, nullptr);
+    const QString cause = screen->causeLabel()->text().remove(QChar(0x200B));
+    EXPECT_TRUE(screen->causeLabel()->isVisible());
+    EXPECT_EQ(cause, controller.loadState()->error()->description());
+    EXPECT_TRUE(cause.contains(QStringLiteral("beschädigt"))) << qPrintable(cause);
+    EXPECT_TRUE(cause.contains(store)) << qPrintable(cause);
+
+    screen->retryButton()->click();
+    EXPECT_TRUE(screen->retryFailed());
+
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(intact);
+    }
+    screen->retryButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !main->root().showsFailureScreen(); }));
+    EXPECT_NE(main->root().content(), nullptr);
+    EXPECT_EQ(controller.viewContext().count(Client::fetchRequest()).valueOr(-1), 40);
 }

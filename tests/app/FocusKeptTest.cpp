@@ -6,13 +6,17 @@
 
 #include "app/AppState.h"
 #include "app/SidebarView.h"
+#include "invoices/views/InvoiceActionEntryRow.h"
 #include "invoices/views/InvoiceDetailView.h"
+#include "invoices/views/ReminderSheet.h"
 #include "invoices/views/InvoiceExportMenu.h"
 #include "lists/views/InvoiceListView.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/SheetDialog.h"
+#include "ui/views/CardListView.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -187,6 +191,67 @@ TEST_F(FocusKept, AfterASheetTheFocusIsBackOnItsOpener)
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus, menu->rowWidget(QStringLiteral("deliveryNote"))) << focus->metaObject()->className();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return ringedAround(focus); }));
+}
+
+// The reminder sheet opened from the detail's action row, once by the pointer and once by the
+// keyboard: either way the focus comes back to the row once the sheet is gone, the inside view then
+// goes back with Escape or Alt+Links, and a key typed at once moves the list it went back to.
+TEST_F(FocusKept, AnActionRowClickedHoldsTheFocusAsOnePressedByKey)
+{
+    Invoice* invoice = addOverdueInvoice();
+    addOverdueInvoice();
+    AppWindow* window = standardWindow();
+    for (const bool byMouse : { true, false }) {
+        for (const auto& [backKey, backModifiers] : { std::pair { Qt::Key_Escape, Qt::NoModifier }, { Qt::Key_Left, Qt::AltModifier } }) {
+            SCOPED_TRACE(std::string(byMouse ? "by mouse" : "by keys") + (backKey == Qt::Key_Escape ? ", Escape" : ", Alt+Links"));
+            InvoiceDetailView* detail = openInvoiceDetail(window, invoice);
+            ASSERT_NE(detail, nullptr);
+            ASSERT_TRUE(activate(window));
+            InvoiceActionEntryRow* row = nullptr;
+            for (InvoiceActionEntryRow* candidate : detail->findChildren<InvoiceActionEntryRow*>()) {
+                if (candidate->isVisible() && candidate->text() == QStringLiteral("Mahnung erstellen"))
+                    row = candidate;
+            }
+            ASSERT_NE(row, nullptr) << "no reminder row";
+            if (byMouse) {
+                QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+            } else {
+                row->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(row, Qt::Key_Return);
+            }
+            QPointer<ReminderSheet> sheet;
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return (sheet = shownWidget<ReminderSheet>()) != nullptr; }));
+            sheet->activateWindow();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == sheet; }));
+            QWidget* inSheet = QApplication::focusWidget() ? QApplication::focusWidget() : sheet.data();
+            QTest::keyClick(inSheet, Qt::Key_Escape);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+            ASSERT_TRUE(activate(window));
+            // The row itself, or the same row of the detail built anew meanwhile.
+            const auto onRow = [&] {
+                auto* focused = qobject_cast<InvoiceActionEntryRow*>(QApplication::focusWidget());
+                return focused && focused->text() == QStringLiteral("Mahnung erstellen");
+            };
+            ASSERT_TRUE(TestSupport::waitUntil(onRow)) << (qobject_cast<QAbstractButton*>(QApplication::focusWidget())
+                    ? qobject_cast<QAbstractButton*>(QApplication::focusWidget())->text().toStdString()
+                    : std::string("no row"));
+            // The inside view goes back wherever the focus is in the window, nothing focused included.
+            QApplication::focusWidget()->clearFocus();
+            QTest::keyClick(window, backKey, backModifiers);
+            CardListView* list = nullptr;
+            ASSERT_TRUE(TestSupport::waitUntil([&] {
+                list = visibleChild<CardListView>(window->centralWidget());
+                return list && !visibleChild<InvoiceDetailView>(window->centralWidget());
+            }));
+            // A key typed right after reaches the list shown now.
+            QWidget* typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+            const QModelIndex before = list->currentIndex();
+            QTest::keyClick(typedInto, Qt::Key_Down);
+            TestSupport::deliverQueued();
+            EXPECT_TRUE(list->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+            EXPECT_NE(list->currentIndex(), before);
+        }
+    }
 }
 
 } // namespace

@@ -376,7 +376,7 @@ TEST_F(IdentifierFormsWalk, TheExpensesBankDetailsAreRefusedOrAskedAboutAsInEver
     ASSERT_TRUE(iban && bic);
 
     type(iban->lineEdit(), QStringLiteral("DE5137040044053201300"));
-    EXPECT_TRUE(screen->missingFieldsBanner()->missingFields().contains(QStringLiteral("IBAN (ungültig)")));
+    EXPECT_TRUE(screen->missingFieldsBanner()->missingFields().contains(QStringLiteral("IBAN")));
     EXPECT_TRUE(screen->saveButton()->isDisabled());
     EXPECT_EQ(iban->hintText(), *IdentifierChecks::ibanHint(QStringLiteral("DE5137040044053201300")));
     EXPECT_EQ(iban->hintKind(), CaptionedField::HintKind::refusal);

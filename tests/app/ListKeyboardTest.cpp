@@ -9,6 +9,7 @@
 #include "company/CompanyDirectory.h"
 #include "ui/views/CardListView.h"
 #include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/SavedToast.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
@@ -251,6 +253,20 @@ TEST_P(ListKeyboard, ShiftF10OpensTheRowMenuAndDeleteDoesWhatItsDeletionDoes)
         EXPECT_TRUE(asks || list->model()->rowCount() < rowsBefore) << "Delete did nothing the menu's deletion does";
         if (QMessageBox* alert = shownWidget<QMessageBox>())
             alert->reject();
+        // A deletion that does not ask says so and can be taken back, by its button or Strg+Z.
+        if (!asks) {
+            SavedToast* toast = list->parentWidget()->findChild<SavedToast*>(QStringLiteral("undoToast"));
+            ASSERT_NE(toast, nullptr) << "the row went without a word";
+            EXPECT_TRUE(toast->isShowing());
+            EXPECT_TRUE(toast->message().endsWith(QStringLiteral("liegt im Papierkorb.")))
+                << toast->message().toStdString();
+            EXPECT_EQ(toast->actionButton()->text(), QStringLiteral("Rückgängig"));
+            QApplication::setActiveWindow(list->window());
+            QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return list->model()->rowCount() == rowsBefore; }))
+                << "Strg+Z did not take the record back";
+            EXPECT_FALSE(toast->isShowing());
+        }
     } else {
         EXPECT_TRUE(QToolTip::isVisible());
         EXPECT_FALSE(QToolTip::text().isEmpty());

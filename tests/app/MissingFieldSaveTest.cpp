@@ -1,10 +1,17 @@
 // A save refused for a required field still empty says which, by Strg+S and by the menu's
-// "Speichern" alike, and takes the user to the field: it is focused and in view.
+// "Speichern" alike, and takes the user to the field: it is focused and in view. A value that is there
+// but wrong ("abc" for a payment term, an amount) is named to be checked with why, not as missing,
+// and its box comes into view with the line beneath it that says why.
+#include "ManualExpense.h"
 #include "ShellFixture.h"
 #include "TextSizeFixture.h"
 
 #include "app/AppMenus.h"
 #include "app/EditorMenu.h"
+#include "expenses/ExpenseFormModel.h"
+#include "expenses/editor_views/ExpenseEditorView.h"
+#include "expenses/views/ExpenseAmountField.h"
+#include "expenses/views/ExpenseVATLineFields.h"
 #include "invoices/views/InvoiceClientCard.h"
 #include "invoices/views/InvoiceEditorView.h"
 #include "partners/views/ClientEditorView.h"
@@ -12,6 +19,7 @@
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -35,6 +43,10 @@ struct Case
     // The control that fills it.
     QWidget* (*box)(QWidget* editor);
     Way way;
+    // What the user typed before the save, when anything; the alert's headline, and what it says.
+    void (*typeWrong)(QWidget* editor) = nullptr;
+    const char* title = "Pflichtfelder fehlen";
+    const char* said = nullptr;
 };
 
 QWidget* openClient(TallwickApp& app)
@@ -63,11 +75,55 @@ QWidget* invoiceClientChoice(QWidget* editor)
     return static_cast<InvoiceEditorView*>(editor)->clientCard()->chooseButton();
 }
 
+QWidget* openExpense(TallwickApp& app)
+{
+    return openManualExpense(app.windows().windows().value(0));
+}
+
+QWidget* clientPaymentTerm(QWidget* editor)
+{
+    return static_cast<ClientEditorView*>(editor)->field(&ClientForm::defaultPaymentTermDays)->lineEdit();
+}
+
+QWidget* expenseGross(QWidget* editor)
+{
+    auto* line = editor->findChild<ExpenseVATLineFields*>();
+    return line ? line->grossField()->lineEdit() : nullptr;
+}
+
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(box, text);
+    TestSupport::deliverQueued();
+}
+
+void typeClientTerm(QWidget* editor)
+{
+    static_cast<ClientEditorView*>(editor)->model().edit([](ClientForm& form) {
+        form.lastName = QStringLiteral("Hoffmann");
+        form.street = QStringLiteral("Lindenstraße 5");
+        form.postalCode = QStringLiteral("80331");
+        form.city = QStringLiteral("München");
+    });
+    typeInto(clientPaymentTerm(editor), QStringLiteral("abc"));
+}
+
+void typeExpenseGross(QWidget* editor)
+{
+    static_cast<ExpenseEditorView*>(editor)->form().setSellerName(QStringLiteral("Bürobedarf Sommer GmbH"));
+    typeInto(expenseGross(editor), QStringLiteral("abc"));
+}
+
 const Case cases[] = {
     { "ClientWithoutNameByKey", openClient, "Nachname", clientLastName, Way::key },
     { "ClientWithoutNameByMenu", openClient, "Nachname", clientLastName, Way::menu },
     { "InvoiceWithoutClientByKey", openInvoice, "Kunde", invoiceClientChoice, Way::key },
     { "InvoiceWithoutClientByMenu", openInvoice, "Kunde", invoiceClientChoice, Way::menu },
+    { "ClientTermThatIsNoNumberByKey", openClient, "Zahlungsziel in Tagen", clientPaymentTerm, Way::key, typeClientTerm,
+        "Eingabe prüfen", "Zahlungsziel in Tagen: Bitte eine ganze Zahl von 0 bis 365 eingeben" },
+    { "ExpenseAmountThatIsNoNumberByKey", openExpense, "Betrag", expenseGross, Way::key, typeExpenseGross,
+        "Eingabe prüfen", "Betrag: Bitte einen Betrag wie 1.234,56 eingeben" },
 };
 
 class MissingFieldSave : public TextSizeTest, public ::testing::WithParamInterface<Case>
@@ -93,6 +149,8 @@ TEST_P(MissingFieldSave, SaysWhichFieldIsMissingAndTakesTheUserToIt)
     QWidget* window = editor->window();
     window->resize(LayoutCheck::minimumWindow);
     ASSERT_TRUE(activate(window));
+    if (row.typeWrong)
+        row.typeWrong(editor);
     auto* save = editor->findChild<SaveToolbarButton*>();
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(save->isDisabled());
@@ -117,7 +175,11 @@ TEST_P(MissingFieldSave, SaysWhichFieldIsMissingAndTakesTheUserToIt)
     TestSupport::deliverQueued();
     ASSERT_NE(QApplication::focusWidget(), box);
     const auto inView = [&] {
-        const QRect shown(box->mapTo(scroll->viewport(), QPoint(0, 0)), box->size());
+        QRect shown(box->mapTo(scroll->viewport(), QPoint(0, 0)), box->size());
+        // A box that refuses its text comes with the line beneath it that says why.
+        if (QWidget* message = TypedInputCheck::isMarked(box) ? TypedInputCheck::messageLine(box) : nullptr;
+            message && message->isVisible())
+            shown = shown.united(QRect(message->mapTo(scroll->viewport(), QPoint(0, 0)), message->size()));
         return scroll->viewport()->rect().contains(shown);
     };
     ASSERT_FALSE(inView()) << "the form is not tall enough to hide the field";
@@ -135,8 +197,11 @@ TEST_P(MissingFieldSave, SaysWhichFieldIsMissingAndTakesTheUserToIt)
     QPointer<QMessageBox> refusal;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return (refusal = shownWidget<QMessageBox>()) != nullptr; }));
     TestSupport::deliverQueued();
+    EXPECT_EQ(refusal->text(), QString::fromUtf8(row.title));
     EXPECT_TRUE(refusal->informativeText().contains(LocalizedStrings::text(QString::fromUtf8(row.missing))))
         << refusal->informativeText().toStdString();
+    if (row.said)
+        EXPECT_EQ(refusal->informativeText(), QString::fromUtf8(row.said));
     EXPECT_TRUE(inView()) << "the missing field stays out of view";
     refusal->accept();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !refusal || !refusal->isVisible(); }));

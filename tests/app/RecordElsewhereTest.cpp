@@ -789,6 +789,45 @@ INSTANTIATE_TEST_SUITE_P(EveryEditor, RecordElsewhereTable,
         return name.toStdString();
     });
 
+// "Als neu speichern" in the detail's editor of a draft moved to the trash or deleted in another window:
+// the screen goes on with the new draft the input went into, not with the draft that went.
+TEST_F(RecordElsewhereRun, TheDetailShowsTheNewDraftAfterTheInputIsSavedAsNew)
+{
+    for (const bool trashed : { true, false }) {
+        SCOPED_TRACE(trashed ? "trashed elsewhere" : "deleted elsewhere");
+        for (const EditorCase& editorCase : editorCases()) {
+            if (editorCase.kind != QStringLiteral("invoice"))
+                continue;
+            ManagedObject* record = nullptr;
+            QPointer<QWidget> editor = openTyped(editorCase, record);
+            ASSERT_TRUE(editor);
+            auto* detail = RecordElsewhere::shown<InvoiceDetailView>(editor->window());
+            ASSERT_NE(detail, nullptr);
+            StoredRecordNotice* notice = StoredRecordNotice::of(editor);
+            ASSERT_NE(notice, nullptr);
+            const QUuid original = static_cast<Invoice*>(record)->id();
+            // The windows share the view context: the other window's save is a save of it.
+            if (trashed) {
+                static_cast<Invoice*>(record)->setTrashedAt(Date::now());
+                ASSERT_SAVED(view());
+            } else
+                write(deleting(*record), Elsewhere::otherWindow);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return editor && notice->isVisible(); }, 10000));
+            ASSERT_TRUE(notice->saveAsNewButton()->isVisible());
+            notice->saveAsNewButton()->click();
+            if (editorCase.confirm)
+                editorCase.confirm(editor);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !editor || !editor->isVisible(); }, 10000));
+            TestSupport::deliverQueued();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return detail->isVisible(); })) << "the detail stays";
+            EXPECT_NE(detail->invoice().id(), original) << "the screen still shows the draft that went";
+            EXPECT_EQ(detail->invoice().headerNote().value_or(QString()), editorCase.typed);
+            EXPECT_FALSE(detail->isGoneOrTrashed()) << "the new draft shows as the trashed original";
+            deleteOpenWindows();
+        }
+    }
+}
+
 // A further company is deleted elsewhere while its profile, in the settings' section that follows the
 // active company, holds typed input: the form keeps the input and says so; there is no second profile
 // to save it into, so it is discarded, and the section then follows the active company again: the

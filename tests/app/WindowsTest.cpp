@@ -828,10 +828,18 @@ TEST_F(Windows, SwitchingTheCompanyStartsTheNavigationOverAndNamesTheCompany)
     EXPECT_NE(state.navigationResetID(), navigation);
     EXPECT_TRUE(state.unsavedChanges().isEmpty());
     EXPECT_EQ(state.selectedTab(), AppTab(AppTab::invoices));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorvel – Tochter KG"));
+    // The desktop ends a title with the product's name unless it ends with it already: the title
+    // bar reads "Tochter KG — Quorvel", the product named once.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tochter KG"));
+    const QString product = QStringLiteral("Quorvel");
+    const auto shown = [&product](const QString& title) {
+        return title.endsWith(product) ? title : title + QStringLiteral(" — ") + product;
+    };
+    EXPECT_EQ(shown(window->windowTitle()).count(product), 1);
 
     AppWindow* settings = m_app->windows().showSettingsWindow();
     EXPECT_TRUE(settings->windowTitle().endsWith(QStringLiteral("Tochter KG")));
+    EXPECT_EQ(shown(settings->windowTitle()).count(product), 1);
     EXPECT_EQ(m_app->windows().showSettingsWindow(), settings) << "one settings window";
 }
 

@@ -16,9 +16,10 @@ QTimeZone zone()
     return QTimeZone("Europe/Berlin");
 }
 
+// Noon of the day in the zone the names are given in, as the save path stores a day there.
 Date day(int year, int month, int dayOfMonth)
 {
-    return Date::fromDateTime(QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0)));
+    return Date::fromDateTime(QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0), zone()));
 }
 
 struct Case

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -125,11 +127,37 @@ TEST_F(BackupArchiveTest, EachRefusalNamesItsCause)
     };
     const QString notOurs = QStringLiteral("Diese Datei ist keine Quorvel-Sicherung.");
     const QString damaged = QStringLiteral("Die Sicherungsdatei ist beschädigt und lässt sich nicht lesen.");
+    const QString unknownVersion = QStringLiteral("Diese Sicherung stammt von einer neueren oder unbekannten Version");
+    // A manifest of ours with a key taken out, or set to a value.
+    const auto changed = [&](const char* key, const QJsonValue& value = QJsonValue::Undefined) {
+        QJsonObject object = QJsonDocument::fromJson(manifestWith({}).toJson()).object();
+        if (value.isUndefined())
+            object.remove(QLatin1String(key));
+        else
+            object.insert(QLatin1String(key), value);
+        return QJsonDocument(object).toJson();
+    };
+    QJsonObject withoutVersions = QJsonDocument::fromJson(manifestWith({}).toJson()).object();
+    for (const char* key : { "formatVersion", "appVersion", "appBuild" })
+        withoutVersions.remove(QLatin1String(key));
     const QList<Case> cases {
         { "no manifest", { { QStringLiteral("data/Client.json"), "[]" } }, false, Kind::notABackup, notOurs },
+        // Ours by its format, of no version this one knows.
+        { "without its version keys", { { QStringLiteral("manifest.json"), QJsonDocument(withoutVersions).toJson() } },
+            false, Kind::newerVersion, unknownVersion },
+        { "a version that is no number",
+            { { QStringLiteral("manifest.json"), changed("formatVersion", QStringLiteral("1")) } }, false,
+            Kind::newerVersion, unknownVersion },
+        { "version 0", { { QStringLiteral("manifest.json"), changed("formatVersion", 0) } }, false, Kind::newerVersion,
+            unknownVersion },
+        // Of this version but not to be read: damaged, not someone else's.
+        { "this version without its date", { { QStringLiteral("manifest.json"), changed("createdAt") } }, false,
+            Kind::damaged, damaged },
         { "manifest no JSON", { { QStringLiteral("manifest.json"), "{" } }, false, Kind::notABackup, notOurs },
-        { "another format", { { QStringLiteral("manifest.json"), foreign.toJson() } }, false, Kind::notABackup, notOurs },
-        { "manifest over 16 MiB", { { QStringLiteral("manifest.json"), QByteArray((16 << 20) + 1, ' ') } }, false, Kind::notABackup, notOurs },
+        { "another format", { { QStringLiteral("manifest.json"), foreign.toJson() } }, false, Kind::notABackup,
+            notOurs },
+        { "manifest over 16 MiB", { { QStringLiteral("manifest.json"), QByteArray((16 << 20) + 1, ' ') } }, false,
+            Kind::notABackup, notOurs },
         { "an entity listed twice",
             { { QStringLiteral("manifest.json"), manifestWith({ entity("Client"), entity("Client") }).toJson() },
                 { QStringLiteral("data/Client.json"), clients } },
@@ -143,18 +171,22 @@ TEST_F(BackupArchiveTest, EachRefusalNamesItsCause)
             { { QStringLiteral("manifest.json"), oneClient },
                 { QStringLiteral("data/Client.json"), R"([{"id":"x","attributes":{"a":[1]},"relationships":{}}])" } },
             true, Kind::damaged, damaged },
-        { "an array never closed", { { QStringLiteral("manifest.json"), oneClient }, { QStringLiteral("data/Client.json"), "[" + record } },
+        { "an array never closed",
+            { { QStringLiteral("manifest.json"), oneClient }, { QStringLiteral("data/Client.json"), "[" + record } },
             true, Kind::damaged, damaged },
         { "bytes after the array",
-            { { QStringLiteral("manifest.json"), oneClient }, { QStringLiteral("data/Client.json"), "[" + record + "] x" } }, true,
-            Kind::damaged, damaged },
+            { { QStringLiteral("manifest.json"), oneClient },
+                { QStringLiteral("data/Client.json"), "[" + record + "] x" } },
+            true, Kind::damaged, damaged },
         { "more records than the manifest lists",
-            { { QStringLiteral("manifest.json"), oneClient }, { QStringLiteral("data/Client.json"), "[" + record + "," + record + "]" } },
+            { { QStringLiteral("manifest.json"), oneClient },
+                { QStringLiteral("data/Client.json"), "[" + record + "," + record + "]" } },
             true, Kind::damaged, damaged },
         { "one record over 16 MiB",
             { { QStringLiteral("manifest.json"), oneClient },
                 { QStringLiteral("data/Client.json"),
-                    R"([{"attributes":{"name":")" + QByteArray(17 << 20, 'a') + R"("},"id":"x","relationships":{}}])" } },
+                    R"([{"attributes":{"name":")" + QByteArray(17 << 20, 'a')
+                        + R"("},"id":"x","relationships":{}}])" } },
             true, Kind::tooLarge, QStringLiteral("16 MiB") },
     };
     for (const Case& c : cases) {

@@ -207,6 +207,31 @@ TEST_F(ActiveCompanyTest, CurrencyAndCountryFollowTheActiveCompany)
     EXPECT_EQ(CurrencySymbol::current(), QStringLiteral("€"));
 }
 
+// A screen that builds itself anew when the company switches (the trash, a list) writes the new
+// company's amounts: the currency, the country and the profile are in place before the switch is told.
+TEST_F(ActiveCompanyTest, ASwitchIsToldOnceItsCurrencyAndProfileFollow)
+{
+    auto* main = insertMainProfile(view(), QStringLiteral("Studio Zürich"));
+    main->setCountry(QStringLiteral("CH"));
+    auto* branch = insertCompany(view(), QStringLiteral("Studio Wien"));
+    branch->setCountry(QStringLiteral("AT"));
+    ASSERT_SAVED(view());
+    ActiveCompany active(defaults());
+    active.refresh(view());
+    ASSERT_EQ(CurrencyStore::current(), Currency::chf);
+    QStringList told;
+    QObject::connect(&active, &ActiveCompany::scopeChanged, [&] {
+        told.append(CurrencyStore::format(-2450) + QStringLiteral(" ")
+            + (active.profile() ? active.profile()->companyName() : QString()));
+    });
+
+    active.select(CompanyScope::additional(branch->id()), view());
+    active.select(CompanyScope::main(), view());
+    EXPECT_EQ(told,
+        (QStringList { CurrencyStore::format(-2450, Currency::eur) + QStringLiteral(" Studio Wien"),
+            CurrencyStore::format(-2450, Currency::chf) + QStringLiteral(" Studio Zürich") }));
+}
+
 TEST_F(ActiveCompanyTest, RefreshesOnlyWhenCompanyProfilesChange)
 {
     auto* main = insertMainProfile(view(), QStringLiteral("Haupt"));

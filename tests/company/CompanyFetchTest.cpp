@@ -176,6 +176,50 @@ TEST_F(CompanyFetchTest, ChangesAreAppliedToTheHeldListWithoutFetchingItAgain)
     EXPECT_GE(changes, 2);
 }
 
+// An import saves more records than are applied one by one: the list is read again off the interface
+// thread and shows what it showed until then; the unsaved records of the context count as in a
+// fetch, and a second big save during the reading is read too.
+TEST_F(CompanyFetchTest, AChangeOfVeryManyRecordsIsReadAgainInTheBackgroundWhileTheListStays)
+{
+    for (const char* name : { "Bäckerei", "Café" })
+        insertSupplier(view(), QString::fromUtf8(name), CompanyScope::main());
+    ASSERT_SAVED(view());
+    CompanyFetchRequest* request = suppliersByName();
+    request->update(CompanyScope::main(), view());
+    ASSERT_EQ(request->results().size(), 2);
+    const auto saveMany = [&](const QString& prefix, int count) {
+        auto background = controller().container().newBackgroundContext();
+        background->performAndWait([&] {
+            for (int i = 0; i < count; ++i)
+                insertSupplier(*background, QStringLiteral("%1 %2").arg(prefix).arg(i, 4, 10, QLatin1Char('0')),
+                    CompanyScope::main());
+            ASSERT_TRUE(background->saveIfChanged().ok());
+        });
+    };
+    saveMany(QStringLiteral("Import"), 1200);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return request->controller().isRereading(); }));
+    EXPECT_EQ(supplierNames(request->results()), QStringList({ "Bäckerei", "Café" }));
+    // Typed in meanwhile and not saved yet; and a second import while the first is read.
+    insertSupplier(view(), QStringLiteral("Apotheke"), CompanyScope::main());
+    saveMany(QStringLiteral("Nachimport"), 800);
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return request->results().size() == 2 + 1200 + 1 + 800; }, 20000))
+        << request->results().size();
+    EXPECT_FALSE(request->controller().isRereading());
+    const QStringList names = supplierNames(request->results());
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    EXPECT_EQ(names.first(), QStringLiteral("Apotheke"));
+    EXPECT_EQ(names, sorted);
+    EXPECT_TRUE(names.contains(QStringLiteral("Nachimport 0799")));
+
+    // Afterwards a single change is applied to the held list again.
+    insertSupplier(view(), QStringLiteral("Zimmerei"), CompanyScope::main());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return request->results().size() == 2 + 1200 + 1 + 800 + 1; }));
+    EXPECT_FALSE(request->controller().isRereading());
+    EXPECT_EQ(supplierNames(request->results()).last(), QStringLiteral("Zimmerei"));
+}
+
 TEST_F(CompanyFetchTest, AFailedFetchPrintsOneLineAndShowsNothing)
 {
     insertSupplier(view(), QStringLiteral("Bäckerei"), CompanyScope::main());

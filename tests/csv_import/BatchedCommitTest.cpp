@@ -45,9 +45,11 @@ protected:
         wizard.buildPreview();
         wizard.waitForWork();
         wizard.setStrategy(strategy);
+        EXPECT_EQ(wizard.rowCount(), data.count('\n') - 1);
         wizard.commit();
         wizard.waitForCommit();
-        EXPECT_EQ(wizard.rowCount(), data.count('\n') - 1);
+        // The result needs only its summary: the file's rows are let go of.
+        EXPECT_EQ(wizard.rowCount(), 0);
         return wizard.summary().value_or(ImportSummary {});
     }
 

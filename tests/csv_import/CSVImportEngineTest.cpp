@@ -115,7 +115,7 @@ TEST_F(CSVImportEngineTest, LoadErrorsKeepTheStepAndSayWhy)
 
     auto huge = model(ImportKind::catalog, QByteArray(CSVImportEngine::maximumFileSize + 1, 'a'));
     EXPECT_EQ(huge->errorMessage(), LocalizedStrings::text(QStringLiteral("csvImport.fileTooLarge")));
-    EXPECT_NE(huge->errorMessage()->indexOf(QStringLiteral("50 MB")), -1);
+    EXPECT_NE(huge->errorMessage()->indexOf(QStringLiteral("50 MiB")), -1);
 }
 
 TEST_F(CSVImportEngineTest, ReloadWithAnotherDelimiterReplacesManualChoices)

@@ -155,6 +155,37 @@ TEST(ImportParsingTest, CompanyWordsAndLanguages)
     EXPECT_FALSE(ClientImporter::isCompanyRow(row(QStringLiteral("nein"), QString())));
     EXPECT_TRUE(ClientImporter::isCompanyRow(row(QString(), QStringLiteral("Acme GmbH"))));
 
+    // A column headed "Name" goes to the surname; a company's row, or a lone name with a legal form,
+    // names the company there instead of a private person.
+    const auto named = [](const char* type, const char* first, const char* name) {
+        ImportValues values;
+        values.insert(QStringLiteral("type"), QString::fromUtf8(type));
+        values.insert(QStringLiteral("firstName"), QString::fromUtf8(first));
+        values.insert(QStringLiteral("lastName"), QString::fromUtf8(name));
+        return values;
+    };
+    const struct {
+        ImportValues values;
+        std::optional<QString> company;
+        const char* what;
+    } names[] = {
+        { named("", "", "Bäckerei Sonnenschein GmbH"), QStringLiteral("Bäckerei Sonnenschein GmbH"), "legal form" },
+        { named("", "", "Atelier Grünfeld & Co. KG"), QStringLiteral("Atelier Grünfeld & Co. KG"), "legal form after Co." },
+        { named("", "", "Dupont S.A.R.L."), QStringLiteral("Dupont S.A.R.L."), "dotted legal form" },
+        { named("Firma", "", "Bäckerei Sonnenschein"), QStringLiteral("Bäckerei Sonnenschein"), "company type" },
+        { named("", "", "Agnes Gmbhauser"), std::nullopt, "a word that only begins like a legal form" },
+        { named("", "Max", "Mustermann"), std::nullopt, "a person" },
+        { named("", "Jana", "Grünfeld GmbH"), std::nullopt, "a first name makes a person" },
+    };
+    for (const auto& c : names) {
+        EXPECT_EQ(ClientImporter::companyNameOf(c.values), c.company) << c.what;
+        EXPECT_EQ(ClientImporter::isCompanyRow(c.values), c.company.has_value()) << c.what;
+        if (c.company) {
+            EXPECT_EQ(ClientImporter::displayName(c.values), *c.company) << c.what;
+            EXPECT_TRUE(ClientImporter::namesCompanyInNameColumn(c.values)) << c.what;
+        }
+    }
+
     const std::pair<const char*, std::optional<QString>> languages[] = { { "Englisch", QStringLiteral("en") },
         { "EN", QStringLiteral("en") }, { "en_US", QStringLiteral("en") }, { "de_CH", QStringLiteral("de") },
         { "en-GB", QStringLiteral("en") }, { "Dutch", QStringLiteral("nl") }, { "Français", QStringLiteral("fr") },

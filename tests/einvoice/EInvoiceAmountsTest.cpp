@@ -149,6 +149,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, DocumentAmounts,
             std::nullopt, true, true, 10, { { 0.19, "S", 16.81, 1.68, 2.87, 20 } }, { 8.41, 0, 8.40 } }),
     [](const ::testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
 
+// What a fixed document discount larger than its base takes instead: the whole base, in the
+// discount's own terms (gross with gross prices in the regular mode, else net), which the editors name.
+TEST(EInvoiceAmountsTotals, AFixedDiscountAboveItsBaseNamesTheCap)
+{
+    const struct
+    {
+        const char* name;
+        EInvoiceAmounts amounts;
+        bool isPercentage;
+        double value;
+        std::optional<double> taken;
+    } cases[] = {
+        { "net prices, above the net",
+            EInvoiceAmounts::compute(net({ { 10, 126.98, 0.19 } }), false, std::nullopt, true, false, 5000), false,
+            5000, 1269.8 },
+        { "net prices, the whole net",
+            EInvoiceAmounts::compute(net({ { 10, 126.98, 0.19 } }), false, std::nullopt, true, false, 1269.8), false,
+            1269.8, std::nullopt },
+        { "net prices, within",
+            EInvoiceAmounts::compute(net({ { 10, 126.98, 0.19 } }), false, std::nullopt, true, false, 100), false, 100,
+            std::nullopt },
+        { "gross prices, gross path",
+            EInvoiceAmounts::compute(gross({ { 1, 119, 0.19 } }), true, std::nullopt, true, false, 200), false, 200,
+            119 },
+        { "gross prices, net path",
+            EInvoiceAmounts::compute(gross({ { 1, 119, 0.19 } }), true, std::nullopt, false, false, 200), false, 200,
+            119 },
+        { "reverse charge takes the net",
+            EInvoiceAmounts::compute(net({ { 1, 150, 0 } }), false, QStringLiteral("AE"), true, false, 500), false, 500,
+            150 },
+        { "a percentage is never capped here",
+            EInvoiceAmounts::compute(net({ { 1, 150, 0.19 } }), false, std::nullopt, true, true, 100), true, 100,
+            std::nullopt },
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> taken = c.amounts.cappedFixedDiscount(c.isPercentage, c.value);
+        EXPECT_EQ(taken.has_value(), c.taken.has_value()) << c.name;
+        if (taken && c.taken) {
+            EXPECT_EQ(cents(*taken), cents(*c.taken)) << c.name;
+        }
+    }
+    // The capped discount leaves nothing to pay.
+    EXPECT_EQ(cents(cases[0].amounts.grandTotal()), 0);
+}
+
 TEST(EInvoiceAmountsTotals, TaxBasisAndGrandTotalOfTheGrossExample)
 {
     const EInvoiceAmounts amounts

@@ -48,9 +48,20 @@ TEST(EInvoiceParserTest, ErrorTextsAreTheSixGermanSentences)
         { EInvoiceParseError::xmlSyntax(u"XML-Fehler in Zeile 3: kaputt"_qs),
             u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 3: kaputt"_qs },
         { EInvoiceParseError::unknownRoot(u"FatturaPA"_qs),
-            u"Das Format \u201EFatturaPA\u201C wird nicht unterstützt. Lesbar sind UN/CEFACT CII (Factur-X, ZUGFeRD, "
-            u"XRechnung) "
-            u"und UBL (Invoice, CreditNote)."_qs },
+            u"Das Format \u201EFatturaPA\u201C wird nicht unterstützt. Lesbar sind UN/CEFACT CII (Factur-X, ZUGFeRD ab "
+            u"Version 1.0, XRechnung) und UBL (Invoice, CreditNote)."_qs },
+        // A name UBL reads, in a namespace no format read here has: not called a format UBL would read.
+        { EInvoiceParseError::foreignNamespace(u"Invoice"_qs, u"urn:example:invoice"_qs),
+            u"Die XML-Datei hat das Wurzelelement \u201EInvoice\u201C im Namensraum \u201Eurn:example:invoice\u201C, "
+            u"den "
+            u"Quorvel nicht kennt: Sie ist in keinem lesbaren Format. Lesbar sind UN/CEFACT CII (Factur-X, ZUGFeRD ab "
+            u"Version 1.0, XRechnung) und UBL (Invoice, CreditNote)."_qs },
+        // Names from the file are quoted at most 60 characters long.
+        { EInvoiceParseError::unknownRoot(QString(100, u'R')),
+            u"Das Format \u201E"_qs + QString(39, u'R') + u"\u2026"_qs + QString(20, u'R')
+                + u"\u201C wird nicht unterstützt. Lesbar sind UN/CEFACT CII (Factur-X, ZUGFeRD ab Version 1.0, "
+                  u"XRechnung) "
+                  u"und UBL (Invoice, CreditNote)."_qs },
         { EInvoiceParseError::noXMLInPDF(),
             u"In diesem PDF steckt keine E-Rechnung. Es enthält keine eingebettete XML-Rechnung (Factur-X/ZUGFeRD)."_qs },
         { EInvoiceParseError::encryptedPDF(),
@@ -120,7 +131,7 @@ TEST(EInvoiceParserTest, DispatchByRootAndForeignFormatsByName)
     {
         const char* name;
         QByteArray xml;
-        std::optional<QString> foreign;
+        std::optional<EInvoiceParseError> foreign;
         EInvoiceDocument::Syntax syntax = EInvoiceDocument::Syntax::cii;
         bool creditNote = false;
     } cases[] = {
@@ -133,24 +144,31 @@ TEST(EInvoiceParserTest, DispatchByRootAndForeignFormatsByName)
         { "UBL CreditNote", "<CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\"/>",
             std::nullopt, EInvoiceDocument::Syntax::ubl, true },
         { "UBL without namespace", "<Invoice/>", std::nullopt, EInvoiceDocument::Syntax::ubl },
-        { "UBL name in another namespace", "<Invoice xmlns=\"urn:example:invoice\"/>", u"Invoice"_qs },
-        { "ebInterface", "<eb:Invoice xmlns:eb=\"http://www.ebInterface.at/schema/6p1/\"/>", u"ebInterface"_qs },
+        { "UBL name in another namespace", "<Invoice xmlns=\"urn:example:invoice\"/>",
+            EInvoiceParseError::foreignNamespace(u"Invoice"_qs, u"urn:example:invoice"_qs) },
+        { "UBL credit note name in another namespace", "<c:CreditNote xmlns:c=\"http://example.com/gutschrift\"/>",
+            EInvoiceParseError::foreignNamespace(u"CreditNote"_qs, u"http://example.com/gutschrift"_qs) },
+        // The drafts before ZUGFeRD 1.0, whose root was an Invoice of their own namespace.
+        { "ZUGFeRD draft", "<rsm:Invoice xmlns:rsm=\"urn:ferd:invoice:rc:comfort\"/>",
+            EInvoiceParseError::unknownRoot(u"ZUGFeRD-Vorabversion (vor 1.0)"_qs) },
+        { "ebInterface", "<eb:Invoice xmlns:eb=\"http://www.ebInterface.at/schema/6p1/\"/>",
+            EInvoiceParseError::unknownRoot(u"ebInterface"_qs) },
         { "FatturaPA",
             "<p:FatturaElettronica xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\"/>",
-            u"FatturaPA"_qs },
+            EInvoiceParseError::unknownRoot(u"FatturaPA"_qs) },
         { "Order-X",
             "<rsm:SCRDMCCBDACIOMessageStructure "
             "xmlns:rsm=\"urn:un:unece:uncefact:data:SCRDMCCBDACIOMessageStructure:100\"/>",
-            u"Order-X"_qs },
+            EInvoiceParseError::unknownRoot(u"Order-X"_qs) },
         { "Catalogue", "<Catalogue xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Catalogue-2\"/>",
-            u"Catalogue"_qs },
-        { "HTML", "<html><body/></html>", u"html"_qs },
+            EInvoiceParseError::unknownRoot(u"Catalogue"_qs) },
+        { "HTML", "<html><body/></html>", EInvoiceParseError::unknownRoot(u"html"_qs) },
     };
     for (const auto& c : cases) {
         const EInvoiceParser::Result result = EInvoiceParser::parse(c.xml);
         if (c.foreign) {
             ASSERT_TRUE(std::holds_alternative<EInvoiceParseError>(result)) << c.name;
-            EXPECT_EQ(std::get<EInvoiceParseError>(result), EInvoiceParseError::unknownRoot(*c.foreign)) << c.name;
+            EXPECT_EQ(std::get<EInvoiceParseError>(result), *c.foreign) << c.name;
             continue;
         }
         ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result))
@@ -230,3 +248,34 @@ TEST(EInvoiceParserTest, ReadsFilesAndRefusesWhatCannotBeRead)
 }
 
 } // namespace
+
+// One limit, whichever way the e-invoice comes: an XML of the limit is read bare and deflated inside
+// a PDF, one byte more is refused either way, naming the same limit.
+TEST(EInvoiceParserTest, AnEInvoiceInAPDFHasTheLimitOfABareOne)
+{
+    const auto xmlOf = [](qint64 size) {
+        const QByteArray open = "<CrossIndustryInvoice>";
+        const QByteArray close = "</CrossIndustryInvoice>";
+        return open + QByteArray(size - open.size() - close.size(), ' ') + close;
+    };
+    const auto deflatedInPDF = [](const QByteArray& xml) {
+        const QByteArray deflated = qCompress(xml, 9).sliced(4);
+        return HybridPDF::minimalDocument("/Names << /EmbeddedFiles << /Names [(factur-x.xml) 4 0 R] >> >>",
+            { "<< /F (factur-x.xml) /EF << /F 5 0 R >> >>",
+                "<< /Length " + QByteArray::number(deflated.size()) + " /Filter /FlateDecode >>\nstream\n" + deflated
+                    + "\nendstream" });
+    };
+    const QByteArray fits = xmlOf(EInvoiceParser::maxFileBytes);
+    EXPECT_TRUE(std::holds_alternative<EInvoiceDocument>(EInvoiceParser::parse(fits)))
+        << qPrintable(errorText(EInvoiceParser::parse(fits)));
+    const EInvoiceParser::Result hybrid = EInvoiceParser::parse(deflatedInPDF(fits));
+    EXPECT_TRUE(std::holds_alternative<EInvoiceDocument>(hybrid)) << qPrintable(errorText(hybrid));
+
+    const QByteArray over = xmlOf(EInvoiceParser::maxFileBytes + 1);
+    EXPECT_EQ(errorText(EInvoiceParser::parse(over)),
+        u"Die Datei konnte nicht gelesen werden: Die Datei ist größer als die erlaubten 20 MiB."_qs);
+    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(deflatedInPDF(over))),
+        EInvoiceParseError::embeddedFileTooLarge(u"factur-x.xml"_qs, EInvoiceParser::maxFileBytes));
+    EXPECT_EQ(errorText(EInvoiceParser::parse(deflatedInPDF(over))),
+        u"Die eingebettete E-Rechnung \u201Efactur-x.xml\u201C ist größer als 20 MiB und wird deshalb nicht gelesen."_qs);
+}

@@ -52,7 +52,7 @@ TEST(HostileFilesTest, RefusalsSayWhatWasTooLargeInTheUsersWords)
         return QString();
     };
     EXPECT_EQ(refusal("embedded-file-bomb.pdf"),
-        u"Die eingebettete E-Rechnung \u201Efactur-x.xml\u201C ist größer als 32 MiB und wird deshalb nicht gelesen."_qs);
+        u"Die eingebettete E-Rechnung \u201Efactur-x.xml\u201C ist größer als 20 MiB und wird deshalb nicht gelesen."_qs);
     EXPECT_EQ(refusal("cii-line-flood.pdf"),
         u"Die Rechnung hat mehr als 100.000 Positionen und wird deshalb nicht gelesen."_qs);
     EXPECT_EQ(refusal("facturx-entity-expansion.pdf"),

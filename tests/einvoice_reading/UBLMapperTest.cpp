@@ -2,6 +2,9 @@
 // delivery, parties, payment, allowances, taxes, totals and lines.
 #include "ReadingTestSupport.h"
 
+#include "einvoice_reading/EInvoiceParser.h"
+#include "einvoice_reading/MappingValues.h"
+
 namespace {
 
 using Document = EInvoiceDocument;
@@ -165,14 +168,22 @@ TEST(UBLMapperTest, AdditionalDocumentReferences)
 
 TEST(UBLMapperTest, AttachmentsBeyondTheLimitKeepNoData)
 {
-    const qint64 limit = 32LL * 1024 * 1024;
-    const auto attachment = [](qint64 size) {
-        const QByteArray base64 = QByteArray(size, 'a').toBase64();
-        return ublDocument(
-            QStringLiteral("<AdditionalDocumentReference><ID>A</ID><Attachment><EmbeddedDocumentBinaryObject>%1"
-                           "</EmbeddedDocumentBinaryObject></Attachment></AdditionalDocumentReference>")
-                .arg(QString::fromLatin1(base64)))
-            .attachments;
+    // The limit of the file the document would be on its own. A received XML of that limit holds a
+    // smaller one in Base64; the tree is given room here for one past it.
+    const qint64 limit = MappingValues::maxAttachmentBytes;
+    EXPECT_EQ(limit, EInvoiceParser::maxFileBytes);
+    XMLTree::Limits roomy;
+    roomy.maxInputBytes = roomy.maxTextCharacters = 2 * limit;
+    const auto attachment = [&roomy](qint64 size) {
+        const QByteArray xml
+            = "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"><AdditionalDocumentReference>"
+              "<ID>A</ID><Attachment><EmbeddedDocumentBinaryObject>"
+            + QByteArray(size, 'a').toBase64()
+            + "</EmbeddedDocumentBinaryObject></Attachment></AdditionalDocumentReference></Invoice>";
+        auto tree = XMLTree::parse(xml, roomy);
+        auto* root = std::get_if<std::unique_ptr<XMLTreeNode>>(&tree);
+        EXPECT_TRUE(root);
+        return root ? UBLMapper::map(**root).attachments : QList<EInvoiceDocument::Attachment>();
     };
     auto fits = attachment(limit);
     ASSERT_EQ(fits.size(), 1);

@@ -276,7 +276,7 @@ TEST(XMLTreeTest, InputSizeAndElementCountHaveLimits)
     const XMLTreeError error = failure(tooLarge);
     EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
     EXPECT_EQ(error.line, 1);
-    EXPECT_EQ(error.message, u"Die Datei ist größer als 64 MiB."_qs);
+    EXPECT_EQ(error.message, u"Die Datei ist größer als 20 MiB."_qs);
 
     limits.maxElements = 100;
     const auto elements = [](int count) {

@@ -14,8 +14,8 @@ const QString supplierLabel = QStringLiteral("Lieferant oder Verkäufer");
 const QString amountLabel = QStringLiteral("Betrag");
 const QString reasonLabel = QStringLiteral("Begründung des Eigenbelegs");
 const QString currencyLabel = QStringLiteral("Währung");
-const QString periodLabel = QStringLiteral("Leistungszeitraum (Ende vor Beginn)");
-const QString ibanLabel = QStringLiteral("IBAN (ungültig)");
+const QString periodLabel = QStringLiteral("Leistungszeitraum");
+const QString ibanLabel = QStringLiteral("IBAN");
 
 // A form that passes every check.
 void makeSaveable(ExpenseFormModel& form)

@@ -92,6 +92,22 @@ TEST(DateFormattingTest, TheDayIsTakenInTheCurrentTimeZone)
     EXPECT_EQ(DateFormatting::compactDate(lateUtc), QStringLiteral("20240201"));
 }
 
+TEST(DateFormattingTest, TheMediumDateTakesItsDayFromTheZoneTheProcessRunsInNow)
+{
+    // 23:30 UTC on 31 January is 1 February in Berlin and still 31 January in New York; a zone that
+    // changes while the program runs changes the day the text names, as it changes the numeric one.
+    DefaultLocale locale("de_DE");
+    const Date lateUtc = Date::fromDateTime(QDateTime(QDate(2025, 1, 31), QTime(23, 30), Qt::UTC));
+    for (const auto& [zone, day] : { std::pair { "America/New_York", "31.01.2025" },
+             std::pair { "Europe/Berlin", "01.02.2025" }, std::pair { "America/New_York", "31.01.2025" } }) {
+        LocalTimeZone local(zone);
+        EXPECT_EQ(DateFormatting::mediumDate(lateUtc), QString::fromLatin1(day)) << zone;
+        EXPECT_EQ(DateFormatting::mediumDate(lateUtc),
+            DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(lateUtc))
+            << zone;
+    }
+}
+
 TEST(DateFormattingTest, NumericDateUsesTheDocumentLanguagesLocaleAndTheCurrentOneWithoutLanguage)
 {
     const Date date = localDate(2024, 1, 31);

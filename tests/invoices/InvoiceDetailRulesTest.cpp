@@ -413,8 +413,31 @@ TEST_F(InvoiceDetailRulesTest, CreditNotesAndCorrectionsAreCountedAndTheLatestCo
     trashedCredit->setTrashedAt(Date::now());
     ASSERT_SAVED(view());
     rows = InvoiceDetailRules::relatedRows(*original, view());
-    EXPECT_EQ(rows[1].subtitle, QStringLiteral("2 Gutschriften vorhanden")) << "trashed credit notes count";
-    EXPECT_FALSE(rows[1].target);
+    // A draft moved to the trash credits nothing: the row names the credit note that stands.
+    EXPECT_EQ(rows[1].subtitle, QStringLiteral("Gutschrift GS-1")) << "a trashed credit note does not count";
+    EXPECT_EQ(rows[1].target, credit->id());
+
+    credit->setTrashedAt(Date::now());
+    ASSERT_SAVED(view());
+    rows = InvoiceDetailRules::relatedRows(*original, view());
+    ASSERT_EQ(rows.size(), 2) << "no credit note stands: its row goes";
+    EXPECT_EQ(rows[1].title, QStringLiteral("Berichtigt"));
+}
+
+// A credit note deleted for good, here or in another window, redraws the invoice it named.
+TEST_F(InvoiceDetailRulesTest, ADeletedCreditNoteIsARelatedChangeOfItsInvoice)
+{
+    Invoice* original = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-1"));
+    Invoice* credit = referring(*original, DocumentType::creditNote, QString(), localTime(2026, 3, 11));
+    Invoice* other = addInvoice(QStringLiteral("draft"), QStringLiteral("RE-2"));
+    ASSERT_SAVED(view());
+    const auto deletionOf = [&](Invoice* deleted) {
+        ObjectChanges changes;
+        changes.deleted.append(deleted);
+        return InvoiceDetailRules::isRelatedChange(changes, original->id(), std::nullopt);
+    };
+    EXPECT_TRUE(deletionOf(credit));
+    EXPECT_FALSE(deletionOf(other)) << "an invoice that named another one";
 }
 
 TEST_F(InvoiceDetailRulesTest, AReferringDocumentShowsTheInvoiceItRefersTo)

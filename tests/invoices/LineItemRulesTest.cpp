@@ -49,6 +49,29 @@ TEST(LineItemFormDataTest, DiscountedTotalCapsPercentagesAndStopsAmountsAtZero)
             << c.row.quantity << " × " << c.row.unitPrice << " less " << c.row.discountValue;
 }
 
+// The row names what a fixed discount above its quantity × price takes instead, so that the form
+// can say so beside the box that still holds the larger amount.
+TEST(LineItemFormDataTest, AFixedDiscountAboveTheRowNamesWhatItTakes)
+{
+    struct Case
+    {
+        LineItemFormData row;
+        std::optional<double> taken;
+    };
+    const Case cases[] = {
+        { row(3, 10, 50, false), 30 },
+        { row(2, 10, 20, false), std::nullopt },
+        { row(2, 10, 20.004, false), std::nullopt },
+        { row(2, 10, 5, false), std::nullopt },
+        { row(3, 10, 150, true), std::nullopt },
+        { row(1, -10, 5, false), 0 },
+        { row(3, 10, 50, false, QStringLiteral("text")), std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.row.cappedDiscount(), c.taken)
+            << c.row.quantity << " × " << c.row.unitPrice << " less " << c.row.discountValue;
+}
+
 TEST(LineItemFormDataTest, ZeroRateCategoryStoresOnlyExemptOrTheCategoryOfAZeroRate)
 {
     struct Case

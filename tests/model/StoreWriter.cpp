@@ -14,6 +14,11 @@
 //                                                        once the store is closed again
 //   store_writer <store> newer <version>                 writes a client and the schema version into
 //                                                        the write-ahead log, then dies without closing
+//   store_writer <store> cycle                           opens the store, saves an invoice, closes it
+//                                                        with its checkpoint, and again and again,
+//                                                        printing "saved <n> <id>" after each save
+//   store_writer <store> die-after-log-header            saves an invoice and dies once the log's
+//                                                        header is written, before its first frame
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
 
@@ -25,8 +30,69 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <cstdio>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+using PositionedWrite = ssize_t (*)(int, const void *, size_t, off_t);
+PositionedWrite previousPositionedWrite = nullptr;
+bool logHeaderWritten = false;
+
+bool isLog(int fd)
+{
+    char target[4096];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    return length > 4 && std::string_view(target, size_t(length)).ends_with("-wal");
+}
+
+// Lets the log's header reach the disk and dies at the first write behind it.
+ssize_t writeUntilTheFirstFrame(int fd, const void *data, size_t count, off_t offset)
+{
+    if (isLog(fd)) {
+        if (offset == 0 && count == 32)
+            logHeaderWritten = true;
+        else if (logHeaderWritten)
+            std::raise(SIGKILL);
+    }
+    return previousPositionedWrite(fd, data, count, offset);
+}
+
+bool dieAfterTheLogHeader()
+{
+    sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
+    if (!vfs || vfs->iVersion < 3)
+        return false;
+    previousPositionedWrite = reinterpret_cast<PositionedWrite>(vfs->xGetSystemCall(vfs, "pwrite64"));
+    return previousPositionedWrite
+        && vfs->xSetSystemCall(vfs, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(writeUntilTheFirstFrame)) == SQLITE_OK;
+}
+
+// Opens, saves and closes the store again and again until it is killed.
+int cycle(const QString &path, UserDefaults &defaults)
+{
+    for (int n = 1;; ++n) {
+        auto controller = std::make_unique<PersistenceController>(false, path, &defaults);
+        if (const auto &error = controller->loadState()->error()) {
+            std::printf("load failed: %s\n", qPrintable(error->fullDescription()));
+            return 3;
+        }
+        auto *invoice = controller->viewContext().insert<Invoice>();
+        invoice->setInvoiceNumber(QStringLiteral("Z-%1").arg(n));
+        if (!controller->viewContext().saveIfChanged().ok())
+            return 6;
+        std::printf("saved %d %s\n", n, qPrintable(invoice->id().toString(QUuid::WithoutBraces)));
+        std::fflush(stdout);
+        controller->closeStore();
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -48,9 +114,18 @@ int main(int argc, char **argv)
         std::printf("files: %s\n", qPrintable(names.join(QLatin1Char(' '))));
         return 0;
     }
+    if (args.at(2) == QLatin1String("cycle"))
+        return cycle(args.at(1), defaults);
     PersistenceController controller(false, args.at(1), &defaults);
     if (controller.loadState()->error())
         return 3;
+    if (args.at(2) == QLatin1String("die-after-log-header")) {
+        if (!dieAfterTheLogHeader())
+            return 6;
+        controller.viewContext().insert<Invoice>()->setInvoiceNumber(QStringLiteral("nie gespeichert"));
+        (void)controller.viewContext().saveIfChanged();
+        return 7;
+    }
     ObjectContext &context = controller.viewContext();
     if (args.at(2) == QLatin1String("rename") && args.size() == 5) {
         auto found = context.fetch<Invoice>(

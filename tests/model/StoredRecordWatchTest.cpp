@@ -99,3 +99,32 @@ TEST_F(StoredRecordWatchTest, AnotherProcessesChangeAndDeletionAreNamedAsItsOwn)
     EXPECT_EQ(watch.origin(), Origin::otherProgram);
     EXPECT_FALSE(invoice->isValid());
 }
+
+// A repair the program makes itself (stored totals rewritten from the lines, on a context of its own)
+// changes nothing the user typed: the watch stays unchanged, where any other context's save counts.
+TEST_F(StoredRecordWatchTest, TheProgramsOwnRepairIsNoChangeElsewhere)
+{
+    Invoice* invoice = savedInvoice();
+    StoredRecordWatch watch;
+    watch.watch(invoice);
+    const auto writeGross = [&](double gross, const QString& author) {
+        auto background = controller().container().newBackgroundContext();
+        background->setTransactionAuthor(author);
+        background->performAndWait([&] {
+            Invoice* same = background->fetchFirst<Invoice>(
+                Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("id"), invoice->id())));
+            ASSERT_NE(same, nullptr);
+            same->setGrossTotal(gross);
+            ASSERT_TRUE(background->saveIfChanged().ok());
+        });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return invoice->grossTotal() == gross; })) << "the merge arrived";
+        TestSupport::deliverQueued();
+    };
+
+    writeGross(119, QLatin1String(StoredRecordWatch::repairAuthorPrefix) + QStringLiteral("gespeicherte Summen"));
+    EXPECT_EQ(watch.state(), State::unchanged) << "the repair raised the banner";
+
+    writeGross(238, QStringLiteral("Andere Aufgabe"));
+    EXPECT_EQ(watch.state(), State::changedElsewhere);
+    EXPECT_EQ(watch.origin(), Origin::thisProgram);
+}

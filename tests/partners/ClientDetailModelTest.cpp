@@ -21,7 +21,7 @@ using ClientDetailModelTest = ClientFixture;
 
 using LocalizedStrings::text;
 
-TEST_F(ClientDetailModelTest, HeaderFiguresCountIssuedInvoicesOnlyAndLeaveTheTrashOut)
+TEST_F(ClientDetailModelTest, HeaderCountsTheListedInvoicesSumsTheIssuedAndLeavesTheTrashOut)
 {
     Client* client = person(QStringLiteral("anna"), QStringLiteral("berg"));
     ASSERT_SAVED(view());
@@ -39,8 +39,7 @@ TEST_F(ClientDetailModelTest, HeaderFiguresCountIssuedInvoicesOnlyAndLeaveTheTra
     invoice(client, { .gross = 500, .trashed = true });
     quote(client, 50, QStringLiteral("sent"));
     ASSERT_SAVED(view());
-    EXPECT_EQ(model.invoiceCount(), 2) << "the documents card lists the draft too";
-    EXPECT_EQ(model.issuedInvoiceCount(), 1) << "the header counts what was issued";
+    EXPECT_EQ(model.invoiceCount(), 2) << "the header and the documents card count the draft too";
     EXPECT_EQ(model.quoteCount(), 1);
     EXPECT_EQ(model.totalText(), CurrencyStore::format(19.99));
     EXPECT_FALSE(model.showsNoDocuments());
@@ -58,7 +57,7 @@ TEST_F(ClientDetailModelTest, AFinalInvoiceAndItsDepositCountOnceAndACorrectionA
     final->setDepositDeductionsJSON(DepositDeduction::encodeList({ deduction }));
     invoice(client, { .gross = 5353.80, .type = QStringLiteral("correction") });
     ASSERT_SAVED(view());
-    EXPECT_EQ(model.issuedInvoiceCount(), 2) << "deposit and final invoice; the correction is no invoice";
+    EXPECT_EQ(model.invoiceCount(), 3) << "every invoice document the documents card lists";
     EXPECT_EQ(model.totalText(), CurrencyStore::format(5353.80)) << "1.606,14 received ahead, 3.747,66 asked at the end";
 }
 

@@ -63,43 +63,87 @@ TEST_F(ClientFormTest, MissingFieldsInTheirOrder)
         };
     };
     const auto term = [](const QString& days) { return [=](ClientForm& form) { form.defaultPaymentTermDays = days; }; };
-    const QString termEntry = QStringLiteral("Zahlungsziel in Tagen (0 bis 365)");
+    const QString termEntry = QStringLiteral("Zahlungsziel in Tagen");
     const Case cases[] = {
-        {"nothing typed, person", [](ClientForm& form) { form = ClientForm(); }, de,
-            {QStringLiteral("Nachname"), QStringLiteral("Straße und Hausnummer"), QStringLiteral("PLZ"), QStringLiteral("Ort")}},
-        {"nothing typed, company", [](ClientForm& form) { form = ClientForm(); form.isCompany = true; }, de,
-            {QStringLiteral("Firmenname"), QStringLiteral("Straße und Hausnummer"), QStringLiteral("PLZ"), QStringLiteral("Ort")}},
-        {"a company needs no last name", [](ClientForm& form) { form.isCompany = true; form.lastName.clear(); form.companyName = QStringLiteral("Nord AG"); }, de, {}},
-        {"a single space is a last name", [](ClientForm& form) { form.lastName = QStringLiteral(" "); }, de, {}},
-        {"365 days", term(QStringLiteral("365")), de, {}},
-        {"0 with blanks", term(QStringLiteral("  0 ")), de, {}},
-        {"blank term", term(QStringLiteral("   ")), de, {}},
-        {"366 days", term(QStringLiteral("366")), de, {termEntry}},
-        {"minus one", term(QStringLiteral("-1")), de, {termEntry}},
-        {"fraction", term(QStringLiteral("14.5")), de, {termEntry}},
-        {"number and word", term(QStringLiteral("14 Tage")), de, {termEntry}},
-        {"direct debit off needs nothing", [](ClientForm& form) { form.usesDirectDebit = false; form.debtorIBAN = QStringLiteral("x"); },
-            deWithoutCreditor, {}},
-        {"DE without creditor id, empty mandate, bad check digits",
+        { "nothing typed, person", [](ClientForm& form) { form = ClientForm(); }, de,
+            { QStringLiteral("Nachname"), QStringLiteral("Straße und Hausnummer"), QStringLiteral("PLZ"),
+                QStringLiteral("Ort") } },
+        { "nothing typed, company",
+            [](ClientForm& form) {
+                form = ClientForm();
+                form.isCompany = true;
+            },
+            de,
+            { QStringLiteral("Firmenname"), QStringLiteral("Straße und Hausnummer"), QStringLiteral("PLZ"),
+                QStringLiteral("Ort") } },
+        { "a company needs no last name",
+            [](ClientForm& form) {
+                form.isCompany = true;
+                form.lastName.clear();
+                form.companyName = QStringLiteral("Nord AG");
+            },
+            de, {} },
+        { "a single space is a last name", [](ClientForm& form) { form.lastName = QStringLiteral(" "); }, de, {} },
+        { "365 days", term(QStringLiteral("365")), de, {} },
+        { "0 with blanks", term(QStringLiteral("  0 ")), de, {} },
+        { "blank term", term(QStringLiteral("   ")), de, {} },
+        { "366 days", term(QStringLiteral("366")), de, { termEntry } },
+        { "minus one", term(QStringLiteral("-1")), de, { termEntry } },
+        { "fraction", term(QStringLiteral("14.5")), de, { termEntry } },
+        { "number and word", term(QStringLiteral("14 Tage")), de, { termEntry } },
+        { "direct debit off needs nothing",
+            [](ClientForm& form) {
+                form.usesDirectDebit = false;
+                form.debtorIBAN = QStringLiteral("x");
+            },
+            deWithoutCreditor, {} },
+        { "DE without creditor id, empty mandate, bad check digits",
             directDebit(QStringLiteral("  "), QStringLiteral("DE89 3704 0044 0532 0130 01")), deWithoutCreditor,
-            {QStringLiteral("Gläubiger-ID im Unternehmensprofil"), QStringLiteral("Mandatsreferenz"),
-                QStringLiteral("Schuldner-IBAN (ungültig)")}},
-        {"CH company: no direct debit rules",
-            directDebit(QString(), QStringLiteral("DE89 3704 0044 0532 0130 01")), ch, {}},
-        {"no profile: no direct debit rules", directDebit(QString(), QString()), ClientCompanyFacts(), {}},
-        {"IBAN only blanks", directDebit(QStringLiteral("MND-1"), QStringLiteral(" \t ")), de, {QStringLiteral("Schuldner-IBAN")}},
-        {"IBAN lower case with inner spaces", directDebit(QStringLiteral("MND-1"), QStringLiteral(" de89 3704 0044 0532 0130 00 ")), de, {}},
-        {"IBAN of 14 characters", directDebit(QStringLiteral("MND-1"), QStringLiteral("DE893704004405")), de,
-            {QStringLiteral("Schuldner-IBAN (ungültig)")}},
-        {"IBAN starting with a digit", directDebit(QStringLiteral("MND-1"), QStringLiteral("1E89370400440532013000")), de,
-            {QStringLiteral("Schuldner-IBAN (ungültig)")}},
-        {"Swiss IBAN with right check digits", directDebit(QStringLiteral("MND-1"), QStringLiteral("CH93 0076 2011 6238 5295 7")), de, {}},
+            { QStringLiteral("Gläubiger-ID im Unternehmensprofil"), QStringLiteral("Mandatsreferenz"),
+                QStringLiteral("Schuldner-IBAN") } },
+        { "CH company: no direct debit rules", directDebit(QString(), QStringLiteral("DE89 3704 0044 0532 0130 01")),
+            ch, {} },
+        { "no profile: no direct debit rules", directDebit(QString(), QString()), ClientCompanyFacts(), {} },
+        { "IBAN only blanks", directDebit(QStringLiteral("MND-1"), QStringLiteral(" \t ")), de,
+            { QStringLiteral("Schuldner-IBAN") } },
+        { "IBAN lower case with inner spaces",
+            directDebit(QStringLiteral("MND-1"), QStringLiteral(" de89 3704 0044 0532 0130 00 ")), de, {} },
+        { "IBAN of 14 characters", directDebit(QStringLiteral("MND-1"), QStringLiteral("DE893704004405")), de,
+            { QStringLiteral("Schuldner-IBAN") } },
+        { "IBAN starting with a digit", directDebit(QStringLiteral("MND-1"), QStringLiteral("1E89370400440532013000")),
+            de, { QStringLiteral("Schuldner-IBAN") } },
+        { "Swiss IBAN with right check digits",
+            directDebit(QStringLiteral("MND-1"), QStringLiteral("CH93 0076 2011 6238 5295 7")), de, {} },
     };
     for (const Case& c : cases) {
         ClientForm form = complete();
         c.change(form);
         EXPECT_EQ(form.missingFields(c.facts), c.expected) << c.what;
     }
+}
+
+// A field still empty is missing; one that holds a value that is wrong is to be checked, with why.
+TEST_F(ClientFormTest, AWrongValueIsNamedApartFromAnEmptyField)
+{
+    const ClientCompanyFacts de = company(QStringLiteral("DE"));
+    ClientForm form = complete();
+    form.defaultPaymentTermDays = QStringLiteral("abc");
+    form.usesDirectDebit = true;
+    form.mandateReference = QStringLiteral("MND-1");
+    form.debtorIBAN = QStringLiteral(" \t ");
+    FieldRefusals refusals = form.refusals(de);
+    EXPECT_EQ(refusals.missing, QStringList { QStringLiteral("Schuldner-IBAN") }) << "only blanks: empty";
+    ASSERT_EQ(refusals.wrong.size(), 1);
+    EXPECT_EQ(refusals.wrong.first().field, QStringLiteral("Zahlungsziel in Tagen"));
+    EXPECT_EQ(refusals.wrong.first().reason, QStringLiteral("Bitte eine ganze Zahl von 0 bis 365 eingeben"));
+
+    form.defaultPaymentTermDays = QStringLiteral("30");
+    form.debtorIBAN = QStringLiteral("DE893704004405");
+    refusals = form.refusals(de);
+    EXPECT_TRUE(refusals.missing.isEmpty());
+    ASSERT_EQ(refusals.wrong.size(), 1);
+    EXPECT_EQ(refusals.wrong.first().field, QStringLiteral("Schuldner-IBAN"));
+    EXPECT_EQ(refusals.wrong.first().reason, LocalizedStrings::text(QStringLiteral("identifier.iban.invalid")));
 }
 
 TEST_F(ClientFormTest, WritesWithTheThreeTrimmingRules)

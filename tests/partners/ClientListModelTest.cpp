@@ -76,6 +76,50 @@ TEST_F(ClientListModelTest, SearchesAsTypedAndTellsTheTwoEmptyStatesApart)
     EXPECT_TRUE(model->showsSortMenu()) << "two clients, also while the search hides them";
 }
 
+// An import brings more clients than are searched by their own texts: the list takes them in and
+// their texts are read off the interface thread, which loads none of the clients' values; a search
+// typed before they are in is made again then; a client changed afterwards is found by its new texts.
+TEST_F(ClientListModelTest, AnImportOfThousandsIsSearchedByTextsReadOffTheInterfaceThread)
+{
+    person(QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("Leipzig"));
+    ASSERT_SAVED(view());
+    auto model = makeModel();
+    const int imported = int(ClientSearchTexts::readAbove) + 500;
+    elsewhere([&](ObjectContext& context) {
+        for (int i = 0; i < imported; ++i) {
+            auto* client = context.insert<Client>();
+            client->setFirstName(QStringLiteral("Import"));
+            client->setLastName(QStringLiteral("Kunde-%1").arg(i, 4, 10, QLatin1Char('0')));
+            client->setCity(i == 1234 ? QStringLiteral("Görlitz") : QStringLiteral("Kassel"));
+        }
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == imported + 1; }, 20000));
+    model->setSearchText(QStringLiteral("görlitz"));
+    // Typed before the texts are in: no "nothing found" while they are read.
+    if (model->isReadingSearchTexts() && model->rowCount() == 0)
+        EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::none);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !model->isReadingSearchTexts() && model->rowCount() == 1; }, 20000))
+        << model->rowCount();
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Import Kunde-1234") });
+    int loaded = 0;
+    for (const Client* client : model->liveClients())
+        loaded += client->isFault() ? 0 : 1;
+    EXPECT_LT(loaded, 50) << "the clients' values were read on the interface thread";
+
+    model->setSearchText(QStringLiteral("kunde-24"));
+    EXPECT_EQ(model->rowCount(), 100);
+    Client* changed = model->shownClients().first();
+    const QString before = changed->lastName().value_or(QString());
+    changed->setCity(QStringLiteral("Zittau"));
+    ASSERT_SAVED(view());
+    model->setSearchText(QStringLiteral("zittau"));
+    EXPECT_EQ(model->shownClients(), QList<Client*> { changed });
+    model->setSearchText(QStringLiteral("leipzig"));
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Anna Berg") });
+    model->setSearchText(before.toLower());
+    EXPECT_EQ(model->shownClients(), QList<Client*> { changed });
+}
+
 // The card's place shows what the address holds: no stray blank, and nothing where it holds neither.
 TEST_F(ClientListModelTest, ThePlaceIsWhatTheAddressHoldsWithoutAStrayBlank)
 {
@@ -124,6 +168,68 @@ TEST_F(ClientListModelTest, ASearchFindsAClientByItsChangedTextsAndKeepsTheOrder
     EXPECT_EQ(names(*model), (QStringList { QStringLiteral("Zeller GmbH"), QStringLiteral("Anna Zelt") }));
     model->setSearchText(QStringLiteral("mehlis"));
     EXPECT_EQ(names(*model), QStringList { QStringLiteral("Zeller GmbH") });
+}
+
+// Ordered by name, an import of thousands is ordered off the interface thread, which loads none of
+// the clients' values meanwhile; a client changed or saved elsewhere afterwards takes its place.
+TEST_F(ClientListModelTest, ByNameAnImportOfThousandsIsOrderedOffTheInterfaceThread)
+{
+    ClientSortOrder(ClientSortOrder::name).store(defaults());
+    person(QString(), QStringLiteral("Adler"));
+    person(QString(), QStringLiteral("Zeller"));
+    ASSERT_SAVED(view());
+    auto model = makeModel();
+    ASSERT_EQ(names(*model), (QStringList { QStringLiteral("Adler"), QStringLiteral("Zeller") }));
+    const int imported = int(ClientListOrder::readAbove) + 500;
+    elsewhere([&](ObjectContext& context) {
+        // Saved in an order of their own: neither by name nor by creation.
+        for (int i = 0; i < imported; ++i) {
+            auto* client = context.insert<Client>();
+            const int n = (i * 7919) % imported;
+            client->setLastName(QStringLiteral("Kunde %1").arg(n, 4, 10, QLatin1Char('0')));
+            // Every third one numbered, the numbers the other way round from the names.
+            if (n % 3 == 0)
+                client->setCustomerNumber(QStringLiteral("K-%1").arg(imported - n));
+        }
+    });
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return model->rowCount() == imported + 2 && !model->isReadingOrder(); }, 20000));
+    int loaded = 0;
+    for (const Client* client : model->liveClients())
+        loaded += client->isFault() ? 0 : 1;
+    EXPECT_LT(loaded, 50) << "the clients' values were read on the interface thread";
+    QStringList expected { QStringLiteral("Adler") };
+    for (int i = 0; i < imported; ++i)
+        expected.append(QStringLiteral("Kunde %1").arg(i, 4, 10, QLatin1Char('0')));
+    expected.append(QStringLiteral("Zeller"));
+    EXPECT_EQ(names(*model), expected);
+
+    Client* renamed = model->shownClients().at(1001);
+    ASSERT_EQ(renamed->lastName(), QStringLiteral("Kunde 1000"));
+    renamed->setLastName(QStringLiteral("Aachen"));
+    ASSERT_SAVED(view());
+    elsewhere([&](ObjectContext& context) { context.insert<Client>()->setLastName(QStringLiteral("Mayer")); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == imported + 3; }));
+    const QStringList shown = names(*model);
+    EXPECT_EQ(shown.first(), QStringLiteral("Aachen"));
+    EXPECT_EQ(shown.at(1), QStringLiteral("Adler"));
+    EXPECT_EQ(shown.at(shown.size() - 2), QStringLiteral("Mayer"));
+    EXPECT_EQ(shown.last(), QStringLiteral("Zeller"));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Kunde 1000")));
+    EXPECT_FALSE(model->isReadingOrder()) << "a few changes are placed one by one";
+
+    // Another order for all of them is read off the interface thread too: the numbered ones first,
+    // by the value of their numbers, then the others by name.
+    model->setSortOrder(ClientSortOrder::customerNumber);
+    EXPECT_TRUE(model->isReadingOrder());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !model->isReadingOrder(); }, 20000));
+    const QStringList byNumber = names(*model);
+    ASSERT_EQ(byNumber.size(), imported + 3);
+    const int numbered = (imported - 1) / 3 + 1;
+    EXPECT_EQ(byNumber.first(), QStringLiteral("Kunde %1").arg((imported - 1) / 3 * 3, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(byNumber.at(numbered - 1), QStringLiteral("Kunde 0000"));
+    EXPECT_EQ(byNumber.at(numbered), QStringLiteral("Aachen"));
+    EXPECT_EQ(byNumber.last(), QStringLiteral("Zeller"));
 }
 
 TEST_F(ClientListModelTest, OrdersByTheStoredSettingAndKeepsTheChoice)

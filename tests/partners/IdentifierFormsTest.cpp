@@ -136,7 +136,7 @@ TEST_F(IdentifierFormsTest, EveryFormRefusesOrAsksAboutTheSameBadValues)
     company.hasProfile = true;
     company.country = QStringLiteral("DE");
     company.hasCreditorID = true;
-    EXPECT_EQ(client.missingFields(company), QStringList { QStringLiteral("Schuldner-IBAN (ungültig)") });
+    EXPECT_EQ(client.missingFields(company), QStringList { QStringLiteral("Schuldner-IBAN") });
     EXPECT_EQ(client.vatIDHint(), IdentifierChecks::vatIDHint(bad("vatID")));
     EXPECT_EQ(client.postalCodeHint(), IdentifierChecks::postalCodeHint(bad("postalCode"), QStringLiteral("DE")));
 
@@ -152,7 +152,7 @@ TEST_F(IdentifierFormsTest, EveryFormRefusesOrAsksAboutTheSameBadValues)
     expectTheSharedVerdicts(
         "supplier", supplier.identifierFields(), { "vatID", "postalCode", "bic", "email", "phone", "iban" });
     // The refused account keeps Save disabled with its name in the banner.
-    EXPECT_TRUE(supplier.fieldIssues().contains(QStringLiteral("IBAN (ungültig)")));
+    EXPECT_TRUE(supplier.fieldIssues().contains(QStringLiteral("IBAN")));
 
     // The receipt recognition's draft: nobody to ask, so every faulty identifier stays out.
     SupplierDraft draft;

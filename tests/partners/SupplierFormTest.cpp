@@ -124,8 +124,8 @@ TEST(SupplierFormIssuesTest, TheBannerNamesFieldsInOrder)
         QStringList issues;
     };
     const QString nameIssue = QStringLiteral("Name");
-    const QString ibanIssue = QStringLiteral("IBAN (ungültig)");
-    const QString termIssue = QStringLiteral("Zahlungsziel in Tagen (ungültig)");
+    const QString ibanIssue = QStringLiteral("IBAN");
+    const QString termIssue = QStringLiteral("Zahlungsziel in Tagen");
     const Case cases[] = {
         {QStringLiteral("Kunz"), QString(), QString(), {}},
         {QStringLiteral(" \n "), QString(), QString(), {nameIssue}},

@@ -179,7 +179,7 @@ TEST(Letterhead, AFileTooSlowToOpenIsRefusedAtImport)
     EXPECT_EQ(LetterheadComposer::importMainLetterhead(slow, stored).error(), LetterheadImportError::tooSlowToOpen);
     EXPECT_EQ(LetterheadComposer::importContinuationPage(slow, stored).error(), LetterheadImportError::tooSlowToOpen);
     EXPECT_TRUE(PDFLetterhead::description(LetterheadImportError::tooSlowToOpen).contains(u"angemessener Zeit"_qs));
-    EXPECT_TRUE(PDFLetterhead::description(LetterheadImportError::tooLargeToOpen).contains(u"256 MB"_qs));
+    EXPECT_TRUE(PDFLetterhead::description(LetterheadImportError::tooLargeToOpen).contains(u"256 MiB"_qs));
     // The helper's other verdicts keep the refusals they had.
     EXPECT_EQ(LetterheadComposer::importMainLetterhead(QByteArray("%PDF-1.4 broken"), stored).error(),
         LetterheadImportError::notAPDF);

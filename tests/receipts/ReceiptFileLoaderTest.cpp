@@ -268,7 +268,7 @@ TEST(ReceiptFileLoader, APDFWhoseEInvoiceCannotBeReadKeepsTheReason)
     EXPECT_TRUE(loaded.value().hasUnreadableEInvoiceData);
     EXPECT_FALSE(loaded.value().eInvoice);
     EXPECT_EQ(loaded.value().unreadableEInvoiceReason,
-        u"Die eingebettete E-Rechnung \u201Efactur-x.xml\u201C ist größer als 32 MiB und wird deshalb nicht gelesen."_qs);
+        u"Die eingebettete E-Rechnung \u201Efactur-x.xml\u201C ist größer als 20 MiB und wird deshalb nicht gelesen."_qs);
 }
 
 TEST(ReceiptFileLoader, ADamagedPDFThatNoRepairOpensIsRefusedAsDamaged)
@@ -312,7 +312,7 @@ TEST(ReceiptFileLoader, APDFWhoseRepairTakesSecondsIsRefusedAsTooSlowToOpen)
         u"Die PDF-Datei lässt sich nicht in angemessener Zeit öffnen: Sie ist vermutlich beschädigt. Bitte lassen "
         "Sie sich die Datei erneut schicken."_qs);
     EXPECT_EQ(ReceiptLoadError(Kind::tooLargeToOpen).message(),
-        u"Die PDF-Datei braucht zum Öffnen mehr als 256 MB Speicher: Sie ist vermutlich beschädigt. Bitte lassen "
+        u"Die PDF-Datei braucht zum Öffnen mehr als 256 MiB Speicher: Sie ist vermutlich beschädigt. Bitte lassen "
         "Sie sich die Datei erneut schicken."_qs);
 }
 

@@ -142,7 +142,7 @@ TEST(ReceiptRecognitionDraftOfAReading, AmountsRatesAndCurrencies)
     reading.amounts = Murello::ReceiptAmounts { dec("107.70"),
         { Murello::ReceiptTaxLine { dec("0.0769999"), dec("100"), dec("7.70") },
             Murello::ReceiptTaxLine { dec("0"), dec("5"), dec("0") } },
-        true, false, 0.9, at(0) };
+        true, false, 0.9, at(0), {} };
     reading.grossInOtherCurrency = Murello::ReceiptMoney { QStringLiteral("EUR"), dec("99.5") };
     std::optional<ReceiptRecognitionDraft> draft = ReceiptRecognitionDraft::make(reading);
     ASSERT_TRUE(draft);

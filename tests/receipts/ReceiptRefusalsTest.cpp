@@ -86,7 +86,7 @@ TEST(ReceiptRefusals, EveryRefusalNamesItsCauseInGerman)
         Kind kind;
         const char16_t* message;
     } cases[] = {
-        { "gross.pdf", bigPDF, Kind::tooLarge, u"Die Datei ist zu groß. Originale dürfen höchstens 20 MB groß sein." },
+        { "gross.pdf", bigPDF, Kind::tooLarge, u"Die Datei ist zu groß. Originale dürfen höchstens 20 MiB groß sein." },
         { "leer.pdf", QByteArray(), Kind::empty, u"Die Datei ist leer: Sie enthält kein einziges Byte." },
         { "abgeschnitten.jpg", truncated(jpeg), Kind::truncated, u"Die Datei ist unvollständig: Das Bild bricht vor" },
         { "abgeschnitten.png", truncated(png), Kind::truncated, u"Die Datei ist unvollständig: Das Bild bricht vor" },
@@ -101,7 +101,8 @@ TEST(ReceiptRefusals, EveryRefusalNamesItsCauseInGerman)
         { "riesig.png", hugePNG(), Kind::tooManyPixels,
             u"Das Bild ist zu groß: Es hat 30.000 × 30.000 Pixel, Belege dürfen höchstens 100 Megapixel haben." },
         { "entitaet.xml", QByteArray("<Invoice>&fremd;</Invoice>"), Kind::invalidXML,
-            u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 1: Die Entität \u201Efremd\u201C ist nicht vereinbart." },
+            u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 1: Die Entität \u201Efremd\u201C ist nicht "
+            u"vereinbart." },
         { "abgeschnitten.xml", QByteArray("<?xml version=\"1.0\"?>\n<Invoice>\n<ID>1"), Kind::invalidXML,
             u"Das Dokument endet vorzeitig: Die Datei ist unvollständig oder abgeschnitten." },
     };

@@ -222,19 +222,19 @@ TEST_F(EditorFormTest, SkontoTiersAreChecked)
         int term;
         QStringList expected;
     };
-    const QString staffel = QStringLiteral("Zweite Skonto-Staffel (spätere Frist, kleinerer Satz)");
+    const QString staffel = QStringLiteral("Zweite Skonto-Staffel");
     const QList<Case> cases {
         { 2, 7, true, 1, 14, 14, {} },
         { 2, 7, true, 1, 7, 14, { staffel } },
         { 2, 7, true, 1, 30, 14, { staffel } },
         { 2, 7, true, 3, 10, 14, { staffel } },
         { 2, 7, true, 1, 14, 10, { staffel } },
-        { 100, 7, false, 1, 14, 14, { QStringLiteral("Skontosatz (zwischen 0 und 100 %)") } },
-        { 0, 7, false, 1, 14, 14, { QStringLiteral("Skontosatz (zwischen 0 und 100 %)") } },
-        { 2, 20, false, 1, 14, 14, { QStringLiteral("Skonto-Frist (vor dem Zahlungsziel)") } },
+        { 100, 7, false, 1, 14, 14, { QStringLiteral("Skontosatz") } },
+        { 0, 7, false, 1, 14, 14, { QStringLiteral("Skontosatz") } },
+        { 2, 20, false, 1, 14, 14, { QStringLiteral("Skonto-Frist") } },
         { 2, 14, false, 1, 14, 14, {} },
-        { 2, 1, false, 1, 14, 0, { QStringLiteral("Skonto-Frist (vor dem Zahlungsziel)") } },
-        { 2, 7, true, 0, 14, 14, { QStringLiteral("Skontosatz 2 (zwischen 0 und 100 %)") } },
+        { 2, 1, false, 1, 14, 0, { QStringLiteral("Skonto-Frist") } },
+        { 2, 7, true, 0, 14, 14, { QStringLiteral("Skontosatz 2") } },
     };
     for (const Case& c : cases) {
         auto editor = filledForm();
@@ -268,7 +268,7 @@ TEST_F(EditorFormTest, SkontoUnderDirectDebitIsNeitherCheckedNorStored)
 
     // Switched off, the discount is asked for and checked again.
     document.setUseDirectDebit(false);
-    EXPECT_EQ(editor->missingFields(), QStringList { QStringLiteral("Skontosatz (zwischen 0 und 100 %)") });
+    EXPECT_EQ(editor->missingFields(), QStringList { QStringLiteral("Skontosatz") });
 }
 
 TEST_F(EditorFormTest, ASwissCompanyNeverOffersDirectDebit)
@@ -279,7 +279,7 @@ TEST_F(EditorFormTest, ASwissCompanyNeverOffersDirectDebit)
     EXPECT_FALSE(editor->offersDirectDebit());
     editor->document().setSkontoEnabled(true);
     editor->document().setSkontoPercent(100);
-    EXPECT_EQ(editor->missingFields(), QStringList { QStringLiteral("Skontosatz (zwischen 0 und 100 %)") });
+    EXPECT_EQ(editor->missingFields(), QStringList { QStringLiteral("Skontosatz") });
 }
 
 TEST_F(EditorFormTest, TheDeliveryPlaceStartsWithTheCountry)

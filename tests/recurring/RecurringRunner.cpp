@@ -1,7 +1,8 @@
 // A second process for the recurring tests: runs the schedule of the main company against a store
 // file that another process runs it against at the same time.
-//   recurring_runner <store> <now: seconds since 2001> <start: unix milliseconds>
-// waits until the start moment, runs once and prints "generated <count>".
+//   recurring_runner <store> <now: seconds since 2001>
+// reads its templates, prints "ready", waits for a line on its input, runs once and prints
+// "generated <count>".
 #include "recurring/RecurringInvoiceScheduler.h"
 
 #include "company/CompanyDirectory.h"
@@ -10,9 +11,7 @@
 #include "store/UserDefaults.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 
@@ -20,7 +19,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4)
+    if (args.size() != 3)
         return 2;
     QTemporaryDir settings;
     UserDefaults defaults(settings.filePath(QStringLiteral("defaults.ini")));
@@ -39,11 +38,14 @@ int main(int argc, char** argv)
         return {};
     };
     scheduler.setArchiving(archiving);
-    // Both processes read their templates before either saves.
+    // Both processes read their templates before either saves: the test lets both go at once when
+    // both have said so.
     (void)context.fetch(RecurringInvoice::fetchRequest());
-    const qint64 start = args.at(3).toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(2);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char go[16];
+    if (!std::fgets(go, sizeof go, stdin))
+        return 6;
     const RecurringInvoiceScheduler::RunResult result = scheduler.run(*company, Date(args.at(2).toDouble()));
     if (result.failure)
         return 5;

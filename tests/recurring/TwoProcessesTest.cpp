@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QSet>
 
+#include <memory>
+#include <vector>
+
 class TwoProcessesTest : public RecurringTest
 { };
 
@@ -28,20 +31,26 @@ TEST_F(TwoProcessesTest, EveryDueDateIsGeneratedOnceAcrossProcesses)
     // A run that keeps meeting the other process's saves leaves the rest to a later run.
     int printed = 0;
     for (int round = 0; round < 3; ++round) {
-        const qint64 start = QDateTime::currentMSecsSinceEpoch() + 1500;
-        QList<QProcess*> runners;
+        std::vector<std::unique_ptr<QProcess>> runners;
         for (int i = 0; i < 2; ++i) {
-            auto* runner = new QProcess();
+            auto& runner = runners.emplace_back(std::make_unique<QProcess>());
             runner->start(QStringLiteral(RECURRING_RUNNER_PATH),
-                { storePath(), QString::number(now.secondsSinceReference(), 'f', 3), QString::number(start) });
-            runners.append(runner);
+                { storePath(), QString::number(now.secondsSinceReference(), 'f', 3) });
         }
-        for (QProcess* runner : runners) {
+        // Each has read its templates; both are let go at the same moment.
+        for (const auto& runner : runners) {
+            while (!runner->canReadLine())
+                ASSERT_TRUE(runner->waitForReadyRead(120000)) << runner->readAllStandardError().constData();
+            ASSERT_EQ(runner->readLine().trimmed(), QByteArrayLiteral("ready"));
+        }
+        for (const auto& runner : runners)
+            runner->write("go\n");
+        for (const auto& runner : runners) {
             ASSERT_TRUE(runner->waitForFinished(120000));
             EXPECT_EQ(runner->exitCode(), 0) << runner->readAllStandardError().constData();
             const QString out = QString::fromUtf8(runner->readAllStandardOutput()).trimmed();
+            ASSERT_TRUE(out.startsWith(QStringLiteral("generated "))) << qPrintable(out);
             printed += out.section(QLatin1Char(' '), 1).toInt();
-            delete runner;
         }
     }
     EXPECT_EQ(printed, templates * missedDates) << "the runs reported invoices that were not kept";

@@ -394,7 +394,7 @@ TEST(LogoConversionTest, HostileRasterFilesAreRefusedBeforeDecoding)
     EXPECT_TRUE(refusalOf(jpeg.left(jpeg.size() - 200)).contains(QStringLiteral("beschädigt")));
     EXPECT_TRUE(refusalOf("not an image at all").contains(QStringLiteral("kein lesbares Bild")));
     EXPECT_FALSE(refusalOf(QByteArray()).isEmpty());
-    EXPECT_TRUE(refusalOf(QByteArray(maximumFileBytes + 1, 'x')).contains(QStringLiteral("20 MB")));
+    EXPECT_TRUE(refusalOf(QByteArray(maximumFileBytes + 1, 'x')).contains(QStringLiteral("20 MiB")));
     // A compressed SVG is not read as a picture: it could unpack to any size.
     QByteArray gzip("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);
     gzip += QByteArray(300, '\0');

@@ -1,13 +1,16 @@
 // The PDF preview sheet on screen: the actions its item enables, the empty state, closing, export,
 // and pages that are drawn sharp at the present zoom and only where they are seen.
+#include "settings/views/PDFPreviewSheet.h"
 #include "LayoutCheck.h"
+#include "NestedPageTree.h"
 #include "TestSupport.h"
 #include "settings/views/DocumentPDFPreview.h"
 #include "settings/views/PDFPagesView.h"
-#include "settings/views/PDFPreviewSheet.h"
 
 #include "export/MailComposer.h"
 #include "export/views/ExportService.h"
+#include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
 #include "ui/views/ModernActionButton.h"
 
 #include <QApplication>
@@ -22,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+
+#include <poppler-qt6.h>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,12 @@ void waitForPagesInSight(const PDFPagesView& pages)
     }
 }
 
+// The bytes are opened beside the interface; the sheet's state follows once they are.
+void waitForOpening(const DocumentPDFPreview& preview)
+{
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !preview.isOpening(); })) << "the PDF is not opened";
+}
+
 bool shown(QWidget* widget)
 {
     return widget && widget->isVisibleTo(widget->window());
@@ -93,6 +104,10 @@ TEST_F(PDFPreviewSheetTest, ADocumentWithFileNameOffersExportMailPrintAndClose)
     PDFPreviewSheet sheet(item, {});
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    // Until the bytes are found readable, nothing hands them on.
+    EXPECT_TRUE(sheet.preview()->isOpening());
+    EXPECT_FALSE(sheet.mailButton()->isEnabled());
+    waitForOpening(*sheet.preview());
     EXPECT_FALSE(sheet.preview()->showsEmptyState());
     EXPECT_TRUE(shown(sheet.actionBar()));
     EXPECT_FALSE(shown(sheet.toolbarCloseButton()));
@@ -177,6 +192,7 @@ TEST_F(PDFPreviewSheetTest, MissingOrUnreadableBytesShowTheEmptyStateAndOnlyClos
         item.printJobTitle = QStringLiteral("Katalog");
         PDFPreviewSheet sheet(item, {});
         sheet.show();
+        waitForOpening(*sheet.preview());
         EXPECT_TRUE(sheet.preview()->showsEmptyState());
         if (!data) {
             EXPECT_FALSE(sheet.actionBar());
@@ -253,6 +269,7 @@ TEST_F(PDFPreviewSheetTest, ExportPrintAndMailAreHandedToTheExportService)
 
     PDFPreviewSheet sheet(item, {});
     sheet.show();
+    waitForOpening(*sheet.preview());
     sheet.exportButton()->click();
     sheet.printButton()->click();
     sheet.mailButton()->click();
@@ -280,6 +297,7 @@ TEST_F(PDFPreviewSheetTest, PagesAreRenderedSharpAtEveryZoomAndOnlyWhereSeen)
     preview.setPdfData(samplePDF(40));
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    waitForOpening(preview);
     PDFPagesView* pages = preview.pagesView();
     ASSERT_FALSE(preview.showsEmptyState());
 
@@ -327,6 +345,7 @@ TEST_F(PDFPreviewSheetTest, APageTooSlowToDrawSaysSoWhileTheWindowKeepsAnswering
         preview.setPdfData(slow);
         preview.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        waitForOpening(preview);
         PDFPagesView* pages = preview.pagesView();
         ASSERT_FALSE(preview.showsEmptyState());
         // An event posted once the drawing has begun is handled before the drawing is given up.
@@ -356,6 +375,7 @@ TEST_F(PDFPreviewSheetTest, AHighlightIsDrawnOverItsPage)
     preview.setPdfData(samplePDF(3));
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    waitForOpening(preview);
     PDFHighlight highlight;
     highlight.areas = { { 2, QRectF(0.05, 0.04, 0.9, 0.06) } };
     preview.pagesView()->setHighlight(highlight);
@@ -367,4 +387,79 @@ TEST_F(PDFPreviewSheetTest, AHighlightIsDrawnOverItsPage)
     ASSERT_EQ(preview.pagesView()->coordinator().annotations().size(), 1);
     waitForPagesInSight(*preview.pagesView());
     keep(preview, QStringLiteral("pdf-preview-highlight"));
+}
+
+// A page tree nested 100,000 levels deep, where poppler walks seconds for one page: the preview
+// refuses it within its own limit and says why, and the window answers while it is opened.
+TEST_F(PDFPreviewSheetTest, APageTreeNestedTooDeepIsRefusedByThePreviewItself)
+{
+    const QByteArray deep = NestedPageTree::pdf(100'000);
+    DocumentPDFPreview preview;
+    preview.resize(700, 800);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    preview.setPdfData(deep);
+    std::optional<bool> openingWhenAnswered;
+    QTimer::singleShot(0, &preview, [&] { openingWhenAnswered = preview.isOpening(); });
+    waitForOpening(preview);
+    ASSERT_TRUE(openingWhenAnswered.has_value());
+    EXPECT_TRUE(preview.showsEmptyState());
+    EXPECT_EQ(preview.emptyReason(), DocumentPDFPreview::failureText(PDFPreviewOpening::Failure::tooSlow));
+    EXPECT_TRUE(preview.emptyReason().contains(u"nicht in angemessener Zeit"_qs)) << qPrintable(preview.emptyReason());
+    keep(preview, QStringLiteral("pdf-preview-too-deep"));
+
+    // Handed over already open, past every check, the page view looks its pages up beside the
+    // interface within the same limit, and says so in its place when that passes.
+    PDFPagesView pages;
+    pages.resize(700, 800);
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+    pages.setDocument(std::shared_ptr<Poppler::Document>(Poppler::Document::loadFromData(deep)));
+    std::optional<bool> layingOutWhenAnswered;
+    QTimer::singleShot(0, &pages, [&] { layingOutWhenAnswered = pages.isLayingOut(); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !pages.isLayingOut(); }, 30000));
+    ASSERT_TRUE(layingOutWhenAnswered.has_value());
+    EXPECT_TRUE(*layingOutWhenAnswered) << "the window answered before the lookup ended";
+    EXPECT_TRUE(pages.notLaidOutInTime());
+    EXPECT_FALSE(pages.pageRect(0).isValid());
+    keep(pages, QStringLiteral("pdf-pages-not-laid-out"));
+}
+
+// The sheet of a refused PDF and of a readable one at the sheet's smallest, standard and a tall size
+// and at the largest text size: the reason reads whole, the bar keeps its actions.
+TEST_F(PDFPreviewSheetTest, ARefusalReadsWholeAtEverySizeAndTheLargestText)
+{
+    const struct
+    {
+        QSize size;
+        AppTextSize text;
+        const char* name;
+    } cases[] = {
+        { PDFPreviewSheet::minimumSheetSize, AppTextSize::Standard, "min" },
+        { QSize(760, 900), AppTextSize::Standard, "standard" },
+        { QSize(760, 1400), AppTextSize::Standard, "tall" },
+        { QSize(760, 900), AppTextSize::Large, "largest-text" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFontScale::shared().setFactor(c.text.scale());
+        for (const auto& [data, what] :
+            { std::pair { NestedPageTree::pdf(100'000), "refused" }, std::pair { samplePDF(2), "read" } }) {
+            PDFPreviewItem item;
+            item.data = data;
+            item.fileName = QStringLiteral("Lieferschein LS-2026-7.pdf");
+            item.printJobTitle = QStringLiteral("LS-2026-7");
+            PDFPreviewSheet sheet(item, {});
+            sheet.resize(c.size);
+            sheet.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+            waitForOpening(*sheet.preview());
+            EXPECT_EQ(sheet.preview()->showsEmptyState(), QByteArray(what) == "refused");
+            EXPECT_EQ(sheet.exportButton()->isEnabled(), QByteArray(what) == "read");
+            if (!sheet.preview()->showsEmptyState())
+                waitForPagesInSight(*sheet.preview()->pagesView());
+            keep(sheet, QStringLiteral("pdf-preview-sheet-%1-%2").arg(QLatin1String(what), QLatin1String(c.name)));
+        }
+    }
+    AppFontScale::shared().setFactor(1.0);
 }

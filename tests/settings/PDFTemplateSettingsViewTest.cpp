@@ -3,6 +3,7 @@
 // count, the hosted letterhead card with its zone editor, and the settings row that opens it.
 // Pictures of the screen are left in the build folder.
 #include "../catalog/CatalogTestSupport.h"
+#include "FontCheck.h"
 #include "LayoutCheck.h"
 #include "MenuPicture.h"
 #include "ActiveCompanyCountry.h"
@@ -15,6 +16,7 @@
 
 #include "company/ActiveCompany.h"
 #include "model/CompanyProfile.h"
+#include "pdf/design/PDFFonts.h"
 #include "pdf/design/PDFPageLayout.h"
 #include "pdf/settings/LetterheadZoneRules.h"
 #include "store/LocalizedStrings.h"
@@ -29,7 +31,6 @@
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QPageSize>
@@ -395,8 +396,19 @@ TEST_F(DesignScreenTest, EachFamilyIsShownInTheFaceThatDrawsItsDocuments)
              Case { "Lato", "Lato" }, Case { "Palatino", "P052" } }) {
         QStandardItem* entry = entries.value(QString::fromLatin1(c.family));
         ASSERT_NE(entry, nullptr) << c.family;
-        EXPECT_EQ(QFontInfo(entry->font()).family(), QString::fromLatin1(c.face)) << c.family;
-        EXPECT_EQ(entry->toolTip().isEmpty(), QLatin1String(c.family) == QLatin1String(c.face)) << c.family;
+        // The face the documents are set in, as fontconfig resolves the family among the shipped fonts,
+        // draws the entry, whichever fonts and foundries this machine has besides.
+        const auto family = DesignSettings::FontFamily(entry->data(Qt::UserRole).toInt());
+        const QString documentFace = PDFFonts::resolve(PDFFonts::postScriptNames(family).first).family;
+        EXPECT_EQ(documentFace, QString::fromLatin1(c.face)) << c.family;
+        EXPECT_EQ(FontCheck::drawnFamily(entry->font()), documentFace) << c.family;
+        // A family set in another face names that face as the user reads it.
+        if (QLatin1String(c.family) == QLatin1String(c.face)) {
+            EXPECT_TRUE(entry->toolTip().isEmpty()) << c.family;
+        } else {
+            EXPECT_EQ(entry->toolTip(), QStringLiteral("In den Dokumenten gesetzt in %1").arg(documentFace)) << c.family;
+            EXPECT_FALSE(FontCheck::hasFoundryTag(entry->toolTip())) << c.family;
+        }
     }
     auto* picker = qobject_cast<MenuPickerBox*>(design.fontMenu());
     ASSERT_NE(picker, nullptr);
@@ -404,7 +416,7 @@ TEST_F(DesignScreenTest, EachFamilyIsShownInTheFaceThatDrawsItsDocuments)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return picker->popupMenu() && picker->popupMenu()->isVisible(); }));
     for (QAction* action : picker->popupMenu()->actions()) {
         if (action->text() == QStringLiteral("Times New Roman"))
-            EXPECT_EQ(QFontInfo(action->font()).family(), QStringLiteral("Liberation Serif"));
+            EXPECT_EQ(FontCheck::drawnFamily(action->font()), QStringLiteral("Liberation Serif"));
     }
     picker->popupMenu()->close();
 }

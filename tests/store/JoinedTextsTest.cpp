@@ -13,13 +13,14 @@ JoinedTexts sample()
     texts.append(QString());
     texts.append(QStringList {});
     texts.append(QStringLiteral("bergmann, bergen"));
+    texts.append(QStringLiteral("görlitz, köln, 𝔘nicode"));
     return texts;
 }
 
 TEST(JoinedTextsTest, FindsEachTextHoldingTheTermOnceInOrder)
 {
     const JoinedTexts texts = sample();
-    ASSERT_EQ(texts.count(), 5);
+    ASSERT_EQ(texts.count(), 6);
     const struct
     {
         QString term;
@@ -30,6 +31,11 @@ TEST(JoinedTextsTest, FindsEachTextHoldingTheTermOnceInOrder)
         { QStringLiteral("k-12"), { 1 } },
         { QStringLiteral("anna"), { 0 } },
         { QStringLiteral("bergen"), { 4 } },
+        // Found by characters, whatever their length in bytes.
+        { QStringLiteral("ö"), { 5 } },
+        { QStringLiteral("görlitz, k"), { 5 } },
+        { QStringLiteral("𝔘n"), { 5 } },
+        { QStringLiteral("ü"), {} },
         // Neither across two texts nor across two parts of one.
         { QStringLiteral("bergzeller"), {} },
         { QStringLiteral("gmbhk"), {} },
@@ -50,6 +56,7 @@ TEST(JoinedTextsTest, GivesEachTextBackAndStartsAfreshWhenCleared)
     EXPECT_EQ(texts.text(2), QString());
     EXPECT_EQ(texts.text(3), QString());
     EXPECT_EQ(texts.text(4), QStringLiteral("bergmann, bergen"));
+    EXPECT_EQ(texts.text(5), QStringLiteral("görlitz, köln, 𝔘nicode"));
     EXPECT_FALSE(JoinedTexts::canSearch(QString()));
     EXPECT_FALSE(JoinedTexts::canSearch(QStringLiteral("a\nb")));
     EXPECT_TRUE(JoinedTexts::canSearch(QStringLiteral(" ")));

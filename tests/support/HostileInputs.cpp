@@ -273,7 +273,8 @@ QList<Case> cases(const QString& folder)
     auto bus = std::make_shared<PrivateBus>();
     const QString argument(1 << 20, QLatin1Char('x'));
     list.append({ QStringLiteral("D-Bus arguments"), QStringLiteral("a period of 1 MiB"), argument.size(),
-        [bus, argument] { return bus->revenueRefusal(argument); }, QStringLiteral("Diesen Zeitraum kennt Quorvel nicht."),
+        [bus, argument] { return bus->revenueRefusal(argument); },
+        QStringLiteral("Das Argument \u201Eperiod\u201C ist zu lang: Ein Text darf höchstens 64 Zeichen haben."),
         [bus] { bus->start(); } });
     return list;
 }

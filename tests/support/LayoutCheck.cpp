@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -558,29 +557,28 @@ QList<WindowSize> sheetSizes(QSize minimum)
 
 void settle(QWidget* screen)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QString last;
+    // The screen has settled when none of its animations runs and delivering what the event loop
+    // holds, its layouts first, moves no widget and changes no pixel. Drawing the whole screen is
+    // the dear part: the pixels are compared only once the geometry has held for a round.
+    QString last = geometry(screen);
     std::optional<size_t> drawn;
-    int stableRounds = 0;
-    while (clock.elapsed() < 4000 && stableRounds < 3) {
+    for (int round = 0; round < 200; ++round) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        TestSupport::spin(15);
-        const QString now = geometry(screen);
-        if (now != last || animating(screen)) {
-            last = now;
-            stableRounds = 0;
+        TestSupport::deliverQueued();
+        if (animating(screen)) {
+            TestSupport::waitUntil([screen] { return !animating(screen); }, 4000);
             drawn.reset();
             continue;
         }
-        // Drawing the whole screen is the dear part: the pixels are compared only over the last two
-        // rounds of a geometry that has held for three, and the screen has settled once they agree.
-        ++stableRounds;
-        if (stableRounds < 2)
+        const QString now = geometry(screen);
+        if (now != last) {
+            last = now;
+            drawn.reset();
             continue;
+        }
         const size_t picture = pixels(screen);
-        if (drawn && *drawn != picture)
-            stableRounds = 2;
+        if (drawn == picture)
+            return;
         drawn = picture;
     }
 }

@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace TestSupport {
 
@@ -105,21 +107,19 @@ void waitPastTimersOf(int milliseconds, Qt::TimerType type)
     waitUntil([&fired] { return fired; }, milliseconds);
 }
 
-void spin(int milliseconds)
+bool pollUntil(const std::function<bool()> &condition, int timeoutMs, int intervalMs)
 {
+    const int limit = std::max(timeoutMs, hangLimitMs);
     QElapsedTimer timer;
     timer.start();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // The loop sleeps between events rather than polling, so that tests run side by side leave
-    // each other the processors; the timer wakes it when the time is up.
-    QTimer end;
-    end.setSingleShot(true);
-    end.setTimerType(Qt::PreciseTimer);
-    for (qint64 left = milliseconds - timer.elapsed(); left > 0; left = milliseconds - timer.elapsed()) {
-        if (!end.isActive())
-            end.start(int(left));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    while (!condition()) {
+        if (timer.elapsed() > limit) {
+            qWarning("TestSupport::pollUntil: the condition still did not hold after %d ms", limit);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
     }
+    return true;
 }
 
 } // namespace TestSupport

@@ -28,8 +28,11 @@ QStringList missedTextKeys();
 void waitPastTimersOf(int milliseconds);
 // The same for a QTimer of the code of that kind (a QTimer object is coarse unless set otherwise).
 void waitPastTimersOf(int milliseconds, Qt::TimerType type);
-// Turns the event loop for the given time, delivering whatever comes meanwhile, at least once.
-void spin(int milliseconds = 0);
+// Looks at the condition every `intervalMs` without turning the event loop, until it holds or the
+// time is up (as waitUntil, never sooner than a hang would show); true when it holds. For a state
+// that no event here announces and that is watched while this thread must handle nothing: another
+// process's, a port's, a worker thread's flag.
+bool pollUntil(const std::function<bool()> &condition, int timeoutMs = 5000, int intervalMs = 1);
 
 } // namespace TestSupport
 

@@ -9,6 +9,7 @@
 #include "ui/views/FocusReturn.h"
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/ScrollBarStyle.h"
+#include "ui/views/WindowCloseKeys.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ const bool widgetApplication = [] {
         FocusReturn::install(*application);
         ButtonKeys::install(*application);
         ButtonMnemonics::install(*application);
+        WindowCloseKeys::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
         // Every alert a test shows has a short title bar and says its title in its body.
         application->installEventFilter(new AlertTitles::Watch(application.get()));

@@ -330,6 +330,58 @@ TEST_F(DesktopSearchIndexerTest, ThreeSavesWithinASecondGiveOneUpdateAboutTwoSec
     EXPECT_EQ(updates, 1);
 }
 
+// An import saves its records a thousand at a time: past the limit no record is read one by one on
+// the window's thread; the index is rebuilt once, after the last save.
+TEST_F(DesktopSearchIndexerTest, AStreamOfManyChangesRebuildsOnceAfterItsLastSaveWithoutReadingRecordByRecord)
+{
+    struct CountingSource : MapSource
+    {
+        int singleReads = 0;
+        std::optional<SearchIndexItem> itemFor(const QString &identifier) override
+        {
+            ++singleReads;
+            return MapSource::itemFor(identifier);
+        }
+    } counting;
+    const int saves = 6;
+    const int perSave = 1000;
+    for (int n = 1; n <= saves * perSave; ++n)
+        counting.records << item(n);
+    defaults.setValue(QLatin1String(DesktopSearchIndexer::markerKey), QStringLiteral("2025-3-7#1"));
+    makeIndexer(100);
+    indexer->start(&writer, &counting);
+    int rebuilds = 0;
+    indexer->onRebuildEnded = [&](qint64, bool completed) { rebuilds += completed ? 1 : 0; };
+    int saved = 0;
+    // Each save comes after the one before has been taken in, as the history merges them; once the
+    // rebuild is planned, the window names no record of the later saves.
+    std::function<void()> saveNext = [&] {
+        if (indexer->hasPlannedRebuild()) {
+            indexer->planRebuild();
+        } else {
+            QList<ChangedRecord> changes;
+            for (int n = saved * perSave + 1; n <= (saved + 1) * perSave; ++n)
+                changes.append({ QStringLiteral("Invoice"), item(n).identifier });
+            indexer->handleChanges(changes);
+        }
+        if (++saved < saves)
+            QTimer::singleShot(20, saveNext);
+    };
+    saveNext();
+    ASSERT_TRUE(turnUntil([&] { return rebuilds == 1; }, 10000));
+    EXPECT_EQ(saved, saves) << "the rebuild waits for the last save";
+    EXPECT_EQ(counting.singleReads, 0);
+    EXPECT_EQ(counting.fetches, 1);
+    EXPECT_EQ(writer.items.size(), saves * perSave);
+    EXPECT_TRUE(indexer->pendingIdentifiers().isEmpty());
+    EXPECT_FALSE(indexer->hasPlannedRebuild());
+
+    // Afterwards a few changes are again read one by one.
+    indexer->handleChanges({ { QStringLiteral("Invoice"), item(7).identifier } });
+    ASSERT_TRUE(turnUntil([&] { return counting.singleReads == 1; }));
+    EXPECT_EQ(rebuilds, 1);
+}
+
 TEST_F(DesktopSearchIndexerTest, QuotesExpensesAndSuppliersChangeNothing)
 {
     defaults.setValue(QLatin1String(DesktopSearchIndexer::markerKey), QStringLiteral("2025-3-7#1"));

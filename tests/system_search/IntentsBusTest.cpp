@@ -417,6 +417,15 @@ calls = [
     ('ActivateAction', app, 'sava{sv}', ('open-invoice', [], {})),
     ('ActivateAction', app, 'sava{sv}', ('open-client', [], {})),
     ('Open', app, 's', (long,)),
+    ('Revenue', intents, '', ()),
+    ('FindInvoices', intents, 's', ('Müller',)),
+    ('Revenue', intents, 'ss', ('thisMonth', long)),
+    ('SuggestedClientEntities', intents, 's', (long,)),
+    ('Open', app, 'as', (['file:///tmp/beleg.pdf'],)),
+    ('InvoiceEntities', intents, 'as', (['x'] * 501,)),
+    ('Open', app, 'asa{sv}', (['file:///tmp/' + long + '.pdf'], {})),
+    ('Open', app, 'asa{sv}', (['/tmp/' + 'y' * 300 + '.pdf'], {})),
+    ('Open', app, 'asa{sv}', (['file:///tmp/' + '%41' * 4100], {})),
 ]
 for member, interface, signature, arguments in calls:
     try:
@@ -430,23 +439,51 @@ for member, interface, signature, arguments in calls:
     const QStringList lines = ran.out.trimmed().split(QLatin1Char('\n'));
     const QString invalid = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs|");
     const QStringList expected {
-        invalid + QStringLiteral("Diesen Zeitraum kennt Quorvel nicht."),
-        invalid + QStringLiteral("Die Argumente passen nicht zu dieser Methode."),
-        invalid + QStringLiteral("Diesen Rechnungsstatus kennt Quorvel nicht."),
+        // A text past its bound is refused before it is looked up; one of another type says which it must be.
+        invalid + u"Das Argument \u201Eperiod\u201C ist zu lang: Ein Text darf h\u00F6chstens 64 Zeichen haben."_qs,
+        invalid + u"Das Argument \u201Eperiod\u201C muss ein Text sein (D-Bus-Typ \u201Es\u201C)."_qs,
+        invalid + u"Das Argument \u201Estatus\u201C ist zu lang: Ein Text darf h\u00F6chstens 64 Zeichen haben."_qs,
         invalid + QStringLiteral("Erwartet wird die Kennung eines Eintrags als Text."),
-        invalid + QStringLiteral("Die Argumente passen nicht zu dieser Methode."),
+        invalid + u"Das Argument \u201Eids\u201C muss eine Liste von Texten sein (D-Bus-Typ \u201Eas\u201C)."_qs,
         QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod|Diese Methode bietet Quorvel nicht an."),
         invalid + QStringLiteral("Diese Aktion bietet Quorvel nicht an."),
-        invalid + QStringLiteral("Diese Aktion bietet Quorvel nicht an."),
-        invalid + QStringLiteral("Dieses Suchergebnis gibt es nicht mehr."),
-        invalid + u"Der Parameter fehlt: Die Aktion \u201Eopen-invoice\u201C erwartet die Kennung der Rechnung als Text."_qs,
-        invalid + u"Der Parameter fehlt: Die Aktion \u201Eopen-client\u201C erwartet die Kennung des Kunden als Text."_qs,
-        invalid + QStringLiteral("Die Argumente passen nicht zu dieser Methode."),
+        invalid
+            + u"Das Argument \u201Eaction_name\u201C ist zu lang: Ein Text darf h\u00F6chstens 64 Zeichen haben."_qs,
+        invalid + u"Das Argument \u201Eparameter\u201C ist zu lang: Ein Text darf h\u00F6chstens 256 Zeichen haben."_qs,
+        invalid
+            + u"Der Parameter fehlt: Die Aktion \u201Eopen-invoice\u201C erwartet die Kennung der Rechnung als Text."_qs,
+        invalid
+            + u"Der Parameter fehlt: Die Aktion \u201Eopen-client\u201C erwartet die Kennung des Kunden als Text."_qs,
+        invalid + u"Das Argument \u201Euris\u201C muss eine Liste von Texten sein (D-Bus-Typ \u201Eas\u201C)."_qs,
+        // Arguments left out are named, all of them.
+        invalid + u"Es fehlt das Argument \u201Eperiod\u201C."_qs,
+        invalid + u"Es fehlen 3 Argumente: \u201Estatus\u201C, \u201Eclient\u201C und \u201Elimit\u201C."_qs,
+        invalid + QStringLiteral("Diese Methode nimmt nur 1 Argument."),
+        invalid + QStringLiteral("Diese Methode nimmt keine Argumente."),
+        invalid + u"Es fehlt das Argument \u201Eplatform_data\u201C."_qs,
+        invalid + u"Das Argument \u201Eids\u201C hat zu viele Eintr\u00E4ge: h\u00F6chstens 500."_qs,
+        // Paths the system could not open, by their length or by one name's, however they are written.
+        invalid
+            + u"Ein Pfad in \u201Euris\u201C ist l\u00E4nger, als das System zul\u00E4sst: h\u00F6chstens 4.095 Byte."_qs,
+        invalid
+            + u"Ein Dateiname in \u201Euris\u201C ist l\u00E4nger, als das System zul\u00E4sst: h\u00F6chstens 255 Byte."_qs,
+        invalid
+            + u"Ein Pfad in \u201Euris\u201C ist l\u00E4nger, als das System zul\u00E4sst: h\u00F6chstens 4.095 Byte."_qs,
     };
     EXPECT_EQ(lines, expected);
     EXPECT_FALSE(ran.out.contains(QStringLiteral("xxxx")));
     EXPECT_EQ(activations, 0);
     EXPECT_TRUE(opened.isEmpty());
+    // A file manager reads no reply: the user is told which file did not open, by a name of a line.
+    const QString shortName = QString(39, u'x') + QChar(0x2026) + QString(16, u'x') + u".pdf"_qs;
+    ASSERT_EQ(notifications.size(), 3);
+    EXPECT_EQ(notifications.at(0),
+        u"Quorvel hat \u201E"_qs + shortName
+            + u"\u201C nicht ge\u00F6ffnet: Der Pfad der Datei ist l\u00E4nger, als das System zul\u00E4sst (h\u00F6chstens 4.095 Byte)."_qs);
+    EXPECT_TRUE(notifications.at(1).contains(u"Ein Name in ihrem Pfad"_qs)) << qPrintable(notifications.at(1));
+    EXPECT_TRUE(notifications.at(2).startsWith(u"Quorvel hat \u201EAAAA"_qs)) << qPrintable(notifications.at(2));
+    for (const QString& notification : std::as_const(notifications))
+        EXPECT_LT(notification.size(), 200);
 }
 
 TEST(ReadDescriptorTest, ReadsToTheEndAndSkipsWhatIsTooLargeOrStalls)

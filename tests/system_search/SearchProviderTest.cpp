@@ -399,14 +399,26 @@ TEST_F(SearchProviderTest, BadCallsGetTypedErrorsThatNeverEchoTheMethod)
         const char* text;
     };
     const QList<Case> cases {
-        { gnome, QStringLiteral("org.gnome.Shell.SearchProvider2"), longName, {}, "org.freedesktop.DBus.Error.UnknownMethod",
-            "Diese Methode bietet Quorvel nicht an." },
-        { krunner, QStringLiteral("org.kde.krunner1"), longName, { longName }, "org.freedesktop.DBus.Error.UnknownMethod",
-            "Diese Methode bietet Quorvel nicht an." },
-        { krunner, QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"), { 7 }, "org.freedesktop.DBus.Error.InvalidArgs",
-            "Die Argumente passen nicht zu dieser Methode." },
+        { gnome, QStringLiteral("org.gnome.Shell.SearchProvider2"), longName, {},
+            "org.freedesktop.DBus.Error.UnknownMethod", "Diese Methode bietet Quorvel nicht an." },
+        { krunner, QStringLiteral("org.kde.krunner1"), longName, { longName },
+            "org.freedesktop.DBus.Error.UnknownMethod", "Diese Methode bietet Quorvel nicht an." },
+        { krunner, QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"), { 7 },
+            "org.freedesktop.DBus.Error.InvalidArgs",
+            "Das Argument \u201Equery\u201C muss ein Text sein (D-Bus-Typ \u201Es\u201C)." },
         { gnome, QStringLiteral("org.gnome.Shell.SearchProvider2"), QStringLiteral("GetInitialResultSet"), { longName },
-            "org.freedesktop.DBus.Error.InvalidArgs", "Die Argumente passen nicht zu dieser Methode." },
+            "org.freedesktop.DBus.Error.InvalidArgs",
+            "Das Argument \u201Eterms\u201C muss eine Liste von Texten sein (D-Bus-Typ \u201Eas\u201C)." },
+        // Arguments left out are named; a text past its bound is refused before any search.
+        { gnome, QStringLiteral("org.gnome.Shell.SearchProvider2"), QStringLiteral("ActivateResult"),
+            { QStringLiteral("x") }, "org.freedesktop.DBus.Error.InvalidArgs",
+            "Es fehlen 2 Argumente: \u201Eterms\u201C und \u201Etimestamp\u201C." },
+        { gnome, QStringLiteral("org.gnome.Shell.SearchProvider2"), QStringLiteral("GetInitialResultSet"),
+            { QStringList { QString(1 << 20, QLatin1Char('x')) } }, "org.freedesktop.DBus.Error.InvalidArgs",
+            "Das Argument \u201Eterms\u201C ist zu lang: Ein Text darf höchstens 256 Zeichen haben." },
+        { krunner, QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"), { QString(1 << 20, QLatin1Char('x')) },
+            "org.freedesktop.DBus.Error.InvalidArgs",
+            "Das Argument \u201Equery\u201C ist zu lang: Ein Text darf höchstens 1.024 Zeichen haben." },
     };
     for (const Case& bad : cases) {
         QDBusMessage call = QDBusMessage::createMethodCall(

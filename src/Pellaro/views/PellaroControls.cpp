@@ -261,18 +261,22 @@ void setAlert(QMessageBox* box, const QColor& accent)
                                       " QLabel#qt_msgbox_informativelabel { color: %1; min-width: %2px; }")
                            .arg(rgba(secondaryText(box)))
                            .arg(alertMessageWidth));
+    // The one button drawn filled is the one Return presses: the default given, else the first
+    // confirming one (or the lone one), which becomes the default.
     const QList<QAbstractButton*> buttons = box->buttons();
+    QPushButton* filled = box->defaultButton();
     for (QAbstractButton* button : buttons) {
-        auto* push = qobject_cast<QPushButton*>(button);
-        if (!push)
-            continue;
         const QMessageBox::ButtonRole role = box->buttonRole(button);
         const bool confirming = role == QMessageBox::AcceptRole || role == QMessageBox::YesRole
             || role == QMessageBox::ApplyRole;
-        if (buttons.size() == 1 || confirming)
-            setPrimary(push, accent);
-        else
-            setSecondary(push);
+        if (!filled && (buttons.size() == 1 || confirming))
+            filled = qobject_cast<QPushButton*>(button);
+    }
+    if (filled && box->defaultButton() != filled)
+        box->setDefaultButton(filled);
+    for (QAbstractButton* button : buttons) {
+        if (auto* push = qobject_cast<QPushButton*>(button))
+            push == filled ? setPrimary(push, accent) : setSecondary(push);
     }
     new AlertSymbolKeeper(box, accent);
 }

@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,21 +54,51 @@ QLabel* notConfiguredNote(QWidget* parent)
 // The symbol above the note, both centred in the free room.
 QWidget* notConfiguredPanel(QWidget* parent)
 {
-    auto* panel = new QWidget(parent);
+    auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("feedbackNotConfiguredPanel"));
     auto* column = new QVBoxLayout(panel);
     column->addStretch(1);
     column->addWidget(warningSymbol(panel));
-    column->addWidget(notConfiguredNote(panel));
-    // The note says how feedback is set up, not only that it is not.
-    auto* how = new QLabel(PellaroStrings::text("fw.not_configured.how"), panel);
+    // The note says in the user's words what this means and who sets it up, then, quieter, what the
+    // one who sets it up needs. They wrap at a readable width however wide the window is.
+    auto* texts = new QWidget(panel);
+    texts->setMaximumWidth(460);
+    auto* lines = new QVBoxLayout(texts);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->addWidget(notConfiguredNote(texts));
+    auto* user = new QLabel(PellaroStrings::text("fw.not_configured.user"), texts);
+    user->setObjectName(QStringLiteral("feedbackNotConfiguredUser"));
+    user->setAlignment(Qt::AlignCenter);
+    user->setWordWrap(true);
+    lines->addWidget(user);
+    auto* how = new QLabel(PellaroStrings::text("fw.not_configured.how"), texts);
     how->setObjectName(QStringLiteral("feedbackNotConfiguredHow"));
     how->setAlignment(Qt::AlignCenter);
     how->setWordWrap(true);
     how->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(how);
+    QPalette quieter = how->palette();
+    quieter.setColor(QPalette::WindowText, PellaroLook::secondaryTextColour(panel));
+    how->setPalette(quieter);
+    QFont small = how->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    how->setFont(small);
+    lines->addWidget(how);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(texts, 4);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addStretch(1);
-    return panel;
+    // In a small window at a large text the note scrolls rather than being squeezed.
+    auto* scroller = new QScrollArea(parent);
+    scroller->setObjectName(QStringLiteral("feedbackNotConfiguredScroll"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(panel);
+    scroller->viewport()->setAutoFillBackground(false);
+    panel->setAutoFillBackground(false);
+    return scroller;
 }
 
 // Neither Escape nor the window's close ends the sheet while its entry is on the way, nor before

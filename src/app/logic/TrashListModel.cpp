@@ -1,6 +1,7 @@
 // The rows of the trash of one company.
 #include "app/logic/TrashListModel.h"
 
+#include "company/CompanyDirectory.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
 #include "model/Quote.h"
@@ -79,11 +80,16 @@ void TrashListModel::reload()
                 rows.append({ RowKind::record, section, record->objectID(), content(*record) });
         };
         ObjectContext& context = *m_context;
-        add(Section::invoices, trashed<Invoice>(context, m_company), &TrashRowContent::forInvoice);
-        add(Section::quotes, trashed<Quote>(context, m_company), &TrashRowContent::forQuote);
+        // The amounts are the trash's company's, in its own currency.
+        const Currency currency = CompanyDirectory::currency(m_company, context);
+        add(Section::invoices, trashed<Invoice>(context, m_company),
+            [currency](const Invoice& invoice) { return TrashRowContent::forInvoice(invoice, currency); });
+        add(Section::quotes, trashed<Quote>(context, m_company),
+            [currency](const Quote& quote) { return TrashRowContent::forQuote(quote, currency); });
         // A locked expense is kept for good and never shows here.
-        add(Section::expenses, trashed<Expense>(context, m_company, Predicate::equal(QStringLiteral("lockedAt"), QVariant())),
-            &TrashRowContent::forExpense);
+        add(Section::expenses,
+            trashed<Expense>(context, m_company, Predicate::equal(QStringLiteral("lockedAt"), QVariant())),
+            [currency](const Expense& expense) { return TrashRowContent::forExpense(expense, currency); });
         // A supplier shows only while no expense at all refers to it.
         QList<Supplier*> suppliers = trashed<Supplier>(context, m_company);
         suppliers.removeIf([](const Supplier* supplier) { return !supplier->expenses().isEmpty(); });

@@ -23,29 +23,29 @@ QString clientLine(const QString& snapshot)
 
 } // namespace
 
-TrashRowContent TrashRowContent::forInvoice(const Invoice& invoice)
+TrashRowContent TrashRowContent::forInvoice(const Invoice& invoice, Currency currency)
 {
     TrashRowContent row;
     row.title = invoice.displayNumber();
     row.badge = DocumentType::fromStored(invoice.documentTypeRaw()).shortName();
     row.subtitle = clientLine(invoice.clientNameSnapshot());
-    row.amountText = CurrencyStore::format(invoice.grossTotal());
+    row.amountText = CurrencyStore::format(invoice.grossTotal(), currency);
     row.trashedAt = invoice.trashedAt();
     row.retained = invoice.isIssued();
     return row;
 }
 
-TrashRowContent TrashRowContent::forQuote(const Quote& quote)
+TrashRowContent TrashRowContent::forQuote(const Quote& quote, Currency currency)
 {
     TrashRowContent row;
     row.title = quote.displayNumber();
     row.subtitle = clientLine(quote.clientNameSnapshot());
-    row.amountText = CurrencyStore::format(quote.grossTotal());
+    row.amountText = CurrencyStore::format(quote.grossTotal(), currency);
     row.trashedAt = quote.trashedAt();
     return row;
 }
 
-TrashRowContent TrashRowContent::forExpense(const Expense& expense)
+TrashRowContent TrashRowContent::forExpense(const Expense& expense, Currency currency)
 {
     TrashRowContent row;
     row.title = ExpenseDisplay::displayTitle(expense);
@@ -57,7 +57,7 @@ TrashRowContent TrashRowContent::forExpense(const Expense& expense)
         parts.append(*number);
     parts.append(DateFormatting::germanDate(expense.invoiceDate()));
     row.subtitle = parts.join(QStringLiteral(" · "));
-    row.amountText = ExpenseDisplay::formattedGross(expense, ExpenseDisplay::baseCurrencyCode());
+    row.amountText = ExpenseDisplay::formattedGross(expense, currency.rawValue());
     row.trashedAt = expense.trashedAt();
     return row;
 }

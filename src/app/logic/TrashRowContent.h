@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/Date.h"
+#include "tax/Currency.h"
 
 #include <QString>
 
@@ -25,9 +26,10 @@ struct TrashRowContent
     // An issued invoice is kept for the retention duties and never deleted for good.
     bool retained = false;
 
-    static TrashRowContent forInvoice(const Invoice& invoice);
-    static TrashRowContent forQuote(const Quote& quote);
-    static TrashRowContent forExpense(const Expense& expense);
+    // Amounts in `currency`, that of the record's company, whichever company is active.
+    static TrashRowContent forInvoice(const Invoice& invoice, Currency currency);
+    static TrashRowContent forQuote(const Quote& quote, Currency currency);
+    static TrashRowContent forExpense(const Expense& expense, Currency currency);
     static TrashRowContent forSupplier(const Supplier& supplier);
 
     // "Wird in 12 Tagen endgültig gelöscht"; a record without a trash date counts from now.

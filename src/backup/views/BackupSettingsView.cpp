@@ -69,6 +69,15 @@ public:
     void showError(const QString& message) { show(QStringLiteral("exclamationmark.triangle"), message, DesignTokens::red()); }
     void showHint(const QString& message) { show(QStringLiteral("info.circle"), message, DesignTokens::secondary()); }
     QString message() const { return m_text->text(); }
+    // A line that comes and goes above other controls keeps the room of these texts from the
+    // start, shown or not, so that nothing below it moves when it comes.
+    void keepRoomFor(const QStringList& messages)
+    {
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+        m_text->keepRoomFor(messages);
+    }
 
 private:
     SymbolView* m_symbol;
@@ -263,6 +272,9 @@ void BackupSettingsView::buildCreateCard(QWidget* column)
 
     m_createStatus = new StatusLine(card);
     m_createStatus->setObjectName(QStringLiteral("backupCreateStatus"));
+    // "Sicherung gespeichert" comes after the first backup: the card below does not move for it.
+    static_cast<StatusLine*>(m_createStatus)->keepRoomFor(
+        { LocalizedStrings::format(QStringLiteral("backup.create.done %@"), { ByteCountText::fileStyle(999'900'000) }) });
     content->addWidget(m_createStatus);
     column->layout()->addWidget(card);
 }

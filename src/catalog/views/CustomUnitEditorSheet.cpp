@@ -1,5 +1,7 @@
 // The sheet that creates, changes or deletes one of the company's own units.
 #include "catalog/views/CustomUnitEditorSheet.h"
+
+#include "ui/views/ButtonKeys.h"
 #include "catalog/views/WrappedLabel.h"
 
 #include "store/LocalizedStrings.h"
@@ -121,6 +123,7 @@ CustomUnitEditorSheet::CustomUnitEditorSheet(const std::optional<CustomUnit>& un
     connect(m_save, &ModernActionButton::clicked, this, &CustomUnitEditorSheet::save);
     connect(m_nameField, &ModernTextField::textChanged, this, &CustomUnitEditorSheet::refresh);
     connect(m_nameField->lineEdit(), &QLineEdit::returnPressed, this, &CustomUnitEditorSheet::save);
+    ButtonKeys::keepReturn(*m_nameField->lineEdit());
     connect(m_codeDropdown, &ModernDropdown::selectionChanged, this,
         [this](const QVariant& selection) { setUnitCode(EInvoiceUnitCode::entry(selection.toString())); });
     refresh();

@@ -1,6 +1,8 @@
 // The unit button of a document line.
 #include "catalog/views/UnitMenu.h"
 
+#include "ui/views/MenuPickerBox.h"
+
 #include "catalog/UnitVocabulary.h"
 
 #include "store/LocalizedStrings.h"
@@ -50,6 +52,7 @@ void UnitMenu::setQuantity(double quantity)
 void UnitMenu::setCustomUnits(const QStringList& names)
 {
     m_customUnits = names;
+    updateGeometry();
 }
 
 QString UnitMenu::label() const
@@ -61,6 +64,9 @@ void UnitMenu::populateMenu(QMenu& menu)
 {
     auto addChoice = [&](const QString& title) {
         QAction* action = menu.addAction(title);
+        // The unit shown is ticked, and the menu opens on it.
+        action->setCheckable(true);
+        action->setChecked(title == unit());
         connect(action, &QAction::triggered, this, [this, title] {
             setUnit(title);
             Q_EMIT unitChosen(title);
@@ -84,14 +90,24 @@ void UnitMenu::openMenu()
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    MenuPickerBox::applyMenuStyle(menu);
     populateMenu(*menu);
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    MenuPickerBox::popupAtChoice(*menu, mapToGlobal(QPoint(0, height())));
 }
 
 QSize UnitMenu::sizeHint() const
 {
+    // As wide as the widest unit it offers, in the singular and the plural: choosing "Stunden" or
+    // typing a quantity moves nothing beside the button.
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(label()) + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding);
+    int widest = metrics.horizontalAdvance(label());
+    QStringList units = UnitVocabulary::fixedUnits();
+    units << m_customUnits << m_unit;
+    for (const QString& unit : std::as_const(units)) {
+        for (const double quantity : { 1.0, 2.0 })
+            widest = std::max(widest, metrics.horizontalAdvance(UnitVocabulary::inflectedName(unit, quantity, std::nullopt)));
+    }
+    return QSize(widest + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding);
 }
 
 void UnitMenu::paintEvent(QPaintEvent*)

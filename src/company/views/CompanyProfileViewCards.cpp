@@ -1,6 +1,8 @@
 // The company profile form's cards: the company, address, contact, tax, bank and logo cards and the
 // rows they rebuild when the values change.
 #include "company/views/CompanyProfileView.h"
+
+#include "ui/views/ButtonKeys.h"
 #include "company/views/CompanyProfileViewParts.h"
 #include "company/views/FormPieces.h"
 
@@ -312,9 +314,11 @@ QWidget* CompanyProfileView::buildCompanyCard()
     p.furtherManagersChip = new AddFieldChip(QStringLiteral("Weitere Geschäftsführer"));
     p.furtherManagersChip->setObjectName(QStringLiteral("furtherManagersChip"));
     connect(p.furtherManagersChip, &AddFieldChip::clicked, this, [this] { m_form.setShowsFurtherManagers(true); });
+    p.furtherManagersChip->setReveals(this, [section = p.furtherManagersSection] { return section; });
     p.supervisoryBoardChip = new AddFieldChip(QStringLiteral("Aufsichtsrat"));
     p.supervisoryBoardChip->setObjectName(QStringLiteral("supervisoryBoardChip"));
     connect(p.supervisoryBoardChip, &AddFieldChip::clicked, this, [this] { m_form.setShowsSupervisoryBoard(true); });
+    p.supervisoryBoardChip->setReveals(this, [section = p.supervisoryBoardSection] { return section; });
     chipRow->addWidget(p.furtherManagersChip);
     chipRow->addWidget(p.supervisoryBoardChip);
     chipRow->addStretch(1);
@@ -473,6 +477,7 @@ void CompanyProfileView::addCustomRatesBlock(QVBoxLayout* layout)
             m_form.addCustomRate();
     };
     connect(p.newCustomRate->lineEdit(), &QLineEdit::returnPressed, this, add);
+    ButtonKeys::keepReturn(*p.newCustomRate->lineEdit());
     p.addRateButton = new SymbolButton(QStringLiteral("plus.circle.fill"), { TextStyle::Title3 });
     p.addRateButton->setObjectName(QStringLiteral("addCustomRate"));
     p.addRateButton->setColors(DesignTokens::accent(), DesignTokens::accent());
@@ -571,6 +576,7 @@ QWidget* CompanyProfileView::buildBankCard()
     connect(p.secondAccountSection, &OptionalFieldSection::removeRequested, &m_form,
         &CompanyProfileForm::removeSecondAccount);
     layout->addWidget(p.secondAccountSection);
+    p.secondAccountChip->setReveals(this, [section = p.secondAccountSection] { return section; });
 
     StyledLabel* creditorInfo = nullptr;
     auto* creditorBox = noteBox(QStringLiteral("info.circle"), DesignTokens::blue(), &creditorInfo);

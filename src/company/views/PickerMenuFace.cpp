@@ -59,7 +59,7 @@ void PickerMenuFace::openMenu()
     MenuPickerBox::applyMenuStyle(&menu);
     m_fillMenu(menu);
     m_menu = &menu;
-    menu.exec(MenuPickerBox::placeUnder(menu, *this));
+    MenuPickerBox::execAtChoice(menu, MenuPickerBox::placeUnder(menu, *this));
     m_menu = nullptr;
 }
 

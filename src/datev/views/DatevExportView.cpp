@@ -1,6 +1,7 @@
 // The DATEV export screen.
 #include "datev/views/DatevExportView.h"
 
+#include "datev/views/DatevSettingsView.h"
 #include "datev/views/DatevViewParts.h"
 
 #include "company/ActiveCompany.h"
@@ -114,6 +115,19 @@ void DatevExportView::presentSheet(Services services, QWidget* window)
     sheet->present();
 }
 
+void DatevExportView::openSettings()
+{
+    DatevSettingsView::Services services;
+    services.context = m_services.context;
+    services.activeCompany = m_services.activeCompany;
+    services.now = m_services.now;
+    QPointer<DatevExportView> self(this);
+    DatevSettingsView::presentSheet(std::move(services), window(), [self] {
+        if (self)
+            self->refresh();
+    });
+}
+
 CompanyProfile* DatevExportView::profile() const
 {
     return m_profile->profile();
@@ -158,6 +172,13 @@ void DatevExportView::build(bool isSheet)
     m_pointerCard->contentLayout()->addWidget(DatevViewParts::wrappedLabel(
         text(QStringLiteral("Der DATEV-Export ist nicht aktiviert. Aktivieren Sie ihn unter Einstellungen → DATEV-Export.")),
         FontSpec(TextStyle::Body), DesignTokens::secondary()));
+    // The way there: the DATEV settings open over the window, and the export follows them once
+    // they close.
+    auto* setUp = new ModernActionButton(
+        QStringLiteral("DATEV-Export einrichten"), QStringLiteral("gear"), ModernActionButton::ActionStyle::Primary);
+    setUp->setObjectName(QStringLiteral("datevSetUp"));
+    connect(setUp, &QAbstractButton::clicked, this, &DatevExportView::openSettings);
+    m_pointerCard->contentLayout()->addWidget(setUp, 0, Qt::AlignLeft);
     column->addWidget(m_pointerCard);
 
     m_enabledCards = new QWidget;

@@ -52,6 +52,8 @@ public:
 
     // Opens the sheet form over the window.
     static void presentSheet(Services services, QWidget* window);
+    // Opens the DATEV settings of the company over the window: the way to turn the export on.
+    void openSettings();
 
     // ---- Inputs -----------------------------------------------------------------------------------
     Date dateFrom() const;

@@ -1,6 +1,9 @@
 // The DATEV settings page.
 #include "datev/views/DatevSettingsView.h"
 
+#include "ui/views/ButtonKeys.h"
+#include "ui/views/SheetDialog.h"
+
 #include "datev/views/DatevViewParts.h"
 
 #include "company/ActiveCompany.h"
@@ -37,7 +40,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -100,6 +102,19 @@ DatevSettingsView::DatevSettingsView(Services services, QWidget* parent)
 }
 
 DatevSettingsView::~DatevSettingsView() = default;
+
+QDialog* DatevSettingsView::presentSheet(Services services, QWidget* window, std::function<void()> closed)
+{
+    SheetDialog* sheet = SheetDialog::forScreen(window, QStringLiteral("datevSettingsSheet"), QSize(640, 560), QSize(820, 760));
+    sheet->setWindowTitle(LocalizedStrings::text(QStringLiteral("DATEV-Export")));
+    auto* view = new DatevSettingsView(std::move(services), sheet);
+    sheet->layout()->addWidget(view);
+    connect(view, &DatevSettingsView::dismissRequested, sheet, &QDialog::reject);
+    if (closed)
+        connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)] { closed(); });
+    sheet->present();
+    return sheet;
+}
 
 void DatevSettingsView::cancel()
 {
@@ -395,6 +410,7 @@ void DatevSettingsView::buildRevenueCard(CardContainer* card)
         m_addRate->setEnabled(m_form.parsedNewRate().has_value());
     });
     connect(m_newRate, &QLineEdit::returnPressed, this, &DatevSettingsView::addRate);
+    ButtonKeys::keepReturn(*m_newRate);
     add->addWidget(m_newRate);
     m_addRate = accentButton(QStringLiteral("Steuersatz hinzufügen"), QStringLiteral("plus.circle"));
     m_addRate->setObjectName(QStringLiteral("addRate"));

@@ -22,6 +22,7 @@ class ObjectContext;
 class QAbstractButton;
 class QHBoxLayout;
 class QLineEdit;
+class QDialog;
 class QPushButton;
 class QVBoxLayout;
 class SegmentedPicker;
@@ -41,6 +42,9 @@ public:
 
     // Loads the active company's profile into the form.
     explicit DatevSettingsView(Services services, QWidget* parent = nullptr);
+    // The same screen in a sheet over the window, for a refusal that names these settings: it
+    // closes as the page does, and `closed` runs once it has.
+    static QDialog* presentSheet(Services services, QWidget* window, std::function<void()> closed);
     ~DatevSettingsView() override;
 
     bool hasChanges() const override { return m_form.hasChanges(); }

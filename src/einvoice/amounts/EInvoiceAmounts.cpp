@@ -114,6 +114,7 @@ void computeGrossPath(EInvoiceAmounts& result, const QList<QList<qsizetype>>& me
         if (discountIsPercentage) {
             discount = roundedToCents(std::min(1.0, discountValue / 100) * total);
         } else {
+            result.fixedDiscountBase = std::fabs(total);
             discount = std::min(std::fabs(total), roundedToCents(discountValue));
             if (total < 0)
                 discount = -discount;
@@ -184,6 +185,8 @@ void computeNetPath(EInvoiceAmounts& result, const QList<QList<qsizetype>>& memb
         double grossTotal = 0;
         for (qsizetype g = 0; g < groupRates.size(); ++g)
             grossTotal += (1 + groupRates[g]) * groupNets[g];
+        if (!discountIsPercentage)
+            result.fixedDiscountBase = std::fabs(pricesIncludeVat && !hasCategoryCode ? grossTotal : netTotal);
         for (qsizetype g = 0; g < groupRates.size(); ++g) {
             const double net = groupNets[g];
             if (discountIsPercentage)
@@ -212,6 +215,15 @@ double negatedAmount(double value)
 }
 
 } // namespace
+
+std::optional<double> EInvoiceAmounts::cappedFixedDiscount(bool discountIsPercentage, double discountValue) const
+{
+    // Compared in cents: a discount typed as the very total is taken whole, not capped.
+    if (discountIsPercentage || !(discountValue > 0) || !std::isfinite(discountValue)
+        || roundedToCents(discountValue) <= roundedToCents(fixedDiscountBase))
+        return std::nullopt;
+    return roundedToCents(fixedDiscountBase);
+}
 
 EInvoiceAmounts EInvoiceAmounts::compute(const QList<AmountLine>& amountLines, bool pricesIncludeVat,
     const std::optional<QString>& categoryCode, bool grossPricing, bool discountIsPercentage, double discountValue,

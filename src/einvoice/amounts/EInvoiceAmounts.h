@@ -78,6 +78,14 @@ struct EInvoiceAmounts
     QList<LineAmounts> lines;
     // Index into `lines` by line item object; empty for amounts built from bare lines.
     QHash<const ManagedObject*, int> lineIndex;
+    // What a fixed document discount is taken from and capped at, in the discount's own terms (the
+    // gross or the net total, as a positive amount); 0 without a fixed discount. A larger fixed
+    // discount takes this much and no more.
+    double fixedDiscountBase = 0;
+
+    // What a fixed document discount that exceeds its base takes instead (the base itself); none
+    // for a percentage and for a discount taken whole.
+    std::optional<double> cappedFixedDiscount(bool discountIsPercentage, double discountValue) const;
 
     // The core computation. `categoryCode` is the tax mode's own category ("AE", "E", …), none
     // under regular taxation; `grossPricing` selects the gross rules for gross prices.

@@ -85,8 +85,9 @@ ExpenseHintText* warningHint(const QString& message)
     return new ExpenseHintText(message, QStringLiteral("exclamationmark.triangle"), DesignTokens::orange());
 }
 
-// A row of add-field chips that wrap; none when no title is offered.
-QWidget* chipRow(const QStringList& titles, const std::function<void(const QString&)>& add)
+// A row of add-field chips that wrap; none when no title is offered. A chip's field takes the focus
+// once `form` shows it.
+QWidget* chipRow(QWidget* form, const QStringList& titles, const std::function<void(const QString&)>& add)
 {
     if (titles.isEmpty())
         return nullptr;
@@ -96,6 +97,7 @@ QWidget* chipRow(const QStringList& titles, const std::function<void(const QStri
     for (const QString& title : titles) {
         auto* chip = named(new AddFieldChip(title, row), title);
         QObject::connect(chip, &QAbstractButton::clicked, row, [add, title] { add(title); });
+        chip->setReveals(form, ExpenseEditorView::addedSection(title));
         row->layout()->addWidget(chip);
     }
     return row;
@@ -508,37 +510,12 @@ void ExpenseEditorView::buildDocumentChips(QVBoxLayout* column)
             offered << QStringLiteral("Name laut Beleg");
         return offered;
     };
-    addBlock(column, QStringLiteral("documentChips"), [titles] { return titles().join(QLatin1Char('|')); },
+    addBlock(
+        column, QStringLiteral("documentChips"), [titles] { return titles().join(QLatin1Char('|')); },
         [this, titles](QVBoxLayout* block) {
-            if (QWidget* row = chipRow(titles(), [this](const QString& title) { addField(title); }))
+            if (QWidget* row = chipRow(this, titles(), [this](const QString& title) { addField(title); }))
                 block->addWidget(row);
         });
-}
-
-void ExpenseEditorView::addField(const QString& title)
-{
-    if (title == QStringLiteral("Leistungsdatum")) {
-        const ExpenseEditorRules::ServiceProposal proposal = ExpenseEditorRules::serviceProposal(m_form->invoiceDate());
-        m_form->setServiceDate(proposal.date);
-        m_form->setServicePeriodStart(proposal.periodStart);
-        m_form->setServicePeriodEnd(proposal.periodEnd);
-        if (m_form->serviceMode() != ExpenseServiceMode::date)
-            m_form->setServiceMode(ExpenseServiceMode::date);
-    } else if (title == QStringLiteral("Bezug auf Rechnung")) {
-        m_showPrecedingNumber = true;
-    } else if (title == QStringLiteral("Name laut Beleg")) {
-        m_showSellerName = true;
-    } else if (title == QStringLiteral("Fremdwährung")) {
-        m_showForeignCurrency = true;
-    } else if (title == QStringLiteral("Fälligkeit")) {
-        m_form->setDueDate(m_form->invoiceDate());
-        m_form->setHasDueDate(true);
-    } else if (title == QStringLiteral("Bankverbindung")) {
-        m_showBankDetails = true;
-    } else {
-        return;
-    }
-    refresh();
 }
 
 void ExpenseEditorView::removeService()
@@ -660,6 +637,8 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
             auto* addRow = new QHBoxLayout;
             auto* addLine = named(new AddFieldChip(QStringLiteral("Weiterer Steuersatz")), QStringLiteral("addVATLine"));
             connect(addLine, &QAbstractButton::clicked, m_form, &ExpenseFormModel::addVATLine);
+            // The new rate's line is the last one.
+            addLine->setReveals(this, [this] { return AddFieldChip::shownChild<ExpenseVATLineFields>(this); });
             addRow->addWidget(addLine);
             addRow->addStretch(1);
             block->addLayout(addRow);
@@ -761,7 +740,8 @@ void ExpenseEditorView::buildForeignCurrency(QVBoxLayout* column)
         },
         [this](QVBoxLayout* block) {
             if (!showsForeignCurrency()) {
-                if (QWidget* row = chipRow({ QStringLiteral("Fremdwährung") }, [this](const QString& title) { addField(title); }))
+                if (QWidget* row = chipRow(
+                        this, { QStringLiteral("Fremdwährung") }, [this](const QString& title) { addField(title); }))
                     block->addWidget(row);
                 return;
             }
@@ -938,9 +918,10 @@ void ExpenseEditorView::buildPaymentSection(QVBoxLayout* column)
             offered << QStringLiteral("Bankverbindung");
         return offered;
     };
-    addBlock(content, QStringLiteral("paymentChips"), [titles] { return titles().join(QLatin1Char('|')); },
+    addBlock(
+        content, QStringLiteral("paymentChips"), [titles] { return titles().join(QLatin1Char('|')); },
         [this, titles](QVBoxLayout* block) {
-            if (QWidget* row = chipRow(titles(), [this](const QString& title) { addField(title); }))
+            if (QWidget* row = chipRow(this, titles(), [this](const QString& title) { addField(title); }))
                 block->addWidget(row);
         });
 }

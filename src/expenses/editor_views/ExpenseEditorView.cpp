@@ -42,6 +42,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -397,6 +398,18 @@ void ExpenseEditorView::buildScreen()
     buildPaymentSection(column);
     buildNotesSection(column);
     column->addStretch(1);
+    // A save refused for a field takes the user to the block that holds it, and to a box there that
+    // refuses its text with the line that says why.
+    const std::pair<const char*, const char*> fieldBlocks[] = {
+        { "supplierBlock", "Lieferant oder Verkäufer" },
+        { "vatLines", "Betrag" },
+        { "notesBlock", "Begründung des Eigenbelegs" },
+        { "foreignCurrencyBlock", "Währung" },
+        { "serviceBlock", "Leistungszeitraum" },
+        { "bankBlock", "IBAN" },
+    };
+    for (const auto& [block, field] : fieldBlocks)
+        MissingFieldsBanner::setFieldBox(findChild<QWidget*>(QLatin1String(block)), QString::fromUtf8(field));
 
     // Fades in over the editor while files that it would take are dragged over it.
     auto* highlight = new RoundedBox(12, this);
@@ -494,10 +507,10 @@ void ExpenseEditorView::refresh()
 void ExpenseEditorView::refreshOnce()
 {
     m_title->setText(title());
-    const QStringList missing = m_form->missingFields();
-    m_banner->setMissingFields(missing);
-    m_banner->setVisible(!missing.isEmpty());
-    m_save->setDisabledState(!missing.isEmpty() || m_isLoadingFile);
+    const FieldRefusals refusals = m_form->refusals();
+    m_banner->setRefusals(refusals);
+    m_banner->setVisible(!refusals.isEmpty());
+    m_save->setDisabledState(!refusals.isEmpty() || m_isLoadingFile);
     m_cancel->setVisible(m_inputs.showsCancelButton || hasChanges());
     for (Block* block : std::as_const(m_blocks)) {
         const QString key = block->key();
@@ -680,20 +693,12 @@ void ExpenseEditorView::showNewSupplier()
     if (!draft)
         draft = m_form->eInvoiceSeller();
     CompanyProfile* profile = companyProfile();
-    auto* sheet = new SheetDialog(window());
-    sheet->setObjectName(QStringLiteral("newSupplierSheet"));
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setMinimumSize(SupplierPickerView::editorSheetMinimumSize);
-    sheet->resize(SupplierPickerView::editorSheetMinimumSize);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
+    SheetDialog* sheet = SheetDialog::forScreen(window(), QStringLiteral("newSupplierSheet"),
+        SupplierPickerView::editorSheetMinimumSize, SupplierPickerView::editorSheetMinimumSize);
+    QLayout* layout = sheet->layout();
     SupplierEditorView::Inputs inputs;
     inputs.draft = draft;
-    QPointer<SheetDialog> held(sheet);
-    inputs.onDismiss = [held] {
-        if (held)
-            held->accept();
-    };
+    inputs.onDismiss = sheet->acceptor();
     QPointer<ExpenseEditorView> self(this);
     inputs.onSaved = [self](Supplier* supplier) {
         if (self)
@@ -778,4 +783,43 @@ void ExpenseEditorView::discardReview()
 {
     if (m_inputs.review && m_inputs.review->onDiscard)
         m_inputs.review->onDiscard();
+}
+
+QString ExpenseEditorView::addedSection(const QString& title)
+{
+    static const QHash<QString, QString> sections {
+        { QStringLiteral("Leistungsdatum"), QStringLiteral("serviceSection") },
+        { QStringLiteral("Bezug auf Rechnung"), QStringLiteral("precedingSection") },
+        { QStringLiteral("Name laut Beleg"), QStringLiteral("sellerNameSection") },
+        { QStringLiteral("Fremdwährung"), QStringLiteral("foreignCurrencySection") },
+        { QStringLiteral("Fälligkeit"), QStringLiteral("dueDateSection") },
+        { QStringLiteral("Bankverbindung"), QStringLiteral("bankSection") },
+    };
+    return sections.value(title);
+}
+
+void ExpenseEditorView::addField(const QString& title)
+{
+    if (title == QStringLiteral("Leistungsdatum")) {
+        const ExpenseEditorRules::ServiceProposal proposal = ExpenseEditorRules::serviceProposal(m_form->invoiceDate());
+        m_form->setServiceDate(proposal.date);
+        m_form->setServicePeriodStart(proposal.periodStart);
+        m_form->setServicePeriodEnd(proposal.periodEnd);
+        if (m_form->serviceMode() != ExpenseServiceMode::date)
+            m_form->setServiceMode(ExpenseServiceMode::date);
+    } else if (title == QStringLiteral("Bezug auf Rechnung")) {
+        m_showPrecedingNumber = true;
+    } else if (title == QStringLiteral("Name laut Beleg")) {
+        m_showSellerName = true;
+    } else if (title == QStringLiteral("Fremdwährung")) {
+        m_showForeignCurrency = true;
+    } else if (title == QStringLiteral("Fälligkeit")) {
+        m_form->setDueDate(m_form->invoiceDate());
+        m_form->setHasDueDate(true);
+    } else if (title == QStringLiteral("Bankverbindung")) {
+        m_showBankDetails = true;
+    } else {
+        return;
+    }
+    refresh();
 }

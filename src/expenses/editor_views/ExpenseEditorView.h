@@ -141,6 +141,8 @@ public:
     void chooseCompany(const CompanyScope& scope);
     // Reveals or fills the field named by an add-field chip's title; unknown titles do nothing.
     void addField(const QString& title);
+    // The object name of the section that chip adds, which the form builds anew after the click.
+    static QString addedSection(const QString& title);
     // The rate prompt for a VAT line, and its "Übernehmen" with the typed text.
     void requestCustomRate(const QUuid& line);
     void applyCustomRate();

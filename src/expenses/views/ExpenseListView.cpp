@@ -1,7 +1,6 @@
 // The expense list screen.
 #include "expenses/views/ExpenseListView.h"
 
-#include "model/CompanyProfile.h"
 #include "company/ExpenseCategory.h"
 #include "expenses/ExpenseDisplay.h"
 #include "expenses/ExpenseListController.h"
@@ -11,11 +10,13 @@
 #include "expenses/views/ExpenseRowDelegate.h"
 #include "expenses/views/ExpenseSummaryCard.h"
 #include "expenses/views/ReceiptCaptureMenuItems.h"
-#include "lists/views/FilterMenuChip.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/FilterChip.h"
+#include "lists/views/FilterMenuChip.h"
 #include "lists/views/PeriodChip.h"
+#include "model/CompanyProfile.h"
 #include "model/Expense.h"
+#include "model/TrashedRecord.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 #include "tax/CompanyCountry.h"
@@ -23,7 +24,6 @@
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/CardListParts.h"
 #include "ui/views/CardListView.h"
-#include "ui/views/VisibilityWatch.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
@@ -31,8 +31,10 @@
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/PushedPage.h"
+#include "ui/views/SavedToast.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
+#include "ui/views/VisibilityWatch.h"
 
 #include <QScrollArea>
 #include <QActionGroup>
@@ -387,7 +389,17 @@ QMenu* ExpenseListView::contextMenu(int row)
             text(QStringLiteral("In den Papierkorb")));
         trash->setObjectName(QStringLiteral("trash"));
         CardListView::markDeletion(trash);
-        connect(trash, &QAction::triggered, this, [this, expense] { m_controller->moveToTrash(expense); });
+        connect(trash, &QAction::triggered, this, [this, expense] {
+            const QString name = ExpenseDisplay::displayTitle(*expense);
+            ObjectContext* context = expense->managedObjectContext();
+            const ObjectID id = expense->objectID();
+            if (!context || !m_controller->moveToTrash(expense))
+                return;
+            SavedToast::tellTrashed(m_list, name, [context = QPointer<ObjectContext>(context), id] {
+                if (context)
+                    TrashedRecord::takeBack<Expense>(*context, id, Date::now());
+            });
+        });
     }
     return menu;
 }

@@ -11,10 +11,12 @@
 // The unit sheet holds the unit editor, which it only declares.
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
+#include "einvoice/amounts/EInvoiceAmounts.h"
 #include "invoices/LineItemEditing.h"
 #include "invoices/editor_views/LineItemListView.h"
 #include "model/CompanyProfile.h"
 #include "tax/CompanyCountry.h"
+#include "tax/CurrencyStore.h"
 #include "tax/TextTrimming.h"
 // The picker hands out its client editor, which it only declares.
 #include "partners/views/ClientEditorView.h"
@@ -22,11 +24,12 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/DiscountFieldRow.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/FormNoticeBand.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
-#include "ui/views/FocusRing.h"
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
@@ -187,9 +190,14 @@ DocumentEditorFrame::~DocumentEditorFrame()
 
 void DocumentEditorFrame::showMissing(const QStringList& missing, bool saveWaits)
 {
-    m_save->setDisabledState(!missing.isEmpty() || saveWaits);
-    m_missingBanner->setMissingFields(missing);
-    m_missingBanner->setVisible(!missing.isEmpty());
+    showRefusals({ .missing = missing, .wrong = {} }, saveWaits);
+}
+
+void DocumentEditorFrame::showRefusals(const FieldRefusals& refusals, bool saveWaits)
+{
+    m_save->setDisabledState(!refusals.isEmpty() || saveWaits);
+    m_missingBanner->setRefusals(refusals);
+    m_missingBanner->setVisible(!refusals.isEmpty());
 }
 
 void DocumentEditorFrame::updateHasChanges()
@@ -357,6 +365,15 @@ QStringList DocumentEditorFrame::missingDocumentFields(bool hasClient, bool hasP
     if (!hasPositions)
         missing.append(QStringLiteral("Positionen"));
     return missing;
+}
+
+void DocumentEditorFrame::showCappedDiscount(
+    DiscountFieldRow* row, const EInvoiceAmounts& amounts, bool isPercentage, double value, bool withheld)
+{
+    if (!row)
+        return;
+    const std::optional<double> taken = withheld ? std::nullopt : amounts.cappedFixedDiscount(isPercentage, value);
+    row->setCappedAmount(taken ? std::optional(CurrencyStore::format(*taken)) : std::nullopt);
 }
 
 void DocumentEditorFrame::pickClient(

@@ -20,6 +20,9 @@
 class ActiveCompany;
 class CardContainer;
 class CatalogItem;
+struct FieldRefusals;
+class DiscountFieldRow;
+struct EInvoiceAmounts;
 class Client;
 class LineItemListView;
 class CompanyProfile;
@@ -96,6 +99,8 @@ public:
     ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
     // The banner lists what is missing, and the save waits until nothing is, and while `saveWaits`.
     void showMissing(const QStringList& missing, bool saveWaits = false);
+    // The same for refusals that name wrong values besides the empty fields.
+    void showRefusals(const FieldRefusals& refusals, bool saveWaits = false);
     // Tells `Setup::hasChangesChanged` the editor's answer when it differs from the one told last
     // (at first: no changes).
     void updateHasChanges();
@@ -142,6 +147,10 @@ public:
     static QWidget* companyHeader(QWidget* content, ActiveCompany* activeCompany, const CompanyScope& documentCompany);
     // The thin line between the toolbar and the form, and between rows of a card.
     static QFrame* divider(QWidget* parent);
+    // The document discount's row says when a fixed discount exceeds what it is taken from and how
+    // much is taken instead; nothing while the document's figures are withheld.
+    static void showCappedDiscount(
+        DiscountFieldRow* row, const EInvoiceAmounts& amounts, bool isPercentage, double value, bool withheld);
     // Leaves the screen without saving: `dismiss` when given, otherwise its window closes.
     static void leave(QWidget& screen, const std::function<void()>& dismiss);
     // "Kunde", then "Positionen", for what a document lacks before it can be saved.

@@ -6,6 +6,7 @@
 #include "ui/views/QuantityField.h"
 #include "invoices/editor_views/VATRateMenu.h"
 #include "store/LocalizedStrings.h"
+#include "format/AmountInput.h"
 #include "tax/CurrencyStore.h"
 #include "tax/VATRate.h"
 #include "ui/ChipFlowLayout.h"
@@ -15,6 +16,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/FieldFrame.h"
+#include "ui/views/FigureLabel.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/RoundedBox.h"
@@ -104,6 +106,10 @@ void LineItemEditForm::showSum()
         return;
     const bool withheld = TypedInputCheck::holdsUnreadable(m_amounts) || m_line.holdsRefusedText();
     m_sum->setText(withheld ? TypedInputCheck::withheldFigure() : sumText(m_line));
+    if (m_discount) {
+        const std::optional<double> taken = withheld ? std::nullopt : m_line.cappedDiscount();
+        m_discount->setCappedAmount(taken ? std::optional(CurrencyStore::format(*taken)) : std::nullopt);
+    }
 }
 
 void LineItemEditForm::recordRefusals()
@@ -296,7 +302,10 @@ void LineItemEditForm::buildLocked(QVBoxLayout* block)
     m_lockedFigures = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary(), m_amounts);
     m_lockedFigures->setAlignment(Qt::AlignRight);
     figures->addWidget(m_lockedFigures);
-    m_sum = new StyledLabel(QString(), FontSpec(TextStyle::Subheadline, QFont::Bold, true), DesignTokens::primary(), m_amounts);
+    m_sum = new FigureLabel(FontSpec(TextStyle::Subheadline, QFont::Bold, true), DesignTokens::primary(), m_amounts);
+    // As wide as the largest price a box takes: the price field beside it keeps its edge whatever
+    // the sum says, and a larger sum is drawn smaller, whole.
+    m_sum->setWidestFigures({ CurrencyStore::format(-AmountInput::largestAmount), TypedInputCheck::withheldFigure() });
     m_sum->setAlignment(Qt::AlignRight);
     figures->addWidget(m_sum);
     row->addLayout(figures);
@@ -349,6 +358,11 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
     quantityColumn->setSpacing(4);
     quantityColumn->addWidget(caption(QStringLiteral("Menge"), m_amounts));
     quantityColumn->addLayout(quantityRow);
+    // Why a quantity is refused wraps under the box instead of widening the column and pushing the
+    // VAT and price beside it.
+    QSizePolicy hintPolicy = m_quantity->hint()->sizePolicy();
+    hintPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+    m_quantity->hint()->setSizePolicy(hintPolicy);
     quantityColumn->addWidget(m_quantity->hint());
     quantityColumn->addStretch();
     quantityGroup->addLayout(quantityColumn);
@@ -382,7 +396,10 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
     auto* sumCaption = caption(QStringLiteral("Summe"), m_amounts);
     sumCaption->setAlignment(Qt::AlignRight);
     sumColumn->addWidget(sumCaption);
-    m_sum = new StyledLabel(QString(), FontSpec(TextStyle::Subheadline, QFont::Bold, true), DesignTokens::primary(), m_amounts);
+    m_sum = new FigureLabel(FontSpec(TextStyle::Subheadline, QFont::Bold, true), DesignTokens::primary(), m_amounts);
+    // As wide as the largest price a box takes: the price field beside it keeps its edge whatever
+    // the sum says, and a larger sum is drawn smaller, whole.
+    m_sum->setWidestFigures({ CurrencyStore::format(-AmountInput::largestAmount), TypedInputCheck::withheldFigure() });
     m_sum->setAlignment(Qt::AlignRight);
     m_sum->setContentsMargins(0, 6, 0, 0);
     sumColumn->addWidget(m_sum);
@@ -415,11 +432,13 @@ void LineItemEditForm::buildEditable(QVBoxLayout* block)
     if (!m_builtShape->discountRow) {
         m_discountChip = new AddFieldChip(QStringLiteral("Rabatt"), chips);
         connect(m_discountChip, &AddFieldChip::clicked, this, &LineItemEditForm::openDiscount);
+        m_discountChip->setReveals(this, [this] { return m_discount; });
         flow->addWidget(m_discountChip);
     }
     if (m_builtShape->purchaseChip) {
         m_purchasePriceChip = new AddFieldChip(QStringLiteral("Einkaufspreis"), chips);
         connect(m_purchasePriceChip, &AddFieldChip::clicked, this, &LineItemEditForm::openPurchasePrice);
+        m_purchasePriceChip->setReveals(this, [this] { return m_purchasePrice; });
         flow->addWidget(m_purchasePriceChip);
     }
     if (m_builtShape->laborChip) {

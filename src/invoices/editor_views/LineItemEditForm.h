@@ -3,6 +3,8 @@
 // and the unit stay editable.
 #pragma once
 
+#include "ui/views/FigureLabel.h"
+
 #include "invoices/LineItemFormData.h"
 #include "tax/TaxMode.h"
 #include "tax/VATChoice.h"
@@ -131,7 +133,7 @@ private:
     ModernCurrencyField* m_price = nullptr;
     VATRateMenu* m_vatMenu = nullptr;
     UnitMenu* m_unitMenu = nullptr;
-    StyledLabel* m_sum = nullptr;
+    FigureLabel* m_sum = nullptr;
     StyledLabel* m_lockedFigures = nullptr;
     StyledLabel* m_lockMessage = nullptr;
     DiscountFieldRow* m_discount = nullptr;

@@ -1,6 +1,8 @@
 // The position list of the invoice editor.
 #include "invoices/editor_views/LineItemListView.h"
 
+#include "ui/views/TypedInputCheck.h"
+
 #include "catalog/CustomUnitList.h"
 #include "invoices/editor_views/FlatRateMismatchHint.h"
 #include "invoices/editor_views/LineItemRow.h"
@@ -16,6 +18,7 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
+#include <QTimer>
 #include <QFrame>
 #include <QEvent>
 #include <QGridLayout>
@@ -468,6 +471,26 @@ void LineItemListView::setEditingLineItemID(const std::optional<QUuid>& id)
         return;
     m_editingID = id;
     refreshRows();
+}
+
+bool LineItemListView::openFirstRefusal()
+{
+    const std::optional<LineItemFormData> refusing = LineItemFormData::firstRefusing(m_model.lineItems());
+    if (!refusing || m_editingID == refusing->id)
+        return false;
+    setEditingLineItemID(refusing->id);
+    return true;
+}
+
+bool LineItemListView::refuseSave(QWidget* editor, LineItemListView* lines)
+{
+    if (TypedInputCheck::refuse(editor))
+        return true;
+    if (!lines || !lines->openFirstRefusal())
+        return false;
+    // The opened line lays its form out on a later turn; the refusal waits for its box.
+    QTimer::singleShot(0, editor, [editor] { TypedInputCheck::refuse(editor); });
+    return true;
 }
 
 void LineItemListView::addPosition()

@@ -47,6 +47,13 @@ public:
     // ---- The screen's view state that the list drives ------------------------------------------
     const std::optional<QUuid>& editingLineItemID() const { return m_editingID; }
     void setEditingLineItemID(const std::optional<QUuid>& id);
+    // Opens the first line whose box holds a text it refuses, so that the box stands built and
+    // marked and a refused save takes the focus to it rather than to what lies beside a closed line.
+    // False when no line holds one or it is open already.
+    bool openFirstRefusal();
+    // What an editor's save runs first: a box of the editor that holds a refused text takes the
+    // focus and says why (a closed line's box once its line has opened); false when none does.
+    static bool refuseSave(QWidget* editor, LineItemListView* lines);
     const std::optional<QUuid>& focusLineItemID() const { return m_focusID; }
 
     // ---- Actions of the buttons and rows --------------------------------------------------------

@@ -1,6 +1,8 @@
 // The VAT menu of one position.
 #include "invoices/editor_views/VATRateMenu.h"
 
+#include "ui/views/MenuPickerBox.h"
+
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
 #include "tax/AgriculturalFlatRates.h"
@@ -52,7 +54,7 @@ VATRateMenu::VATRateMenu(const LineItemFormData& line, QList<VATChoice> entries,
     connect(m_button, &QPushButton::clicked, this, [this] {
         QMenu menu(this);
         populateMenu(menu);
-        menu.exec(m_button->mapToGlobal(QPoint(0, m_button->height())));
+        MenuPickerBox::execAtChoice(menu, m_button->mapToGlobal(QPoint(0, m_button->height())));
     });
     // The text size changes the font after the button was made.
     m_button->installEventFilter(this);

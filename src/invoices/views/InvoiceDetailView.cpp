@@ -90,7 +90,7 @@ InvoiceDetailView::InvoiceDetailView(ObjectContext& context, Invoice& invoice, C
     m_detailColumn->addWidget(m_scroll, 1);
     m_faces->addWidget(m_detailFace);
     // While this invoice is being issued, anywhere in the application, the progress shows over the content.
-    new IssuingProgressOverlay(m_invoice, m_scroll);
+    m_issuingOverlay = new IssuingProgressOverlay(m_invoice, m_scroll);
 
     m_issuing = new InvoiceDetailIssuing(*this);
     connect(&m_context, &ObjectContext::objectsDidChange, this, &InvoiceDetailView::contextChanged);
@@ -249,15 +249,6 @@ void InvoiceDetailView::showCorrectionError(const QString& message)
     auto* box = new HouseAlert(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
     box->setInformativeText(message);
     box->setObjectName(QStringLiteral("correctionError"));
-    presentAlert(box);
-}
-
-void InvoiceDetailView::showEInvoiceWarning(const QString& message)
-{
-    const QString title = text("E-Rechnung nicht möglich");
-    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
-    box->setInformativeText(message);
-    box->setObjectName(QStringLiteral("eInvoiceWarning"));
     presentAlert(box);
 }
 
@@ -587,7 +578,7 @@ void InvoiceDetailView::requestEdit()
     if (!InvoiceDetailRules::isEditable(*m_invoice)) {
         const QString title = text("Bearbeitung nicht möglich");
         auto* box = new HouseAlert(QMessageBox::Information, title, title, QMessageBox::Ok, this);
-        box->setInformativeText(text("Versendete Rechnungen können nicht mehr bearbeitet werden."));
+        box->setInformativeText(InvoiceDetailRules::editRefusal(*m_invoice));
         box->setObjectName(QStringLiteral("editNotAllowed"));
         presentAlert(box);
         return;
@@ -596,6 +587,7 @@ void InvoiceDetailView::requestEdit()
     inputs.existingInvoice = m_invoice;
     inputs.activeCompany = m_activeCompany;
     inputs.onDismiss = [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); };
+    inputs.onSave = [this](const QUuid& id) { m_editorSavedID = id; };
     m_editor = new InvoiceEditorView(
         m_context, CompanyScope::fromCompanyID(m_invoice->companyID()), invoiceProfile(), m_defaults, std::move(inputs));
     connect(m_editor, &InvoiceEditorView::profileRequested, this, &InvoiceDetailView::profileRequested);
@@ -611,6 +603,14 @@ void InvoiceDetailView::closeEditor()
     m_faces->removeWidget(m_editor);
     m_editor->deleteLater();
     m_editor = nullptr;
+    // "Als neu speichern" over an invoice deleted or trashed elsewhere: the user goes on with the new
+    // draft, not with the one that went.
+    if (const std::optional<QUuid> saved = std::exchange(m_editorSavedID, std::nullopt);
+        saved && *saved != m_invoiceID) {
+        if (Invoice* created = Invoice::fetch(*saved, m_context);
+            created && created->isValid() && !created->isDeleted())
+            adopt(*created);
+    }
     // The detail face is built anew: the initial action may run again.
     m_initialActionRun = false;
     build();
@@ -619,6 +619,16 @@ void InvoiceDetailView::closeEditor()
         const DocumentMenuAction action = *m_initialAction;
         after(initialActionDelay, [this, action] { perform(action); });
     }
+}
+
+void InvoiceDetailView::adopt(Invoice& invoice)
+{
+    m_invoice = &invoice;
+    m_invoiceID = invoice.id();
+    m_originalID = invoice.originalInvoiceID();
+    ++m_invoiceRevision;
+    delete m_issuingOverlay;
+    m_issuingOverlay = new IssuingProgressOverlay(m_invoice, m_scroll);
 }
 
 void InvoiceDetailView::requestDelete()

@@ -23,9 +23,11 @@
 #include <optional>
 
 class ActiveCompany;
+class Client;
 class CompanyProfile;
 class InvoiceAttachmentsDetailCard;
 class InvoiceDetailIssuing;
+class IssuingProgressOverlay;
 class InvoiceEditorView;
 class Invoice;
 class NumberAuthority;
@@ -157,7 +159,12 @@ public:
     static constexpr int handOverDelay = 300;
     // The error alerts of the screen ("Fehler"); a new text replaces one shown.
     void showCorrectionError(const QString& message);
+    // An e-invoice export refused: the alert offers the way to each field it names (the client's
+    // data of a draft, the company profile).
     void showEInvoiceWarning(const QString& message);
+    // The client of the draft in an editor sheet, the caret in the field named (a key such as
+    // "client.leitwegID"); the draft takes the saved data.
+    void editClientForExport(const QString& field = {});
     // Issuing with its confirmation; `then` runs once the invoice is issued (at once when it is).
     void requestIssue(std::function<void()> then = {});
     void requestEdit();
@@ -204,6 +211,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void takeClientData(Client* client);
     void build();
     QWidget* buildContent();
     // Lets a content taken out of the scroll area go.
@@ -224,6 +232,9 @@ private:
     void requestDismiss();
     void presentSheet(QDialog* sheet, std::function<void()> closed = {});
     void closeEditor();
+    // The screen shows another invoice from now on: the one the in-place editor saved its input into
+    // as a new record, while the one it was opened for went elsewhere.
+    void adopt(Invoice& invoice);
     void popPushed();
     void applyWidth();
     // A changed text size may need the columns one above the other, or allows them side by side.
@@ -240,6 +251,9 @@ private:
     Invoice* m_invoice;
     QUuid m_invoiceID;
     std::optional<QUuid> m_originalID;
+    // What the in-place editor saved last, until it closes.
+    std::optional<QUuid> m_editorSavedID;
+    QPointer<IssuingProgressOverlay> m_issuingOverlay;
     CompanyProfile* m_currentProfile;
     UserDefaults& m_defaults;
     Services m_services;

@@ -136,6 +136,14 @@ void InvoiceDocumentDataCard::build()
     deliveryLayout->addWidget(m_monthField);
     m_serviceDays = new ServiceDaysList(m_model, delivery);
     deliveryLayout->addWidget(m_serviceDays);
+    // A service after the invoice date may be meant (an invoice in advance) or a slip of the date:
+    // the line says so, and keeps its room so that nothing below moves when it comes.
+    m_serviceAfterInvoice = new StyledLabel(LocalizedStrings::text(QStringLiteral("invoice.serviceAfterInvoiceDate")),
+        { TextStyle::Caption }, DesignTokens::orange(), delivery);
+    m_serviceAfterInvoice->setObjectName(QStringLiteral("serviceAfterInvoiceDate"));
+    m_serviceAfterInvoice->setWordWrap(true);
+    m_serviceAfterInvoice->keepRoomFor({ m_serviceAfterInvoice->text() });
+    deliveryLayout->addWidget(m_serviceAfterInvoice);
     m_deliverySection = new OptionalFieldSection(QStringLiteral("Leistungsdatum/-zeitraum"), QString(), delivery, this);
     connect(m_deliverySection, &OptionalFieldSection::removeRequested, this, [this] { m_model.setHasDeliveryDate(false); });
     m_layout->addWidget(m_deliverySection);
@@ -168,18 +176,23 @@ void InvoiceDocumentDataCard::build()
 
     m_chips = new QWidget(this);
     new CustomLayout(ChipFlowLayout(8), m_chips);
-    const auto addChip = [this](const QString& title, std::function<void()> action) {
+    const auto addChip = [this](const QString& title, std::function<void()> action, QWidget* revealed) {
         auto* chip = new AddFieldChip(title, m_chips);
         chip->setObjectName(title);
         connect(chip, &QAbstractButton::clicked, this, std::move(action));
+        chip->setReveals(this, [revealed] { return revealed; });
         m_chips->layout()->addWidget(chip);
         m_chipButtons.insert(title, chip);
     };
-    addChip(QStringLiteral("Leistungsdatum"), [this] { m_model.setHasDeliveryDate(true); });
-    addChip(QStringLiteral("Liefer-/Leistungsort"), [this] { m_model.addDeliveryAddress(m_company); });
+    addChip(
+        QStringLiteral("Leistungsdatum"), [this] { m_model.setHasDeliveryDate(true); }, m_deliverySection);
+    addChip(
+        QStringLiteral("Liefer-/Leistungsort"), [this] { m_model.addDeliveryAddress(m_company); }, m_addressSection);
     for (const ReferenceRow& row : referenceRows) {
         const Reference reference = row.reference;
-        addChip(QString::fromUtf8(row.title), [this, reference] { setReferenceShown(reference, true); });
+        addChip(
+            QString::fromUtf8(row.title), [this, reference] { setReferenceShown(reference, true); },
+            m_referenceFields.value(reference));
     }
     auto* attachment = new AddAttachmentChip(m_chips);
     connect(attachment, &AddAttachmentChip::sourceChosen, this, &InvoiceDocumentDataCard::attachmentSourceChosen);
@@ -285,6 +298,11 @@ void InvoiceDocumentDataCard::refresh()
     if (monthDay.isValid())
         m_monthField->setValue(monthDay.year(), monthDay.month());
     m_deliveryDateRow->setVisible(mode == DeliveryEntryMode::date);
+    const QDate invoiceDay = m_model.invoiceDate().localDay();
+    const QDate serviceDay = mode == DeliveryEntryMode::date ? m_model.deliveryDate().localDay()
+        : mode == DeliveryEntryMode::days                     ? QDate()
+                                                              : m_model.servicePeriodEnd().localDay();
+    m_serviceAfterInvoice->setVisible(invoiceDay.isValid() && serviceDay.isValid() && serviceDay > invoiceDay);
     m_periodFields->setVisible(mode == DeliveryEntryMode::period);
     m_monthField->setVisible(mode == DeliveryEntryMode::month);
     m_serviceDays->setVisible(mode == DeliveryEntryMode::days);

@@ -17,6 +17,7 @@ class DateBinding;
 class DeliveryAddressFields;
 class InvoiceEditorViewModel;
 class ModernDateRow;
+class StyledLabel;
 class ModernDateRangeFields;
 class ModernInfoRow;
 class ModernMonthField;
@@ -55,6 +56,8 @@ public:
     OptionalFieldSection* deliverySection() const { return m_deliverySection; }
     SegmentedPicker* deliveryModePicker() const { return m_modePicker; }
     ModernDateRow* deliveryDateRow() const { return m_deliveryDateRow; }
+    // "Das Leistungsdatum liegt nach dem Rechnungsdatum …", shown while it does.
+    StyledLabel* serviceAfterInvoiceHint() const { return m_serviceAfterInvoice; }
     ModernDateRangeFields* periodFields() const { return m_periodFields; }
     ModernMonthField* monthField() const { return m_monthField; }
     ServiceDaysList* serviceDays() const { return m_serviceDays; }
@@ -95,6 +98,7 @@ private:
     SegmentedPicker* m_modePicker = nullptr;
     DateBinding* m_deliveryDate = nullptr;
     ModernDateRow* m_deliveryDateRow = nullptr;
+    StyledLabel* m_serviceAfterInvoice = nullptr;
     DateBinding* m_periodStart = nullptr;
     DateBinding* m_periodEnd = nullptr;
     ModernDateRangeFields* m_periodFields = nullptr;

@@ -36,6 +36,7 @@
 #include "format/ByteCountText.h"
 #include "model/InvoiceAttachmentList.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -328,7 +329,7 @@ void InvoiceEditorView::prefillOnAppear()
 
 void InvoiceEditorView::attemptSave()
 {
-    if (m_frame->saveButton()->isDisabled() || TypedInputCheck::refuse(this))
+    if (m_frame->saveButton()->isDisabled() || LineItemListView::refuseSave(this, m_lineItems))
         return;
     presentValidation(m_model->validate(documentCompany()));
 }

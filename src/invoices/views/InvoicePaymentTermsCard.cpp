@@ -7,6 +7,7 @@
 #include "invoices/editor_views/DocumentEditorFrame.h"
 #include "invoices/views/InvoicePaymentsSection.h"
 #include "model/Client.h"
+#include "payments/views/EditorPaymentRow.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CustomLayout.h"
@@ -95,8 +96,10 @@ InvoicePaymentTermsCard::InvoicePaymentTermsCard(InvoiceEditorViewModel& model, 
     new CustomLayout(ChipFlowLayout(8), m_chips);
     m_skontoChip = new AddFieldChip(QStringLiteral("Skonto"), m_chips);
     connect(m_skontoChip, &QAbstractButton::clicked, this, [this] { m_model.setSkontoEnabled(true); });
+    m_skontoChip->setReveals(this, [this] { return m_skontoSection; });
     m_paidChip = new AddFieldChip(QStringLiteral("Bereits bezahlt"), m_chips);
     connect(m_paidChip, &QAbstractButton::clicked, &m_model, &InvoiceEditorViewModel::addPayment);
+    m_paidChip->setReveals(this, [this] { return m_payments->lastRow(); });
     m_chips->layout()->addWidget(m_skontoChip);
     m_chips->layout()->addWidget(m_paidChip);
     ordinary->addWidget(m_chips);

@@ -40,12 +40,19 @@ InvoicePaymentsSection::InvoicePaymentsSection(InvoiceEditorViewModel& model, QW
     layout->addWidget(m_summary);
     m_further = new AddFieldChip(QStringLiteral("Weitere Zahlung"), content);
     connect(m_further, &QAbstractButton::clicked, &m_model, &InvoiceEditorViewModel::addPayment);
+    m_further->setReveals(this, [this] { return lastRow(); });
     layout->addWidget(m_further, 0, Qt::AlignLeft);
     m_section = new OptionalFieldSection(
         QStringLiteral("Zahlungen"), QStringLiteral("payments.editor.partialCaption"), content, this);
     connect(m_section, &OptionalFieldSection::removeRequested, this, [this] { m_model.setPayments({}); });
     outer->addWidget(m_section);
     refresh();
+}
+
+EditorPaymentRow* InvoicePaymentsSection::lastRow() const
+{
+    const QList<PaymentDraft>& payments = m_model.payments();
+    return payments.isEmpty() ? nullptr : m_rows.value(payments.last().id);
 }
 
 void InvoicePaymentsSection::refresh()
@@ -112,5 +119,7 @@ void InvoicePaymentsSection::refresh()
     m_paid->setValue(CurrencyStore::format(m_model.paymentsTotal()));
     const double remaining = m_model.amountStillOpen();
     m_remaining->setValue(CurrencyStore::format(remaining));
+    // What is still open rests on the rows' totals.
+    m_remaining->setWithheld(m_model.holdsRefusedText());
     m_further->setVisible(Money::wholeCents(remaining) >= 1);
 }

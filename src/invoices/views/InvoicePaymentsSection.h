@@ -24,6 +24,8 @@ public:
     void refresh();
     OptionalFieldSection* section() const { return m_section; }
     EditorPaymentRow* row(const QUuid& id) const { return m_rows.value(id); }
+    // The row of the payment added last, where a new payment's amount is typed; none without payments.
+    EditorPaymentRow* lastRow() const;
     SummaryRow* paidRow() const { return m_paid; }
     SummaryRow* remainingRow() const { return m_remaining; }
     AddFieldChip* furtherPaymentChip() const { return m_further; }

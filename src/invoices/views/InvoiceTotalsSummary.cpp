@@ -30,6 +30,7 @@ InvoiceTotalsSummary::InvoiceTotalsSummary(InvoiceEditorViewModel& model, Compan
     m_discountButton = new AddFieldChip(QStringLiteral("Rabatt"), m_discountArea);
     m_discountButton->setObjectName(QStringLiteral("discountButton"));
     connect(m_discountButton, &QAbstractButton::clicked, this, [this] { setDiscountFieldShown(true); });
+    m_discountButton->setReveals(this, [this] { return m_discountField; });
     discount->addWidget(m_discountButton, 0, Qt::AlignLeft);
     m_discountField = new DiscountFieldRow(m_model.discountValue(), m_model.discountIsPercentage(),
         m_model.discountLabel(), true, m_discountArea);
@@ -78,10 +79,14 @@ void InvoiceTotalsSummary::refresh()
         m_discountField->setValue(m_model.discountValue());
     if (m_discountField->isPercentage() != m_model.discountIsPercentage())
         m_discountField->setPercentage(m_model.discountIsPercentage());
+    DocumentEditorFrame::showCappedDiscount(m_discountField, m_model.amounts(), m_model.discountIsPercentage(),
+        m_model.discountValue(), m_model.holdsRefusedText());
 
     const QList<InvoiceSummaryRow> rows = InvoiceSummaryRows::rows(m_model, m_company);
-    if (rows == m_rows && m_rowsLayout->count() > 0)
+    if (rows == m_rows && m_rowsLayout->count() > 0) {
+        withholdFigures();
         return;
+    }
     m_rows = rows;
     while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -110,6 +115,15 @@ void InvoiceTotalsSummary::refresh()
         }
         }
     }
+    withholdFigures();
+}
+
+void InvoiceTotalsSummary::withholdFigures()
+{
+    // A closed row keeps its refused text out of sight: the document's own state decides.
+    const bool withheld = m_model.holdsRefusedText();
+    for (SummaryRow* row : findChildren<SummaryRow*>())
+        row->setWithheld(withheld);
 }
 
 QList<QPair<QString, QString>> InvoiceTotalsSummary::shownAmounts() const

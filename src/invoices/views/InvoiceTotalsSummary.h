@@ -33,6 +33,9 @@ public:
     QList<QPair<QString, QString>> shownAmounts() const;
 
 private:
+    // Every figure shows as withheld while the document holds a refused text.
+    void withholdFigures();
+
     InvoiceEditorViewModel& m_model;
     CompanyProfile* m_company;
     bool m_showDiscount = false;

@@ -286,6 +286,11 @@ void ReminderSheet::showState()
     }
     m_luxembourgCaption->setVisible(m_state.showsLuxembourgLateCaption(m_invoice, m_company));
 
+    // A formal reminder keeps the interest rows' room while its rate box is emptied or 0, so that
+    // "Neues Zahlungsziel" below does not move under the pointer; the kind alone decides the room.
+    QSizePolicy interestPolicy = m_interestBlock->sizePolicy();
+    interestPolicy.setRetainSizeWhenHidden(m_state.isMahnung);
+    m_interestBlock->setSizePolicy(interestPolicy);
     m_interestBlock->setVisible(m_state.ratePercent > 0);
     m_updating = true;
     m_interestStart->setValue(m_state.interestStart(m_invoice, m_company, m_today));

@@ -6,12 +6,14 @@
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernDateField.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
 #include "ui/views/SymbolIcon.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,12 +51,27 @@ ServiceDaysList::ServiceDaysList(InvoiceEditorViewModel& model, QWidget* parent)
     buttons->addWidget(m_addRange);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    connect(m_addDay, &QPushButton::clicked, this, [this] { m_model.addServiceDay(false); });
-    connect(m_addRange, &QPushButton::clicked, this, [this] { m_model.addServiceDay(true); });
+    connect(m_addDay, &QPushButton::clicked, this, [this] { addDay(false); });
+    connect(m_addRange, &QPushButton::clicked, this, [this] { addDay(true); });
     m_preview = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary(), this);
     m_preview->setWordWrap(true);
     layout->addWidget(m_preview);
     refresh();
+}
+
+void ServiceDaysList::addDay(bool isRange)
+{
+    QSet<QUuid> before;
+    for (const ServiceDayDraft& draft : m_model.serviceDayDrafts())
+        before.insert(draft.id);
+    m_model.addServiceDay(isRange);
+    // The new day's date field takes the date the user types next, wherever the list sorts it.
+    for (const ServiceDayDraft& draft : m_model.serviceDayDrafts()) {
+        if (!before.contains(draft.id)) {
+            ReadingOrder::focusRevealed(this, [this, id = draft.id] { return row(id); });
+            return;
+        }
+    }
 }
 
 QWidget* ServiceDaysList::makeRow(const ServiceDayDraft& entry)

@@ -31,6 +31,8 @@ public:
     int rowCount() const { return int(m_rows.size()); }
 
 private:
+    // Adds a day or a range and gives its first date field the focus.
+    void addDay(bool isRange);
     QWidget* makeRow(const ServiceDayDraft& entry);
 
     InvoiceEditorViewModel& m_model;

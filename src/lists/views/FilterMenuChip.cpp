@@ -1,6 +1,8 @@
 // A filter chip with a menu.
 #include "lists/views/FilterMenuChip.h"
 
+#include "ui/views/MenuPickerBox.h"
+
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/ScaledFont.h"
@@ -38,7 +40,7 @@ FilterMenuChip::FilterMenuChip(const QString& systemImage, std::function<QMenu*(
     connect(this, &QAbstractButton::clicked, this, [this] {
         QMenu* menu = this->makeMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+        MenuPickerBox::popupAtChoice(*menu, mapToGlobal(QPoint(0, height() + 2)));
     });
 }
 

@@ -3,11 +3,9 @@
 
 #include "export/MailComposer.h"
 #include "lists/CancellationPrompt.h"
-#include "receipts/CounterStoreMonitor.h"
 #include "lists/DocumentRowsModel.h"
 #include "lists/InvoiceListController.h"
 #include "lists/InvoiceQuickActions.h"
-#include "payments/views/PaymentEntrySheet.h"
 #include "lists/InvoiceRowMenu.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/FilterChip.h"
@@ -16,9 +14,12 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
+#include "model/TrashedRecord.h"
 #include "numbering/issuing/DocumentIssuing.h"
 #include "numbering/issuing/TrashRetention.h"
 #include "payments/InvoicePaymentLedger.h"
+#include "payments/views/PaymentEntrySheet.h"
+#include "receipts/CounterStoreMonitor.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
@@ -28,9 +29,10 @@
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/Motion.h"
+#include "ui/views/PushedPage.h"
+#include "ui/views/SavedToast.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
-#include "ui/views/PushedPage.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
 
@@ -352,7 +354,18 @@ void InvoiceListView::moveToTrash(Invoice &invoice)
 {
     if (invoice.isIssued())
         return;
-    TrashRetention(m_context).moveDraftToTrash(invoice, Date::now());
+    if (!TrashRetention(m_context).moveDraftToTrash(invoice, Date::now()))
+        return;
+    // The row goes at once: the screen says where the draft went and takes it back on request.
+    // A draft without its number yet is named by its kind: "Gutschrift (Entwurf)".
+    const bool numbered = invoice.displayNumber() != text("Nr. folgt");
+    const QString name = numbered ? invoice.displayNumber()
+                                  : LocalizedStrings::format(QStringLiteral("trash.draftName %@"),
+                                      { DocumentType::fromStored(invoice.documentTypeRaw()).displayName() });
+    SavedToast::tellTrashed(list(), name, [this, id = invoice.id()] {
+        if (Invoice* trashed = Invoice::fetch(id, m_context))
+            TrashedRecord::takeBack(*trashed, Date::now());
+    });
 }
 
 void InvoiceListView::requestCancellation(Invoice &invoice)

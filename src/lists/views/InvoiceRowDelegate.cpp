@@ -58,22 +58,30 @@ struct BadgeFlow
 };
 
 // The note on a paid mark of an older version, in the compact card's badge rows: on one row when it
-// fits, else wrapped over the rows that are left instead of being cut.
-void paintLegacyNote(QPainter &painter, BadgeFlow &flow, const QString &note, const QFont &font)
+// fits, else wrapped over as many lines as it takes below, never cut (the card grows for it). Without
+// a painter it only takes its room in the flow.
+void paintLegacyNote(QPainter *painter, BadgeFlow &flow, const QString &note, const QFont &font)
 {
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(note);
     const QRect line = flow.place(std::min(width, flow.area.width()));
     const QColor color = RowTintColor::of(RowTint::orange);
     if (line.left() + width <= flow.area.right() + 1) {
-        RowCardPainter::paintLabel(painter, line.left(), line, width, {}, note, font, color);
+        if (painter)
+            RowCardPainter::paintLabel(*painter, line.left(), line, width, {}, note, font, color);
         return;
     }
-    const QRect rest(line.left(), line.top(), flow.area.right() - line.left() + 1, flow.area.bottom() - line.top() + 1);
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, note);
+    const int restWidth = flow.area.right() - line.left() + 1;
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, std::max(1, restWidth), 100000), Qt::AlignLeft | Qt::TextWordWrap, note);
+    const QRect rest(line.left(), line.top(), restWidth, wrapped.height());
+    if (painter) {
+        painter->setFont(font);
+        painter->setPen(color);
+        painter->drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, note);
+    }
+    // What follows starts on a row of its own below the note's last line.
     flow.x = flow.area.right() + 1;
+    flow.y = std::max(flow.y, rest.bottom() + 1 - RowCardPainter::badgeHeight());
 }
 
 } // namespace
@@ -123,6 +131,30 @@ void InvoiceRowDelegate::prepareRows(const QList<ManagedObject *> &rows) const
     }
     if (!paid.isEmpty() && paid.first()->managedObjectContext())
         (void)paid.first()->managedObjectContext()->prefetchRelationship(paid, QStringLiteral("payments"));
+    if (!m_compact)
+        return;
+    // The compact cards measure their badges: the payments and reminders of the issued ones, read
+    // in two fetches for the list.
+    QList<ManagedObject *> issued;
+    for (ManagedObject *row : rows) {
+        const auto *invoice = row && !row->isFault() ? ManagedObject::as<Invoice>(row) : nullptr;
+        if (invoice && invoice->statusRaw() != QLatin1String("draft") && invoice->statusRaw() != QLatin1String("cancelled"))
+            issued.append(row);
+    }
+    if (!issued.isEmpty() && issued.first()->managedObjectContext()) {
+        (void)issued.first()->managedObjectContext()->prefetchRelationship(issued, QStringLiteral("payments"));
+        (void)issued.first()->managedObjectContext()->prefetchRelationship(issued, QStringLiteral("reminders"));
+    }
+}
+
+bool InvoiceRowDelegate::mayOverflowCompactBadges(const Invoice &invoice)
+{
+    // Two rows hold the type, status and overdue badges; the partial badge, the remaining amount,
+    // the note on an older paid mark and the reminders come only with payments or reminders.
+    const QString status = invoice.statusRaw();
+    if (status == QLatin1String("draft") || status == QLatin1String("cancelled"))
+        return false;
+    return !invoice.paymentRows().isEmpty() || !invoice.reminders().isEmpty() || status == QLatin1String("paid");
 }
 
 int InvoiceRowDelegate::plainRowHeight() const
@@ -146,6 +178,14 @@ QSize InvoiceRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     // No width of its own: the list gives every row its whole width, scroll bar or not.
     int height = plainRowHeight();
     const auto *invoice = ManagedObject::as<Invoice>(DocumentRowsModel::object(index));
+    if (m_compact && invoice && mayOverflowCompactBadges(*invoice)) {
+        // A card whose badges and note need more than the two rows every card keeps grows for them.
+        const std::optional<InvoiceRowCardContent> card = InvoiceRowCardContent::of(*invoice, now());
+        if (card) {
+            const QRect content = RowCardPainter::contentRect(QRect(0, 0, rowWidthOf(option), 200));
+            height += std::max(0, compactBadges(nullptr, QRect(content.left(), 0, content.width(), 0), *card) - plainBadgeRowsHeight());
+        }
+    }
     // Only a paid invoice with recorded payments can carry a note on an older paid mark.
     if (!m_compact && invoice && invoice->statusRaw() == QLatin1String("paid") && !invoice->paymentRows().isEmpty()) {
         const std::optional<InvoiceRowCardContent> card = InvoiceRowCardContent::of(*invoice, now());
@@ -179,35 +219,43 @@ void InvoiceRowDelegate::paintCompact(QPainter &painter, const QRect &content, c
     const int firstHeight = std::max(QFontMetrics(numberFont()).height(), QFontMetrics(amountFont(true)).height());
     paintCompactNumberLine(painter, QRect(content.left(), y, content.width(), firstHeight), card.number, card.amount);
     y += firstHeight + 6;
-    const int badgeRows = 2 * RowCardPainter::badgeHeight() + BadgeFlow::rowGap;
-    paintCompactBadges(painter, QRect(content.left(), y, content.width(), badgeRows), card);
+    const int badgeRows = std::max(plainBadgeRowsHeight(), compactBadges(nullptr, QRect(content.left(), y, content.width(), 0), card));
+    compactBadges(&painter, QRect(content.left(), y, content.width(), badgeRows), card);
     y += badgeRows + 6;
     paintCompactDetails(painter, QRect(content.left(), y, content.width(), QFontMetrics(detailFont()).height()), card);
 }
 
-void InvoiceRowDelegate::paintCompactBadges(QPainter &painter, const QRect &area, const InvoiceRowCardContent &card)
+int InvoiceRowDelegate::plainBadgeRowsHeight()
+{
+    return 2 * RowCardPainter::badgeHeight() + BadgeFlow::rowGap;
+}
+
+int InvoiceRowDelegate::compactBadges(QPainter *painter, const QRect &area, const InvoiceRowCardContent &card)
 {
     BadgeFlow flow{area, area.left(), area.top()};
+    const auto badgeAt = [&](const InvoiceRowCardContent::Badge &badge) {
+        const BadgeStyle style = styleOf(badge);
+        const QRect line = flow.place(RowCardPainter::badgeWidth(badge.text, style));
+        if (painter)
+            RowCardPainter::paintBadge(*painter, line.left(), line, badge.text, style);
+    };
     for (const auto &badge : {card.typeBadge, std::optional(card.statusBadge), card.overdueBadge, card.partialBadge}) {
-        if (!badge)
-            continue;
-        const BadgeStyle style = styleOf(*badge);
-        const QRect line = flow.place(RowCardPainter::badgeWidth(badge->text, style));
-        RowCardPainter::paintBadge(painter, line.left(), line, badge->text, style);
+        if (badge)
+            badgeAt(*badge);
     }
     if (card.remainingAmount) {
         const int width = QFontMetrics(captionFont()).horizontalAdvance(*card.remainingAmount);
         const QRect line = flow.place(width);
-        RowCardPainter::paintLabel(painter, line.left(), line, width, {}, *card.remainingAmount, captionFont(),
-                                   RowTintColor::of(RowTint::orange));
+        if (painter)
+            RowCardPainter::paintLabel(*painter, line.left(), line, width, {}, *card.remainingAmount, captionFont(),
+                                       RowTintColor::of(RowTint::orange));
     }
     if (card.legacyNote)
         paintLegacyNote(painter, flow, *card.legacyNote, captionFont());
-    if (card.remindedBadge) {
-        const BadgeStyle style = styleOf(*card.remindedBadge);
-        const QRect line = flow.place(RowCardPainter::badgeWidth(card.remindedBadge->text, style));
-        RowCardPainter::paintBadge(painter, line.left(), line, card.remindedBadge->text, style);
-    }
+    if (card.remindedBadge)
+        badgeAt(*card.remindedBadge);
+    // The rows the badges took, down to the last one's bottom.
+    return flow.y + RowCardPainter::badgeHeight() - area.top();
 }
 
 void InvoiceRowDelegate::paintCompactDetails(QPainter &painter, const QRect &third, const InvoiceRowCardContent &card)

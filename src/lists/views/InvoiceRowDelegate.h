@@ -7,6 +7,7 @@
 
 #include "lists/views/DocumentRowDelegate.h"
 
+class Invoice;
 struct InvoiceRowCardContent;
 
 class InvoiceRowDelegate : public DocumentRowDelegate
@@ -38,7 +39,11 @@ private:
     mutable double m_plainFactor = 0;
     // Number and amount, the badges flowing over two rows, then client, dates and the due line.
     static void paintCompact(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card);
-    static void paintCompactBadges(QPainter &painter, const QRect &area, const InvoiceRowCardContent &card);
+    // Lays out (and, given a painter, paints) the compact card's badge rows in `area`; returns the
+    // height they take, which may be more than the two rows every card keeps.
+    static int compactBadges(QPainter *painter, const QRect &area, const InvoiceRowCardContent &card);
+    static int plainBadgeRowsHeight();
+    static bool mayOverflowCompactBadges(const Invoice &invoice);
     static void paintCompactDetails(QPainter &painter, const QRect &line, const InvoiceRowCardContent &card);
     // A leading column of number, badges and details beside a trailing column of amount and due line.
     static void paintRegular(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card);

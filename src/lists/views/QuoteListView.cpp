@@ -11,14 +11,16 @@
 #include "lists/views/QuoteRowDelegate.h"
 #include "model/Client.h"
 #include "model/Quote.h"
+#include "model/TrashedRecord.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "ui/views/CardListView.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
-#include "ui/views/StyledLabel.h"
 #include "ui/views/PushedPage.h"
+#include "ui/views/SavedToast.h"
+#include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
 
@@ -117,7 +119,17 @@ QMenu *QuoteListView::contextMenu(int row)
         case Kind::remove:
             action->setObjectName(QStringLiteral("delete"));
             CardListView::markDeletion(action);
-            connect(action, &QAction::triggered, this, withQuote([](Quote &q) { QuoteRowMenu::moveToTrash(q); }));
+            connect(action, &QAction::triggered, this, withQuote([this](Quote& q) {
+                if (!QuoteRowMenu::moveToTrash(q))
+                    return;
+                const QString name = q.quoteNumber().isEmpty()
+                    ? LocalizedStrings::format(QStringLiteral("trash.draftName %@"), { text("Angebot") })
+                    : q.displayNumber();
+                SavedToast::tellTrashed(list(), name, [this, id = q.id()] {
+                    if (Quote* trashed = Quote::fetch(id, m_context))
+                        TrashedRecord::takeBack(*trashed, Date::now());
+                });
+            }));
             break;
         case Kind::divider: break;
         }

@@ -258,7 +258,7 @@ QWidget* ClientDetailView::buildHeader()
     identity->addLayout(names, 1);
     layout->addLayout(identity, 1);
 
-    addStat(header.stats, QString::number(m_model->issuedInvoiceCount()), "Rechnungen");
+    addStat(header.stats, QString::number(m_model->invoiceCount()), "Rechnungen");
     addStat(header.stats, QString::number(m_model->quoteCount()), "Angebote");
     if (const std::optional<QString> total = m_model->totalText())
         addStat(header.stats, *total, "Gesamt");

@@ -337,6 +337,10 @@ QWidget* ClientEditorView::buildContactCard()
         QStringLiteral("placeholders.email.title"), QStringLiteral("placeholders.email.hint"),
         [this] { m_model->setEmailTemplateShown(false); });
     fields->addWidget(m_emailTemplate);
+    // A new contact is the last block; its name takes what is typed next.
+    m_addContact->setReveals(
+        this, [this] { return m_contactBlocks.isEmpty() ? nullptr : m_contactBlocks.last().second; });
+    m_emailTemplateChip->setReveals(this, [this] { return m_emailTemplate; });
     return contact;
 }
 
@@ -468,6 +472,7 @@ QWidget* ClientEditorView::buildTaxCard()
         QStringLiteral("placeholders.title"), QStringLiteral("placeholders.hint"),
         [this] { m_model->setDocumentTextsShown(false); });
     fields->addWidget(m_documentTexts);
+    m_documentTextsChip->setReveals(this, [this] { return m_documentTexts; });
     return tax;
 }
 
@@ -610,7 +615,7 @@ void ClientEditorView::showTaxModeNote()
 void ClientEditorView::refresh()
 {
     const ClientForm& form = m_model->form();
-    showMissing(m_model->missingFields());
+    showRefusals(m_model->refusals());
 
     m_person->setSelected(!form.isCompany);
     m_companyOption->setSelected(form.isCompany);

@@ -57,10 +57,10 @@ PartnerEditorFrame::Columns PartnerEditorFrame::addColumns(QVBoxLayout* column)
     return columns;
 }
 
-void PartnerEditorFrame::showMissing(const QStringList& missing)
+void PartnerEditorFrame::showRefusals(const FieldRefusals& refusals)
 {
-    m_banner->setMissingFields(missing);
-    m_save->setDisabledState(!missing.isEmpty());
+    m_banner->setRefusals(refusals);
+    m_save->setDisabledState(!refusals.isEmpty());
 }
 
 void PartnerEditorFrame::reportChanges(bool hasChanges)

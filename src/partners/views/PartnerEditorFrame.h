@@ -71,7 +71,8 @@ protected:
     // Two equal columns of cards, the rest of the page below them empty.
     static Columns addColumns(QVBoxLayout* column);
     // The banner lists what is missing, and Save waits until nothing is.
-    void showMissing(const QStringList& missing);
+    // Names what keeps the form from being saved and disables the save while anything does.
+    void showRefusals(const FieldRefusals& refusals);
     // Tells the guard whenever the answer of hasChanges() changes.
     void reportChanges(bool hasChanges);
     void dismiss();
@@ -130,10 +131,12 @@ public:
     ModernTextField* add(Member member, const QString& label, const QString& placeholder, const QString& icon)
     {
         auto* widget = new ModernTextField(label, placeholder, icon);
-        // The form names a required field still empty by its label without the star.
+        // The form names a field by its label without the star or the note that it is optional.
         QString field = label;
-        if (field.endsWith(QStringLiteral(" *")))
-            field.chop(2);
+        for (const QString& note : { QStringLiteral(" *"), QStringLiteral(" (optional)") }) {
+            if (field.endsWith(note))
+                field.chop(note.size());
+        }
         MissingFieldsBanner::setFieldBox(widget, field);
         QObject::connect(widget, &ModernTextField::textChanged, m_frame, [this, member](const QString& text) {
             if (!m_frame->isFilling())

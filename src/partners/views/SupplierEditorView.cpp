@@ -243,7 +243,7 @@ void SupplierEditorView::showForm()
 
 void SupplierEditorView::refresh()
 {
-    showMissing(m_model->fieldIssues());
+    showRefusals(m_model->refusals());
     const SupplierForm& form = m_model->form();
     using IdentifierChecks::Kind;
     IdentifierHints::show(field(&SupplierForm::vatID), Kind::vatID, form.vatIDHint());

@@ -2,6 +2,8 @@
 #include "partners/views/SupplierListView.h"
 
 #include "model/CompanyProfile.h"
+#include "model/Supplier.h"
+#include "model/TrashedRecord.h"
 #include "partners/SupplierDetailModel.h"
 #include "partners/SupplierListModel.h"
 #include "partners/views/SupplierDeletionBlockedAlert.h"
@@ -9,15 +11,16 @@
 #include "partners/views/SupplierEditorView.h"
 #include "partners/views/SupplierRowCardDelegate.h"
 #include "store/LocalizedStrings.h"
-#include "ui/views/CardListView.h"
 #include "ui/views/CardListParts.h"
+#include "ui/views/CardListView.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/PushedPage.h"
+#include "ui/views/SavedToast.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
-#include "ui/views/PushedPage.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
 
@@ -208,9 +211,15 @@ void SupplierListView::moveToTrash(int row)
     Supplier* supplier = m_model->supplierAt(row);
     if (!supplier)
         return;
-    if (m_model->moveToTrash(row) == SupplierTrashing::Outcome::refused) {
+    const QString name = supplier->name().trimmed();
+    const ObjectID id = supplier->objectID();
+    const SupplierTrashing::Outcome outcome = m_model->moveToTrash(row);
+    if (outcome == SupplierTrashing::Outcome::refused) {
         if (m_alert)
             m_alert->close();
         m_alert = SupplierDeletionBlockedAlert::present(this, *supplier);
+    } else if (outcome == SupplierTrashing::Outcome::trashed) {
+        SavedToast::tellTrashed(
+            m_list->viewport(), name, [this, id] { TrashedRecord::takeBack<Supplier>(m_context, id, Date::now()); });
     }
 }

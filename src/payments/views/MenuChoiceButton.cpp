@@ -43,7 +43,7 @@ MenuChoiceButton::MenuChoiceButton(const QStringList& items, const QStringList& 
             Q_EMIT chosen(i);
         });
     }
-    connect(this, &QAbstractButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+    connect(this, &QAbstractButton::clicked, this, [this] { MenuPickerBox::popupAtChoice(*m_menu, mapToGlobal(QPoint(0, height()))); });
 }
 
 void MenuChoiceButton::setCurrentIndex(int index)

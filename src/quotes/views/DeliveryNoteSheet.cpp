@@ -562,6 +562,7 @@ QWidget* DeliveryNoteSheet::buildDetailsCard()
     details->contentLayout()->addWidget(d->addressSection);
     d->addressChip = new AddFieldChip(QStringLiteral("Lieferanschrift"));
     connect(d->addressChip, &AddFieldChip::clicked, this, [this] { addDeliveryAddress(); });
+    d->addressChip->setReveals(this, [this] { return d->addressSection; });
     details->contentLayout()->addWidget(d->addressChip, 0, Qt::AlignLeft);
     return details;
 }

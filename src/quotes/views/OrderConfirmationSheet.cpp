@@ -440,6 +440,8 @@ QWidget* OrderConfirmationSheet::buildDetailsCard()
         d->hasDeliveryAddress = true;
         refresh();
     });
+    d->dateChip->setReveals(this, [this] { return d->dateSection; });
+    d->addressChip->setReveals(this, [this] { return d->addressSection; });
     chips->addWidget(d->dateChip);
     chips->addWidget(d->addressChip);
     chips->addStretch(1);

@@ -255,6 +255,7 @@ void QuoteEditorView::buildSummaryCard(QVBoxLayout* right)
     m_discountChip = new AddFieldChip(QStringLiteral("Rabatt"), summary);
     m_discountChip->setObjectName(QStringLiteral("discountButton"));
     connect(m_discountChip, &QAbstractButton::clicked, this, [this] { setDiscountFieldShown(true); });
+    m_discountChip->setReveals(this, [this] { return m_discountField; });
     m_summaryLayout->addWidget(m_discountChip, 0, Qt::AlignLeft);
     m_summaryLayout->addWidget(DocumentEditorFrame::divider(summary));
     m_summaryRows = new QVBoxLayout;
@@ -382,11 +383,13 @@ void QuoteEditorView::refreshSummary()
     qsizetype index = 0;
     for (int i = 0; i < m_summaryRows->count(); ++i) {
         if (auto* shown = qobject_cast<SummaryRow*>(m_summaryRows->itemAt(i)->widget())) {
-            const QString value = CurrencyStore::format(summary.rows.at(index++).amount);
-            if (shown->valueLabel()->text() != value)
-                shown->setValue(value);
+            shown->setValue(CurrencyStore::format(summary.rows.at(index++).amount));
+            // A closed row keeps its refused text out of sight: the quote's own state decides.
+            shown->setWithheld(m_model->holdsRefusedText());
         }
     }
+    DocumentEditorFrame::showCappedDiscount(m_discountField, m_model->amounts(), m_model->discountIsPercentage(),
+        m_model->discountValue(), m_model->holdsRefusedText());
     const QString taxNote = summary.taxNote.value_or(QString());
     if (m_taxNote->text() != taxNote)
         m_taxNote->setText(taxNote);
@@ -432,7 +435,7 @@ void QuoteEditorView::setUpOnAppear()
 
 void QuoteEditorView::save()
 {
-    if (m_frame->saveButton()->isDisabled() || TypedInputCheck::refuse(this))
+    if (m_frame->saveButton()->isDisabled() || LineItemListView::refuseSave(this, m_lineItems))
         return;
     if (!m_services.profile) {
         showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),

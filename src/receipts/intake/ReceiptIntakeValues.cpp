@@ -1,6 +1,7 @@
 // The texts of the intake's reports and batch dialogs.
 #include "receipts/intake/ReceiptIntakeValues.h"
 
+#include "format/ShownName.h"
 #include "receipts/ReceiptInbox.h"
 #include "store/LocalizedStrings.h"
 
@@ -37,7 +38,8 @@ QString ReceiptFailureReport::message() const
         return counted("receipt.tooMany.message %lld %lld", rejectedCount, { rejectedCount, ReceiptInbox::batchLimit });
     QStringList lines;
     for (qsizetype i = 0; i < failures.size() && i < namedFailures; ++i)
-        lines.append(failures[i].fileName + QStringLiteral(": ") + failures[i].error.message());
+        lines.append(
+            ShownName::shortened(failures[i].fileName) + QStringLiteral(": ") + failures[i].error.messageBesideName());
     QString message = lines.join(QLatin1Char('\n'));
     if (failures.size() > namedFailures)
         message += QLatin1Char('\n') + counted("receipt.failures.more %lld", failures.size() - namedFailures);
@@ -115,7 +117,7 @@ QString ReceiptBatchResult::message() const
     if (!failures.isEmpty()) {
         QStringList names;
         for (qsizetype i = 0; i < failures.size() && i < namedFailures; ++i)
-            names.append(failures[i].fileName);
+            names.append(ShownName::shortened(failures[i].fileName));
         const QString joined = names.join(QStringLiteral(", "));
         if (failures.size() == 1)
             parts.append(LocalizedStrings::format(QStringLiteral("receipt.batch.failed.one %@"), { joined }));

@@ -27,6 +27,40 @@ QString dateText(const std::optional<Date>& date)
 
 } // namespace
 
+QStringList doubtTexts(const ReceiptRecognitionDraft& draft)
+{
+    using Kind = Murello::ReceiptAmountDoubt::Kind;
+    const auto amount = [&draft](const Murello::ReceiptAmountDoubt& doubt) {
+        return ExpenseAmountFormatter::format(draft.currencyCode.value_or(QStringLiteral("EUR")),
+            ReceiptRecognitionDraft::formAmount(doubt.amount).value_or(0));
+    };
+    QStringList texts;
+    for (const Murello::ReceiptAmountDoubt& doubt : draft.amountDoubts) {
+        switch (doubt.kind) {
+        case Kind::otherTotalPrinted:
+            texts.append(LocalizedStrings::fill(text("expense.recognition.doubt.otherTotal %@"), { amount(doubt) }));
+            break;
+        case Kind::taxLinesDisagree:
+            texts.append(LocalizedStrings::fill(text("expense.recognition.doubt.taxLines %@"), { amount(doubt) }));
+            break;
+        case Kind::noRateRead:
+            texts.append(text("expense.recognition.doubt.noRate"));
+            break;
+        case Kind::taxAmountsNotRead:
+            texts.append(text("expense.recognition.doubt.taxAmounts"));
+            break;
+        case Kind::taxComputed:
+            texts.append(
+                CurrencyStore::companyCountry().localizedText(QStringLiteral("expense.recognition.derivedVAT")));
+            break;
+        case Kind::totalWorkedOut:
+            texts.append(text("expense.recognition.doubt.workedOut"));
+            break;
+        }
+    }
+    return texts;
+}
+
 bool amountsAreDoubtful(const ReceiptRecognitionDraft& draft)
 {
     return !draft.gross || !draft.amountsAreConsistent || draft.vatLinesAreDerived;
@@ -47,6 +81,8 @@ QStringList statusLines(
         lines.append(text(isApplied ? "expense.recognition.applied" : "expense.recognition.notApplied"));
     if (!draft.gross)
         lines.append(text("expense.recognition.noTotal"));
+    else if (!draft.amountDoubts.isEmpty())
+        lines.append(LocalizedStrings::fill(text("expense.recognition.check %@"), { doubtTexts(draft).join(u' ') }));
     else if (!draft.amountsAreConsistent)
         lines.append(text("expense.recognition.unchecked"));
     else if (draft.vatLinesAreDerived)

@@ -18,6 +18,9 @@ namespace ReceiptRecognitionCardContent {
 
 using Field = ReceiptRecognitionDraft::Field;
 
+// What the user checks on the paper, one sentence for each doubt about the amounts: the total a line of the
+// receipt prints, what the VAT lines add up to, no rate read, the VAT computed from the total.
+QStringList doubtTexts(const ReceiptRecognitionDraft& draft);
 // No total, amounts not confirmed against each other, or VAT worked out from the total: the card is
 // tinted orange instead of the accent colour.
 bool amountsAreDoubtful(const ReceiptRecognitionDraft& draft);

@@ -9,7 +9,13 @@ namespace PDFPageDrawing {
 
 std::optional<QImage> drawWithinLimit(const Poppler::Page& page, double resolution)
 {
-    const QVariant payload = DrawingDeadline::startingNow(processorMilliseconds);
+    return drawWithinLimit(page, resolution, DrawingDeadline::startingNow(processorMilliseconds));
+}
+
+std::optional<QImage> drawWithinLimit(const Poppler::Page& page, double resolution, const QVariant& payload)
+{
+    if (DrawingDeadline::passed(payload))
+        return std::nullopt;
     QImage image = page.renderToImage(resolution, resolution, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr,
         DrawingDeadline::passed, payload);
     if (DrawingDeadline::passed(payload) || image.isNull())

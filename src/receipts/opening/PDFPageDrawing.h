@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <optional>
@@ -20,5 +21,8 @@ inline constexpr qint64 processorMilliseconds = 750;
 // The page drawn at the resolution (dots per inch); none when the drawing took more processor time
 // of the calling thread than it may, or stalled, or poppler drew nothing.
 std::optional<QImage> drawWithinLimit(const Poppler::Page& page, double resolution);
+// The same within a deadline begun before (a DrawingDeadline): the lookup of the page in the tree is
+// counted in its drawing.
+std::optional<QImage> drawWithinLimit(const Poppler::Page& page, double resolution, const QVariant& deadline);
 
 } // namespace PDFPageDrawing

@@ -10,6 +10,7 @@
 #include "format/ByteCountText.h"
 #include "format/DateFormatting.h"
 #include "model/CompanyProfile.h"
+#include "model/ExpenseDocument.h"
 #include "numbering/issuing/TrashRetention.h"
 #include "store/BackgroundReading.h"
 #include "store/LocalizedStrings.h"
@@ -34,7 +35,7 @@
 namespace {
 
 // The largest received file, in mebibytes.
-constexpr qint64 fileLimitMiB = 20;
+constexpr qint64 fileLimitMiB = ExpenseDocument::maximumByteSize >> 20;
 
 // A citation such as "§ 147 AO, § 14b UStG" wraps only after its commas, never inside "§ 147 AO".
 QString keptTogether(const QString& citation)

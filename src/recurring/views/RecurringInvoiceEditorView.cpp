@@ -399,7 +399,7 @@ void RecurringInvoiceEditorView::refresh()
         return;
     m_refreshing = true;
     // The save also waits while the schedule runs after the last one.
-    m_frame->showMissing(m_form->missingFields(), m_running);
+    m_frame->showRefusals(m_form->refusals(), m_running);
     profileBanner()->setVisible(DocumentEditorFrame::isProfileIncomplete(m_services.profile));
     if (m_nameField->text() != m_form->name())
         m_nameField->setText(m_form->name());
@@ -496,6 +496,7 @@ void RecurringInvoiceEditorView::refreshLead()
     if (!hasLead) {
         auto* chip = named(new AddFieldChip(QStringLiteral("recurring.lead.title"), body), QStringLiteral("addLead"));
         connect(chip, &QAbstractButton::clicked, m_form, &RecurringEditorForm::addLead);
+        chip->setReveals(this, QStringLiteral("leadSection"));
         body->layout()->addWidget(chipRow(body, { chip }));
         return;
     }
@@ -613,16 +614,19 @@ void RecurringInvoiceEditorView::addInvoiceDataChips(QWidget* body)
     if (!document.hasDeliveryAddress()) {
         auto* chip = named(new AddFieldChip(QStringLiteral("Liefer-/Leistungsort"), nullptr), QStringLiteral("addDeliveryPlace"));
         connect(chip, &QAbstractButton::clicked, m_form, &RecurringEditorForm::addDeliveryPlace);
+        chip->setReveals(this, QStringLiteral("deliveryPlaceSection"));
         chips.append(chip);
     }
     if (!m_form->showsPurchaseOrderField()) {
         auto* chip = named(new AddFieldChip(QStringLiteral("Bestellnummer"), nullptr), QStringLiteral("addPurchaseOrder"));
         connect(chip, &QAbstractButton::clicked, this, [this] { m_form->setShowsPurchaseOrderField(true); });
+        chip->setReveals(this, QStringLiteral("purchaseOrderReferenceSection"));
         chips.append(chip);
     }
     if (!m_form->showsContractField()) {
         auto* chip = named(new AddFieldChip(QStringLiteral("Vertragsnummer"), nullptr), QStringLiteral("addContract"));
         connect(chip, &QAbstractButton::clicked, this, [this] { m_form->setShowsContractField(true); });
+        chip->setReveals(this, QStringLiteral("contractReferenceSection"));
         chips.append(chip);
     }
     if (!chips.isEmpty())
@@ -699,6 +703,7 @@ void RecurringInvoiceEditorView::refreshPayment()
     if (!inUse && !document.skontoEnabled()) {
         auto* chip = named(new AddFieldChip(QStringLiteral("Skonto"), nullptr), QStringLiteral("addSkonto"));
         connect(chip, &QAbstractButton::clicked, this, [this] { m_form->document().setSkontoEnabled(true); });
+        chip->setReveals(this, QStringLiteral("skontoSection"));
         layout->addWidget(chipRow(body, { chip }));
     }
 }
@@ -755,6 +760,7 @@ void RecurringInvoiceEditorView::refreshSummary()
     } else {
         auto* chip = named(new AddFieldChip(QStringLiteral("Rabatt"), nullptr), QStringLiteral("addDiscount"));
         connect(chip, &QAbstractButton::clicked, this, [this] { m_form->setShowsDiscountField(true); });
+        chip->setReveals(this, QStringLiteral("discount"));
         m_discount.body->layout()->addWidget(chipRow(m_discount.body, { chip }));
     }
 
@@ -765,6 +771,8 @@ void RecurringInvoiceEditorView::refreshSummary()
     QLayout* layout = body->layout();
     layout->setSpacing(8);
     const EInvoiceAmounts amounts = document.amounts();
+    DocumentEditorFrame::showCappedDiscount(m_discount.body->findChild<DiscountFieldRow*>(), amounts,
+        document.discountIsPercentage(), document.discountValue(), document.holdsRefusedText());
     const auto [lineNet, allowance, tax] = categorySums(amounts);
     if (std::abs(allowance) > 0.0001) {
         layout->addWidget(new SummaryRow(QStringLiteral("Zwischensumme"), CurrencyStore::format(lineNet), { .secondary = true }, body));
@@ -786,6 +794,9 @@ void RecurringInvoiceEditorView::refreshSummary()
     if (m_form->showsLaborCost())
         layout->addWidget(new SummaryRow(QStringLiteral("Enthaltene Arbeitskosten (brutto)"),
             CurrencyStore::format(document.laborCostTotal()), { .secondary = true }, body));
+    // A closed row keeps its refused text out of sight: the template's own state decides.
+    for (SummaryRow* row : body->findChildren<SummaryRow*>())
+        row->setWithheld(document.holdsRefusedText());
     const std::optional<QString> note = m_form->legalNote();
     const std::optional<QString> flatRate = m_form->flatRateNote();
     for (const std::optional<QString>& shown : { note, flatRate }) {

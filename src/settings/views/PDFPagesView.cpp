@@ -3,6 +3,7 @@
 
 #include "receipts/opening/PDFPageDrawing.h"
 #include "store/LocalizedStrings.h"
+#include "store/process/DrawingDeadline.h"
 #include "ui/views/DesignTokens.h"
 
 #include <poppler-qt6.h>
@@ -22,21 +23,6 @@ namespace {
 // How far beyond the visible area pages are rendered ahead of scrolling.
 constexpr int renderAhead = 400;
 
-int rotationOf(Poppler::Page::Orientation orientation)
-{
-    switch (orientation) {
-    case Poppler::Page::Landscape:
-        return 90;
-    case Poppler::Page::UpsideDown:
-        return 180;
-    case Poppler::Page::Seascape:
-        return 270;
-    case Poppler::Page::Portrait:
-        break;
-    }
-    return 0;
-}
-
 } // namespace
 
 PDFPagesView::PDFPagesView(QWidget* parent)
@@ -52,29 +38,66 @@ PDFPagesView::PDFPagesView(QWidget* parent)
 
 PDFPagesView::~PDFPagesView() = default;
 
-void PDFPagesView::setDocument(std::shared_ptr<Poppler::Document> document)
+void PDFPagesView::setDocument(
+    std::shared_ptr<Poppler::Document> document, std::optional<QList<PDFPreviewOpening::Page>> pages)
 {
     if (document == m_document)
         return;
     m_document = std::move(document);
     m_cache.clear();
     m_notDrawnInTime.clear();
+    m_notLaidOutInTime = false;
+    m_waitingHighlight.reset();
+    // A lookup of the old pages ends unseen; its result is dropped.
+    if (QFutureWatcher<Layout>* old = std::exchange(m_layingOut, nullptr)) {
+        old->disconnect(this);
+        connect(old, &QFutureWatcherBase::finished, old, &QObject::deleteLater);
+    }
+    takePages({});
+    // The shown highlight belonged to the old pages.
+    m_coordinator = PDFHighlightCoordinator();
+    if (!m_document)
+        return;
+    m_document->setRenderHint(Poppler::Document::Antialiasing);
+    m_document->setRenderHint(Poppler::Document::TextAntialiasing);
+    m_document->setRenderHint(Poppler::Document::TextHinting);
+    if (pages) {
+        takePages(*pages);
+        return;
+    }
+    m_layingOut = new QFutureWatcher<Layout>(this);
+    connect(m_layingOut, &QFutureWatcherBase::finished, this, &PDFPagesView::takeLayout);
+    m_layingOut->setFuture(QtConcurrent::run([document = m_document] {
+        return Layout { PDFPreviewOpening::pages(
+                            *document, DrawingDeadline::startingNow(PDFPreviewOpening::processorMilliseconds)),
+            document };
+    }));
+    viewport()->update();
+}
+
+void PDFPagesView::takeLayout()
+{
+    QFutureWatcher<Layout>* watcher = std::exchange(m_layingOut, nullptr);
+    watcher->deleteLater();
+    const Layout layout = watcher->result();
+    if (layout.document != m_document)
+        return;
+    m_notLaidOutInTime = !layout.pages;
+    takePages(layout.pages.value_or(QList<PDFPreviewOpening::Page>()));
+    if (const std::optional<PDFHighlight> highlight = std::exchange(m_waitingHighlight, std::nullopt);
+        highlight && layout.pages)
+        setHighlight(highlight);
+}
+
+void PDFPagesView::takePages(const QList<PDFPreviewOpening::Page>& pages)
+{
     m_pageSizes.clear();
     m_rotations.clear();
     m_widestPage = 0;
-    // The shown highlight belonged to the old pages.
-    m_coordinator = PDFHighlightCoordinator();
-    if (m_document) {
-        m_document->setRenderHint(Poppler::Document::Antialiasing);
-        m_document->setRenderHint(Poppler::Document::TextAntialiasing);
-        m_document->setRenderHint(Poppler::Document::TextHinting);
-        for (int i = 0; i < m_document->numPages(); ++i) {
-            const std::unique_ptr<Poppler::Page> page = m_document->page(i);
-            const QSizeF size = page ? page->pageSizeF() : QSizeF(595.28, 841.89);
-            m_pageSizes.append(size);
-            m_rotations.append(page ? rotationOf(page->orientation()) : 0);
-            m_widestPage = std::max(m_widestPage, size.width());
-        }
+    for (const PDFPreviewOpening::Page& page : pages) {
+        m_pageSizes.append(page.size);
+        m_rotations.append(page.rotation);
+        m_widestPage = std::max(m_widestPage, page.size.width());
     }
     relayout();
     verticalScrollBar()->setValue(0);
@@ -83,6 +106,10 @@ void PDFPagesView::setDocument(std::shared_ptr<Poppler::Document> document)
 
 void PDFPagesView::setHighlight(const std::optional<PDFHighlight>& highlight)
 {
+    if (m_layingOut) {
+        m_waitingHighlight = highlight;
+        return;
+    }
     const auto lookup = [this](int page) -> std::optional<PDFHighlightCoordinator::PageGeometry> {
         if (page < 0 || page >= m_pageSizes.size())
             return std::nullopt;
@@ -198,8 +225,10 @@ void PDFPagesView::renderMissingPages()
         connect(m_drawing, &QFutureWatcherBase::finished, this, &PDFPagesView::takeDrawing);
         m_drawing->setFuture(QtConcurrent::run([document = m_document, page, s, ratio] {
             Drawing drawing { std::nullopt, page, s, document };
+            // Finding the page in the tree is part of its drawing's time.
+            const QVariant deadline = DrawingDeadline::startingNow(PDFPageDrawing::processorMilliseconds);
             if (const std::unique_ptr<Poppler::Page> popplerPage = document->page(page)) {
-                drawing.image = PDFPageDrawing::drawWithinLimit(*popplerPage, 72.0 * s * ratio);
+                drawing.image = PDFPageDrawing::drawWithinLimit(*popplerPage, 72.0 * s * ratio, deadline);
                 if (drawing.image)
                     drawing.image->setDevicePixelRatio(ratio);
             }
@@ -263,6 +292,12 @@ void PDFPagesView::paintEvent(QPaintEvent*)
     const QPalette& colors = palette();
     painter.fillRect(viewport()->rect(),
         DesignTokens::blend(colors.color(QPalette::Window), colors.color(QPalette::WindowText), 0.12));
+    if (m_notLaidOutInTime) {
+        painter.setPen(DesignTokens::secondary());
+        painter.drawText(viewport()->rect().adjusted(32, 32, -32, -32), Qt::AlignCenter | Qt::TextWordWrap,
+            LocalizedStrings::text(QStringLiteral("pdf.pages.notLaidOutInTime")));
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const double s = scale();

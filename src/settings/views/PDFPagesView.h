@@ -1,10 +1,13 @@
 // The pages of one PDF document, drawn by poppler one below the other and fitted to the view's
 // width; pages are rendered when they come into sight and again at every zoom step, so they stay
-// sharp. Pages are drawn one at a time off the interface thread within a limit on the drawing: a
-// received page of a flood of drawing operators says so in its place instead of freezing the
-// window. Marked areas of a highlight are drawn over their pages.
+// sharp. Nothing of poppler's runs on the interface thread: the pages are looked up for their sizes
+// beside it within a limit on the processor time (a page tree too deep or too large to be laid out
+// in it says so in the view), and drawn one at a time within a limit that counts the page's lookup
+// too, so that a received page of a flood of drawing operators says so in its place instead of
+// freezing the window. Marked areas of a highlight are drawn over their pages.
 #pragma once
 
+#include "receipts/opening/PDFPreviewOpening.h"
 #include "settings/PDFHighlight.h"
 #include "settings/PDFHighlightCoordinator.h"
 
@@ -38,8 +41,11 @@ public:
     ~PDFPagesView() override;
 
     // ---- Document and highlight -----------------------------------------------------------------
-    // A different document object replaces the shown one; the same object changes nothing.
-    void setDocument(std::shared_ptr<Poppler::Document> document);
+    // A different document object replaces the shown one; the same object changes nothing. Its
+    // pages are laid out from `pages` where the opening looked them up already, else looked up
+    // beside the interface; a highlight set meanwhile is shown once they are.
+    void setDocument(std::shared_ptr<Poppler::Document> document,
+        std::optional<QList<PDFPreviewOpening::Page>> pages = std::nullopt);
     const std::shared_ptr<Poppler::Document>& document() const { return m_document; }
     void setHighlight(const std::optional<PDFHighlight>& highlight);
     const PDFHighlightCoordinator& coordinator() const { return m_coordinator; }
@@ -57,6 +63,10 @@ public:
     QImage renderedPage(int page) const;
     // Whether drawing the page took longer than it may; it is not tried again for this document.
     bool pageNotDrawnInTime(int page) const { return m_notDrawnInTime.contains(page); }
+    // While the pages of the document are looked up; after, whether that took longer than it may
+    // (the view then says so and draws no page).
+    bool isLayingOut() const { return m_layingOut != nullptr; }
+    bool notLaidOutInTime() const { return m_notLaidOutInTime; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,6 +82,12 @@ private:
         double scale = 0;
     };
 
+    struct Layout
+    {
+        std::optional<QList<PDFPreviewOpening::Page>> pages;
+        std::shared_ptr<Poppler::Document> document;
+    };
+
     struct Drawing
     {
         std::optional<QImage> image;
@@ -80,6 +96,8 @@ private:
         std::shared_ptr<Poppler::Document> document;
     };
 
+    void takePages(const QList<PDFPreviewOpening::Page>& pages);
+    void takeLayout();
     void relayout();
     QList<int> visiblePages() const;
     void renderMissingPages();
@@ -98,5 +116,10 @@ private:
     QTimer m_renderTimer;
     // The one page being drawn; the drawing keeps its document alive.
     QFutureWatcher<Drawing>* m_drawing = nullptr;
+    // The lookup of the pages under way; it keeps its document alive.
+    QFutureWatcher<Layout>* m_layingOut = nullptr;
+    bool m_notLaidOutInTime = false;
+    // A highlight given before the pages were laid out.
+    std::optional<PDFHighlight> m_waitingHighlight;
     PDFHighlightCoordinator m_coordinator;
 };

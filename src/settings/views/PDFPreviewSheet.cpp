@@ -46,13 +46,26 @@ PDFPreviewSheet::PDFPreviewSheet(PDFPreviewItem item, std::function<void()> onCl
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
     layout->addWidget(m_preview, 1);
-    m_preview->setPdfData(m_item.data);
     if (m_item.showsActionBar())
         layout->addWidget(buildActionBar());
-    if (m_item.printJob() && !m_preview->showsEmptyState()) {
-        auto* shortcut = new QShortcut(QKeySequence::Print, this);
-        connect(shortcut, &QShortcut::activated, this, &PDFPreviewSheet::print);
+    if (m_item.printJob()) {
+        m_printShortcut = new QShortcut(QKeySequence::Print, this);
+        connect(m_printShortcut, &QShortcut::activated, this, &PDFPreviewSheet::print);
     }
+    // Bytes the preview cannot read would be handed on as a PDF: the actions wait for the opening.
+    enableActions(false);
+    connect(m_preview, &DocumentPDFPreview::openingFinished, this, &PDFPreviewSheet::enableActions);
+    m_preview->setPdfData(m_item.data);
+}
+
+void PDFPreviewSheet::enableActions(bool readable)
+{
+    for (QWidget* action : { static_cast<QWidget*>(m_open), static_cast<QWidget*>(m_export),
+             static_cast<QWidget*>(m_mail), static_cast<QWidget*>(m_print) })
+        if (action)
+            action->setEnabled(readable);
+    if (m_printShortcut)
+        m_printShortcut->setEnabled(readable);
 }
 
 QWidget* PDFPreviewSheet::buildHeader()
@@ -137,12 +150,6 @@ QWidget* PDFPreviewSheet::buildActionBar()
         connect(m_print, &QAbstractButton::clicked, this, &PDFPreviewSheet::print);
         row->addWidget(m_print);
     }
-    // Bytes the preview cannot read would be handed on as a PDF: the bar stays, its actions wait.
-    const bool readable = !m_preview->showsEmptyState();
-    for (QWidget* action : { static_cast<QWidget*>(m_open), static_cast<QWidget*>(m_export),
-             static_cast<QWidget*>(m_mail), static_cast<QWidget*>(m_print) })
-        if (action)
-            action->setEnabled(readable);
     row->addStretch(1);
     m_close = new ModernActionButton(QStringLiteral("Schließen"), QString(), Style::Secondary, m_actionBar);
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);

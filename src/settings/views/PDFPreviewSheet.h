@@ -12,6 +12,7 @@ class DocumentPDFPreview;
 class ModernActionButton;
 class QLabel;
 class QPushButton;
+class QShortcut;
 
 class PDFPreviewSheet : public QDialog
 {
@@ -65,6 +66,8 @@ private:
     QWidget* buildHeader();
     QWidget* buildActionBar();
     void showAlert(const QString& title, const QString& text);
+    // The actions that hand the bytes on, once the preview found them readable (the bar stays).
+    void enableActions(bool readable);
 
     PDFPreviewItem m_item;
     std::function<void()> m_onClose;
@@ -77,4 +80,5 @@ private:
     ModernActionButton* m_mail = nullptr;
     ModernActionButton* m_print = nullptr;
     ModernActionButton* m_close = nullptr;
+    QShortcut* m_printShortcut = nullptr;
 };

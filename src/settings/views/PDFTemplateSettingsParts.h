@@ -7,6 +7,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -144,9 +145,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QPainterPath shape = rounded(QRectF(rect()), 10);
         painter.fillPath(shape, m_valid ? m_colour : DesignTokens::withOpacity(DesignTokens::secondary(), 0.15));
-        QFont font = this->font();
-        font.setFamily(QStringLiteral("monospace"));
-        font.setStyleHint(QFont::Monospace);
+        QFont font = ScaledFont::monospacedFace();
         font.setWeight(QFont::DemiBold);
         font.setPointSizeF(this->font().pointSizeF() * 1.1);
         painter.setFont(font);

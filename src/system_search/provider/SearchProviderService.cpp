@@ -93,51 +93,53 @@ QString iconName(const QString& symbol)
     return icons.value(symbol);
 }
 
-const char gnomeIntrospection[] = R"xml(  <interface name="org.gnome.Shell.SearchProvider2">
-    <method name="GetInitialResultSet">
-      <arg type="as" name="terms" direction="in"/>
-      <arg type="as" name="results" direction="out"/>
-    </method>
-    <method name="GetSubsearchResultSet">
-      <arg type="as" name="previous_results" direction="in"/>
-      <arg type="as" name="terms" direction="in"/>
-      <arg type="as" name="results" direction="out"/>
-    </method>
-    <method name="GetResultMetas">
-      <arg type="as" name="identifiers" direction="in"/>
-      <arg type="aa{sv}" name="metas" direction="out"/>
-    </method>
-    <method name="ActivateResult">
-      <arg type="s" name="identifier" direction="in"/>
-      <arg type="as" name="terms" direction="in"/>
-      <arg type="u" name="timestamp" direction="in"/>
-    </method>
-    <method name="LaunchSearch">
-      <arg type="as" name="terms" direction="in"/>
-      <arg type="u" name="timestamp" direction="in"/>
-    </method>
-  </interface>
-)xml";
+using Bound = BusArgument::Bound;
 
-const char krunnerIntrospection[] = R"xml(  <interface name="org.kde.krunner1">
-    <method name="Teardown">
-    </method>
-    <method name="Config">
-      <arg type="a{sv}" name="config" direction="out"/>
-    </method>
-    <method name="Actions">
-      <arg type="a(sss)" name="matches" direction="out"/>
-    </method>
-    <method name="Run">
-      <arg type="s" name="matchId" direction="in"/>
-      <arg type="s" name="actionId" direction="in"/>
-    </method>
-    <method name="Match">
-      <arg type="s" name="query" direction="in"/>
-      <arg type="a(sssida{sv})" name="matches" direction="out"/>
-    </method>
-  </interface>
-)xml";
+// Words typed into the desktop's search, and the identifiers of its results.
+constexpr qsizetype termLength = 256;
+constexpr qsizetype termEntries = 32;
+constexpr qsizetype identifierLength = 256;
+constexpr qsizetype identifierEntries = 500;
+// What KRunner's line holds.
+constexpr qsizetype queryLength = 1024;
+
+const BusArgument terms { "terms", "as", Bound::text, termLength, termEntries };
+
+// Both interfaces with their arguments and bounds; each object answers its own.
+const QList<BusMethod>& methods()
+{
+    static const QList<BusMethod> table {
+        { SearchProviderService::gnomeInterface, "GetInitialResultSet", { terms }, { { "results", "as" } } },
+        { SearchProviderService::gnomeInterface, "GetSubsearchResultSet",
+            { { "previous_results", "as", Bound::text, identifierLength, identifierEntries }, terms },
+            { { "results", "as" } } },
+        { SearchProviderService::gnomeInterface, "GetResultMetas",
+            { { "identifiers", "as", Bound::text, identifierLength, identifierEntries } }, { { "metas", "aa{sv}" } } },
+        { SearchProviderService::gnomeInterface, "ActivateResult",
+            { { "identifier", "s", Bound::text, identifierLength }, terms, { "timestamp", "u" } }, {} },
+        { SearchProviderService::gnomeInterface, "LaunchSearch", { terms, { "timestamp", "u" } }, {} },
+        { SearchProviderService::krunnerInterface, "Teardown", {}, {} },
+        { SearchProviderService::krunnerInterface, "Config", {}, { { "config", "a{sv}" } } },
+        { SearchProviderService::krunnerInterface, "Actions", {}, { { "matches", "a(sss)" } } },
+        { SearchProviderService::krunnerInterface, "Run",
+            { { "matchId", "s", Bound::text, identifierLength }, { "actionId", "s", Bound::text, identifierLength } },
+            {} },
+        { SearchProviderService::krunnerInterface, "Match", { { "query", "s", Bound::text, queryLength } },
+            { { "matches", "a(sssida{sv})" } } },
+    };
+    return table;
+}
+
+// The methods of one interface.
+QList<BusMethod> methodsOf(const char* interface)
+{
+    QList<BusMethod> of;
+    for (const BusMethod& method : methods()) {
+        if (QLatin1String(method.interface) == QLatin1String(interface))
+            of.append(method);
+    }
+    return of;
+}
 
 QStringList stringList(const QVariant& value)
 {
@@ -153,20 +155,6 @@ bool sendReply(const QDBusConnection& connection, const QDBusMessage& reply)
 {
     connection.send(reply);
     return true;
-}
-
-// A method of the interface called with the wrong arguments, or one it does not have: typed, and
-// the caller's method name is not sent back.
-QDBusMessage badCall(const QDBusMessage& message, std::initializer_list<const char*> members)
-{
-    const bool known = std::any_of(members.begin(), members.end(),
-        [&message](const char* member) { return message.member() == QLatin1String(member); });
-    return badCallReply(message, known ? BadCall::wrongArguments : BadCall::unknownMethod);
-}
-
-bool hasSignature(const QDBusMessage& message, const char* signature)
-{
-    return message.signature() == QLatin1String(signature);
 }
 
 } // namespace
@@ -268,9 +256,9 @@ bool SearchProviderService::activate(const QString& identifier)
 QString SearchProviderService::introspect(const QString& path) const
 {
     if (path == QLatin1String(gnomePath))
-        return QString::fromUtf8(gnomeIntrospection);
+        return BusArguments::introspection(methodsOf(gnomeInterface));
     if (path == QLatin1String(krunnerPath))
-        return QString::fromUtf8(krunnerIntrospection);
+        return BusArguments::introspection(methodsOf(krunnerInterface));
     return {};
 }
 
@@ -280,24 +268,33 @@ bool SearchProviderService::handleMessage(const QDBusMessage& message, const QDB
         return false;
     if (m_hooks.called)
         m_hooks.called();
-    if (message.path() == QLatin1String(gnomePath) && message.interface() == QLatin1String(gnomeInterface))
-        return handleGnome(message, connection);
-    if (message.path() == QLatin1String(krunnerPath) && message.interface() == QLatin1String(krunnerInterface))
-        return handleKRunner(message, connection);
-    return false;
+    const bool gnome
+        = message.path() == QLatin1String(gnomePath) && message.interface() == QLatin1String(gnomeInterface);
+    const bool krunner
+        = message.path() == QLatin1String(krunnerPath) && message.interface() == QLatin1String(krunnerInterface);
+    if (!gnome && !krunner)
+        return false;
+    // Every argument is held against the method's table before anything reads it; the method's name
+    // is not sent back.
+    const BusMethod* method = BusArguments::find(methods(), message.interface(), message.member());
+    if (!method)
+        return sendReply(connection, badCallReply(message, BadCall::unknownMethod));
+    if (const std::optional<BusArgumentProblem> problem = BusArguments::check(*method, message))
+        return sendReply(connection, badArgumentsReply(message, *problem));
+    return gnome ? handleGnome(message, connection) : handleKRunner(message, connection);
 }
 
 bool SearchProviderService::handleGnome(const QDBusMessage& message, const QDBusConnection& connection)
 {
     const QString member = message.member();
     const QVariantList arguments = message.arguments();
-    if (member == QLatin1String("GetInitialResultSet") && hasSignature(message, "as"))
+    if (member == QLatin1String("GetInitialResultSet"))
         return sendReply(connection, message.createReply(QVariant(search(stringList(arguments.at(0))))));
-    if (member == QLatin1String("GetSubsearchResultSet") && hasSignature(message, "asas")) {
+    if (member == QLatin1String("GetSubsearchResultSet")) {
         // A narrower search finds a subset anyway; searching anew keeps shortcuts and records in order.
         return sendReply(connection, message.createReply(QVariant(search(stringList(arguments.at(1))))));
     }
-    if (member == QLatin1String("GetResultMetas") && hasSignature(message, "as")) {
+    if (member == QLatin1String("GetResultMetas")) {
         QDBusArgument metas;
         metas.beginArray(QMetaType::fromType<QVariantMap>());
         if (!m_hooks.appLockEnabled() && m_index.refresh()) {
@@ -313,26 +310,25 @@ bool SearchProviderService::handleGnome(const QDBusMessage& message, const QDBus
         metas.endArray();
         return sendReply(connection, message.createReply(QVariant::fromValue(metas)));
     }
-    if (member == QLatin1String("ActivateResult") && hasSignature(message, "sasu")) {
+    if (member == QLatin1String("ActivateResult")) {
         m_index.refresh();
         activate(arguments.at(0).toString());
         return sendReply(connection, message.createReply());
     }
-    if (member == QLatin1String("LaunchSearch") && hasSignature(message, "asu")) {
+    if (member == QLatin1String("LaunchSearch")) {
         // The application has no search of its own to continue in: it comes forward.
         if (!m_hooks.appLockEnabled())
             m_hooks.runAction(QString(), QString());
         return sendReply(connection, message.createReply());
     }
-    return sendReply(connection, badCall(message, { "GetInitialResultSet", "GetSubsearchResultSet", "GetResultMetas",
-                                                       "ActivateResult", "LaunchSearch" }));
+    return sendReply(connection, badCallReply(message, BadCall::unknownMethod));
 }
 
 bool SearchProviderService::handleKRunner(const QDBusMessage& message, const QDBusConnection& connection)
 {
     const QString member = message.member();
     const QVariantList arguments = message.arguments();
-    if (member == QLatin1String("Match") && hasSignature(message, "s")) {
+    if (member == QLatin1String("Match")) {
         QList<KRunnerMatch> matches;
         for (const QString& identifier : search(arguments.at(0).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))) {
             const std::optional<TypedShortcutResult> result = describe(identifier);
@@ -346,16 +342,16 @@ bool SearchProviderService::handleKRunner(const QDBusMessage& message, const QDB
         }
         return sendReply(connection, message.createReply(QVariant::fromValue(matches)));
     }
-    if (member == QLatin1String("Run") && hasSignature(message, "ss")) {
+    if (member == QLatin1String("Run")) {
         m_index.refresh();
         activate(arguments.at(0).toString());
         return sendReply(connection, message.createReply());
     }
-    if (member == QLatin1String("Actions") && hasSignature(message, ""))
+    if (member == QLatin1String("Actions"))
         return sendReply(connection, message.createReply(QVariant::fromValue(QList<KRunnerAction>())));
-    if (member == QLatin1String("Config") && hasSignature(message, ""))
+    if (member == QLatin1String("Config"))
         return sendReply(connection, message.createReply(QVariant::fromValue(QVariantMap())));
-    if (member == QLatin1String("Teardown") && hasSignature(message, ""))
+    if (member == QLatin1String("Teardown"))
         return sendReply(connection, message.createReply());
-    return sendReply(connection, badCall(message, { "Match", "Run", "Actions", "Config", "Teardown" }));
+    return sendReply(connection, badCallReply(message, BadCall::unknownMethod));
 }

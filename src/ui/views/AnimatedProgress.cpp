@@ -3,6 +3,7 @@
 
 AnimatedProgress::AnimatedProgress(bool on, QObject* parent)
     : QObject(parent)
+    , m_animation(this)
     , m_value(on ? 1.0 : 0.0)
     , m_target(on)
 {

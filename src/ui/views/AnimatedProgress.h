@@ -12,6 +12,8 @@ class AnimatedProgress : public QObject
     Q_OBJECT
 
 public:
+    // Owned by the widget it animates, as its child: whoever looks for the widget's running
+    // animations among its children finds this one too.
     explicit AnimatedProgress(bool on, QObject* parent = nullptr);
 
     double value() const { return m_value; }

@@ -4,14 +4,12 @@
 #include "ui/AppFontScale.h"
 #include "ui/views/AppScaledFontModifier.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 
 QFont AppSizedFontModifier::font(
     double size, TextStyle relativeTo, QFont::Weight weight, Design design, std::optional<double> factor)
 {
-    QFont result
-        = design == Design::Monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QGuiApplication::font();
+    QFont result = design == Design::Monospaced ? ScaledFont::monospacedFace() : QGuiApplication::font();
     if (design == Design::Serif) {
         result.setFamilies({});
         result.setStyleHint(QFont::Serif);

@@ -3,6 +3,7 @@
 
 #include "ui/views/CancelToolbarButton.h"
 #include "ui/views/ChipButton.h"
+#include "ui/views/MenuActionButton.h"
 #include "ui/views/MenuMnemonics.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -56,6 +57,16 @@ int rank(const QAbstractButton* button)
     return 0;
 }
 
+// The index into a painted button's title of the letter marked for it, while Alt shows letters.
+constexpr const char* markedAtProperty = "mnemonicAt";
+
+int markedAt(const QAbstractButton& button)
+{
+    bool given = false;
+    const int at = button.property(markedAtProperty).toInt(&given);
+    return given ? at : -1;
+}
+
 bool isDialogWindow(const QWidget* widget)
 {
     return widget && widget->isWindow() && qobject_cast<const QDialog*>(widget);
@@ -77,16 +88,52 @@ std::optional<QChar> ButtonMnemonics::letter(const QString& text)
     return MenuMnemonics::markedLetter(text);
 }
 
+std::optional<QChar> ButtonMnemonics::letter(const QAbstractButton& button)
+{
+    if (!paintsTitle(button))
+        return letter(button.text());
+    const int at = markedAt(button);
+    if (at < 0 || at >= button.text().size())
+        return std::nullopt;
+    return button.text().at(at).toLower();
+}
+
+bool ButtonMnemonics::paintsTitle(const QAbstractButton& button)
+{
+    return qobject_cast<const ModernActionButton*>(&button) || qobject_cast<const CancelToolbarButton*>(&button)
+        || qobject_cast<const SaveToolbarButton*>(&button) || qobject_cast<const ChipButton*>(&button)
+        || qobject_cast<const MenuActionButton*>(&button);
+}
+
+QString ButtonMnemonics::drawnTitle(const QAbstractButton& button, const QString& title)
+{
+    QString drawn = escaped(title);
+    const int at = markedAt(button);
+    if (at < 0 || at >= title.size())
+        return drawn;
+    // Every "&" before the letter became two.
+    const qsizetype shift = title.left(at).count(QLatin1Char('&'));
+    return drawn.insert(at + shift, QLatin1Char('&'));
+}
+
+QString ButtonMnemonics::drawnTitle(const QAbstractButton& button)
+{
+    return drawnTitle(button, button.text());
+}
+
 bool ButtonMnemonics::takesMnemonic(const QAbstractButton& button)
 {
     if (button.text().isEmpty())
         return false;
-    // Qt's push button draws its text with the marked letter; the house's painted buttons do too.
-    const bool drawsMark = button.metaObject() == &QPushButton::staticMetaObject
-        || qobject_cast<const ModernActionButton*>(&button) || qobject_cast<const CancelToolbarButton*>(&button)
-        || qobject_cast<const SaveToolbarButton*>(&button) || qobject_cast<const ChipButton*>(&button);
-    if (!drawsMark)
+    // Qt's push button draws its text with the marked letter; the house's painted buttons draw
+    // theirs with the letter marked for them.
+    const bool painted = paintsTitle(button) && !qobject_cast<const MenuActionButton*>(&button);
+    if (button.metaObject() != &QPushButton::staticMetaObject && !painted)
         return false;
+    // A painted title marks no letter of its own: Qt's shortcut from an "&" in it is none of ours.
+    if (painted)
+        return button.shortcut().isEmpty() || button.shortcut() == QKeySequence::mnemonic(button.text())
+            || markedAt(button) >= 0;
     // A text of its own sets the button's shortcut to its letter: one given by hand stays.
     const QKeySequence own = button.shortcut();
     return own.isEmpty() || own == QKeySequence::mnemonic(button.text());
@@ -124,16 +171,21 @@ void ButtonMnemonics::mark(QWidget& window)
     QList<QAbstractButton*> fresh;
     QList<QString> texts;
     for (QAbstractButton* button : marked) {
-        const std::optional<QChar> own = letter(button->text());
+        const bool painted = paintsTitle(*button);
+        const std::optional<QChar> own = painted ? std::nullopt : letter(button->text());
         if (own && !taken.contains(*own)) {
             taken.insert(*own);
             continue;
         }
         fresh.append(button);
-        texts.append(escaped(withoutMark(button->text())));
+        texts.append(painted ? button->text() : escaped(withoutMark(button->text())));
     }
     const QList<qsizetype> chosen = LetterChoice::choose(texts, taken);
     for (qsizetype i = 0; i < fresh.size(); ++i) {
+        if (paintsTitle(*fresh[i])) {
+            setPaintedLetter(*fresh[i], int(chosen[i]));
+            continue;
+        }
         const QString text = chosen[i] < 0 ? texts[i] : QString(texts[i]).insert(chosen[i], QLatin1Char('&'));
         if (fresh[i]->text() != text)
             fresh[i]->setText(text);
@@ -195,6 +247,20 @@ bool ButtonMnemonics::LetterChoice::moveAside(qsizetype index, QSet<QChar>& visi
     return false;
 }
 
+void ButtonMnemonics::setPaintedLetter(QAbstractButton& button, int at)
+{
+    const QString title = button.text();
+    if (at < 0 || at >= title.size()) {
+        button.setProperty(markedAtProperty, QVariant());
+        button.setShortcut(QKeySequence());
+    } else {
+        button.setProperty(markedAtProperty, at);
+        // The letter as Qt's own mnemonic of a text marking it would give it.
+        button.setShortcut(QKeySequence::mnemonic(QStringLiteral("&") + title.at(at)));
+    }
+    button.update();
+}
+
 void ButtonMnemonics::showLetters(QWidget* window)
 {
     if (m_shownIn == window)
@@ -208,7 +274,9 @@ void ButtonMnemonics::showLetters(QWidget* window)
         before.append(button->text());
     mark(*window);
     for (qsizetype i = 0; i < marked.size(); ++i) {
-        if (marked[i]->text() != before[i])
+        if (paintsTitle(*marked[i]))
+            m_marked.append({ marked[i], before[i], before[i], true });
+        else if (marked[i]->text() != before[i])
             m_marked.append({ marked[i], before[i], marked[i]->text() });
     }
 }
@@ -217,8 +285,10 @@ void ButtonMnemonics::hideLetters()
 {
     m_shownIn = nullptr;
     for (const Marked& marked : std::exchange(m_marked, {})) {
+        if (marked.painted && marked.button)
+            setPaintedLetter(*marked.button, -1);
         // A button whose text the screen changed meanwhile keeps the new one.
-        if (marked.button && marked.button->text() == marked.marked)
+        else if (marked.button && marked.button->text() == marked.marked)
             marked.button->setText(marked.plain);
     }
 }
@@ -226,6 +296,15 @@ void ButtonMnemonics::hideLetters()
 bool ButtonMnemonics::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Shortcut: {
+        // Qt gives a button whose text holds an "&" that letter as a shortcut of its own ("Erstellen
+        // & exportieren": Alt+Leertaste); a painted title marks none, only the letter set for it counts.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button && paintsTitle(*button) && markedAt(*button) < 0
+            && button->shortcut() == QKeySequence::mnemonic(button->text()))
+            return true;
+        break;
+    }
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride: {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -1,8 +1,10 @@
 // The Alt+letter keys of the buttons of every dialog, sheet and alert: while Alt is held, each button
 // shows one letter of its German text underlined, a letter no other control of the window marks,
-// and that letter presses it (as the desktop's own dialogs show theirs). A text from the string
-// tables that marks its letter ("&Verwerfen") keeps it and shows it always; the other buttons take
-// the first free letter that starts a word, else the first free letter.
+// and that letter presses it (as the desktop's own dialogs show theirs). A push button's text that
+// marks its letter ("&Verwerfen") keeps it and shows it always; the other buttons take the first free
+// letter that starts a word, else the first free letter. The house's painted buttons keep their
+// title apart from the letter: they draw the title as written ("Erstellen & exportieren") and
+// underline the letter marked for them.
 #pragma once
 
 #include <QHash>
@@ -29,10 +31,19 @@ public:
 
     // The letter a text marks ("&Sichern": s), none for a text without one; "&&" is a literal "&".
     static std::optional<QChar> letter(const QString& text);
+    // The letter a button marks now: a push button's in its text, a painted one's beside its title.
+    static std::optional<QChar> letter(const QAbstractButton& button);
     // Whether the button carries a command's text of its own, drawn with its marked letter: Qt's
     // push buttons and the house's action and toolbar buttons. A button that answers a shortcut of
     // its own keeps it.
     static bool takesMnemonic(const QAbstractButton& button);
+    // Whether the button draws its title itself (the house's action, chip and toolbar buttons): its
+    // text is the title as written, and a letter is marked beside it, not in it.
+    static bool paintsTitle(const QAbstractButton& button);
+    // What such a button hands to a painter that draws with Qt::TextShowMnemonic: the title with
+    // every "&" kept as written and the marked letter, if any, underlined.
+    static QString drawnTitle(const QAbstractButton& button, const QString& title);
+    static QString drawnTitle(const QAbstractButton& button);
     // The window's shown buttons that take a mnemonic.
     static QList<QAbstractButton*> buttons(const QWidget& window);
     // Marks the window's buttons now: letters other controls of the window mark count as taken; of
@@ -60,6 +71,7 @@ protected:
 
 private:
     using QObject::QObject;
+    static void setPaintedLetter(QAbstractButton& button, int at);
     void showLetters(QWidget* window);
     void hideLetters();
 
@@ -68,6 +80,8 @@ private:
         QPointer<QAbstractButton> button;
         QString plain;
         QString marked;
+        // A painted button keeps its text; its letter is set beside it.
+        bool painted = false;
     };
     QPointer<QWidget> m_shownIn;
     QList<Marked> m_marked;

@@ -1,6 +1,8 @@
 // The cancel button of the editors' toolbars.
 #include "ui/views/CancelToolbarButton.h"
 
+#include "ui/views/ButtonMnemonics.h"
+
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
@@ -32,7 +34,7 @@ CancelToolbarButton::CancelToolbarButton(QWidget* parent)
 QSize CancelToolbarButton::sizeHint() const
 {
     // The save button's measure, so that both capsules stand the same height side by side.
-    return PrimaryActionButtonStyle::labelSize(text(), m_icon, font())
+    return PrimaryActionButtonStyle::labelSize(ButtonMnemonics::drawnTitle(*this), m_icon, font())
         + QSize(2 * PrimaryActionButtonStyle::horizontalPadding + 12, 2 * PrimaryActionButtonStyle::verticalPadding + 12);
 }
 
@@ -48,7 +50,8 @@ void CancelToolbarButton::paintEvent(QPaintEvent*)
     painter.setPen(QPen(DesignTokens::border(), 1));
     painter.drawPath(path);
     const QColor ink = isEnabled() ? DesignTokens::primary() : DesignTokens::tertiary();
-    const QSize label = PrimaryActionButtonStyle::labelSize(text(), m_icon, font());
+    const QString title = ButtonMnemonics::drawnTitle(*this);
+    const QSize label = PrimaryActionButtonStyle::labelSize(title, m_icon, font());
     double x = capsule.center().x() - label.width() / 2.0;
     const double iconWidth = double(SymbolIcon::edge(font()));
     SymbolIcon::paint(painter, QRectF(x, capsule.top(), iconWidth, capsule.height()), m_icon, font(), ink);
@@ -56,6 +59,6 @@ void CancelToolbarButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(ink);
     painter.drawText(QRectF(x, capsule.top(), capsule.right() - x, capsule.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic,
-        text());
+        title);
     // The focus shows as the focus ring round the capsule, where the keyboard brought it.
 }

@@ -260,8 +260,40 @@ QModelIndex CardListView::moveCursor(CursorAction action, Qt::KeyboardModifiers 
     return current;
 }
 
+void CardListView::setRowButton(std::function<QRect(const QRect&)> rectFor, std::function<void(const QModelIndex&)> press)
+{
+    m_rowButtonRect = std::move(rectFor);
+    m_pressRowButton = std::move(press);
+}
+
+bool CardListView::focusNextPrevChild(bool next)
+{
+    // Tab walks the current card, then its button, then on out of the list.
+    const bool onCard = hasFocus() && m_rowButtonRect && currentIndex().isValid() && isCard(currentIndex().row());
+    if (onCard && next != m_onRowButton) {
+        m_onRowButton = next;
+        viewport()->update();
+        return true;
+    }
+    m_onRowButton = false;
+    return QListView::focusNextPrevChild(next);
+}
+
+void CardListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    m_onRowButton = false;
+}
+
 void CardListView::keyPressEvent(QKeyEvent* event)
 {
+    if (m_onRowButton && currentIndex().isValid()
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        if (m_pressRowButton)
+            m_pressRowButton(currentIndex());
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -330,6 +362,8 @@ bool CardListView::event(QEvent* event)
 void CardListView::focusInEvent(QFocusEvent* event)
 {
     QListView::focusInEvent(event);
+    // Shift+Tab from what follows the list comes back onto the current card's button.
+    m_onRowButton = m_rowButtonRect && event->reason() == Qt::BacktabFocusReason;
     if (!currentIndex().isValid() || !isCard(currentIndex().row())) {
         const QModelIndex first = cardFrom(0, 1);
         if (first.isValid())
@@ -354,6 +388,12 @@ void CardListView::paintEvent(QPaintEvent* event)
     const double half = FocusRing::width / 2.0;
     painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::accent(), 0.85), FocusRing::width));
     painter.setBrush(Qt::NoBrush);
+    if (m_onRowButton && m_rowButtonRect) {
+        // The ring goes round the button the keyboard is on, just outside it.
+        const QRectF button = QRectF(m_rowButtonRect(visualRect(current))).adjusted(-half - 1, -half - 1, half + 1, half + 1);
+        painter.drawEllipse(button);
+        return;
+    }
     painter.drawRoundedRect(
         QRectF(card).adjusted(half, half, -half, -half), m_outlineRadius - half, m_outlineRadius - half);
 }

@@ -46,6 +46,12 @@ public:
     // Whether a click on a row opens it (rowOpened); on unless told. A list whose rows open nothing
     // by a click (their own buttons act) turns it off: Return still opens the current row.
     void setOpensOnClick(bool opens) { m_opensOnClick = opens; }
+    // A button each card draws (the trash's restore arrow), at `rectFor` of the row's rectangle:
+    // Tab goes from the current card onto its button and on out of the list, Shift+Tab back; there
+    // the ring goes round the button, and Return or Space presses it (`press`).
+    void setRowButton(std::function<QRect(const QRect& row)> rectFor, std::function<void(const QModelIndex&)> press);
+    // Whether the keyboard is on the current card's button.
+    bool isOnRowButton() const { return m_onRowButton; }
     // Opens the row menu of the current row as the keyboard does; false without a menu for it.
     bool openCurrentRowMenu();
     // Delete on the current row; false without a current row.
@@ -66,6 +72,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -87,4 +95,7 @@ private:
     // A search changed and its first hit is still to be made current.
     bool m_firstHitPending = false;
     bool m_opensOnClick = true;
+    std::function<QRect(const QRect&)> m_rowButtonRect;
+    std::function<void(const QModelIndex&)> m_pressRowButton;
+    bool m_onRowButton = false;
 };

@@ -1,11 +1,11 @@
 // The capsule chip that the chip controls share.
 #include "ui/views/ChipButton.h"
 
+#include "ui/views/ButtonMnemonics.h"
+
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/FieldFrame.h"
-#include "ui/views/Motion.h"
 #include "ui/views/SymbolIcon.h"
-#include "ui/views/SymbolView.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>
@@ -29,7 +29,6 @@ ChipButton::ChipButton(
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setText(title);
-    connect(&m_replace, &AnimatedProgress::valueChanged, this, [this] { update(); });
 }
 
 void ChipButton::setTitle(const QString& title)
@@ -45,11 +44,8 @@ void ChipButton::setSymbol(const QString& symbol)
     if (symbol == m_symbol)
         return;
     // A symbol that comes or goes changes the chip's width and simply shows or goes.
-    if (isVisible() && !m_symbol.isEmpty() && !symbol.isEmpty()) {
-        m_previousSymbol = m_symbol;
-        m_replace.jumpTo(false);
-        m_replace.animateTo(true, Motion::symbolReplaceSpring());
-    }
+    if (isVisible() && !m_symbol.isEmpty() && !symbol.isEmpty())
+        m_replacement.replace(m_symbol);
     m_symbol = symbol;
     updateGeometry();
     update();
@@ -57,14 +53,14 @@ void ChipButton::setSymbol(const QString& symbol)
 
 QString ChipButton::replacedSymbol() const
 {
-    return m_replace.value() < 1 ? m_previousSymbol : QString();
+    return m_replacement.replaced();
 }
 
 QSize ChipButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     // The text is the title, with the letter a dialog marks in it for Alt ("&Skonto"), drawn underlined.
-    double width = metrics.size(Qt::TextShowMnemonic, text()).width();
+    double width = metrics.size(Qt::TextShowMnemonic, ButtonMnemonics::drawnTitle(*this)).width();
     if (!m_symbol.isEmpty())
         width += double(SymbolIcon::edge(font())) + symbolGap;
     return { int(std::ceil(width)) + 2 * m_padding.width(), int(std::ceil(metrics.height())) + 2 * m_padding.height() };
@@ -81,13 +77,13 @@ void ChipButton::paintEvent(QPaintEvent*)
     double x = content.left();
     if (!m_symbol.isEmpty()) {
         const double symbolWidth = double(SymbolIcon::edge(font()));
-        SymbolView::paintReplacing(painter, QRectF(x, content.top(), symbolWidth, content.height()), replacedSymbol(),
-            m_symbol, m_replace.value(), font(), current.text);
+        m_replacement.paint(
+            painter, QRectF(x, content.top(), symbolWidth, content.height()), m_symbol, font(), current.text);
         x += symbolWidth + symbolGap;
     }
     painter.setPen(current.text);
     painter.drawText(QRectF(x, content.top(), content.right() - x, content.height()),
-        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text());
+        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, ButtonMnemonics::drawnTitle(*this));
 }
 
 void ChipButton::enterEvent(QEnterEvent* event)

@@ -2,8 +2,8 @@
 // padded, on a filled and outlined capsule; the whole capsule is the click target.
 #pragma once
 
-#include "ui/views/AnimatedProgress.h"
 #include "ui/views/ScaledFont.h"
+#include "ui/views/SymbolReplacement.h"
 
 #include <QAbstractButton>
 
@@ -47,8 +47,7 @@ protected:
 private:
     QString m_title;
     QString m_symbol;
-    QString m_previousSymbol;
-    AnimatedProgress m_replace { true };
+    SymbolReplacement m_replacement { this };
     QSize m_padding;
     bool m_hovered = false;
 };

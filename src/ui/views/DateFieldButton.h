@@ -51,8 +51,8 @@ private:
     std::optional<QString> m_lastHint;
     QString m_shownText;
     QString m_previousText;
-    AnimatedProgress m_rollProgress { true };
-    AnimatedProgress m_openProgress { false };
-    AnimatedProgress m_hoverProgress { false };
-    AnimatedProgress m_hintProgress { true };
+    AnimatedProgress m_rollProgress { true, this };
+    AnimatedProgress m_openProgress { false, this };
+    AnimatedProgress m_hoverProgress { false, this };
+    AnimatedProgress m_hintProgress { true, this };
 };

@@ -82,8 +82,21 @@ DiscountFieldRow::DiscountFieldRow(
         connect(m_removeButton, &SymbolButton::clicked, this, &DiscountFieldRow::removeRequested);
         row->addWidget(m_removeButton);
     }
+    m_cappedNote = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::orange());
+    m_cappedNote->setObjectName(QStringLiteral("discountCapped"));
+    m_cappedNote->setWordWrap(true);
+    m_cappedNote->setAlignment(Qt::AlignRight);
+    m_cappedNote->hide();
+    layout()->addWidget(m_cappedNote);
     showLabelState();
     showValue();
+}
+
+void DiscountFieldRow::setCappedAmount(const std::optional<QString>& taken)
+{
+    if (taken)
+        m_cappedNote->setText(LocalizedStrings::format(QStringLiteral("discount.capped %@"), { *taken }));
+    m_cappedNote->setVisible(taken.has_value());
 }
 
 QString DiscountFieldRow::displayText(double value)

@@ -38,6 +38,10 @@ public:
     void finishLabelEditing();
     // What the description button shows: the trimmed text cut to 30 characters, or "Rabatt".
     QString shownLabel() const;
+    // A fixed discount larger than what it is taken from takes only that much: the line beneath the
+    // row says so with the amount taken ("Abgezogen werden nur 1.269,80 €"); none hides it.
+    void setCappedAmount(const std::optional<QString>& taken);
+    StyledLabel* cappedNote() const { return m_cappedNote; }
 
     SegmentedPicker* picker() const { return m_picker; }
     StyledLabel* labelView() const { return m_labelView; }
@@ -71,4 +75,5 @@ private:
     QPlainTextEdit* m_labelEditor = nullptr;
     SegmentedPicker* m_picker;
     SymbolButton* m_removeButton = nullptr;
+    StyledLabel* m_cappedNote;
 };

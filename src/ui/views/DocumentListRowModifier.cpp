@@ -12,7 +12,7 @@
 DocumentListRowModifier::DocumentListRowModifier(QWidget* row, int verticalPadding)
     : QObject(row)
     , m_row(row)
-    , m_hover(false)
+    , m_hover(false, this)
 {
     // The row's content keeps the overhang free on both sides, so the highlight can reach beyond it.
     if (QLayout* layout = row->layout()) {

@@ -4,6 +4,7 @@
 #include "ui/views/FocusRing.h"
 #include "ui/views/ReadingOrder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
@@ -206,6 +207,9 @@ bool FocusReturn::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
         m_userActed = true;
+        // The button the pointer presses stays the one that opened what opens next, until the
+        // user presses something else.
+        m_clicked = event->type() == QEvent::MouseButtonPress ? qobject_cast<QAbstractButton*>(watched) : nullptr;
         break;
     case QEvent::WindowActivate:
         for (const Pending& pending : std::as_const(m_pending)) {
@@ -233,6 +237,13 @@ bool FocusReturn::eventFilter(QObject* watched, QEvent* event)
                 opener = m_pending.takeAt(index).opener;
                 break;
             }
+        }
+        if (opener.isEmpty() && m_clicked && m_clicked->window() == owner && m_clicked->isVisible()
+            && (m_clicked->focusPolicy() & Qt::TabFocus)) {
+            // A button or action row that takes no focus on a click (it would take it by Tab) takes
+            // it for the dialog it opened: the focus comes back to it, as after a key.
+            m_clicked->setFocus(Qt::MouseFocusReason);
+            opener = Place(m_clicked);
         }
         if (opener.isEmpty()) {
             QWidget* focus = QApplication::focusWidget();

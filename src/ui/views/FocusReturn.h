@@ -2,7 +2,8 @@
 // control that opened it has the focus again, with its ring, also when its screen rebuilt that
 // control meanwhile (the same control in the same place of the new build), or else the first
 // control of the part of the screen that is still there. A screen that gave the focus to a control
-// of its own choosing meanwhile keeps it.
+// of its own choosing meanwhile keeps it. A button or action row clicked with the pointer counts as
+// the opener of what it opens, and holds the focus from then on, as if the keyboard had pressed it.
 #pragma once
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+class QAbstractButton;
 class QApplication;
 class QWidget;
 
@@ -88,4 +90,6 @@ private:
     QList<Pending> m_pending;
     // Whether the user has pressed a key or button since a dialog closed.
     bool m_userActed = false;
+    // The button the pointer last pressed, while the user has pressed nothing since.
+    QPointer<QAbstractButton> m_clicked;
 };

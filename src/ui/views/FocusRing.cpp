@@ -207,7 +207,9 @@ void FocusRing::follow(QWidget* focused)
     // shows no ring: the ring is for finding one's way with the keyboard and in text.
     const Qt::FocusReason reason = lastReason();
     lastReason() = Qt::OtherFocusReason;
-    if (target && reason != Qt::ActiveWindowFocusReason)
+    // A pop-up that opens from a control and closes again (a choice list's menu) leaves the control
+    // as the keyboard had it: ringed when the keyboard brought the focus there.
+    if (target && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
         keyboardTarget() = isKeyboardReason(reason) ? target : nullptr;
     const bool byKeyboard = target && keyboardTarget() == target;
     // A field the window handed the focus to as it opened shows its caret but no ring: a list whose

@@ -123,18 +123,28 @@ void HouseAlert::applyLook()
     if (buttons().isEmpty())
         addButton(Ok);
     const QList<QAbstractButton*> all = buttons();
-    // One filled button per alert, and it is the one Return presses: the default, a safe one that a
-    // warning makes its default included (the confirming button beside it is then plain), unless the
-    // default is destructive. Without such a default the first confirming button is filled.
+    // One button per alert stands out, and it is the one Return presses and the focus starts on:
+    // the default the caller chose, filled (a safe one that a warning makes its default included,
+    // the confirming button beside it then plain), or red where it is destructive. Without a chosen
+    // default the first confirming button is filled and becomes the default; without a confirming
+    // one, the safe button that Escape presses.
     using Style = ModernActionButton::ActionStyle;
     QList<QAbstractButton*> confirming;
     for (QAbstractButton* button : all)
         if (buttonStyleSheet(buttonRole(button), all.size() == 1) == ModernActionButton::pushButtonStyleSheet(Style::Primary))
             confirming << button;
-    QAbstractButton* preferred = defaultButton();
-    QAbstractButton* filled = preferred && buttonRole(preferred) != DestructiveRole && !confirming.isEmpty()
-        ? preferred
-        : confirming.value(0);
+    QPushButton* preferred = defaultButton();
+    QAbstractButton* filled = nullptr;
+    if (preferred)
+        filled = buttonRole(preferred) == DestructiveRole ? nullptr : preferred;
+    else
+        filled = !confirming.isEmpty() ? confirming.first() : safeButton();
+    if (!preferred && filled)
+        setDefaultButton(qobject_cast<QPushButton*>(filled));
+    // Escape presses the safe button also where the box itself finds none (two of the same role).
+    if (!escapeButton())
+        if (QAbstractButton* safe = safeButton())
+            setEscapeButton(safe);
     placeRightmost(filled);
     for (QAbstractButton* button : all) {
         if (button == filled)
@@ -145,6 +155,22 @@ void HouseAlert::applyLook()
             button->setStyleSheet(buttonStyleSheet(buttonRole(button), all.size() == 1));
     }
     showSymbol();
+}
+
+QAbstractButton* HouseAlert::safeButton() const
+{
+    if (QAbstractButton* escape = escapeButton())
+        return escape;
+    // The button Escape will press once the box is shown, as the box finds it.
+    for (ButtonRole role : { RejectRole, NoRole })
+        for (QAbstractButton* button : buttons())
+            if (buttonRole(button) == role)
+                return button;
+    // Else the first button that deletes nothing.
+    for (QAbstractButton* button : buttons())
+        if (buttonRole(button) != DestructiveRole)
+            return button;
+    return nullptr;
 }
 
 void HouseAlert::placeRightmost(QAbstractButton* filled)

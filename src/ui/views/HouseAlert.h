@@ -28,8 +28,9 @@ public:
     static QMessageBox* openInPlaceOf(QPointer<QMessageBox>& shown, QMessageBox* box);
 
     // The house style of a button of the given role; a box's lone button is its confirming one. One
-    // button is filled: a default that is not destructive, also a safe one beside confirming ones,
-    // else the first confirming one; the other confirming ones are plain.
+    // button stands out and is the default that Return presses: a chosen default, filled unless it
+    // is destructive (then red); without one, the first confirming button, else the safe one that
+    // Escape presses, filled; the other confirming ones are plain.
     static QString buttonStyleSheet(ButtonRole role, bool lone);
     // The theme symbol and its tint for a kind of alert; empty for NoIcon.
     static QString symbol(Icon icon);
@@ -58,4 +59,5 @@ private:
     void showSymbol();
     void moveTitleIntoBody();
     void placeRightmost(QAbstractButton* filled);
+    QAbstractButton* safeButton() const;
 };

@@ -1,6 +1,8 @@
 // A button that opens a menu of actions in the action buttons' look.
 #include "ui/views/MenuActionButton.h"
 
+#include "ui/views/ButtonMnemonics.h"
+
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -29,7 +31,7 @@ MenuActionButton::MenuActionButton(
 
 QString MenuActionButton::shownTitle() const
 {
-    return toolButtonStyle() == Qt::ToolButtonIconOnly && !m_symbol.isEmpty() ? QString() : text();
+    return toolButtonStyle() == Qt::ToolButtonIconOnly && !m_symbol.isEmpty() ? QString() : ButtonMnemonics::drawnTitle(*this);
 }
 
 QSize MenuActionButton::sizeHint() const

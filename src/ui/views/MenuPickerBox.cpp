@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QWheelEvent>
 
 namespace {
 const QString pickerChevron = QStringLiteral("chevron.up.chevron.down");
@@ -225,6 +228,51 @@ public:
     }
 };
 
+// Keeps the choice a menu opened on highlighted until the pointer has been in the menu: the window
+// system reports the pointer leaving a pop-up as it grabs the pointer, which would take the
+// highlight back to none and let the arrows start from the top.
+class ChoiceHighlightKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            m_entered = false;
+            break;
+        case QEvent::Enter:
+            m_entered = true;
+            break;
+        case QEvent::Leave:
+            if (!m_entered)
+                return true;
+            break;
+        case QEvent::MouseMove: {
+            // A pointer that moves outside a menu it never entered leaves the choice highlighted too.
+            auto* menu = qobject_cast<QWidget*>(watched);
+            const auto* move = static_cast<QMouseEvent*>(event);
+            if (!m_entered && menu && !menu->rect().contains(move->position().toPoint()))
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_entered = false;
+};
+
+void keepChoiceHighlighted(QMenu& menu)
+{
+    if (!menu.findChild<ChoiceHighlightKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+        menu.installEventFilter(new ChoiceHighlightKeeper(&menu));
+}
+
 // One style for every pop-up of the pickers, made when the first one opens.
 QStyle* pickerMenuStyle()
 {
@@ -241,6 +289,9 @@ MenuPickerBox::MenuPickerBox(QWidget* parent)
     : QComboBox(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // A combo box takes the focus from the wheel by default, and the wheel's next notch would then
+    // change the choice of a box the pointer merely passed while the form scrolled.
+    setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -248,6 +299,16 @@ MenuPickerBox::MenuPickerBox(QWidget* parent)
         updateGeometry();
         update();
     });
+}
+
+void MenuPickerBox::wheelEvent(QWheelEvent* event)
+{
+    // Ignored, the event goes on to the scroll area around the box.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void MenuPickerBox::applyMenuStyle(QMenu* menu)
@@ -353,14 +414,33 @@ void MenuPickerBox::showPopup()
 
 void MenuPickerBox::popupAtChoice(QMenu& menu, const QPoint& at)
 {
+    keepChoiceHighlighted(menu);
+    menu.popup(at);
+    highlightChoice(menu);
+}
+
+QAction* MenuPickerBox::execAtChoice(QMenu& menu, const QPoint& at)
+{
+    keepChoiceHighlighted(menu);
+    // The menu runs a loop of its own: the choice is highlighted once it shows.
+    QTimer::singleShot(0, &menu, [&menu] { highlightChoice(menu); });
+    return menu.exec(at);
+}
+
+void MenuPickerBox::highlightChoice(QMenu& menu)
+{
     QAction* chosen = nullptr;
     QAction* chosenInGroup = nullptr;
+    // The ticked row: a checked one, or one that marks itself the current choice.
+    const auto ticked = [](const QAction* action) {
+        return (action->isCheckable() && action->isChecked()) || action->property("current").toBool();
+    };
     for (QAction* action : menu.actions()) {
-        if (action->isCheckable() && action->isChecked())
+        if (ticked(action))
             chosen = action;
         else if (QMenu* group = action->menu()) {
             for (QAction* inner : group->actions()) {
-                if (inner->isCheckable() && inner->isChecked()) {
+                if (ticked(inner)) {
                     chosen = action;
                     chosenInGroup = inner;
                 }
@@ -369,13 +449,13 @@ void MenuPickerBox::popupAtChoice(QMenu& menu, const QPoint& at)
         if (chosen)
             break;
     }
-    menu.popup(at);
-    if (!chosen)
+    if (!chosen || !menu.isVisible())
         return;
     menu.setActiveAction(chosen);
     // A choice in a submenu (a country under its initial letter): the submenu opens on it, so that
     // Return keeps it and the arrows go on from there.
     if (QMenu* group = chosenInGroup ? chosen->menu() : nullptr) {
+        keepChoiceHighlighted(*group);
         if (!group->isVisible())
             group->popup(menu.actionGeometry(chosen).topRight() + menu.pos());
         group->setActiveAction(chosenInGroup);

@@ -4,6 +4,8 @@
 // index and activated() signal. Items that name a group (groupRole) open from a submenu of that
 // title, so that a long list stays short: consecutive items of one group share one submenu.
 // An item that cannot be chosen (no Qt::ItemIsEnabled) heads the items after it in the menu.
+// The wheel over a box that does not hold the focus scrolls the form around it: a choice changes
+// only when the user turns to the box itself.
 #pragma once
 
 #include <QComboBox>
@@ -32,6 +34,10 @@ public:
     // Opens the menu at `at` with its ticked choice highlighted (in a submenu: that submenu's row),
     // so that the arrow keys go on from the current choice instead of from the top.
     static void popupAtChoice(QMenu& menu, const QPoint& at);
+    // The same for a menu run in a loop of its own (QMenu::exec); returns the action chosen.
+    static QAction* execAtChoice(QMenu& menu, const QPoint& at);
+    // Highlights the ticked choice of a shown menu; the arrows go on from it.
+    static void highlightChoice(QMenu& menu);
     // Gives every menu the application makes, the platform's own context menus included, that look
     // when it is first shown, unless its maker chose a style of its own for it.
     static void styleEveryMenu(QApplication& application);
@@ -45,6 +51,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int chevronWidth() const;

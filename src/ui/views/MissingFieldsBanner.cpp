@@ -5,6 +5,7 @@
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include "store/LocalizedStrings.h"
 
@@ -42,12 +43,53 @@ QWidget* focusTarget(QWidget* box)
 MissingFieldsBanner::MissingFieldsBanner(const QStringList& missingFields, QWidget* parent)
     : FormBanner(3, parent)
 {
-    column()->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Pflichtfelder fehlen")),
-        { TextStyle::Subheadline, QFont::DemiBold }, DesignTokens::primary()));
+    m_title = new StyledLabel(LocalizedStrings::text(QStringLiteral("Pflichtfelder fehlen")),
+        { TextStyle::Subheadline, QFont::DemiBold }, DesignTokens::primary());
+    column()->addWidget(m_title);
     m_message = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary());
     m_message->setWordWrap(true);
     column()->addWidget(m_message);
+    // A box that comes to hold a refused text, or loses it, changes what the banner names it for.
+    TypedInputCheck::onMarksChanged(this, [this] { showRefusals(); });
     setMissingFields(missingFields);
+}
+
+QString MissingFieldsBanner::title(const FieldRefusals& refusals)
+{
+    return LocalizedStrings::text(
+        refusals.missing.isEmpty() ? QStringLiteral("input.unreadable.title") : QStringLiteral("Pflichtfelder fehlen"));
+}
+
+QString MissingFieldsBanner::message(const FieldRefusals& refusals)
+{
+    const auto names = [](const QStringList& fields) {
+        QStringList shown;
+        for (const QString& field : fields)
+            shown.append(LocalizedStrings::text(field));
+        return shown.join(QStringLiteral(", "));
+    };
+    QStringList wrong;
+    for (const FieldRefusals::Wrong& entry : refusals.wrong) {
+        if (!wrong.contains(entry.field))
+            wrong.append(entry.field);
+    }
+    if (wrong.isEmpty())
+        return message(refusals.missing);
+    if (refusals.missing.isEmpty())
+        return LocalizedStrings::format(QStringLiteral("refusal.check %@"), { names(wrong) });
+    return LocalizedStrings::format(
+        QStringLiteral("refusal.fillAndCheck %@ %@"), { names(refusals.missing), names(wrong) });
+}
+
+QString MissingFieldsBanner::reasons(const FieldRefusals& refusals)
+{
+    QStringList lines;
+    if (!refusals.missing.isEmpty())
+        lines.append(message(refusals.missing));
+    for (const FieldRefusals::Wrong& wrong : refusals.wrong)
+        lines.append(LocalizedStrings::format(
+            QStringLiteral("input.unreadable.named %@ %@"), { LocalizedStrings::text(wrong.field), wrong.reason }));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString MissingFieldsBanner::message(const QStringList& missingFields)
@@ -61,13 +103,69 @@ QString MissingFieldsBanner::message(const QStringList& missingFields)
 
 void MissingFieldsBanner::setMissingFields(const QStringList& missingFields)
 {
-    m_missingFields = missingFields;
+    setRefusals({ .missing = missingFields, .wrong = {} });
+}
+
+void MissingFieldsBanner::setRefusals(const FieldRefusals& refusals)
+{
+    m_refusals = refusals;
+    showRefusals();
+}
+
+QWidget* MissingFieldsBanner::fieldBox(const QString& field) const
+{
+    const QWidget* window = this->window();
+    for (QWidget* box : window->findChildren<QWidget*>()) {
+        if (box->property(fieldProperty).toString() == field && box->isVisibleTo(window))
+            return box;
+    }
+    return nullptr;
+}
+
+FieldRefusals MissingFieldsBanner::shownRefusals() const
+{
+    if (m_refusals.isEmpty())
+        return {};
+    FieldRefusals shown;
+    QList<const QWidget*> named;
+    // A field the form names as empty whose box holds a text it refuses is there but wrong.
+    for (const QString& field : m_refusals.missing) {
+        QWidget* box = fieldBox(field);
+        if (QWidget* marked = box ? TypedInputCheck::firstMarked(box) : nullptr) {
+            shown.wrong.append({ field, TypedInputCheck::markedMessage(marked) });
+            named.append(marked);
+        } else {
+            shown.missing.append(field);
+        }
+    }
+    // The form's own reason for a wrong value names its range; the box it speaks of is named already.
+    for (const FieldRefusals::Wrong& wrong : m_refusals.wrong) {
+        QWidget* box = fieldBox(wrong.field);
+        if (QWidget* marked = box ? TypedInputCheck::firstMarked(box) : nullptr)
+            named.append(marked);
+        shown.wrong.append(wrong);
+    }
+    // Any other box of the window holding such a text keeps the save from using it too.
+    const QWidget* window = this->window();
+    for (const QWidget* box : window->findChildren<QWidget*>()) {
+        if (TypedInputCheck::isMarked(box) && box->isVisibleTo(window) && !named.contains(box)
+            && !TypedInputCheck::boxName(box).isEmpty())
+            shown.wrong.append({ TypedInputCheck::boxName(box), TypedInputCheck::markedMessage(box) });
+    }
+    return shown;
+}
+
+void MissingFieldsBanner::showRefusals()
+{
+    const FieldRefusals shown = shownRefusals();
     // Hidden, it keeps the last list it named, and with it the height of the room it keeps.
-    if (!missingFields.isEmpty() || m_message->text().isEmpty())
-        m_message->setText(message(missingFields));
-    if (!missingFields.isEmpty() && isHidden())
+    if (!shown.isEmpty() || m_message->text().isEmpty()) {
+        m_title->setText(title(shown));
+        m_message->setText(shown.isEmpty() ? message(QStringList()) : message(shown));
+    }
+    if (!shown.isEmpty() && isHidden())
         Q_EMIT appearing();
-    setVisible(!missingFields.isEmpty());
+    setVisible(!m_refusals.isEmpty());
 }
 
 void MissingFieldsBanner::paintEvent(QPaintEvent* event)
@@ -145,15 +243,9 @@ MissingFieldsBanner* MissingFieldsBanner::naming(const QWidget* root)
 
 QWidget* MissingFieldsBanner::firstMissingField() const
 {
-    if (m_missingFields.isEmpty())
-        return nullptr;
-    const QString first = m_missingFields.first();
-    const QWidget* window = this->window();
-    for (QWidget* box : window->findChildren<QWidget*>()) {
-        if (box->property(fieldProperty).toString() == first && box->isVisibleTo(window))
-            return box;
-    }
-    return nullptr;
+    const FieldRefusals shown = shownRefusals();
+    const QStringList fields = shown.fields();
+    return fields.isEmpty() ? nullptr : fieldBox(fields.first());
 }
 
 QWidget* MissingFieldsBanner::firstMissingBox() const
@@ -167,10 +259,18 @@ bool MissingFieldsBanner::refuse(QWidget* root)
     MissingFieldsBanner* banner = naming(root ? root->window() : nullptr);
     if (!banner)
         return false;
-    // The whole of what is to be filled comes into view: a card with its title, a field with its caption.
-    ReadingOrder::focusRevealing(banner->firstMissingBox(), banner->firstMissingField(), Qt::OtherFocusReason);
-    auto* alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Pflichtfelder fehlen")),
-        message(banner->missingFields()), QMessageBox::Ok, root->window());
+    const FieldRefusals shown = banner->shownRefusals();
+    QWidget* field = banner->firstMissingField();
+    // A box that refuses its text comes into view with the line beneath it that says why; else the
+    // whole of what is to be filled: a card with its title, a field with its caption.
+    QWidget* marked = field ? TypedInputCheck::firstMarked(field) : nullptr;
+    if (!field && shown.missing.isEmpty())
+        marked = TypedInputCheck::firstMarked(root->window());
+    if (marked)
+        ReadingOrder::focusRevealing(marked, TypedInputCheck::messageLine(marked), Qt::OtherFocusReason);
+    else
+        ReadingOrder::focusRevealing(banner->firstMissingBox(), field, Qt::OtherFocusReason);
+    auto* alert = new HouseAlert(QMessageBox::Warning, title(shown), reasons(shown), QMessageBox::Ok, root->window());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();

@@ -1,6 +1,8 @@
 // The action button of detail screens and sheets.
 #include "ui/views/ModernActionButton.h"
 
+#include "ui/views/ButtonMnemonics.h"
+
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
@@ -64,7 +66,8 @@ QColor ModernActionButton::outlineColor(ActionStyle style)
 QSize ModernActionButton::faceSize(const QString& title, const QString& icon, const QFont& font)
 {
     const QFontMetricsF metrics(font);
-    // A marked letter ("&Sichern") is drawn underlined, its "&" takes no room.
+    // The title comes as ButtonMnemonics::drawnTitle gives it: a marked letter is drawn
+    // underlined and its "&" takes no room, a doubled "&" is drawn once.
     double width = metrics.size(Qt::TextShowMnemonic, title).width();
     if (!icon.isEmpty())
         width += double(SymbolIcon::edge(font)) + iconGap;
@@ -73,7 +76,7 @@ QSize ModernActionButton::faceSize(const QString& title, const QString& icon, co
 
 QSize ModernActionButton::sizeHint() const
 {
-    return faceSize(text(), m_icon, font());
+    return faceSize(ButtonMnemonics::drawnTitle(*this), m_icon, font());
 }
 
 void ModernActionButton::paintFace(QPainter& painter, const QRect& rect, const QString& title, const QString& icon,
@@ -122,5 +125,5 @@ QString ModernActionButton::pushButtonStyleSheet(ActionStyle style)
 void ModernActionButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintFace(painter, rect(), text(), m_icon, font(), m_style, isEnabled());
+    paintFace(painter, rect(), ButtonMnemonics::drawnTitle(*this), m_icon, font(), m_style, isEnabled());
 }

@@ -21,7 +21,7 @@ ModernOptionCard::ModernOptionCard(const QString& titleKey, const QString& subti
     : WrappingButton(parent)
     , m_value(value)
     , m_selection(selection)
-    , m_progress(selection && selection->value() == value)
+    , m_progress(selection && selection->value() == value, this)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

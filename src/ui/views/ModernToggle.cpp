@@ -16,7 +16,7 @@ ModernToggle::ModernToggle(
     const QString& titleKey, const QString& subtitleKey, const QString& icon, bool isOn, QWidget* parent)
     : WrappingButton(parent)
     , m_on(isOn)
-    , m_progress(isOn)
+    , m_progress(isOn, this)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

@@ -2,14 +2,15 @@
 #include "ui/views/PushedPage.h"
 
 #include "store/LocalizedStrings.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -43,23 +44,6 @@ protected:
 private:
     QAbstractButton* m_back;
 };
-
-// Alt+Left and Strg+W go back from wherever the focus is on the page, a button that takes the
-// arrows included; of nested pages, the one nearest the focus.
-void goBackOn(const QKeySequence& keys, QWidget* page, QAbstractButton* back)
-{
-    auto* shortcut = new QShortcut(keys, page);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    const auto goBack = [page, back] {
-        QWidget* nearest = QApplication::focusWidget();
-        while (nearest && !nearest->property(pageProperty).toBool())
-            nearest = nearest->parentWidget();
-        if (nearest == page && back->isVisible())
-            back->click();
-    };
-    QObject::connect(shortcut, &QShortcut::activated, page, goBack);
-    QObject::connect(shortcut, &QShortcut::activatedAmbiguously, page, goBack);
-}
 
 } // namespace
 
@@ -102,8 +86,6 @@ QWidget* push(QStackedWidget& pages, QWidget* screen, const QString& backTitle, 
     button->setToolTip(LocalizedStrings::text(QStringLiteral("Zurück (Esc oder Alt+Links)")));
     page->setProperty(pageProperty, true);
     page->installEventFilter(new EscapeKey(button, page));
-    goBackOn(QKeySequence(Qt::ALT | Qt::Key_Left), page, button);
-    goBackOn(QKeySequence(Qt::CTRL | Qt::Key_W), page, button);
     bar->addWidget(button);
     bar->addStretch(1);
     column->addLayout(bar);
@@ -113,9 +95,55 @@ QWidget* push(QStackedWidget& pages, QWidget* screen, const QString& backTitle, 
     return page;
 }
 
+QAbstractButton* backFor(QWidget* from)
+{
+    if (!from)
+        return nullptr;
+    QWidget* page = from;
+    while (page && !page->isWindow() && !page->property(pageProperty).toBool())
+        page = page->parentWidget();
+    if (!page || !page->property(pageProperty).toBool()) {
+        // Outside every page: the innermost one the window shows, the one in front of the others.
+        page = nullptr;
+        int depth = -1;
+        QWidget* window = from->window();
+        for (QWidget* candidate : window->findChildren<QWidget*>()) {
+            if (!candidate->property(pageProperty).toBool() || !candidate->isVisible() || candidate->window() != window)
+                continue;
+            int candidateDepth = 0;
+            for (QWidget* up = candidate; up != window; up = up->parentWidget())
+                ++candidateDepth;
+            if (candidateDepth > depth) {
+                depth = candidateDepth;
+                page = candidate;
+            }
+        }
+    }
+    auto* back = page ? page->findChild<QAbstractButton*>(QStringLiteral("back"), Qt::FindDirectChildrenOnly) : nullptr;
+    return back && back->isVisible() && back->isEnabled() ? back : nullptr;
+}
+
 void pop(QStackedWidget& pages, QWidget* listPage, QWidget*& page)
 {
+    // Where the focus stood on the page that goes (or nowhere), it goes on to the page shown again,
+    // so that keys typed right after going back reach it: its list, else its first control.
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusGoes = !focus || focus->window() != pages.window() || focus == pages.window()
+        || (page && page->isAncestorOf(focus));
     pages.setCurrentWidget(listPage);
+    if (focusGoes && listPage && pages.window()->isActiveWindow()) {
+        QWidget* target = nullptr;
+        for (QAbstractItemView* list : listPage->findChildren<QAbstractItemView*>()) {
+            if (list->isVisibleTo(listPage) && list->focusPolicy() != Qt::NoFocus) {
+                target = list;
+                break;
+            }
+        }
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+        else
+            ReadingOrder::focusFirst(listPage, Qt::OtherFocusReason);
+    }
     if (page) {
         pages.removeWidget(page);
         page->deleteLater();

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
@@ -26,6 +27,10 @@ Page page(QWidget* parent = nullptr);
 // "back") runs `back`, after asking while an editor on the page holds unsaved input; `barMargin` is the bar's left and right margin.
 QWidget* push(QStackedWidget& pages, QWidget* screen, const QString& backTitle, std::function<void()> back,
     int barMargin = 16);
+// The back button that leaves the page nearest `from` (the page holding it), or, where `from` lies
+// in no page, the innermost page its window shows; none where no shown page can go back. Strg+W and
+// Alt+Links press it wherever the focus is in the window.
+QAbstractButton* backFor(QWidget* from);
 // Shows `listPage` again and removes the pushed page, if any (deleted later); `page` is cleared.
 void pop(QStackedWidget& pages, QWidget* listPage, QWidget*& page);
 

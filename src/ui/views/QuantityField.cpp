@@ -5,12 +5,16 @@
 #include "tax/CurrencyStore.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/FigureFit.h"
 #include "ui/views/TypedInputCheck.h"
+
+#include <QEvent>
 
 
 namespace {
 
 constexpr AmountInput::Limits quantityLimits = AmountInput::quantityLimits();
+const FontSpec quantityFont(TextStyle::Subheadline, std::nullopt, true);
 
 } // namespace
 
@@ -23,12 +27,13 @@ QuantityField::QuantityField(double quantity, QWidget* parent)
     setAccessibleName(LocalizedStrings::text(QStringLiteral("Menge")));
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    AppScaledFontModifier::apply(this, FontSpec(TextStyle::Subheadline, std::nullopt, true));
+    AppScaledFontModifier::apply(this, quantityFont);
     setText(format(m_quantity));
     m_hint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity, this);
     TypedInputCheck::watch(this, TypedInputCheck::Expected::quantity, quantityLimits, m_hint);
     TypedInputCheck::setBoxName(this, accessibleName());
     connect(this, &QLineEdit::textEdited, this, &QuantityField::textWasEdited);
+    connect(this, &QLineEdit::textChanged, this, [this] { fitText(); });
     connect(this, &QLineEdit::returnPressed, this, &QuantityField::showQuantity);
 }
 
@@ -81,6 +86,38 @@ void QuantityField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     showQuantity();
+    fitText();
+}
+
+void QuantityField::focusInEvent(QFocusEvent* event)
+{
+    fitText();
+    QLineEdit::focusInEvent(event);
+}
+
+void QuantityField::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    fitText();
+}
+
+void QuantityField::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    // The text size changed: the quantity fits again at the new size.
+    if (event->type() == QEvent::FontChange && !m_fitting)
+        fitText();
+}
+
+void QuantityField::fitText()
+{
+    m_fitting = true;
+    // The field keeps its height at the style's size; a quantity too wide for it is drawn smaller.
+    const QFont base = ScaledFont::font(quantityFont);
+    setFixedHeight(QFontMetrics(base).height() + 2);
+    // Typed or shown, the whole text stands in the box: never its end alone.
+    FigureFit::fit(*this, base, text(), contentsRect().width() - 4);
+    m_fitting = false;
 }
 
 void QuantityField::showQuantity()
@@ -92,4 +129,8 @@ void QuantityField::showQuantity()
     const QString shown = format(m_quantity);
     if (text() != shown)
         setText(shown);
+    if (!hasFocus())
+        fitText();
+    // The start of the quantity stands in view, never its end alone.
+    setCursorPosition(0);
 }

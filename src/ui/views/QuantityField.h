@@ -1,6 +1,6 @@
 // A typed quantity (a position's, a catalog item's default): keeps the user's text while the field
 // has the focus, writes every readable number at once, and shows the quantity in the company's
-// notation otherwise.
+// notation otherwise, whole: a quantity wider than the field is drawn smaller, never cut.
 #pragma once
 
 #include "format/AmountInput.h"
@@ -41,13 +41,19 @@ Q_SIGNALS:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void textWasEdited(const QString& text);
     void showQuantity();
+    // A text wider than the field, typed or shown, is drawn smaller and whole.
+    void fitText();
 
     double m_quantity;
     // The quantity held when the user began to type, until Return or focus loss takes the text.
     std::optional<double> m_beforeTyping;
     QWidget* m_hint;
+    bool m_fitting = false;
 };

@@ -6,7 +6,7 @@
 QuickPickChip::QuickPickChip(const QString& title, bool isSelected, QWidget* parent)
     : ChipButton(title, QString(), { TextStyle::Subheadline, std::nullopt, true }, QSize(10, 4), parent)
     , m_selected(isSelected)
-    , m_hover(false)
+    , m_hover(false, this)
 {
     // Checked stands for the selected trait of assistive technologies; clicks do not toggle it.
     setCheckable(true);

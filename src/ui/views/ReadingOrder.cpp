@@ -178,17 +178,27 @@ bool ReadingOrder::focusFirst(QWidget* root, Qt::FocusReason reason)
     return true;
 }
 
-bool ReadingOrder::focusFirstField(QWidget* root, Qt::FocusReason reason)
+namespace {
+
+// The first control of `order` that one types into, else its first control; none for an empty order.
+QWidget* firstField(const QList<QWidget*>& order)
 {
-    const QList<QWidget*> order = controls(root);
-    if (order.isEmpty())
-        return false;
     const auto takesText = [](const QWidget* control) {
         const QWidget* typedInto = control->focusProxy() ? control->focusProxy() : control;
         return typedInto->testAttribute(Qt::WA_InputMethodEnabled);
     };
     const auto field = std::find_if(order.begin(), order.end(), takesText);
-    focusVisibly(field != order.end() ? *field : order.first(), reason);
+    return field != order.end() ? *field : order.value(0);
+}
+
+} // namespace
+
+bool ReadingOrder::focusFirstField(QWidget* root, Qt::FocusReason reason)
+{
+    QWidget* field = firstField(controls(root));
+    if (!field)
+        return false;
+    focusVisibly(field, reason);
     return true;
 }
 
@@ -239,6 +249,33 @@ void ReadingOrder::focusRevealing(QWidget* control, QWidget* message, Qt::FocusR
     reveal(control, message);
     // Once the layouts the refusal changed have settled, once more where they moved the field.
     QTimer::singleShot(0, control, [control, message = QPointer<QWidget>(message)] { reveal(control, message); });
+}
+
+namespace {
+
+// A form that rebuilds its cards after a change does so on the next turn or the one after.
+constexpr int revealTurns = 4;
+
+void tryFocusRevealed(QPointer<QObject> owner, std::function<QWidget*()> part, int turnsLeft)
+{
+    QTimer::singleShot(0, owner, [owner, part = std::move(part), turnsLeft] {
+        QWidget* shown = part();
+        if (QWidget* field = shown && shown->isVisible() ? firstField(ReadingOrder::controls(shown)) : nullptr) {
+            // The whole of what was added comes into view, its caption and its remove button too.
+            ReadingOrder::focusRevealing(field, shown, Qt::OtherFocusReason);
+            return;
+        }
+        if (turnsLeft > 1)
+            tryFocusRevealed(owner, part, turnsLeft - 1);
+    });
+}
+
+} // namespace
+
+void ReadingOrder::focusRevealed(QObject* owner, std::function<QWidget*()> part)
+{
+    if (owner && part)
+        tryFocusRevealed(owner, std::move(part), revealTurns);
 }
 
 void ReadingOrder::readAfter(QWidget* part, QWidget* after)

@@ -6,6 +6,9 @@
 #include <QList>
 #include <Qt>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace ReadingOrder {
@@ -33,6 +36,11 @@ void focusFirstFieldOnOpen(QWidget* root);
 // Gives the focus to a control a refused action speaks of and scrolls it, with `message` (the line
 // beneath it that says what is wrong; may be null), into view in every scroll area around it.
 void focusRevealing(QWidget* control, QWidget* message, Qt::FocusReason reason);
+// For a field the user has just added (a chip, a "+"): once `part` is laid out and shown, its first
+// field takes the focus and comes into view, so that what the user types next lands in it. `part` is
+// asked anew at each turn of the event loop, a few turns at most, since a form may build it only
+// after the click; nothing happens once `owner` is gone or when no part shows.
+void focusRevealed(QObject* owner, std::function<QWidget*()> part);
 // Reads `part` right after `after`, wherever the layouts place it: a card the work comes to next
 // (the positions after the client) that stands in the other column.
 void readAfter(QWidget* part, QWidget* after);

@@ -1,6 +1,8 @@
 // The save button of every editor's toolbar, bound to Ctrl+S.
 #include "ui/views/SaveToolbarButton.h"
 
+#include "ui/views/ButtonMnemonics.h"
+
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/MissingFieldsBanner.h"
@@ -20,7 +22,7 @@ SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
     // A checkmark, as every other "Speichern" shows: the theme draws the download tray as a
     // download, which saving in place is not.
     , m_icon(QStringLiteral("checkmark"))
-    , m_pressed(false)
+    , m_pressed(false, this)
 {
     setText(LocalizedStrings::text(QStringLiteral("Speichern")));
     AppScaledFontModifier::apply(this, { TextStyle::Body, QFont::DemiBold });
@@ -57,13 +59,15 @@ void SaveToolbarButton::activate()
 {
     if (isEnabled())
         requestSave();
-    else if (m_explanation && m_explanation->isEnabled())
-        MissingFieldsBanner::refuse(window());
+    else if (m_explanation && m_explanation->isEnabled() && !MissingFieldsBanner::refuse(window()))
+        TypedInputCheck::refuse(window());
 }
 
 bool SaveToolbarButton::acts() const
 {
-    return isEnabled() || (m_explanation && m_explanation->isEnabled() && MissingFieldsBanner::naming(window()));
+    return isEnabled()
+        || (m_explanation && m_explanation->isEnabled()
+            && (MissingFieldsBanner::naming(window()) || TypedInputCheck::firstMarked(window())));
 }
 
 void SaveToolbarButton::setDisabledState(bool disabled)
@@ -106,7 +110,7 @@ void SaveToolbarButton::changeEvent(QEvent* event)
 QSize SaveToolbarButton::sizeHint() const
 {
     // The capsule keeps 6 points round it for its shadow.
-    return PrimaryActionButtonStyle::labelSize(text(), m_icon, font())
+    return PrimaryActionButtonStyle::labelSize(ButtonMnemonics::drawnTitle(*this), m_icon, font())
         + QSize(
             2 * PrimaryActionButtonStyle::horizontalPadding + 12, 2 * PrimaryActionButtonStyle::verticalPadding + 12);
 }
@@ -114,5 +118,5 @@ QSize SaveToolbarButton::sizeHint() const
 void SaveToolbarButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    PrimaryActionButtonStyle::paint(painter, rect(), text(), m_icon, font(), isEnabled(), m_pressed.value());
+    PrimaryActionButtonStyle::paint(painter, rect(), ButtonMnemonics::drawnTitle(*this), m_icon, font(), isEnabled(), m_pressed.value());
 }

@@ -4,7 +4,10 @@
 #include "ui/AppFontScale.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+
+#include <cmath>
 
 namespace ScaledFont {
 
@@ -55,7 +58,48 @@ double desktopRatio()
     return body / 13.0;
 }
 
+// Whether the face draws every digit and letter, regular and bold, at one advance.
+bool drawsAtOneAdvance(QFont face)
+{
+    static const QString probe = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    face.setPointSizeF(13);
+    for (const QFont::Weight weight : { QFont::Normal, QFont::DemiBold }) {
+        face.setWeight(weight);
+        const QFontMetricsF metrics(face);
+        const qreal advance = metrics.horizontalAdvance(probe.front());
+        for (const QChar character : probe) {
+            if (advance <= 0 || std::abs(metrics.horizontalAdvance(character) - advance) > 0.01)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+QFont monospacedFace()
+{
+    static const QFont face = [] {
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (drawsAtOneAdvance(desktop))
+            return desktop;
+        // The monospaced faces a Debian desktop brings first, then whatever else says it is one.
+        QStringList families = { QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+            QStringLiteral("Noto Sans Mono"), QStringLiteral("Nimbus Mono PS") };
+        for (const QString& family : QFontDatabase::families()) {
+            if (QFontDatabase::isFixedPitch(family) && !families.contains(family))
+                families.append(family);
+        }
+        for (const QString& family : std::as_const(families)) {
+            QFont candidate = desktop;
+            candidate.setFamilies({ family });
+            if (QFontDatabase::hasFamily(family) && drawsAtOneAdvance(candidate))
+                return candidate;
+        }
+        return desktop;
+    }();
+    return face;
+}
 
 double preferredPointSize(TextStyle style)
 {
@@ -70,7 +114,7 @@ double scaledMetric(double size, TextStyle relativeTo)
 
 QFont font(const FontSpec& spec, std::optional<double> factor)
 {
-    QFont result = spec.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QGuiApplication::font();
+    QFont result = spec.monospaced ? monospacedFace() : QGuiApplication::font();
     result.setPointSizeF(preferredPointSize(spec.style) * factor.value_or(AppFontScale::shared().factor()));
     const QFont::Weight plainWeight = spec.style == TextStyle::Headline ? QFont::DemiBold : QFont::Normal;
     result.setWeight(spec.weight.value_or(plainWeight));

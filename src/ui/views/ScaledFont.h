@@ -47,5 +47,10 @@ QFont font(const FontSpec& spec, std::optional<double> factor = std::nullopt);
 // A point size of the design given relative to a style, adjusted as the desktop's text size adjusts
 // that style (the size at the standard text size).
 double scaledMetric(double size, TextStyle relativeTo);
+// The face monospaced values are drawn in: the desktop's fixed font where its digits and letters
+// really take one advance, else the first installed face whose do. Qt's fixed-pitch flag is no
+// guide: it follows fontconfig's spacing, which a monospaced face with a few wide symbols (Noto Sans
+// Mono) does not set, while a face named as monospace may fall back to a proportional one.
+QFont monospacedFace();
 
 } // namespace ScaledFont

@@ -5,7 +5,6 @@
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/ScreenFit.h"
 #include "ui/views/UnsavedChangesGuard.h"
-#include "ui/views/WindowCloseKeys.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,13 +12,14 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 SheetDialog::SheetDialog(QWidget* window)
     : QDialog(window, Qt::Sheet)
 {
     setWindowModality(Qt::WindowModal);
-    WindowCloseKeys::installCloseOnly(*this);
     // An editor in the sheet is guarded once shown: Escape and the close button ask first.
     UnsavedChangesGuard::watchEditors();
 }
@@ -27,6 +27,26 @@ SheetDialog::SheetDialog(QWidget* window)
 void SheetDialog::present()
 {
     open();
+}
+
+SheetDialog* SheetDialog::forScreen(QWidget* window, const QString& name, QSize minimum, QSize size)
+{
+    auto* sheet = new SheetDialog(window);
+    sheet->setObjectName(name);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setMinimumSize(minimum);
+    sheet->resize(size);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return sheet;
+}
+
+std::function<void()> SheetDialog::acceptor()
+{
+    return [held = QPointer<SheetDialog>(this)] {
+        if (held)
+            held->accept();
+    };
 }
 
 bool SheetDialog::hasSheet(const QWidget* window)

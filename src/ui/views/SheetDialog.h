@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class SheetDialog : public QDialog
 {
     Q_OBJECT
@@ -21,6 +23,11 @@ public:
     void setTabInReadingOrder(bool inReadingOrder) { m_readingOrder = inReadingOrder; }
     // Shows the sheet on its window and returns at once.
     void present();
+    // A sheet that one screen or editor fills edge to edge (add it to the sheet's layout): named,
+    // deleted once closed, at least `minimum` and first shown at `size`.
+    static SheetDialog* forScreen(QWidget* window, const QString& name, QSize minimum, QSize size);
+    // What an editor inside runs to leave (its onDismiss): accepts the sheet while it is still there.
+    std::function<void()> acceptor();
 
     // Whether the window shows a sheet (the menu commands refuse while it does).
     static bool hasSheet(const QWidget* window);

@@ -31,5 +31,5 @@ private:
     QPixmap m_old;
     QPixmap m_new;
     int m_direction = 0;
-    QVariantAnimation m_animation;
+    QVariantAnimation m_animation { this };
 };

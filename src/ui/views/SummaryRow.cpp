@@ -37,6 +37,12 @@ void SummaryRow::setValue(const QString& value)
     showFigure();
 }
 
+void SummaryRow::setWithheld(bool withheld)
+{
+    m_withheld = withheld;
+    showFigure();
+}
+
 void SummaryRow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -46,7 +52,8 @@ void SummaryRow::showEvent(QShowEvent* event)
 
 void SummaryRow::showFigure()
 {
-    const QString shown = TypedInputCheck::formHoldsUnreadable(this) ? TypedInputCheck::withheldFigure() : m_figure;
+    const bool withheld = m_withheld || TypedInputCheck::formHoldsUnreadable(this);
+    const QString shown = withheld ? TypedInputCheck::withheldFigure() : m_figure;
     if (m_value->text() != shown)
         m_value->setText(shown);
 }

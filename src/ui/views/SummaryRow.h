@@ -28,6 +28,9 @@ public:
     // Shown as a dash while a box of the row's form holds a text that is no number: the figure would
     // rest on a number the user never typed.
     void setValue(const QString& value);
+    // Withheld by the form itself, whichever of its boxes is on screen: a row of the document keeps
+    // a refused text while it is closed.
+    void setWithheld(bool withheld);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,6 +39,7 @@ private:
     void showFigure();
 
     QString m_figure;
+    bool m_withheld = false;
     StyledLabel* m_title;
     StyledLabel* m_value;
 };

@@ -2,7 +2,6 @@
 #include "ui/views/SymbolView.h"
 
 #include "ui/views/AppScaledFontModifier.h"
-#include "ui/views/Motion.h"
 #include "ui/views/SymbolIcon.h"
 
 #include <QFontMetricsF>
@@ -17,7 +16,6 @@ SymbolView::SymbolView(const QString& symbol, const FontSpec& font, const QColor
 {
     AppScaledFontModifier::apply(this, font);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&m_replace, &AnimatedProgress::valueChanged, this, [this] { update(); });
 }
 
 void SymbolView::setSymbol(const QString& symbol)
@@ -25,11 +23,8 @@ void SymbolView::setSymbol(const QString& symbol)
     if (symbol == m_symbol)
         return;
     // A symbol nobody sees yet simply changes; one on screen is replaced before the user's eyes.
-    if (isVisible()) {
-        m_previousSymbol = m_symbol;
-        m_replace.jumpTo(false);
-        m_replace.animateTo(true, Motion::symbolReplaceSpring());
-    }
+    if (isVisible())
+        m_replacement.replace(m_symbol);
     m_symbol = symbol;
     updateGeometry();
     update();
@@ -37,7 +32,7 @@ void SymbolView::setSymbol(const QString& symbol)
 
 QString SymbolView::replacedSymbol() const
 {
-    return m_replace.value() < 1 ? m_previousSymbol : QString();
+    return m_replacement.replaced();
 }
 
 void SymbolView::setColor(const QColor& color)
@@ -55,35 +50,12 @@ void SymbolView::setColumnWidth(int width)
 QSize SymbolView::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const int width
-        = m_columnWidth > 0 ? m_columnWidth : SymbolIcon::edge(font());
+    const int width = m_columnWidth > 0 ? m_columnWidth : SymbolIcon::edge(font());
     return { width, int(std::ceil(metrics.height())) };
 }
 
 void SymbolView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintReplacing(painter, rect(), replacedSymbol(), m_symbol, m_replace.value(), font(), m_color);
-}
-
-void SymbolView::paintReplacing(QPainter& painter, const QRectF& rect, const QString& previous, const QString& symbol,
-    double progress, const QFont& font, const QColor& color)
-{
-    if (previous.isEmpty() || progress >= 1) {
-        SymbolIcon::paint(painter, rect, symbol, font, color);
-        return;
-    }
-    const Motion::SymbolReplaceFrame frame = Motion::symbolReplaceFrame(progress, Motion::reduceMotion());
-    const auto drawScaled = [&](const QString& drawn, double opacity, double scale) {
-        painter.save();
-        painter.setOpacity(painter.opacity() * opacity);
-        const QPointF centre = rect.center();
-        painter.translate(centre);
-        painter.scale(scale, scale);
-        painter.translate(-centre);
-        SymbolIcon::paint(painter, rect, drawn, font, color);
-        painter.restore();
-    };
-    drawScaled(previous, frame.oldOpacity, frame.oldScale);
-    drawScaled(symbol, frame.newOpacity, frame.newScale);
+    m_replacement.paint(painter, rect(), m_symbol, font(), m_color);
 }

@@ -2,12 +2,10 @@
 // in a column of fixed width.
 #pragma once
 
-#include "ui/views/AnimatedProgress.h"
 #include "ui/views/ScaledFont.h"
+#include "ui/views/SymbolReplacement.h"
 
 #include <QWidget>
-
-class QPainter;
 
 class SymbolView : public QWidget
 {
@@ -30,18 +28,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // Draws `symbol` in `rect`, or while a replacement runs (`progress` below 1) the shared symbol
-    // transition from `previous` to it.
-    static void paintReplacing(QPainter& painter, const QRectF& rect, const QString& previous, const QString& symbol,
-        double progress, const QFont& font, const QColor& color);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_symbol;
-    QString m_previousSymbol;
-    AnimatedProgress m_replace { true };
+    SymbolReplacement m_replacement { this };
     QColor m_color;
     int m_columnWidth = 0;
 };

@@ -40,7 +40,7 @@ private:
 
     UserDefaults& m_defaults;
     QList<QAbstractButton*> m_segments;
-    QVariantAnimation m_pill;
+    QVariantAnimation m_pill { this };
     QRectF m_pillFrom;
     QRectF m_pillTo;
 };

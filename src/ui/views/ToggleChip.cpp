@@ -9,7 +9,7 @@ ToggleChip::ToggleChip(const QString& titleKey, bool isOn, QWidget* parent)
     : ChipButton(LocalizedStrings::text(titleKey), isOn ? QStringLiteral("checkmark") : QStringLiteral("plus"),
         { TextStyle::Subheadline }, QSize(12, 6), parent)
     , m_on(isOn)
-    , m_progress(isOn)
+    , m_progress(isOn, this)
 {
     connect(&m_progress, &AnimatedProgress::valueChanged, this, qOverload<>(&QWidget::update));
     connect(this, &ChipButton::clicked, this, [this] { setOn(!m_on); });

@@ -44,6 +44,16 @@ TEST_F(PellaroViewTest, WithoutConfigurationItStaysOnThePlaceholderAndSendsNothi
     EXPECT_TRUE(how->isVisible());
     EXPECT_TRUE(how->text().contains(QStringLiteral("feedback.baseURL")));
     EXPECT_TRUE(how->text().contains(QStringLiteral("feedback.apiKey")));
+    // First in the user's words, and wrapped at a readable width in a wide window.
+    auto* user = view->findChild<QLabel*>(QStringLiteral("feedbackNotConfiguredUser"));
+    ASSERT_NE(user, nullptr);
+    EXPECT_FALSE(user->text().contains(QStringLiteral("feedback.")));
+    view->resize(1400, 700);
+    TestSupport::deliverQueued();
+    for (QLabel* label : { user, how }) {
+        EXPECT_LE(label->width(), 480);
+        EXPECT_GT(label->height(), 2 * label->fontMetrics().height()) << "wraps onto lines";
+    }
     render(view.get(), QStringLiteral("feedback-not-configured.png"));
 }
 
@@ -112,6 +122,23 @@ TEST_F(PellaroViewTest, AnEmptyTabShowsLoadingOnEachVisitAndAFilledTabReloadsInP
     EXPECT_EQ(view->list()->content(), FeedbackListView::Content::loading) << "an empty tab shows loading again";
     view->setSelectedKind(FeedbackKind::bug);
     EXPECT_EQ(view->list()->content(), FeedbackListView::Content::list) << "a filled tab keeps its rows while it reloads";
+}
+
+// The compose sheet closes as every window does: Escape and Strg+W, from the field that has the focus.
+TEST_F(PellaroViewTest, TheComposeSheetClosesWithEscapeAndStrgW)
+{
+    configure();
+    auto view = show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->isConfiguredState(); }));
+    for (const auto& [key, modifiers] : { std::pair { Qt::Key_Escape, Qt::NoModifier }, { Qt::Key_W, Qt::ControlModifier } }) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Strg+W");
+        view->compose();
+        ASSERT_TRUE(view->composeSheet());
+        QWidget* field = view->composeForm()->titleField();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return field->hasFocus(); }));
+        QTest::keyClick(field, key, modifiers);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !view->composeSheet(); }));
+    }
 }
 
 TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothing)

@@ -139,6 +139,9 @@ TEST_F(StoreLoadFailureViewTest, ShowsItsTextsAndTheDetailsAndRendersToAPicture)
         }
         EXPECT_TRUE(found) << key;
     }
+    // The cause stands on the screen's face in the error's own words, not only in the details.
+    EXPECT_TRUE(view->causeLabel()->isVisible());
+    EXPECT_EQ(view->causeLabel()->text().remove(QChar(0x200B)), openFailure().description());
     EXPECT_EQ(view->retryButton()->text(), QStringLiteral("Erneut versuchen"));
     EXPECT_GE(view->retryButton()->minimumWidth(), 180);
     EXPECT_TRUE(view->detailsLabel()->text().startsWith(QStringLiteral("Tallwick.Store 134110: ")));
@@ -162,6 +165,7 @@ TEST_F(StoreLoadFailureViewTest, FailedRetriesShowTheRedLineAndASuccessHidesIt)
     // The details follow the error the latest retry stored.
     state.setError(Error::store(134080, QStringLiteral("Datei gesperrt")));
     EXPECT_TRUE(view->detailsLabel()->text().startsWith(QStringLiteral("Tallwick.Store 134080: Datei gesperrt")));
+    EXPECT_EQ(view->causeLabel()->text(), QStringLiteral("Datei gesperrt"));
 
     retrySucceeds = true;
     view->retryButton()->click();

@@ -8,7 +8,6 @@
 #include "TestSupport.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -160,13 +160,17 @@ TEST_F(PamAuthenticatorTest, AnswerOfADiscardedAuthenticatorIsDropped)
 {
     prompter.answers = {QByteArray("Sommer2026!")};
     bool called = false;
+    // The worker thread holds the answer it was given until it has ended; by then its outcome was
+    // either posted here, where the wait below delivers it, or dropped.
+    auto held = std::make_shared<int>();
+    const std::weak_ptr<int> heldByWorker = held;
     {
         DeviceOwnerAuthenticator authenticator(&prompter, "tallwick-test", noProbe());
-        authenticator.authenticate(QStringLiteral("x"), [&](bool) { called = true; });
+        authenticator.authenticate(QStringLiteral("x"), [&called, held](bool) { called = true; });
     }
-    const QDeadlineTimer deadline(500);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    held.reset();
+    ASSERT_TRUE(waitFor([&] { return heldByWorker.expired(); }));
+    TestSupport::deliverQueued();
     EXPECT_FALSE(called);
 }
 

@@ -5,7 +5,9 @@
 #include "app/logic/TrashActions.h"
 #include "app/logic/TrashListModel.h"
 #include "app/logic/TrashRowContent.h"
+#include "company/CompanyDirectory.h"
 #include "expenses/ExpenseDisplay.h"
+#include "model/AdditionalCompany.h"
 
 #include "numbering/issuing/TrashRetention.h"
 #include "store/LocalizedStrings.h"
@@ -39,27 +41,26 @@ TEST_F(TrashLogic, RowsShowWhatTheirRecordIs)
     numbered->setSupplierInvoiceNumber(QStringLiteral("  L-77 "));
     numbered->setInternalNumber(QStringLiteral("A-1"));
 
-    const TrashRowContent standardRow = TrashRowContent::forInvoice(*standard);
+    const TrashRowContent standardRow = TrashRowContent::forInvoice(*standard, Currency::eur);
     EXPECT_EQ(standardRow.subtitle, QStringLiteral("Kein Kunde"));
     EXPECT_TRUE(standardRow.badge.isEmpty());
     EXPECT_EQ(standardRow.amountText, CurrencyStore::format(119));
-    EXPECT_EQ(TrashRowContent::forInvoice(*cancellation).badge, QStringLiteral("Storno"));
-    EXPECT_TRUE(TrashRowContent::forQuote(*quote).badge.isEmpty());
+    EXPECT_EQ(TrashRowContent::forInvoice(*cancellation, Currency::eur).badge, QStringLiteral("Storno"));
+    EXPECT_TRUE(TrashRowContent::forQuote(*quote, Currency::eur).badge.isEmpty());
     const TrashRowContent supplierRow = TrashRowContent::forSupplier(*supplier);
     EXPECT_EQ(supplierRow.title, QStringLiteral("Papier Meyer"));
     EXPECT_EQ(supplierRow.subtitle, QStringLiteral("10115 Berlin"));
     EXPECT_FALSE(supplierRow.amountText);
 
-    const TrashRowContent receiptRow = TrashRowContent::forExpense(*receipt);
+    const TrashRowContent receiptRow = TrashRowContent::forExpense(*receipt, Currency::eur);
     EXPECT_FALSE(receiptRow.badge.isEmpty()) << "a receipt is marked";
     EXPECT_EQ(receiptRow.subtitle, QStringLiteral("05.03.2026")) << "no number: only the date, no separator";
     EXPECT_EQ(receiptRow.amountText, CurrencyStore::format(59.5));
-    // A Swiss company's expense in francs is shown in francs.
-    CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
+    // A Swiss company's expense in francs is shown in francs, whichever company is active.
     receipt->setCurrencyCode(QStringLiteral("CHF"));
-    EXPECT_EQ(TrashRowContent::forExpense(*receipt).amountText, CurrencyStore::format(59.5, Currency::chf));
-    CurrencyStore::setActiveCompanyCountry(std::nullopt);
-    const TrashRowContent numberedRow = TrashRowContent::forExpense(*numbered);
+    EXPECT_EQ(
+        TrashRowContent::forExpense(*receipt, Currency::chf).amountText, CurrencyStore::format(59.5, Currency::chf));
+    const TrashRowContent numberedRow = TrashRowContent::forExpense(*numbered, Currency::eur);
     EXPECT_TRUE(numberedRow.badge.isEmpty()) << "an ordinary invoice is not marked";
     EXPECT_EQ(numberedRow.subtitle, QStringLiteral("L-77 · 05.03.2026"));
     EXPECT_EQ(numberedRow.title, ExpenseDisplay::displayTitle(*numbered));
@@ -69,13 +70,13 @@ TEST_F(TrashLogic, RowsShowWhatTheirRecordIs)
     receipt->setSupplier(supplier);
     receipt->setDocumentKindRaw(QStringLiteral("creditNote"));
     receipt->setCurrencyCode(QStringLiteral("EUR"));
-    const TrashRowContent creditRow = TrashRowContent::forExpense(*receipt);
+    const TrashRowContent creditRow = TrashRowContent::forExpense(*receipt, Currency::eur);
     EXPECT_EQ(creditRow.title, QStringLiteral("Papier Meyer"));
     EXPECT_EQ(creditRow.amountText, CurrencyStore::format(-59.5));
     numbered->setCurrencyCode(QStringLiteral("USD"));
     numbered->setGrossTotal(12);
-    EXPECT_TRUE(TrashRowContent::forExpense(*numbered).amountText->contains(QStringLiteral("12,00")))
-        << TrashRowContent::forExpense(*numbered).amountText->toStdString();
+    EXPECT_TRUE(TrashRowContent::forExpense(*numbered, Currency::eur).amountText->contains(QStringLiteral("12,00")))
+        << TrashRowContent::forExpense(*numbered, Currency::eur).amountText->toStdString();
 }
 
 TEST_F(TrashLogic, RetentionLineCountsTheDaysLeft)
@@ -95,7 +96,7 @@ TEST_F(TrashLogic, RetentionLineCountsTheDaysLeft)
     }
     // An issued invoice is kept whatever its age.
     Invoice* issued = addInvoice(QStringLiteral("RE-1"), QStringLiteral("sent"), now.addingDays(-45));
-    EXPECT_EQ(TrashRowContent::forInvoice(*issued).retentionText(now),
+    EXPECT_EQ(TrashRowContent::forInvoice(*issued, Currency::eur).retentionText(now),
         QStringLiteral("Aufbewahrungspflichtig – wird nicht endgültig gelöscht"));
 }
 
@@ -116,7 +117,7 @@ TEST_F(TrashLogic, OnlyADeletionWithinAWeekWarns)
         EXPECT_EQ(row.deletionIsNear(now), near) << qPrintable(row.retentionText(now));
     }
     Invoice* issued = addInvoice(QStringLiteral("RE-1"), QStringLiteral("sent"), now.addingDays(-45));
-    EXPECT_FALSE(TrashRowContent::forInvoice(*issued).deletionIsNear(now));
+    EXPECT_FALSE(TrashRowContent::forInvoice(*issued, Currency::eur).deletionIsNear(now));
 }
 
 TEST_F(TrashLogic, ListsTheCompanysTrashedRecordsInSectionsNewestFirst)
@@ -143,6 +144,38 @@ TEST_F(TrashLogic, ListsTheCompanysTrashedRecordsInSectionsNewestFirst)
     ASSERT_EQ(TrashActions(view()).deleteExpense(*trashedExpense), TrashActions::Outcome::done);
     ASSERT_TRUE(TestSupport::waitUntil(supplierShown));
     EXPECT_EQ(titles(model).count(QStringLiteral("Mit Ausgabe")), 1) << "the expense named after it is gone";
+}
+
+// A Swiss studio with an Austrian branch: the branch's credit note reads in euro in the branch's trash
+// while the Swiss company is active, and the Swiss draft in francs while the branch is.
+TEST_F(TrashLogic, AmountsAreInTheCompanysOwnCurrencyWhicheverCompanyIsActive)
+{
+    m_profile->setCountry(QStringLiteral("CH"));
+    auto* branch = view().insert<AdditionalCompany>();
+    branch->setCompanyName(QStringLiteral("Studio Wien GmbH"));
+    branch->setCountry(QStringLiteral("AT"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    const CompanyScope austria = CompanyDirectory::scope(*branch);
+    Invoice* credit
+        = addInvoice(QStringLiteral("GS-2026-0004"), QStringLiteral("draft"), daysAgo(1), austria.companyID());
+    credit->setDocumentTypeRaw(QStringLiteral("creditNote"));
+    credit->setGrossTotal(-2450);
+    addInvoice(QStringLiteral("RE-CH-1"), QStringLiteral("draft"), daysAgo(1));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    const auto amountOf = [](const TrashListModel& model, const QString& title) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.index(row).data(TrashListModel::TitleRole).toString() == title)
+                return model.index(row).data(TrashListModel::AmountRole).toString();
+        }
+        return QStringLiteral("not listed");
+    };
+
+    CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
+    EXPECT_EQ(amountOf(TrashListModel(view(), austria), QStringLiteral("GS-2026-0004")), QStringLiteral("-2.450,00 €"));
+    CurrencyStore::setActiveCompanyCountry(QStringLiteral("AT"));
+    EXPECT_EQ(amountOf(TrashListModel(view(), CompanyScope::main()), QStringLiteral("RE-CH-1")),
+        CurrencyStore::format(119, Currency::chf));
+    CurrencyStore::setActiveCompanyCountry(std::nullopt);
 }
 
 TEST_F(TrashLogic, DeletingADraftReleasesWhatLinksToIt)

@@ -22,14 +22,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -316,15 +314,9 @@ TEST_F(BackupRestoreSheetTest, AbbrechenAfterTheRestoreCommittedShowsTheResult)
     ASSERT_TRUE(held.isHeld());
     QTest::mouseClick(sheet.confirmButton(), Qt::LeftButton);
     // No event is handled from here until "Abbrechen": the sheet cannot hear of the restore's end.
-    QElapsedTimer clock;
-    clock.start();
-    while (!BackupRestorer::isRestoring() && clock.elapsed() < 10000)
-        QThread::msleep(1);
-    ASSERT_TRUE(BackupRestorer::isRestoring());
+    ASSERT_TRUE(TestSupport::pollUntil([] { return BackupRestorer::isRestoring(); }, 10000));
     held.release();
-    while (BackupRestorer::isRestoring() && clock.elapsed() < 30000)
-        QThread::msleep(1);
-    ASSERT_FALSE(BackupRestorer::isRestoring());
+    ASSERT_TRUE(TestSupport::pollUntil([] { return !BackupRestorer::isRestoring(); }, 30000));
     ASSERT_EQ(sheet.session().phase(), Phase::restoring);
     QTest::mouseClick(sheet.cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(reaches(Phase::finished));

@@ -1,6 +1,7 @@
 // The backup settings screen on a real store: a backup saved through the save panel, cancelled by
 // the user or by closing the panel, and the automatic card in each of its states, each drawn to a
 // picture in the build folder.
+#include "ui/views/CardContainer.h"
 #include "backup/views/BackupSettingsView.h"
 
 #include "LayoutCheck.h"
@@ -21,7 +22,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -135,6 +136,18 @@ TEST_F(BackupSettingsViewTest, ASavedBackupShowsItsSizeAndBecomesTheLastBackup)
     EXPECT_EQ(LayoutCheck::checkAtWindowSizes(&view(), QCoreApplication::applicationDirPath(), QStringLiteral("backup-settings-sizes")),
         QStringList());
 
+    // The line that says a backup was saved keeps its room from the start: the card below does not move.
+    LayoutCheck::settle(&view());
+    QWidget* autoCard = child<QWidget>("backupAutoStatus");
+    while (autoCard && !qobject_cast<CardContainer*>(autoCard))
+        autoCard = autoCard->parentWidget();
+    ASSERT_NE(autoCard, nullptr);
+    LayoutCheck::Places before;
+    for (const LayoutCheck::Place& place : LayoutCheck::places(&view())) {
+        if (place.widget == autoCard || autoCard->isAncestorOf(place.widget))
+            before.append(place);
+    }
+    ASSERT_FALSE(before.isEmpty());
     child<QPushButton>("backupCreateRow")->click();
     EXPECT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::working);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return view().exportPhase() == BackupSettingsView::ExportPhase::finished; }, 20000))
@@ -147,6 +160,7 @@ TEST_F(BackupSettingsViewTest, ASavedBackupShowsItsSizeAndBecomesTheLastBackup)
     EXPECT_TRUE(view().phaseMessage().contains(QStringLiteral(" kB")) || view().phaseMessage().contains(QStringLiteral(" MB")))
         << qPrintable(view().phaseMessage());
     EXPECT_EQ(statusText("backupCreateStatus"), view().phaseMessage());
+    EXPECT_THAT(LayoutCheck::moved(before, &view()), testing::IsEmpty()) << "the card below the saved line";
     EXPECT_TRUE(QDir(temporary()).isEmpty()) << "the Backup- folder is gone";
     ASSERT_TRUE(m_automatic->lastManualBackupAt());
     EXPECT_TRUE(defaults().contains(QStringLiteral("backup.lastManualBackupAt")));

@@ -21,6 +21,7 @@
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
 
+#include "FontCheck.h"
 #include "ReadableViewTestSupport.h"
 #include "TestSupport.h"
 
@@ -388,7 +389,7 @@ TEST_F(ReadableViewTest, rowWithoutCopyValueHasNoButtonButASelectableValue)
     EInvoiceRow row(QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX"), { .isMono = true, .isAmount = true });
     EXPECT_FALSE(row.copyButton());
     EXPECT_TRUE(row.value()->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_TRUE(row.value()->font().fixedPitch() || QFontInfo(row.value()->font()).fixedPitch());
+    EXPECT_EQ(FontCheck::atAnotherAdvance(row.value()->font()), QString()) << "a monospaced value lines up";
 }
 
 // ---- Overview -------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "expenses/editor_views/ExpenseEInvoiceCard.h"
 #include "expenses/editor_views/ExpenseEditorView.h"
+#include "expenses/ExpenseAmountFormatter.h"
 #include "expenses/editor_views/ReceiptRecognitionCard.h"
 
 #include "company/ActiveCompany.h"
@@ -887,6 +888,39 @@ TEST_F(ExpenseEditorOriginalTest, AReceiptScannedOnTheScannersBedFillsTheForm)
     picture(screen, QStringLiteral("expense-editor-scanned-receipt-minimum.png"), LayoutCheck::minimumWindow);
     picture(screen, QStringLiteral("expense-editor-scanned-receipt.png"), LayoutCheck::standardWindow);
     picture(screen, QStringLiteral("expense-editor-scanned-receipt-tall.png"), LayoutCheck::tallWindow);
+}
+
+// A receipt whose card payment says another amount than its total: the card asks the user to look, and names the
+// amount the paper prints, at each window size.
+TEST_F(ExpenseEditorOriginalTest, TheCardSaysWhatToCheckOnTheReceipt)
+{
+    const QByteArray pdf = ReceiptPDF::lines({ QStringLiteral("Bürobedarf Sommer GmbH"),
+        QStringLiteral("Hauptstraße 5, 10115 Berlin"), QStringLiteral("Rechnung"),
+        QStringLiteral("Rechnungsdatum: 05.03.2026"), QStringLiteral("Netto 100,00 EUR"),
+        QStringLiteral("MwSt. 19 % 19,00 EUR"), QStringLiteral("Gesamtbetrag 119,00 EUR"),
+        QStringLiteral("Kartenzahlung 191,00 EUR") });
+    Expense* imported = Expense::create(QStringLiteral("pdf"), main, view());
+    imported->setInvoiceDate(Date::now());
+    ASSERT_TRUE(ExpenseDocument::storeOriginal(*imported, pdf, QStringLiteral("Sommer.pdf"), QStringLiteral("com.adobe.pdf")).ok());
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = imported;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    ASSERT_EQ(background.recognitions.size(), 1);
+    const Background::Recognition& run = background.recognitions.first();
+    const std::optional<ReceiptRecognitionDraft> draft = ReceiptRecognition::recognize(*run.bytes(), run.identity);
+    ASSERT_TRUE(draft.has_value());
+    EXPECT_FALSE(draft->amountsAreConsistent);
+    run.done(draft);
+
+    auto* card = screen->findChild<ReceiptRecognitionCard*>(QStringLiteral("recognitionCard"));
+    ASSERT_NE(card, nullptr);
+    const QString reason = QStringLiteral("Bitte prüfen: Die Summe auf dem Beleg lautet ")
+        + ExpenseAmountFormatter::format(QStringLiteral("EUR"), 191) + QStringLiteral(".");
+    EXPECT_TRUE(visibleTexts(card).join(QLatin1Char('\n')).contains(reason)) << qPrintable(visibleTexts(card).join(u'|'));
+    picture(screen, QStringLiteral("expense-editor-receipt-to-check-minimum.png"), LayoutCheck::minimumWindow);
+    picture(screen, QStringLiteral("expense-editor-receipt-to-check.png"), LayoutCheck::standardWindow);
+    picture(screen, QStringLiteral("expense-editor-receipt-to-check-tall.png"), LayoutCheck::tallWindow);
 }
 
 // ---- Nothing moves -----------------------------------------------------------------------------------

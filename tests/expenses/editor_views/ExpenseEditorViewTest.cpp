@@ -957,7 +957,7 @@ TEST_F(ExpenseEditorViewTest, PaymentChipsBankRemovalAndTheForeignCurrency)
     screen->addField(QStringLiteral("Bankverbindung"));
     EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("paymentChips"))->isVisible(), false) << "both blocks shown: no chips";
     type(textField(screen, QStringLiteral("IBAN")), QStringLiteral("DE89 3704 0044 0532 0130 01"));
-    EXPECT_TRUE(screen->form().missingFields().contains(QStringLiteral("IBAN (ungültig)")));
+    EXPECT_TRUE(screen->form().missingFields().contains(QStringLiteral("IBAN")));
     textField(screen, QStringLiteral("Verwendungszweck"))->setText(QStringLiteral(" "));
     screen->removeBankDetails();
     EXPECT_TRUE(screen->form().supplierIBAN().isEmpty());

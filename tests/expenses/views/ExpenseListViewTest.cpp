@@ -39,7 +39,6 @@
 #include "TestSupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -174,14 +173,7 @@ protected:
         settle();
         return list;
     }
-    static void settle(int ms = 0)
-    {
-        QCoreApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    static void settle() { QCoreApplication::processEvents(); }
     void picture(QWidget* widget, const QString& name)
     {
         EXPECT_THAT(LayoutCheck::picture(widget->window(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());

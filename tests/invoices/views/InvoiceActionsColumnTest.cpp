@@ -405,6 +405,34 @@ TEST_F(InvoiceActionsColumnTest, TheReminderSheetsButtonsStayInViewAtItsSmallest
     EXPECT_TRUE(sheet->createButton()->visibleRegion().boundingRect().size() == sheet->createButton()->size());
 }
 
+// Emptying the interest box of a formal reminder keeps the interest rows' room: "Neues
+// Zahlungsziel" and what follows stay where the pointer found them.
+TEST_F(InvoiceActionsColumnTest, EmptyingTheReminderSheetsInterestBoxMovesNothingBelowIt)
+{
+    Invoice* invoice = issued();
+    ASSERT_SAVED(view());
+    InvoiceActionsColumn* column = show(invoice, m_company);
+    ReminderSheet* sheet = openSheet(column);
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->mahnungOption(), Qt::LeftButton);
+    sheet->rateField()->setFocus(Qt::TabFocusReason);
+    sheet->rateField()->selectAll();
+    QTest::keyClicks(sheet->rateField(), QStringLiteral("9,12"));
+    LayoutCheck::settle(sheet);
+    const QRect rate(sheet->rateField()->mapTo(sheet, QPoint(0, 0)), sheet->rateField()->size());
+    LayoutCheck::Places below;
+    for (const LayoutCheck::Place& place : LayoutCheck::places(sheet)) {
+        if (place.rect.top() > rate.bottom() + 60)
+            below.append(place);
+    }
+    ASSERT_GE(below.size(), 3);
+    sheet->rateField()->selectAll();
+    QTest::keyClick(sheet->rateField(), Qt::Key_Backspace);
+    EXPECT_THAT(LayoutCheck::moved(below, sheet), testing::IsEmpty()) << "while the box is emptied";
+    sheet->createButton()->setFocus(Qt::TabFocusReason);
+    EXPECT_THAT(LayoutCheck::moved(below, sheet), testing::IsEmpty()) << "once it is left";
+}
+
 TEST_F(InvoiceActionsColumnTest, TheReminderSheetCreatesOneReminderAndExportsItAfterClosing)
 {
     Invoice* invoice = issued();

@@ -1,6 +1,11 @@
 // The invoice detail screen offscreen: the capture flow, the guards, trash and restore, issuing
 // with its dialogs, cancellation, the payment step, the hand-overs bound to the screen's life,
 // related changes and documents, and PNGs of its faces.
+#include "ui/views/ModernTextField.h"
+#include "partners/views/ClientEditorView.h"
+#include "partners/ClientEditorModel.h"
+#include "partners/ClientForm.h"
+#include "invoices/InvoiceExportChecks.h"
 #include "invoices/views/InvoiceCaptureFlow.h"
 #include "invoices/views/InvoiceDetailView.h"
 
@@ -44,6 +49,8 @@
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
 
+#include <QTest>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QAbstractButton>
@@ -554,16 +561,60 @@ TEST_F(InvoiceDetailViewTest, APaymentFromAnotherWindowReloadsTheAttachmentsWith
 
 // ---- Guards -------------------------------------------------------------------------------------------
 
+// A refused XRechnung export for a company without a Leitweg-ID says that a business gives its order
+// or buyer reference instead, and leads to the field: the client's editor opens with the caret in
+// it, and the draft takes what is saved there as its buyer reference.
+TEST_F(InvoiceDetailViewTest, ARefusedXRechnungLeadsToTheClientsBuyerReference)
+{
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+    draft->client()->setEmail(QStringLiteral("buchhaltung@sonnenschein.example"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    InvoiceDetailView& screen = open(*draft);
+    const std::optional<QString> refusal = InvoiceExportChecks::xRechnungExportWarning(*draft, m_company);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_TRUE(refusal->contains(LocalizedStrings::text(QStringLiteral("einvoice.precheck.leitwegID"))));
+    EXPECT_TRUE(refusal->contains(QStringLiteral("Bestell- oder Käuferreferenz")));
+    screen.showEInvoiceWarning(*refusal);
+    QMessageBox* box = waitForAlert(QStringLiteral("eInvoiceWarning"));
+    ASSERT_NE(box, nullptr);
+    auto* editClient = box->findChild<QPushButton*>(QStringLiteral("editClient"));
+    ASSERT_NE(editClient, nullptr) << "no way to the client";
+    editClient->click();
+    ClientEditorView* editor = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        editor = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = window->isVisible() ? window->findChild<ClientEditorView*>() : nullptr)
+                editor = found;
+        return editor != nullptr;
+    }));
+    QLineEdit* leitweg = editor->field(&ClientForm::leitwegID)->lineEdit();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return leitweg->hasFocus(); })) << "the caret is not in the field";
+    QTest::keyClicks(leitweg, QStringLiteral("PO-4711"));
+    editor->model().save();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return draft->clientLeitwegIDSnapshot() == QStringLiteral("PO-4711"); }));
+    const std::optional<QString> after = InvoiceExportChecks::xRechnungExportWarning(*draft, m_company);
+    EXPECT_FALSE(after && after->contains(LocalizedStrings::text(QStringLiteral("einvoice.precheck.leitwegID"))))
+        << after->toStdString();
+}
+
 TEST_F(InvoiceDetailViewTest, EditingOpensTheEditorInPlaceOnlyForDraftsAndUnknownStatuses)
 {
-    for (const char* status : { "sent", "paid", "overdue", "cancelled" }) {
+    // The refusal says what can be done instead: an issued invoice is cancelled and issued anew, a
+    // cancelled one is duplicated into a new draft.
+    const QString issuedWay = LocalizedStrings::text(QStringLiteral("invoice.edit.issued"));
+    const QString cancelledWay
+        = LocalizedStrings::format(QStringLiteral("invoice.edit.cancelled %@"), { QStringLiteral("Rechnung duplizieren") });
+    const std::pair<const char*, QString> cases[] = {
+        { "sent", issuedWay }, { "paid", issuedWay }, { "overdue", issuedWay }, { "cancelled", cancelledWay } };
+    for (const auto& [status, way] : cases) {
         Invoice* issued = addInvoice(QString::fromLatin1(status), QStringLiteral("RE-9"));
         InvoiceDetailView& screen = open(*issued);
         screen.requestEdit();
         QMessageBox* box = waitForAlert(QStringLiteral("editNotAllowed"));
         ASSERT_NE(box, nullptr) << status;
         EXPECT_EQ(box->text(), QStringLiteral("Bearbeitung nicht möglich"));
-        EXPECT_EQ(box->informativeText(), QStringLiteral("Versendete Rechnungen können nicht mehr bearbeitet werden."));
+        EXPECT_EQ(box->informativeText(), way) << status;
         EXPECT_FALSE(screen.editorShown()) << status;
     }
     Invoice* unknown = addInvoice(QStringLiteral("unbekannt"), QString());

@@ -774,9 +774,11 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenTheHintsComeOrGoWhereverTheColum
 namespace {
 
 // The rate of an open position goes from one the company offers to a flat rate or another country's
-// rate and back: its rate button keeps its width, so that the price and the sum beside it stay where
-// they were, at the largest text size too.
-TEST_F(InvoiceEditorViewTest, NoControlMovesWhenAnOpenPositionsRateChanges)
+// rate and back, its unit from "Pauschal" to "Stunden", its price from 0 to thousands, its quantity
+// to "1.234,567" and to a text too large: the rate and unit buttons, the quantity box and the sum
+// keep their width, so that nothing beside them moves, at the largest text size too; a quantity too
+// wide for its box is drawn whole, smaller, never cut.
+TEST_F(InvoiceEditorViewTest, NoControlMovesWhenAnOpenPositionsRateUnitPriceOrQuantityChanges)
 {
     const struct Restore
     {
@@ -813,13 +815,48 @@ TEST_F(InvoiceEditorViewTest, NoControlMovesWhenAnOpenPositionsRateChanges)
                 }
                 return row;
             };
+            const auto lineChange = [&screen, open](std::function<void(LineItemFormData&)> change) {
+                return [&screen, open, change] {
+                    LineItemFormData line = screen.model().lineItems().first();
+                    ASSERT_EQ(line.id, open);
+                    change(line);
+                    screen.model().updateLineItem(line);
+                };
+            };
+            LineItemEditForm* form = screen.lineItems()->positionRow(open)->editForm();
+            const auto typedQuantity = [form](const QString& typed) {
+                return [form, typed] {
+                    form->quantityField()->setFocus(Qt::TabFocusReason);
+                    form->quantityField()->selectAll();
+                    QTest::keyClicks(form->quantityField(), typed);
+                    // Leaving the box: a readable quantity is shown in its form, a refused text stays.
+                    form->priceField()->setFocus(Qt::TabFocusReason);
+                };
+            };
+            QList<std::pair<QString, std::function<void()>>> changes;
+            for (const double rate : { 0.078, 0.07, 0.081, 0.055, 0.0, 0.2, 0.19 })
+                changes.append({ QStringLiteral("rate %1").arg(rate), rated(rate) });
+            for (const char* unit : { "Stunden", "Stück", "Pauschal", "m²" })
+                changes.append({ QString::fromUtf8(unit), lineChange([unit](LineItemFormData& line) { line.unit = QString::fromUtf8(unit); }) });
+            for (const double price : { 0.0, 4850.5, 999999.99, 12.0 })
+                changes.append({ QStringLiteral("price %1").arg(price), lineChange([price](LineItemFormData& line) { line.unitPrice = price; }) });
+            changes.append({ QStringLiteral("quantity 1.234,567"), typedQuantity(QStringLiteral("1.234,567")) });
+            changes.append({ QStringLiteral("quantity 99999999999"), typedQuantity(QStringLiteral("99999999999")) });
+            changes.append({ QStringLiteral("quantity 2"), typedQuantity(QStringLiteral("2")) });
             QStringList moved;
-            for (const double rate : { 0.078, 0.07, 0.081, 0.055, 0.0, 0.2, 0.19 }) {
+            for (const auto& [what, change] : changes) {
                 const LayoutCheck::Places before = inTheRow();
                 ASSERT_GE(before.size(), 4);
-                rated(rate)();
+                change();
                 for (const QString& move : LayoutCheck::moved(before, &screen))
-                    moved << QStringLiteral("%1: %2").arg(rate).arg(move);
+                    moved << QStringLiteral("%1: %2").arg(what, move);
+                if (what == QStringLiteral("quantity 1.234,567")) {
+                    // Shown whole: the box's text fits the box at the font it is drawn in.
+                    QuantityField* box = form->quantityField();
+                    EXPECT_EQ(box->text(), QStringLiteral("1.234,567"));
+                    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width() - 2)
+                        << "drawn cut at " << box->font().pointSizeF() << " pt";
+                }
             }
             EXPECT_THAT(moved, testing::IsEmpty());
             EXPECT_TRUE(screen.grab().save(

@@ -605,6 +605,37 @@ TEST_F(ListViewsTest, TheCompactCardShowsTheNoteOnAnOlderPaidMarkWhole)
     }
 }
 
+// With the note, a part payment and two reminders the compact card's badges take more than the two
+// rows every card keeps: the card grows for them, and "2× gemahnt" never paints over the client.
+TEST_F(ListViewsTest, TheCompactCardGrowsForItsBadgesAndNote)
+{
+    Invoice* plain = invoice(QStringLiteral("RE-2024-0030"), 100, QStringLiteral("paid"));
+    plain->setPaidDate(localDay(2024, 3, 20));
+    Invoice* marked = invoice(QStringLiteral("RE-2024-0031"), 1190, QStringLiteral("paid"));
+    marked->setPaidDate(localDay(2024, 3, 20));
+    marked->setPaidAmountValue(1190);
+    payment(marked, 500, localDay(2024, 3, 12));
+    for (int level : { 1, 2 }) {
+        auto* reminder = view().insert<Reminder>();
+        reminder->setLevel(level);
+        reminder->setInvoice(marked);
+    }
+    ASSERT_SAVED(view());
+    InvoiceListView* list = showInvoices();
+    list->resize(380, 600);
+    LayoutCheck::settle(list);
+    ASSERT_TRUE(list->delegate()->isCompact());
+    QStyleOptionViewItem option;
+    option.initFrom(list->list());
+    option.widget = list->list();
+    const int plainHeight = list->delegate()->sizeHint(option, list->rows().index(list->rows().rowOf(plain), 0)).height();
+    const int markedHeight = list->delegate()->sizeHint(option, list->rows().index(list->rows().rowOf(marked), 0)).height();
+    EXPECT_GT(markedHeight, plainHeight) << "the card with its note and reminders keeps the plain card's height";
+    const QString drawn = LayoutCheck::drawnTexts(list).join(QLatin1Char(' '));
+    EXPECT_TRUE(drawn.contains(QStringLiteral("2× gemahnt"))) << drawn.toStdString();
+    savePng(list, "invoice-list-compact-badges.png");
+}
+
 // The regular card shows the note on an older paid mark whole below its details, wrapped at the
 // row's width: its row is higher than that of an invoice without one, at every regular width.
 TEST_F(ListViewsTest, TheRegularCardShowsTheNoteOnAnOlderPaidMarkWrappedWhole)

@@ -1,5 +1,6 @@
 // The change history that the view context writes for reviewed and locked expenses, and the lock rules
 // that refuse a save in every context.
+#include "LocalTimeZone.h"
 #include "StoreTestSupport.h"
 
 #include "model/ExpenseChangeJSON.h"
@@ -113,6 +114,8 @@ struct EditCase
 
 TEST_F(ExpenseHistoryTest, RecordsTheEditsOfOneSaveAsTheTableSays)
 {
+    // The calendar day of a moment, and its noon, are those of the local zone.
+    LocalTimeZone zone("Europe/Berlin");
     const QList<EditCase> cases = {
         { "not reviewed yet: nothing", false, false, [](Expense& e) { e.setCategoryKey(QStringLiteral("travel")); },
             {} },

@@ -272,6 +272,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClientSearchTest,
         // The query is used untrimmed.
         SearchCase { " müller", false }, SearchCase { "hamburg", false }));
 
+// A list of many clients makes their search texts from the stored values alone: the same texts as
+// the saved client's, for a firm, a person with title and blanks, and a client of no name.
+TEST_F(ClientTest, SearchTextsFromTheStoredValuesAreTheClientsOwn)
+{
+    auto* firm = view().insert<Client>();
+    firm->setIsCompany(true);
+    firm->setCompanyName(QStringLiteral("MÜLLER BAU GmbH"));
+    firm->setCustomerNumber(QStringLiteral("K-1042"));
+    firm->setPostalCode(QStringLiteral("80331"));
+    firm->setCity(QStringLiteral("München"));
+    firm->setEmail(QStringLiteral("info@mueller-bau.de"));
+    firm->setAdditionalContactsData(contactsJSON({ QJsonObject { { QStringLiteral("name"), QStringLiteral("Jana Kowalski") },
+        { QStringLiteral("email"), QStringLiteral("buchhaltung@extern.example") } } }));
+    auto* person = privatePerson("  Anna ", "Berg");
+    person->setAcademicTitle(QStringLiteral("Dr."));
+    // A firm without a firm name is listed by its person's name.
+    person->setIsCompany(true);
+    auto* nameless = view().insert<Client>();
+    ASSERT_SAVED(view());
+    for (const Client* client : { firm, person, nameless }) {
+        FetchRequest request = Client::fetchRequest().where(Predicate::equal(QStringLiteral("id"), client->id()));
+        for (const QString& key : Client::searchTextKeys())
+            request.propertiesToFetch.append(FetchExpression::property(key));
+        std::optional<QVariantList> stored;
+        ASSERT_TRUE(view().fetchStoredValues(request, [&](const ObjectID&, const QVariantList& row) { stored = row; }).ok());
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(Client::searchTexts(*stored).folded, client->searchTexts().folded) << qPrintable(client->displayName());
+    }
+    EXPECT_EQ(Client::searchTexts(QVariantList {}).folded, QStringList {});
+}
+
 TEST_F(ClientTest, UndecodableContactsCountAsNone)
 {
     auto* client = privatePerson("Anna", "Berg");

@@ -125,7 +125,7 @@ TEST_F(ExpenseOriginalsTest, FileOverTheLimitIsRefusedWithTheLimitInMebibytesAnd
     ASSERT_FALSE(stored.ok());
     const QString message = stored.error().description();
     EXPECT_EQ(message, LocalizedStrings::format(QStringLiteral("expense.error.fileTooLarge %lld"), { 20 }));
-    EXPECT_TRUE(message.contains(QStringLiteral("20 MB"))) << qPrintable(message);
+    EXPECT_TRUE(message.contains(QStringLiteral("20 MiB"))) << qPrintable(message);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Die Datei ist zu groß"))) << qPrintable(message);
     EXPECT_EQ(
         ExpenseDocument::sizeRefusal(ExpenseDocument::maximumByteSize + 1), ExpenseRuleError::fileTooLarge(20971520));

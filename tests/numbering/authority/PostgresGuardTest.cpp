@@ -1,11 +1,10 @@
 // The throw-away PostgreSQL server of the tests does not outlive a test program that crashes.
 #include "PostgresTestServer.h"
+#include "TestSupport.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpSocket>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -47,11 +46,5 @@ TEST(PostgresGuard, ACrashedProgramLeavesNoServerBehind)
         const bool listening = probe.waitForConnected(500);
         return !listening && !QFileInfo::exists(folder);
     };
-    QDeadlineTimer deadline(30000);
-    bool gone = serverGone();
-    while (!gone && !deadline.hasExpired()) {
-        QThread::msleep(250);
-        gone = serverGone();
-    }
-    EXPECT_TRUE(gone) << "port " << port << ", folder " << qPrintable(folder);
+    EXPECT_TRUE(TestSupport::pollUntil(serverGone, 30000, 250)) << "port " << port << ", folder " << qPrintable(folder);
 }

@@ -9,8 +9,6 @@
 #include "store/ObjectContext.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -234,32 +232,36 @@ TEST_F(QuoteIssuingTest, CatchUpOnABackgroundContextAndTheInterfaceThreadNeverSh
     std::unique_ptr<ObjectContext> background = controller().container().newBackgroundContext();
     ObjectContext* context = background.get();
     std::atomic<bool> finished = false;
+    std::atomic<int> batches = 0;
     std::atomic<bool> ranOnItsThread = true;
     const Date today = m_today;
     std::atomic<bool>* done = &finished;
+    std::atomic<int>* numbered = &batches;
     std::atomic<bool>* onItsThread = &ranOnItsThread;
-    context->perform([done, onItsThread, context, today] {
+    context->perform([done, numbered, onItsThread, context, today] {
         DocumentIssuing(*context, false, nullptr, [today] { return today; })
             .assignMissingExpenseNumbers(
                 { CompanyScope::main() }, today, 300, [done] { *done = true; },
-                [onItsThread, context](qsizetype, qsizetype) {
+                [numbered, onItsThread, context](qsizetype, qsizetype) {
                     if (!context->isOnOwnThread())
                         *onItsThread = false;
+                    ++*numbered;
                 });
     });
+    // New expenses are numbered here between and during the background's batches: a few after each
+    // batch it reports, until it has finished.
     int fresh = 0;
-    for (int turn = 0; turn < 200000 && !finished; ++turn) {
-        if (fresh < 20) {
+    while (fresh < 20 && !finished) {
+        for (int i = 0; i < 4 && fresh < 20; ++i, ++fresh) {
             Expense* created = expense();
             created->setCreatedAt(m_today);
             ASSERT_SAVED(view());
             ASSERT_TRUE(numberExpense(*created).has_value());
-            ++fresh;
         }
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
+        const int seen = batches;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return finished || batches > seen; }, 60000));
     }
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bool(finished); }, 60000));
     EXPECT_TRUE(ranOnItsThread);
     background.reset();
 

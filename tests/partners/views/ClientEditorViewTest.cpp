@@ -198,11 +198,20 @@ TEST_F(ClientEditorViewTest, PersonIsCheckedThenSavedWithTheProposedNumber)
         QLineEdit* box = editor->field(&ClientForm::defaultPaymentTermDays)->lineEdit();
         EXPECT_EQ(box->text(), QString::fromLatin1(typed));
         EXPECT_EQ(TypedInputCheck::markedMessage(box), QString::fromUtf8(why));
-        EXPECT_EQ(editor->banner()->missingFields(), QStringList{QStringLiteral("Zahlungsziel in Tagen (0 bis 365)")});
+        EXPECT_EQ(editor->banner()->missingFields(), QStringList { QStringLiteral("Zahlungsziel in Tagen") });
+        // A term that is there but wrong is no missing field: the banner asks to check it, the line
+        // beneath the box says why, and the refusal names both.
+        EXPECT_EQ(editor->banner()->titleLabel()->text(), QStringLiteral("Eingabe prüfen"));
+        EXPECT_EQ(editor->banner()->messageLabel()->text(),
+            QStringLiteral("Um speichern zu können, prüfen Sie bitte: Zahlungsziel in Tagen"));
+        EXPECT_EQ(MissingFieldsBanner::reasons(editor->banner()->shownRefusals()),
+            QStringLiteral("Zahlungsziel in Tagen: Bitte eine ganze Zahl von 0 bis 365 eingeben"));
         EXPECT_TRUE(editor->saveButton()->isDisabled());
     }
     type(editor, &ClientForm::defaultPaymentTermDays, QStringLiteral("366"));
-    EXPECT_EQ(editor->banner()->missingFields(), QStringList{QStringLiteral("Zahlungsziel in Tagen (0 bis 365)")});
+    EXPECT_EQ(editor->banner()->missingFields(), QStringList { QStringLiteral("Zahlungsziel in Tagen") });
+    EXPECT_EQ(MissingFieldsBanner::reasons(editor->banner()->shownRefusals()),
+        QStringLiteral("Zahlungsziel in Tagen: Bitte eine ganze Zahl von 0 bis 365 eingeben"));
     type(editor, &ClientForm::defaultPaymentTermDays, QStringLiteral("21"));
     EXPECT_TRUE(editor->banner()->missingFields().isEmpty());
     EXPECT_FALSE(editor->saveButton()->isDisabled());
@@ -262,8 +271,12 @@ TEST_F(ClientEditorViewTest, CompanyWithDirectDebitAndTheCreditorWarning)
     EXPECT_TRUE(editor->creditorWarning()->isVisible());
     type(editor, &ClientForm::mandateReference, QStringLiteral("MND-2026-014"));
     type(editor, &ClientForm::debtorIBAN, QStringLiteral("DE89 3704 0044 0532 0130 01"));
-    EXPECT_EQ(editor->banner()->missingFields(), (QStringList{QStringLiteral("Gläubiger-ID im Unternehmensprofil"),
-        QStringLiteral("Schuldner-IBAN (ungültig)")}));
+    EXPECT_EQ(editor->banner()->missingFields(),
+        (QStringList { QStringLiteral("Gläubiger-ID im Unternehmensprofil"), QStringLiteral("Schuldner-IBAN") }));
+    EXPECT_EQ(editor->banner()->titleLabel()->text(), QStringLiteral("Pflichtfelder fehlen"));
+    EXPECT_EQ(editor->banner()->messageLabel()->text(),
+        QStringLiteral("Um speichern zu können, füllen Sie bitte: Gläubiger-ID im Unternehmensprofil und prüfen Sie: "
+                       "Schuldner-IBAN"));
     type(editor, &ClientForm::debtorIBAN, QStringLiteral("DE89 3704 0044 0532 0130 00"));
     EXPECT_EQ(editor->banner()->missingFields(), QStringList{QStringLiteral("Gläubiger-ID im Unternehmensprofil")});
     render(QStringLiteral("client-editor-company-direct-debit.png"));

@@ -284,6 +284,30 @@ TEST_F(ClientPickerKeyboardTest, TypingFiltersAndReturnChoosesTheOnlyOrTheHighli
     }
 }
 
+// Return with nothing typed takes the only client listed, from the search and from the list alike;
+// "Neuer Kunde" opens from its own button only.
+TEST_F(ClientPickerKeyboardTest, ReturnInTheEmptySearchTakesTheOnlyClientListed)
+{
+    Client* only = stored(QStringLiteral("Julia Hoffmann"), QStringLiteral("80331"), QStringLiteral("München"));
+    ASSERT_SAVED(view());
+    for (const bool fromList : { false, true }) {
+        SCOPED_TRACE(fromList ? "from the list" : "from the search");
+        ClientPickerView* picker = showInSheet();
+        QList<Client*> chosen;
+        QObject::connect(
+            picker, &ClientPickerView::selectionChanged, [&chosen](Client* client) { chosen.append(client); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return picker->searchField()->lineEdit()->hasFocus(); }));
+        if (fromList)
+            press(Qt::Key_Tab);
+        press(Qt::Key_Return);
+        TestSupport::deliverQueued();
+        EXPECT_EQ(chosen, QList<Client*> { only });
+        EXPECT_EQ(picker->editor(), nullptr) << "Return opened \"Neuer Kunde\"";
+        EXPECT_FALSE(m_keyboardSheet && m_keyboardSheet->isVisible());
+        m_host.reset();
+    }
+}
+
 TEST_F(ClientPickerKeyboardTest, TabWalksSearchListNewClientAndCancel)
 {
     stored(QStringLiteral("Nordlicht Design GmbH"), QStringLiteral("24103"), QStringLiteral("Kiel"));

@@ -451,6 +451,25 @@ TEST_F(ClientScreensTest, DetailOfANewClientShowsZeroFiguresAndTheEmptyDocuments
     EXPECT_EQ(detail->card(QStringLiteral("Dokumente")), nullptr);
 }
 
+// The header's count of invoices equals the rows of the documents card beneath it: a draft counts in
+// both, as the card lists it.
+TEST_F(ClientScreensTest, TheHeaderCountsTheInvoicesTheCardBelowLists)
+{
+    Client* client = person(QStringLiteral("Anna"), QStringLiteral("Berg"));
+    for (int i = 1; i <= 4; ++i)
+        invoice(client,
+            { .status = QStringLiteral("sent"), .number = QStringLiteral("RE-%1").arg(i), .date = day(2026, 1, i) });
+    invoice(client, { .status = QStringLiteral("draft"), .number = QString(), .date = day(2026, 2, 1) });
+    invoice(client, { .number = QStringLiteral("RE-9"), .date = day(2026, 1, 9), .trashed = true });
+    ASSERT_SAVED(view());
+    ClientDetailView* detail = showDetail(client);
+    CardContainer* card = detail->card(QStringLiteral("Rechnungen"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->title()->text(), QStringLiteral("Rechnungen (5)"));
+    EXPECT_EQ(
+        detail->content()->findChild<HeaderStat*>(QStringLiteral("Rechnungen"))->value()->text(), QStringLiteral("5"));
+}
+
 TEST_F(ClientScreensTest, EditingInPlaceReturnsToTheTopWithTheNewValues)
 {
     Client* client = person(QStringLiteral("Anna"), QStringLiteral("Berg"));

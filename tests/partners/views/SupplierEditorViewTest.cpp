@@ -154,7 +154,7 @@ TEST_F(SupplierEditorViewTest, BannerListsTheIssuesAndDisablesSaveAndCtrlS)
     type(editor, &SupplierForm::iban, QStringLiteral("DE89 3704 0044 0532 0130 01"));
     type(editor, &SupplierForm::paymentTermDays, QStringLiteral("1000"));
     EXPECT_EQ(editor->banner()->missingFields(),
-        (QStringList{QStringLiteral("IBAN (ungültig)"), QStringLiteral("Zahlungsziel in Tagen (ungültig)")}));
+        (QStringList { QStringLiteral("IBAN"), QStringLiteral("Zahlungsziel in Tagen") }));
     EXPECT_TRUE(editor->saveButton()->isDisabled());
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     QTest::keyClick(editor->field(&SupplierForm::name)->lineEdit(), Qt::Key_S, Qt::ControlModifier);
@@ -169,7 +169,12 @@ TEST_F(SupplierEditorViewTest, BannerListsTheIssuesAndDisablesSaveAndCtrlS)
         }
         return refusal != nullptr;
     }));
-    EXPECT_TRUE(refusal->informativeText().contains(QStringLiteral("IBAN (ungültig)"))) << refusal->informativeText().toStdString();
+    // Both are there but wrong: the alert asks to check them, each with why, and says nothing is missing.
+    EXPECT_EQ(refusal->text(), QStringLiteral("Eingabe prüfen"));
+    EXPECT_EQ(refusal->informativeText(),
+        QStringLiteral("IBAN: ") + LocalizedStrings::text(QStringLiteral("identifier.iban.invalid"))
+            + QStringLiteral("\nZahlungsziel in Tagen: Bitte eine ganze Zahl von 0 bis 999 eingeben"))
+        << refusal->informativeText().toStdString();
     refusal->accept();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !refusal->isVisible(); }));
 

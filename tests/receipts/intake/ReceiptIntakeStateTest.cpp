@@ -311,6 +311,27 @@ TEST_F(ReceiptIntakeStateTest, NineFailuresNameSixAndCountTheRest)
     EXPECT_FALSE(state->isBusy()) << "with no loaded file the intake ends at OK";
 }
 
+// A file of a megabyte's name that is not there: one short line, the name in it once.
+TEST(ReceiptFailureReportTest, ALongNameIsShortenedAndNamedOnce)
+{
+    const QString name = QString(1 << 20, QLatin1Char('a')) + QStringLiteral(".pdf");
+    ReceiptFailureReport report;
+    report.failures = { ReceiptLoadFailure::make(name, ReceiptLoadError::missingFile(name)) };
+    const QString shown
+        = QString(39, QLatin1Char('a')) + QChar(0x2026) + QString(16, QLatin1Char('a')) + QStringLiteral(".pdf");
+    EXPECT_EQ(report.message(),
+        shown + QStringLiteral(": ") + LocalizedStrings::text(QStringLiteral("expense.error.fileMissing")));
+    EXPECT_EQ(report.message().count(QChar(0x2026)), 1) << "the shortened name, once";
+    // Alone, the error names the file itself, as shortened.
+    EXPECT_TRUE(ReceiptLoadError::missingFile(name).message().contains(shown));
+    EXPECT_LT(ReceiptLoadError::missingFile(name).message().size(), 200);
+
+    ReceiptBatchResult result;
+    result.failures = report.failures;
+    EXPECT_TRUE(result.message().contains(shown));
+    EXPECT_LT(result.message().size(), 300);
+}
+
 // ---- Progress badge ------------------------------------------------------------------------------------
 
 TEST_F(ReceiptIntakeStateTest, ReadingShowsOnlyInTheActiveWindowAndTheImportInTheImportingOne)

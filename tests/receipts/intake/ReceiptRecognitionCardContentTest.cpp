@@ -79,6 +79,39 @@ TEST(ReceiptRecognitionCardContentTest, TheAmountLineAndTheTintFollowTheAmountsF
         (QStringList { text("expense.recognition.notApplied"), text("expense.recognition.noTotal") }));
 }
 
+TEST(ReceiptRecognitionCardContentTest, ADoubtfulDraftSaysWhatToCheckOnThePaper)
+{
+    using Kind = Murello::ReceiptAmountDoubt::Kind;
+    const auto euros = [](double amount) { return ExpenseAmountFormatter::format(QStringLiteral("EUR"), amount); };
+    const struct
+    {
+        const char* name;
+        QList<Murello::ReceiptAmountDoubt> doubts;
+        QString line;
+    } cases[] = {
+        { "a total line that says otherwise", { { Kind::otherTotalPrinted, Murello::Decimal::parse(u"3.55"_qs) } },
+            u"Bitte prüfen: Die Summe auf dem Beleg lautet "_qs + euros(3.55) + u"."_qs },
+        { "no rate read", { { Kind::noRateRead, std::nullopt } }, u"Bitte prüfen: Kein Steuersatz gelesen."_qs },
+        { "the lines add up to less, and the VAT computed",
+            { { Kind::taxLinesDisagree, Murello::Decimal::parse(u"15.49"_qs) }, { Kind::taxComputed, std::nullopt } },
+            u"Bitte prüfen: Die Steuerzeilen ergeben zusammen "_qs + euros(15.49)
+                + u". Die Umsatzsteuer wurde aus dem Gesamtbetrag berechnet."_qs },
+        { "rates without their amounts", { { Kind::taxAmountsNotRead, std::nullopt } },
+            u"Bitte prüfen: Die Steuerbeträge wurden nicht gelesen."_qs },
+        { "no total read", { { Kind::totalWorkedOut, std::nullopt } },
+            u"Bitte prüfen: Kein Gesamtbetrag gelesen, er wurde zusammengerechnet."_qs },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReceiptRecognitionDraft draft = consistent();
+        draft.amountsAreConsistent = false;
+        draft.amountDoubts = c.doubts;
+        EXPECT_TRUE(Card::amountsAreDoubtful(draft));
+        EXPECT_EQ(Card::statusLines(draft, true, std::nullopt),
+            (QStringList { text("expense.recognition.applied"), c.line }));
+    }
+}
+
 TEST(ReceiptRecognitionCardContentTest, ChipsComeInFieldOrderForTheValuesFound)
 {
     ReceiptRecognitionDraft draft = consistent();

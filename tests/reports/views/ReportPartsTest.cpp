@@ -1,6 +1,7 @@
 // The figure card, the revenue chart and the list rows on their own, offscreen: value texts in the
 // company's currency whatever the user's locale, hover, month labels, selection and its bubble,
 // and the rows' layouts. Pictures of a German and a Swiss company land in the build folder.
+#include "FontCheck.h"
 #include "LayoutCheck.h"
 #include "ReportsTestSupport.h"
 #include "TestSupport.h"
@@ -322,8 +323,8 @@ TEST_F(ReportPartsTest, OpenExpenseRowJoinsNumberAndCategoryAndEmptiesWhenDelete
     OpenExpenseRow withBoth(rent, QStringLiteral("EUR"));
     withBoth.refresh(at(2026, 3, 18));
     // A supplier's name is set in the default design; only document numbers take the monospaced one.
-    EXPECT_FALSE(QFontInfo(withBoth.titleFont()).fixedPitch());
-    EXPECT_TRUE(QFontInfo(RecentDocumentRow().titleFont()).fixedPitch());
+    EXPECT_NE(FontCheck::atAnotherAdvance(withBoth.titleFont()), QString());
+    EXPECT_EQ(FontCheck::atAnotherAdvance(RecentDocumentRow().titleFont()), QString());
     EXPECT_TRUE(withBoth.subtitle().startsWith(QStringLiteral("M-03 \u00B7 ")));
     EXPECT_EQ(withBoth.amount(), CurrencyStore::format(119));
     OpenExpenseRow withNone(bare, QStringLiteral("EUR"));

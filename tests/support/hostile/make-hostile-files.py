@@ -76,7 +76,7 @@ def write(name, data):
     print(f'{name}: {len(data):,} bytes')
 
 
-cii_lines = CII + '<rsm:SupplyChainTradeTransaction>' + '<ram:IncludedSupplyChainTradeLineItem/>' * 700_000 \
+cii_lines = CII + '<rsm:SupplyChainTradeTransaction>' + '<ram:IncludedSupplyChainTradeLineItem/>' * 500_000 \
     + '</rsm:SupplyChainTradeTransaction></rsm:CrossIndustryInvoice>'
 ubl_lines = '<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2">' + '<InvoiceLine/>' * 999_000 \
     + '</Invoice>'

@@ -187,14 +187,12 @@ TEST(IssuingProgressOverlayTest, ShowsOnlyForAnIssuingThatLastsLongerThanAQuarte
     EXPECT_EQ(overlay->geometry(), screen.rect());
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
 
-    // An issuing of a tenth of a second.
+    // An issuing that ends before its notice is due: once the overlay's own delay has passed since
+    // it began, a wait the end had not cancelled would have shown the notice.
     state.begin(document(0));
-    TestSupport::spin(100);
     state.end(document(0));
-    TestSupport::deliverQueued();
+    TestSupport::waitPastTimersOf(IssuingProgressOverlay::showDelayMs, Qt::PreciseTimer);
     EXPECT_FALSE(overlay->isNoticeVisible());
-    // A wait the end had not cancelled would show the notice sooner than a quarter second after the
-    // next beginning, which the check of the elapsed time below sees.
 
     QElapsedTimer clock;
     clock.start();

@@ -1,4 +1,5 @@
 // Form banners, list rows and the small display views.
+#include "FontCheck.h"
 #include "WidgetTestSupport.h"
 #include "ui/views/DocumentListRowModifier.h"
 #include "ui/views/FormBanner.h"
@@ -12,7 +13,6 @@
 #include "ui/views/SymbolButton.h"
 
 #include <QEnterEvent>
-#include <QFontDatabase>
 #include "LayoutCheck.h"
 
 #include <QHBoxLayout>
@@ -174,7 +174,8 @@ TEST(InfoRowTest, MonospacedValuesLineUp)
 {
     ModernInfoRow mono(QStringLiteral("Brutto"), QStringLiteral("1.111,11 €"), true);
     ModernInfoRow plain(QStringLiteral("Kunde"), QStringLiteral("Muster GmbH"));
-    EXPECT_EQ(mono.value()->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    EXPECT_EQ(FontCheck::atAnotherAdvance(mono.value()->font()), QString());
+    EXPECT_NE(FontCheck::atAnotherAdvance(plain.value()->font()), QString());
     EXPECT_EQ(mono.value()->font().weight(), QFont::DemiBold);
     EXPECT_EQ(plain.value()->font().weight(), QFont::Medium);
     const QFontMetrics metrics(mono.value()->font());

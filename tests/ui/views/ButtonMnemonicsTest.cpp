@@ -1,6 +1,7 @@
 // The letters of a dialog's buttons: while Alt is held each button shows one of its own, a word's
 // first letter where one is free, the letters the string tables mark and those of the window's
 // other controls stay, and Alt with the letter presses the button.
+#include "LayoutCheck.h"
 #include "WidgetTestSupport.h"
 
 #include "ui/views/ButtonMnemonics.h"
@@ -15,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -73,20 +76,36 @@ TEST(ButtonMnemonicsTest, AltHeldInADialogMarksItsButtonsAndTheLetterPressesThem
     auto* again = new QPushButton(u"&Verwerfen und schließen"_qs);
     auto* keep = new QPushButton(u"Bearbeiten"_qs);
     auto* choose = new ModernActionButton(u"Kunde auswählen"_qs, u"person"_qs, ModernActionButton::ActionStyle::Secondary);
+    // A painted title with an "&" of its own draws it as written.
+    auto* export_ = new ModernActionButton(u"Erstellen & exportieren"_qs, u"doc"_qs, ModernActionButton::ActionStyle::Primary);
     auto* save = new QPushButton(u"Sichern"_qs);
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    for (QWidget* widget : QList<QWidget*> { label, field, check, discard, again, keep, choose, save })
+    for (QWidget* widget : QList<QWidget*> { label, field, check, discard, again, keep, choose, export_, save })
         column->addWidget(widget);
     sheet.present();
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     field->setFocus();
     EXPECT_EQ(keep->text(), u"Bearbeiten"_qs) << "no letters before Alt";
+    EXPECT_THAT(LayoutCheck::drawnTexts(export_), testing::ElementsAre(u"Erstellen & exportieren"_qs));
+    // The "&" is no letter: Alt+Space (Qt's mnemonic of "& e") presses nothing.
+    QSignalSpy exported(export_, &QAbstractButton::clicked);
+    QTest::keyClick(field, Qt::Key_Space, Qt::AltModifier);
+    TestSupport::deliverQueued();
+    EXPECT_EQ(exported.count(), 0);
     QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
     EXPECT_EQ(discard->text(), u"&Verwerfen"_qs);
     EXPECT_EQ(again->text(), u"Verwerfen &und schließen"_qs);
     EXPECT_EQ(keep->text(), u"B&earbeiten"_qs);
-    EXPECT_EQ(choose->text(), u"&Kunde auswählen"_qs);
+    // A painted button keeps its title; its letter is set beside it and drawn underlined.
+    EXPECT_EQ(choose->text(), u"Kunde auswählen"_qs);
+    EXPECT_EQ(ButtonMnemonics::letter(*choose), QChar(u'k'));
+    EXPECT_EQ(ButtonMnemonics::drawnTitle(*choose), u"&Kunde auswählen"_qs);
+    EXPECT_EQ(export_->text(), u"Erstellen & exportieren"_qs);
+    // The underlined letter is drawn as a piece of its own; together the pieces read as written.
+    EXPECT_EQ(LayoutCheck::drawnTexts(export_).join(QString()), u"Erstellen & exportieren"_qs);
+    ASSERT_TRUE(ButtonMnemonics::letter(*export_).has_value());
+    EXPECT_TRUE(ButtonMnemonics::letter(*export_)->isLetter());
     // A button with a shortcut of its own keeps it and its text.
     EXPECT_EQ(save->text(), u"Sichern"_qs);
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -101,6 +120,7 @@ TEST(ButtonMnemonicsTest, AltHeldInADialogMarksItsButtonsAndTheLetterPressesThem
     TestSupport::deliverQueued();
     EXPECT_EQ(keep->text(), u"Bearbeiten"_qs);
     EXPECT_EQ(choose->text(), u"Kunde auswählen"_qs);
+    EXPECT_EQ(ButtonMnemonics::letter(*choose), std::nullopt);
     EXPECT_EQ(again->text(), u"&Verwerfen und schließen"_qs);
     EXPECT_EQ(discard->text(), u"&Verwerfen"_qs);
 }

@@ -109,7 +109,7 @@ TEST(CardContainerTest, TheBandIsTintedTheDividerDrawnAndTheContentOnTheCardsGro
     EXPECT_NE(picture.pixelColor(corner + QPoint(2, 2)), band);
     EXPECT_EQ(picture.pixelColor(corner + QPoint(5, 5)), band);
     EXPECT_EQ(CardContainer::cornerRadius, 10);
-    picture.save(QStringLiteral("card-container.png"));
+    EXPECT_TRUE(picture.save(QStringLiteral(TALLWICK_PNG_DIR "/card-container.png")));
 }
 
 TEST(SummaryRowTest, TextSizesAndColoursFollowTheRowsRole)

@@ -9,11 +9,16 @@
 #include "ui/views/ModernActionButton.h"
 
 #include <QGuiApplication>
+#include <QTest>
+#include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -45,7 +50,7 @@ struct KindCase
     QList<std::pair<QString, QMessageBox::ButtonRole>> buttons;
     // The styles the buttons get, in the order they were added.
     QList<Style> styles;
-    // The index of the default button; none: the box picks it.
+    // The index of the default button; none: the box picks it (the filled one).
     int defaultButton = -1;
 };
 
@@ -57,7 +62,7 @@ TEST(HouseAlertTest, EachKindShowsItsTintedSymbolAndTheHouseButtonsOfItsRoles)
         { "alert-warning", QMessageBox::Warning, QStringLiteral("Kunde löschen?"),
             QStringLiteral("„Abo GmbH“ wird in den Papierkorb gelegt."),
             { { QStringLiteral("Löschen"), QMessageBox::DestructiveRole }, { QStringLiteral("Abbrechen"), QMessageBox::RejectRole } },
-            { Style::Destructive, Style::Secondary } },
+            { Style::Destructive, Style::Primary } },
         { "alert-question", QMessageBox::Question, QStringLiteral("Angebot in Rechnung umwandeln?"),
             QStringLiteral("Aus dem Angebot wird ein Rechnungsentwurf."),
             { { QStringLiteral("Umwandeln"), QMessageBox::AcceptRole }, { QStringLiteral("Abbrechen"), QMessageBox::RejectRole } },
@@ -68,7 +73,7 @@ TEST(HouseAlertTest, EachKindShowsItsTintedSymbolAndTheHouseButtonsOfItsRoles)
         { "alert-critical", QMessageBox::Critical, QStringLiteral("Sichern fehlgeschlagen"),
             QStringLiteral("Die Datei konnte nicht geschrieben werden."),
             { { QStringLiteral("Erneut versuchen"), QMessageBox::ActionRole }, { QStringLiteral("Schließen"), QMessageBox::RejectRole } },
-            { Style::Secondary, Style::Secondary } },
+            { Style::Secondary, Style::Primary } },
         { "alert-two-confirming", QMessageBox::Question, QStringLiteral("Rechnung ausstellen?"),
             QStringLiteral("Nach dem Ausstellen kann der Beleg nicht mehr bearbeitet werden."),
             { { QStringLiteral("Mit heutigem Datum ausstellen"), QMessageBox::AcceptRole },
@@ -84,7 +89,13 @@ TEST(HouseAlertTest, EachKindShowsItsTintedSymbolAndTheHouseButtonsOfItsRoles)
         { "alert-destructive-safe-default", QMessageBox::Warning, QStringLiteral("Ausgabe löschen?"),
             QStringLiteral("Die Ausgabe wird in den Papierkorb gelegt."),
             { { QStringLiteral("Löschen"), QMessageBox::DestructiveRole }, { QStringLiteral("Abbrechen"), QMessageBox::RejectRole } },
-            { Style::Destructive, Style::Secondary }, 1 },
+            { Style::Destructive, Style::Primary }, 1 },
+        // A destructive default stands out in red; nothing else is filled.
+        { "alert-destructive-default", QMessageBox::Warning, QStringLiteral("Papierkorb leeren?"),
+            QStringLiteral("Alle Einträge werden endgültig gelöscht."),
+            { { QStringLiteral("Endgültig löschen"), QMessageBox::DestructiveRole },
+                { QStringLiteral("Abbrechen"), QMessageBox::RejectRole } },
+            { Style::Destructive, Style::Secondary }, 0 },
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -121,6 +132,89 @@ TEST(HouseAlertTest, EachKindShowsItsTintedSymbolAndTheHouseButtonsOfItsRoles)
             }
         }
     }
+}
+
+// The button an alert draws as its default: the filled one, else a default drawn red.
+QAbstractButton* drawnDefault(const QMessageBox& alert)
+{
+    for (QAbstractButton* button : alert.buttons()) {
+        if (button->styleSheet() == ModernActionButton::pushButtonStyleSheet(Style::Primary))
+            return button;
+    }
+    QAbstractButton* preset = alert.defaultButton();
+    return preset && preset->styleSheet() == ModernActionButton::pushButtonStyleSheet(Style::Destructive) ? preset : nullptr;
+}
+
+// Every arrangement of button roles the alerts use, with each default a caller may choose: Return
+// presses the button drawn as the default and nothing else, Escape the cancelling one.
+TEST(HouseAlertTest, ReturnPressesTheButtonDrawnAsDefaultAndEscapeTheCancellingOne)
+{
+    using Role = QMessageBox::ButtonRole;
+    const QList<Role> roles { QMessageBox::AcceptRole, QMessageBox::RejectRole, QMessageBox::DestructiveRole,
+        QMessageBox::ActionRole, QMessageBox::YesRole, QMessageBox::NoRole, QMessageBox::ApplyRole };
+    QList<QList<Role>> arrangements;
+    for (Role first : roles) {
+        arrangements.append({ first });
+        for (Role second : roles)
+            arrangements.append({ first, second });
+    }
+    // Three buttons as the alerts have them: two ways forward and the way back, or a way aside.
+    arrangements.append({ { QMessageBox::AcceptRole, QMessageBox::AcceptRole, QMessageBox::RejectRole },
+        { QMessageBox::AcceptRole, QMessageBox::DestructiveRole, QMessageBox::RejectRole },
+        { QMessageBox::ActionRole, QMessageBox::DestructiveRole, QMessageBox::RejectRole },
+        { QMessageBox::YesRole, QMessageBox::NoRole, QMessageBox::RejectRole } });
+    int checked = 0;
+    for (const QList<Role>& arrangement : arrangements) {
+        // Every alert offers a way that deletes nothing.
+        if (std::all_of(arrangement.begin(), arrangement.end(), [](Role role) { return role == QMessageBox::DestructiveRole; }))
+            continue;
+        for (int preset = -1; preset < arrangement.size(); ++preset) {
+            for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
+                std::string name = key == Qt::Key_Return ? "Return" : "Escape";
+                name += " with default " + std::to_string(preset) + " over roles";
+                for (Role role : arrangement)
+                    name += ' ' + std::to_string(int(role));
+                SCOPED_TRACE(name);
+                HouseAlert alert(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Frage"));
+                QList<QPushButton*> added;
+                for (qsizetype i = 0; i < arrangement.size(); ++i)
+                    added << alert.addButton(QStringLiteral("Knopf %1").arg(i + 1), arrangement[i]);
+                if (preset >= 0)
+                    alert.setDefaultButton(added[preset]);
+                QAbstractButton* answered = nullptr;
+                QObject::connect(&alert, &QMessageBox::buttonClicked, [&](QAbstractButton* button) { answered = button; });
+                alert.open();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
+                alert.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+                QAbstractButton* drawn = drawnDefault(alert);
+                ASSERT_NE(drawn, nullptr) << "no button stands out as the default";
+                int filled = 0;
+                for (QAbstractButton* button : alert.buttons())
+                    filled += button->styleSheet() == ModernActionButton::pushButtonStyleSheet(Style::Primary) ? 1 : 0;
+                EXPECT_LE(filled, 1);
+                QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &alert;
+                QTest::keyClick(focus, key);
+                TestSupport::deliverQueued();
+                if (key == Qt::Key_Return) {
+                    EXPECT_EQ(answered, drawn) << (answered ? answered->text().toStdString() : std::string("nothing"));
+                } else {
+                    const bool canCancel = std::any_of(arrangement.begin(), arrangement.end(),
+                        [](Role role) { return role == QMessageBox::RejectRole || role == QMessageBox::NoRole; });
+                    if (canCancel) {
+                        ASSERT_NE(answered, nullptr);
+                        const Role pressed = alert.buttonRole(answered);
+                        EXPECT_TRUE(pressed == QMessageBox::RejectRole || pressed == QMessageBox::NoRole) << int(pressed);
+                    } else if (answered) {
+                        EXPECT_NE(alert.buttonRole(answered), QMessageBox::DestructiveRole);
+                    }
+                }
+                alert.close();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
 }
 
 TEST(HouseAlertTest, AnAlertWithoutButtonsGetsOneStyledOKAndAnswersAsAMessageBox)

@@ -1,5 +1,6 @@
 // Fonts declared through the two font modifiers and the text size at the window roots: a step of
 // the text size reaches every open window at once.
+#include "FontCheck.h"
 #include "WidgetTestSupport.h"
 
 #include "store/UserDefaults.h"
@@ -8,7 +9,6 @@
 #include "ui/views/AppTextSizeModifier.h"
 #include "ui/views/StyledLabel.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -47,7 +47,7 @@ TEST_F(TextSizeTest, StylesKeepTheirWeightAndDigitsAtEverySize)
     AppFontScale::shared().setFactor(1.3);
     EXPECT_NEAR(caption.font().pointSizeF(), captionSize * 1.3, 0.01);
     EXPECT_TRUE(AppScaledFontModifier::declaredFont(&caption)->monospacedDigit);
-    EXPECT_EQ(mono.font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    EXPECT_EQ(FontCheck::atAnotherAdvance(mono.font()), QString()) << "the monospaced style lines up";
     EXPECT_NEAR(mono.font().pointSizeF(), captionSize * 1.3, 0.01);
 }
 

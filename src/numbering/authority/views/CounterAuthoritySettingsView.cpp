@@ -1,6 +1,8 @@
 // The settings page of the shared counter database.
 #include "numbering/authority/views/CounterAuthoritySettingsView.h"
 
+#include "ui/views/ButtonKeys.h"
+
 #include "numbering/authority/AttachedNumberAuthority.h"
 
 #include "store/LocalizedStrings.h"
@@ -176,6 +178,7 @@ CounterAuthoritySettingsView::CounterAuthoritySettingsView(AttachedNumberAuthori
     connect(m_check, &QAbstractButton::clicked, this, &CounterAuthoritySettingsView::check);
     connect(m_detach, &QAbstractButton::clicked, this, &CounterAuthoritySettingsView::requestDetach);
     connect(m_chooseCACertificate, &QAbstractButton::clicked, this, &CounterAuthoritySettingsView::chooseCACertificate);
+    ButtonKeys::keepReturn(*m_password->lineEdit());
     connect(m_password->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (!m_attached.settings().isAttached())
             attach();

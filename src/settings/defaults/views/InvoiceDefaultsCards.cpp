@@ -331,6 +331,7 @@ QWidget* InvoiceDefaultsView::buildTextsCard()
         widgets.chip = new AddFieldChip(QString::fromUtf8(look.chip));
         connect(widgets.chip, &AddFieldChip::clicked, this,
             [this, group] { m_form->edit([group](Values& v) { v.textGroup(group).shown = true; }); });
+        widgets.chip->setReveals(this, [group = widgets.group] { return group; });
         chips->addWidget(widgets.chip, 0, Qt::AlignLeft);
     }
     layout->addWidget(m_chipsColumn);

@@ -1,0 +1,359 @@
+// Drives the real application window through the CSV import of a client file at the import's size
+// limit while the client list is open, as a user does: the list shown, "Importieren", the file
+// chosen, the preview, the commit, and the list taking in every imported client; then the sheet
+// closed and the list searched. A 10 ms heartbeat on the interface thread measures every stall of
+// each stage (a gap over 100 ms is printed with its time); the resident memory (VmRSS) and its peak
+// (VmHWM) are printed above the program's rest with the list shown, before the import, after each
+// stage, and at the end; then the next start shows the list of every client.
+//   import_window_benchmark [--by-name] [csv-file]   (default: a generated 49 MB file of short rows)
+// With --by-name the list is ordered by name, as its sort menu leaves it; else newest first.
+// With IMPORT_BENCH_TRACE set, the resident memory and what the allocator holds in use are printed
+// every 200 ms besides.
+#include "BenchArguments.h"
+#include "BenchFigures.h"
+#include "ClientFile.h"
+
+#include "app/AppWindows.h"
+#include "app/ContentView.h"
+#include "app/MainWindowRoot.h"
+#include "app/SidebarView.h"
+#include "app/TallwickApp.h"
+#include "app/logic/AppTab.h"
+#include "csv_import/views/CSVImportView.h"
+#include "model/CompanyProfile.h"
+#include "model/PersistenceController.h"
+#include "partners/ClientListModel.h"
+#include "partners/ClientSortOrder.h"
+#include "store/UserDefaults.h"
+#include "partners/views/ClientListView.h"
+#include "store/ObjectContext.h"
+#include "store/PersistentContainer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using BenchFigures::statusMB;
+
+constexpr int heartbeatMs = 10;
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The interface thread's heartbeat: the longest gap of each stage and every gap over 100 ms.
+class Heartbeat
+{
+public:
+    Heartbeat()
+    {
+        m_clock.start();
+        m_beat.setTimerType(Qt::PreciseTimer);
+        m_beat.setInterval(heartbeatMs);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] { beat(); });
+        m_last = now();
+        m_beat.start();
+    }
+
+    double now() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+
+    // Runs the event loop until `done` holds (looked at every beat) or `maxMs` passed; false then.
+    bool until(const std::function<bool()>& done, int maxMs)
+    {
+        QEventLoop loop;
+        bool reached = false;
+        m_watch = [&] {
+            if (!reached && done()) {
+                reached = true;
+                loop.quit();
+            }
+        };
+        QTimer::singleShot(maxMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_watch = nullptr;
+        return reached;
+    }
+    void pause(int ms)
+    {
+        until([] { return false; }, ms);
+    }
+
+    void beginStage(const char* name)
+    {
+        m_stage = name;
+        m_stageBegan = now();
+        m_stageWorst = 0;
+        m_stageStalls = 0;
+        resetPeak();
+    }
+    // The stage's line: its time, its longest gap and the memory above the rest.
+    void endStage(double restMB)
+    {
+        const double peak = statusMB("VmHWM");
+        m_allWorst = std::max(m_allWorst, m_stageWorst);
+        m_allStalls += m_stageStalls;
+        m_peak = std::max(m_peak, peak);
+        std::printf("  %-40s %8.0f ms  longest gap %7.1f ms (%d over 100 ms)  VmRSS %5.0f MB (%+5.0f), VmHWM %5.0f MB "
+                    "(%+5.0f)\n",
+            m_stage, now() - m_stageBegan, m_stageWorst, m_stageStalls, statusMB("VmRSS"), statusMB("VmRSS") - restMB,
+            peak, peak - restMB);
+        std::fflush(stdout);
+    }
+    // What the allocator holds: in use by the program, and freed but kept for the process.
+    static void allocator()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        std::printf("    allocator: %.0f MB in use, %.0f MB freed and kept, %.0f MB mapped apart\n",
+            double(info.uordblks) / 1048576, double(info.fordblks) / 1048576, double(info.hblkhd) / 1048576);
+    }
+    void summary(double restMB) const
+    {
+        std::printf("whole import: longest gap %.1f ms, %d gaps over 100 ms; peak %.0f MB, %.0f MB above the rest\n",
+            m_allWorst, m_allStalls, m_peak, m_peak - restMB);
+    }
+
+private:
+    void beat()
+    {
+        const double t = now();
+        const double gap = t - m_last;
+        m_last = t;
+        m_stageWorst = std::max(m_stageWorst, gap);
+        if (gap > 100) {
+            ++m_stageStalls;
+            std::printf("    gap of %.1f ms ending at %.0f ms\n", gap, t);
+        }
+        if (m_watch)
+            m_watch();
+        static const bool trace = qEnvironmentVariableIsSet("IMPORT_BENCH_TRACE");
+        if (trace && t - m_lastTrace > 200) {
+            m_lastTrace = t;
+            const struct mallinfo2 info = mallinfo2();
+            std::printf("      %.0f ms: VmRSS %.0f MB, in use %.0f + %.0f MB\n", t, statusMB("VmRSS"),
+                double(info.uordblks) / 1048576, double(info.hblkhd) / 1048576);
+        }
+    }
+    double m_lastTrace = 0;
+
+    QElapsedTimer m_clock;
+    QTimer m_beat;
+    double m_last = 0;
+    std::function<void()> m_watch;
+    const char* m_stage = "";
+    double m_stageBegan = 0;
+    double m_stageWorst = 0;
+    int m_stageStalls = 0;
+    double m_allWorst = 0;
+    int m_allStalls = 0;
+    double m_peak = 0;
+};
+
+template <typename T> T* findWidget()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(top))
+            return found;
+        if (auto* found = top->findChild<T*>())
+            return found;
+    }
+    return nullptr;
+}
+
+// The real window with its heartbeat, which `walk` drives.
+int withWindow(int argc, char** argv, const std::function<int(Heartbeat&, ContentView&)>& walk)
+{
+    QApplication application(argc, argv);
+    TallwickApp::configureProcess();
+    TallwickApp app;
+    Heartbeat heart;
+    app.openMainWindow();
+    AppWindow* window = app.windows().contentWindows().value(0);
+    ContentView* content = window ? static_cast<MainWindowRoot&>(window->root()).contentView() : nullptr;
+    return content ? walk(heart, *content) : 3;
+}
+
+int drive(Heartbeat& heart, ContentView& content, const QString& csv)
+{
+    content.sidebar().requestSection(AppTab::clients);
+    ClientListView* list = nullptr;
+    if (!heart.until([&] { return (list = findWidget<ClientListView>()) && list->isVisible(); }, 20000))
+        return 4;
+    heart.pause(3000);
+    const double rest = statusMB("VmRSS");
+    std::printf("client list shown: %d clients; the program's rest %.0f MB\n", list->model().rowCount(), rest);
+
+    heart.beginStage("file chosen and read");
+    list->importButton()->click();
+    CSVImportView* wizard = nullptr;
+    if (!heart.until([&] { return (wizard = findWidget<CSVImportView>()) != nullptr; }, 5000))
+        return 5;
+    CSVImportViewModel& model = wizard->model();
+    wizard->openFile(csv);
+    if (!heart.until(
+            [&] { return !model.isWorking() && model.step() == CSVImportViewModel::Step::mapColumns; }, 120000)) {
+        std::printf("the file did not load: %s\n", qPrintable(model.errorMessage().value_or(QString())));
+        return 6;
+    }
+    heart.endStage(rest);
+
+    heart.beginStage("preview");
+    model.buildPreview();
+    if (!heart.until([&] { return !model.isWorking() && model.step() == CSVImportViewModel::Step::preview; }, 120000))
+        return 7;
+    const int rows = model.rowCount();
+    heart.endStage(rest);
+
+    heart.beginStage("commit until \"Import abgeschlossen\"");
+    model.commit();
+    if (!heart.until([&] { return model.step() == CSVImportViewModel::Step::done; }, 600000))
+        return 8;
+    const int inserted = model.summary() ? model.summary()->inserted : -1;
+    heart.endStage(rest);
+
+    heart.beginStage("list takes in the imported clients");
+    PersistenceController& persistence = PersistenceController::shared();
+    const qint64 newest = persistence.container().store().newestTransaction().valueOr(0);
+    qint64 merged = 0;
+    QObject::connect(&persistence, &PersistenceController::transactionMerged,
+        [&merged](qint64 transaction) { merged = std::max(merged, transaction); });
+    const int wanted = inserted;
+    const bool shown = heart.until([&] { return list->model().rowCount() >= wanted; }, 600000);
+    heart.pause(5000);
+    heart.endStage(rest);
+    std::printf("    %d rows previewed, %d inserted; the list shows %d%s; history merged up to %lld of %lld\n", rows,
+        inserted, list->model().rowCount(), shown ? "" : " (not all after 10 minutes)", merged, newest);
+
+    heart.beginStage("sheet closed, list searched");
+    wizard->cancelButton()->click();
+    heart.pause(2000);
+    if (auto* field = list->findChild<QLineEdit*>()) {
+        field->setText(QStringLiteral("Müller-4711"));
+        heart.pause(2000);
+        std::printf("    search \"Müller-4711\": %d rows\n", list->model().rowCount());
+        field->clear();
+    }
+    heart.pause(5000);
+    heart.endStage(rest);
+    // The desktop search index is rebuilt meanwhile on threads of its own, a batch per turn.
+    heart.beginStage("half a minute later");
+    heart.pause(30000);
+    heart.endStage(rest);
+    Heartbeat::allocator();
+    heart.summary(rest);
+    // What a trim of the allocator would still give back: the part of the rest that is only kept.
+    malloc_trim(0);
+    std::printf(
+        "    after a trim of the allocator here: VmRSS %.0f MB (%+.0f)\n", statusMB("VmRSS"), statusMB("VmRSS") - rest);
+    return shown ? 0 : 9;
+}
+
+// The next start on the store the import filled: the list of every client shown, and what it holds.
+int reopen(Heartbeat& heart, ContentView& content)
+{
+    heart.pause(3000);
+    const double started = statusMB("VmRSS");
+    heart.beginStage("next start, client list shown");
+    content.sidebar().requestSection(AppTab::clients);
+    ClientListView* list = nullptr;
+    if (!heart.until([&] { return (list = findWidget<ClientListView>()) && list->model().rowCount() > 0; }, 120000))
+        return 4;
+    heart.pause(5000);
+    heart.endStage(started);
+    Heartbeat::allocator();
+    std::printf(
+        "    the list shows %d clients; the window before the list held %.0f MB\n", list->model().rowCount(), started);
+    return 0;
+}
+
+// The store where the application looks for it below the scratch folder, with a company profile.
+int prepare(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    TallwickApp::nameProcess();
+    PersistenceController& persistence = PersistenceController::shared();
+    auto* profile = persistence.viewContext().insert<CompanyProfile>();
+    profile->setCompanyName(QStringLiteral("Malerbetrieb Berg"));
+    profile->setCustomerNumberPrefix(QStringLiteral("K-"));
+    const bool saved = persistence.viewContext().saveIfChanged().ok();
+    persistence.closeStore();
+    // The list's order as the user left it.
+    if (argc >= 3)
+        ClientSortOrder::fromRawValue(QString::fromLatin1(argv[2])).store(UserDefaults::standard());
+    UserDefaults::standard().sync();
+    return saved ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && QByteArray(argv[1]) == "--drive") {
+        const QString csv = QString::fromLocal8Bit(argv[2]);
+        return withWindow(
+            argc, argv, [&csv](Heartbeat& heart, ContentView& content) { return drive(heart, content, csv); });
+    }
+    if (argc >= 2 && QByteArray(argv[1]) == "--prepare")
+        return prepare(argc, argv);
+    if (argc >= 2 && QByteArray(argv[1]) == "--reopen")
+        return withWindow(argc, argv, reopen);
+
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool byName = args.removeAll(QStringLiteral("--by-name")) > 0;
+    if (BenchArguments::refusesUnknownOption(args, "import_window_benchmark [--by-name] [csv-file]"))
+        return 2;
+    QTemporaryDir scratch;
+    QString csv = args.value(0);
+    if (csv.isEmpty()) {
+        csv = scratch.filePath(QStringLiteral("Kunden.csv"));
+        QFile out(csv);
+        if (!out.open(QIODevice::WriteOnly)
+            || out.write(ClientFile::generate(0, ClientFile::largeFileBytes, true)) <= 0)
+            return 1;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto run = [&](const QStringList& arguments) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(1800000)) {
+            child.kill();
+            child.waitForFinished(-1);
+            return -1;
+        }
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    };
+    if (run({ QStringLiteral("--prepare"), byName ? QStringLiteral("name") : QStringLiteral("newest") }) != 0)
+        return 1;
+    std::printf("client file %s: %lld bytes, load average %.2f\n", qPrintable(csv), QFile(csv).size(),
+        BenchFigures::loadAverage());
+    std::fflush(stdout);
+    const int driven = run({ QStringLiteral("--drive"), csv });
+    if (driven != 0)
+        return driven;
+    return run({ QStringLiteral("--reopen") });
+}
