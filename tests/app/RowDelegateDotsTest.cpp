@@ -23,6 +23,7 @@
 #include "partners/views/ClientRowCardDelegate.h"
 #include "partners/views/PartnerPickerRowDelegate.h"
 #include "partners/views/SupplierRowCardDelegate.h"
+#include "recurring/RecurrenceInterval.h"
 #include "recurring/RecurringListModel.h"
 #include "recurring/views/RecurringRowCardDelegate.h"
 #include "ui/views/ScaledFont.h"
