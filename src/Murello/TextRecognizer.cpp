@@ -338,7 +338,8 @@ void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double d
     // holds the left-out print alone, and costs what that print costs to read, not the receipt's.
     QImage leftOut = page.image.copy(*region);
     for (const ReadWord &word : words) {
-        const QRect box = readArea(word, page.textHeight, page.image.rect()).translated(-region->topLeft()) & leftOut.rect();
+        const QRect box
+            = readArea(word, page.textHeight, page.image.rect()).translated(-region->topLeft()) & leftOut.rect();
         for (int y = box.top(); y <= box.bottom(); ++y)
             std::fill_n(leftOut.scanLine(y) + box.left(), box.width(), uchar(255));
     }
@@ -520,7 +521,8 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     // receipt upright: read with the page analysis, a block of two short lines apart from the rest ("TOTAL EUR
     // 22,50" under a row of dashes) was lost or read on end. It may also hold one lying sideways, whose lines
     // only the page analysis finds: a reading as a strip that is sure of too few lines is done again with it.
-    const bool shortStrip = !how.segmentation && !isStrip && !onBackground && resolutionStated && gray.width() <= rollWidth;
+    const bool shortStrip
+        = !how.segmentation && !isStrip && !onBackground && resolutionStated && gray.width() <= rollWidth;
     isStrip = how.segmentation ? *how.segmentation == tesseract::PSM_SINGLE_BLOCK : isStrip || shortStrip;
     result.segmentation = how.segmentation.value_or(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     api.SetPageSegMode(result.segmentation);
@@ -704,8 +706,10 @@ void readSegmentedAgain(const PreparedPage &page, PageWords &read, double dotsPe
         if (read.segmentation == segmentation)
             continue;
         budget.beginFurtherReadings();
-        PageWords again = recognizeWords(
-            page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget, { segmentation });
+        PageReading otherwise;
+        otherwise.segmentation = segmentation;
+        PageWords again
+            = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget, otherwise);
         if (readsBetter(again, read))
             read = std::move(again);
     }
@@ -790,8 +794,10 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
         // minutes. It is glanced at once as it came, at the cost of the one plain reading, and read no further.
         page = unpreparedPage(gray);
         result.paper = Rect { 0, 0, 1, 1 };
-        result.words = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget,
-            { std::nullopt, true }).words;
+        PageReading glance;
+        glance.glance = true;
+        result.words
+            = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget, glance).words;
     } else if (recognizeText) {
         // Paper found on the scan may not be the receipt's: a white lid brighter than a greyish receipt running
         // across it falls apart into pieces of its own, one of which is taken for the paper, and its grain and
@@ -816,8 +822,10 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
         };
         const bool partRead = elsewhere && page.paper != whole && readPart(*elsewhere);
         if (!partRead) {
+            PageReading first;
+            first.mayStopShort = true;
             read = readAsItStands(
-                page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget, { std::nullopt, false, true });
+                page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget, first);
             readSegmentedAgain(page, read, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget);
             if (read.sureLines == 0 && page.paper != whole && elsewhere != whole) {
                 budget.beginFurtherReadings();
@@ -875,7 +883,8 @@ std::optional<Recognition> recognizeAtSizes(const std::function<std::optional<QI
         if (!image)
             continue;
         Recognition attempt = recognize(*image, languages, true, usesLanguageCorrection, until);
-        // A further size stopped by its budget read part of the page only, which would score better for its fewer words.
+        // A further size stopped by its budget read part of the page only, which would score better for its fewer
+        // words.
         if (best && until.hasPassed())
             break;
         if (!best) {

@@ -349,8 +349,8 @@ CompanyProfile* EInvoiceExpenseDraft::buyerCompany(const QList<CompanyProfile*>&
 
 Supplier* EInvoiceExpenseDraft::findSupplier(const CompanyScope& scope, ObjectContext& context) const
 {
-    const SupplierMatcher::Identity identity { seller.name.isEmpty() ? std::nullopt : std::optional<QString>(seller.name),
-        seller.vatID, seller.taxNumber, iban };
+    const std::optional<QString> name = seller.name.isEmpty() ? std::nullopt : std::optional<QString>(seller.name);
+    const SupplierMatcher::Identity identity { name, seller.vatID, seller.taxNumber, iban };
     const std::optional<SupplierMatcher::Match> match = SupplierMatcher::findMatch(identity, scope, context);
     return match ? match->supplier : nullptr;
 }

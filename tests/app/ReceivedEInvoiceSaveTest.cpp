@@ -110,11 +110,13 @@ TEST_P(ReceivedEInvoiceSave, TheExpenseAndItsNewSupplierAreStoredOnceAndTheSheet
         out.write(xml);
     }
     if (walk.storedBefore) {
-        Expense* earlier = Expense::create(QStringLiteral("eInvoiceXML"),
-            CompanyDirectory::profile(CompanyScope::main(), view()), view());
+        Expense* earlier = Expense::create(
+            QStringLiteral("eInvoiceXML"), CompanyDirectory::profile(CompanyScope::main(), view()), view());
         earlier->setSellerName(QStringLiteral("Posteingang"));
         earlier->setReviewedAt(Date::now());
-        ASSERT_TRUE(ExpenseDocument::storeOriginal(*earlier, xml, QStringLiteral("alt.xml"), QStringLiteral("public.xml")).ok());
+        ASSERT_TRUE(
+            ExpenseDocument::storeOriginal(*earlier, xml, QStringLiteral("alt.xml"), QStringLiteral("public.xml"))
+                .ok());
         ASSERT_SAVED(view());
     }
     const int before = storedExpenses();
@@ -155,8 +157,9 @@ TEST_P(ReceivedEInvoiceSave, TheExpenseAndItsNewSupplierAreStoredOnceAndTheSheet
             if (step == Step::escapeQuestion)
                 QTest::keyClick(question, Qt::Key_Escape);
             else
-                QTest::mouseClick(button(question, step == Step::keepValues ? QStringLiteral("Trotzdem übernehmen")
-                                                                            : QStringLiteral("Abbrechen")),
+                QTest::mouseClick(
+                    button(question,
+                        step == Step::keepValues ? QStringLiteral("Trotzdem übernehmen") : QStringLiteral("Abbrechen")),
                     Qt::LeftButton);
             break;
         }
@@ -164,8 +167,9 @@ TEST_P(ReceivedEInvoiceSave, TheExpenseAndItsNewSupplierAreStoredOnceAndTheSheet
         case Step::saveDuplicate: {
             QMessageBox* question = shownAlert(QStringLiteral("duplicateAlert"));
             ASSERT_NE(question, nullptr) << "no question about the file stored before";
-            QTest::mouseClick(question->findChild<QPushButton*>(
-                                  step == Step::saveDuplicate ? QStringLiteral("saveAnyway") : QStringLiteral("keepEditing")),
+            QTest::mouseClick(
+                question->findChild<QPushButton*>(
+                    step == Step::saveDuplicate ? QStringLiteral("saveAnyway") : QStringLiteral("keepEditing")),
                 Qt::LeftButton);
             break;
         }
@@ -178,10 +182,12 @@ TEST_P(ReceivedEInvoiceSave, TheExpenseAndItsNewSupplierAreStoredOnceAndTheSheet
 
     // The sheet goes on to the saved expense and shows its e-invoice there: the new view settles the focus
     // of the sheet, which still remembers what held it in the editor before the question came.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return flow->detail() && flow->detail()->findChild<EInvoiceReadableView*>(); }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return flow->detail() && flow->detail()->findChild<EInvoiceReadableView*>(); }, 20000));
     ASSERT_FALSE(sheet.isNull());
     if (QWidget* remembered = sheet->focusWidget())
-        EXPECT_TRUE(sheet->findChildren<QWidget*>().contains(remembered)) << "the sheet's focus went to a widget that is gone";
+        EXPECT_TRUE(sheet->findChildren<QWidget*>().contains(remembered))
+            << "the sheet's focus went to a widget that is gone";
     EXPECT_EQ(storedExpenses(), before + 1);
     const QList<Supplier*> created = suppliersNamed(sellerName);
     ASSERT_EQ(created.size(), 1) << "the new supplier is created once";

@@ -128,7 +128,8 @@ private:
                 form.applyEInvoice(draft, draft.findSupplier(scope, context),
                     company ? std::optional<QString>(company->country()) : std::nullopt);
             } else {
-                const ReceiptRecognition::OwnIdentity own = ReceiptRecognition::ownIdentity(company, m_settings.companies);
+                const ReceiptRecognition::OwnIdentity own
+                    = ReceiptRecognition::ownIdentity(company, m_settings.companies);
                 form.applyRecognition(*file.recognition, file.recognition->findSupplier(scope, context, own), own);
             }
             if (const Status written = form.writeFields(*expense); !written) {

@@ -49,8 +49,9 @@ QList<std::pair<QString, ReceiptRecognitionDraft>> receiptDrafts()
     ReceiptRecognitionDraft printed;
     printed.sellerName = QStringLiteral("Frischmarkt Lindner");
     printed.gross = Murello::Decimal::parse(QStringLiteral("24.23"));
-    printed.vatLines = { DraftVATLine { .rate = 0.07, .netCents = 1733, .vatCents = 121, .category = QStringLiteral("S") },
-        DraftVATLine { .rate = 0.19, .netCents = 478, .vatCents = 91, .category = QStringLiteral("S") } };
+    printed.vatLines
+        = { DraftVATLine { .rate = 0.07, .netCents = 1733, .vatCents = 121, .category = QStringLiteral("S") },
+              DraftVATLine { .rate = 0.19, .netCents = 478, .vatCents = 91, .category = QStringLiteral("S") } };
     printed.amountsAreConsistent = true;
     printed.invoiceDate = noon(2020, 3, 2);
     printed.documentKind = ExpenseDocumentKind::receipt;
@@ -72,14 +73,16 @@ QList<std::pair<QString, ReceiptRecognitionDraft>> receiptDrafts()
     foreign.otherCurrencyCode = QStringLiteral("EUR");
     foreign.otherCurrencyAmount = Murello::Decimal::parse(QStringLiteral("331.995"));
     foreign.sellerVATID = QStringLiteral("CHE-123.456.788 MWST");
-    foreign.vatLines = { DraftVATLine { .rate = 0.081, .netCents = 30000, .vatCents = 2430, .category = QStringLiteral("S") } };
+    foreign.vatLines
+        = { DraftVATLine { .rate = 0.081, .netCents = 30000, .vatCents = 2430, .category = QStringLiteral("S") } };
     drafts.append({ QStringLiteral("foreign currency"), foreign });
 
     ReceiptRecognitionDraft known;
     known.sellerName = QStringLiteral("Bauer Druck KG");
     known.sellerVATID = QStringLiteral("DE129273398");
     known.gross = Murello::Decimal::parse(QStringLiteral("238.00"));
-    known.vatLines = { DraftVATLine { .rate = 0.19, .netCents = 20000, .vatCents = 3800, .category = QStringLiteral("S") } };
+    known.vatLines
+        = { DraftVATLine { .rate = 0.19, .netCents = 20000, .vatCents = 3800, .category = QStringLiteral("S") } };
     known.number = QStringLiteral("BD-78");
     drafts.append({ QStringLiteral("known supplier"), known });
 
@@ -101,7 +104,8 @@ protected:
         const QString country = QString::fromLatin1(GetParam());
         m_company = view().insert<CompanyProfile>();
         m_company->setCompanyName(QStringLiteral("Muster Design GmbH"));
-        m_company->setVatID(country == QLatin1String("CH") ? QStringLiteral("CHE-116.281.710 MWST") : QStringLiteral("DE111222333"));
+        m_company->setVatID(
+            country == QLatin1String("CH") ? QStringLiteral("CHE-116.281.710 MWST") : QStringLiteral("DE111222333"));
         m_company->setCountry(country);
         m_company->setTaxRegionRaw(country);
         auto* known = view().insert<Supplier>();
@@ -125,7 +129,8 @@ protected:
         settings.company = m_company;
         settings.companies = { m_company };
         std::optional<ReceiptBatchOutcome> outcome;
-        ReceiptBatchCreation::createExpenses({ file }, settings, {}, [&](ReceiptBatchOutcome done) { outcome = std::move(done); });
+        ReceiptBatchCreation::createExpenses(
+            { file }, settings, {}, [&](ReceiptBatchOutcome done) { outcome = std::move(done); });
         TestSupport::waitUntil([&] { return outcome.has_value(); });
         if (!outcome || outcome->expenseIDs.size() != 1)
             return nullptr;
@@ -140,7 +145,7 @@ protected:
         environment.currentProfile = m_company;
         ExpenseEditorView::Inputs inputs;
         inputs.incomingFile = file;
-        inputs.onDismiss = [] { };
+        inputs.onDismiss = [] {};
         std::optional<QUuid> saved;
         inputs.onSave = [&saved](const QUuid& id) { saved = id; };
         auto window = std::make_unique<QWidget>();
@@ -161,12 +166,13 @@ protected:
         QStringList keys;
         for (const PropertyDescription* attribute : Expense::entityDescription().attributes()) {
             if (!QStringList { QStringLiteral("id"), QStringLiteral("createdAt"), QStringLiteral("updatedAt"),
-                     QStringLiteral("reviewedAt"), QStringLiteral("internalNumber") }
+                    QStringLiteral("reviewedAt"), QStringLiteral("internalNumber") }
                      .contains(attribute->name))
                 keys.append(attribute->name);
         }
         QVariantMap map = expense.dictionaryWithValues(keys);
-        map.insert(QStringLiteral("supplier"), expense.supplier() ? expense.supplier()->name() : QStringLiteral("(keiner)"));
+        map.insert(
+            QStringLiteral("supplier"), expense.supplier() ? expense.supplier()->name() : QStringLiteral("(keiner)"));
         const ExpenseDocument* original = expense.originalDocument();
         map.insert(QStringLiteral("original"), original ? original->sha256().value_or(QString()) : QString());
         return map;

@@ -1,10 +1,10 @@
 // Rebuilt widgets taken out of their window: the window forgets a focus one of them held behind an alert, and a
 // focus held in the active window moves on to what stays.
-#include "WidgetTestSupport.h"
 #include "ui/views/WidgetDiscard.h"
+#include "WidgetTestSupport.h"
 
-#include <QLineEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
