@@ -20,8 +20,8 @@
 // of the first folder on a scanner's lid, turned by up to 3° either way, as receipts placed by hand on a
 // flatbed come; it writes them to DIR as JPEG and reads them as a folder of their own, whose words are not
 // counted, since the reference readings stand on the photos as they were. --made also reads the photos made for
-// the hard cases (a clean receipt on a scanner's white lid, a photo of nothing), written to DIR as PNG; FOLDER may
-// then be an empty folder, to read them alone.
+// the hard cases (a clean receipt on a scanner's white lid and on a ribbed one, a photo of nothing), written to DIR
+// as PNG; FOLDER may then be an empty folder, to read them alone.
 //
 // FOLDER holds subfolders of `MERCHANT_DDMMYYYY[_ITEMS]_TOTALCENTS[_B].jpg` with their readings beside them
 // (default: the folder TALLWICK_RECEIPT_PHOTOS names, the development set's on this machine); a photo may also
@@ -161,19 +161,14 @@ int countableWords(const QList<Murello::TextWord> &reference)
         [](const Murello::TextWord &word) { return !folded(word.text).isEmpty(); }));
 }
 
-bool sameCents(double a, double b)
-{
-    return std::llround(a * 100) == std::llround(b * 100);
-}
-
-bool sameRates(const QList<ExpenseVATLine> &ours, const QList<ExpenseVATLine> &reference)
+bool sameRates(const QList<DraftVATLine> &ours, const QList<DraftVATLine> &reference)
 {
     if (ours.size() != reference.size())
         return false;
-    for (const ExpenseVATLine &line : reference) {
-        const bool found = std::any_of(ours.cbegin(), ours.cend(), [&line](const ExpenseVATLine &candidate) {
-            return std::abs(candidate.rate - line.rate) < 1e-6 && sameCents(candidate.net, line.net)
-                && sameCents(candidate.vat, line.vat);
+    for (const DraftVATLine &line : reference) {
+        const bool found = std::any_of(ours.cbegin(), ours.cend(), [&line](const DraftVATLine &candidate) {
+            return std::abs(candidate.rate - line.rate) < 1e-6 && candidate.netCents == line.netCents
+                && candidate.vatCents == line.vatCents;
         });
         if (!found)
             return false;
@@ -442,8 +437,11 @@ Outcome measure(const QString &folder, const QString &path, const Truth &truth, 
     const auto ratesText = [](const std::optional<ReceiptRecognitionDraft> &d) {
         QStringList lines;
         if (d) {
-            for (const ExpenseVATLine &line : d->vatLines)
-                lines.append(QStringLiteral("%1%:%2+%3").arg(line.rate * 100).arg(line.net, 0, 'f', 2).arg(line.vat, 0, 'f', 2));
+            for (const DraftVATLine &line : d->vatLines)
+                lines.append(QStringLiteral("%1%:%2+%3")
+                                 .arg(line.rate * 100)
+                                 .arg(double(line.netCents) / 100, 0, 'f', 2)
+                                 .arg(double(line.vatCents) / 100, 0, 'f', 2));
             if (d->vatLinesAreDerived)
                 lines.append(QStringLiteral("derived"));
         }
@@ -581,8 +579,8 @@ QList<std::pair<QString, QString>> askewPhotos(const QList<std::pair<QString, QS
     return laid;
 }
 
-// The photos made for the hard cases (MadePhotos.h), written to the directory: the receipt on a white lid, whose
-// truth is its own, and the photos of nothing, a sensor's fine grain and coarse noise, whose truth no reading
+// The photos made for the hard cases (MadePhotos.h), written to the directory: the receipt on a white lid and on a
+// ribbed one, whose truth is its own, and the photos of nothing, a sensor's fine grain and coarse noise, whose truth no reading
 // meets; they are there for their time.
 QList<std::pair<QString, QString>> madePhotos(const QString &directory)
 {
@@ -593,6 +591,10 @@ QList<std::pair<QString, QString>> madePhotos(const QString &directory)
     const QString receipt = dir.filePath(QStringLiteral("frischmarkt_14032024_04_01234.png"));
     if (madeReceiptOnWhiteLid(7).save(receipt, "PNG"))
         photos.append({ QStringLiteral("made"), receipt });
+    // The same receipt on a ribbed lid, which the page analysis reads next to nothing of.
+    const QString ribbed = dir.filePath(QStringLiteral("frischmarkt_14032024_04_01234_B.png"));
+    if (madeReceiptOnRibbedLid(5).save(ribbed, "PNG"))
+        photos.append({ QStringLiteral("made"), ribbed });
     const QString grain = dir.filePath(QStringLiteral("grain_01012024_00000.jpg"));
     if (madeNoisePhoto(11, 128, 20).save(grain, "JPEG", 90))
         photos.append({ QStringLiteral("made"), grain });

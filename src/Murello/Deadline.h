@@ -1,6 +1,7 @@
 // A point in time after which long work (parsing, rendering, recognition) gives up with what it has.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 
 namespace Murello {
@@ -13,6 +14,12 @@ public:
     // No limit.
     Deadline() = default;
     static Deadline in(std::chrono::milliseconds duration) { return Deadline(Clock::now() + duration); }
+    // This deadline or the one that far from now, whichever comes first.
+    Deadline within(std::chrono::milliseconds duration) const
+    {
+        const Clock::time_point end = Clock::now() + duration;
+        return Deadline(m_limited ? std::min(m_end, end) : end);
+    }
 
     bool isLimited() const { return m_limited; }
     bool hasPassed() const { return m_limited && Clock::now() >= m_end; }

@@ -2,7 +2,10 @@
 // faded, lighter; and the heights of its characters measured on the result.
 #include "Murello/PagePreparationSteps.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Murello::PageSteps {
@@ -19,31 +22,87 @@ constexpr int leastCharacters = 20;
 constexpr double faintestInkShare = 0.01;
 constexpr double faintThreshold = 0.2;
 
-// The heights of the blobs of ink shaped like characters: neither specks nor rules, bars or pictures, which
-// stand wider than twice their height.
-std::vector<int> characterHeights(PIX *binary)
+// The boxes of the blobs of ink shaped like characters: neither specks nor rules, bars or pictures, which stand
+// wider than twice their height.
+std::vector<QRect> characterBoxes(PIX *binary)
 {
-    std::vector<int> heights;
+    std::vector<QRect> found;
     std::unique_ptr<BOXA, BoxaDeleter> boxes(pixConnCompBB(binary, 8));
     if (!boxes)
-        return heights;
+        return found;
     for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
         int x = 0, y = 0, w = 0, h = 0;
         if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0 && h >= smallestCharacter && h <= tallestCharacter && w >= 2
             && w <= 2 * h)
-            heights.push_back(h);
+            found.push_back(QRect(x, y, w, h));
     }
-    return heights;
+    return found;
 }
 
-// The middle height of the blobs shaped like characters; 0 when there are too few to be print.
-double characterHeight(PIX *binary)
+// Blobs this near the middle height count as the print's characters: larger type, rules and specks stay out. A
+// character of a line of print stands beside two others at least, no further off than a character's height and a
+// half and level with them within a third of it; a photo's grain, of a character's size as it may be, rarely does.
+constexpr double characterHeightSpread = 1.6;
+constexpr double neighbourGap = 1.5;
+constexpr double neighbourLevel = 1.0 / 3;
+constexpr int leastNeighbours = 2;
+
+// How many of the blobs stand in lines of print: of about the middle height, each beside its neighbours; blobs learns
+// how many are of about the middle height.
+PrintedCharacters charactersInLines(const std::vector<QRect> &boxes, double middle)
 {
-    std::vector<int> heights = characterHeights(binary);
-    if (heights.size() < leastCharacters)
+    std::vector<QRect> kept;
+    for (const QRect &box : boxes) {
+        if (box.height() >= middle / characterHeightSpread && box.height() <= middle * characterHeightSpread)
+            kept.push_back(box);
+    }
+    // Neighbours lie in the same cell of a grid this coarse or in one beside it.
+    const int cell = std::max(1, int(std::ceil(4 * middle)));
+    const auto key = [cell](int x, int y) { return (qint64(x / cell) << 32) | quint32(y / cell); };
+    QHash<qint64, QList<int>> grid;
+    for (int i = 0; i < int(kept.size()); ++i)
+        grid[key(kept[size_t(i)].center().x(), kept[size_t(i)].center().y())].append(i);
+    int inLines = 0;
+    for (int i = 0; i < int(kept.size()); ++i) {
+        const QRect &box = kept[size_t(i)];
+        int neighbours = 0;
+        for (int dx = -1; dx <= 1 && neighbours < leastNeighbours; ++dx) {
+            for (int dy = -1; dy <= 1 && neighbours < leastNeighbours; ++dy) {
+                const auto found = grid.constFind(key(box.center().x() + dx * cell, box.center().y() + dy * cell));
+                if (found == grid.cend())
+                    continue;
+                for (const int j : *found) {
+                    const QRect &other = kept[size_t(j)];
+                    const int gap = std::max(box.left(), other.left()) - std::min(box.right(), other.right());
+                    if (j != i && gap <= neighbourGap * middle
+                        && std::abs(box.center().y() - other.center().y()) <= neighbourLevel * middle)
+                        ++neighbours;
+                }
+            }
+        }
+        inLines += neighbours >= leastNeighbours;
+    }
+    return { inLines, int(kept.size()) };
+}
+
+// The middle height of the blobs shaped like characters, and how many of them stand in lines of print; 0 when there
+// are too few to be print.
+double characterHeight(PIX *binary, PrintedCharacters *characters = nullptr)
+{
+    const std::vector<QRect> boxes = characterBoxes(binary);
+    if (characters)
+        *characters = {};
+    if (boxes.size() < leastCharacters)
         return 0;
+    std::vector<int> heights;
+    heights.reserve(boxes.size());
+    for (const QRect &box : boxes)
+        heights.push_back(box.height());
     std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
-    return heights[heights.size() / 2];
+    const double middle = heights[heights.size() / 2];
+    if (characters)
+        *characters = charactersInLines(boxes, middle);
+    return middle;
 }
 
 // The page's part in black and white, its light evened out first.
@@ -57,13 +116,15 @@ Pix evenedBinary(PIX *gray, const QRect &part)
 } // namespace
 
 
-Pix printBinary(PIX *gray, double &textHeight, bool *middlePrint)
+Pix printBinary(PIX *gray, double &textHeight, bool *middlePrint, PrintedCharacters *characters)
 {
     textHeight = 0;
+    if (characters)
+        *characters = {};
     Pix binary(pixThresholdToBinary(gray, 128));
     if (!binary)
         return binary;
-    textHeight = characterHeight(binary.get());
+    textHeight = characterHeight(binary.get(), characters);
     if (middlePrint)
         *middlePrint = textHeight > 0;
     if (textHeight > 0)
@@ -86,9 +147,12 @@ Pix printBinary(PIX *gray, double &textHeight, bool *middlePrint)
     if (faint <= 128)
         return binary;
     Pix lighter(pixThresholdToBinary(gray, faint));
-    const double height = lighter ? characterHeight(lighter.get()) : 0;
+    PrintedCharacters lighterCharacters;
+    const double height = lighter ? characterHeight(lighter.get(), &lighterCharacters) : 0;
     if (height == 0)
         return binary;
+    if (characters)
+        *characters = lighterCharacters;
     textHeight = height;
     return lighter;
 }
@@ -102,7 +166,7 @@ bool holdsNoPrint(PIX *gray, const QRect &away, const QRect &kept, bool bilevel)
     const Pix board = evenedBinary(gray, away);
     if (!board)
         return false;
-    const std::vector<int> onBoard = characterHeights(board.get());
+    const std::vector<QRect> onBoard = characterBoxes(board.get());
     if (onBoard.size() < leastCharacters)
         return true;
     if (!bilevel)
@@ -112,7 +176,7 @@ bool holdsNoPrint(PIX *gray, const QRect &away, const QRect &kept, bool bilevel)
     if (!paper)
         return false;
     constexpr double boardShare = 0.2;
-    const double onPaper = double(characterHeights(paper.get()).size());
+    const double onPaper = double(characterBoxes(paper.get()).size());
     return double(onBoard.size()) / (double(away.width()) * away.height())
         <= boardShare * onPaper / (double(kept.width()) * kept.height());
 }

@@ -44,7 +44,7 @@ PreparedPage preparedFrom(const QImage &gray, PIX *source, const FoundPaper &fou
     const EvenedPaper evened = evenedPaper(paper.get());
     if (!evened.stretched)
         return page;
-    const Pix binary = printBinary(evened.stretched.get(), page.textHeight, &middlePrint);
+    const Pix binary = printBinary(evened.stretched.get(), page.textHeight, &middlePrint, &page.printedCharacters);
     const LevelledPaper level = levelledPaper(binary.get(), evened, page);
     const QImage prepared = toImage(level.image ? level.image.get() : evened.stretched.get());
     if (prepared.isNull())

@@ -14,6 +14,14 @@
 
 namespace Murello {
 
+// What a page's print promises a reading of it, in letters and digits: its blobs of ink about as tall as its
+// characters (touching characters make one blob, broken ones two), those that stand in lines of print, and all.
+struct PrintedCharacters
+{
+    int inLines = 0;
+    int blobs = 0;
+};
+
 struct PreparedPage
 {
     // Grayscale8; the paper, upright, dark print on white.
@@ -29,6 +37,7 @@ struct PreparedPage
     QImage plainImage;
     // The middle height of the print's characters in pixels of the image, 0 when none were found.
     double textHeight = 0;
+    PrintedCharacters printedCharacters;
     // Paper lying askew on the background is turned upright first, by this many degrees clockwise about the
     // centre of the paper's part of the source, and then cut at uprightOffset to the size the image has
     // before its lines are levelled.

@@ -139,8 +139,8 @@ LevelledPaper levelledPaper(PIX *binary, const EvenedPaper &evened, PreparedPage
 // The prepared page in black and white with the height of its characters. Print is thresholded in the middle
 // of the grey; faded thermal print, whose strokes stretch no darker than a light grey, falls apart there into
 // specks, and is thresholded again a little lighter than its darkest hundredth. middlePrint tells whether the
-// middle threshold found characters.
-Pix printBinary(PIX *gray, double &textHeight, bool *middlePrint = nullptr);
+// middle threshold found characters; characters learns how many blobs stand about as tall as the print's characters.
+Pix printBinary(PIX *gray, double &textHeight, bool *middlePrint = nullptr, PrintedCharacters *characters = nullptr);
 // Whether what a cut leaves beside the paper holds no print, so that it is a board.
 bool holdsNoPrint(PIX *gray, const QRect &away, const QRect &kept, bool bilevel);
 // The boxes of the blobs shaped like characters in the part, its light evened out first, in pixels of the image.

@@ -285,7 +285,7 @@ PreparedPage PreparedPage::turnedClockwise(int quarters) const
     if (quarters % 2) {
         turned.textHeight = 0;
         if (const Pix pix = toPix(turned.image))
-            printBinary(pix.get(), turned.textHeight);
+            printBinary(pix.get(), turned.textHeight, nullptr, &turned.printedCharacters);
     }
     return turned;
 }

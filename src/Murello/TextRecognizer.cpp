@@ -6,6 +6,7 @@
 #include "Murello/ImageLoader.h"
 #include "Murello/PagePreparation.h"
 #include "Murello/PrintReadTwice.h"
+#include "Murello/ReadingBudget.h"
 #include "Murello/RecognitionPasses.h"
 
 #include <tesseract/baseapi.h>
@@ -220,6 +221,21 @@ struct PageWords
     int lines = 0;
     // The quarter turns clockwise the print needs to stand upright, 0 when it does.
     int turns = 0;
+    // The page segmentation the words were read in.
+    tesseract::PageSegMode segmentation = tesseract::PSM_AUTO;
+    // The letters and digits of the page reading by the lines it read, whichever way they run.
+    double charactersPerLine = 0;
+};
+
+// How a page is read: in the segmentation its shape suggests, or in the one asked for. A glance reads the page
+// once and keeps nothing unless it is sure of a line of it: no further look is spent on a page that shows no
+// print.
+struct PageReading
+{
+    std::optional<tesseract::PageSegMode> segmentation;
+    bool glance = false;
+    // A first reading short of its print returns without its second looks: it is read again otherwise first.
+    bool mayStopShort = false;
 };
 
 
@@ -227,6 +243,13 @@ struct PageWords
 constexpr float leftOutLeastConfidence = 0.5f;
 // A word's box this many times as tall as wide stands on end.
 constexpr double standingWordRatio = 1.5;
+
+// The part of an image a word read covers: its box and a third of the print's height around it.
+QRect readArea(const ReadWord &word, double textHeight, const QRect &image)
+{
+    const double margin = textHeight / 3;
+    return word.box.adjusted(-margin, -margin, margin, margin).toAlignedRect() & image;
+}
 
 // The print the page analysis left out: the dark of the page outside every word read, in bands of rows as tall
 // as its characters, within the box they span; nothing when fewer than three such bands remain. The page
@@ -243,9 +266,8 @@ std::optional<QRect> printLeftOut(const QImage &gray, const QList<ReadWord> &wor
         for (int x = 0; x < gray.width(); ++x)
             to[x] = from[x] < 128 ? 1 : 0;
     }
-    const double margin = textHeight / 3;
     for (const ReadWord &word : words) {
-        const QRect box = word.box.adjusted(-margin, -margin, margin, margin).toAlignedRect() & left.rect();
+        const QRect box = readArea(word, textHeight, left.rect());
         for (int y = box.top(); y <= box.bottom(); ++y)
             std::fill_n(left.scanLine(y) + box.left(), box.width(), uchar(0));
     }
@@ -289,13 +311,17 @@ std::optional<QRect> printLeftOut(const QImage &gray, const QList<ReadWord> &wor
     return QRect(QPoint(first - pad, top - pad), QPoint(last + pad, bottom + pad)) & gray.rect();
 }
 
-// The words of a second reading that overlap no word held and read sure enough, added to those held.
+// The words of a second reading that overlap no word held, read sure enough and hold a letter or a digit, added to
+// those held: strokes alone read there are hairs, scratches and rules ("\", "/", "|"), which the page analysis left
+// out rightly.
 void addUncovered(QList<ReadWord> &words, const QList<ReadWord> &found)
 {
     for (const ReadWord &word : found) {
         const bool overlaps = std::any_of(
             words.cbegin(), words.cend(), [&word](const ReadWord &held) { return held.box.intersects(word.box); });
-        if (!overlaps && !word.text.trimmed().isEmpty() && word.confidence >= leftOutLeastConfidence)
+        const bool printed
+            = std::any_of(word.text.cbegin(), word.text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (!overlaps && printed && word.confidence >= leftOutLeastConfidence)
             words.append(word);
     }
 }
@@ -308,8 +334,17 @@ void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double d
     const std::optional<QRect> region = printLeftOut(page.image, words, page.textHeight);
     if (!region || region->isEmpty() || deadline.hasPassed())
         return;
-    api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-    if (!recognizeImage(api, page.image.copy(*region), deadline, dotsPerInch))
+    // What was read is not read again, only to be left to its words: its print is whitened first. The block then
+    // holds the left-out print alone, and costs what that print costs to read, not the receipt's.
+    QImage leftOut = page.image.copy(*region);
+    for (const ReadWord &word : words) {
+        const QRect box
+            = readArea(word, page.textHeight, page.image.rect()).translated(-region->topLeft()) & leftOut.rect();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::fill_n(leftOut.scanLine(y) + box.left(), box.width(), uchar(255));
+    }
+    api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
+    if (!recognizeImage(api, leftOut, deadline, dotsPerInch))
         return;
     addUncovered(words, readResults(api, region->topLeft(), 1, lineAfter(words)));
 }
@@ -369,6 +404,61 @@ void rereadStanding(tesseract::TessBaseAPI &api, const PreparedPage &page, doubl
     }
 }
 
+// The words read on the prepared page in the source image's coordinates, each piece of a word holding a space a word
+// of its own.
+void appendTextWords(const PreparedPage &page, const QList<ReadWord> &read, QList<TextWord> &words)
+{
+    for (const ReadWord &word : read) {
+        const QStringList pieces = word.text.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
+        const Rect box = page.sourceBox(word.box.left(), word.box.top(), word.box.right(), word.box.bottom());
+        // Tesseract's words hold no spaces; should one, its pieces share the word's box by characters.
+        qsizetype before = 0;
+        qsizetype total = 0;
+        for (const QString &piece : pieces)
+            total += piece.size();
+        for (const QString &piece : pieces) {
+            const double start = total ? double(before) / double(total) : 0;
+            const double end = total ? double(before + piece.size()) / double(total) : 1;
+            words.append(TextWord { piece,
+                Rect { box.x + box.width * start, box.y, box.width * (end - start), box.height }, word.confidence,
+                word.line });
+            before += piece.size();
+        }
+    }
+}
+
+// A reading holding fewer letters and digits than this share of the blobs the page prints read too little of it:
+// the page analysis took its print for a picture or for grain, as it can with a receipt on a scanner's white lid
+// taken whole for the paper. Readings of receipts hold half as many at least: touching characters make one blob.
+constexpr double leastPrintReadShare = 0.4;
+// No page prints more characters than this (a page of small type holds about 6,000): more blobs of a character's
+// height are a background's grain, in which another segmentation's page analysis looks for lines for minutes, where
+// no budget stops it, for its lines are found before the first word is read.
+constexpr int mostPrintedCharacters = 12000;
+// A page promising fewer characters than a receipt's shortest line holds is not read again for them.
+constexpr int leastPromisedCharacters = 20;
+
+template <typename Word> int charactersRead(const QList<Word> &words)
+{
+    int count = 0;
+    for (const Word &word : words)
+        count += int(std::count_if(word.text.cbegin(), word.text.cend(), [](QChar c) { return c.isLetterOrNumber(); }));
+    return count;
+}
+
+// Whether a reading read fewer letters and digits than the page prints.
+bool readsLessThanItsPrint(int characters, const PreparedPage &page)
+{
+    const PrintedCharacters &printed = page.printedCharacters;
+    return printed.inLines >= leastPromisedCharacters && printed.blobs <= mostPrintedCharacters
+        && characters < leastPrintReadShare * printed.inLines;
+}
+
+// A reading sure of no line whose lines hold fewer letters and digits than this read scraps: grain, scratches and
+// ribs read as strokes, whose lines tell nothing of the way the print runs. Sideways print read along its lines
+// gives lines of a dozen characters and more.
+constexpr double leastLineCharacters = 4;
+
 // Whether a page of white holds its print in one column no wider than a till roll, as a receipt printed or
 // saved onto a page larger than itself does, on a page half as wide again at least. At a resolution the file
 // states, the column's width tells on a page at least as tall as wide: a cropped scan of a short receipt, or
@@ -405,11 +495,10 @@ bool printsInTillRollColumn(const QImage &gray, double dotsPerInch, bool resolut
     return double(right - left + 1) <= widest;
 }
 
-// A glance reads the page once and keeps nothing unless it is sure of a line of it: no further look is spent on
-// a page that shows no print.
 PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool resolutionStated, const QStringList &languages,
-    bool usesLanguageCorrection, const Deadline &deadline, bool glance = false)
+    bool usesLanguageCorrection, ReadingBudget &budget, const PageReading &how = {})
 {
+    const Deadline &deadline = budget.reading();
     const QImage &gray = page.image;
     PageWords result;
     QList<TextWord> &words = result.words;
@@ -432,9 +521,11 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     // receipt upright: read with the page analysis, a block of two short lines apart from the rest ("TOTAL EUR
     // 22,50" under a row of dashes) was lost or read on end. It may also hold one lying sideways, whose lines
     // only the page analysis finds: a reading as a strip that is sure of too few lines is done again with it.
-    const bool shortStrip = !isStrip && !onBackground && resolutionStated && gray.width() <= rollWidth;
-    isStrip = isStrip || shortStrip;
-    api.SetPageSegMode(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
+    const bool shortStrip
+        = !how.segmentation && !isStrip && !onBackground && resolutionStated && gray.width() <= rollWidth;
+    isStrip = how.segmentation ? *how.segmentation == tesseract::PSM_SINGLE_BLOCK : isStrip || shortStrip;
+    result.segmentation = how.segmentation.value_or(isStrip ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
+    api.SetPageSegMode(result.segmentation);
     // Print taller than the recogniser needs is read reduced: its lines come out at the height the models read
     // anyway, the page analysis sees fewer pixels and the grain of thermal print in bold type is smoothed.
     const double pageScale = page.textHeight > tallestReadPrint
@@ -454,6 +545,7 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     };
     if (shortStrip && sureLines(lines) < leastSureLines && !deadline.hasPassed()) {
         isStrip = false;
+        result.segmentation = tesseract::PSM_AUTO;
         api.SetPageSegMode(tesseract::PSM_AUTO);
         if (!recognizeImage(api, pageImage, deadline, dotsPerInch * pageScale)) {
             api.Clear();
@@ -462,16 +554,19 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
         read = readResults(api, QPointF(0, 0), pageScale, 0);
         lines = linesOf(read);
     }
+    budget.mainReadingDone();
     result.sureLines = sureLines(lines);
     result.lines = int(lines.size());
-    if (glance && result.sureLines == 0) {
+    if (how.glance && result.sureLines == 0) {
         api.Clear();
         return result;
     }
     // Print lying sideways is read again turned upright and needs no second look at its lines as it stands.
     // Print that may be upside down, or only faint, keeps its second look, since the turned reading may be
     // no better.
-    result.turns = uprightTurns(read);
+    result.charactersPerLine = result.lines ? double(charactersRead(read)) / result.lines : 0;
+    // A segmentation asked for reads a page taken to stand: its lines, sparse text's above all, tell no turn.
+    result.turns = how.segmentation ? 0 : uprightTurns(read);
     if (result.turns != 0) {
         api.Clear();
         return result;
@@ -479,9 +574,14 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     if (result.sureLines < leastSureLines && result.lines >= linesOfPrint)
         result.turns = 2;
     dropScraps(read);
+    if (how.mayStopShort && result.turns == 0 && readsLessThanItsPrint(charactersRead(read), page)) {
+        appendTextWords(page, read, words);
+        api.Clear();
+        return result;
+    }
     if (!isStrip) {
-        rereadStanding(api, page, dotsPerInch, read, deadline);
-        readLeftOut(api, page, dotsPerInch, read, deadline);
+        rereadStanding(api, page, dotsPerInch, read, budget.blocks());
+        readLeftOut(api, page, dotsPerInch, read, budget.blocks());
     }
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     const int64_t readBefore = lineAfter(read);
@@ -490,28 +590,13 @@ PageWords recognizeWords(const PreparedPage &page, double dotsPerInch, bool reso
     // (within the resolutions believed for receipts; a finer scan is reduced before it gets here).
     const double grain = std::clamp(double(std::lround(dotsPerInch)) / assumedDotsPerInch,
         leastStatedDotsPerInch / assumedDotsPerInch, finestReadDotsPerInch / assumedDotsPerInch);
-    rereadHead(api, page.plainImage, read, grain, deadline);
+    const Deadline linesUntil = budget.lines();
+    rereadHead(api, page.plainImage, read, grain, linesUntil);
     // A till receipt is one column: its lines are read again across the page's width.
     if (isStrip)
-        rereadNameLines(api, gray, read, readBefore, deadline);
-    rereadDateLines(api, gray, read, grain, deadline);
-    for (const ReadWord &word : read) {
-        const QStringList pieces = word.text.split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
-        const Rect box = page.sourceBox(word.box.left(), word.box.top(), word.box.right(), word.box.bottom());
-        // Tesseract's words hold no spaces; should one, its pieces share the word's box by characters.
-        qsizetype before = 0;
-        qsizetype total = 0;
-        for (const QString &piece : pieces)
-            total += piece.size();
-        for (const QString &piece : pieces) {
-            const double start = total ? double(before) / double(total) : 0;
-            const double end = total ? double(before + piece.size()) / double(total) : 1;
-            words.append(TextWord { piece,
-                Rect { box.x + box.width * start, box.y, box.width * (end - start), box.height }, word.confidence,
-                word.line });
-            before += piece.size();
-        }
-    }
+        rereadNameLines(api, gray, read, readBefore, linesUntil);
+    rereadDateLines(api, gray, read, grain, linesUntil);
+    appendTextWords(page, read, words);
     api.Clear();
     return result;
 }
@@ -549,16 +634,16 @@ QList<FoundCode> readQRCodes(const PreparedPage &page)
 // as it lies, print laid upside down or sideways would come out as scraps, at the cost of a whole reading. The page
 // learns the turns.
 PageWords readAsItStands(PreparedPage &page, double dotsPerInch, bool resolutionStated, const QStringList &languages,
-    bool usesLanguageCorrection, const Deadline &deadline)
+    bool usesLanguageCorrection, ReadingBudget &budget, const PageReading &how = {})
 {
     if (const int turns = uprightTurnsByLetters(page.image))
         page = page.turnedClockwise(turns);
-    return recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+    return recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget, how);
 }
 
 // The page's words read again turned, where its lines tell that its print lies otherwise; the page learns the turns.
 void readTurnedUpright(PreparedPage &page, PageWords &read, double dotsPerInch, bool resolutionStated,
-    const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
+    const QStringList &languages, bool usesLanguageCorrection, ReadingBudget &budget)
 {
     // A receipt laid on the scanner sideways or upside down is read again, turned upright. Print upside
     // down is only guessed at, and the reading sure of more lines is kept. Print read sideways may be sure
@@ -572,10 +657,13 @@ void readTurnedUpright(PreparedPage &page, PageWords &read, double dotsPerInch, 
     const PreparedPage unturned = page;
     bool turned = false;
     for (const int turns : { firstTurns, (firstTurns + 2) % 4 }) {
-        if (turns == 0 || deadline.hasPassed())
+        if (turns == 0)
+            break;
+        budget.beginFurtherReadings();
+        if (budget.reading().hasPassed())
             break;
         const PreparedPage upright = unturned.turnedClockwise(turns);
-        PageWords again = recognizeWords(upright, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+        PageWords again = recognizeWords(upright, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget);
         const int sure = again.sureLines;
         if (again.sureLines > read.sureLines || (sideways && !turned && 2 * again.sureLines >= read.sureLines)) {
             read = std::move(again);
@@ -584,6 +672,46 @@ void readTurnedUpright(PreparedPage &page, PageWords &read, double dotsPerInch, 
         }
         if (sure >= leastSureLines)
             break;
+    }
+}
+
+// Whether the reading is read again segmented otherwise: it read less than the page prints, of print standing upright
+// or of scraps alone.
+bool isReadAgainSegmented(const PageWords &read, const PreparedPage &page)
+{
+    const bool scraps = read.sureLines == 0 && read.charactersPerLine < leastLineCharacters;
+    return (read.turns == 0 || scraps) && readsLessThanItsPrint(charactersRead(read.words), page);
+}
+
+// The reading the same rules keep as the readings turned upright: sure of more lines, or, over print that stands
+// upright, as sure of some and reading more of it. A reading sure of no line is grain read as scraps, and a page
+// whose lines seem to run down keeps its reading for the readings turned upright, unless another is surer.
+bool readsBetter(const PageWords &again, const PageWords &read)
+{
+    return again.sureLines > read.sureLines
+        || (read.turns == 0 && again.sureLines > 0 && again.sureLines == read.sureLines
+            && charactersRead(again.words) > charactersRead(read.words));
+}
+
+// A page read short of its print is read again as sparse text, then as one block of lines, in the segmentations it
+// was not read in yet, until a reading reads its print's share; the better reading is kept each time. Sparse text
+// comes first: it looks for print wherever it lies and costs about what the page analysis does, while one block
+// laid over a background's grain or stripes looks for lines across all of it and can cost many times that.
+void readSegmentedAgain(const PreparedPage &page, PageWords &read, double dotsPerInch, bool resolutionStated,
+    const QStringList &languages, bool usesLanguageCorrection, ReadingBudget &budget)
+{
+    for (const tesseract::PageSegMode segmentation : { tesseract::PSM_SPARSE_TEXT, tesseract::PSM_SINGLE_BLOCK }) {
+        if (budget.reading().hasPassed() || !isReadAgainSegmented(read, page))
+            return;
+        if (read.segmentation == segmentation)
+            continue;
+        budget.beginFurtherReadings();
+        PageReading otherwise;
+        otherwise.segmentation = segmentation;
+        PageWords again
+            = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget, otherwise);
+        if (readsBetter(again, read))
+            read = std::move(again);
     }
 }
 
@@ -640,6 +768,7 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
     Recognition result;
     if (image.isNull() || deadline.hasPassed())
         return result;
+    ReadingBudget budget(deadline);
     const double statedDotsPerInch = image.dotsPerMeterX() * 0.0254;
     const bool resolutionStated
         = image.dotsPerMeterX() != ImageLoader::unstatedDotsPerMeter() && statedDotsPerInch >= leastStatedDotsPerInch;
@@ -665,20 +794,24 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
         // minutes. It is glanced at once as it came, at the cost of the one plain reading, and read no further.
         page = unpreparedPage(gray);
         result.paper = Rect { 0, 0, 1, 1 };
+        PageReading glance;
+        glance.glance = true;
         result.words
-            = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline, true).words;
+            = recognizeWords(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget, glance).words;
     } else if (recognizeText) {
         // Paper found on the scan may not be the receipt's: a white lid brighter than a greyish receipt running
         // across it falls apart into pieces of its own, one of which is taken for the paper, and its grain and
         // scratches read as scraps. Where the paper's frame is doubtful (print lies more densely beside it than on
         // it), the part of the scan where the print lies is read first; and where the paper's reading is sure of
         // no line, the whole scan; either is kept where its reading is sure of a line, before the paper is turned.
+        // A reading of the paper short of what its print promises is first read again as it stands, segmented
+        // otherwise.
         PageWords read;
         const std::optional<QRect> elsewhere = page.printElsewhere;
         const auto readPart = [&](const QRect &part) {
             PreparedPage partPage = preparePart(gray, part);
             PageWords again
-                = readAsItStands(partPage, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+                = readAsItStands(partPage, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget);
             if (again.sureLines == 0)
                 return false;
             read = std::move(again);
@@ -687,12 +820,20 @@ Recognition recognize(const QImage &image, const QStringList &languages, bool re
                 double(part.width()) / whole.width(), double(part.height()) / whole.height() };
             return true;
         };
-        if (!(elsewhere && page.paper != whole && readPart(*elsewhere))) {
-            read = readAsItStands(page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
-            if (read.sureLines == 0 && page.paper != whole && elsewhere != whole && !deadline.hasPassed())
-                readPart(whole);
+        const bool partRead = elsewhere && page.paper != whole && readPart(*elsewhere);
+        if (!partRead) {
+            PageReading first;
+            first.mayStopShort = true;
+            read = readAsItStands(
+                page, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget, first);
+            readSegmentedAgain(page, read, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget);
+            if (read.sureLines == 0 && page.paper != whole && elsewhere != whole) {
+                budget.beginFurtherReadings();
+                if (!budget.reading().hasPassed())
+                    readPart(whole);
+            }
         }
-        readTurnedUpright(page, read, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, deadline);
+        readTurnedUpright(page, read, dotsPerInch, resolutionStated, languages, usesLanguageCorrection, budget);
         result.quarterTurns = page.quarterTurns;
         result.words = std::move(read.words);
     }
@@ -732,13 +873,25 @@ std::optional<Recognition> recognizeAtSizes(const std::function<std::optional<QI
 {
     std::optional<Recognition> best;
     int bestScore = 0;
+    // A further size is a further reading of the page: it shares their budget, measured by the first size's cost.
+    Deadline until = deadline;
     for (int size : sizes) {
-        if (deadline.hasPassed())
+        if (until.hasPassed())
             break;
+        const Deadline::Clock::time_point started = Deadline::Clock::now();
         const std::optional<QImage> image = makeImage(size);
         if (!image)
             continue;
-        Recognition attempt = recognize(*image, languages, true, usesLanguageCorrection, deadline);
+        Recognition attempt = recognize(*image, languages, true, usesLanguageCorrection, until);
+        // A further size stopped by its budget read part of the page only, which would score better for its fewer
+        // words.
+        if (best && until.hasPassed())
+            break;
+        if (!best) {
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline::Clock::now() - started);
+            until = deadline.within(
+                std::chrono::milliseconds(std::llround(double(spent.count()) * ReadingBudget::furtherReadingsShare)));
+        }
         const int score = foreignScriptScore(attempt.words, languages);
         if (!best || score < bestScore) {
             best = std::move(attempt);
@@ -751,3 +904,4 @@ std::optional<Recognition> recognizeAtSizes(const std::function<std::optional<QI
 }
 
 } // namespace Murello
+

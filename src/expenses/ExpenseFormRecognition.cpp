@@ -9,11 +9,14 @@
 
 namespace {
 
-QList<ExpenseVATLineInput> converted(const QList<ExpenseVATLine>& lines)
+// Where a draft's exact lines become numbers of the form: each amount is its cents, a hundredth at a time.
+QList<ExpenseVATLineInput> converted(const QList<DraftVATLine>& lines)
 {
     QList<ExpenseVATLineInput> inputs;
-    for (const ExpenseVATLine& line : lines)
-        inputs.append(ExpenseVATLineInput::fromStored(line));
+    for (const DraftVATLine& line : lines) {
+        inputs.append(ExpenseVATLineInput::fromStored(ExpenseVATLine(line.rate, double(line.netCents) / 100,
+            double(line.vatCents) / 100, line.category, line.taxType, line.isDerivedFromGross)));
+    }
     return inputs;
 }
 

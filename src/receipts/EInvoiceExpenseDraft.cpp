@@ -5,8 +5,6 @@
 #include "receipts/SupplierMatcher.h"
 
 #include "model/CompanyProfile.h"
-#include "model/Expense.h"
-#include "model/Supplier.h"
 #include "tax/Money.h"
 #include "tax/TextTrimming.h"
 
@@ -23,7 +21,7 @@ ExpenseTaxTreatment EInvoiceExpenseDraft::suggestedTaxTreatment(const std::optio
     if (taxCategories.contains(QStringLiteral("K")))
         return ExpenseTaxTreatment::intraCommunity;
     const bool bearsVAT = std::any_of(vatLines.cbegin(), vatLines.cend(),
-        [](const ExpenseVATLine& line) { return line.isValueAddedTax() && line.vat != 0; });
+        [](const DraftVATLine& line) { return line.isValueAddedTax() && line.vatCents != 0; });
     const QString company = companyCountry.value_or(QString()).toUpper();
     if (bearsVAT && sellerTaxCountryCode && !company.isEmpty() && sellerTaxCountryCode->toUpper() != company)
         return ExpenseTaxTreatment::foreignVAT;
@@ -74,6 +72,16 @@ double toDouble(const std::optional<Decimal>& amount)
     return amount ? amount->toString().toDouble() : 0.0;
 }
 
+// An amount of the invoice in whole cents, halves away from zero; 0 when absent.
+qint64 centsOf(const std::optional<Decimal>& amount)
+{
+    if (!amount)
+        return 0;
+    QString digits = amount->rounded(2, Decimal::Rounding::halfAwayFromZero).toString();
+    digits.remove(QLatin1Char('.'));
+    return digits.toLongLong();
+}
+
 double roundedHalfAway(double value, int decimals)
 {
     return Money::roundedToDecimals(value, decimals);
@@ -114,7 +122,7 @@ double EInvoiceExpenseDraft::inferredRate(double net, double vat)
     return roundedHalfAway(vat / net, 4);
 }
 
-std::pair<QList<ExpenseVATLine>, bool> EInvoiceExpenseDraft::vatLinesOf(const EInvoiceDocument& document)
+std::pair<QList<DraftVATLine>, bool> EInvoiceExpenseDraft::vatLinesOf(const EInvoiceDocument& document)
 {
     const QList<Doc::VATBreakdownEntry> entries = document.effectiveVATBreakdown();
     bool derived = document.hasDerivedVATBreakdown();
@@ -122,53 +130,53 @@ std::pair<QList<ExpenseVATLine>, bool> EInvoiceExpenseDraft::vatLinesOf(const EI
     const std::optional<Decimal>& vatTotal = document.totals.vatTotal;
     const std::optional<Decimal>& grossTotal = document.totals.grossTotal;
 
-    QList<ExpenseVATLine> lines;
+    QList<DraftVATLine> lines;
     for (const Doc::VATBreakdownEntry& entry : entries) {
-        ExpenseVATLine line;
+        DraftVATLine line;
         line.rate = roundedHalfAway(toDouble(entry.rate) / 100, 4);
         line.category = upperTrimmed(entry.categoryCode);
-        if (isOtherTax(entry)) {
-            line.net = 0;
-            line.vat = toDouble(entry.taxAmount);
+        line.vatCents = centsOf(entry.taxAmount);
+        if (isOtherTax(entry))
             line.taxType = trimmed(entry.taxTypeCode);
-        } else {
-            line.net = toDouble(entry.basisAmount);
-            line.vat = toDouble(entry.taxAmount);
-        }
+        else
+            line.netCents = centsOf(entry.basisAmount);
         lines.append(line);
     }
     if (derived && lines.size() == 1 && netTotal && vatTotal) {
-        lines[0].net = Money::roundedToCents(toDouble(netTotal));
-        lines[0].vat = Money::roundedToCents(toDouble(vatTotal));
+        lines[0].netCents = centsOf(netTotal);
+        lines[0].vatCents = centsOf(vatTotal);
     }
     // The part of the net total that bears only another tax and no VAT is booked as exempt.
     QList<Doc::VATBreakdownEntry> otherTaxes;
     std::copy_if(entries.cbegin(), entries.cend(), std::back_inserter(otherTaxes), isOtherTax);
     if (!otherTaxes.isEmpty() && netTotal) {
-        double linesNet = 0;
-        for (const ExpenseVATLine& line : lines)
-            linesNet += line.net;
-        const double rest = Money::roundedToCents(toDouble(netTotal) - linesNet);
-        double otherBases = 0;
+        qint64 linesNet = 0;
+        for (const DraftVATLine& line : std::as_const(lines))
+            linesNet += line.netCents;
+        const qint64 rest = centsOf(netTotal) - linesNet;
+        Decimal otherBases(0);
         for (const Doc::VATBreakdownEntry& entry : otherTaxes)
-            otherBases += toDouble(entry.basisAmount);
-        if (rest != 0 && std::abs(rest - Money::roundedToCents(otherBases)) <= 0.01 + 1e-9)
-            lines.append(ExpenseVATLine(0, rest, 0, QStringLiteral("E")));
-    }
-    if (lines.isEmpty()) {
-        if (netTotal) {
-            const double net = Money::roundedToCents(toDouble(netTotal));
-            const double vat = Money::roundedToCents(toDouble(vatTotal));
-            lines.append(ExpenseVATLine(inferredRate(toDouble(netTotal), toDouble(vatTotal)), net, vat));
-            derived = true;
-        } else if (grossTotal) {
-            lines.append(ExpenseVATLine(0, Money::roundedToCents(toDouble(grossTotal)), 0));
-            derived = true;
+            otherBases += entry.basisAmount.value_or(Decimal(0));
+        if (rest != 0 && std::abs(rest - centsOf(otherBases)) <= 1) {
+            DraftVATLine exempt;
+            exempt.netCents = rest;
+            exempt.category = QStringLiteral("E");
+            lines.append(exempt);
         }
     }
-    for (ExpenseVATLine& line : lines) {
-        line.net = Money::roundedToCents(line.net);
-        line.vat = Money::roundedToCents(line.vat);
+    if (lines.isEmpty()) {
+        DraftVATLine line;
+        if (netTotal) {
+            line.netCents = centsOf(netTotal);
+            line.vatCents = centsOf(vatTotal);
+            line.rate = inferredRate(toDouble(netTotal), toDouble(vatTotal));
+            lines.append(line);
+            derived = true;
+        } else if (grossTotal) {
+            line.netCents = centsOf(grossTotal);
+            lines.append(line);
+            derived = true;
+        }
     }
     return { lines, derived };
 }
@@ -234,14 +242,14 @@ EInvoiceExpenseDraft EInvoiceExpenseDraft::make(const EInvoiceReading& reading, 
     draft.currencyCode = upperTrimmed(document.currencyCode);
     std::tie(draft.vatLines, draft.vatLinesAreDerived) = vatLinesOf(document);
     if (draft.documentKind == ExpenseDocumentKind::creditNote && !draft.vatLines.isEmpty()) {
-        double sum = 0;
-        for (const ExpenseVATLine& line : draft.vatLines)
-            sum += line.net + line.vat;
+        qint64 sum = 0;
+        for (const DraftVATLine& line : std::as_const(draft.vatLines))
+            sum += line.grossCents();
         // A credit note keeps positive amounts; its kind carries the sign.
         if (sum < 0) {
-            for (ExpenseVATLine& line : draft.vatLines) {
-                line.net = -line.net + 0.0;
-                line.vat = -line.vat + 0.0;
+            for (DraftVATLine& line : draft.vatLines) {
+                line.netCents = -line.netCents;
+                line.vatCents = -line.vatCents;
             }
         }
     }
@@ -339,37 +347,10 @@ CompanyProfile* EInvoiceExpenseDraft::buyerCompany(const QList<CompanyProfile*>&
     return kept.size() == 1 ? kept.first() : nullptr;
 }
 
-void EInvoiceExpenseDraft::apply(Expense& expense, Supplier* supplier, const CompanyProfile* company) const
+Supplier* EInvoiceExpenseDraft::findSupplier(const CompanyScope& scope, ObjectContext& context) const
 {
-    expense.setDocumentKindRaw(ExpenseDocumentKind(documentKind).rawValue());
-    expense.setTypeCode(typeCode);
-    expense.setSupplierInvoiceNumber(number);
-    if (invoiceDate)
-        expense.setInvoiceDate(*invoiceDate);
-    expense.setServiceDate(serviceDate);
-    expense.setServicePeriodStart(servicePeriodStart);
-    expense.setServicePeriodEnd(servicePeriodEnd);
-    expense.setDueDate(dueDate);
-    if (currencyCode)
-        expense.setCurrencyCode(*currencyCode);
-    const std::optional<QString> country = company ? std::optional<QString>(company->country()) : std::nullopt;
-    expense.setTaxTreatmentRaw(ExpenseTaxTreatment(suggestedTaxTreatment(country)).rawValue());
-    (void)expense.applyVATLines(vatLines);
-    expense.setPaymentMethodRaw(paymentMethod ? std::optional<QString>(paymentMethod->rawValue()) : std::nullopt);
-    expense.setSupplierIBAN(iban);
-    expense.setSupplierBIC(bic);
-    expense.setPaymentReference(paymentReference);
-    expense.setPrecedingInvoiceNumber(precedingInvoiceNumber);
-    expense.setSellerName(seller.name.isEmpty() ? std::nullopt : std::optional<QString>(seller.name));
-    expense.setSellerVATID(seller.vatID);
-    expense.assignSupplier(supplier);
-    if (isPrepaid) {
-        const std::optional<QString> raw = expense.paymentMethodRaw();
-        const bool isMethod = raw && ExpensePaymentMethod::fromRawValue(*raw);
-        expense.markPaid(expense.invoiceDate(), isMethod ? raw : std::nullopt);
-    } else {
-        const int term = supplier ? supplier->defaultPaymentTermDays() : 0;
-        expense.applyPaymentDefaults(term > 0 ? std::optional<int>(term) : std::nullopt);
-    }
-    expense.setUpdatedAt(Date::now());
+    const std::optional<QString> name = seller.name.isEmpty() ? std::nullopt : std::optional<QString>(seller.name);
+    const SupplierMatcher::Identity identity { name, seller.vatID, seller.taxNumber, iban };
+    const std::optional<SupplierMatcher::Match> match = SupplierMatcher::findMatch(identity, scope, context);
+    return match ? match->supplier : nullptr;
 }

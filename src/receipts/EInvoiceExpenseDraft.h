@@ -2,12 +2,12 @@
 // from its categories and the seller's country.
 #pragma once
 
+#include "receipts/DraftVATLine.h"
 #include "receipts/EInvoiceReading.h"
 
 #include "company/ExpenseDocumentKind.h"
 #include "company/ExpensePaymentMethod.h"
 #include "company/ExpenseTaxTreatment.h"
-#include "model/ExpenseVATLine.h"
 #include "model/SupplierDraft.h"
 #include "store/Date.h"
 
@@ -19,7 +19,8 @@
 #include <utility>
 
 class CompanyProfile;
-class Expense;
+class CompanyScope;
+class ObjectContext;
 class Supplier;
 
 struct EInvoiceExpenseDraft
@@ -40,7 +41,8 @@ struct EInvoiceExpenseDraft
     std::optional<Date> servicePeriodEnd;
     std::optional<Date> dueDate;
     std::optional<QString> currencyCode;
-    QList<ExpenseVATLine> vatLines;
+    // To the cent as the invoice states them, until the expense form takes them.
+    QList<DraftVATLine> vatLines;
     bool vatLinesAreDerived = false;
     // Distinct VAT category codes, upper-cased, in order of first appearance.
     QStringList taxCategories;
@@ -64,13 +66,13 @@ struct EInvoiceExpenseDraft
     static const QList<double>& knownVATRates();
 
     // The draft of a reading: texts trimmed (empty counts as absent), codes upper-cased, days at noon in
-    // the zone, VAT lines in the expense's form with cent-rounded amounts, a credit note's lines positive.
+    // the zone, VAT lines with their amounts rounded to cents, a credit note's lines positive.
     static EInvoiceExpenseDraft make(
         const EInvoiceReading& reading, const QTimeZone& zone = QTimeZone::systemTimeZone());
     // One line per entry of the effective VAT breakdown (another tax than VAT books its amount as the
     // line's VAT with a net of 0, plus an exempt "E" line for the net it alone bears); without any, one
     // line from the net and VAT totals or from the gross total. The flag: the lines were derived.
-    static std::pair<QList<ExpenseVATLine>, bool> vatLinesOf(const EInvoiceDocument& document);
+    static std::pair<QList<DraftVATLine>, bool> vatLinesOf(const EInvoiceDocument& document);
     // 0 for a net of 0; else the first known rate that gives the VAT within max(0.02, 0.05 % of the net),
     // else VAT / net to four decimals.
     static double inferredRate(double net, double vat);
@@ -81,9 +83,10 @@ struct EInvoiceExpenseDraft
     // The one company the invoice is addressed to: by the buyer's VAT ID, else by its name; none when
     // neither decides on exactly one.
     CompanyProfile* buyerCompany(const QList<CompanyProfile*>& companies) const;
-    // Writes the draft into the expense (not saved): the e-invoice's values replace the expense's, also
-    // where they are absent; the invoice date and the currency only when present.
-    void apply(Expense& expense, Supplier* supplier, const CompanyProfile* company) const;
+    // The company's supplier that issued the invoice: the matcher on the seller's name, VAT ID and tax number
+    // and the invoice's IBAN. Main thread; a failed fetch finds nothing. The expense form takes the draft with
+    // it (ExpenseFormModel::applyEInvoice), in the editor and in a batch alike.
+    Supplier* findSupplier(const CompanyScope& scope, ObjectContext& context) const;
 
     // Reverse charge for the category "AE", intra-community for "K"; foreign VAT when a line bears VAT
     // and the seller charges it in another country than the company's; standard otherwise.

@@ -107,8 +107,8 @@ ExpenseTaxTreatment ReceiptRecognitionDraft::suggestedTaxTreatment(
     if (taxHint == ReceiptTaxHint::intraCommunity)
         return ExpenseTaxTreatment::intraCommunity;
     QList<double> lineRates;
-    for (const ExpenseVATLine& line : vatLines) {
-        if (line.isValueAddedTax() && line.vat != 0)
+    for (const DraftVATLine& line : vatLines) {
+        if (line.isValueAddedTax() && line.vatCents != 0)
             lineRates.append(line.rate);
     }
     if (lineRates.isEmpty() || !identity.countryCode || identity.rates.isEmpty())
@@ -136,7 +136,7 @@ ExpenseTaxTreatment ReceiptRecognitionDraft::suggestedTaxTreatment(
 
 namespace {
 
-double amount(const Murello::Decimal& value)
+double fraction(const Murello::Decimal& value)
 {
     return value.toString().toDouble();
 }
@@ -200,11 +200,22 @@ QString ReceiptRecognitionDraft::rawValue(Field field)
     return {};
 }
 
-ExpenseVATLine ReceiptRecognitionDraft::vatLine(const Murello::ReceiptTaxLine& line, const Murello::ReceiptAmounts& amounts)
+qint64 ReceiptRecognitionDraft::cents(const Murello::Decimal& amount)
 {
-    const double rate = Money::roundedToDecimals(amount(line.rate), 4);
-    return ExpenseVATLine(rate, amount(line.net), amount(line.tax),
-        rate == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("S")), std::nullopt, amounts.taxLinesAreDerived);
+    return (amount.rounded(2) * Murello::Decimal(100)).toString().toLongLong();
+}
+
+DraftVATLine ReceiptRecognitionDraft::vatLine(const Murello::ReceiptTaxLine& line, const Murello::ReceiptAmounts& amounts)
+{
+    DraftVATLine drafted;
+    // The rate is a fraction, no amount: four decimals of it as a number of the form.
+    drafted.rate = Money::roundedToDecimals(fraction(line.rate), 4);
+    drafted.netCents = cents(line.net);
+    drafted.vatCents = cents(line.tax);
+    if (drafted.rate != 0)
+        drafted.category = QStringLiteral("S");
+    drafted.isDerivedFromGross = amounts.taxLinesAreDerived;
+    return drafted;
 }
 
 std::optional<ReceiptRecognitionDraft> ReceiptRecognitionDraft::make(
@@ -440,5 +451,5 @@ std::optional<double> ReceiptRecognitionDraft::formAmount(const std::optional<Mu
 {
     if (!amount)
         return std::nullopt;
-    return Money::roundedToCents(amount->rounded(2).toString().toDouble());
+    return double(cents(*amount)) / 100;
 }

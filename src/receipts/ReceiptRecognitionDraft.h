@@ -2,12 +2,12 @@
 // supplier draft, the new-supplier offer and the tax treatment suggested from it.
 #pragma once
 
+#include "receipts/DraftVATLine.h"
 #include "receipts/ReceiptOwnIdentity.h"
 
 #include "company/ExpenseDocumentKind.h"
 #include "company/ExpensePaymentMethod.h"
 #include "company/ExpenseTaxTreatment.h"
-#include "model/ExpenseVATLine.h"
 #include "model/SupplierDraft.h"
 #include "store/Date.h"
 
@@ -75,7 +75,8 @@ struct ReceiptRecognitionDraft
     std::optional<QString> currencyCode;
     // Exact as printed; it becomes a number of the form only when the form takes it.
     std::optional<Murello::Decimal> gross;
-    QList<ExpenseVATLine> vatLines;
+    // To the cent as read; they become numbers of the form only when the form takes them, as the gross does.
+    QList<DraftVATLine> vatLines;
     bool amountsAreConsistent = false;
     bool vatLinesAreDerived = false;
     // What speaks against the total, for the card to name: a total line that says otherwise, VAT lines that add up
@@ -101,8 +102,10 @@ struct ReceiptRecognitionDraft
     // rates fractions rounded half away from zero to four decimals; an invoice is read as no kind.
     static std::optional<ReceiptRecognitionDraft> make(
         const Murello::ReceiptReading& reading, const QTimeZone& zone = QTimeZone::systemTimeZone());
-    // One expense line of a recognised tax line.
-    static ExpenseVATLine vatLine(const Murello::ReceiptTaxLine& line, const Murello::ReceiptAmounts& amounts);
+    // One draft line of a recognised tax line, its amounts rounded to cents half away from zero.
+    static DraftVATLine vatLine(const Murello::ReceiptTaxLine& line, const Murello::ReceiptAmounts& amounts);
+    // An exact amount in whole cents, rounded half away from zero.
+    static qint64 cents(const Murello::Decimal& amount);
     // Whether the draft holds a value for the field's chip.
     bool hasValue(Field field) const;
     // The stand-in for a photo recognition read nothing from: no field, no VAT line, no identifier.

@@ -11,9 +11,11 @@
 #include <QTransform>
 
 #include <cairo.h>
+#include <tesseract/baseapi.h>
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -629,6 +631,34 @@ TEST(PagePreparationTest, AReceiptThatAWhiteLidOutshinesIsReadFromTheWholeScan)
     for (const QString &expected : { u"Frischmarkt"_qs, u"SUMME"_qs, u"12,34"_qs, u"14.03.2024"_qs })
         EXPECT_TRUE(words.contains(expected)) << qPrintable(expected) << ": " << qPrintable(words.join(u' '));
     EXPECT_LT(recognition.paper.width, 0.9) << "the paper read is where the print lies";
+}
+
+TEST(PagePreparationTest, ALegiblePageThePageAnalysisReadsNothingOfIsReadAgainOtherwise)
+{
+    // The receipt on a ribbed white lid: made ready, the page is the whole scan and plainly legible.
+    const QImage scan = madeReceiptOnRibbedLid(5);
+    const PreparedPage page = preparePage(scan.convertToFormat(QImage::Format_Grayscale8));
+    ASSERT_EQ(page.paper, scan.rect()) << "no paper stands out on the lid";
+    ASSERT_GE(page.printedCharacters.inLines, 100) << "the print promises a receipt's worth of characters";
+    // The engine's own page analysis, reading the page made ready, reads next to nothing of the receipt: it takes the
+    // ribs and the lines of print between them for a picture.
+    tesseract::TessBaseAPI api;
+    ASSERT_EQ(api.Init(nullptr, "deu", tesseract::OEM_LSTM_ONLY), 0);
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    api.SetImage(page.image.constBits(), page.image.width(), page.image.height(), 1, int(page.image.bytesPerLine()));
+    api.SetSourceResolution(300);
+    const std::unique_ptr<char[]> analysed(api.GetUTF8Text());
+    const QString analysedText = QString::fromUtf8(analysed.get());
+    for (const QString &word : { u"SUMME"_qs, u"12,34"_qs, u"Kassel"_qs })
+        ASSERT_FALSE(analysedText.contains(word)) << "the page analysis reads the receipt now: " << qPrintable(analysedText);
+    api.End();
+    // Read short of its print, the same page is read again segmented otherwise, and the receipt is read.
+    const Recognition recognition = recognize(scan, { u"de-DE"_qs }, true, false);
+    QStringList words;
+    for (const TextWord &word : recognition.words)
+        words.append(word.text);
+    for (const QString &expected : { u"Frischmarkt"_qs, u"Kassel"_qs, u"SUMME"_qs, u"12,34"_qs, u"20,00"_qs, u"14.03.2024"_qs })
+        EXPECT_TRUE(words.contains(expected)) << qPrintable(expected) << ": " << qPrintable(words.join(u' '));
 }
 
 TEST(PagePreparationTest, APhotoOfNothingGivesNoWords)

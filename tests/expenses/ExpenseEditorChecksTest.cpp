@@ -39,7 +39,7 @@ ReceiptRecognitionDraft recognised()
     draft.serviceDate = on(3, 4);
     draft.currencyCode = QStringLiteral("EUR");
     draft.gross = Murello::Decimal(119);
-    draft.vatLines = { ExpenseVATLine(0.19, 100, 19) };
+    draft.vatLines = { DraftVATLine { .rate = 0.19, .netCents = 10000, .vatCents = 1900 } };
     draft.documentKind = ExpenseDocumentKind::creditNote;
     draft.paymentMethod = ExpensePaymentMethod::card;
     draft.isPaid = true;

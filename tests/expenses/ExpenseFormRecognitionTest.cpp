@@ -105,7 +105,8 @@ EInvoiceExpenseDraft fullEInvoice()
     d.serviceDate = day(3, 15);
     d.dueDate = day(5, 3);
     d.currencyCode = QStringLiteral("EUR");
-    d.vatLines = { ExpenseVATLine(0.19, 100, 19.01), ExpenseVATLine(0.07, 10, 0.7, QStringLiteral("S")) };
+    d.vatLines = { DraftVATLine { .rate = 0.19, .netCents = 10000, .vatCents = 1901 },
+        DraftVATLine { .rate = 0.07, .netCents = 1000, .vatCents = 70, .category = QStringLiteral("S") } };
     d.taxCategories = { QStringLiteral("S") };
     d.paymentMethod = ExpensePaymentMethod::directDebit;
     d.isPrepaid = true;
@@ -227,7 +228,7 @@ TEST(ExpenseFormRecognition, RecognisedLinesKeepTheirRatesForOwnReceiptsAndRever
     ReceiptRecognitionDraft draft;
     draft.documentKind = ExpenseDocumentKind::receipt;
     draft.taxHint = ReceiptTaxHint::reverseCharge;
-    draft.vatLines = { ExpenseVATLine::fromGross(119, 0.19) };
+    draft.vatLines = { DraftVATLine { .rate = 0.19, .netCents = 10000, .vatCents = 1900, .isDerivedFromGross = true } };
     form.applyRecognition(draft, nullptr, {});
     EXPECT_EQ(form.taxTreatment(), ExpenseTaxTreatment::reverseCharge);
     EXPECT_DOUBLE_EQ(form.vatLines().first().rate, 0.19);

@@ -85,8 +85,8 @@ TEST_F(CountryPaperTest, EachCountrysPaperReadsForACompanyOfThatCountry)
                 qRound64(exact(l.at(2)).toDouble() * 100) });
         }
         QList<std::array<qint64, 3>> read;
-        for (const ExpenseVATLine& line : draft->vatLines)
-            read.append({ qRound64(line.rate * 10000), qRound64(line.net * 100), qRound64(line.vat * 100) });
+        for (const DraftVATLine& line : draft->vatLines)
+            read.append({ qRound64(line.rate * 10000), line.netCents, line.vatCents });
         std::sort(expected.begin(), expected.end());
         std::sort(read.begin(), read.end());
         EXPECT_EQ(read, expected);

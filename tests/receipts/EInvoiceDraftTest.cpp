@@ -8,7 +8,6 @@
 #include "StoreTestSupport.h"
 
 #include "model/CompanyProfile.h"
-#include "model/Expense.h"
 
 #include <QFileInfo>
 #include <QTimeZone>
@@ -163,11 +162,11 @@ TEST(EInvoiceDraft, ExamplesAgreeWithAnXmllintReadout)
                 cii ? item + "/" + el("RateApplicablePercent") : item + "/" + el("TaxCategory") + "/" + el("Percent")));
             const QString category = xpath(file,
                 cii ? item + "/" + el("CategoryCode") : item + "/" + el("TaxCategory") + "/" + el("ID"));
-            const ExpenseVATLine& line = draft.vatLines.at(i - 1);
+            const DraftVATLine& line = draft.vatLines.at(i - 1);
             if (i == 1 && draft.documentKind == ExpenseDocumentKind::creditNote && basis < 0)
                 sign = -1;
-            EXPECT_DOUBLE_EQ(line.net, sign * basis) << "line " << i;
-            EXPECT_DOUBLE_EQ(line.vat, sign * tax) << "line " << i;
+            EXPECT_EQ(line.netCents, qRound64(sign * basis * 100)) << "line " << i;
+            EXPECT_EQ(line.vatCents, qRound64(sign * tax * 100)) << "line " << i;
             EXPECT_DOUBLE_EQ(line.rate, rate / 100) << "line " << i;
             EXPECT_EQ(line.category.value_or(QString()), category) << "line " << i;
         }
@@ -210,31 +209,31 @@ TEST(EInvoiceDraft, VATLineRules)
         const char* name;
         QList<Doc::VATBreakdownEntry> breakdown;
         std::optional<Decimal> net, vat, gross;
-        QList<ExpenseVATLine> expected;
+        QList<DraftVATLine> expected;
         bool derived;
     };
     const auto d = [](const char* text) { return Decimal::parse(QString::fromLatin1(text)); };
     const std::vector<Case> cases {
         { "rounded to cents", { entry("19", "100.004", "19.0049") }, std::nullopt, std::nullopt, std::nullopt,
-            { ExpenseVATLine(0.19, 100, 19, QStringLiteral("S")) }, false },
+            { DraftVATLine { .rate = 0.19, .netCents = 10000, .vatCents = 1900, .category = QStringLiteral("S") } }, false },
         { "VAT in lower case", { entry("7", "10", "0.70", "s", QStringLiteral("vat")) }, std::nullopt, std::nullopt,
-            std::nullopt, { ExpenseVATLine(0.07, 10, 0.7, QStringLiteral("S")) }, false },
+            std::nullopt, { DraftVATLine { .rate = 0.07, .netCents = 1000, .vatCents = 70, .category = QStringLiteral("S") } }, false },
         { "another tax and its exempt base", { entry("19", "100", "19"), entry("0", "10", "0.50", "S", QStringLiteral(" AAA ")) },
             d("110"), std::nullopt, std::nullopt,
-            { ExpenseVATLine(0.19, 100, 19, QStringLiteral("S")),
-                ExpenseVATLine(0, 0, 0.5, QStringLiteral("S"), QStringLiteral("AAA")),
-                ExpenseVATLine(0, 10, 0, QStringLiteral("E")) },
+            { DraftVATLine { .rate = 0.19, .netCents = 10000, .vatCents = 1900, .category = QStringLiteral("S") },
+                DraftVATLine { .rate = 0, .netCents = 0, .vatCents = 50, .category = QStringLiteral("S"), .taxType = QStringLiteral("AAA") },
+                DraftVATLine { .rate = 0, .netCents = 1000, .vatCents = 0, .category = QStringLiteral("E") } },
             false },
         { "another tax, net total already covered", { entry("19", "100", "19"), entry("0", "10", "0.50", "S", QStringLiteral("AAA")) },
             d("100"), std::nullopt, std::nullopt,
-            { ExpenseVATLine(0.19, 100, 19, QStringLiteral("S")),
-                ExpenseVATLine(0, 0, 0.5, QStringLiteral("S"), QStringLiteral("AAA")) },
+            { DraftVATLine { .rate = 0.19, .netCents = 10000, .vatCents = 1900, .category = QStringLiteral("S") },
+                DraftVATLine { .rate = 0, .netCents = 0, .vatCents = 50, .category = QStringLiteral("S"), .taxType = QStringLiteral("AAA") } },
             false },
-        { "rate inferred 7 %", {}, d("100"), d("7"), std::nullopt, { ExpenseVATLine(0.07, 100, 7) }, true },
-        { "rate inferred 8.1 %", {}, d("100"), d("8.1"), std::nullopt, { ExpenseVATLine(0.081, 100, 8.1) }, true },
-        { "rate computed 12.5 %", {}, d("100"), d("12.5"), std::nullopt, { ExpenseVATLine(0.125, 100, 12.5) }, true },
-        { "net of zero", {}, d("0"), d("0"), std::nullopt, { ExpenseVATLine(0, 0, 0) }, true },
-        { "gross only", {}, std::nullopt, std::nullopt, d("119"), { ExpenseVATLine(0, 119, 0) }, true },
+        { "rate inferred 7 %", {}, d("100"), d("7"), std::nullopt, { DraftVATLine { .rate = 0.07, .netCents = 10000, .vatCents = 700 } }, true },
+        { "rate inferred 8.1 %", {}, d("100"), d("8.1"), std::nullopt, { DraftVATLine { .rate = 0.081, .netCents = 10000, .vatCents = 810 } }, true },
+        { "rate computed 12.5 %", {}, d("100"), d("12.5"), std::nullopt, { DraftVATLine { .rate = 0.125, .netCents = 10000, .vatCents = 1250 } }, true },
+        { "net of zero", {}, d("0"), d("0"), std::nullopt, { DraftVATLine { .rate = 0, .netCents = 0, .vatCents = 0 } }, true },
+        { "gross only", {}, std::nullopt, std::nullopt, d("119"), { DraftVATLine { .rate = 0, .netCents = 11900, .vatCents = 0 } }, true },
         { "nothing", {}, std::nullopt, std::nullopt, std::nullopt, {}, false },
     };
     for (const Case& c : cases) {
@@ -258,7 +257,8 @@ TEST(EInvoiceDraft, KindsPrepaymentAccountsAndMethods)
     creditNote.vatBreakdown = { entry("19", "-100", "-19") };
     const EInvoiceExpenseDraft credited = draftOf(creditNote);
     EXPECT_EQ(credited.documentKind, ExpenseDocumentKind::creditNote);
-    EXPECT_EQ(credited.vatLines, QList<ExpenseVATLine> { ExpenseVATLine(0.19, 100, 19, QStringLiteral("S")) });
+    const DraftVATLine positive { .rate = 0.19, .netCents = 10000, .vatCents = 1900, .category = QStringLiteral("S") };
+    EXPECT_EQ(credited.vatLines, QList<DraftVATLine> { positive });
     EXPECT_EQ(credited.formatSummary, QStringLiteral("UBL CreditNote"));
 
     struct KindCase
@@ -376,35 +376,4 @@ TEST_F(EInvoiceDraftStoreTest, TheCompanyTheInvoiceIsAddressedTo)
     draft.buyerVATID.reset();
     draft.buyerName.reset();
     EXPECT_EQ(draft.buyerCompany({ first, second }), nullptr);
-}
-
-TEST_F(EInvoiceDraftStoreTest, AppliedDraftsReplaceTheExpensesValues)
-{
-    CompanyProfile* own = company(QStringLiteral("Malerei Weiß GmbH"), QStringLiteral("DE123456789"));
-    Expense* expense = Expense::create(QStringLiteral("eInvoiceXML"), own, view());
-    expense->setCurrencyCode(QStringLiteral("CHF"));
-    expense->setPaymentMethodRaw(QStringLiteral("card"));
-    expense->setPaymentReference(QStringLiteral("alt"));
-    expense->setServiceDate(Date::now());
-    Doc document;
-    document.typeCode = QStringLiteral("381");
-    document.number = QStringLiteral("GS-1");
-    document.issueDate = QDate(2024, 3, 31);
-    document.vatBreakdown = { entry("20", "-100", "-20") };
-    document.seller.name = QStringLiteral("Wiener Farben GmbH");
-    document.seller.vatID = QStringLiteral("ATU12345678");
-    document.totals.due = Decimal(0);
-    document.totals.prepaid = Decimal(120);
-    const EInvoiceExpenseDraft draft = draftOf(document);
-    draft.apply(*expense, nullptr, own);
-    EXPECT_EQ(expense->documentKindRaw(), QStringLiteral("creditNote"));
-    EXPECT_EQ(expense->supplierInvoiceNumber(), QStringLiteral("GS-1"));
-    EXPECT_EQ(expense->currencyCode(), QStringLiteral("CHF")) << "no currency keeps the expense's";
-    EXPECT_FALSE(expense->paymentMethodRaw()) << "no method clears the expense's";
-    EXPECT_FALSE(expense->paymentReference());
-    EXPECT_FALSE(expense->serviceDate());
-    EXPECT_EQ(expense->vatLines(), QList<ExpenseVATLine> { ExpenseVATLine(0.2, 100, 20, QStringLiteral("S")) });
-    EXPECT_EQ(expense->taxTreatmentRaw(), QStringLiteral("foreignVAT"));
-    EXPECT_EQ(expense->sellerName(), QStringLiteral("Wiener Farben GmbH"));
-    EXPECT_EQ(expense->paidDate(), draft.invoiceDate) << "prepaid: paid on its invoice date";
 }

@@ -51,15 +51,16 @@ TEST(ReceiptRecognitionDraft, SuggestedTaxTreatment)
         draft.sellerVATID = c.vatID;
         draft.sellerCountryCode = c.sellerCountry;
         draft.taxHint = c.hint;
-        draft.vatLines = { ExpenseVATLine::fromGross(100 * (1 + c.rate), c.rate) };
+        draft.vatLines = { DraftVATLine { .rate = c.rate, .netCents = 10000, .vatCents = qRound64(10000 * c.rate),
+            .isDerivedFromGross = true } };
         EXPECT_EQ(draft.suggestedTaxTreatment(germanCompany()), c.expected) << c.name;
     }
     ReceiptRecognitionDraft noVAT;
     noVAT.sellerVATID = QStringLiteral("ATU12345678");
-    noVAT.vatLines = { ExpenseVATLine(0.20, 100, 0) };
+    noVAT.vatLines = { DraftVATLine { .rate = 0.20, .netCents = 10000, .vatCents = 0 } };
     EXPECT_EQ(noVAT.suggestedTaxTreatment(germanCompany()), ExpenseTaxTreatment::standard);
     ReceiptRecognitionDraft unknownCompany;
-    unknownCompany.vatLines = { ExpenseVATLine(0.20, 100, 20) };
+    unknownCompany.vatLines = { DraftVATLine { .rate = 0.20, .netCents = 10000, .vatCents = 2000 } };
     EXPECT_EQ(unknownCompany.suggestedTaxTreatment({}), ExpenseTaxTreatment::standard);
 }
 
@@ -86,7 +87,7 @@ TEST(ReceiptRecognitionDraft, SupplierDraftSkipsCommonMailboxes)
 TEST(EInvoiceExpenseDraft, SuggestedTaxTreatment)
 {
     EInvoiceExpenseDraft draft;
-    draft.vatLines = { ExpenseVATLine(0.20, 100, 20) };
+    draft.vatLines = { DraftVATLine { .rate = 0.20, .netCents = 10000, .vatCents = 2000 } };
     draft.sellerTaxCountryCode = QStringLiteral("AT");
     EXPECT_EQ(draft.suggestedTaxTreatment(QStringLiteral("de")), ExpenseTaxTreatment::foreignVAT);
     EXPECT_EQ(draft.suggestedTaxTreatment(QStringLiteral("AT")), ExpenseTaxTreatment::standard);

@@ -148,7 +148,9 @@ TEST(ReceiptRecognitionDraftOfAReading, AmountsRatesAndCurrencies)
     ASSERT_TRUE(draft);
     EXPECT_EQ(draft->gross, dec("107.70")) << "exact as printed";
     EXPECT_EQ(draft->vatLines,
-        (QList<ExpenseVATLine> { ExpenseVATLine(0.077, 100, 7.7, QStringLiteral("S")), ExpenseVATLine(0, 5, 0) }));
+        (QList<DraftVATLine> { DraftVATLine { .rate = 0.077, .netCents = 10000, .vatCents = 770, .category = QStringLiteral("S") },
+            DraftVATLine { .rate = 0, .netCents = 500, .vatCents = 0 } }))
+        << "to the cent as printed";
     EXPECT_TRUE(draft->amountsAreConsistent);
     EXPECT_FALSE(draft->vatLinesAreDerived);
     EXPECT_EQ(draft->otherCurrencyAmount, dec("99.5"));
@@ -305,4 +307,15 @@ TEST_F(ReceiptRecognitionStoreTest, SupplierLookupBeyondTheSellersOwnKeys)
     EXPECT_EQ(mail.findSupplier(CompanyScope::main(), view(), identity), nullptr) << "two suppliers share the domain";
     mail.emails = { QStringLiteral("y@gmail.com") };
     EXPECT_EQ(mail.findSupplier(CompanyScope::main(), view(), identity), nullptr) << "public mail services say nothing";
+}
+
+TEST(ReceiptRecognitionDraft, ExactAmountsBecomeCentsHalvesAwayFromZero)
+{
+    const struct {
+        const char* amount;
+        qint64 cents;
+    } cases[] = { { "7.70", 770 }, { "12.345", 1235 }, { "12.344999", 1234 }, { "-0.005", -1 }, { "-3.5", -350 },
+        { "0", 0 }, { "99999999.99", 9999999999 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReceiptRecognitionDraft::cents(*Murello::Decimal::parse(QString::fromLatin1(c.amount))), c.cents) << c.amount;
 }

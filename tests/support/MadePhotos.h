@@ -91,6 +91,38 @@ inline QImage madeReceiptOnWhiteLid(uint32_t grainSeed, int lidGrey = 252, int p
     return scan;
 }
 
+// The receipt lying on a flatbed scanner's ribbed white lid, an A4 scan at 300 dpi: the lid's ribs, grey bars half a
+// line of print tall, run across the whole scan, and hairs lie about on it, but not on the receipt, whose paper is
+// whiter than the ribs. Made ready, it is the whole scan and plainly legible, yet the page analysis takes the ribs
+// and the receipt's lines between them for a picture and reads next to nothing of it.
+inline QImage madeReceiptOnRibbedLid(uint32_t hairSeed, int ribGrey = 210, int ribPeriod = 24, int hairs = 300)
+{
+    const QImage receipt = madeReceipt(255);
+    const int width = 2480;
+    const int height = 3508;
+    QImage scan(width, height, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QPainter painter(&scan);
+    for (int y = 0; y < height; y += ribPeriod)
+        painter.fillRect(0, y, width, ribPeriod / 2, QColor(ribGrey, ribGrey, ribGrey));
+    const QRect paper(QPoint(200, 600), receipt.size());
+    std::mt19937 grain { hairSeed };
+    std::uniform_int_distribution<int> across(0, width - 1);
+    std::uniform_int_distribution<int> down(0, height - 1);
+    std::uniform_int_distribution<int> reach(-25, 25);
+    painter.setPen(QPen(QColor(110, 110, 110), 3));
+    for (int i = 0; i < hairs; ++i) {
+        const QPoint from(across(grain), down(grain));
+        if (!paper.adjusted(-30, -30, 30, 30).contains(from))
+            painter.drawLine(from, from + QPoint(reach(grain), reach(grain)));
+    }
+    painter.drawImage(paper.topLeft(), receipt);
+    painter.end();
+    scan.setDotsPerMeterX(11811);
+    scan.setDotsPerMeterY(11811);
+    return scan;
+}
+
 // A photo of nothing, noise about a grey and no print, 12 megapixels unless told: a sensor's fine grain on a dim
 // surface for a small spread, coarse noise for a large one.
 inline QImage madeNoisePhoto(uint32_t seed, int mean = 128, int spread = 128, QSize size = QSize(3000, 4000))

@@ -25,6 +25,7 @@
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/WidgetDiscard.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -178,9 +179,7 @@ void UnitSettingsView::rebuild()
     while (QLayoutItem* item = m_column->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             // Out of the page at once, so that nothing of the old state is found or drawn again.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
+            WidgetDiscard::later(widget);
         }
         delete item;
     }

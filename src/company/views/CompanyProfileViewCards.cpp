@@ -38,6 +38,7 @@
 #include "ui/views/SymbolButton.h"
 #include "ui/views/SymbolView.h"
 #include "ui/views/TypedInputCheck.h"
+#include "ui/views/WidgetDiscard.h"
 #include "model/IdentifierChecks.h"
 
 #include <QCheckBox>
@@ -83,17 +84,6 @@ RoundedBox* noteBox(const QString& symbol, const QColor& tint, StyledLabel** lab
     wrapText(*label);
     row->addWidget(*label, 1);
     return box;
-}
-
-// Takes a rebuilt row out of the form at once; it is deleted once the event that rebuilt it (a
-// click on its own button, perhaps) is over.
-void discard(QWidget* widget)
-{
-    if (!widget)
-        return;
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
 }
 
 // The six-country flag of a company country, or the gear for the own rates.
@@ -685,7 +675,7 @@ void CompanyProfileView::rebuildRegistrationFields()
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             m_bindings.removeIf([widget](const TextBinding& binding) { return binding.field == widget; });
-            discard(widget);
+            WidgetDiscard::later(widget);
         }
         delete item;
     }
@@ -728,7 +718,7 @@ void CompanyProfileView::rebuildTaxModeCards()
         return;
     m_taxModeCountry = country;
     while (QLayoutItem* item = m_parts->taxModeCards->takeAt(0)) {
-        discard(item->widget());
+        WidgetDiscard::later(item->widget());
         delete item;
     }
     for (const TaxModeChoice& choice : m_form.taxModeChoices()) {
@@ -746,7 +736,7 @@ void CompanyProfileView::rebuildCustomRates()
         return;
     m_shownCustomRates = rates;
     while (QLayoutItem* item = m_parts->customRateRows->takeAt(0)) {
-        discard(item->widget());
+        WidgetDiscard::later(item->widget());
         delete item;
     }
     m_parts->customRateTexts.clear();

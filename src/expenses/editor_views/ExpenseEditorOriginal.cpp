@@ -12,7 +12,6 @@
 #include "model/Expense.h"
 #include "model/ExpenseDocument.h"
 #include "receipts/ReceiptInbox.h"
-#include "receipts/SupplierMatcher.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/DesignTokens.h"
@@ -85,10 +84,8 @@ void ExpenseEditorView::applyEInvoiceDraft(const EInvoiceExpenseDraft& draft)
                 chooseCompany(scope);
         }
     }
-    SupplierMatcher::Identity seller { draft.seller.name, draft.seller.vatID, draft.seller.taxNumber, draft.iban };
-    const std::optional<SupplierMatcher::Match> match = SupplierMatcher::findMatch(seller, companyScope(), m_context);
     CompanyProfile* profile = companyProfile();
-    m_form->applyEInvoice(draft, match ? match->supplier : nullptr,
+    m_form->applyEInvoice(draft, draft.findSupplier(companyScope(), m_context),
         profile ? std::optional<QString>(profile->country()) : std::nullopt);
     m_appliedEInvoiceFileID = m_form->pendingOriginal() ? std::optional<QUuid>(m_form->pendingOriginal()->id) : std::nullopt;
     refresh();

@@ -9,7 +9,6 @@
 #include "model/Expense.h"
 #include "model/ExpenseDocument.h"
 #include "receipts/ReceiptDuplicates.h"
-#include "receipts/SupplierMatcher.h"
 
 namespace {
 
@@ -93,9 +92,8 @@ void ExpenseEditorView::runEInvoiceReading(quint64 token)
                 m_form->adoptSellerDraft(draft.seller, true);
                 if (!reviewsWithoutSupplier(*m_form))
                     return;
-                const SupplierMatcher::Identity seller { draft.seller.name, draft.seller.vatID, draft.seller.taxNumber, draft.iban };
-                if (const std::optional<SupplierMatcher::Match> match = SupplierMatcher::findMatch(seller, companyScope(), m_context))
-                    m_form->setSupplier(match->supplier);
+                if (Supplier* supplier = draft.findSupplier(companyScope(), m_context))
+                    m_form->setSupplier(supplier);
             });
         });
 }

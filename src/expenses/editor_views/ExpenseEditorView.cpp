@@ -37,6 +37,7 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/TypedInputCheck.h"
 #include "ui/views/UnsavedChangesGuard.h"
+#include "ui/views/WidgetDiscard.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -526,10 +527,12 @@ void ExpenseEditorView::refreshOnce()
             for (QObject* child : shown) {
                 if (child == layout)
                     continue;
-                if (auto* widget = qobject_cast<QWidget*>(child))
-                    widget->hide();
-                child->setParent(nullptr);
-                child->deleteLater();
+                if (auto* widget = qobject_cast<QWidget*>(child)) {
+                    WidgetDiscard::later(widget);
+                } else {
+                    child->setParent(nullptr);
+                    child->deleteLater();
+                }
             }
             m_building = block;
             block->build(static_cast<QVBoxLayout*>(layout));

@@ -1,7 +1,6 @@
 #include "receipts/intake/ReceiptBatchCreation.h"
 
 #include "receipts/ReceiptRecognition.h"
-#include "receipts/SupplierMatcher.h"
 
 #include "expenses/ExpenseFormModel.h"
 
@@ -116,33 +115,37 @@ private:
         }
 
         const CompanyScope scope = CompanyScope::fromCompanyID(expense->companyID());
-        if (file.eInvoice) {
-            const EInvoiceExpenseDraft& draft = *file.eInvoice;
-            const SupplierMatcher::Identity identity { draft.seller.name.isEmpty()
-                                                           ? std::nullopt
-                                                           : std::optional<QString>(draft.seller.name),
-                draft.seller.vatID, draft.seller.taxNumber, draft.iban };
-            const std::optional<SupplierMatcher::Match> match = SupplierMatcher::findMatch(identity, scope, context);
-            draft.apply(*expense, match ? match->supplier : nullptr, company);
-            if (scopeOf(company) != scopeOf(m_settings.company))
-                ++m_outcome.otherCompanyCount;
-        } else if (file.recognition && file.recognition->isNothingRead()) {
+        const bool nothingRead = !file.eInvoice && file.recognition && file.recognition->isNothingRead();
+        if (nothingRead)
             ++m_outcome.unreadCount;
-        } else if (file.recognition) {
-            const ReceiptRecognition::OwnIdentity own = ReceiptRecognition::ownIdentity(company, m_settings.companies);
-            Supplier* supplier = file.recognition->findSupplier(scope, context, own);
+        if (file.eInvoice || (file.recognition && !nothingRead)) {
             // The editor's own route from a draft to the expense's values: its company's defaults, the
-            // recognised values over them, and every field written as saving writes it.
+            // values read over them, and every field written as saving writes it.
             ExpenseFormModel form;
             form.loadCompanyDefaults(company);
-            form.applyRecognition(*file.recognition, supplier, own);
+            if (file.eInvoice) {
+                const EInvoiceExpenseDraft& draft = *file.eInvoice;
+                form.applyEInvoice(draft, draft.findSupplier(scope, context),
+                    company ? std::optional<QString>(company->country()) : std::nullopt);
+            } else {
+                const ReceiptRecognition::OwnIdentity own
+                    = ReceiptRecognition::ownIdentity(company, m_settings.companies);
+                form.applyRecognition(*file.recognition, file.recognition->findSupplier(scope, context, own), own);
+            }
             if (const Status written = form.writeFields(*expense); !written) {
                 context.deleteObject(document.value());
                 context.deleteObject(expense);
                 fail(file.fileName, ReceiptLoadError::Kind::unreadable);
                 return;
             }
-            ++m_outcome.recognizedCount;
+            if (file.eInvoice && scopeOf(company) != scopeOf(m_settings.company))
+                ++m_outcome.otherCompanyCount;
+            if (!file.eInvoice) {
+                ++m_outcome.recognizedCount;
+                // Stored without an amount, the expense would show 0,00 €: the result says so.
+                if (!file.recognition->gross && file.recognition->vatLines.isEmpty())
+                    ++m_outcome.withoutTotalCount;
+            }
         }
 
         m_chunk.append({ expense, document.value(), file.fileName, file.recognition });

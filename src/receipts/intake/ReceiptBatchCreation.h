@@ -1,7 +1,7 @@
 // Creating expenses from confirmed received files. The pass turns each file into a stored expense with
 // its bytes as the original document, filed under the company an e-invoice is addressed to (else the
-// window's company) and filled from what was read from it: a recognition draft through the expense
-// form, as the editor takes it. The pass works in an object context of its own on the window's store, so
+// window's company) and filled from what was read from it: an e-invoice draft or a recognition draft
+// through the expense form, as the editor takes it. The pass works in an object context of its own on the window's store, so
 // that it saves nothing but its own objects, and saves in chunks: after a number of new expenses or of
 // file bytes, and after the last file. A saved chunk's documents are turned back into faults so that
 // their bytes leave memory; a chunk whose save fails is removed again and its files are reported, and
@@ -54,6 +54,8 @@ struct ReceiptBatchOutcome
     // Beside each saved expense, the recognition draft its file was read into at intake (none for an
     // e-invoice or a file not recognised), so that its review shows what was read without reading again.
     QList<std::optional<ReceiptRecognitionDraft>> recognitions {};
+    // Of the recognised files, those whose total was not read: stored without an amount, counted apart.
+    qint64 withoutTotalCount = 0;
 };
 
 namespace ReceiptBatchCreation {

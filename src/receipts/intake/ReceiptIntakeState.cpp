@@ -257,6 +257,7 @@ void ReceiptIntakeState::importBatch(const QList<PendingOriginal>& files, qint64
         result.recognizedCount = outcome.recognizedCount;
         result.otherCompanyCount = outcome.otherCompanyCount;
         result.unreadCount = outcome.unreadCount;
+        result.withoutTotalCount = outcome.withoutTotalCount;
         result.created = outcome.expenseIDs;
         result.recognitions = outcome.recognitions;
         for (const ObjectID& id : std::as_const(outcome.expenseIDs)) {

@@ -106,6 +106,8 @@ QString ReceiptBatchResult::message() const
         parts.append(text("receipt.batch.recognized.one"));
     else if (recognizedCount > 1)
         parts.append(counted("receipt.batch.recognized %lld", recognizedCount));
+    if (withoutTotalCount > 0)
+        parts.append(counted("receipt.batch.withoutTotal %lld", withoutTotalCount));
     if (unreadCount > 0)
         parts.append(counted("receipt.batch.unread %lld", unreadCount));
     if (skipped == 1)

@@ -74,6 +74,8 @@ struct ReceiptBatchResult
     qint64 otherCompanyCount = 0;
     // New expenses whose photo no text was read from.
     qint64 unreadCount = 0;
+    // Recognised new expenses whose total was not read: stored without an amount.
+    qint64 withoutTotalCount = 0;
     // Beside `created`, what was read from each file at intake, for its review.
     QList<std::optional<ReceiptRecognitionDraft>> recognitions;
 

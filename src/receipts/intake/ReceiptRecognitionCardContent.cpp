@@ -136,7 +136,7 @@ QString amountWithRates(const ReceiptRecognitionDraft& draft, const std::functio
     if (draft.vatLines.isEmpty() || draft.vatLinesAreDerived)
         return amount;
     QStringList rates;
-    for (const ExpenseVATLine& line : draft.vatLines)
+    for (const DraftVATLine& line : draft.vatLines)
         rates.append(rateText(line.rate));
     return amount + QStringLiteral(" · ") + rates.join(QStringLiteral(", "));
 }

@@ -49,6 +49,7 @@
 #include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
 #include "ui/views/TypedInputCheck.h"
+#include "ui/views/WidgetDiscard.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -204,9 +205,7 @@ bool RecurringInvoiceEditorView::reshape(Part& part, const QString& shape)
     if (part.body) {
         index = part.host->indexOf(part.body);
         part.host->removeWidget(part.body);
-        part.body->hide();
-        part.body->setParent(nullptr);
-        part.body->deleteLater();
+        WidgetDiscard::later(part.body);
     } else if (part.index >= 0) {
         index = part.index;
     }

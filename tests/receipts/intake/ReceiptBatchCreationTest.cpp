@@ -343,7 +343,7 @@ TEST_F(ReceiptBatchTest, DraftsBecomeExpensesByTheEditorsRules)
     ReceiptRecognitionDraft withLines;
     withLines.sellerName = QStringLiteral("Hotel Bellevue Sils AG");
     withLines.gross = Murello::Decimal::parse(QStringLiteral("402.00"));
-    withLines.vatLines = { ExpenseVATLine(0.038, 387.28, 14.72, QStringLiteral("S")) };
+    withLines.vatLines = { DraftVATLine { .rate = 0.038, .netCents = 38728, .vatCents = 1472, .category = QStringLiteral("S") } };
     withLines.number = QStringLiteral("55120");
 
     QList<PendingOriginal> files;
@@ -373,10 +373,46 @@ TEST_F(ReceiptBatchTest, DraftsBecomeExpensesByTheEditorsRules)
         << "a small business's gross holds no input VAT";
     EXPECT_FALSE(expense(1)->grossInBaseCurrencyValue()) << "a receipt in the base currency has none";
 
-    EXPECT_EQ(expense(2)->vatLines(), withLines.vatLines);
+    EXPECT_EQ(expense(2)->vatLines(), QList<ExpenseVATLine> { ExpenseVATLine(0.038, 387.28, 14.72, QStringLiteral("S")) });
     EXPECT_EQ(expense(2)->sellerName(), QStringLiteral("Hotel Bellevue Sils AG"));
     EXPECT_EQ(expense(2)->supplierInvoiceNumber(), QStringLiteral("55120"));
     EXPECT_EQ(expense(2)->currencyCode(), QStringLiteral("CHF")) << "the company's currency where none was read";
+}
+
+TEST_F(ReceiptBatchTest, AnEInvoiceDraftBecomesAnExpenseByTheEditorsRules)
+{
+    const Date march31 = Date::fromDateTime(QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
+    EInvoiceExpenseDraft draft;
+    draft.documentKind = ExpenseDocumentKind::creditNote;
+    draft.typeCode = QStringLiteral("381");
+    draft.number = QStringLiteral("GS-1");
+    draft.invoiceDate = march31;
+    draft.vatLines = { DraftVATLine { .rate = 0.2, .netCents = 10000, .vatCents = 2000, .category = QStringLiteral("S") } };
+    draft.taxCategories = { QStringLiteral("S") };
+    draft.isPrepaid = true;
+    draft.seller.name = QStringLiteral("Wiener Farben GmbH");
+    draft.seller.vatID = QStringLiteral("ATU12345678");
+    draft.sellerTaxCountryCode = QStringLiteral("AT");
+    PendingOriginal file = smallFile(1);
+    file.sourceKind = ExpenseSourceKind::eInvoiceXML;
+    file.eInvoice = draft;
+    const ReceiptBatchOutcome outcome = run({ file }, settings());
+    ASSERT_EQ(outcome.expenseIDs.size(), 1);
+    EXPECT_EQ(outcome.recognizedCount, 0);
+    const auto* expense = static_cast<Expense*>(view().existingObject(outcome.expenseIDs.first()).valueOr(nullptr));
+    ASSERT_NE(expense, nullptr);
+    EXPECT_EQ(expense->documentKindRaw(), QStringLiteral("creditNote"));
+    EXPECT_EQ(expense->typeCode(), QStringLiteral("381"));
+    EXPECT_EQ(expense->supplierInvoiceNumber(), QStringLiteral("GS-1"));
+    EXPECT_EQ(expense->currencyCode(), QStringLiteral("EUR")) << "no currency read: the company's";
+    EXPECT_FALSE(expense->paymentMethodRaw());
+    EXPECT_EQ(expense->vatLines(), QList<ExpenseVATLine> { ExpenseVATLine(0.2, 100, 20, QStringLiteral("S")) });
+    EXPECT_EQ(expense->taxTreatmentRaw(), QStringLiteral("foreignVAT")) << "Austrian VAT on a German company's expense";
+    EXPECT_EQ(expense->sellerName(), QStringLiteral("Wiener Farben GmbH"));
+    EXPECT_EQ(expense->sellerVATID(), QStringLiteral("ATU12345678"));
+    EXPECT_EQ(expense->paymentStatusRaw(), QStringLiteral("paid"));
+    EXPECT_EQ(expense->paidDate(), march31) << "prepaid: paid on its invoice date";
+    EXPECT_FALSE(expense->reviewedAt()) << "it still waits for its review";
 }
 
 TEST_F(ReceiptBatchTest, APhotoNothingWasReadFromIsStoredAndCountedApart)
@@ -388,11 +424,22 @@ TEST_F(ReceiptBatchTest, APhotoNothingWasReadFromIsStoredAndCountedApart)
     ReceiptRecognitionDraft draft;
     draft.gross = Murello::Decimal::parse(QStringLiteral("12.50"));
     read.recognition = draft;
-    const ReceiptBatchOutcome outcome = run({ noise, read }, settings());
-    ASSERT_EQ(outcome.expenseIDs.size(), 2) << "the photo is kept, for the user to fill in";
-    EXPECT_EQ(outcome.recognizedCount, 1) << "no values were taken from the photo";
+    // A seller and a day read, but no total: stored without an amount, and the result says so.
+    PendingOriginal noTotal = smallFile(3);
+    ReceiptRecognitionDraft named;
+    named.sellerName = QStringLiteral("Drogerie Lindner");
+    named.invoiceDate = Date::fromDateTime(QDateTime(QDate(2024, 3, 14), QTime(12, 0)));
+    noTotal.recognition = named;
+    const ReceiptBatchOutcome outcome = run({ noise, read, noTotal }, settings());
+    ASSERT_EQ(outcome.expenseIDs.size(), 3) << "the photo is kept, for the user to fill in";
+    EXPECT_EQ(outcome.recognizedCount, 2) << "no values were taken from the photo";
     EXPECT_EQ(outcome.unreadCount, 1);
-    ASSERT_EQ(outcome.recognitions.size(), 2);
+    EXPECT_EQ(outcome.withoutTotalCount, 1);
+    const auto* unpriced = static_cast<Expense*>(view().existingObject(outcome.expenseIDs.at(2)).valueOr(nullptr));
+    ASSERT_NE(unpriced, nullptr);
+    EXPECT_TRUE(unpriced->vatLines().isEmpty()) << "no amount made up for it";
+    EXPECT_EQ(unpriced->sellerName(), QStringLiteral("Drogerie Lindner"));
+    ASSERT_EQ(outcome.recognitions.size(), 3);
     ASSERT_TRUE(outcome.recognitions.first());
     EXPECT_TRUE(outcome.recognitions.first()->isNothingRead()) << "its review says that no text was recognised";
 }

@@ -451,6 +451,15 @@ TEST_F(ReceiptIntakeStateTest, FailuresOfTheCreationAreNamedUpToFourAndCounted)
     EXPECT_TRUE(result.message().contains(QStringLiteral("1 Beleg ohne erkennbaren Text")));
     result.unreadCount = 2;
     EXPECT_TRUE(result.message().contains(QStringLiteral("2 Belege ohne erkennbaren Text")));
+    // Recognised receipts whose total was not read are named right after those recognised: stored without an
+    // amount, they would pass for 0,00 € unnoticed.
+    result.recognizedCount = 3;
+    result.withoutTotalCount = 1;
+    EXPECT_TRUE(result.message().contains(counted("receipt.batch.recognized %lld", 3) + QLatin1Char(' ')
+        + QStringLiteral("Bei 1 davon wurde kein Betrag erkannt")))
+        << qPrintable(result.message());
+    result.withoutTotalCount = 2;
+    EXPECT_TRUE(result.message().contains(QStringLiteral("Diese Ausgaben haben noch keinen Betrag"))) << qPrintable(result.message());
 }
 
 TEST_F(ReceiptIntakeStateTest, NumbersAreClaimedAfterTheResultShowsAndReviewOpensAfterThePause)

@@ -30,7 +30,7 @@ ReceiptRecognitionDraft consistent()
     draft.invoiceDate = day(2026, 3, 5);
     draft.currencyCode = QStringLiteral("EUR");
     draft.gross = Murello::Decimal::parse(QStringLiteral("126.90"));
-    draft.vatLines = { ExpenseVATLine(0.19, 100, 19), ExpenseVATLine(0.07, 7.38, 0.52) };
+    draft.vatLines = { DraftVATLine { .rate = 0.19, .netCents = 10000, .vatCents = 1900 }, DraftVATLine { .rate = 0.07, .netCents = 738, .vatCents = 52 } };
     draft.amountsAreConsistent = true;
     return draft;
 }
@@ -153,12 +153,12 @@ TEST(ReceiptRecognitionCardContentTest, RatesFollowTheAmountInTheInterfaceLangua
     EXPECT_EQ(Card::fieldValue(draft, Field::amounts, DocumentLanguage::german), amount + QStringLiteral(" · 19 %, 7 %"));
     EXPECT_EQ(Card::fieldValue(draft, Field::amounts, DocumentLanguage::english), amount + QStringLiteral(" · 19%, 7%"));
     // A Swiss company's rates are written as its documents write them.
-    draft.vatLines = { ExpenseVATLine(0.081, 100, 8.1), ExpenseVATLine(0.026, 20, 0.52) };
+    draft.vatLines = { DraftVATLine { .rate = 0.081, .netCents = 10000, .vatCents = 810 }, DraftVATLine { .rate = 0.026, .netCents = 2000, .vatCents = 52 } };
     EXPECT_EQ(Card::fieldValue(draft, Field::amounts, CompanyCountry(CompanyCountry::switzerland)),
         amount + QStringLiteral(" · 8.1 %, 2.6 %"));
     EXPECT_EQ(Card::fieldValue(draft, Field::amounts, CompanyCountry(CompanyCountry::germany)),
         amount + QStringLiteral(" · 8,1 %, 2,6 %"));
-    draft.vatLines = { ExpenseVATLine(0.19, 50, 9.5), ExpenseVATLine(0.19, 50, 9.5) };
+    draft.vatLines = { DraftVATLine { .rate = 0.19, .netCents = 5000, .vatCents = 950 }, DraftVATLine { .rate = 0.19, .netCents = 5000, .vatCents = 950 } };
     EXPECT_EQ(Card::fieldValue(draft, Field::amounts, DocumentLanguage::german), amount + QStringLiteral(" · 19 %, 19 %"))
         << "equal rates are not merged";
     draft.vatLinesAreDerived = true;

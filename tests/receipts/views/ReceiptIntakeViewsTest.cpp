@@ -476,7 +476,7 @@ TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
     draft.invoiceDate = Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
     draft.currencyCode = QStringLiteral("EUR");
     draft.gross = Murello::Decimal::parse(QStringLiteral("126.90"));
-    draft.vatLines = { ExpenseVATLine(0.19, 100, 19), ExpenseVATLine(0.07, 7.38, 0.52) };
+    draft.vatLines = { DraftVATLine { .rate = 0.19, .netCents = 10000, .vatCents = 1900 }, DraftVATLine { .rate = 0.07, .netCents = 738, .vatCents = 52 } };
     draft.amountsAreConsistent = true;
     draft.iban = QStringLiteral("de89370400440532013000");
     draft.evidence[ReceiptRecognitionDraft::Field::seller] = { Murello::ReceiptEvidence {} };
