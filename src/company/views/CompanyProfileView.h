@@ -60,6 +60,7 @@ public:
     void saveTapped();
     void saveProfile();
     void confirmIdentifiersThenSave();
+    void revealTaxIdentifier();
     // The country picker: at once, or after the question when the company has issued documents.
     void requestCountry(CompanyCountry country);
     // The logo picker's file: converted and shown, or refused with an alert that says why.

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -318,13 +319,23 @@ TEST_F(CompanyProfileViewTest, MissingTaxIdentifierAsksBeforeSaving)
     type(form->textField(QStringLiteral("taxNumber")), QString());
     form->textField(QStringLiteral("taxNumber"))->lineEdit()->clear();
     EXPECT_TRUE(form->taxIdentifierWarning().contains(QStringLiteral("USt-IdNr.")));
+    form->textField(QStringLiteral("city"))->lineEdit()->setFocus();
     form->saveTapped();
     ASSERT_NE(form->taxWarningAlert(), nullptr);
     EXPECT_EQ(form->taxWarningAlert()->text(), text("Steuerliche Kennung fehlt"));
-    buttonTitled(form->taxWarningAlert(), "Abbrechen")->click();
+    // Asked from the bottom of the form, the way back leads to the field, in view, with the caret in it.
+    form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+    form->activateWindow();
+    buttonTitled(form->taxWarningAlert(), "onboarding.taxID.fillIn")->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return form->taxWarningAlert() == nullptr; }));
     EXPECT_EQ(profile->taxNumber(), QStringLiteral("026/123/45678"));
     EXPECT_TRUE(form->form().hasUnsavedChanges());
+    QLineEdit* taxNumber = form->textField(QStringLiteral("taxNumber"))->lineEdit();
+    const auto inView = [&] {
+        return form->viewport()->rect().contains(QRect(taxNumber->mapTo(form->viewport(), QPoint(0, 0)), taxNumber->size()));
+    };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return taxNumber->hasFocus(); })) << "the caret stays where the save was asked";
+    EXPECT_TRUE(TestSupport::waitUntil(inView)) << "the field is out of view";
 
     form->saveTapped();
     buttonTitled(form->taxWarningAlert(), "Trotzdem sichern")->click();
