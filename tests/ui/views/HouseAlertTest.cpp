@@ -217,6 +217,55 @@ TEST(HouseAlertTest, ReturnPressesTheButtonDrawnAsDefaultAndEscapeTheCancellingO
     EXPECT_GT(checked, 300);
 }
 
+// Tab to another button of an alert makes it the one Return presses: it is then the one drawn so
+// (filled, or red where it deletes), and no other button stays filled.
+TEST(HouseAlertTest, TheFillFollowsTheButtonTabReachesAndReturnPressesIt)
+{
+    using Role = QMessageBox::ButtonRole;
+    const QList<QList<Role>> arrangements { { QMessageBox::AcceptRole, QMessageBox::RejectRole },
+        { QMessageBox::DestructiveRole, QMessageBox::RejectRole },
+        { QMessageBox::AcceptRole, QMessageBox::AcceptRole, QMessageBox::RejectRole },
+        { QMessageBox::AcceptRole, QMessageBox::DestructiveRole, QMessageBox::RejectRole } };
+    int checked = 0;
+    for (const QList<Role>& arrangement : arrangements) {
+        for (int tabs = 1; tabs < arrangement.size(); ++tabs) {
+            SCOPED_TRACE(std::to_string(arrangement.size()) + " buttons, " + std::to_string(tabs) + " Tab");
+            HouseAlert alert(QMessageBox::Warning, QStringLiteral("Frage"), QStringLiteral("Frage"));
+            QList<QPushButton*> added;
+            for (qsizetype i = 0; i < arrangement.size(); ++i)
+                added << alert.addButton(QStringLiteral("Knopf %1").arg(i + 1), arrangement[i]);
+            // The way back is the default, as the warnings have it.
+            alert.setDefaultButton(added.last());
+            QAbstractButton* answered = nullptr;
+            QObject::connect(&alert, &QMessageBox::buttonClicked, [&](QAbstractButton* button) { answered = button; });
+            alert.open();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
+            alert.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+            for (int i = 0; i < tabs; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            ASSERT_NE(focused, nullptr);
+            if (focused == added.last())
+                continue; // round the buttons once more
+            ++checked;
+            const bool red = alert.buttonRole(focused) == QMessageBox::DestructiveRole;
+            for (QAbstractButton* button : alert.buttons()) {
+                const bool filled = button->styleSheet() == ModernActionButton::pushButtonStyleSheet(Style::Primary);
+                EXPECT_EQ(filled, button == focused && !red) << button->text().toStdString();
+            }
+            if (red)
+                EXPECT_EQ(focused->styleSheet(), ModernActionButton::pushButtonStyleSheet(Style::Destructive));
+            QTest::keyClick(focused, Qt::Key_Return);
+            TestSupport::deliverQueued();
+            EXPECT_EQ(answered, focused) << (answered ? answered->text().toStdString() : std::string("nothing"));
+            alert.close();
+        }
+    }
+    // Each other button of each arrangement.
+    EXPECT_GE(checked, 4);
+}
+
 TEST(HouseAlertTest, AnAlertWithoutButtonsGetsOneStyledOKAndAnswersAsAMessageBox)
 {
     HouseAlert bare(QMessageBox::Warning, QStringLiteral("Fehler"), QStringLiteral("Fehler"));
