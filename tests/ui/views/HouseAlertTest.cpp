@@ -145,6 +145,23 @@ QAbstractButton* drawnDefault(const QMessageBox& alert)
     return preset && preset->styleSheet() == ModernActionButton::pushButtonStyleSheet(Style::Destructive) ? preset : nullptr;
 }
 
+// The alert with buttons of the given roles ("Knopf 1", ...), opened as the active window; `answered`
+// learns the button that closed it.
+bool openWithButtons(HouseAlert& alert, const QList<QMessageBox::ButtonRole>& roles, int preset,
+    QList<QPushButton*>& added, QAbstractButton*& answered)
+{
+    for (qsizetype i = 0; i < roles.size(); ++i)
+        added << alert.addButton(QStringLiteral("Knopf %1").arg(i + 1), roles[i]);
+    if (preset >= 0)
+        alert.setDefaultButton(added[preset]);
+    QObject::connect(&alert, &QMessageBox::buttonClicked, [&answered](QAbstractButton* button) { answered = button; });
+    alert.open();
+    if (!QTest::qWaitForWindowExposed(&alert))
+        return false;
+    alert.activateWindow();
+    return QTest::qWaitForWindowActive(&alert);
+}
+
 // Every arrangement of button roles the alerts use, with each default a caller may choose: Return
 // presses the button drawn as the default and nothing else, Escape the cancelling one.
 TEST(HouseAlertTest, ReturnPressesTheButtonDrawnAsDefaultAndEscapeTheCancellingOne)
@@ -177,16 +194,8 @@ TEST(HouseAlertTest, ReturnPressesTheButtonDrawnAsDefaultAndEscapeTheCancellingO
                 SCOPED_TRACE(name);
                 HouseAlert alert(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Frage"));
                 QList<QPushButton*> added;
-                for (qsizetype i = 0; i < arrangement.size(); ++i)
-                    added << alert.addButton(QStringLiteral("Knopf %1").arg(i + 1), arrangement[i]);
-                if (preset >= 0)
-                    alert.setDefaultButton(added[preset]);
                 QAbstractButton* answered = nullptr;
-                QObject::connect(&alert, &QMessageBox::buttonClicked, [&](QAbstractButton* button) { answered = button; });
-                alert.open();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
-                alert.activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+                ASSERT_TRUE(openWithButtons(alert, arrangement, preset, added, answered));
                 QAbstractButton* drawn = drawnDefault(alert);
                 ASSERT_NE(drawn, nullptr) << "no button stands out as the default";
                 int filled = 0;
@@ -232,16 +241,9 @@ TEST(HouseAlertTest, TheFillFollowsTheButtonTabReachesAndReturnPressesIt)
             SCOPED_TRACE(std::to_string(arrangement.size()) + " buttons, " + std::to_string(tabs) + " Tab");
             HouseAlert alert(QMessageBox::Warning, QStringLiteral("Frage"), QStringLiteral("Frage"));
             QList<QPushButton*> added;
-            for (qsizetype i = 0; i < arrangement.size(); ++i)
-                added << alert.addButton(QStringLiteral("Knopf %1").arg(i + 1), arrangement[i]);
-            // The way back is the default, as the warnings have it.
-            alert.setDefaultButton(added.last());
             QAbstractButton* answered = nullptr;
-            QObject::connect(&alert, &QMessageBox::buttonClicked, [&](QAbstractButton* button) { answered = button; });
-            alert.open();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
-            alert.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+            // The way back is the default, as the warnings have it.
+            ASSERT_TRUE(openWithButtons(alert, arrangement, int(arrangement.size()) - 1, added, answered));
             for (int i = 0; i < tabs; ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
