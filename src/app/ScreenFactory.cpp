@@ -359,11 +359,12 @@ void ScreenFactory::presentCompanyProfile(QWidget* anchor, const CompanyScope& s
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto closeSheet = [sheet] { sheet->accept(); };
-    CompanyProfileView::Options options;
+    CompanyProfileView::Options options {};
     options.scope = scope;
     options.showsCancelButton = true;
     options.onSaved = closeSheet;
     options.onCancel = closeSheet;
+    options.startsAtMissingTaxIdentifier = true;
     auto* view = new CompanyProfileView(m_services.persistence.viewContext(), m_services.activeCompany, options, sheet);
     auto* guard = new UnsavedChangesGuard(view, closeSheet, true);
     view->addHeaderWidget(guard->cancelButton());

@@ -372,6 +372,8 @@ void CompanyProfileView::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
     loadIfNeeded();
+    if (std::exchange(m_options.startsAtMissingTaxIdentifier, false) && m_form.isTaxIdentifierMissing())
+        revealTaxIdentifier();
 }
 
 void CompanyProfileView::loadIfNeeded()

@@ -42,6 +42,8 @@ public:
         bool showsCancelButton;
         std::function<void()> onSaved;
         std::function<void()> onCancel;
+        // Opened to complete the profile for a document: a missing tax identifier takes the caret first.
+        bool startsAtMissingTaxIdentifier;
     };
 
     CompanyProfileView(ObjectContext& viewContext, ActiveCompany& activeCompany, Options options = {},
