@@ -200,7 +200,7 @@ void InvoiceListView::showCancelledSwitch()
     m_cancelledSwitch->setVisible(result.showsCancelledSwitch());
     m_cancelledSwitch->setText(filter.showCancelled
                                    ? text("invoiceList.cancelled.hideAll")
-                                   : LocalizedStrings::format(QStringLiteral("invoiceList.cancelled.showAll %lld"), {cases}));
+                                   : LocalizedStrings::plural(QStringLiteral("invoiceList.cancelled.showAll %lld"), double(cases)));
     m_cancelledSwitch->setIcon(SymbolIcon::icon(filter.showCancelled ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
                                                 DesignTokens::secondary()));
     const QString help = LocalizedStrings::plural(

@@ -25,7 +25,7 @@ namespace {
 QToolButton* earlierNotesToggle(qsizetype count)
 {
     QToolButton* disclosure
-        = FollowUpSheetParts::disclosure(LocalizedStrings::format(QStringLiteral("Frühere Lieferscheine (%lld)"), { count }));
+        = FollowUpSheetParts::disclosure(LocalizedStrings::plural(QStringLiteral("Frühere Lieferscheine (%lld)"), double(count)));
     disclosure->setObjectName(QStringLiteral("earlierNotesToggle"));
     return disclosure;
 }

@@ -423,7 +423,7 @@ void DepositInvoiceSheet::refresh()
                                       .arg(fill.name(QColor::HexArgb), outline.name(QColor::HexArgb)));
     if (!earlier.isEmpty())
         boxLayout->addWidget(new SummaryRow(
-            LocalizedStrings::format(QStringLiteral("Bereits erstellte Abschläge (%lld)"), { qlonglong(earlier.size()) }),
+            LocalizedStrings::plural(QStringLiteral("Bereits erstellte Abschläge (%lld)"), double(qlonglong(earlier.size()))),
             CurrencyStore::format(now.earlierGross), { true, false, false }));
     if (exceeds) {
         auto* warning = new QWidget;
