@@ -23,7 +23,8 @@ Status addWritten(ObjectContext& context, const CompanyScope& scope, Records rec
     request.where(DashboardShareRows::companyIs(scope.companyID())
         && Predicate::in(QStringLiteral("kindRaw"), QVariantList(kinds.cbegin(), kinds.cend()))
         && DashboardShareRows::Range { std::nullopt, through }.of(QStringLiteral("ownerID")));
-    return DashboardShareRows::readStored(context, request, [&](const DashboardShareRows::Row& row) { counting.add(totals, row, 1); });
+    return DashboardShareRows::readStored(
+        context, request, [&](const DashboardShareRows::Row& row) { counting.add(totals, row, 1); });
 }
 
 } // namespace
@@ -44,7 +45,8 @@ Result<DashboardMetrics> DashboardRecordsReading::metrics(
         // Where the first computation has got to, the rows it wrote count, and the records after
         // them are read: the figures follow every save made meanwhile, whose hook keeps the rows of
         // what it saves, and a reading costs less the further the computation is.
-        const Result<std::optional<QUuid>> written = DashboardShareMarker::writtenThrough(context, scope, inputs.country, records);
+        const Result<std::optional<QUuid>> written
+            = DashboardShareMarker::writtenThrough(context, scope, inputs.country, records);
         if (!written)
             return written.error();
         context.reset();

@@ -60,7 +60,8 @@ Result<QUuid> writeBatch(ObjectContext& context, const CompanyScope& scope, Comp
 
 } // namespace
 
-Status DashboardShareComputation::complete(ObjectContext& context, const CompanyScope& scope, const std::function<void()>& afterBatch)
+Status DashboardShareComputation::complete(
+    ObjectContext& context, const CompanyScope& scope, const std::function<void()>& afterBatch)
 {
     if (!context.store() || !DashboardShares::isInstalled(*context.store()))
         return Error::store(StoreErrorCode::StoreSave,

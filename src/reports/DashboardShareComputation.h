@@ -22,7 +22,8 @@ public:
     // own, which holds no changes, on a store whose saves write the shares (`DashboardShares`); it
     // forgets each batch once saved. Ends early, and says so, once the context is asked to stop.
     // `afterBatch`, when given, runs on the context's thread after each batch is saved.
-    static Status complete(ObjectContext& context, const CompanyScope& scope, const std::function<void()>& afterBatch = {});
+    static Status complete(
+        ObjectContext& context, const CompanyScope& scope, const std::function<void()>& afterBatch = {});
     // The same on a context made for it and waited for: for a store of few records.
     static Status completeOnOwnContext(PersistentStore& store, const CompanyScope& scope);
 

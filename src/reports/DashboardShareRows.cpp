@@ -317,9 +317,12 @@ Result<QList<ObjectID>> DashboardShareRows::storedIDs(ObjectContext& context, Fe
     return ids;
 }
 
-Status DashboardShareRows::readStored(ObjectContext& context, FetchRequest request, const std::function<void(const Row&)>& take)
+Status DashboardShareRows::readStored(
+    ObjectContext& context, FetchRequest request, const std::function<void(const Row&)>& take)
 {
-    const auto date = [](const QVariant& value) { return value.isNull() ? std::nullopt : std::optional<Date>(value.value<Date>()); };
+    const auto date = [](const QVariant& value) {
+        return value.isNull() ? std::nullopt : std::optional<Date>(value.value<Date>());
+    };
     request.propertiesToFetch = { FetchExpression::property(QStringLiteral("companyID")),
         FetchExpression::property(QStringLiteral("kindRaw")), FetchExpression::property(QStringLiteral("date")),
         FetchExpression::property(QStringLiteral("paidDate")), FetchExpression::property(QStringLiteral("gross")),

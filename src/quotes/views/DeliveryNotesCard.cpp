@@ -24,8 +24,8 @@ namespace {
 
 QToolButton* earlierNotesToggle(qsizetype count)
 {
-    QToolButton* disclosure
-        = FollowUpSheetParts::disclosure(LocalizedStrings::plural(QStringLiteral("Frühere Lieferscheine (%lld)"), double(count)));
+    QToolButton* disclosure = FollowUpSheetParts::disclosure(
+        LocalizedStrings::plural(QStringLiteral("Frühere Lieferscheine (%lld)"), double(count)));
     disclosure->setObjectName(QStringLiteral("earlierNotesToggle"));
     return disclosure;
 }

@@ -392,7 +392,8 @@ void DashboardView::readFromRecords(const DashboardFigures::Request& request)
         // from then on. A reading overtaken by the completed shares or by another company shows
         // nothing: the reading that follows those does.
         [this, request, completedBefore = m_sharesCompleted](std::optional<DashboardFigures> figures) {
-            const bool current = completedBefore == m_sharesCompleted && request.scope == m_services.activeCompany.scope();
+            const bool current
+                = completedBefore == m_sharesCompleted && request.scope == m_services.activeCompany.scope();
             if (figures && current)
                 showFigures(*figures, request);
             if (current)
@@ -693,8 +694,8 @@ QWidget* DashboardView::makeRecentInvoices(const QList<Invoice*>& first, qsizety
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     if (count > 0) {
-        m_invoiceCount = new StyledLabel(
-            LocalizedStrings::plural(QStringLiteral("%lld %@"), double(qlonglong(count)), { qlonglong(count), text(QStringLiteral("gesamt")) }),
+        m_invoiceCount = new StyledLabel(LocalizedStrings::plural(QStringLiteral("%lld %@"), double(qlonglong(count)),
+                                             { qlonglong(count), text(QStringLiteral("gesamt")) }),
             FontSpec(TextStyle::Caption, QFont::Medium), DesignTokens::secondary(), section);
         m_invoiceCount->setObjectName(QStringLiteral("invoiceCount"));
     }

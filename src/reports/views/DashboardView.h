@@ -64,7 +64,7 @@ public:
         int sharesOffThreadFrom = 1000;
         // Runs on the computation's thread after each batch of the shares it saved (tests hold the
         // computation there to save beside it).
-        std::function<void()> afterShareBatch;
+        std::function<void()> afterShareBatch = {};
     };
 
     // Where the screen leads; each host wires what exists in its window.

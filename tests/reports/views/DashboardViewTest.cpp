@@ -701,7 +701,8 @@ TEST_F(DashboardViewTest, EverySaveDuringTheComputationMovesTheFiguresShown)
     cost->setPaymentStatusRaw(QStringLiteral("paid"));
     cost->setPaidDate(at(2026, 3, 17));
     ASSERT_SAVED(view());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return cents(m_view->metrics().openPayables) == cents(first.openPayables - 51); }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return cents(m_view->metrics().openPayables) == cents(first.openPayables - 51); }));
     EXPECT_EQ(cents(m_view->metrics().expensesThisMonth), cents(first.expensesThisMonth + 51));
     EXPECT_EQ(m_view->metrics(), fullComputation());
     EXPECT_TRUE(gate.isHeld());
@@ -711,15 +712,18 @@ TEST_F(DashboardViewTest, EverySaveDuringTheComputationMovesTheFiguresShown)
     ASSERT_NE(open, nullptr);
     const DashboardMetrics paidHere = m_view->metrics();
     payInAnotherWindow(*open, 20, at(2026, 3, 15));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return cents(m_view->metrics().revenueThisMonth) == cents(paidHere.revenueThisMonth + 20); }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return cents(m_view->metrics().revenueThisMonth) == cents(paidHere.revenueThisMonth + 20); }));
     EXPECT_EQ(cents(m_view->metrics().outstandingReceivables), cents(paidHere.outstandingReceivables - 20));
     EXPECT_EQ(m_view->metrics(), fullComputation());
-    EXPECT_FALSE(DashboardShareMarker::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(true));
+    EXPECT_FALSE(
+        DashboardShareMarker::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(true));
 
     const DashboardMetrics during = m_view->metrics();
     gate.open();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading(); }));
-    EXPECT_TRUE(DashboardShareMarker::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
+    EXPECT_TRUE(
+        DashboardShareMarker::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
     EXPECT_EQ(m_view->metrics(), during);
     EXPECT_EQ(m_view->metrics(), fullComputation());
 }
