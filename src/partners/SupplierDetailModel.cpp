@@ -84,7 +84,7 @@ SupplierExpenseFigures SupplierDetailModel::figures() const
 
 QString SupplierDetailModel::countText() const
 {
-    return QString::number(figures().count);
+    return LocalizedStrings::count(double(figures().count));
 }
 
 std::optional<QString> SupplierDetailModel::totalText() const
