@@ -539,6 +539,9 @@ void LineItemListView::remove(const QUuid& id)
 
 void LineItemListView::toggleEditing(const QUuid& id)
 {
+    // A line opened by a click is opened to be typed into, as one opened by a key or just added.
+    if (m_editingID != id)
+        m_focusID = id;
     setEditingLineItemID(m_editingID == id ? std::nullopt : std::optional(id));
 }
 

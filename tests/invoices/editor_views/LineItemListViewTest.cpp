@@ -326,6 +326,30 @@ TEST_F(LineItemListViewTest, NewPositionAndTextOpenWithFocusOncePageBreakDoesNot
     EXPECT_EQ(list.focusLineItemID(), std::nullopt);
 }
 
+TEST_F(LineItemListViewTest, APositionOpenedByAClickTakesWhatIsTypedRightAfter)
+{
+    LineItemListView& list = makeList();
+    list.addButton(0)->click();
+    list.addButton(0)->click();
+    const QList<QUuid> rows = ids();
+    list.setEditingLineItemID(std::nullopt);
+    QApplication::processEvents();
+    list.addButton(0)->setFocus();
+
+    QTest::mouseClick(list.positionRow(rows[0])->nameLabel(), Qt::LeftButton);
+    EXPECT_EQ(list.editingLineItemID(), rows[0]);
+    LineItemEditForm* form = list.positionRow(rows[0])->editForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->nameField()->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Fliesen"));
+    EXPECT_EQ(m_editor->lineItems().first().name, QStringLiteral("Fliesen"));
+
+    // A click that closes the open row asks nothing of the focus.
+    QTest::mouseClick(list.positionRow(rows[0])->nameLabel(), Qt::LeftButton);
+    EXPECT_EQ(list.editingLineItemID(), std::nullopt);
+    EXPECT_EQ(list.focusLineItemID(), std::nullopt);
+}
+
 // The focusable widgets Tab reaches after `from`, up to and including the first one outside `within`.
 QList<QWidget*> tabWalk(QWidget* from, const QWidget* within)
 {
