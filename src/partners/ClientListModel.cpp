@@ -50,6 +50,7 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
         if (key == QLatin1String(ClientSortOrder::settingKey))
             setSortOrder(ClientSortOrder::stored(m_defaults));
     });
+    m_fetch.controller().readFirstOffThreadAbove(loadOffThreadAbove);
     m_fetch.update(scope, m_context);
     fetched();
 }
@@ -172,12 +173,13 @@ void ClientListModel::setSortOrder(ClientSortOrder order)
 
 ClientListModel::EmptyState ClientListModel::emptyState() const
 {
+    if (m_live.isEmpty() && isLoading())
+        return EmptyState::loading;
+    if (m_searchWaits)
+        return EmptyState::preparingSearch;
     if (!m_shown.isEmpty())
         return EmptyState::none;
-    if (m_live.isEmpty())
-        return EmptyState::noClients;
-    // A search over clients whose texts are still being read finds nothing yet, which is no result.
-    return m_texts.isReading() ? EmptyState::none : EmptyState::noResults;
+    return m_live.isEmpty() ? EmptyState::noClients : EmptyState::noResults;
 }
 
 void ClientListModel::setSelecting(bool selecting)
@@ -341,6 +343,7 @@ void ClientListModel::resort()
 void ClientListModel::rebuild()
 {
     beginResetModel();
+    m_searchWaits = false;
     if (m_searchText.isEmpty()) {
         m_shown = m_order.sorted();
     } else {
@@ -355,7 +358,9 @@ void ClientListModel::rebuild()
             m_textPlacesMade = true;
         }
         const std::vector<bool> found = m_texts.containing(sorted, m_textPlaces, query);
-        for (qsizetype index = 0; index < sorted.size(); ++index) {
+        // A part of the result would tell of the clients found so far as if they were all.
+        m_searchWaits = m_texts.searchWaited();
+        for (qsizetype index = 0; !m_searchWaits && index < sorted.size(); ++index) {
             if (found[std::size_t(index)])
                 m_shown.append(sorted.at(index));
         }

@@ -162,6 +162,7 @@ std::vector<bool> ClientSearchTexts::containing(
     const QList<Client*>& clients, const std::vector<qsizetype>& places, const QString& foldedQuery)
 {
     std::vector<bool> found(size_t(clients.size()), false);
+    m_searchWaited = false;
     if (foldedQuery.isEmpty())
         return found;
     std::vector<bool> readFound(size_t(m_joined.count()), false);
@@ -185,6 +186,7 @@ std::vector<bool> ClientSearchTexts::containing(
         notRead += placeOf(i) < 0 && !m_own.contains(clients.at(i)) ? 1 : 0;
     // Many clients the texts read do not hold (an import) wait for the reading that brings them.
     const bool waitForReading = isReading() && notRead > readAbove;
+    m_searchWaited = waitForReading;
     for (qsizetype i = 0; i < clients.size(); ++i) {
         const Client* client = clients.at(i);
         if (const qsizetype place = placeOf(i); place >= 0) {

@@ -54,6 +54,8 @@ public:
     // the texts read do not hold, those are not searched yet: the search is made again when it is in.
     std::vector<bool> containing(
         const QList<Client*>& clients, const std::vector<qsizetype>& places, const QString& foldedQuery);
+    // The last search left clients for the reading under way.
+    bool searchWaited() const { return m_searchWaited; }
 
 private:
     struct OwnTexts
@@ -89,4 +91,5 @@ private:
     std::unique_ptr<BackgroundReading> m_reading;
     quint64 m_readings = 0;
     bool m_hasRead = false;
+    bool m_searchWaited = false;
 };

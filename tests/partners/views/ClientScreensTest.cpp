@@ -183,6 +183,36 @@ TEST_F(ClientScreensTest, ListShowsItsEmptyStatesAndTheSortMenuWithTwoClients)
     menu->close();
 }
 
+// A long list opens with its loading state, and a search typed before the clients' texts are read
+// says it is being prepared; each shows in place of the cards, without the "Neuer Kunde" of an
+// empty list.
+TEST_F(ClientScreensTest, ALongListShowsThatItLoadsAndThatItsSearchIsPrepared)
+{
+    const int stored = int(ClientListModel::loadOffThreadAbove) + 1;
+    auto background = controller().container().newBackgroundContext();
+    background->performAndWait([&] {
+        for (int i = 0; i < stored; ++i)
+            background->insert<Client>()->setLastName(QStringLiteral("Kunde %1").arg(i));
+        ASSERT_TRUE(background->saveIfChanged().ok());
+    });
+    ClientListView* list = showList();
+    EXPECT_TRUE(list->emptyState()->isVisible());
+    EXPECT_EQ(list->emptyTitle()->text(), QStringLiteral("Kunden werden geladen …"));
+    EXPECT_FALSE(list->emptyAction()->isVisible());
+    render(list, QStringLiteral("client-list-loading.png"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->list()->isVisible(); }, 30000));
+    EXPECT_EQ(list->model().rowCount(), stored);
+
+    list->searchField()->setText(QStringLiteral("Kunde 4711"));
+    ASSERT_TRUE(list->model().isReadingSearchTexts());
+    EXPECT_TRUE(list->emptyState()->isVisible());
+    EXPECT_EQ(list->emptyTitle()->text(), QStringLiteral("Suche wird vorbereitet …"));
+    EXPECT_FALSE(list->emptyAction()->isVisible());
+    render(list, QStringLiteral("client-list-search-prepared.png"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->list()->isVisible(); }, 30000));
+    EXPECT_EQ(list->model().rowCount(), 1);
+}
+
 TEST_F(ClientScreensTest, RendersTheListRegularCompactAndInSelectionMode)
 {
     addSampleClients();
