@@ -33,8 +33,10 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
     , m_texts(context)
     , m_textsPause(this)
     , m_order(context, scope, [this] {
-        // The clients stand in other places now.
+        // The clients stand in other places now; the texts that waited for the order are read once
+        // the list has settled, or at once for a search.
         m_textPlacesMade = false;
+        m_textsPause.start();
         rebuild();
     })
 {
@@ -300,12 +302,17 @@ void ClientListModel::changesMerged(const SavedChanges& changes)
     }
 }
 
+bool ClientListModel::wantsSearchTexts() const
+{
+    const qsizetype many = ClientSearchTexts::readAbove;
+    return m_live.size() > m_texts.readCount() + many || m_texts.ownCount() > many;
+}
+
 void ClientListModel::readSearchTextsIfMany()
 {
-    if (m_texts.isReading())
-        return;
-    const qsizetype many = ClientSearchTexts::readAbove;
-    if (m_live.size() <= m_texts.readCount() + many && m_texts.ownCount() <= many)
+    // The reading of the order holds a key of every client until it is done: the texts are read
+    // after it rather than beside it, which would hold both at once.
+    if (m_texts.isReading() || m_order.isReading() || !wantsSearchTexts())
         return;
     m_texts.read(m_scope, m_order.sorted(), [this] {
         m_textPlacesMade = false;
@@ -344,27 +351,35 @@ void ClientListModel::rebuild()
 {
     beginResetModel();
     m_searchWaits = false;
-    if (m_searchText.isEmpty()) {
+    if (m_searchText.isEmpty())
         m_shown = m_order.sorted();
-    } else {
-        // The client search rule on texts folded once; the typed text is searched untrimmed.
-        const QString query = Client::foldedQuery(m_searchText);
-        m_shown.clear();
-        const QList<Client*>& sorted = m_order.sorted();
-        m_textsPause.stop();
-        readSearchTextsIfMany();
-        if (!m_textPlacesMade) {
-            m_textPlaces = m_texts.places(sorted);
-            m_textPlacesMade = true;
-        }
-        const std::vector<bool> found = m_texts.containing(sorted, m_textPlaces, query);
-        // A part of the result would tell of the clients found so far as if they were all.
-        m_searchWaits = m_texts.searchWaited();
-        for (qsizetype index = 0; !m_searchWaits && index < sorted.size(); ++index) {
-            if (found[std::size_t(index)])
-                m_shown.append(sorted.at(index));
-        }
-    }
+    else
+        search();
     endResetModel();
     Q_EMIT contentChanged();
+}
+
+void ClientListModel::search()
+{
+    m_shown.clear();
+    m_textsPause.stop();
+    readSearchTextsIfMany();
+    // The texts wait for the order being read, and the search for them.
+    if (!m_texts.isReading() && m_order.isReading() && wantsSearchTexts()) {
+        m_searchWaits = true;
+        return;
+    }
+    const QList<Client*>& sorted = m_order.sorted();
+    if (!m_textPlacesMade) {
+        m_textPlaces = m_texts.places(sorted);
+        m_textPlacesMade = true;
+    }
+    // The client search rule on texts folded once; the typed text is searched untrimmed.
+    const std::vector<bool> found = m_texts.containing(sorted, m_textPlaces, Client::foldedQuery(m_searchText));
+    // A part of the result would tell of the clients found so far as if they were all.
+    m_searchWaits = m_texts.searchWaited();
+    for (qsizetype index = 0; !m_searchWaits && index < sorted.size(); ++index) {
+        if (found[std::size_t(index)])
+            m_shown.append(sorted.at(index));
+    }
 }

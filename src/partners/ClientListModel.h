@@ -122,8 +122,11 @@ private:
     // A list of more clients than the search texts hold, or with many changed since they were read,
     // has them read again off the interface thread; the search is made again once they are in.
     void readSearchTextsIfMany();
+    bool wantsSearchTexts() const;
     void resort();
     void rebuild();
+    // The shown clients of the search typed, or none while it waits for their texts.
+    void search();
 
     ObjectContext& m_context;
     UserDefaults& m_defaults;

@@ -53,11 +53,11 @@ private:
     // list lost clients no change told of.
     bool placeChanges();
     void showMeanwhile();
-    // What a reading hands back: each stored client's rank by its key in the store, and the places
-    // in the list it was given of the clients in order and of those it did not find.
+    // What a reading hands back: the keys in the store of the clients it ranked, in order, and the
+    // places in the list it was given of the clients in order and of those it did not find.
     struct Ranking
     {
-        QHash<qint64, qsizetype> ranks;
+        QList<qint64> ranked;
         QList<qsizetype> order;
         QList<qsizetype> unranked;
     };
@@ -77,8 +77,8 @@ private:
     QList<Client*> m_reread;
     QList<Client*> m_sorted;
     // The clients of `m_sorted` that stand in their place: those the last reading ranked, by their
-    // keys in the store, but for those taken out since, and those placed one by one.
-    QHash<qint64, qsizetype> m_ranked;
+    // keys in the store in order, but for those taken out since, and those placed one by one.
+    QList<qint64> m_ranked;
     QSet<const Client*> m_unplaced;
     QSet<const Client*> m_placed;
     QSet<const Client*> m_changed;

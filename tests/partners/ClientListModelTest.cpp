@@ -36,6 +36,20 @@ protected:
             ASSERT_TRUE(background->saveIfChanged().ok());
         });
     }
+
+    // More clients than a list reads at once, "Kunde-04711" of them in Görlitz; how many.
+    int storeLongList()
+    {
+        const int stored = int(ClientListModel::loadOffThreadAbove) + 1;
+        elsewhere([&](ObjectContext& context) {
+            for (int i = 0; i < stored; ++i) {
+                auto* client = context.insert<Client>();
+                client->setLastName(QStringLiteral("Kunde-%1").arg(i, 5, 10, QLatin1Char('0')));
+                client->setCity(i == 4711 ? QStringLiteral("Görlitz") : QStringLiteral("Kassel"));
+            }
+        });
+        return stored;
+    }
 };
 
 TEST_F(ClientListModelTest, SearchesAsTypedAndTellsTheTwoEmptyStatesApart)
@@ -127,14 +141,7 @@ TEST_F(ClientListModelTest, AnImportOfThousandsIsSearchedByTextsReadOffTheInterf
 // being prepared, with no part of its result, and finds them once they are in.
 TEST_F(ClientListModelTest, AListOfTensOfThousandsLoadsOffTheInterfaceThreadAndTellsOfItsSearch)
 {
-    const int stored = int(ClientListModel::loadOffThreadAbove) + 1;
-    elsewhere([&](ObjectContext& context) {
-        for (int i = 0; i < stored; ++i) {
-            auto* client = context.insert<Client>();
-            client->setLastName(QStringLiteral("Kunde-%1").arg(i, 5, 10, QLatin1Char('0')));
-            client->setCity(i == 4711 ? QStringLiteral("Görlitz") : QStringLiteral("Kassel"));
-        }
-    });
+    const int stored = storeLongList();
     auto model = makeModel();
     EXPECT_TRUE(model->isLoading());
     EXPECT_EQ(model->rowCount(), 0);
@@ -162,6 +169,32 @@ TEST_F(ClientListModelTest, AListOfTensOfThousandsLoadsOffTheInterfaceThreadAndT
     EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::none);
     model->setSearchText(QStringLiteral("kein treffer"));
     EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::noResults);
+}
+
+// Ordered by name, a long list reads its order first and the search texts after it, never both at
+// once; a search typed meanwhile says it is being prepared until both are in.
+TEST_F(ClientListModelTest, ByNameASearchWaitsForTheOrderAndTheTextsReadOneAfterTheOther)
+{
+    ClientSortOrder(ClientSortOrder::name).store(defaults());
+    const int stored = storeLongList();
+    auto model = makeModel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == stored; }, 30000)) << model->rowCount();
+    ASSERT_TRUE(model->isReadingOrder());
+    model->setSearchText(QStringLiteral("görlitz"));
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::preparingSearch);
+    EXPECT_EQ(model->rowCount(), 0);
+    bool overlapped = false;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            overlapped = overlapped || (model->isReadingOrder() && model->isReadingSearchTexts());
+            return !model->isReadingOrder() && !model->isReadingSearchTexts();
+        },
+        30000));
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Kunde-04711") });
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::none);
+    model->setSearchText(QString());
+    EXPECT_EQ(names(*model).first(), QStringLiteral("Kunde-00000"));
 }
 
 // The card's place shows what the address holds: no stray blank, and nothing where it holds neither.
