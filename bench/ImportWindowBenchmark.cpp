@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -352,7 +353,9 @@ int restore(Heartbeat& heart, ContentView& content, const QString& archive, int 
     options.store = &PersistenceController::shared().container().store();
     options.temporaryFolder = QFileInfo(archive).dir().filePath(QStringLiteral("restore-work"));
     QDir().mkpath(options.temporaryFolder);
-    BackupRestoreSession session(archive, options);
+    // The sheet's session, which goes when the sheet closes on its result.
+    auto owned = std::make_unique<BackupRestoreSession>(archive, options);
+    BackupRestoreSession& session = *owned;
     session.load();
     using Phase = BackupRestoreSession::Phase;
     if (!heart.until([&] { return session.phase() == Phase::ready || session.phase() == Phase::failed; }, 600000)
@@ -370,6 +373,7 @@ int restore(Heartbeat& heart, ContentView& content, const QString& archive, int 
     }
     const int inserted = session.result()->totalInserted();
     session.cleanUp();
+    owned.reset();
     heart.endStage(rest);
     std::printf("    %d records restored\n", inserted);
     return takenIn(heart, *list, wanted, rest) ? 0 : 9;
@@ -434,9 +438,16 @@ int reopen(Heartbeat& heart, ContentView& content)
         return 4;
     heart.pause(5000);
     heart.endStage(started);
-    Heartbeat::allocator();
     std::printf(
         "    the list shows %d clients; the window before the list held %.0f MB\n", list->model().rowCount(), started);
+    // What the list holds once it has read all it reads, to set beside what it holds after the import.
+    heart.beginStage("next start, list searched");
+    searched(heart, *list);
+    heart.endStage(started);
+    heart.beginStage("next start, half a minute later");
+    heart.pause(30000);
+    heart.endStage(started);
+    Heartbeat::allocator();
     return 0;
 }
 
