@@ -50,6 +50,7 @@
 #include <QToolButton>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -318,6 +319,11 @@ int drive(Heartbeat& heart, ContentView& content, const QString& csv)
     malloc_trim(0);
     std::printf(
         "    after a trim of the allocator here: VmRSS %.0f MB (%+.0f)\n", statusMB("VmRSS"), statusMB("VmRSS") - rest);
+    // Under heaptrack the process ends here, so that what it holds now is told as never freed.
+    if (qEnvironmentVariableIsSet("IMPORT_BENCH_HEAPTRACK")) {
+        std::fflush(stdout);
+        _exit(shown ? 0 : 9);
+    }
     return shown ? 0 : 9;
 }
 
@@ -373,7 +379,9 @@ int restore(Heartbeat& heart, ContentView& content, const QString& archive, int 
     }
     const int inserted = session.result()->totalInserted();
     session.cleanUp();
+    const double closing = heart.now();
     owned.reset();
+    std::printf("    the session went in %.0f ms\n", heart.now() - closing);
     heart.endStage(rest);
     std::printf("    %d records restored\n", inserted);
     return takenIn(heart, *list, wanted, rest) ? 0 : 9;
