@@ -6,6 +6,7 @@
 
 #include "../ClientFixture.h"
 #include "LayoutCheck.h"
+#include "ShownSizes.h"
 #include "MenuPicture.h"
 #include "TestSupport.h"
 #include "catalog/views/SelectionDeleteBar.h"
@@ -200,9 +201,7 @@ TEST_F(ClientScreensTest, ALongListShowsThatItLoadsAndThatItsSearchIsPrepared)
         ASSERT_TRUE(background->saveIfChanged().ok());
     });
     BackgroundReading::setBindingSliceNs(0);
-    const std::pair<QSize, double> shown[] = { { LayoutCheck::minimumWindow, 1.0 }, { LayoutCheck::standardWindow, 1.0 },
-        { LayoutCheck::tallWindow, 1.0 }, { LayoutCheck::standardWindow, AppTextSize(AppTextSize::Large).scale() } };
-    for (const auto& [size, textScale] : shown) {
+    for (const auto& [size, textScale] : ShownSizes::withLargestText()) {
         SCOPED_TRACE(size.height());
         SCOPED_TRACE(textScale);
         AppFontScale::shared().setFactor(textScale);
