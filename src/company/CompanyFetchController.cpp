@@ -150,13 +150,18 @@ void CompanyFetchController::scheduleRefetch()
 void CompanyFetchController::noteChanged(const ObjectChanges& changes)
 {
     bool touched = false;
+    // Past the bound the list is read again, and the rest need not be noted one by one: a refresh of
+    // every object (after a restore) names half a million of them.
     for (const QList<ManagedObject*>* objects :
         { &changes.inserted, &changes.updated, &changes.deleted, &changes.refreshed }) {
         for (ManagedObject* object : *objects) {
-            if (&object->entity() == &m_entity) {
-                m_changed.insert(object);
-                touched = true;
-            }
+            if (&object->entity() != &m_entity)
+                continue;
+            touched = true;
+            if (m_refetchAll)
+                break;
+            m_changed.insert(object);
+            m_refetchAll = m_changed.size() > refetchAbove;
         }
     }
     if (touched)

@@ -254,8 +254,18 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
         if (client && m_figures.remove(client))
             figuresChanged = true;
     };
+    // Very many clients changed at once (every object refreshed after a restore): their order and
+    // texts are read again as a whole rather than forgotten one by one.
+    const bool many
+        = changes.inserted.size() + changes.updated.size() + changes.refreshed.size() > ClientListOrder::readAbove;
+    if (many) {
+        m_order.forgetAll();
+        m_texts.forgetAll();
+        figuresChanged = !m_figures.isEmpty();
+        m_figures.clear();
+    }
     for (const QList<ManagedObject*>* list : { &changes.inserted, &changes.updated, &changes.refreshed }) {
-        for (const ManagedObject* object : *list) {
+        for (const ManagedObject* object : many ? QList<ManagedObject*>() : *list) {
             if (const auto* client = dynamic_cast<const Client*>(object)) {
                 m_order.forget(client);
                 m_texts.forget(client);

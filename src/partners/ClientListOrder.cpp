@@ -79,6 +79,13 @@ void ClientListOrder::forget(const Client* client)
         m_changed.insert(client);
 }
 
+void ClientListOrder::forgetAll()
+{
+    m_places.clear();
+    m_changed.clear();
+    m_rereadAll = m_order != ClientSortOrder::newest;
+}
+
 void ClientListOrder::arrange(const QList<Client*>& live, ClientSortOrder order)
 {
     m_live = live;
@@ -97,12 +104,17 @@ void ClientListOrder::arrange(const QList<Client*>& live, ClientSortOrder order)
         m_ordered = true;
         return;
     }
-    if (!m_ordered && live.size() <= readAbove) {
+    if ((!m_ordered || m_rereadAll) && live.size() <= readAbove) {
+        m_rereadAll = false;
         sortAll();
         return;
     }
-    if (m_ordered && !isReading() && placeChanges())
+    if (m_ordered && !isReading() && placeChanges()) {
+        // Read again as a whole, the order shown staying until the reading is in.
+        if (std::exchange(m_rereadAll, false))
+            read();
         return;
+    }
     showMeanwhile();
     if (!isReading())
         read();
@@ -315,6 +327,8 @@ void ClientListOrder::read()
 
 void ClientListOrder::take(Ranking ranking)
 {
+    // Every client changed while the reading ran: read once more.
+    const bool again = std::exchange(m_rereadAll, false);
     const QList<Client*> reread = std::exchange(m_reread, {});
     QList<Client*> sorted;
     sorted.reserve(ranking.order.size());
@@ -340,10 +354,14 @@ void ClientListOrder::take(Ranking ranking)
         m_changed.clear();
         for (Client* client : std::as_const(unranked))
             insert(client);
+        if (again)
+            read();
         return;
     }
     if (!placeChanges()) {
         showMeanwhile();
+        read();
+    } else if (again) {
         read();
     }
 }

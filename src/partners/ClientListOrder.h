@@ -35,6 +35,8 @@ public:
     const QList<Client*>& sorted() const { return m_sorted; }
     // The client may have changed: its key and place are made again at the next arrangement.
     void forget(const Client* client);
+    // Every client may have changed: the order shown stays, and is read again at the next arrangement.
+    void forgetAll();
     // A reading of the order is under way.
     bool isReading() const;
 
@@ -86,5 +88,6 @@ private:
     QHash<const Client*, Place> m_places;
     // `m_sorted` holds the placed clients in order, the others after them.
     bool m_ordered = false;
+    bool m_rereadAll = false;
     std::unique_ptr<BackgroundReading> m_reading;
 };

@@ -197,6 +197,41 @@ TEST_F(ClientListModelTest, ByNameASearchWaitsForTheOrderAndTheTextsReadOneAfter
     EXPECT_EQ(names(*model).first(), QStringLiteral("Kunde-00000"));
 }
 
+// A refresh of every object (as after a restore) is taken as a whole: the order shown stays while it
+// is read again, and a search waits for the texts read again rather than search stale ones.
+TEST_F(ClientListModelTest, ByNameARefreshOfEveryClientReadsOrderAndTextsAgainAsAWhole)
+{
+    ClientSortOrder(ClientSortOrder::name).store(defaults());
+    const int stored = storeLongList();
+    auto model = makeModel();
+    model->setSearchText(QStringLiteral("görlitz"));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !model->isLoading() && !model->isReadingOrder() && !model->isReadingSearchTexts(); }, 30000));
+    ASSERT_EQ(names(*model), QStringList { QStringLiteral("Kunde-04711") });
+    model->setSearchText(QString());
+
+    bool refreshed = false;
+    QObject::connect(&view(), &ObjectContext::objectsDidChange, model.get(), [&] { refreshed = true; });
+    view().refreshAllObjects();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return refreshed; }));
+    EXPECT_EQ(model->rowCount(), stored);
+    EXPECT_EQ(names(*model).first(), QStringLiteral("Kunde-00000"));
+    model->setSearchText(QStringLiteral("görlitz"));
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::preparingSearch);
+    bool newestFirst = false;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            newestFirst = newestFirst || (model->rowCount() > 0 && model->shownClients().first()->lastName() != QStringLiteral("Kunde-04711"));
+            return !model->isReadingOrder() && !model->isReadingSearchTexts() && model->rowCount() == 1;
+        },
+        30000));
+    EXPECT_FALSE(newestFirst) << "a search result showed before its texts were read again";
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Kunde-04711") });
+    model->setSearchText(QString());
+    EXPECT_EQ(names(*model).first(), QStringLiteral("Kunde-00000"));
+    EXPECT_EQ(model->rowCount(), stored);
+}
+
 // The card's place shows what the address holds: no stray blank, and nothing where it holds neither.
 TEST_F(ClientListModelTest, ThePlaceIsWhatTheAddressHoldsWithoutAStrayBlank)
 {
