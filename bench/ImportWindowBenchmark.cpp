@@ -4,7 +4,10 @@
 // closed and the list searched. A 10 ms heartbeat on the interface thread measures every stall of
 // each stage (a gap over 100 ms is printed with its time); the resident memory (VmRSS) and its peak
 // (VmHWM) are printed above the program's rest with the list shown, before the import, after each
-// stage, and at the end; then the next start shows the list of every client.
+// stage, and at the end; then the next start shows the list of every client. Then, each in a store
+// of its own with the client list open from the start: the restore of a backup of the filled store,
+// and the import of the same file by a second process, whose saves the window takes in from the
+// store's history.
 //   import_window_benchmark [--by-name] [csv-file]   (default: a generated 49 MB file of short rows)
 // With --by-name the list is ordered by name, as its sort menu leaves it; else newest first.
 // With IMPORT_BENCH_TRACE set, the resident memory and what the allocator holds in use are printed
@@ -19,6 +22,9 @@
 #include "app/SidebarView.h"
 #include "app/TallwickApp.h"
 #include "app/logic/AppTab.h"
+#include "backup/BackupExporter.h"
+#include "backup/BackupRestoreSession.h"
+#include "csv_import/CSVImportViewModel.h"
 #include "csv_import/views/CSVImportView.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
@@ -34,6 +40,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -42,10 +50,12 @@
 #include <QToolButton>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -191,15 +201,63 @@ int withWindow(int argc, char** argv, const std::function<int(Heartbeat&, Conten
     return content ? walk(heart, *content) : 3;
 }
 
-int drive(Heartbeat& heart, ContentView& content, const QString& csv)
+// A search typed into the list, its result once it is no longer being prepared, and the list again.
+void searched(Heartbeat& heart, ClientListView& list)
+{
+    auto* field = list.findChild<QLineEdit*>();
+    if (!field)
+        return;
+    const double typed = heart.now();
+    field->setText(QStringLiteral("Müller-4711"));
+    const auto ready = [&] {
+        return list.model().emptyState() != ClientListModel::EmptyState::preparingSearch
+            && !list.model().isReadingSearchTexts() && !list.model().isReadingOrder();
+    };
+    const bool found = heart.until(ready, 120000);
+    std::printf("    search \"Müller-4711\": %d rows after %.0f ms%s\n", list.model().rowCount(), heart.now() - typed,
+        found ? "" : " (still prepared after two minutes)");
+    field->clear();
+    heart.pause(5000);
+}
+
+// The client list shown on an empty store, as the window opens on it; the rest of the program then.
+ClientListView* shownList(Heartbeat& heart, ContentView& content, double& rest)
 {
     content.sidebar().requestSection(AppTab::clients);
     ClientListView* list = nullptr;
     if (!heart.until([&] { return (list = findWidget<ClientListView>()) && list->isVisible(); }, 20000))
-        return 4;
+        return nullptr;
     heart.pause(3000);
-    const double rest = statusMB("VmRSS");
+    rest = statusMB("VmRSS");
     std::printf("client list shown: %d clients; the program's rest %.0f MB\n", list->model().rowCount(), rest);
+    return list;
+}
+
+// The list taking in `wanted` clients, the list searched, and half a minute later.
+bool takenIn(Heartbeat& heart, ClientListView& list, int wanted, double rest)
+{
+    heart.beginStage("list takes in the clients");
+    const bool shown = heart.until([&] { return list.model().rowCount() >= wanted; }, 600000);
+    heart.pause(5000);
+    heart.endStage(rest);
+    std::printf("    the list shows %d of %d%s\n", list.model().rowCount(), wanted, shown ? "" : " (not all after 10 minutes)");
+    heart.beginStage("list searched");
+    searched(heart, list);
+    heart.endStage(rest);
+    heart.beginStage("half a minute later");
+    heart.pause(30000);
+    heart.endStage(rest);
+    Heartbeat::allocator();
+    heart.summary(rest);
+    return shown;
+}
+
+int drive(Heartbeat& heart, ContentView& content, const QString& csv)
+{
+    double rest = 0;
+    ClientListView* list = shownList(heart, content, rest);
+    if (!list)
+        return 4;
 
     heart.beginStage("file chosen and read");
     list->importButton()->click();
@@ -228,6 +286,10 @@ int drive(Heartbeat& heart, ContentView& content, const QString& csv)
         return 8;
     const int inserted = model.summary() ? model.summary()->inserted : -1;
     heart.endStage(rest);
+    // For the restore and the other process's import, which take in as many.
+    QFile count(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("imported-clients")));
+    if (count.open(QIODevice::WriteOnly))
+        count.write(QByteArray::number(inserted));
 
     heart.beginStage("list takes in the imported clients");
     PersistenceController& persistence = PersistenceController::shared();
@@ -245,13 +307,7 @@ int drive(Heartbeat& heart, ContentView& content, const QString& csv)
     heart.beginStage("sheet closed, list searched");
     wizard->cancelButton()->click();
     heart.pause(2000);
-    if (auto* field = list->findChild<QLineEdit*>()) {
-        field->setText(QStringLiteral("Müller-4711"));
-        heart.pause(2000);
-        std::printf("    search \"Müller-4711\": %d rows\n", list->model().rowCount());
-        field->clear();
-    }
-    heart.pause(5000);
+    searched(heart, *list);
     heart.endStage(rest);
     // The desktop search index is rebuilt meanwhile on threads of its own, a batch per turn.
     heart.beginStage("half a minute later");
@@ -263,7 +319,119 @@ int drive(Heartbeat& heart, ContentView& content, const QString& csv)
     malloc_trim(0);
     std::printf(
         "    after a trim of the allocator here: VmRSS %.0f MB (%+.0f)\n", statusMB("VmRSS"), statusMB("VmRSS") - rest);
+    // Under heaptrack the process ends here, so that what it holds now is told as never freed.
+    if (qEnvironmentVariableIsSet("IMPORT_BENCH_HEAPTRACK")) {
+        std::fflush(stdout);
+        _exit(shown ? 0 : 9);
+    }
     return shown ? 0 : 9;
+}
+
+// A backup of the store the import filled, made without a window.
+int backup(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    TallwickApp::nameProcess();
+    const QString archive = QString::fromLocal8Bit(argv[2]);
+    PersistenceController& persistence = PersistenceController::shared();
+    const Result<BackupExportResult> made = BackupExporter::run(archive, persistence.container().store(),
+        QFileInfo(archive).dir().filePath(QStringLiteral("backup-work")),
+        BackupExporter::Options::make(false, QDateTime::currentDateTime()));
+    persistence.closeStore();
+    if (!made) {
+        std::printf("the backup failed: %s\n", qPrintable(made.error().fullDescription()));
+        return 1;
+    }
+    std::printf("backup of the filled store: %lld bytes\n", qint64(made->byteCount));
+    return 0;
+}
+
+// The restore of the backup, as the restore sheet runs it, into the store of the window whose
+// client list is open.
+int restore(Heartbeat& heart, ContentView& content, const QString& archive, int wanted)
+{
+    double rest = 0;
+    ClientListView* list = shownList(heart, content, rest);
+    if (!list)
+        return 4;
+    heart.beginStage("restore read and planned");
+    BackupRestoreSession::Options options;
+    options.store = &PersistenceController::shared().container().store();
+    options.temporaryFolder = QFileInfo(archive).dir().filePath(QStringLiteral("restore-work"));
+    QDir().mkpath(options.temporaryFolder);
+    // The sheet's session, which goes when the sheet closes on its result.
+    auto owned = std::make_unique<BackupRestoreSession>(archive, options);
+    BackupRestoreSession& session = *owned;
+    session.load();
+    using Phase = BackupRestoreSession::Phase;
+    if (!heart.until([&] { return session.phase() == Phase::ready || session.phase() == Phase::failed; }, 600000)
+        || session.phase() != Phase::ready) {
+        std::printf("the restore was not planned: %s\n", qPrintable(session.failureMessage()));
+        return 5;
+    }
+    heart.endStage(rest);
+    heart.beginStage("restore written");
+    session.startRestore();
+    if (!heart.until([&] { return session.phase() == Phase::finished || session.phase() == Phase::failed; }, 600000)
+        || !session.result() || session.result()->failure) {
+        std::printf("the restore failed: %s\n", qPrintable(session.failureMessage()));
+        return 6;
+    }
+    const int inserted = session.result()->totalInserted();
+    session.cleanUp();
+    const double closing = heart.now();
+    owned.reset();
+    std::printf("    the session went in %.0f ms\n", heart.now() - closing);
+    heart.endStage(rest);
+    std::printf("    %d records restored\n", inserted);
+    return takenIn(heart, *list, wanted, rest) ? 0 : 9;
+}
+
+// The import of the file by a process without a window, into the store the other process shows.
+int importElsewhere(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    TallwickApp::nameProcess();
+    PersistenceController& persistence = PersistenceController::shared();
+    CSVImportViewModel model(ImportKind::clients, nullptr, persistence.container());
+    const auto wait = [](const std::function<bool()>& done) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec();
+    };
+    model.loadFile(QString::fromLocal8Bit(argv[2]));
+    wait([&] { return !model.isWorking() && (model.step() == CSVImportViewModel::Step::mapColumns || model.errorMessage()); });
+    model.buildPreview();
+    wait([&] { return !model.isWorking() && (model.step() == CSVImportViewModel::Step::preview || model.errorMessage()); });
+    model.commit();
+    wait([&] { return model.step() == CSVImportViewModel::Step::done || model.errorMessage(); });
+    const int inserted = model.summary() ? model.summary()->inserted : -1;
+    std::printf("    the other process inserted %d clients\n", inserted);
+    std::fflush(stdout);
+    persistence.closeStore();
+    return inserted > 0 ? 0 : 1;
+}
+
+// The window with its client list open while a second process imports the file into its store.
+int watch(Heartbeat& heart, ContentView& content, const QString& csv, int wanted)
+{
+    double rest = 0;
+    ClientListView* list = shownList(heart, content, rest);
+    if (!list)
+        return 4;
+    heart.beginStage("the other process imports");
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    other.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--import-elsewhere"), csv });
+    if (!heart.until([&] { return other.state() == QProcess::NotRunning; }, 1200000) || other.exitCode() != 0)
+        return 5;
+    heart.endStage(rest);
+    return takenIn(heart, *list, wanted, rest) ? 0 : 9;
 }
 
 // The next start on the store the import filled: the list of every client shown, and what it holds.
@@ -278,9 +446,16 @@ int reopen(Heartbeat& heart, ContentView& content)
         return 4;
     heart.pause(5000);
     heart.endStage(started);
-    Heartbeat::allocator();
     std::printf(
         "    the list shows %d clients; the window before the list held %.0f MB\n", list->model().rowCount(), started);
+    // What the list holds once it has read all it reads, to set beside what it holds after the import.
+    heart.beginStage("next start, list searched");
+    searched(heart, *list);
+    heart.endStage(started);
+    heart.beginStage("next start, half a minute later");
+    heart.pause(30000);
+    heart.endStage(started);
+    Heartbeat::allocator();
     return 0;
 }
 
@@ -306,11 +481,20 @@ int prepare(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && QByteArray(argv[1]) == "--drive") {
-        const QString csv = QString::fromLocal8Bit(argv[2]);
+    const QString second = argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const int wanted = argc >= 4 ? QByteArray(argv[3]).toInt() : 0;
+    if (argc >= 3 && QByteArray(argv[1]) == "--drive")
+        return withWindow(argc, argv, [&](Heartbeat& heart, ContentView& content) { return drive(heart, content, second); });
+    if (argc >= 4 && QByteArray(argv[1]) == "--restore")
         return withWindow(
-            argc, argv, [&csv](Heartbeat& heart, ContentView& content) { return drive(heart, content, csv); });
-    }
+            argc, argv, [&](Heartbeat& heart, ContentView& content) { return restore(heart, content, second, wanted); });
+    if (argc >= 4 && QByteArray(argv[1]) == "--watch")
+        return withWindow(
+            argc, argv, [&](Heartbeat& heart, ContentView& content) { return watch(heart, content, second, wanted); });
+    if (argc >= 3 && QByteArray(argv[1]) == "--backup")
+        return backup(argc, argv);
+    if (argc >= 3 && QByteArray(argv[1]) == "--import-elsewhere")
+        return importElsewhere(argc, argv);
     if (argc >= 2 && QByteArray(argv[1]) == "--prepare")
         return prepare(argc, argv);
     if (argc >= 2 && QByteArray(argv[1]) == "--reopen")
@@ -319,7 +503,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool byName = args.removeAll(QStringLiteral("--by-name")) > 0;
-    if (BenchArguments::refusesUnknownOption(args, "import_window_benchmark [--by-name] [csv-file]"))
+    const bool importOnly = args.removeAll(QStringLiteral("--import-only")) > 0;
+    if (BenchArguments::refusesUnknownOption(args, "import_window_benchmark [--by-name] [--import-only] [csv-file]"))
         return 2;
     QTemporaryDir scratch;
     QString csv = args.value(0);
@@ -330,16 +515,28 @@ int main(int argc, char** argv)
             || out.write(ClientFile::generate(0, ClientFile::largeFileBytes, true)) <= 0)
             return 1;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Each store below a folder of its own; the first one's is the scratch folder itself.
+    QProcessEnvironment environment;
+    const auto useStore = [&](const QString& name) {
+        const QString folder = name.isEmpty() ? scratch.path() : scratch.filePath(name);
+        QDir().mkpath(folder);
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(folder).filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(folder).filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    };
     const auto run = [&](const QStringList& arguments) {
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), arguments);
+        // With IMPORT_BENCH_HEAPTRACK=file the window's process runs under heaptrack, which writes there.
+        const QString heaptrack = qEnvironmentVariable("IMPORT_BENCH_HEAPTRACK");
+        if (!heaptrack.isEmpty() && arguments.value(0) == QLatin1String("--drive"))
+            child.start(QStringLiteral("heaptrack"),
+                QStringList { QStringLiteral("-o"), heaptrack, QCoreApplication::applicationFilePath() } + arguments);
+        else
+            child.start(QCoreApplication::applicationFilePath(), arguments);
         if (!child.waitForFinished(1800000)) {
             child.kill();
             child.waitForFinished(-1);
@@ -347,13 +544,36 @@ int main(int argc, char** argv)
         }
         return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     };
-    if (run({ QStringLiteral("--prepare"), byName ? QStringLiteral("name") : QStringLiteral("newest") }) != 0)
+    const QString order = byName ? QStringLiteral("name") : QStringLiteral("newest");
+    useStore(QString());
+    if (run({ QStringLiteral("--prepare"), order }) != 0)
         return 1;
     std::printf("client file %s: %lld bytes, load average %.2f\n", qPrintable(csv), QFile(csv).size(),
         BenchFigures::loadAverage());
     std::fflush(stdout);
-    const int driven = run({ QStringLiteral("--drive"), csv });
-    if (driven != 0)
+    if (const int driven = run({ QStringLiteral("--drive"), csv }); driven != 0)
         return driven;
-    return run({ QStringLiteral("--reopen") });
+    if (const int reopened = run({ QStringLiteral("--reopen") }); reopened != 0 || importOnly)
+        return reopened;
+    QFile count(scratch.filePath(QStringLiteral("imported-clients")));
+    const QString imported = count.open(QIODevice::ReadOnly) ? QString::fromLatin1(count.readAll()) : QString();
+    const QString archive = scratch.filePath(QStringLiteral("Sicherung.tallwickbackup"));
+    if (run({ QStringLiteral("--backup"), archive }) != 0)
+        return 10;
+
+    std::printf("\nrestore of the backup with the client list open, load average %.2f\n", BenchFigures::loadAverage());
+    std::fflush(stdout);
+    useStore(QStringLiteral("restore"));
+    if (run({ QStringLiteral("--prepare"), order }) != 0)
+        return 1;
+    if (const int restored = run({ QStringLiteral("--restore"), archive, imported }); restored != 0)
+        return restored;
+
+    std::printf("\nimport by a second process with the client list open, load average %.2f\n",
+        BenchFigures::loadAverage());
+    std::fflush(stdout);
+    useStore(QStringLiteral("elsewhere"));
+    if (run({ QStringLiteral("--prepare"), order }) != 0)
+        return 1;
+    return run({ QStringLiteral("--watch"), csv, imported });
 }

@@ -122,6 +122,11 @@ void TallwickApp::configureProcess()
     // the first computation of the dashboard's shares): with a heap per thread the memory one of them
     // freed stays with its thread, and the process held twice what it used. Two heaps serve them all.
     mallopt(M_ARENA_MAX, 2);
+    // A block of a megabyte or more (a list of every client, a reading's texts) is mapped apart and
+    // handed back to the system when freed. Left to itself the allocator raises that bound to the
+    // largest block freed so far, up to 32 MB: after an import the passing blocks of every later
+    // reading came from the heaps, between objects that stay, and what they freed stayed with it.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     nameProcess();
     QApplication::setApplicationVersion(QStringLiteral(TALLWICK_VERSION));
     qApp->setProperty("applicationBuild", QStringLiteral(TALLWICK_BUILD));

@@ -4,6 +4,7 @@
 #include "backup/BackupError.h"
 #include "backup/BackupRestoreNotice.h"
 #include "backup/CounterStoreImportState.h"
+#include "store/BackgroundRelease.h"
 #include "store/EntityDescription.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentStore.h"
@@ -48,6 +49,8 @@ BackupRestoreSession::~BackupRestoreSession()
     // Waits for the work in hand (a running restore stops at its next record and rolls back).
     m_context.reset();
     cleanUp();
+    // The records of a large backup and its plan are as many blocks to free, off the interface thread.
+    BackgroundRelease::release(m_plan, m_archive);
 }
 
 CounterStoreImportState& BackupRestoreSession::importState() const
@@ -196,6 +199,10 @@ void BackupRestoreSession::restoreReturned(const BackupRestoreResult& result)
 {
     m_didRestore = m_didRestore || result.totalInserted() > 0;
     m_result = result;
+    // The context lets go of what it wrote on its own thread: half a million records freed when the
+    // sheet closes held the window a third of a second.
+    if (ObjectContext* context = m_context.get())
+        context->perform([context] { context->reset(); });
     // Only a stop the user asked for closes the sheet; a restore that committed before the request
     // reached it shows what it added, and a stop nobody asked for (another restore running) is shown
     // like any other failure.

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -83,9 +84,27 @@ bool CompanyFetchController::configure(
     m_connections.append(connect(&context, &ObjectContext::didSave, this, &CompanyFetchController::noteSaved));
     m_connections.append(connect(&context, &ObjectContext::didMergeChanges, this, &CompanyFetchController::noteSaved));
 
+    // A long list is read as after a change of very many records, and told when it is in; the
+    // window meanwhile answers and says that it loads.
+    const bool interfaceThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    m_loading = m_firstReadAbove > 0 && interfaceThread && storesMoreThan(m_firstReadAbove);
+    if (m_loading) {
+        m_results = CompanyFetchedResults();
+        reread();
+        return true;
+    }
     // Read by the view in the same update: no change signal here.
     m_results = CompanyFetchedResults(fetch());
     return true;
+}
+
+bool CompanyFetchController::storesMoreThan(qsizetype count)
+{
+    FetchRequest request(m_entity);
+    request.predicate = *m_predicate;
+    // Counted no further than past the bound: the count of a long list reads all of it.
+    request.fetchLimit = int(count + 1);
+    return m_context->count(request).valueOr(0) > count;
 }
 
 void CompanyFetchController::apply(const QList<ManagedObject*>& objects)
@@ -131,13 +150,18 @@ void CompanyFetchController::scheduleRefetch()
 void CompanyFetchController::noteChanged(const ObjectChanges& changes)
 {
     bool touched = false;
+    // Past the bound the list is read again, and the rest need not be noted one by one: a refresh of
+    // every object (after a restore) names half a million of them.
     for (const QList<ManagedObject*>* objects :
         { &changes.inserted, &changes.updated, &changes.deleted, &changes.refreshed }) {
         for (ManagedObject* object : *objects) {
-            if (&object->entity() == &m_entity) {
-                m_changed.insert(object);
-                touched = true;
-            }
+            if (&object->entity() != &m_entity)
+                continue;
+            touched = true;
+            if (m_refetchAll)
+                break;
+            m_changed.insert(object);
+            m_refetchAll = m_changed.size() > refetchAbove;
         }
     }
     if (touched)
@@ -269,9 +293,12 @@ void CompanyFetchController::reread()
             if (read.failure)
                 QTextStream(stdout) << '[' << m_logTag << "] Abfrage gescheitert: " << *read.failure << Qt::endl;
             if (m_readAgain || read.failure) {
-                // Read again for what came meanwhile; a failed reading keeps the list it had.
+                // Read again for what came meanwhile; a failed reading keeps the list it had, and a
+                // first one shows the empty list a failed fetch shows.
                 if (m_readAgain)
                     reread();
+                else if (std::exchange(m_loading, false))
+                    apply({});
                 return;
             }
             m_reading->bindInTurns<ManagedObject>(*m_context, read.ids, [this](QList<ManagedObject*> objects) {
@@ -297,5 +324,6 @@ void CompanyFetchController::reread(const QList<ManagedObject*>& read)
     QList<ManagedObject*> objects = m_changed.isEmpty() && m_deleted.isEmpty() ? read : appliedChanges(read);
     m_changed.clear();
     m_deleted.clear();
+    m_loading = false;
     apply(objects);
 }

@@ -1,7 +1,8 @@
 // The long-lived query behind a company list: fetches once per configuration, then applies each change
 // of records of its entity to the list it holds (what joins, leaves or moves) and delivers the list
 // again; only a change of very many records (an import, a restore) reads the list again, on the
-// interface thread's context off that thread, and binds its records a slice per turn of the loop.
+// interface thread's context off that thread, and binds its records a slice per turn of the loop. A
+// list that may read its first records so as well shows nothing until they are in.
 #pragma once
 
 #include "company/CompanyFetchedResults.h"
@@ -46,6 +47,11 @@ public:
     // A reading of the whole list after a change of very many records is under way; the results
     // delivered before it stay until it is done.
     bool isRereading() const;
+    // The first reading of a list of more records than `count` goes off the interface thread, as a
+    // reading again does: the results stay empty, with `isLoading`, until they are in and told.
+    // Zero (the default) reads every list at once.
+    void readFirstOffThreadAbove(qsizetype count) { m_firstReadAbove = count; }
+    bool isLoading() const { return m_loading; }
 
 Q_SIGNALS:
     void resultsChanged();
@@ -55,6 +61,7 @@ private:
     static constexpr qsizetype refetchAbove = 500;
 
     QList<ManagedObject*> fetch();
+    bool storesMoreThan(qsizetype count);
     void contentChanged();
     // Reads the list again from the store off the interface thread; one reading at a time, and one
     // more after it for the changes that came meanwhile.
@@ -83,4 +90,6 @@ private:
     std::unique_ptr<BackgroundReading> m_reading;
     // More changes came while the list was being read: it is read once more.
     bool m_readAgain = false;
+    qsizetype m_firstReadAbove = 0;
+    bool m_loading = false;
 };

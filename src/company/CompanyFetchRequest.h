@@ -29,6 +29,7 @@ public:
 
     const CompanyFetchedResults& results() const { return m_controller.results(); }
     CompanyFetchController& controller() { return m_controller; }
+    const CompanyFetchController& controller() const { return m_controller; }
 
 Q_SIGNALS:
     // The results were replaced after a change of the store or of the company.

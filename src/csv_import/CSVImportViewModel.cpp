@@ -127,12 +127,15 @@ void CSVImportViewModel::startWork(std::function<WorkResult(CSVImportEngine::Wor
     auto result = std::make_shared<std::promise<WorkResult>>();
     m_work = result->get_future();
     QPointer<CSVImportViewModel> self(this);
-    m_workWorkers.push_back(std::async(std::launch::async, [work = std::move(work), control, result, self, generation] {
+    m_workWorkers.push_back(std::async(std::launch::async, [work = std::move(work), control, result, self, generation]() mutable {
         try {
             result->set_value(work(*control));
         } catch (...) {
             result->set_exception(std::current_exception());
         }
+        // The future keeps this function until the next work begins or the wizard goes: what the
+        // work holds (the file's table, for a preview) is let go of now.
+        work = nullptr;
         QMetaObject::invokeMethod(qApp, [self, generation] {
             if (self)
                 self->finishWork(generation);
@@ -324,7 +327,7 @@ void CSVImportViewModel::commit()
                 self->finishCommit(summary);
         }, Qt::QueuedConnection);
     };
-    m_worker = std::async(std::launch::async, [engine, control, container, result, preview = m_preview, strategy = m_strategy] {
+    m_worker = std::async(std::launch::async, [engine, control, container, result, preview = m_preview, strategy = m_strategy]() mutable {
         try {
             engine->commit(preview, strategy, *container, control.get());
         } catch (...) {
@@ -334,6 +337,10 @@ void CSVImportViewModel::commit()
             } catch (const std::future_error&) {
             }
         }
+        // The same for the commit: the file's table and rows go here, where the model let go of its own
+        // at the result.
+        engine.reset();
+        preview = {};
 #ifdef __GLIBC__
         // The records of a large file, let go now, would otherwise stay with the process.
         malloc_trim(0);

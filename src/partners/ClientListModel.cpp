@@ -33,8 +33,10 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
     , m_texts(context)
     , m_textsPause(this)
     , m_order(context, scope, [this] {
-        // The clients stand in other places now.
+        // The clients stand in other places now; the texts that waited for the order are read once
+        // the list has settled, or at once for a search.
         m_textPlacesMade = false;
+        m_textsPause.start();
         rebuild();
     })
 {
@@ -50,6 +52,7 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
         if (key == QLatin1String(ClientSortOrder::settingKey))
             setSortOrder(ClientSortOrder::stored(m_defaults));
     });
+    m_fetch.controller().readFirstOffThreadAbove(loadOffThreadAbove);
     m_fetch.update(scope, m_context);
     fetched();
 }
@@ -172,12 +175,13 @@ void ClientListModel::setSortOrder(ClientSortOrder order)
 
 ClientListModel::EmptyState ClientListModel::emptyState() const
 {
+    if (m_live.isEmpty() && isLoading())
+        return EmptyState::loading;
+    if (m_searchWaits)
+        return EmptyState::preparingSearch;
     if (!m_shown.isEmpty())
         return EmptyState::none;
-    if (m_live.isEmpty())
-        return EmptyState::noClients;
-    // A search over clients whose texts are still being read finds nothing yet, which is no result.
-    return m_texts.isReading() ? EmptyState::none : EmptyState::noResults;
+    return m_live.isEmpty() ? EmptyState::noClients : EmptyState::noResults;
 }
 
 void ClientListModel::setSelecting(bool selecting)
@@ -250,8 +254,18 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
         if (client && m_figures.remove(client))
             figuresChanged = true;
     };
+    // Very many clients changed at once (every object refreshed after a restore): their order and
+    // texts are read again as a whole rather than forgotten one by one.
+    const bool many
+        = changes.inserted.size() + changes.updated.size() + changes.refreshed.size() > ClientListOrder::readAbove;
+    if (many) {
+        m_order.forgetAll();
+        m_texts.forgetAll();
+        figuresChanged = !m_figures.isEmpty();
+        m_figures.clear();
+    }
     for (const QList<ManagedObject*>* list : { &changes.inserted, &changes.updated, &changes.refreshed }) {
-        for (const ManagedObject* object : *list) {
+        for (const ManagedObject* object : many ? QList<ManagedObject*>() : *list) {
             if (const auto* client = dynamic_cast<const Client*>(object)) {
                 m_order.forget(client);
                 m_texts.forget(client);
@@ -298,12 +312,17 @@ void ClientListModel::changesMerged(const SavedChanges& changes)
     }
 }
 
+bool ClientListModel::wantsSearchTexts() const
+{
+    const qsizetype many = ClientSearchTexts::readAbove;
+    return m_live.size() > m_texts.readCount() + many || m_texts.ownCount() > many;
+}
+
 void ClientListModel::readSearchTextsIfMany()
 {
-    if (m_texts.isReading())
-        return;
-    const qsizetype many = ClientSearchTexts::readAbove;
-    if (m_live.size() <= m_texts.readCount() + many && m_texts.ownCount() <= many)
+    // The reading of the order holds a key of every client until it is done: the texts are read
+    // after it rather than beside it, which would hold both at once.
+    if (m_texts.isReading() || m_order.isReading() || !wantsSearchTexts())
         return;
     m_texts.read(m_scope, m_order.sorted(), [this] {
         m_textPlacesMade = false;
@@ -341,25 +360,36 @@ void ClientListModel::resort()
 void ClientListModel::rebuild()
 {
     beginResetModel();
-    if (m_searchText.isEmpty()) {
+    m_searchWaits = false;
+    if (m_searchText.isEmpty())
         m_shown = m_order.sorted();
-    } else {
-        // The client search rule on texts folded once; the typed text is searched untrimmed.
-        const QString query = Client::foldedQuery(m_searchText);
-        m_shown.clear();
-        const QList<Client*>& sorted = m_order.sorted();
-        m_textsPause.stop();
-        readSearchTextsIfMany();
-        if (!m_textPlacesMade) {
-            m_textPlaces = m_texts.places(sorted);
-            m_textPlacesMade = true;
-        }
-        const std::vector<bool> found = m_texts.containing(sorted, m_textPlaces, query);
-        for (qsizetype index = 0; index < sorted.size(); ++index) {
-            if (found[std::size_t(index)])
-                m_shown.append(sorted.at(index));
-        }
-    }
+    else
+        search();
     endResetModel();
     Q_EMIT contentChanged();
+}
+
+void ClientListModel::search()
+{
+    m_shown.clear();
+    m_textsPause.stop();
+    readSearchTextsIfMany();
+    // The texts wait for the order being read, and the search for them.
+    if (!m_texts.isReading() && m_order.isReading() && wantsSearchTexts()) {
+        m_searchWaits = true;
+        return;
+    }
+    const QList<Client*>& sorted = m_order.sorted();
+    if (!m_textPlacesMade) {
+        m_textPlaces = m_texts.places(sorted);
+        m_textPlacesMade = true;
+    }
+    // The client search rule on texts folded once; the typed text is searched untrimmed.
+    const std::vector<bool> found = m_texts.containing(sorted, m_textPlaces, Client::foldedQuery(m_searchText));
+    // A part of the result would tell of the clients found so far as if they were all.
+    m_searchWaits = m_texts.searchWaited();
+    for (qsizetype index = 0; !m_searchWaits && index < sorted.size(); ++index) {
+        if (found[std::size_t(index)])
+            m_shown.append(sorted.at(index));
+    }
 }

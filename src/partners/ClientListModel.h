@@ -47,7 +47,11 @@ public:
         // Absent outside selection mode, else whether the client is selected.
         SelectedRole,
     };
-    enum class EmptyState { none, noResults, noClients };
+    // `loading`: a long list is read for the first time; `preparingSearch`: a search waits for the
+    // texts of clients still being read, and shows nothing meanwhile rather than a part of its result.
+    enum class EmptyState { none, noResults, noClients, loading, preparingSearch };
+    // A list of more clients than this is read the first time off the interface thread.
+    static constexpr qsizetype loadOffThreadAbove = 10000;
 
     // The order follows `defaults` ("clients.sortOrder"); choosing another one stores it there.
     ClientListModel(ObjectContext& context, const CompanyScope& scope, UserDefaults& defaults, QObject* parent = nullptr);
@@ -71,6 +75,7 @@ public:
     bool showsSortMenu() const { return m_live.size() >= 2; }
     // No result of a search is told while the texts it needs are still being read.
     EmptyState emptyState() const;
+    bool isLoading() const { return m_fetch.controller().isLoading(); }
 
     // The card's figures, read once per card until one of its client's documents changes.
     ClientInvoiceFigures figuresAt(int row) const;
@@ -117,8 +122,11 @@ private:
     // A list of more clients than the search texts hold, or with many changed since they were read,
     // has them read again off the interface thread; the search is made again once they are in.
     void readSearchTextsIfMany();
+    bool wantsSearchTexts() const;
     void resort();
     void rebuild();
+    // The shown clients of the search typed, or none while it waits for their texts.
+    void search();
 
     ObjectContext& m_context;
     UserDefaults& m_defaults;
@@ -136,6 +144,8 @@ private:
     // The place of each client of `m_live` in the texts read, made for the first search in a list.
     std::vector<qsizetype> m_textPlaces;
     bool m_textPlacesMade = false;
+    // The search shown waits for texts still being read.
+    bool m_searchWaits = false;
     mutable QHash<const Client*, ClientInvoiceFigures> m_figures;
     mutable int m_figureReads = 0;
     mutable int m_figureFetches = 0;

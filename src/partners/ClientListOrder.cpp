@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,7 +44,7 @@ bool ClientListOrder::isPlaced(const Client* client) const
     if (m_ranked.isEmpty() || m_unplaced.contains(client))
         return false;
     const ObjectID id = client->objectID();
-    return !id.isTemporary() && m_ranked.contains(id.primaryKey());
+    return !id.isTemporary() && std::binary_search(m_ranked.cbegin(), m_ranked.cend(), id.primaryKey());
 }
 
 void ClientListOrder::markPlaced(const Client* client)
@@ -78,6 +79,13 @@ void ClientListOrder::forget(const Client* client)
         m_changed.insert(client);
 }
 
+void ClientListOrder::forgetAll()
+{
+    m_places.clear();
+    m_changed.clear();
+    m_rereadAll = m_order != ClientSortOrder::newest;
+}
+
 void ClientListOrder::arrange(const QList<Client*>& live, ClientSortOrder order)
 {
     m_live = live;
@@ -96,12 +104,17 @@ void ClientListOrder::arrange(const QList<Client*>& live, ClientSortOrder order)
         m_ordered = true;
         return;
     }
-    if (!m_ordered && live.size() <= readAbove) {
+    if ((!m_ordered || m_rereadAll) && live.size() <= readAbove) {
+        m_rereadAll = false;
         sortAll();
         return;
     }
-    if (m_ordered && !isReading() && placeChanges())
+    if (m_ordered && !isReading() && placeChanges()) {
+        // Read again as a whole, the order shown staying until the reading is in.
+        if (std::exchange(m_rereadAll, false))
+            read();
         return;
+    }
     showMeanwhile();
     if (!isReading())
         read();
@@ -270,13 +283,28 @@ void ClientListOrder::read()
                 return first.createdAt != second.createdAt ? first.createdAt > second.createdAt
                                                            : first.key < second.key;
             });
-            ranking.ranks.reserve(qsizetype(rows.size()));
+            // The keys are compared no more: they go before the ranks are made.
+            keys = QByteArray();
+            // Each stored client's key beside its rank, in the order of the keys, found by halving:
+            // a fraction of the room of a table, and the keys alone are what the list keeps.
+            std::vector<std::pair<qint64, qsizetype>> ranks(rows.size());
             for (size_t rank = 0; rank < positions.size(); ++rank)
-                ranking.ranks.insert(rows[size_t(positions[rank])].key, qsizetype(rank));
+                ranks[rank] = { rows[size_t(positions[rank])].key, qsizetype(rank) };
+            std::vector<qsizetype>().swap(positions);
+            std::vector<Row>().swap(rows);
+            std::sort(ranks.begin(), ranks.end());
+            ranking.ranked.reserve(qsizetype(ranks.size()));
+            for (const auto& [key, rank] : ranks)
+                ranking.ranked.append(key);
+            const auto rankOf = [&ranks](qint64 key) {
+                const auto found = std::lower_bound(ranks.cbegin(), ranks.cend(), std::pair<qint64, qsizetype>(key, -1));
+                return found != ranks.cend() && found->first == key ? found->second : qsizetype(-1);
+            };
             // The places of the listed clients in the order, and those the rows do not hold.
-            std::vector<qsizetype> slots(rows.size(), -1);
+            std::vector<qsizetype> slots(ranks.size(), -1);
+            ranking.order.reserve(listed.size());
             for (qsizetype place = 0; place < listed.size(); ++place) {
-                const qsizetype rank = listed.at(place) ? ranking.ranks.value(listed.at(place), -1) : -1;
+                const qsizetype rank = listed.at(place) ? rankOf(listed.at(place)) : -1;
                 if (rank >= 0)
                     slots[size_t(rank)] = place;
                 else
@@ -299,6 +327,8 @@ void ClientListOrder::read()
 
 void ClientListOrder::take(Ranking ranking)
 {
+    // Every client changed while the reading ran: read once more.
+    const bool again = std::exchange(m_rereadAll, false);
     const QList<Client*> reread = std::exchange(m_reread, {});
     QList<Client*> sorted;
     sorted.reserve(ranking.order.size());
@@ -314,7 +344,7 @@ void ClientListOrder::take(Ranking ranking)
         unranked.append(reread.at(place));
     m_sorted = std::move(sorted);
     forgetPlaces();
-    m_ranked = std::move(ranking.ranks);
+    m_ranked = std::move(ranking.ranked);
     m_ordered = true;
     // What came or changed while the reading ran: placed one by one, or read again when many.
     for (Client* client : std::as_const(unranked))
@@ -324,10 +354,14 @@ void ClientListOrder::take(Ranking ranking)
         m_changed.clear();
         for (Client* client : std::as_const(unranked))
             insert(client);
+        if (again)
+            read();
         return;
     }
     if (!placeChanges()) {
         showMeanwhile();
+        read();
+    } else if (again) {
         read();
     }
 }

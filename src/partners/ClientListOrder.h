@@ -35,6 +35,8 @@ public:
     const QList<Client*>& sorted() const { return m_sorted; }
     // The client may have changed: its key and place are made again at the next arrangement.
     void forget(const Client* client);
+    // Every client may have changed: the order shown stays, and is read again at the next arrangement.
+    void forgetAll();
     // A reading of the order is under way.
     bool isReading() const;
 
@@ -53,11 +55,11 @@ private:
     // list lost clients no change told of.
     bool placeChanges();
     void showMeanwhile();
-    // What a reading hands back: each stored client's rank by its key in the store, and the places
-    // in the list it was given of the clients in order and of those it did not find.
+    // What a reading hands back: the keys in the store of the clients it ranked, in order, and the
+    // places in the list it was given of the clients in order and of those it did not find.
     struct Ranking
     {
-        QHash<qint64, qsizetype> ranks;
+        QList<qint64> ranked;
         QList<qsizetype> order;
         QList<qsizetype> unranked;
     };
@@ -77,8 +79,8 @@ private:
     QList<Client*> m_reread;
     QList<Client*> m_sorted;
     // The clients of `m_sorted` that stand in their place: those the last reading ranked, by their
-    // keys in the store, but for those taken out since, and those placed one by one.
-    QHash<qint64, qsizetype> m_ranked;
+    // keys in the store in order, but for those taken out since, and those placed one by one.
+    QList<qint64> m_ranked;
     QSet<const Client*> m_unplaced;
     QSet<const Client*> m_placed;
     QSet<const Client*> m_changed;
@@ -86,5 +88,6 @@ private:
     QHash<const Client*, Place> m_places;
     // `m_sorted` holds the placed clients in order, the others after them.
     bool m_ordered = false;
+    bool m_rereadAll = false;
     std::unique_ptr<BackgroundReading> m_reading;
 };

@@ -108,6 +108,7 @@ void ClientSearchTexts::take(Read read, quint64 number)
     m_placedList = std::exchange(m_readList, {});
     m_listPlaces = std::move(read.listPlaces);
     m_hasRead = true;
+    m_stale = m_stale && number < m_freshFrom;
     // A client that changed before this reading began and has no unsaved change left is in it.
     for (auto it = m_own.begin(); it != m_own.end();) {
         const Client* client = it.key();
@@ -117,6 +118,14 @@ void ClientSearchTexts::take(Read read, quint64 number)
         else
             ++it;
     }
+}
+
+void ClientSearchTexts::forgetAll()
+{
+    m_stale = true;
+    m_freshFrom = m_readings + 1;
+    for (OwnTexts& own : m_own)
+        own.folded.reset();
 }
 
 void ClientSearchTexts::forget(const Client* client)
@@ -162,6 +171,7 @@ std::vector<bool> ClientSearchTexts::containing(
     const QList<Client*>& clients, const std::vector<qsizetype>& places, const QString& foldedQuery)
 {
     std::vector<bool> found(size_t(clients.size()), false);
+    m_searchWaited = false;
     if (foldedQuery.isEmpty())
         return found;
     std::vector<bool> readFound(size_t(m_joined.count()), false);
@@ -178,13 +188,14 @@ std::vector<bool> ClientSearchTexts::containing(
     }
     const auto placeOf = [&](qsizetype i) {
         const qsizetype place = size_t(i) < places.size() ? places[size_t(i)] : -1;
-        return place < qsizetype(readFound.size()) && !m_own.contains(clients.at(i)) ? place : -1;
+        return !m_stale && place < qsizetype(readFound.size()) && !m_own.contains(clients.at(i)) ? place : -1;
     };
     qsizetype notRead = 0;
     for (qsizetype i = 0; i < clients.size(); ++i)
         notRead += placeOf(i) < 0 && !m_own.contains(clients.at(i)) ? 1 : 0;
     // Many clients the texts read do not hold (an import) wait for the reading that brings them.
-    const bool waitForReading = isReading() && notRead > readAbove;
+    const bool waitForReading = isReading() && (m_stale || notRead > readAbove);
+    m_searchWaited = waitForReading;
     for (qsizetype i = 0; i < clients.size(); ++i) {
         const Client* client = clients.at(i);
         if (const qsizetype place = placeOf(i); place >= 0) {

@@ -38,13 +38,16 @@ public:
     void read(const CompanyScope& scope, const QList<Client*>& list, std::function<void()> ready);
     bool isReading() const;
     bool hasRead() const { return m_hasRead; }
-    // How many stored clients the texts read hold.
-    qsizetype readCount() const { return m_joined.count(); }
+    // How many stored clients the texts read hold; none while they are all to be read again.
+    qsizetype readCount() const { return m_stale ? 0 : m_joined.count(); }
     // The clients searched by their own texts: changed since the reading, or added after it.
     qsizetype ownCount() const { return m_own.size(); }
 
     // The client may have changed: it is searched by its own texts until a later reading.
     void forget(const Client* client);
+    // Every client may have changed: the texts are read again, and a search made meanwhile waits
+    // for them.
+    void forgetAll();
 
     // Where the texts of each client stand in the texts read; -1 for one searched by its own. Made
     // once for a list and used for every search in it.
@@ -54,6 +57,8 @@ public:
     // the texts read do not hold, those are not searched yet: the search is made again when it is in.
     std::vector<bool> containing(
         const QList<Client*>& clients, const std::vector<qsizetype>& places, const QString& foldedQuery);
+    // The last search left clients for the reading under way.
+    bool searchWaited() const { return m_searchWaited; }
 
 private:
     struct OwnTexts
@@ -89,4 +94,8 @@ private:
     std::unique_ptr<BackgroundReading> m_reading;
     quint64 m_readings = 0;
     bool m_hasRead = false;
+    bool m_searchWaited = false;
+    // The texts read are all to be read again, by a reading of this number or later.
+    bool m_stale = false;
+    quint64 m_freshFrom = 0;
 };

@@ -36,6 +36,20 @@ protected:
             ASSERT_TRUE(background->saveIfChanged().ok());
         });
     }
+
+    // More clients than a list reads at once, "Kunde-04711" of them in Görlitz; how many.
+    int storeLongList()
+    {
+        const int stored = int(ClientListModel::loadOffThreadAbove) + 1;
+        elsewhere([&](ObjectContext& context) {
+            for (int i = 0; i < stored; ++i) {
+                auto* client = context.insert<Client>();
+                client->setLastName(QStringLiteral("Kunde-%1").arg(i, 5, 10, QLatin1Char('0')));
+                client->setCity(i == 4711 ? QStringLiteral("Görlitz") : QStringLiteral("Kassel"));
+            }
+        });
+        return stored;
+    }
 };
 
 TEST_F(ClientListModelTest, SearchesAsTypedAndTellsTheTwoEmptyStatesApart)
@@ -95,9 +109,11 @@ TEST_F(ClientListModelTest, AnImportOfThousandsIsSearchedByTextsReadOffTheInterf
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == imported + 1; }, 20000));
     model->setSearchText(QStringLiteral("görlitz"));
-    // Typed before the texts are in: no "nothing found" while they are read.
-    if (model->isReadingSearchTexts() && model->rowCount() == 0)
-        EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::none);
+    // Typed before the texts are in: neither "nothing found" nor a part of the result while they are read.
+    if (model->isReadingSearchTexts()) {
+        EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::preparingSearch);
+        EXPECT_EQ(model->rowCount(), 0);
+    }
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !model->isReadingSearchTexts() && model->rowCount() == 1; }, 20000))
         << model->rowCount();
     EXPECT_EQ(names(*model), QStringList { QStringLiteral("Import Kunde-1234") });
@@ -118,6 +134,102 @@ TEST_F(ClientListModelTest, AnImportOfThousandsIsSearchedByTextsReadOffTheInterf
     EXPECT_EQ(names(*model), QStringList { QStringLiteral("Anna Berg") });
     model->setSearchText(before.toLower());
     EXPECT_EQ(model->shownClients(), QList<Client*> { changed });
+}
+
+// A list of more clients than are read at once opens at once and says it is loading until they are
+// in, the changes saved meanwhile with them; a search typed before their texts are read says it is
+// being prepared, with no part of its result, and finds them once they are in.
+TEST_F(ClientListModelTest, AListOfTensOfThousandsLoadsOffTheInterfaceThreadAndTellsOfItsSearch)
+{
+    const int stored = storeLongList();
+    auto model = makeModel();
+    EXPECT_TRUE(model->isLoading());
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::loading);
+    model->setSearchText(QStringLiteral("görlitz"));
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::loading) << "nothing is searched before the list is in";
+    model->setSearchText(QString());
+    elsewhere([](ObjectContext& context) { context.insert<Client>()->setLastName(QStringLiteral("Nachzügler")); });
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == stored + 1; }, 30000)) << model->rowCount();
+    EXPECT_FALSE(model->isLoading());
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::none);
+    EXPECT_EQ(model->shownClients().first()->lastName(), QStringLiteral("Nachzügler")) << "newest first";
+    int loaded = 0;
+    for (const Client* client : model->liveClients())
+        loaded += client->isFault() ? 0 : 1;
+    EXPECT_LT(loaded, 50) << "the clients' values were read on the interface thread";
+
+    model->setSearchText(QStringLiteral("görlitz"));
+    ASSERT_TRUE(model->isReadingSearchTexts());
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::preparingSearch);
+    EXPECT_EQ(model->rowCount(), 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !model->isReadingSearchTexts(); }, 30000));
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Kunde-04711") });
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::none);
+    model->setSearchText(QStringLiteral("kein treffer"));
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::noResults);
+}
+
+// Ordered by name, a long list reads its order first and the search texts after it, never both at
+// once; a search typed meanwhile says it is being prepared until both are in.
+TEST_F(ClientListModelTest, ByNameASearchWaitsForTheOrderAndTheTextsReadOneAfterTheOther)
+{
+    ClientSortOrder(ClientSortOrder::name).store(defaults());
+    const int stored = storeLongList();
+    auto model = makeModel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == stored; }, 30000)) << model->rowCount();
+    ASSERT_TRUE(model->isReadingOrder());
+    model->setSearchText(QStringLiteral("görlitz"));
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::preparingSearch);
+    EXPECT_EQ(model->rowCount(), 0);
+    bool overlapped = false;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            overlapped = overlapped || (model->isReadingOrder() && model->isReadingSearchTexts());
+            return !model->isReadingOrder() && !model->isReadingSearchTexts();
+        },
+        30000));
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Kunde-04711") });
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::none);
+    model->setSearchText(QString());
+    EXPECT_EQ(names(*model).first(), QStringLiteral("Kunde-00000"));
+}
+
+// A refresh of every object (as after a restore) is taken as a whole: the order shown stays while it
+// is read again, and a search waits for the texts read again rather than search stale ones.
+TEST_F(ClientListModelTest, ByNameARefreshOfEveryClientReadsOrderAndTextsAgainAsAWhole)
+{
+    ClientSortOrder(ClientSortOrder::name).store(defaults());
+    const int stored = storeLongList();
+    auto model = makeModel();
+    model->setSearchText(QStringLiteral("görlitz"));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !model->isLoading() && !model->isReadingOrder() && !model->isReadingSearchTexts(); }, 30000));
+    ASSERT_EQ(names(*model), QStringList { QStringLiteral("Kunde-04711") });
+    model->setSearchText(QString());
+
+    bool refreshed = false;
+    QObject::connect(&view(), &ObjectContext::objectsDidChange, model.get(), [&] { refreshed = true; });
+    view().refreshAllObjects();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return refreshed; }));
+    EXPECT_EQ(model->rowCount(), stored);
+    EXPECT_EQ(names(*model).first(), QStringLiteral("Kunde-00000"));
+    model->setSearchText(QStringLiteral("görlitz"));
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::preparingSearch);
+    bool newestFirst = false;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            newestFirst = newestFirst || (model->rowCount() > 0 && model->shownClients().first()->lastName() != QStringLiteral("Kunde-04711"));
+            return !model->isReadingOrder() && !model->isReadingSearchTexts() && model->rowCount() == 1;
+        },
+        30000));
+    EXPECT_FALSE(newestFirst) << "a search result showed before its texts were read again";
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Kunde-04711") });
+    model->setSearchText(QString());
+    EXPECT_EQ(names(*model).first(), QStringLiteral("Kunde-00000"));
+    EXPECT_EQ(model->rowCount(), stored);
 }
 
 // The card's place shows what the address holds: no stray blank, and nothing where it holds neither.

@@ -42,6 +42,27 @@ namespace {
 
 using LocalizedStrings::text;
 
+// What the list shows in place of cards: its symbol, title and message (none when empty).
+struct EmptyFace
+{
+    const char* symbol;
+    const char* title;
+    const char* message;
+};
+
+EmptyFace emptyFace(ClientListModel::EmptyState state)
+{
+    using State = ClientListModel::EmptyState;
+    switch (state) {
+    case State::loading: return { "hourglass", "Kunden werden geladen …", "" };
+    case State::preparingSearch: return { "magnifyingglass", "Suche wird vorbereitet …", "" };
+    case State::noResults: return { "magnifyingglass", "Keine Kunden gefunden", "Versuchen Sie einen anderen Suchbegriff." };
+    case State::none:
+    case State::noClients: break;
+    }
+    return { "person.2", "Keine Kunden", "Legen Sie Ihren ersten Kunden an" };
+}
+
 } // namespace
 
 ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* currentProfile,
@@ -241,12 +262,12 @@ void ClientListView::refresh()
     if (state == ClientListModel::EmptyState::none) {
         m_content->setCurrentWidget(m_list);
     } else {
-        const bool noResults = state == ClientListModel::EmptyState::noResults;
-        m_empty.symbol->setSymbol(noResults ? QStringLiteral("magnifyingglass") : QStringLiteral("person.2"));
-        m_empty.title->setText(text(noResults ? "Keine Kunden gefunden" : "Keine Kunden"));
-        m_empty.message->setText(
-            text(noResults ? "Versuchen Sie einen anderen Suchbegriff." : "Legen Sie Ihren ersten Kunden an"));
-        m_empty.action->setVisible(!noResults);
+        const EmptyFace face = emptyFace(state);
+        m_empty.symbol->setSymbol(QString::fromLatin1(face.symbol));
+        m_empty.title->setText(text(face.title));
+        m_empty.message->setText(*face.message ? text(face.message) : QString());
+        m_empty.message->setVisible(*face.message);
+        m_empty.action->setVisible(state == ClientListModel::EmptyState::noClients);
         m_content->setCurrentWidget(m_empty.widget);
     }
     m_selectionBar->follow(*m_model);

@@ -4,6 +4,7 @@
 
 #include "ElsewhereSteps.h"
 #include "LayoutCheck.h"
+#include "ShownSizes.h"
 #include "StoreTestSupport.h"
 #include "TabWalk.h"
 #include "TestSupport.h"
@@ -461,9 +462,7 @@ namespace {
 // opened complete come and go without moving a control, at each window size and at the largest text.
 TEST_F(ClientEditorViewTest, NoControlMovesWhenTheNoticeOrALateBannerComesOrGoes)
 {
-    const std::pair<QSize, double> shown[] = { { LayoutCheck::minimumWindow, 1.0 }, { LayoutCheck::standardWindow, 1.0 },
-        { LayoutCheck::tallWindow, 1.0 }, { LayoutCheck::standardWindow, AppTextSize(AppTextSize::Large).scale() } };
-    for (const auto& [size, textScale] : shown) {
+    for (const auto& [size, textScale] : ShownSizes::withLargestText()) {
         SCOPED_TRACE(size.height());
         SCOPED_TRACE(textScale);
         AppFontScale::shared().setFactor(textScale);

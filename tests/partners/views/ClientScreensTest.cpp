@@ -6,6 +6,7 @@
 
 #include "../ClientFixture.h"
 #include "LayoutCheck.h"
+#include "ShownSizes.h"
 #include "MenuPicture.h"
 #include "TestSupport.h"
 #include "catalog/views/SelectionDeleteBar.h"
@@ -16,7 +17,10 @@
 #include "partners/ClientListModel.h"
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientRowCardDelegate.h"
+#include "store/BackgroundReading.h"
 #include "tax/CurrencyStore.h"
+#include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/HeaderStat.h"
@@ -181,6 +185,51 @@ TEST_F(ClientScreensTest, ListShowsItsEmptyStatesAndTheSortMenuWithTwoClients)
     EXPECT_THAT(MenuPicture::markFaults(menu), testing::IsEmpty());
     EXPECT_TRUE(MenuPicture::of(list->window(), { menu }).save(QStringLiteral(TALLWICK_PNG_DIR "/client-sort-menu.png")));
     menu->close();
+}
+
+// A long list opens with its loading state, and a search typed before the clients' texts are read
+// says it is being prepared; each shows in place of the cards, without the "Neuer Kunde" of an
+// empty list, and fits each window size and the largest text. The list is bound a few clients per
+// turn, so that the loading state stands while its pictures are taken.
+TEST_F(ClientScreensTest, ALongListShowsThatItLoadsAndThatItsSearchIsPrepared)
+{
+    const int stored = int(ClientListModel::loadOffThreadAbove) + 1;
+    auto background = controller().container().newBackgroundContext();
+    background->performAndWait([&] {
+        for (int i = 0; i < stored; ++i)
+            background->insert<Client>()->setLastName(QStringLiteral("Kunde %1").arg(i));
+        ASSERT_TRUE(background->saveIfChanged().ok());
+    });
+    BackgroundReading::setBindingSliceNs(0);
+    for (const auto& [size, textScale] : ShownSizes::withLargestText()) {
+        SCOPED_TRACE(size.height());
+        SCOPED_TRACE(textScale);
+        AppFontScale::shared().setFactor(textScale);
+        ClientListView* list = showList(size);
+        LayoutCheck::settle(m_window.get());
+        ASSERT_TRUE(list->model().isLoading()) << "loaded before its picture was taken";
+        EXPECT_TRUE(list->emptyState()->isVisible());
+        EXPECT_EQ(list->emptyTitle()->text(), QStringLiteral("Kunden werden geladen …"));
+        EXPECT_FALSE(list->emptyAction()->isVisible());
+        render(list,
+            QStringLiteral("client-list-loading-%1%2.png")
+                .arg(size.height())
+                .arg(textScale > 1.0 ? QStringLiteral("-largest-text") : QString()));
+        m_window.reset();
+    }
+    AppFontScale::shared().setFactor(1.0);
+    BackgroundReading::setBindingSliceNs(4'000'000);
+
+    ClientListView* list = showList();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->list()->isVisible(); }, 30000));
+    EXPECT_EQ(list->model().rowCount(), stored);
+    list->searchField()->setText(QStringLiteral("Kunde 4711"));
+    ASSERT_TRUE(list->model().isReadingSearchTexts());
+    EXPECT_TRUE(list->emptyState()->isVisible());
+    EXPECT_EQ(list->emptyTitle()->text(), QStringLiteral("Suche wird vorbereitet …"));
+    EXPECT_FALSE(list->emptyAction()->isVisible());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->list()->isVisible(); }, 30000));
+    EXPECT_EQ(list->model().rowCount(), 1);
 }
 
 TEST_F(ClientScreensTest, RendersTheListRegularCompactAndInSelectionMode)
