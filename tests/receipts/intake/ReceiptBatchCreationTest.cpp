@@ -315,10 +315,10 @@ TEST_F(ReceiptBatchTest, RecognitionDraftsGetTheWindowCompanysOwnIdentity)
     auto* expense = static_cast<Expense*>(view().existingObject(outcome.expenseIDs.first()).valueOr(nullptr));
     ASSERT_TRUE(expense);
     EXPECT_EQ(expense->sellerName(), QStringLiteral("Baumarkt Linz"));
-    const QList<ExpenseVATLine> lines = expense->vatLines();
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_DOUBLE_EQ(lines.first().rate, 0.20) << "the Austrian company's highest rate, not the German one";
+    // No rate was read: neither the Austrian company's rate nor the German one is booked, and no input tax claimed.
+    EXPECT_TRUE(expense->vatLines().isEmpty());
     EXPECT_DOUBLE_EQ(expense->grossTotal(), 120.0);
+    EXPECT_DOUBLE_EQ(expense->vatTotal(), 0.0);
 }
 
 TEST_F(ReceiptBatchTest, DraftsBecomeExpensesByTheEditorsRules)
@@ -361,8 +361,9 @@ TEST_F(ReceiptBatchTest, DraftsBecomeExpensesByTheEditorsRules)
     };
     ASSERT_TRUE(expense(0) && expense(1) && expense(2));
 
-    EXPECT_EQ(expense(0)->vatLines(), QList<ExpenseVATLine> { ExpenseVATLine::fromGross(324.30, 0.081) })
-        << "a gross alone at the company's default rate, as the editor books it";
+    EXPECT_TRUE(expense(0)->vatLines().isEmpty()) << "a gross alone books no rate: the review asks for it";
+    EXPECT_DOUBLE_EQ(expense(0)->grossTotal(), 324.30);
+    EXPECT_DOUBLE_EQ(expense(0)->vatTotal(), 0.0);
     EXPECT_EQ(expense(0)->currencyCode(), QStringLiteral("EUR"));
     EXPECT_EQ(expense(0)->grossInBaseCurrencyValue(), 311.0) << "the francs stated beside it, to the cent";
     EXPECT_EQ(expense(0)->paymentStatusRaw(), QStringLiteral("paid"));
