@@ -967,7 +967,7 @@ TEST_F(ExpenseEditorOriginalTest, AReceiptWithoutARateReadAsksForItInTheForm)
     // At the largest text size the picture is only looked at: the editor built at the standard size keeps some
     // least sizes of its own.
     AppFontScale::shared().setFactor(AppTextSize(AppTextSize::Large).scale());
-    screen->window()->resize(LayoutCheck::standardWindow);
+    screen->window()->resize(LayoutCheck::tallWindow);
     LayoutCheck::settle(screen->window());
     EXPECT_TRUE(screen->window()->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-rate-question-largest-text.png")));
     AppFontScale::shared().setFactor(1.0);
