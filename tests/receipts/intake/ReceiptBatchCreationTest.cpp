@@ -434,8 +434,8 @@ TEST_F(ReceiptBatchTest, APhotoNothingWasReadFromIsStoredAndCountedApart)
     const ReceiptBatchOutcome outcome = run({ noise, read, noTotal }, settings());
     ASSERT_EQ(outcome.expenseIDs.size(), 3) << "the photo is kept, for the user to fill in";
     EXPECT_EQ(outcome.recognizedCount, 2) << "no values were taken from the photo";
-    EXPECT_EQ(outcome.unreadCount, 1);
-    EXPECT_EQ(outcome.withoutTotalCount, 1);
+    EXPECT_EQ(outcome.unreadFiles, QStringList { QStringLiteral("Rauschen.jpg") });
+    EXPECT_EQ(outcome.withoutTotalFiles, QStringList { noTotal.fileName }) << "named for the user to find it";
     const auto* unpriced = static_cast<Expense*>(view().existingObject(outcome.expenseIDs.at(2)).valueOr(nullptr));
     ASSERT_NE(unpriced, nullptr);
     EXPECT_TRUE(unpriced->vatLines().isEmpty()) << "no amount made up for it";
