@@ -15,7 +15,8 @@ namespace Murello {
 // little, each share from its own start, so that the lines keep theirs when a block's page analysis ran over. Further
 // readings of the page (in other segmentations, of the whole scan, turned upright), with their second looks, may take
 // about as much again and a little: a page is read twice at the most. Each stops at its deadline with what it read
-// until then, and the best reading so far stands; the deadline given stays the last.
+// until then, and the best reading so far stands; the deadline given stays the last. Every share is measured and
+// kept in the reading thread's processor time: on a busy machine a reading keeps what it would read on a quiet one.
 class ReadingBudget
 {
 public:
@@ -28,7 +29,7 @@ public:
         : m_given(deadline)
         , m_reading(deadline)
         , m_blocks(deadline)
-        , m_started(Deadline::Clock::now())
+        , m_started(WorkClock::now())
     { }
 
     // The deadline of a main reading, and of the blocks of its print read again.
@@ -39,7 +40,7 @@ public:
     {
         if (m_further)
             return m_reading;
-        return m_given.within(share(linesShare));
+        return m_given.withinWork(share(linesShare));
     }
 
     // A main reading is done: the second looks of a first reading may take their shares of what was spent until now.
@@ -47,10 +48,10 @@ public:
     {
         if (m_further)
             return;
-        m_spent = milliseconds(Deadline::Clock::now() - m_started);
+        m_spent = milliseconds(WorkClock::now() - m_started);
         if (m_firstSpent < 0)
             m_firstSpent = m_spent;
-        m_blocks = m_given.within(share(blocksShare));
+        m_blocks = m_given.withinWork(share(blocksShare));
     }
     // The readings from now on are further readings, their second looks included.
     void beginFurtherReadings()
@@ -58,15 +59,15 @@ public:
         if (m_further)
             return;
         m_further = true;
-        const double now = milliseconds(Deadline::Clock::now() - m_started);
+        const double now = milliseconds(WorkClock::now() - m_started);
         const double first = m_firstSpent < 0 ? now : m_firstSpent;
         const double left = first * (1 + furtherReadingsShare) - now;
-        m_reading = m_given.within(std::chrono::milliseconds(std::max<long long>(0, std::llround(left))));
+        m_reading = m_given.withinWork(std::chrono::milliseconds(std::max<long long>(0, std::llround(left))));
         m_blocks = m_reading;
     }
 
 private:
-    static double milliseconds(Deadline::Clock::duration duration)
+    static double milliseconds(WorkClock::duration duration)
     {
         return double(std::chrono::duration_cast<std::chrono::microseconds>(duration).count()) / 1000;
     }
@@ -75,7 +76,7 @@ private:
     Deadline m_given;
     Deadline m_reading;
     Deadline m_blocks;
-    Deadline::Clock::time_point m_started;
+    WorkClock::time_point m_started;
     double m_spent = 0;
     double m_firstSpent = -1;
     bool m_further = false;

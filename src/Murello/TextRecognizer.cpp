@@ -878,7 +878,7 @@ std::optional<Recognition> recognizeAtSizes(const std::function<std::optional<QI
     for (int size : sizes) {
         if (until.hasPassed())
             break;
-        const Deadline::Clock::time_point started = Deadline::Clock::now();
+        const WorkClock::time_point started = WorkClock::now();
         const std::optional<QImage> image = makeImage(size);
         if (!image)
             continue;
@@ -888,8 +888,8 @@ std::optional<Recognition> recognizeAtSizes(const std::function<std::optional<QI
         if (best && until.hasPassed())
             break;
         if (!best) {
-            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline::Clock::now() - started);
-            until = deadline.within(
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(WorkClock::now() - started);
+            until = deadline.withinWork(
                 std::chrono::milliseconds(std::llround(double(spent.count()) * ReadingBudget::furtherReadingsShare)));
         }
         const int score = foreignScriptScore(attempt.words, languages);
