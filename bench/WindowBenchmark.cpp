@@ -9,8 +9,11 @@
 // internal number was done, counted off the interface thread. A stall also says where the interface
 // thread was meanwhile: working, ready but waiting for a processor, or asleep (on a lock, another
 // thread or the disk).
-//   window_benchmark [--two-cores] [--load | --load-apart [--all]] [store-file]
+//   window_benchmark [--two-cores] [--shares-first] [--start-only] [--load | --load-apart [--all]] [store-file]
 // With --two-cores, the benchmark and the window run on two processors only, as on a small machine.
+// With --shares-first, the dashboard's shares of every company are computed before the window
+// starts, so that the first start numbers the expenses without the one-time computation beside it.
+// With --start-only, the first start alone runs, without load of the benchmark's own.
 // With --load, only the first start runs, beside as many busy threads of the benchmark's own as the
 // process may use processors (pin it with taskset to choose them), in the benchmark's process and so
 // in the window's scheduling group; with --load-apart, the same threads run in a process of their
@@ -34,6 +37,8 @@
 #include "model/AdditionalCompany.h"
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
+#include "reports/DashboardShareComputation.h"
+#include "reports/DashboardShares.h"
 #include "reports/views/ReportView.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentContainer.h"
@@ -600,6 +605,26 @@ int addSecondCompany()
     return saved.ok() ? 0 : 4;
 }
 
+// The one-time computation of the dashboard's shares of every company, done before the window starts.
+int completeShares()
+{
+    PersistenceController& persistence = PersistenceController::shared();
+    // As the program's start installs it, so that the computation's batches write their rows.
+    DashboardShares::install(persistence.container().store());
+    QList<CompanyScope> companies { CompanyScope::main() };
+    const Result<QList<AdditionalCompany*>> others
+        = persistence.viewContext().fetch<AdditionalCompany>(AdditionalCompany::fetchRequest());
+    for (const AdditionalCompany* other : others.valueOr({}))
+        companies.append(CompanyScope::additional(other->id()));
+    int code = 0;
+    for (const CompanyScope& scope : companies) {
+        if (!DashboardShareComputation::completeOnOwnContext(*persistence.viewContext().store(), scope).ok())
+            code = 6;
+    }
+    persistence.closeStore();
+    return code;
+}
+
 // Keeps every processor the process may use busy until `stop` holds.
 class BusyThreads
 {
@@ -661,6 +686,11 @@ int main(int argc, char** argv)
         TallwickApp::nameProcess();
         return addSecondCompany();
     }
+    if (argc >= 2 && QByteArray(argv[1]) == "--complete-shares") {
+        QCoreApplication application(argc, argv);
+        TallwickApp::nameProcess();
+        return completeShares();
+    }
     if (argc >= 2 && QByteArray(argv[1]) == "--busy")
         return runApartLoad();
 
@@ -670,7 +700,11 @@ int main(int argc, char** argv)
     const bool withLoad = args.removeAll(QStringLiteral("--load")) > 0 || loadApart;
     const bool wholeWalk = args.removeAll(QStringLiteral("--all")) > 0;
     const bool twoProcessors = args.removeAll(QStringLiteral("--two-cores")) > 0;
-    if (BenchArguments::refusesUnknownOption(args, "window_benchmark [--two-cores] [--load | --load-apart [--all]] [store-file]"))
+    const bool sharesFirst = args.removeAll(QStringLiteral("--shares-first")) > 0;
+    const bool startOnly = args.removeAll(QStringLiteral("--start-only")) > 0;
+    if (BenchArguments::refusesUnknownOption(args,
+            "window_benchmark [--two-cores] [--shares-first] [--start-only] [--load | --load-apart [--all]] "
+            "[store-file]"))
         return 2;
     if (twoProcessors && !pinToTwoProcessors()) {
         std::printf("two processors could not be chosen\n");
@@ -702,9 +736,15 @@ int main(int argc, char** argv)
         if (run(QStringLiteral("--add-company")) != 0)
             return 4;
     }
-    const char* walk = wholeWalk || !withLoad ? "first start, then every section, search, report, company switch and settings"
-                                              : "first start";
-    const QString mode = wholeWalk || !withLoad ? QStringLiteral("--drive") : QStringLiteral("--drive-start");
+    if (sharesFirst) {
+        if (run(QStringLiteral("--complete-shares")) != 0)
+            return 6;
+        std::printf("the dashboard's shares computed before the start\n");
+    }
+    const bool walksAll = (wholeWalk || !withLoad) && !startOnly;
+    const char* walk
+        = walksAll ? "first start, then every section, search, report, company switch and settings" : "first start";
+    const QString mode = walksAll ? QStringLiteral("--drive") : QStringLiteral("--drive-start");
     int code = 0;
     if (!withLoad) {
         std::printf("%s\n", walk);

@@ -80,8 +80,8 @@ std::optional<InvoiceRowCardContent> InvoiceRowCardContent::of(const Invoice &in
         card.remainingAmount = LocalizedStrings::format(QStringLiteral("Restbetrag: %@"), {CurrencyStore::format(card.openAmount)});
     }
     if (const qsizetype reminders = invoice.sortedReminders().size(); reminders > 0) {
-        card.remindedBadge = Badge{LocalizedStrings::format(QStringLiteral("%lld× gemahnt"), {reminders}), RowTint::orange,
-                                   Badge::Style::tinted, false, true};
+        card.remindedBadge = Badge { LocalizedStrings::plural(QStringLiteral("%lld× gemahnt"), double(reminders)),
+            RowTint::orange, Badge::Style::tinted, false, true };
     }
     if (stored == DocumentStatus::paid && invoice.paidDate()) {
         card.paidDate = dateText(*invoice.paidDate());

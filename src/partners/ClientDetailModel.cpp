@@ -258,12 +258,12 @@ std::optional<QString> ClientDetailModel::paymentTermText() const
 
 QString ClientDetailModel::invoicesTitle() const
 {
-    return LocalizedStrings::format(QStringLiteral("Rechnungen (%lld)"), { invoiceCount() });
+    return LocalizedStrings::plural(QStringLiteral("Rechnungen (%lld)"), double(invoiceCount()));
 }
 
 QString ClientDetailModel::quotesTitle() const
 {
-    return LocalizedStrings::format(QStringLiteral("Angebote (%lld)"), { quoteCount() });
+    return LocalizedStrings::plural(QStringLiteral("Angebote (%lld)"), double(quoteCount()));
 }
 
 ClientDetailModel::DocumentRow ClientDetailModel::rowFor(Invoice& invoice)
@@ -340,7 +340,7 @@ QList<ClientDetailModel::TemplateRow> ClientDetailModel::templateRows() const
 QString ClientDetailModel::templatesTitle() const
 {
     const qsizetype count = isGone() ? 0 : m_client->existingRecurringInvoices().size();
-    return LocalizedStrings::format(QStringLiteral("Wiederkehrende Rechnungen (%lld)"), { count });
+    return LocalizedStrings::plural(QStringLiteral("Wiederkehrende Rechnungen (%lld)"), double(count));
 }
 
 bool ClientDetailModel::showsNoDocuments() const

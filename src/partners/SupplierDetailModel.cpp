@@ -84,7 +84,7 @@ SupplierExpenseFigures SupplierDetailModel::figures() const
 
 QString SupplierDetailModel::countText() const
 {
-    return QString::number(figures().count);
+    return LocalizedStrings::count(double(figures().count));
 }
 
 std::optional<QString> SupplierDetailModel::totalText() const
@@ -224,7 +224,7 @@ QString SupplierDetailModel::expensesTitle() const
     const qsizetype count = expenses().size();
     if (count == 0)
         return LocalizedStrings::text(QStringLiteral("Ausgaben"));
-    return LocalizedStrings::format(QStringLiteral("Ausgaben (%lld)"), {count});
+    return LocalizedStrings::plural(QStringLiteral("Ausgaben (%lld)"), double(count));
 }
 
 std::optional<QString> SupplierDetailModel::showAllText() const
@@ -232,7 +232,7 @@ std::optional<QString> SupplierDetailModel::showAllText() const
     const qsizetype count = expenses().size();
     if (m_showsAllExpenses || count <= collapsedExpenseCount)
         return std::nullopt;
-    return LocalizedStrings::format(QStringLiteral("Alle %lld anzeigen"), {count});
+    return LocalizedStrings::plural(QStringLiteral("Alle %lld anzeigen"), double(count));
 }
 
 SupplierDetailModel::TrashRequest SupplierDetailModel::requestTrash() const

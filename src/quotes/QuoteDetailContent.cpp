@@ -121,7 +121,8 @@ QuoteDetailContent::Deposits QuoteDetailContent::deposits(const Quote& quote, co
 QuoteDetailContent::Billed QuoteDetailContent::billed(const Quote& quote)
 {
     Billed result;
-    result.billedLines = LocalizedStrings::format(QStringLiteral("%lld von %lld"),
+    result.billedLines = LocalizedStrings::plural(QStringLiteral("%lld von %lld"),
+        double(qlonglong(quote.invoicedBillableLineItems().size())),
         { qlonglong(quote.invoicedBillableLineItems().size()), qlonglong(quote.billableLineItems().size()) });
     const QList<QuoteLineItem*> open = quote.openBillableLineItems();
     if (!open.isEmpty()) {

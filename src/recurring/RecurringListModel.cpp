@@ -178,8 +178,7 @@ QVariant RecurringListModel::data(const QModelIndex& index, int role) const
         return int(RecurringSchedule::liveGeneratedInvoices(*recurring).size());
     case CountTextRole: {
         const qsizetype count = RecurringSchedule::liveGeneratedInvoices(*recurring).size();
-        return count < 1 ? QString()
-                         : QString::number(count) + QLatin1Char(' ') + LocalizedStrings::text(QStringLiteral("erstellt"));
+        return count < 1 ? QString() : LocalizedStrings::plural(QStringLiteral("%lld erstellt"), double(count));
     }
     default:
         return {};

@@ -1,5 +1,6 @@
-// The dashboard's figures computed in full from a company's records, a range of them at a time: what
-// the dashboard shows of a store of an earlier version until its shares are computed once.
+// The dashboard's figures of a company whose shares are not complete, what the dashboard shows of a
+// store of an earlier version until its shares are computed once: the rows the first computation
+// has written so far summed as stored, and the records after them computed a range at a time.
 #pragma once
 
 #include "reports/DashboardMetrics.h"

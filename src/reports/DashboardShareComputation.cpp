@@ -60,7 +60,8 @@ Result<QUuid> writeBatch(ObjectContext& context, const CompanyScope& scope, Comp
 
 } // namespace
 
-Status DashboardShareComputation::complete(ObjectContext& context, const CompanyScope& scope)
+Status DashboardShareComputation::complete(
+    ObjectContext& context, const CompanyScope& scope, const std::function<void()>& afterBatch)
 {
     if (!context.store() || !DashboardShares::isInstalled(*context.store()))
         return Error::store(StoreErrorCode::StoreSave,
@@ -85,6 +86,8 @@ Status DashboardShareComputation::complete(ObjectContext& context, const Company
             if (!written)
                 return written.error();
             after = written.value();
+            if (afterBatch)
+                afterBatch();
         }
     }
     // One marker, also when another context computed the shares at the same time: the save hook

@@ -8,6 +8,8 @@
 #include "company/scope/CompanyScope.h"
 #include "store/Result.h"
 
+#include <functional>
+
 class ObjectContext;
 class PersistentStore;
 
@@ -19,7 +21,9 @@ public:
     // Computes the company's shares and marks them complete under its country. For a context of its
     // own, which holds no changes, on a store whose saves write the shares (`DashboardShares`); it
     // forgets each batch once saved. Ends early, and says so, once the context is asked to stop.
-    static Status complete(ObjectContext& context, const CompanyScope& scope);
+    // `afterBatch`, when given, runs on the context's thread after each batch is saved.
+    static Status complete(
+        ObjectContext& context, const CompanyScope& scope, const std::function<void()>& afterBatch = {});
     // The same on a context made for it and waited for: for a store of few records.
     static Status completeOnOwnContext(PersistentStore& store, const CompanyScope& scope);
 

@@ -317,6 +317,28 @@ Result<QList<ObjectID>> DashboardShareRows::storedIDs(ObjectContext& context, Fe
     return ids;
 }
 
+Status DashboardShareRows::readStored(
+    ObjectContext& context, FetchRequest request, const std::function<void(const Row&)>& take)
+{
+    const auto date = [](const QVariant& value) {
+        return value.isNull() ? std::nullopt : std::optional<Date>(value.value<Date>());
+    };
+    request.propertiesToFetch = { FetchExpression::property(QStringLiteral("companyID")),
+        FetchExpression::property(QStringLiteral("kindRaw")), FetchExpression::property(QStringLiteral("date")),
+        FetchExpression::property(QStringLiteral("paidDate")), FetchExpression::property(QStringLiteral("gross")),
+        FetchExpression::property(QStringLiteral("net")), FetchExpression::property(QStringLiteral("unconverted")) };
+    return context.fetchStoredValues(request, [&](const ObjectID&, const QVariantList& values) {
+        Row row;
+        row.companyID = values.at(0).isNull() ? std::nullopt : std::optional<QUuid>(values.at(0).toUuid());
+        row.kind = values.at(1).toString();
+        row.date = date(values.at(2));
+        row.paidDate = date(values.at(3));
+        row.units = { values.at(4).toLongLong(), values.at(5).toLongLong() };
+        row.unconverted = values.at(6).toBool();
+        take(row);
+    });
+}
+
 DashboardShare* DashboardShareRows::insert(ObjectContext& context, const Row& values)
 {
     auto* row = context.insert<DashboardShare>();

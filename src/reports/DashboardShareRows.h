@@ -19,6 +19,7 @@
 #include <QUuid>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 class DashboardShare;
@@ -108,6 +109,8 @@ public:
     static Predicate companyIs(const std::optional<QUuid>& companyID);
     // The IDs of the rows the request finds in the store alone, each read with one of its values.
     static Result<QList<ObjectID>> storedIDs(ObjectContext& context, FetchRequest request, const QString& property);
+    // The stored rows the request finds, each handed on as it was saved (without its owner).
+    static Status readStored(ObjectContext& context, FetchRequest request, const std::function<void(const Row&)>& take);
     static DashboardShare* insert(ObjectContext& context, const Row& row);
     // Deletes the rows of the owners in the context: those stored, and those it inserted (by a save
     // that failed after its hook had run).

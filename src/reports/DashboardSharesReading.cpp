@@ -119,26 +119,13 @@ Status addPending(ObjectContext& context, const CompanyScope& scope, const Dashb
     const DashboardShareRows::Changed& changed, Totals& totals)
 {
     const QVariantList owners = changed.owners();
-    const auto date = [](const QVariant& value) { return value.isNull() ? std::nullopt : std::optional<Date>(value.value<Date>()); };
     for (qsizetype first = 0; first < owners.size(); first += ownersPerStatement) {
         FetchRequest request(DashboardShare::entityDescription());
         // The company is told by the row, so that the store finds the rows by their owners.
         request.where(Predicate::in(QStringLiteral("ownerID"), owners.mid(first, ownersPerStatement)));
-        request.propertiesToFetch = { FetchExpression::property(QStringLiteral("companyID")),
-            FetchExpression::property(QStringLiteral("kindRaw")), FetchExpression::property(QStringLiteral("date")),
-            FetchExpression::property(QStringLiteral("paidDate")), FetchExpression::property(QStringLiteral("gross")),
-            FetchExpression::property(QStringLiteral("net")), FetchExpression::property(QStringLiteral("unconverted")) };
-        const Status read = context.fetchStoredValues(request, [&](const ObjectID&, const QVariantList& values) {
-            const std::optional<QUuid> company = values.at(0).isNull() ? std::nullopt : std::optional<QUuid>(values.at(0).toUuid());
-            if (company != scope.companyID())
-                return;
-            DashboardShareRows::Row row;
-            row.kind = values.at(1).toString();
-            row.date = date(values.at(2));
-            row.paidDate = date(values.at(3));
-            row.units = { values.at(4).toLongLong(), values.at(5).toLongLong() };
-            row.unconverted = values.at(6).toBool();
-            counting.add(totals, row, -1);
+        const Status read = DashboardShareRows::readStored(context, request, [&](const DashboardShareRows::Row& row) {
+            if (row.companyID == scope.companyID())
+                counting.add(totals, row, -1);
         });
         if (!read)
             return read;

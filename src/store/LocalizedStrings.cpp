@@ -251,6 +251,11 @@ QString plural(const QString &key, double count, const QVariantList &arguments, 
     return fillCounted(form, filling, language);
 }
 
+QString count(double count)
+{
+    return countText(count, interfaceLanguage());
+}
+
 QString pluralCategory(const QString &language, double count)
 {
     const icu::PluralRules *languageRules = rules(language);

@@ -37,6 +37,9 @@ QString fill(const QString &pattern, const QVariantList &arguments);
 // "other" …). The form is chosen by the language's plural rules for the count, then filled with
 // the arguments, or with the count alone when none are given.
 QString plural(const QString &key, double count, const QVariantList &arguments = {});
+// A count standing alone (a figure on a tile, a capsule) as the interface language writes the
+// counts of its counted texts: "100.000".
+QString count(double count);
 QString plural(const QString &key, double count, const QVariantList &arguments, const QString &language);
 // The plural category of a count in a language by its rules ("one" for 1 in German).
 QString pluralCategory(const QString &language, double count);

@@ -179,6 +179,44 @@ TEST(LocalizedStringsTest, pluralRulesAreTheCldrCategoriesOfEachLanguage)
         QStringList({"few", "many", "one", "other"}));
 }
 
+// Every count the screens show goes through one writer: grouped by thousands as German writes them,
+// alone and inside the counted texts that carry one.
+TEST(LocalizedStringsTest, countsAreWrittenWithTheirThousandsSeparatorAloneAndInTheirTexts)
+{
+    struct Written
+    {
+        double count;
+        const char* alone;
+    };
+    const Written counts[] = { { 1, "1" }, { 2, "2" }, { 999, "999" }, { 1000, "1.000" }, { 100000, "100.000" },
+        { 1234567, "1.234.567" } };
+    const QString gesamt = QStringLiteral("gesamt");
+    for (const Written& c : counts) {
+        const QString n = QString::fromLatin1(c.alone);
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_EQ(LocalizedStrings::count(c.count), n);
+        EXPECT_EQ(LocalizedStrings::plural(QStringLiteral("dashboard.showAll %lld"), c.count),
+            QStringLiteral("Alle %1 anzeigen").arg(n));
+        EXPECT_EQ(LocalizedStrings::plural(QStringLiteral("Alle %lld anzeigen"), c.count),
+            QStringLiteral("Alle %1 anzeigen").arg(n));
+        EXPECT_EQ(LocalizedStrings::plural(QStringLiteral("%lld %@"), c.count, { c.count, gesamt }),
+            n + QStringLiteral(" gesamt"));
+        EXPECT_EQ(
+            LocalizedStrings::plural(QStringLiteral("%d importieren"), c.count), n + QStringLiteral(" importieren"));
+        EXPECT_EQ(LocalizedStrings::plural(QStringLiteral("invoiceList.cancelled.showAll %lld"), c.count),
+            QStringLiteral("Stornierte einblenden (%1)").arg(n));
+        EXPECT_EQ(LocalizedStrings::plural(QStringLiteral("Rechnungen (%lld)"), c.count),
+            QStringLiteral("Rechnungen (%1)").arg(n));
+        EXPECT_EQ(LocalizedStrings::plural(QStringLiteral("%lld Rechnungen"), c.count),
+            c.count == 1 ? QStringLiteral("1 Rechnung") : n + QStringLiteral(" Rechnungen"));
+        // Of a larger whole, the first count chooses the form.
+        EXPECT_EQ(LocalizedStrings::plural(
+                      QStringLiteral("receipt.batch.someStored %lld %lld"), c.count, { c.count, 2000000 }),
+            QStringLiteral("%1 von 2.000.000 Belegen %2 schon gespeichert")
+                .arg(n, c.count == 1 ? QStringLiteral("ist") : QStringLiteral("sind")));
+    }
+}
+
 TEST(LocalizedStringsTest, theInterfaceIsGermanWhateverTheSessionLanguage)
 {
     // The suite runs again under English and French sessions; the texts stay German there too.

@@ -143,7 +143,7 @@ void CatalogItemPickerView::updateBar()
     m_selectToggle->setEnabled(m_model->canSelect());
     m_selectToggle->setChecked(m_model->isSelecting());
     const int count = int(m_model->selectedItems().size());
-    m_commit->setText(LocalizedStrings::format(QStringLiteral("%lld Artikel übernehmen"), { count }));
+    m_commit->setText(LocalizedStrings::plural(QStringLiteral("%lld Artikel übernehmen"), double(count)));
     m_commit->setVisible(m_model->isSelecting());
     m_commit->setEnabled(count > 0);
     m_commit->updateGeometry();

@@ -272,7 +272,7 @@ void CatalogRowDelegate::paintHeader(QPainter& painter, const QStyleOptionViewIt
     painter.drawText(QRect(x, row.top(), titleMetrics.horizontalAdvance(shown) + 2, row.height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, shown);
     x += titleMetrics.horizontalAdvance(shown) + 8;
-    drawCapsule(painter, x, centerY, QString::number(index.data(CatalogRowsModel::CountRole).toInt()),
+    drawCapsule(painter, x, centerY, LocalizedStrings::count(index.data(CatalogRowsModel::CountRole).toInt()),
         font(TextStyle::Caption, QFont::Medium, true), DesignTokens::withOpacity(DesignTokens::secondary(), 0.08),
         DesignTokens::secondary(), QSize(6, 2));
     if (showsHeaderMenus() && !ungrouped) {

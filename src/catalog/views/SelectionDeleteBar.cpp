@@ -74,7 +74,7 @@ void SelectionDeleteBar::setState(const State& state)
     m_selectAll->setText(LocalizedStrings::text(
         state.allVisibleSelected ? QStringLiteral("Auswahl aufheben") : QStringLiteral("Alle auswählen")));
     m_selectAll->setEnabled(state.hasVisibleItems);
-    m_count->setText(LocalizedStrings::format(QStringLiteral("%lld ausgewählt"), { state.selectedCount }));
+    m_count->setText(LocalizedStrings::plural(QStringLiteral("%lld ausgewählt"), double(state.selectedCount)));
     m_delete->setEnabled(state.selectedCount > 0);
 }
 

@@ -178,7 +178,7 @@ void CSVImportMappingStep::rebuild()
     const QString current = m_model.delimiter();
     m_delimiter->setCurrentIndex(current == u"," ? 1 : current == u"\t" ? 2 : 0);
     m_encoding->setText(m_model.encodingLabel());
-    m_rowCount->setText(QString::number(m_model.dataRowCount()));
+    m_rowCount->setText(LocalizedStrings::count(double(m_model.dataRowCount())));
     for (auto it = m_pickers.begin(); it != m_pickers.end(); ++it) {
         QComboBox* picker = it.value();
         if (picker->count() - 1 != m_model.headers().size()

@@ -55,7 +55,7 @@ public:
     void setCount(int count)
     {
         m_shown = count > 0 ? m_colour : DesignTokens::secondary();
-        m_number->setText(QString::number(count));
+        m_number->setText(LocalizedStrings::count(double(count)));
         QPalette palette = m_number->palette();
         palette.setColor(QPalette::WindowText, m_shown);
         m_number->setPalette(palette);
@@ -244,7 +244,7 @@ void CSVImportPreviewStep::updateCounts()
     CountTile::of(m_importable)->setCount(m_model.importableCount());
     CountTile::of(m_duplicates)->setCount(m_model.duplicateCount());
     CountTile::of(m_errors)->setCount(m_model.errorCount());
-    m_commit->setText(LocalizedStrings::format(QStringLiteral("%d importieren"), { m_model.commitCount() }));
+    m_commit->setText(LocalizedStrings::plural(QStringLiteral("%d importieren"), double(m_model.commitCount())));
     // Duplicates alone may be committed: with "Überspringen" the result lists them as skipped.
     m_commit->setEnabled(!m_model.isCommitting() && m_model.importableCount() + m_model.duplicateCount() > 0);
     m_commit->updateGeometry();

@@ -46,7 +46,7 @@ CSVImportResultStep::CSVImportResultStep(const std::optional<ImportSummary>& sum
             auto* row = new QHBoxLayout;
             auto* name = new QLabel(resultText(label));
             AppScaledFontModifier::apply(name, FontSpec(TextStyle::Subheadline));
-            auto* number = new QLabel(QString::number(count));
+            auto* number = new QLabel(LocalizedStrings::count(double(count)));
             AppScaledFontModifier::apply(number, FontSpec(TextStyle::Subheadline, QFont::DemiBold, true));
             QPalette palette = number->palette();
             // A zero is neutral: nothing went well or wrong there.

@@ -456,8 +456,8 @@ void DatevExportView::updateState()
     const std::optional<DatevExportService::Preparation>& p = m_preparation;
     m_checkCard->setVisible(p.has_value());
     if (p) {
-        m_figures[0]->setText(QString::number(p->invoiceCount));
-        m_figures[1]->setText(QString::number(p->bookings.size()));
+        m_figures[0]->setText(LocalizedStrings::count(double(p->invoiceCount)));
+        m_figures[1]->setText(LocalizedStrings::count(double(p->bookings.size())));
         m_figures[2]->setText(DatevExportService::centsText(p->sollCents() - p->habenCents()));
         rebuildFindings();
         m_noInvoices->setVisible(p->bookings.isEmpty() && !p->hasBlockingIssues());

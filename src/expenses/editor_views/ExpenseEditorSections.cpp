@@ -140,8 +140,8 @@ void ExpenseEditorView::buildReviewHeader(QVBoxLayout* column)
             auto* bar = new RoundedBox(10);
             bar->setObjectName(QStringLiteral("reviewBar"));
             bar->setFill(DesignTokens::withOpacity(DesignTokens::orange(), 0.08));
-            const QString position = LocalizedStrings::format(QStringLiteral("expense.review.position %lld %lld"),
-                { m_inputs.review->position, m_inputs.review->total });
+            const QString position = LocalizedStrings::plural(QStringLiteral("expense.review.position %lld %lld"),
+                double(m_inputs.review->position), { m_inputs.review->position, m_inputs.review->total });
             auto* titleRow = new QHBoxLayout;
             titleRow->setSpacing(6);
             titleRow->addWidget(new SymbolView(QStringLiteral("tray.full"), { TextStyle::Subheadline }, DesignTokens::primary()));

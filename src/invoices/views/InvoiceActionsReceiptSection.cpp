@@ -169,7 +169,7 @@ InvoiceActionsReceiptSection::InvoiceActionsReceiptSection(InvoiceActionsHost& h
         return;
     column->addWidget(InvoiceActionsPanels::divider(0));
     auto* toggle = new QPushButton(
-        LocalizedStrings::format(QStringLiteral("Quittungen früherer Zahlungen (%lld)"), { earlier->size() }));
+        LocalizedStrings::plural(QStringLiteral("Quittungen früherer Zahlungen (%lld)"), double(earlier->size())));
     toggle->setFlat(true);
     toggle->setCheckable(true);
     toggle->setCursor(Qt::PointingHandCursor);

@@ -3,6 +3,7 @@
 
 #include "lists/views/FilterMenuChip.h"
 
+#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/ScaledFont.h"
@@ -59,7 +60,7 @@ QSize FilterChip::sizeHint() const
     const QFontMetrics title(titleFont());
     int width = title.horizontalAdvance(text()) + 2 * horizontalPadding;
     if (m_count > 0)
-        width += countGap + QFontMetrics(countFont()).horizontalAdvance(QString::number(m_count)) + 12;
+        width += countGap + QFontMetrics(countFont()).horizontalAdvance(LocalizedStrings::count(m_count)) + 12;
     return QSize(width, title.height() + 2 * verticalPadding);
 }
 
@@ -80,7 +81,7 @@ void FilterChip::paintEvent(QPaintEvent *)
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, text());
     if (m_count <= 0)
         return;
-    const QString number = QString::number(m_count);
+    const QString number = LocalizedStrings::count(m_count);
     const QFontMetrics countMetrics(countFont());
     const QRectF badge(titleRect.right() + 1 + countGap, (height() - countMetrics.height() - 2) / 2.0,
                        countMetrics.horizontalAdvance(number) + 12, countMetrics.height() + 2);

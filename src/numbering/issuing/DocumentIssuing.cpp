@@ -222,22 +222,28 @@ Result<QString> DocumentIssuing::nextLocalFree(const QString& key, qint32 period
     const Result<qint32> last = numbering.lastNumber(key, period);
     if (!last)
         return last.error();
-    const qint64 first = qint64(last.value()) + 1;
+    const Result<qint64> chosen = firstFreeAfter(last.value(), text, taken, lastWhenExhausted);
+    if (!chosen)
+        return chosen.error();
+    const Status raised = numbering.setLastNumber(key, period, chosen.value());
+    if (!raised.ok())
+        return raised.error();
+    return text(chosen.value());
+}
+
+Result<qint64> DocumentIssuing::firstFreeAfter(qint64 last, const std::function<QString(qint64)>& text,
+    const std::function<Result<bool>(const QString&)>& taken, bool lastWhenExhausted)
+{
+    const qint64 first = last + 1;
     const qint64 lastCandidate = first + DocumentNumbering::candidateLimit;
-    qint64 chosen = lastWhenExhausted ? lastCandidate : first;
     for (qint64 candidate = first; candidate <= lastCandidate; ++candidate) {
         const Result<bool> isTaken = taken(text(candidate));
         if (!isTaken)
             return isTaken.error();
-        if (!isTaken.value()) {
-            chosen = candidate;
-            break;
-        }
+        if (!isTaken.value())
+            return candidate;
     }
-    const Status raised = numbering.setLastNumber(key, period, chosen);
-    if (!raised.ok())
-        return raised.error();
-    return text(chosen);
+    return lastWhenExhausted ? lastCandidate : first;
 }
 
 void DocumentIssuing::claimInvoiceNumber(DocumentType type, const std::optional<QString>& customerNumber,

@@ -8,6 +8,8 @@
 // save, so that two processes on one store never hand out one number twice.
 #pragma once
 
+#include <QHash>
+
 #include "numbering/DocumentNumbering.h"
 #include "numbering/issuing/DocumentIssuer.h"
 #include "numbering/issuing/InvoiceArchiving.h"
@@ -160,6 +162,17 @@ private:
     };
     void continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const;
     Result<QString> nextLocalExpenseNumber(const CompanyScope& scope, const Date& now) const;
+    // The local counters of one slice of the catch-up by sequence: each read from the store when
+    // the slice meets its first expense, raised here as the slice draws, written at its end.
+    struct SliceCounters
+    {
+        QHash<QString, qint64> last;
+        // The context held no changes as the slice began: its unsaved numbers are those the slice
+        // drew, all below its counters, and a number after them is free unless saved.
+        bool onlyItsOwnChanges = false;
+    };
+    Result<QString> drawExpenseNumber(SliceCounters& counters, const CompanyScope& scope, const Date& now) const;
+    Status writeCounters(const SliceCounters& counters, const Date& now) const;
     // Sets the number, amounts, status and archive and saves; the outcome of the save or archive.
     IssueOutcome freezeAndSave(Invoice& invoice, const QString& number, const CompanyProfile& company,
         bool needsConfirmation, const ChangeSnapshot& snapshot) const;
@@ -173,6 +186,9 @@ private:
     // candidate (or, with `lastWhenExhausted`, the last one).
     Result<QString> nextLocalFree(const QString& key, qint32 period, std::function<QString(qint64)> text,
         std::function<Result<bool>(const QString&)> taken, bool lastWhenExhausted = false) const;
+    // The number of that text after `last`.
+    static Result<qint64> firstFreeAfter(qint64 last, const std::function<QString(qint64)>& text,
+        const std::function<Result<bool>(const QString&)>& taken, bool lastWhenExhausted);
     void failSave(const Error& error, const ChangeSnapshot& snapshot) const;
     // The same issuing with its clock stopped at one moment, so that a number's text and the
     // counting period kept with it come from the same date.

@@ -79,6 +79,51 @@ Result<QString> DocumentIssuing::nextLocalExpenseNumber(const CompanyScope& scop
         true);
 }
 
+Result<QString> DocumentIssuing::drawExpenseNumber(
+    SliceCounters& counters, const CompanyScope& scope, const Date& now) const
+{
+    const QString key = SequenceKey(scope, SequenceKey::Base::expense()).description();
+    auto counter = counters.last.find(key);
+    if (counter == counters.last.end()) {
+        DocumentIssuer::refreshCounters(*m_context, key);
+        const Result<qint32> last = m_numbering.lastNumber(key, DocumentNumbering::dateParts(now).year);
+        if (!last)
+            return last.error();
+        counter = counters.last.insert(key, last.value());
+    }
+    ObjectContext& context = *m_context;
+    const auto text = [now](qint64 n) { return expenseNumberText(now, n); };
+    // Judging the context's unsaved changes would go through all the slice has numbered, for each number.
+    const auto taken = [&context, &counters, scope](const QString& candidate) -> Result<bool> {
+        if (!counters.onlyItsOwnChanges)
+            return NumberUsage::expenseInternalNumberExists(candidate, scope, context);
+        FetchRequest request = Expense::fetchRequest();
+        request.where(scope.predicate(
+            QStringLiteral("companyID"), Predicate::equal(QStringLiteral("internalNumber"), candidate)));
+        const Result<int> saved = context.count(request.storeOnly());
+        if (!saved)
+            return saved.error();
+        return saved.value() > 0;
+    };
+    const Result<qint64> chosen = firstFreeAfter(counter.value(), text, taken, true);
+    if (!chosen)
+        return chosen.error();
+    counter.value() = chosen.value();
+    return text(chosen.value());
+}
+
+Status DocumentIssuing::writeCounters(const SliceCounters& counters, const Date& now) const
+{
+    DocumentNumbering numbering = m_numbering;
+    for (auto counter = counters.last.cbegin(); counter != counters.last.cend(); ++counter) {
+        if (const Status raised
+            = numbering.setLastNumber(counter.key(), DocumentNumbering::dateParts(now).year, counter.value());
+            !raised.ok())
+            return raised;
+    }
+    return {};
+}
+
 void DocumentIssuing::assignInternalNumber(Expense& expense, std::function<void(bool)> done) const
 {
     if (!expense.internalNumber().value_or(QString()).isEmpty())
@@ -190,12 +235,17 @@ void DocumentIssuing::continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const
         const ChangeSnapshot snapshot = m_context->changeSnapshot();
         const Date now = m_now();
         QList<Expense*> numbered;
+        // Each counter is read once for the slice and written with its numbers: the lock keeps
+        // every other drawing of this process out meanwhile, and the save writes both at once.
+        SliceCounters counters;
+        counters.onlyItsOwnChanges = !m_context->hasChanges();
         while (run->next < run->pending.size() && slice.elapsed() < sliceLimit) {
             Expense* expense = unnumbered(*m_context, run->pending.at(run->next++));
             if (!expense)
                 continue;
             numbered.append(expense);
-            const Result<QString> text = nextLocalExpenseNumber(CompanyScope::fromCompanyID(expense->companyID()), now);
+            const Result<QString> text
+                = drawExpenseNumber(counters, CompanyScope::fromCompanyID(expense->companyID()), now);
             if (!text) {
                 m_context->rollBack(snapshot);
                 logSaveFailure(text.error(), QStringLiteral("Interne Nummer der Ausgabe"));
@@ -203,7 +253,8 @@ void DocumentIssuing::continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const
             }
             expense->setInternalNumber(text.value());
         }
-        const Status saved = m_context->saveIfChanged();
+        const Status raised = writeCounters(counters, now);
+        const Status saved = raised.ok() ? m_context->saveIfChanged() : raised;
         if (!saved.ok()) {
             m_context->rollBack(snapshot);
             logSaveFailure(saved.error(), QStringLiteral("Interne Nummer der Ausgabe"));

@@ -24,8 +24,8 @@ namespace {
 
 QToolButton* earlierNotesToggle(qsizetype count)
 {
-    QToolButton* disclosure
-        = FollowUpSheetParts::disclosure(LocalizedStrings::format(QStringLiteral("Frühere Lieferscheine (%lld)"), { count }));
+    QToolButton* disclosure = FollowUpSheetParts::disclosure(
+        LocalizedStrings::plural(QStringLiteral("Frühere Lieferscheine (%lld)"), double(count)));
     disclosure->setObjectName(QStringLiteral("earlierNotesToggle"));
     return disclosure;
 }

@@ -422,9 +422,10 @@ void DepositInvoiceSheet::refresh()
     d->depositsBox->setStyleSheet(QStringLiteral("QFrame#depositsBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
                                       .arg(fill.name(QColor::HexArgb), outline.name(QColor::HexArgb)));
     if (!earlier.isEmpty())
-        boxLayout->addWidget(new SummaryRow(
-            LocalizedStrings::format(QStringLiteral("Bereits erstellte Abschläge (%lld)"), { qlonglong(earlier.size()) }),
-            CurrencyStore::format(now.earlierGross), { true, false, false }));
+        boxLayout->addWidget(
+            new SummaryRow(LocalizedStrings::plural(
+                               QStringLiteral("Bereits erstellte Abschläge (%lld)"), double(qlonglong(earlier.size()))),
+                CurrencyStore::format(now.earlierGross), { true, false, false }));
     if (exceeds) {
         auto* warning = new QWidget;
         auto* row = new QHBoxLayout(warning);

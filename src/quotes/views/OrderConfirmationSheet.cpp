@@ -512,9 +512,10 @@ void OrderConfirmationSheet::refresh()
         text->setWordWrap(true);
         layout->addWidget(text);
     } else {
-        layout->addWidget(new SummaryRow(LocalizedStrings::format(QStringLiteral("Beauftragte Positionen (%lld von %lld)"),
-                                             { qlonglong(ordered), qlonglong(offeredStandard) }),
-            QString(), { true, false, false }));
+        layout->addWidget(
+            new SummaryRow(LocalizedStrings::plural(QStringLiteral("Beauftragte Positionen (%lld von %lld)"),
+                               double(qlonglong(ordered)), { qlonglong(ordered), qlonglong(offeredStandard) }),
+                QString(), { true, false, false }));
         const double discount = d->quote->discountValue();
         if (discount > 0 && d->quote->discountIsPercentage())
             layout->addWidget(FollowUpSheetParts::percentDiscountRow(discount));

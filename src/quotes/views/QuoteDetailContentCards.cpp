@@ -147,7 +147,7 @@ CardContainer* QuoteDetailContentCards::notes(const Quote& quote, const CompanyP
 CardContainer* QuoteDetailContentCards::positions(const Quote& quote)
 {
     auto* card = new CardContainer(
-        LocalizedStrings::format(QStringLiteral("Positionen (%lld)"), { QuoteDetailContent::positionCount(quote) }),
+        LocalizedStrings::plural(QStringLiteral("Positionen (%lld)"), double(QuoteDetailContent::positionCount(quote))),
         QStringLiteral("list.number"));
     card->setObjectName(QStringLiteral("positionsCard"));
     auto* table = new QWidget(card);

@@ -319,8 +319,8 @@ void addReplacedConfirmations(QVBoxLayout* column, const QList<DocumentArchiveLi
 {
     column->addWidget(FollowUpSheetParts::divider());
     column->addSpacing(8);
-    QToolButton* disclosure = FollowUpSheetParts::disclosure(
-        LocalizedStrings::format(QStringLiteral("Frühere Auftragsbestätigungen (%lld)"), { qlonglong(replaced.size()) }));
+    QToolButton* disclosure = FollowUpSheetParts::disclosure(LocalizedStrings::plural(
+        QStringLiteral("Frühere Auftragsbestätigungen (%lld)"), double(qlonglong(replaced.size()))));
     disclosure->setObjectName(QStringLiteral("replacedConfirmations"));
     column->addWidget(disclosure, 0, Qt::AlignLeft);
     auto* rows = new QWidget;

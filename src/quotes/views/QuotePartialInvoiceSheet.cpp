@@ -267,9 +267,11 @@ void QuotePartialInvoiceSheet::refresh()
         request->setWordWrap(true);
         layout->addWidget(request);
     } else {
-        layout->addWidget(new SummaryRow(LocalizedStrings::format(QStringLiteral("Gewählte Positionen (%lld von %lld)"),
-                                             { qlonglong(billable.size()), qlonglong(d->quote->billableLineItems().size()) }),
-            QString(), { true, false, false }));
+        layout->addWidget(
+            new SummaryRow(LocalizedStrings::plural(QStringLiteral("Gewählte Positionen (%lld von %lld)"),
+                               double(qlonglong(billable.size())),
+                               { qlonglong(billable.size()), qlonglong(d->quote->billableLineItems().size()) }),
+                QString(), { true, false, false }));
         const bool percentage = d->quote->discountValue() > 0 && d->quote->discountIsPercentage();
         if (percentage)
             layout->addWidget(FollowUpSheetParts::percentDiscountRow(d->quote->discountValue()));

@@ -78,7 +78,8 @@ QString ReceiptBatchConfirmation::title() const
         return text("receipt.batch.allStored");
     if (stored == 1)
         return counted("receipt.batch.oneStored %lld", files.size());
-    return LocalizedStrings::format(QStringLiteral("receipt.batch.someStored %lld %lld"), { stored, qint64(files.size()) });
+    return LocalizedStrings::plural(
+        QStringLiteral("receipt.batch.someStored %lld %lld"), double(stored), { stored, qint64(files.size()) });
 }
 
 QString ReceiptBatchConfirmation::message()
@@ -147,14 +148,16 @@ namespace ReceiptIntakeTexts {
 
 QString importing(const ReceiptImportProgress& progress)
 {
-    return LocalizedStrings::format(QStringLiteral("receipt.progress.importing %lld %lld"), { progress.done, progress.total });
+    return LocalizedStrings::plural(QStringLiteral("receipt.progress.importing %lld %lld"), double(progress.done),
+        { progress.done, progress.total });
 }
 
 QString reading(qint64 done, qint64 total)
 {
     if (total < 2)
         return text("Dateien werden gelesen …");
-    return LocalizedStrings::format(QStringLiteral("receipt.progress.reading %lld %lld"), { done, total });
+    return LocalizedStrings::plural(
+        QStringLiteral("receipt.progress.reading %lld %lld"), double(done), { done, total });
 }
 
 } // namespace ReceiptIntakeTexts

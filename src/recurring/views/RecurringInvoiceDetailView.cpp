@@ -542,7 +542,7 @@ CardContainer* RecurringInvoiceDetailView::buildInvoicesCard(RecurringInvoice& r
 {
     const QList<Invoice*> invoices = RecurringSchedule::liveGeneratedInvoices(recurring);
     auto* card = new CardContainer(
-        LocalizedStrings::format(QStringLiteral("Erstellte Rechnungen (%lld)"), { qlonglong(invoices.size()) }),
+        LocalizedStrings::plural(QStringLiteral("Erstellte Rechnungen (%lld)"), double(qlonglong(invoices.size()))),
         QStringLiteral("doc.text"));
     QVBoxLayout* rows = card->contentLayout();
     rows->setSpacing(0);

@@ -121,11 +121,11 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     // Any change of the records the screen reads: made here, saved here, or merged from elsewhere.
     connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, this, [this] {
         m_recordCount = -1;
-        scheduleRefresh();
+        readAgainFromStore();
     });
     // Screens are built before the window's first reading of the active company: figures read in
     // the currency of the start are read again in the company's own.
-    connect(&m_services.activeCompany, &ActiveCompany::currencyChanged, this, &DashboardView::scheduleRefresh);
+    connect(&m_services.activeCompany, &ActiveCompany::currencyChanged, this, &DashboardView::readAgainFromStore);
     connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &DashboardView::applySizeClass);
     // Unsaved changes count on top of the saved shares: the figures and lists are read again.
     connect(&m_services.viewContext, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
@@ -147,7 +147,7 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     };
     connect(&m_services.viewContext, &ObjectContext::didSave, this, [this, touchesReadings](const SavedChanges& changes) {
         if (touchesReadings(changes))
-            scheduleRefresh();
+            readAgainFromStore();
     });
     // Saves of other contexts that follow each other closely (a background run numbering expenses
     // commits several a second) give one reading a second at most: the first at once, the last
@@ -157,7 +157,7 @@ DashboardView::DashboardView(Services services, QWidget* parent)
             return;
         if (!m_mergedClock.isValid() || m_mergedClock.elapsed() >= mergedReadingIntervalMs) {
             m_mergedClock.start();
-            scheduleRefresh();
+            readAgainFromStore();
             return;
         }
         if (std::exchange(m_mergedWaiting, true))
@@ -165,13 +165,13 @@ DashboardView::DashboardView(Services services, QWidget* parent)
         QTimer::singleShot(int(mergedReadingIntervalMs - m_mergedClock.elapsed()), this, [this] {
             m_mergedWaiting = false;
             m_mergedClock.start();
-            scheduleRefresh();
+            readAgainFromStore();
         });
     });
     connect(&m_services.defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(showNetAmountsKey) || key == QLatin1String(showCancelledKey)
             || key == QLatin1String(RecurringDuplicate::dismissedKey))
-            scheduleRefresh();
+            readAgainFromStore();
     });
 
     auto* outer = new QVBoxLayout(this);
@@ -273,6 +273,12 @@ void DashboardView::scheduleRefresh()
     });
 }
 
+void DashboardView::readAgainFromStore()
+{
+    m_storeChanged = true;
+    scheduleRefresh();
+}
+
 void DashboardView::refresh()
 {
     rebuild();
@@ -318,9 +324,12 @@ void DashboardView::rebuild()
 
 void DashboardView::computeShares(const DashboardFigures::Request& request)
 {
-    // The computation under way, or the reading from the records before it, reads again when done.
-    if (isReading())
+    // A saved change or another setting during the reading from the records is read once it is
+    // done; unsaved changes count only once the shares are there.
+    if (m_reading && m_reading->isReading()) {
+        m_readAgain = m_readAgain || m_storeChanged;
         return;
+    }
     ObjectContext& context = m_services.viewContext;
     // Read before the window knew the company's country (the first reading after a start or a
     // switch), the shares of another country are missing: the reading that follows the change of
@@ -328,6 +337,13 @@ void DashboardView::computeShares(const DashboardFigures::Request& request)
     if (CompanyProfile::countryOf(CompanyDirectory::profile(request.scope, context)) != request.country) {
         if (!m_body)
             showReading();
+        return;
+    }
+    // While the computation runs, every save is read again from the rows written so far and the
+    // records after them.
+    if (m_completing && m_completing->isReading()) {
+        if (m_storeChanged)
+            readFromRecords(request);
         return;
     }
     if (m_recordCount < 0) {
@@ -355,6 +371,9 @@ void DashboardView::readFromRecords(const DashboardFigures::Request& request)
         showReading();
     if (!m_reading)
         m_reading = std::make_unique<BackgroundReading>(m_services.viewContext.store(), QStringLiteral("dashboard"));
+    m_readAgain = false;
+    m_storeChanged = false;
+    m_readingClock.start();
     m_reading->start<std::optional<DashboardFigures>>(
         [request](ObjectContext& reader) {
             std::optional<DashboardFigures> figures;
@@ -370,11 +389,20 @@ void DashboardView::readFromRecords(const DashboardFigures::Request& request)
             return figures;
         },
         // The records as saved, until the shares are there; this window's unsaved changes count
-        // from then on.
-        [this, request](std::optional<DashboardFigures> figures) {
-            if (figures)
+        // from then on. A reading overtaken by the completed shares or by another company shows
+        // nothing: the reading that follows those does.
+        [this, request, completedBefore = m_sharesCompleted](std::optional<DashboardFigures> figures) {
+            const bool current
+                = completedBefore == m_sharesCompleted && request.scope == m_services.activeCompany.scope();
+            if (figures && current)
                 showFigures(*figures, request);
-            completeShares(request.scope);
+            if (current)
+                completeShares(request.scope);
+            // Saves that follow each other closely (a background run numbering expenses) give a
+            // pause between the readings as long as the last one took, a second at most.
+            if (std::exchange(m_readAgain, false))
+                QTimer::singleShot(int(std::min<qint64>(m_readingClock.elapsed(), mergedReadingIntervalMs)), this,
+                    &DashboardView::scheduleRefresh);
         });
 }
 
@@ -385,8 +413,8 @@ void DashboardView::completeShares(const CompanyScope& scope)
     if (!m_completing)
         m_completing = std::make_unique<BackgroundReading>(m_services.viewContext.store(), QStringLiteral("dashboardShares"));
     m_completing->start<bool>(
-        [scope](ObjectContext& own) {
-            const Status completed = DashboardShareComputation::complete(own, scope);
+        [scope, afterBatch = m_services.afterShareBatch](ObjectContext& own) {
+            const Status completed = DashboardShareComputation::complete(own, scope, afterBatch);
             if (!completed && completed.error().code() != StoreErrorCode::WorkStopped)
                 qWarning("[Dashboard] Anteile nicht berechnet: %s", qPrintable(completed.error().fullDescription()));
             return completed.ok();
@@ -394,8 +422,10 @@ void DashboardView::completeShares(const CompanyScope& scope)
         // The figures are summed from them from now on; a failed computation is tried again with
         // the next reading.
         [this](bool completed) {
-            if (completed)
-                rebuild();
+            if (!completed)
+                return;
+            ++m_sharesCompleted;
+            rebuild();
         });
 }
 
@@ -629,7 +659,7 @@ QWidget* DashboardView::makeOpenExpenses(const QList<Expense*>& first, qsizetype
     m_showAllLink->setObjectName(QStringLiteral("showAllExpenses"));
     const QString linkText = count <= DashboardFigures::openExpensesShown
         ? text(QStringLiteral("Alle anzeigen"))
-        : LocalizedStrings::format(QStringLiteral("dashboard.showAll %lld"), { qlonglong(count) });
+        : LocalizedStrings::plural(QStringLiteral("dashboard.showAll %lld"), double(qlonglong(count)));
     // A plain button's look: the accent colour, no underline.
     m_showAllLink->setText(QStringLiteral("<a href=\"#\" style=\"color: %2; text-decoration: none;\">%1</a>")
             .arg(linkText.toHtmlEscaped(), DesignTokens::accent().name()));
@@ -664,8 +694,8 @@ QWidget* DashboardView::makeRecentInvoices(const QList<Invoice*>& first, qsizety
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     if (count > 0) {
-        m_invoiceCount = new StyledLabel(
-            LocalizedStrings::format(QStringLiteral("%lld %@"), { qlonglong(count), text(QStringLiteral("gesamt")) }),
+        m_invoiceCount = new StyledLabel(LocalizedStrings::plural(QStringLiteral("%lld %@"), double(qlonglong(count)),
+                                             { qlonglong(count), text(QStringLiteral("gesamt")) }),
             FontSpec(TextStyle::Caption, QFont::Medium), DesignTokens::secondary(), section);
         m_invoiceCount->setObjectName(QStringLiteral("invoiceCount"));
     }

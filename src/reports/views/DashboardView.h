@@ -62,6 +62,9 @@ public:
         // invoices and expenses than this, at once; from this many on, off the interface thread,
         // while the screen shows the figures computed from the records meanwhile.
         int sharesOffThreadFrom = 1000;
+        // Runs on the computation's thread after each batch of the shares it saved (tests hold the
+        // computation there to save beside it).
+        std::function<void()> afterShareBatch = {};
     };
 
     // Where the screen leads; each host wires what exists in its window.
@@ -139,6 +142,9 @@ private:
     static const QList<const EntityDescription*>& readEntities();
 
     void scheduleRefresh();
+    // What the store holds or what is asked of it changed: a reading from the records that did
+    // not see it yet is made again.
+    void readAgainFromStore();
     void rebuild();
     DashboardFigures::Request figuresRequest() const;
     // The company's shares are not complete: they are computed once, at once or off the interface
@@ -165,8 +171,16 @@ private:
     std::unique_ptr<BackgroundReading> m_completing;
     // Invoices and expenses of the company, counted when its shares are missing; none before.
     int m_recordCount = -1;
+    // A change came while the reading from the records ran: it is read again when that is done.
+    bool m_readAgain = false;
+    bool m_storeChanged = false;
+    // Computations of the shares that ended complete: a reading from the records begun before one
+    // of them is older than the shares.
+    int m_sharesCompleted = 0;
     // Since the last reading for saves of other contexts, and whether one waits for the interval.
     QElapsedTimer m_mergedClock;
+    // Since the last reading from the records began.
+    QElapsedTimer m_readingClock;
     bool m_mergedWaiting = false;
 
     QScrollArea* m_scroll;

@@ -1,6 +1,8 @@
 // The dashboard's figure card.
 #include "reports/views/KPICardView.h"
 
+#include "store/LocalizedStrings.h"
+
 #include "reports/views/ReportStyle.h"
 #include "tax/CurrencyStore.h"
 #include "ui/AppFontScale.h"
@@ -107,8 +109,8 @@ QString KPICardView::formattedValue(double value, bool isCurrency)
     const double whole = std::trunc(value);
     if (!std::isfinite(whole) || whole <= double(std::numeric_limits<qint64>::min())
         || whole >= double(std::numeric_limits<qint64>::max()))
-        return QStringLiteral("0");
-    return QString::number(qint64(whole));
+        return LocalizedStrings::count(0);
+    return LocalizedStrings::count(whole);
 }
 
 void KPICardView::setCompact(bool compact)

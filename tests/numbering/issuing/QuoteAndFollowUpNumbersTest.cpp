@@ -219,6 +219,35 @@ TEST_F(QuoteIssuingTest, LongCatchUpRunsInSlicesAndNumbersEveryExpenseOnce)
     EXPECT_EQ(counter(QStringLiteral("expense"), 2025), count);
 }
 
+// The catch-up reads each counter once per slice and draws on from there: a number an expense
+// holds already, saved or among the context's unsaved changes, is passed over all the same.
+TEST_F(QuoteIssuingTest, CatchUpPassesOverNumbersHeldSavedOrUnsaved)
+{
+    const auto catchUp = [this] {
+        bool finished = false;
+        issuing().assignMissingExpenseNumbers({ CompanyScope::main() }, m_today, 300, [&] { finished = true; });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return finished; }));
+    };
+    const auto number = [](int n) { return QStringLiteral("ER-2025-%1").arg(n, 4, 10, QLatin1Char('0')); };
+    expense(nullptr, number(2));
+    QList<Expense*> first { expense(), expense(), expense() };
+    ASSERT_SAVED(view());
+    catchUp();
+    EXPECT_EQ(first.at(0)->internalNumber(), number(1));
+    EXPECT_EQ(first.at(1)->internalNumber(), number(3));
+    EXPECT_EQ(first.at(2)->internalNumber(), number(4));
+    EXPECT_EQ(counter(QStringLiteral("expense"), 2025), 4);
+
+    QList<Expense*> second { expense(), expense() };
+    ASSERT_SAVED(view());
+    // Typed in this window and not saved yet.
+    expense(nullptr, number(5));
+    catchUp();
+    EXPECT_EQ(second.at(0)->internalNumber(), number(6));
+    EXPECT_EQ(second.at(1)->internalNumber(), number(7));
+    EXPECT_EQ(counter(QStringLiteral("expense"), 2025), 7);
+}
+
 TEST_F(QuoteIssuingTest, CatchUpOnABackgroundContextAndTheInterfaceThreadNeverShareANumber)
 {
     // The start numbers old expenses on a context of its own while the user saves new ones on the

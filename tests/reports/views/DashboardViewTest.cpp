@@ -38,6 +38,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 class DashboardViewTest : public ReportsTest
@@ -69,11 +72,12 @@ protected:
 
     // A dashboard that computes missing shares off the interface thread whatever the company's size,
     // shown without waiting for it.
-    DashboardView& showComputingOffThread()
+    DashboardView& showComputingOffThread(std::function<void()> afterShareBatch = {})
     {
         DashboardShares::install(*view().store());
         DashboardView::Services services { view(), *m_active, defaults(), [this] { return m_now; } };
         services.sharesOffThreadFrom = 1;
+        services.afterShareBatch = std::move(afterShareBatch);
         m_view = std::make_unique<DashboardView>(services);
         m_view->resize(1100, 800);
         m_view->show();
@@ -172,6 +176,19 @@ protected:
         ASSERT_SAVED(view());
         if (written == Written::keepingShares)
             ASSERT_TRUE(DashboardShareComputation::completeOnOwnContext(*view().store(), CompanyScope::main()).ok());
+    }
+
+    // A bank transfer booked on the invoice in another window's context and saved there.
+    void payInAnotherWindow(Invoice& invoice, double amount, const Date& date)
+    {
+        saveInAnotherContext(controller(), invoice, [amount, date](ObjectContext& context, ManagedObject& record) {
+            auto* payment = context.insert<InvoicePayment>();
+            payment->setKindRaw(QStringLiteral("payment"));
+            payment->setAmount(amount);
+            payment->setDate(date);
+            payment->setMethodRaw(QStringLiteral("bankTransfer"));
+            payment->setInvoice(ManagedObject::as<Invoice>(&record));
+        });
     }
 
     template <typename T> QList<T*> all(const Predicate& condition)
@@ -422,14 +439,7 @@ TEST_F(DashboardViewTest, PaymentBookedInAnotherWindowChangesTheFiguresButARepai
     TestSupport::deliverQueued();
     EXPECT_EQ(dashboard.computations(), computed);
 
-    saveInAnotherContext(controller(), *document, [](ObjectContext& context, ManagedObject& record) {
-        auto* payment = context.insert<InvoicePayment>();
-        payment->setKindRaw(QStringLiteral("payment"));
-        payment->setAmount(30);
-        payment->setDate(at(2026, 3, 10));
-        payment->setMethodRaw(QStringLiteral("bankTransfer"));
-        payment->setInvoice(ManagedObject::as<Invoice>(&record));
-    });
+    payInAnotherWindow(*document, 30, at(2026, 3, 10));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return cents(dashboard.metrics().revenueThisMonth) == 3000; }));
     EXPECT_EQ(cents(dashboard.metrics().outstandingReceivables), 7000);
 }
@@ -498,14 +508,7 @@ TEST_F(DashboardViewTest, OnceTheSharesExistTheWindowReadsThemHereAtOnce)
         Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent"))));
     ASSERT_NE(open, nullptr);
     const double before = m_view->metrics().revenueThisMonth;
-    saveInAnotherContext(controller(), *open, [](ObjectContext& context, ManagedObject& record) {
-        auto* payment = context.insert<InvoicePayment>();
-        payment->setKindRaw(QStringLiteral("payment"));
-        payment->setAmount(20);
-        payment->setDate(at(2026, 3, 15));
-        payment->setMethodRaw(QStringLiteral("bankTransfer"));
-        payment->setInvoice(ManagedObject::as<Invoice>(&record));
-    });
+    payInAnotherWindow(*open, 20, at(2026, 3, 15));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return cents(m_view->metrics().revenueThisMonth) == cents(before + 20); }));
     EXPECT_FALSE(m_view->isReading());
 
@@ -632,6 +635,97 @@ TEST_F(DashboardViewTest, AnEditDuringTheComputationCountsOnceTheSharesAreThere)
     EXPECT_FALSE(m_view->isReading());
     EXPECT_EQ(m_view->metrics(), expected);
     view().rollback();
+}
+
+namespace {
+
+// Holds the computation of the shares after its first batch until it is let go; it lets go when it
+// goes, so that a failed test never leaves the computation waiting.
+class BatchGate
+{
+public:
+    ~BatchGate() { open(); }
+    std::function<void()> hold()
+    {
+        return [state = m_state] {
+            std::unique_lock lock(state->mutex);
+            state->held = true;
+            state->changed.wait(lock, [&] { return state->open; });
+        };
+    }
+    bool isHeld() const
+    {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->held;
+    }
+    void open()
+    {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->open = true;
+        }
+        m_state->changed.notify_all();
+    }
+
+private:
+    struct State
+    {
+        mutable std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        bool open = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+} // namespace
+
+// While the shares of a store of an earlier version are being computed, every save moves the
+// figures shown: an expense marked paid here (its record not reached by the computation yet) and a
+// payment booked in another window (on an invoice whose rows it has written), each to the figures
+// of a full computation; once the shares are complete they stay there.
+TEST_F(DashboardViewTest, EverySaveDuringTheComputationMovesTheFiguresShown)
+{
+    fillBusyCompany(Written::byAnEarlierVersion);
+    BatchGate gate;
+    showComputingOffThread(gate.hold());
+    // The invoices' batch is written, the expenses' not yet.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return gate.isHeld() && m_view->computations() >= 1; }));
+    ASSERT_TRUE(m_view->isReading());
+    const DashboardMetrics first = m_view->metrics();
+    EXPECT_EQ(first, fullComputation());
+
+    Expense* cost = view().fetchFirst<Expense>(
+        Expense::fetchRequest().where(Predicate::equal(QStringLiteral("sellerName"), QStringLiteral("Lieferant 2"))));
+    ASSERT_NE(cost, nullptr);
+    cost->setPaymentStatusRaw(QStringLiteral("paid"));
+    cost->setPaidDate(at(2026, 3, 17));
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return cents(m_view->metrics().openPayables) == cents(first.openPayables - 51); }));
+    EXPECT_EQ(cents(m_view->metrics().expensesThisMonth), cents(first.expensesThisMonth + 51));
+    EXPECT_EQ(m_view->metrics(), fullComputation());
+    EXPECT_TRUE(gate.isHeld());
+
+    Invoice* open = view().fetchFirst<Invoice>(
+        Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent"))));
+    ASSERT_NE(open, nullptr);
+    const DashboardMetrics paidHere = m_view->metrics();
+    payInAnotherWindow(*open, 20, at(2026, 3, 15));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return cents(m_view->metrics().revenueThisMonth) == cents(paidHere.revenueThisMonth + 20); }));
+    EXPECT_EQ(cents(m_view->metrics().outstandingReceivables), cents(paidHere.outstandingReceivables - 20));
+    EXPECT_EQ(m_view->metrics(), fullComputation());
+    EXPECT_FALSE(
+        DashboardShareMarker::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(true));
+
+    const DashboardMetrics during = m_view->metrics();
+    gate.open();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading(); }));
+    EXPECT_TRUE(
+        DashboardShareMarker::areComplete(view(), CompanyScope::main(), CompanyCountry::germany).valueOr(false));
+    EXPECT_EQ(m_view->metrics(), during);
+    EXPECT_EQ(m_view->metrics(), fullComputation());
 }
 
 // A store written before it kept the shares: the first reading computes the figures from the
