@@ -140,7 +140,7 @@ void CompanySheetsHost::showProfileSheet()
     SheetDialog* sheet = makeSheet(QStringLiteral("companyProfileSheet"), QSize(760, 600));
     sheet->resize(980, 760);
     const auto close = [sheet] { sheet->accept(); };
-    CompanyProfileView::Options options;
+    CompanyProfileView::Options options {};
     options.scope = m_root->services().activeCompany.scope();
     options.showsCancelButton = true;
     options.onSaved = close;

@@ -125,7 +125,7 @@ QuoteDetailView* ScreenFactory::quoteDetail(Quote& quote, std::optional<Document
         [factory](ObjectContext&, Invoice& invoice, CompanyProfile*, std::function<void()> closeInvoice) -> QWidget* {
             return factory.invoiceDetail(invoice, std::nullopt, std::move(closeInvoice));
         },
-        [factory](Quote& edited, std::function<void()> done) -> QWidget* {
+        [factory](Quote& edited, std::function<void(const QUuid&)> done) -> QWidget* {
             return factory.quoteEditor(edited, std::move(done));
         });
     QObject::connect(detail, &QuoteDetailView::dismissRequested, detail, afterReturn(nullptr, std::move(close)));
@@ -299,13 +299,14 @@ void ScreenFactory::presentRecurringEditor(
         anchor, m_services.persistence.viewContext(), scope, profileOf(scope), m_services.defaults, std::move(request));
 }
 
-QWidget* ScreenFactory::quoteEditor(Quote& quote, std::function<void()> done) const
+QWidget* ScreenFactory::quoteEditor(Quote& quote, std::function<void(const QUuid& saved)> done) const
 {
     QuoteEditorView::Inputs inputs;
     inputs.existingQuote = &quote;
     inputs.activeCompany = &m_services.activeCompany;
-    inputs.onSave = [done](const QUuid&) { done(); };
-    inputs.onDismiss = done;
+    // A save tells which quote it stored (a new one after "Als neu speichern"), before the dismissal.
+    inputs.onSave = [done](const QUuid& id) { done(id); };
+    inputs.onDismiss = [done] { done(QUuid()); };
     const CompanyScope scope = CompanyOwned::companyScope(quote);
     return new QuoteEditorView(
         m_services.persistence.viewContext(), scope, profileOf(scope), m_services.defaults, std::move(inputs));
@@ -358,11 +359,12 @@ void ScreenFactory::presentCompanyProfile(QWidget* anchor, const CompanyScope& s
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto closeSheet = [sheet] { sheet->accept(); };
-    CompanyProfileView::Options options;
+    CompanyProfileView::Options options {};
     options.scope = scope;
     options.showsCancelButton = true;
     options.onSaved = closeSheet;
     options.onCancel = closeSheet;
+    options.startsAtMissingTaxIdentifier = true;
     auto* view = new CompanyProfileView(m_services.persistence.viewContext(), m_services.activeCompany, options, sheet);
     auto* guard = new UnsavedChangesGuard(view, closeSheet, true);
     view->addHeaderWidget(guard->cancelButton());

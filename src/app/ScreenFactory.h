@@ -65,7 +65,7 @@ public:
     void presentRecurringEditor(QWidget* anchor, RecurringInvoice* existing, Client* client,
         std::function<void(Invoice*)> openInvoice) const;
     // The quote editor in place of a quote's detail; `done` runs after it saved or was cancelled.
-    QWidget* quoteEditor(Quote& quote, std::function<void()> done) const;
+    QWidget* quoteEditor(Quote& quote, std::function<void(const QUuid& saved)> done) const;
     // The editor of a copy of `source` in a sheet over `anchor`; `saved` runs with the copy's id.
     void presentQuoteDuplicate(QWidget* anchor, Quote& source, std::function<void(const QUuid&)> saved) const;
     // A new quote for `client` in its own company; once saved the page becomes the quote's detail.

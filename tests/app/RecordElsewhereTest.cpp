@@ -791,24 +791,51 @@ INSTANTIATE_TEST_SUITE_P(EveryEditor, RecordElsewhereTable,
 
 // "Als neu speichern" in the detail's editor of a draft moved to the trash or deleted in another window:
 // the screen goes on with the new draft the input went into, not with the draft that went.
+struct ShownDraft
+{
+    QUuid id;
+    QString headerNote;
+    bool trashed = false;
+};
+
+std::optional<ShownDraft> shownDraft(const QString& kind, QWidget* window)
+{
+    if (kind == QStringLiteral("invoice")) {
+        auto* detail = RecordElsewhere::shown<InvoiceDetailView>(window);
+        if (!detail || !detail->isVisible())
+            return std::nullopt;
+        return ShownDraft { detail->invoice().id(), detail->invoice().headerNote().value_or(QString()),
+            detail->isGoneOrTrashed() };
+    }
+    auto* detail = RecordElsewhere::shown<QuoteDetailView>(window);
+    if (!detail || !detail->isVisible() || detail->isEditing())
+        return std::nullopt;
+    const Quote& quote = detail->quote();
+    return ShownDraft { quote.id(), quote.headerNote().value_or(QString()), !quote.isValid() || quote.isTrashed() };
+}
+
 TEST_F(RecordElsewhereRun, TheDetailShowsTheNewDraftAfterTheInputIsSavedAsNew)
 {
     for (const bool trashed : { true, false }) {
         SCOPED_TRACE(trashed ? "trashed elsewhere" : "deleted elsewhere");
         for (const EditorCase& editorCase : editorCases()) {
-            if (editorCase.kind != QStringLiteral("invoice"))
+            if (editorCase.kind != QStringLiteral("invoice") && editorCase.kind != QStringLiteral("quote"))
                 continue;
+            SCOPED_TRACE(editorCase.kind.toStdString());
             ManagedObject* record = nullptr;
             QPointer<QWidget> editor = openTyped(editorCase, record);
             ASSERT_TRUE(editor);
-            auto* detail = RecordElsewhere::shown<InvoiceDetailView>(editor->window());
-            ASSERT_NE(detail, nullptr);
+            QPointer<QWidget> window = editor->window();
             StoredRecordNotice* notice = StoredRecordNotice::of(editor);
             ASSERT_NE(notice, nullptr);
-            const QUuid original = static_cast<Invoice*>(record)->id();
+            const bool invoice = editorCase.kind == QStringLiteral("invoice");
+            const QUuid original = invoice ? static_cast<Invoice*>(record)->id() : static_cast<Quote*>(record)->id();
             // The windows share the view context: the other window's save is a save of it.
             if (trashed) {
-                static_cast<Invoice*>(record)->setTrashedAt(Date::now());
+                if (invoice)
+                    static_cast<Invoice*>(record)->setTrashedAt(Date::now());
+                else
+                    static_cast<Quote*>(record)->setTrashedAt(Date::now());
                 ASSERT_SAVED(view());
             } else
                 write(deleting(*record), Elsewhere::otherWindow);
@@ -819,10 +846,12 @@ TEST_F(RecordElsewhereRun, TheDetailShowsTheNewDraftAfterTheInputIsSavedAsNew)
                 editorCase.confirm(editor);
             ASSERT_TRUE(TestSupport::waitUntil([&] { return !editor || !editor->isVisible(); }, 10000));
             TestSupport::deliverQueued();
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return detail->isVisible(); })) << "the detail stays";
-            EXPECT_NE(detail->invoice().id(), original) << "the screen still shows the draft that went";
-            EXPECT_EQ(detail->invoice().headerNote().value_or(QString()), editorCase.typed);
-            EXPECT_FALSE(detail->isGoneOrTrashed()) << "the new draft shows as the trashed original";
+            std::optional<ShownDraft> shown;
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return window && (shown = shownDraft(editorCase.kind, window)); }))
+                << "the detail stays";
+            EXPECT_NE(shown->id, original) << "the screen still shows the draft that went";
+            EXPECT_EQ(shown->headerNote, editorCase.typed);
+            EXPECT_FALSE(shown->trashed) << "the new draft shows as the trashed original";
             deleteOpenWindows();
         }
     }

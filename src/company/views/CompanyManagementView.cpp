@@ -164,7 +164,7 @@ CompanyDetailManagementView* CompanyManagementView::openDetail(const CompanyEntr
 
 CompanyProfileView* CompanyManagementView::openProfile(const CompanyEntry& entry)
 {
-    CompanyProfileView::Options options;
+    CompanyProfileView::Options options {};
     options.scope = entry.scope;
     options.showsCancelButton = false;
     auto* form = new CompanyProfileView(m_context, m_activeCompany, options);

@@ -32,6 +32,7 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/OptionalFieldSection.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/SelectionBinding.h"
@@ -371,6 +372,8 @@ void CompanyProfileView::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
     loadIfNeeded();
+    if (std::exchange(m_options.startsAtMissingTaxIdentifier, false) && m_form.isTaxIdentifierMissing())
+        revealTaxIdentifier();
 }
 
 void CompanyProfileView::loadIfNeeded()
@@ -405,13 +408,26 @@ void CompanyProfileView::saveTapped()
         alert.text = CompanyProfileForm::taxWarningTitle();
         alert.informativeText = m_form.taxWarningMessage();
         alert.confirmTitle = text("Trotzdem sichern");
+        alert.safeTitle = text("onboarding.taxID.fillIn");
         m_taxWarning = alert.open(window(), this, [this](bool saveAnyway) {
             if (saveAnyway)
                 confirmIdentifiersThenSave();
+            else
+                revealTaxIdentifier();
         });
         return;
     }
     confirmIdentifiersThenSave();
+}
+
+void CompanyProfileView::revealTaxIdentifier()
+{
+    // The user chose to fill it in: the caret goes where the identifier is typed, not back to where the
+    // save was asked for. Once the alert has given the window back its focus.
+    const Parts& p = *m_parts;
+    ModernTextField* field
+        = p.taxNumber->isVisible() && m_form.companyCountry() != CompanyCountry::netherlands ? p.taxNumber : p.vatID;
+    QTimer::singleShot(0, field, [field] { ReadingOrder::focusRevealing(field->lineEdit(), field, Qt::OtherFocusReason); });
 }
 
 void CompanyProfileView::confirmIdentifiersThenSave()

@@ -42,6 +42,8 @@ public:
         bool showsCancelButton;
         std::function<void()> onSaved;
         std::function<void()> onCancel;
+        // Opened to complete the profile for a document: a missing tax identifier takes the caret first.
+        bool startsAtMissingTaxIdentifier;
     };
 
     CompanyProfileView(ObjectContext& viewContext, ActiveCompany& activeCompany, Options options = {},
@@ -60,6 +62,7 @@ public:
     void saveTapped();
     void saveProfile();
     void confirmIdentifiersThenSave();
+    void revealTaxIdentifier();
     // The country picker: at once, or after the question when the company has issued documents.
     void requestCountry(CompanyCountry country);
     // The logo picker's file: converted and shown, or refused with an alert that says why.

@@ -30,6 +30,7 @@
 #include "ui/views/FormNoticeBand.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
 
@@ -340,8 +341,13 @@ void InvoiceEditorView::presentValidation(const InvoiceValidationResult& result)
     m_model->setValidationIssues(result.issues);
     if (result.hasErrors()) {
         QList<QPair<QString, std::function<void()>>> buttons;
-        if (DocumentEditorFrame::isProfileIncomplete(company))
+        if (DocumentEditorFrame::isProfileIncomplete(company)) {
             buttons.append({ QStringLiteral("Unternehmensprofil öffnen"), [this] { requestProfile(); } });
+            // The refused field lies in the company's profile: its place here is the banner's way there,
+            // at the top, and not whatever field the editor's refresh leaves the focus on.
+            if (profileBanner()->isVisible())
+                ReadingOrder::focusRevealing(profileBanner()->openProfileButton(), profileBanner(), Qt::OtherFocusReason);
+        }
         buttons.append({ QStringLiteral("OK"), {} });
         showAlert(LocalizedStrings::text(QStringLiteral("Speichern nicht möglich")), errorList(m_model->validationIssues()),
             buttons);

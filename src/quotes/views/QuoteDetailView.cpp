@@ -114,7 +114,7 @@ QuoteDetailView::QuoteDetailView(ObjectContext& context, Quote& quote, CompanyPr
     quoteColumn->addWidget(m_scroll);
     m_faces->addWidget(m_quoteFace);
     // While this quote is being issued, anywhere in the application, the progress shows over it.
-    new IssuingProgressOverlay(m_quote, m_scroll);
+    m_issuingOverlay = new IssuingProgressOverlay(m_quote, m_scroll);
     redraw();
     // Only changes of this quote (from this or another window, merged into the view context) redraw,
     // once per turn of the event loop.
@@ -456,12 +456,18 @@ void QuoteDetailView::startEditing()
     if (m_editor || !editorFactory() || m_quote->isTrashed() || m_quote->isLocked(m_context))
         return;
     QPointer<QuoteDetailView> self(this);
-    m_editor = editorFactory()(*m_quote, [self] {
+    m_editor = editorFactory()(*m_quote, [self](const QUuid& saved) {
         if (!self || !self->m_editor)
             return;
         self->m_editor->hide();
         self->m_editor->deleteLater();
         self->m_editor = nullptr;
+        // "Als neu speichern" over a quote deleted or trashed elsewhere: the user goes on with the new
+        // draft, not with the one that went.
+        if (!saved.isNull() && saved != self->m_quote->id()) {
+            if (Quote* created = Quote::fetch(saved, self->m_context); created && !created->isDeleted())
+                self->adopt(*created);
+        }
         self->m_faces->show();
         self->redraw();
     });
@@ -469,6 +475,13 @@ void QuoteDetailView::startEditing()
         return;
     m_faces->hide();
     layout()->addWidget(m_editor);
+}
+
+void QuoteDetailView::adopt(Quote& quote)
+{
+    m_quote = &quote;
+    delete m_issuingOverlay;
+    m_issuingOverlay = new IssuingProgressOverlay(m_quote, m_scroll);
 }
 
 void QuoteDetailView::confirmMoveToTrash()

@@ -43,9 +43,11 @@ public:
     using InvoiceScreen = std::function<QWidget*(ObjectContext& context, Invoice& invoice, CompanyProfile* windowProfile,
         std::function<void()> close)>;
     static void setInvoiceScreen(InvoiceScreen factory);
-    // The quote editor for changing the quote in place; `done` runs after it saved or was cancelled.
-    // The application installs the quote editor here; without it "Bearbeiten" is not offered.
-    using EditorFactory = std::function<QWidget*(Quote& quote, std::function<void()> done)>;
+    // The quote editor for changing the quote in place; `done` runs after it saved (with the saved
+    // quote's id) or was cancelled (with a null id). A quote saved as a new one over this one, gone
+    // elsewhere, takes its place here. The application installs the quote editor here; without it
+    // "Bearbeiten" is not offered.
+    using EditorFactory = std::function<QWidget*(Quote& quote, std::function<void(const QUuid& saved)> done)>;
     static void setEditorFactory(EditorFactory factory);
     // The invoice screen and the in-place editor of this one screen, set by whoever builds it; they
     // take the place of the process-wide ones above, which remain for screens built on their own.
@@ -165,6 +167,7 @@ private:
 
     const InvoiceScreen& invoiceScreenFactory() const;
     const EditorFactory& editorFactory() const;
+    void adopt(Quote& quote);
 
     ObjectContext& m_context;
     Quote* m_quote;
@@ -179,6 +182,7 @@ private:
     QWidget* m_invoicePage = nullptr;
     QPointer<QWidget> m_invoiceScreen;
     QScrollArea* m_scroll = nullptr;
+    QWidget* m_issuingOverlay = nullptr;
     QList<QuoteDetailActions::Element> m_elements;
     QHash<int, QAbstractButton*> m_tiles;
     QHash<QString, QAbstractButton*> m_rows;

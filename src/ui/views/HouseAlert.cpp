@@ -146,15 +146,37 @@ void HouseAlert::applyLook()
         if (QAbstractButton* safe = safeButton())
             setEscapeButton(safe);
     placeRightmost(filled);
+    fill(filled);
+    // Tab to another button makes it the one Return presses: the fill goes with it.
+    for (QAbstractButton* button : all)
+        button->installEventFilter(this);
+    showSymbol();
+}
+
+void HouseAlert::fill(QAbstractButton* filled)
+{
+    using Style = ModernActionButton::ActionStyle;
+    const QList<QAbstractButton*> all = buttons();
     for (QAbstractButton* button : all) {
+        const QString rest = buttonStyleSheet(buttonRole(button), all.size() == 1);
         if (button == filled)
             button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(Style::Primary));
-        else if (confirming.contains(button))
+        else if (rest == ModernActionButton::pushButtonStyleSheet(Style::Primary))
             button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(Style::Secondary));
         else
-            button->setStyleSheet(buttonStyleSheet(buttonRole(button), all.size() == 1));
+            button->setStyleSheet(rest);
     }
-    showSymbol();
+}
+
+bool HouseAlert::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        // A red button keeps its red: it stands out as what Return presses, and nothing else is filled.
+        if (button && buttons().contains(button))
+            fill(buttonRole(button) == DestructiveRole ? nullptr : button);
+    }
+    return QMessageBox::eventFilter(watched, event);
 }
 
 QAbstractButton* HouseAlert::safeButton() const

@@ -54,10 +54,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showSymbol();
     void moveTitleIntoBody();
     void placeRightmost(QAbstractButton* filled);
+    // Fills `filled` (none: no button) and draws the others plain or in the colour of their role.
+    void fill(QAbstractButton* filled);
     QAbstractButton* safeButton() const;
 };

@@ -221,8 +221,9 @@ namespace {
 // Scrolls the control and its message into view in each scroll area around it, the innermost first.
 void reveal(QWidget* control, QWidget* message)
 {
-    for (QWidget* ancestor = control->parentWidget(); ancestor && !ancestor->isWindow();
-         ancestor = ancestor->parentWidget()) {
+    // The window itself may be the scroll area (a form shown on its own).
+    for (QWidget* ancestor = control->parentWidget(); ancestor;
+         ancestor = ancestor->isWindow() ? nullptr : ancestor->parentWidget()) {
         auto* scroll = qobject_cast<QScrollArea*>(ancestor);
         if (!scroll || !scroll->widget())
             continue;

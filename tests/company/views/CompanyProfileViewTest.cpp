@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -100,10 +101,10 @@ protected:
     }
 
     // The form shown in a window of the given width, loaded for the active company.
-    CompanyProfileView* show(int width = 1100)
+    CompanyProfileView* show(int width = 1100, CompanyProfileView::Options options = {})
     {
         active->refresh(view());
-        window = std::make_unique<CompanyProfileView>(view(), *active);
+        window = std::make_unique<CompanyProfileView>(view(), *active, options);
         window->resize(width, 900);
         window->show();
         EXPECT_TRUE(TestSupport::waitUntil([this] { return window->form().isLoaded(); }));
@@ -318,18 +319,52 @@ TEST_F(CompanyProfileViewTest, MissingTaxIdentifierAsksBeforeSaving)
     type(form->textField(QStringLiteral("taxNumber")), QString());
     form->textField(QStringLiteral("taxNumber"))->lineEdit()->clear();
     EXPECT_TRUE(form->taxIdentifierWarning().contains(QStringLiteral("USt-IdNr.")));
+    form->textField(QStringLiteral("city"))->lineEdit()->setFocus();
     form->saveTapped();
     ASSERT_NE(form->taxWarningAlert(), nullptr);
     EXPECT_EQ(form->taxWarningAlert()->text(), text("Steuerliche Kennung fehlt"));
-    buttonTitled(form->taxWarningAlert(), "Abbrechen")->click();
+    // Asked from the bottom of the form, the way back leads to the field, in view, with the caret in it.
+    form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+    form->activateWindow();
+    buttonTitled(form->taxWarningAlert(), "onboarding.taxID.fillIn")->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return form->taxWarningAlert() == nullptr; }));
     EXPECT_EQ(profile->taxNumber(), QStringLiteral("026/123/45678"));
     EXPECT_TRUE(form->form().hasUnsavedChanges());
+    QLineEdit* taxNumber = form->textField(QStringLiteral("taxNumber"))->lineEdit();
+    const auto inView = [&] {
+        return form->viewport()->rect().contains(QRect(taxNumber->mapTo(form->viewport(), QPoint(0, 0)), taxNumber->size()));
+    };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return taxNumber->hasFocus(); })) << "the caret stays where the save was asked";
+    EXPECT_TRUE(TestSupport::waitUntil(inView)) << "the field is out of view";
 
     form->saveTapped();
     buttonTitled(form->taxWarningAlert(), "Trotzdem sichern")->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !form->form().hasUnsavedChanges(); }));
     EXPECT_EQ(profile->taxNumber(), std::nullopt);
+}
+
+// Opened from a document that the missing tax identifier stops, the profile starts with the caret in
+// the tax number; opened so with an identifier there, it starts as usual.
+TEST_F(CompanyProfileViewTest, OpenedToCompleteTheProfileItStartsAtTheMissingTaxIdentifier)
+{
+    CompanyProfile* profile = germanCompany();
+    for (const bool missing : { true, false }) {
+        SCOPED_TRACE(missing ? "missing" : "present");
+        profile->setTaxNumber(missing ? std::nullopt : std::optional<QString>(QStringLiteral("026/123/45678")));
+        ASSERT_SAVED(view());
+        CompanyProfileView::Options options {};
+        options.startsAtMissingTaxIdentifier = true;
+        CompanyProfileView* form = show(1100, options);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QLineEdit* taxNumber = form->textField(QStringLiteral("taxNumber"))->lineEdit();
+        if (missing)
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return taxNumber->hasFocus(); }));
+        else {
+            TestSupport::deliverQueued();
+            EXPECT_FALSE(taxNumber->hasFocus());
+        }
+    }
 }
 
 TEST_F(CompanyProfileViewTest, CountryChangeWithIssuedDocumentsAsksFirst)

@@ -8,6 +8,7 @@
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
 
 #include <QAction>
@@ -119,6 +120,9 @@ TEST_F(InvoiceEditorSaveFlowTest, IncompleteProfileIsOfferedWithTheErrors)
     screen.presentValidation(result({ ValidationIssue::error(QStringLiteral("Steuernummer fehlt"), QStringLiteral("company.taxNumber")) }));
     ASSERT_NE(screen.alert(), nullptr);
     EXPECT_EQ(buttonTexts(screen.alert()), (QStringList { QStringLiteral("Unternehmensprofil öffnen"), QStringLiteral("OK") }));
+    // Behind the alert the editor stands at the refusal's place: the banner's way to the profile.
+    ASSERT_TRUE(screen.profileBanner()->isVisible());
+    EXPECT_EQ(screen.window()->focusWidget(), screen.profileBanner()->openProfileButton());
     button(screen.alert(), QStringLiteral("Unternehmensprofil öffnen"))->click();
     EXPECT_EQ(profile.size(), 1);
 

@@ -99,7 +99,7 @@ protected:
             return screen;
         });
         // As in the application, an editor is at hand, so the screens show "Bearbeiten" where it applies.
-        QuoteDetailView::setEditorFactory([](Quote&, std::function<void()>) -> QWidget* { return new QWidget; });
+        QuoteDetailView::setEditorFactory([](Quote&, std::function<void(const QUuid&)>) -> QWidget* { return new QWidget; });
     }
     void TearDown() override
     {
@@ -391,8 +391,8 @@ TEST_F(QuoteDetailViewTest, NewInvoicesOpenOnTheNextTurnAndBillNoLineTwice)
 
 TEST_F(QuoteDetailViewTest, EditsInPlaceOnlyWhenUnlockedAndDeletesOnlyWithoutArchivedDocuments)
 {
-    std::function<void()> finishEditing;
-    QuoteDetailView::setEditorFactory([&](Quote&, std::function<void()> done) -> QWidget* {
+    std::function<void(const QUuid&)> finishEditing;
+    QuoteDetailView::setEditorFactory([&](Quote&, std::function<void(const QUuid&)> done) -> QWidget* {
         finishEditing = std::move(done);
         return new QWidget;
     });
@@ -412,7 +412,7 @@ TEST_F(QuoteDetailViewTest, EditsInPlaceOnlyWhenUnlockedAndDeletesOnlyWithoutArc
     screen.editButton()->click();
     EXPECT_TRUE(screen.isEditing());
     ASSERT_TRUE(finishEditing);
-    finishEditing();
+    finishEditing(QUuid());
     EXPECT_FALSE(screen.isEditing());
     QuoteDetailView::setEditorFactory({});
 }

@@ -145,6 +145,23 @@ QAbstractButton* drawnDefault(const QMessageBox& alert)
     return preset && preset->styleSheet() == ModernActionButton::pushButtonStyleSheet(Style::Destructive) ? preset : nullptr;
 }
 
+// The alert with buttons of the given roles ("Knopf 1", ...), opened as the active window; `answered`
+// learns the button that closed it.
+bool openWithButtons(HouseAlert& alert, const QList<QMessageBox::ButtonRole>& roles, int preset,
+    QList<QPushButton*>& added, QAbstractButton*& answered)
+{
+    for (qsizetype i = 0; i < roles.size(); ++i)
+        added << alert.addButton(QStringLiteral("Knopf %1").arg(i + 1), roles[i]);
+    if (preset >= 0)
+        alert.setDefaultButton(added[preset]);
+    QObject::connect(&alert, &QMessageBox::buttonClicked, [&answered](QAbstractButton* button) { answered = button; });
+    alert.open();
+    if (!QTest::qWaitForWindowExposed(&alert))
+        return false;
+    alert.activateWindow();
+    return QTest::qWaitForWindowActive(&alert);
+}
+
 // Every arrangement of button roles the alerts use, with each default a caller may choose: Return
 // presses the button drawn as the default and nothing else, Escape the cancelling one.
 TEST(HouseAlertTest, ReturnPressesTheButtonDrawnAsDefaultAndEscapeTheCancellingOne)
@@ -177,16 +194,8 @@ TEST(HouseAlertTest, ReturnPressesTheButtonDrawnAsDefaultAndEscapeTheCancellingO
                 SCOPED_TRACE(name);
                 HouseAlert alert(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Frage"));
                 QList<QPushButton*> added;
-                for (qsizetype i = 0; i < arrangement.size(); ++i)
-                    added << alert.addButton(QStringLiteral("Knopf %1").arg(i + 1), arrangement[i]);
-                if (preset >= 0)
-                    alert.setDefaultButton(added[preset]);
                 QAbstractButton* answered = nullptr;
-                QObject::connect(&alert, &QMessageBox::buttonClicked, [&](QAbstractButton* button) { answered = button; });
-                alert.open();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
-                alert.activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+                ASSERT_TRUE(openWithButtons(alert, arrangement, preset, added, answered));
                 QAbstractButton* drawn = drawnDefault(alert);
                 ASSERT_NE(drawn, nullptr) << "no button stands out as the default";
                 int filled = 0;
@@ -215,6 +224,48 @@ TEST(HouseAlertTest, ReturnPressesTheButtonDrawnAsDefaultAndEscapeTheCancellingO
         }
     }
     EXPECT_GT(checked, 300);
+}
+
+// Tab to another button of an alert makes it the one Return presses: it is then the one drawn so
+// (filled, or red where it deletes), and no other button stays filled.
+TEST(HouseAlertTest, TheFillFollowsTheButtonTabReachesAndReturnPressesIt)
+{
+    using Role = QMessageBox::ButtonRole;
+    const QList<QList<Role>> arrangements { { QMessageBox::AcceptRole, QMessageBox::RejectRole },
+        { QMessageBox::DestructiveRole, QMessageBox::RejectRole },
+        { QMessageBox::AcceptRole, QMessageBox::AcceptRole, QMessageBox::RejectRole },
+        { QMessageBox::AcceptRole, QMessageBox::DestructiveRole, QMessageBox::RejectRole } };
+    int checked = 0;
+    for (const QList<Role>& arrangement : arrangements) {
+        for (int tabs = 1; tabs < arrangement.size(); ++tabs) {
+            SCOPED_TRACE(std::to_string(arrangement.size()) + " buttons, " + std::to_string(tabs) + " Tab");
+            HouseAlert alert(QMessageBox::Warning, QStringLiteral("Frage"), QStringLiteral("Frage"));
+            QList<QPushButton*> added;
+            QAbstractButton* answered = nullptr;
+            // The way back is the default, as the warnings have it.
+            ASSERT_TRUE(openWithButtons(alert, arrangement, int(arrangement.size()) - 1, added, answered));
+            for (int i = 0; i < tabs; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            ASSERT_NE(focused, nullptr);
+            if (focused == added.last())
+                continue; // round the buttons once more
+            ++checked;
+            const bool red = alert.buttonRole(focused) == QMessageBox::DestructiveRole;
+            for (QAbstractButton* button : alert.buttons()) {
+                const bool filled = button->styleSheet() == ModernActionButton::pushButtonStyleSheet(Style::Primary);
+                EXPECT_EQ(filled, button == focused && !red) << button->text().toStdString();
+            }
+            if (red)
+                EXPECT_EQ(focused->styleSheet(), ModernActionButton::pushButtonStyleSheet(Style::Destructive));
+            QTest::keyClick(focused, Qt::Key_Return);
+            TestSupport::deliverQueued();
+            EXPECT_EQ(answered, focused) << (answered ? answered->text().toStdString() : std::string("nothing"));
+            alert.close();
+        }
+    }
+    // Each other button of each arrangement.
+    EXPECT_GE(checked, 4);
 }
 
 TEST(HouseAlertTest, AnAlertWithoutButtonsGetsOneStyledOKAndAnswersAsAMessageBox)
