@@ -57,6 +57,9 @@ FieldRefusals ExpenseFormModel::refusals() const
         missing.append(QStringLiteral("Begründung des Eigenbelegs"));
     if (TextTrimming::trimmedBlanks(m_currencyCode).size() != 3)
         missing.append(QStringLiteral("Währung"));
+    if (asksForRate())
+        refusals.wrong.append(
+            { QStringLiteral("Steuersatz"), LocalizedStrings::text(QStringLiteral("expense.refusal.rateUnread")) });
     if (m_serviceMode == ExpenseServiceMode::period && m_servicePeriodEnd.localDay() < m_servicePeriodStart.localDay())
         refusals.wrong.append({ QStringLiteral("Leistungszeitraum"),
             LocalizedStrings::text(QStringLiteral("refusal.period.endBeforeStart")) });

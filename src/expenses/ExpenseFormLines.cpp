@@ -3,6 +3,7 @@
 
 #include "format/AmountInput.h"
 #include "model/Expense.h"
+#include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
 
@@ -87,7 +88,7 @@ void ExpenseFormModel::zeroLineRates()
     if (m_isLoading)
         return;
     for (qsizetype i = 0; i < m_vatLines.size(); ++i) {
-        if (m_vatLines.at(i).rate == 0)
+        if (m_vatLines.at(i).rate == 0 && !m_vatLines.at(i).rateUnread)
             continue;
         QList<ExpenseVATLineInput> lines = m_vatLines;
         lines[i].zeroRate();
@@ -110,7 +111,7 @@ QList<ExpenseVATLine> ExpenseFormModel::storedVATLines() const
 {
     QList<ExpenseVATLine> stored;
     for (const ExpenseVATLineInput& line : m_vatLines) {
-        if (!line.isAllZero())
+        if (!line.isAllZero() && !line.rateUnread)
             stored.append(line.stored());
     }
     return stored;
@@ -123,15 +124,28 @@ QList<ExpenseVATLineInput> ExpenseFormModel::lineInputs(const Expense& expense, 
         lines.append(ExpenseVATLineInput::fromStored(stored));
     if (!lines.isEmpty())
         return lines;
+    // An amount stored without a VAT line before anyone reviewed it is a receipt's total whose rate was not read.
+    if (expense.grossTotal() != 0 && !expense.reviewedAt())
+        return { ExpenseVATLineInput::unreadRate(expense.grossTotal()) };
     ExpenseVATLineInput line = ExpenseVATLineInput::empty(defaultRate);
     if (expense.grossTotal() != 0 || expense.reviewedAt())
         line.setGross(expense.grossTotal());
     return { line };
 }
 
-double ExpenseFormModel::linesNetTotal() const
+double ExpenseFormModel::unreadRateGross() const
 {
     double sum = 0;
+    for (const ExpenseVATLineInput& line : m_vatLines) {
+        if (line.rateUnread)
+            sum += line.gross;
+    }
+    return sum;
+}
+
+double ExpenseFormModel::linesNetTotal() const
+{
+    double sum = unreadRateGross();
     for (const ExpenseVATLine& line : storedVATLines())
         sum += line.net;
     return roundedToCents(sum);
@@ -139,10 +153,22 @@ double ExpenseFormModel::linesNetTotal() const
 
 double ExpenseFormModel::linesGrossTotal() const
 {
-    double sum = 0;
+    double sum = unreadRateGross();
     for (const ExpenseVATLine& line : storedVATLines())
         sum += line.net + line.vat;
     return roundedToCents(sum);
+}
+
+QString ExpenseFormModel::rateQuestion() const
+{
+    return m_rateQuestion.isEmpty() ? LocalizedStrings::text(QStringLiteral("expense.recognition.doubt.noRate"))
+                                    : m_rateQuestion;
+}
+
+bool ExpenseFormModel::asksForRate() const
+{
+    return std::any_of(
+        m_vatLines.cbegin(), m_vatLines.cend(), [](const ExpenseVATLineInput& l) { return l.rateUnread; });
 }
 
 double ExpenseFormModel::linesInputTax() const

@@ -187,8 +187,11 @@ public:
     void zeroLineRates();
     // The offered rates and the rates of the lines, highest first.
     QList<double> rateChoices() const;
-    // The lines to store: those with any amount that is not 0.
+    // The lines to store: those with any amount that is not 0 and a rate.
     QList<ExpenseVATLine> storedVATLines() const;
+    // A line waits for its rate to be chosen (see ExpenseVATLineInput::rateUnread), and why the receipt gave none.
+    bool asksForRate() const;
+    QString rateQuestion() const;
     static QList<ExpenseVATLineInput> lineInputs(const Expense& expense, double defaultRate);
     double linesNetTotal() const;
     double linesGrossTotal() const;
@@ -294,6 +297,8 @@ Q_SIGNALS:
 private:
     template <typename T> bool store(T& field, const T& value, void (ExpenseFormModel::*changed)());
     void assignLine(const QUuid& line, const std::function<void(ExpenseVATLineInput&)>& change);
+    // The gross of the lines waiting for a rate, counted whole as net.
+    double unreadRateGross() const;
     void setSupplierQuietly(Supplier* supplier);
     // Marks the draft's payment as the user's, ends the loading and links the matched supplier.
     void finishApplying(const std::optional<Date>& paidOn, Supplier* supplier);
@@ -341,6 +346,7 @@ private:
     QList<double> m_rateOptions = { 0.19, 0.07, 0.0 };
     double m_defaultRate = 0.19;
     bool m_paymentTouched = false;
+    QString m_rateQuestion;
     bool m_supplierCreationChosen = false;
     bool m_dueDateIsDerived = false;
     bool m_isLoading = false;

@@ -5,7 +5,10 @@
 #include "model/Expense.h"
 #include "model/Supplier.h"
 
+#include "store/LocalizedStrings.h"
 #include "tax/TextTrimming.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +29,17 @@ QString sellerNameBeside(const QString& read, const Supplier* supplier)
     if (supplier && TextTrimming::trimmed(supplier->name()) == read)
         return QString();
     return read;
+}
+
+// Why a receipt's total came without a rate, as the recognition card says it.
+QString rateQuestionOf(const ReceiptRecognitionDraft& draft)
+{
+    const bool ratesWithoutAmounts = std::any_of(draft.amountDoubts.cbegin(), draft.amountDoubts.cend(),
+        [](const Murello::ReceiptAmountDoubt& doubt) {
+            return doubt.kind == Murello::ReceiptAmountDoubt::Kind::taxAmountsNotRead;
+        });
+    return LocalizedStrings::text(ratesWithoutAmounts ? QStringLiteral("expense.recognition.doubt.taxAmounts")
+                                                      : QStringLiteral("expense.recognition.doubt.noRate"));
 }
 
 } // namespace
@@ -99,10 +113,17 @@ void ExpenseFormModel::applyRecognition(
     if (!draft.vatLines.isEmpty()) {
         setVatLines(converted(draft.vatLines));
     } else if (draft.gross) {
-        // A small business charges no VAT: its gross holds no input tax.
-        ExpenseVATLineInput line
-            = ExpenseVATLineInput::empty(draft.taxHint == ReceiptTaxHint::smallBusiness ? 0 : m_defaultRate);
-        line.setGross(*ReceiptRecognitionDraft::formAmount(draft.gross));
+        const double gross = *ReceiptRecognitionDraft::formAmount(draft.gross);
+        // A small business charges no VAT, and reverse charge and intra-community supplies carry none on the paper:
+        // their gross holds no input tax. Any other rate is the paper's to give, and the user's to choose when it
+        // was not read.
+        const bool noVAT = draft.taxHint == ReceiptTaxHint::smallBusiness
+            || m_taxTreatment == ExpenseTaxTreatment::reverseCharge
+            || m_taxTreatment == ExpenseTaxTreatment::intraCommunity;
+        ExpenseVATLineInput line = ExpenseVATLineInput::unreadRate(gross);
+        if (noVAT)
+            line.zeroRate();
+        m_rateQuestion = rateQuestionOf(draft);
         setVatLines({ line });
     }
     if (draft.paymentMethod)

@@ -143,6 +143,12 @@ Status ExpenseFormModel::writeFields(Expense& expense) const
         convertible ? std::optional<double>(Money::roundedToCents(*m_grossInBaseCurrency)) : std::nullopt);
     if (const Status applied = expense.applyVATLines(storedVATLines()); !applied)
         return applied;
+    // A gross whose rate was not read is stored as the expense's amount with no VAT line: no rate is booked for it
+    // and no input tax claimed until one is chosen, and the form asks for it again when the expense is opened.
+    if (const double unreadGross = unreadRateGross(); unreadGross != 0) {
+        expense.setNetTotal(Money::roundedToCents(expense.netTotal() + unreadGross));
+        expense.setGrossTotal(Money::roundedToCents(expense.grossTotal() + unreadGross));
+    }
     expense.setPaymentMethodRaw(m_paymentMethod ? std::optional<QString>(m_paymentMethod->rawValue()) : std::nullopt);
     expense.setPaymentStatusRaw(m_isPaid ? QStringLiteral("paid") : QStringLiteral("open"));
     expense.setPaidDate(m_isPaid ? std::optional<Date>(m_paidDate) : std::nullopt);

@@ -16,6 +16,14 @@ ExpenseVATLineInput ExpenseVATLineInput::empty(double rate)
     return line;
 }
 
+ExpenseVATLineInput ExpenseVATLineInput::unreadRate(double gross)
+{
+    ExpenseVATLineInput line = empty(0);
+    line.setGross(gross);
+    line.rateUnread = true;
+    return line;
+}
+
 ExpenseVATLineInput ExpenseVATLineInput::fromStored(const ExpenseVATLine& stored)
 {
     ExpenseVATLineInput line;
@@ -73,6 +81,7 @@ void ExpenseVATLineInput::setRate(double newRate)
 {
     const bool hadAmount = hasAmount;
     rate = newRate;
+    rateUnread = false;
     if (source == Source::net) {
         setNet(net);
     } else {
@@ -88,6 +97,7 @@ void ExpenseVATLineInput::setRate(double newRate)
 void ExpenseVATLineInput::zeroRate()
 {
     rate = 0;
+    rateUnread = false;
     if (source == Source::net) {
         net = roundedToCents(net);
         vat = 0;

@@ -25,6 +25,9 @@ struct ExpenseVATLineInput
     bool vatOverridden = false;
     // An amount was given, even when it is 0.
     bool hasAmount = false;
+    // The receipt's amount came without a rate read: the line holds its gross whole, claims no input tax and waits for
+    // the user's choice of the rate printed on the paper, which a guess would book wrongly. Choosing a rate ends it.
+    bool rateUnread = false;
     // As read from a received e-invoice; kept and stored, never edited here.
     std::optional<QString> category;
     std::optional<QString> taxType;
@@ -44,6 +47,8 @@ struct ExpenseVATLineInput
     void setRate(double newRate);
     // Rate 0 with the entered side kept as the whole amount.
     void zeroRate();
+    // A gross whose rate was not read, waiting for a rate to be chosen.
+    static ExpenseVATLineInput unreadRate(double gross);
 
     // No tax type, or "VAT" in any letter case.
     bool isVATLine() const;

@@ -4,6 +4,7 @@
 
 #include "model/Expense.h"
 #include "model/Supplier.h"
+#include "store/LocalizedStrings.h"
 
 #include "ExpenseTestSupport.h"
 #include "StoreTestSupport.h"
@@ -32,14 +33,15 @@ QString shownLines(const QList<ExpenseVATLineInput>& lines)
     QStringList parts;
     for (const ExpenseVATLineInput& l : lines) {
         parts.append(
-            QStringLiteral("%1/%2/%3/%4/%5%6%7")
+            QStringLiteral("%1/%2/%3/%4/%5%6%7%8")
                 .arg(l.rate)
                 .arg(l.net, 0, 'f', 2)
                 .arg(l.vat, 0, 'f', 2)
                 .arg(l.gross, 0, 'f', 2)
                 .arg(l.source == ExpenseVATLineInput::Source::gross ? QStringLiteral("gross") : QStringLiteral("net"))
                 .arg(l.vatOverridden ? QStringLiteral(" typed") : QString())
-                .arg(l.hasAmount ? QString() : QStringLiteral(" empty")));
+                .arg(l.hasAmount ? QString() : QStringLiteral(" empty"))
+                .arg(l.rateUnread ? QStringLiteral(" asked") : QString()));
     }
     return parts.join(u';');
 }
@@ -162,7 +164,7 @@ TEST(ExpenseFormRecognition, ReadIfRecognisedAgainstAlwaysForBothDrafts)
         { "taxTreatment", [](auto& f) { return f.taxTreatment().rawValue(); }, "standard", "standard", "standard",
             "standard" },
         { "vatLines", [](auto& f) { return shownLines(f.vatLines()); }, typedLines, typedLines,
-            "0.19/100.00/19.00/119.00/gross", "0.19/100.00/19.01/119.01/net typed;0.07/10.00/0.70/10.70/net" },
+            "0/119.00/0.00/119.00/gross asked", "0.19/100.00/19.01/119.01/net typed;0.07/10.00/0.70/10.70/net" },
         { "paymentMethod",
             [](auto& f) { return f.paymentMethod() ? f.paymentMethod()->rawValue() : QStringLiteral("none"); }, "card",
             "none", "bankTransfer", "directDebit" },
@@ -250,9 +252,65 @@ TEST(ExpenseFormRecognition, AGrossOnlySmallBusinessReceiptBearsNoInputVAT)
     EXPECT_DOUBLE_EQ(form.vatLines().first().rate, 0);
     EXPECT_DOUBLE_EQ(form.vatLines().first().gross, 11.90);
     EXPECT_DOUBLE_EQ(form.vatLines().first().vat, 0);
-    draft.taxHint.reset();
-    form.applyRecognition(draft, nullptr, {});
-    EXPECT_GT(form.vatLines().first().rate, 0) << "without the hint the default rate applies";
+}
+
+// A receipt's total with no rate read books no rate, neither the company's usual one nor 0 %: the form asks for the rate
+// printed on the paper, as the recognition card does, claims no input tax until then and saves only once it is
+// chosen; a rate read keeps its line, marked as computed where its VAT came from the gross.
+TEST(ExpenseFormRecognition, ATotalWithoutARateReadAsksForTheRateInsteadOfBookingOne)
+{
+    using Kind = Murello::ReceiptAmountDoubt::Kind;
+    struct Case
+    {
+        const char* name;
+        QList<DraftVATLine> lines;
+        QList<Kind> doubts;
+        std::optional<ReceiptTaxHint> hint;
+        // The line as the form holds it, and the question it asks (none: it asks none).
+        const char* shown;
+        const char* question;
+    };
+    const DraftVATLine computed { .rate = 0.19, .netCents = 1000, .vatCents = 190, .isDerivedFromGross = true };
+    const DraftVATLine printed { .rate = 0.07, .netCents = 1112, .vatCents = 78 };
+    const Case cases[] = {
+        { "no rate read", {}, { Kind::noRateRead }, std::nullopt, "0/11.90/0.00/11.90/gross asked", "expense.recognition.doubt.noRate" },
+        { "rates printed, amounts not read", {}, { Kind::taxAmountsNotRead }, std::nullopt, "0/11.90/0.00/11.90/gross asked",
+            "expense.recognition.doubt.taxAmounts" },
+        { "a small business says it charges none", {}, {}, ReceiptTaxHint::smallBusiness, "0/11.90/0.00/11.90/gross", nullptr },
+        { "reverse charge carries none", {}, {}, ReceiptTaxHint::reverseCharge, "0/11.90/0.00/11.90/gross", nullptr },
+        { "a rate read, its VAT computed from the gross", { computed }, { Kind::taxComputed }, std::nullopt,
+            "0.19/10.00/1.90/11.90/gross", nullptr },
+        { "a rate read with its amounts", { printed }, {}, std::nullopt, "0.07/11.12/0.78/11.90/net", nullptr },
+    };
+    for (const Case& c : cases) {
+        ReceiptRecognitionDraft draft;
+        draft.sellerName = QStringLiteral("Kiosk am Markt");
+        draft.gross = Murello::Decimal::parse(QStringLiteral("11.90"));
+        draft.vatLines = c.lines;
+        draft.taxHint = c.hint;
+        for (const Kind kind : c.doubts)
+            draft.amountDoubts.append({ kind, std::nullopt });
+        ExpenseFormModel form;
+        form.loadCompanyDefaults(nullptr);
+        form.applyRecognition(draft, nullptr, {});
+        EXPECT_EQ(shownLines(form.vatLines()), QString::fromUtf8(c.shown)) << c.name;
+        EXPECT_EQ(form.asksForRate(), c.question != nullptr) << c.name;
+        EXPECT_DOUBLE_EQ(form.linesGrossTotal(), 11.90) << c.name;
+        EXPECT_EQ(form.vatLines().first().stored().isDerivedFromGross, c.lines.isEmpty() || c.lines.first().isDerivedFromGross)
+            << c.name;
+        const QStringList refused = form.refusals().fields();
+        EXPECT_EQ(refused.contains(QStringLiteral("Steuersatz")), c.question != nullptr) << c.name << " " << qPrintable(refused.join(u','));
+        if (!c.question)
+            continue;
+        EXPECT_EQ(form.rateQuestion(), LocalizedStrings::text(QString::fromUtf8(c.question))) << c.name;
+        EXPECT_DOUBLE_EQ(form.linesInputTax(), 0) << c.name;
+        EXPECT_TRUE(form.storedVATLines().isEmpty()) << c.name << ": no line books a rate";
+        // The rate the user picks from the paper answers the question.
+        form.setRate(0.07, form.vatLines().first().id);
+        EXPECT_EQ(shownLines(form.vatLines()), QStringLiteral("0.07/11.12/0.78/11.90/gross")) << c.name;
+        EXPECT_FALSE(form.asksForRate()) << c.name;
+        EXPECT_FALSE(form.refusals().fields().contains(QStringLiteral("Steuersatz"))) << c.name;
+    }
 }
 
 TEST(ExpenseFormRecognition, NewSupplierIsOfferedByKindAndIdentifiers)
@@ -357,3 +415,38 @@ TEST(ExpenseFormRecognition, PaidWithoutDateIsPaidOnTheInvoiceDate)
 }
 
 } // namespace
+
+// A receipt stored in a batch takes its values through the form: a total without a rate read is stored as the
+// expense's amount with no VAT line and no input tax, and the form opened on it later asks for the rate again until
+// someone has reviewed it.
+TEST_F(RecognitionWithStore, ATotalWithoutARateIsStoredWithoutALineAndAskedForAgain)
+{
+    ReceiptRecognitionDraft draft;
+    draft.sellerName = QStringLiteral("Kiosk am Markt");
+    draft.gross = Murello::Decimal::parse(QStringLiteral("11.90"));
+    draft.amountDoubts = { { Murello::ReceiptAmountDoubt::Kind::noRateRead, std::nullopt } };
+    ExpenseFormModel batch;
+    batch.loadCompanyDefaults(nullptr);
+    batch.applyRecognition(draft, nullptr, {});
+    Expense* imported = Expense::create(QStringLiteral("image"), nullptr, view());
+    ASSERT_TRUE(batch.writeFields(*imported).ok());
+    ASSERT_SAVED(view());
+    EXPECT_TRUE(imported->vatLines().isEmpty());
+    EXPECT_DOUBLE_EQ(imported->grossTotal(), 11.90);
+    EXPECT_DOUBLE_EQ(imported->netTotal(), 11.90);
+    EXPECT_DOUBLE_EQ(imported->vatTotal(), 0);
+
+    ExpenseFormModel review;
+    review.loadCompanyDefaults(nullptr);
+    review.load(*imported);
+    EXPECT_TRUE(review.asksForRate());
+    EXPECT_EQ(shownLines(review.vatLines()), QStringLiteral("0/11.90/0.00/11.90/gross asked"));
+
+    // Once reviewed, an amount without a line is the user's, at the usual rate as before.
+    imported->setReviewedAt(Date::now());
+    ExpenseFormModel reviewed;
+    reviewed.loadCompanyDefaults(nullptr);
+    reviewed.load(*imported);
+    EXPECT_FALSE(reviewed.asksForRate());
+    EXPECT_DOUBLE_EQ(reviewed.vatLines().first().rate, 0.19);
+}

@@ -33,6 +33,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FormNoticeBand.h"
 #include "ui/views/MenuPickerBox.h"
+#include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernDateRangeFields.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRow.h"
@@ -593,7 +594,7 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
                     for (const double rate : m_form->rateChoices()) {
                         QAction* choice = menu->addAction(VATRate::screenLabel(rate, country));
                         choice->setCheckable(true);
-                        choice->setChecked(found != current.cend() && found->rate == rate);
+                        choice->setChecked(found != current.cend() && found->rate == rate && !found->rateUnread);
                         connect(choice, &QAction::triggered, this, [this, rate, id] { m_form->setRate(rate, id); });
                     }
                     menu->addSeparator();
@@ -617,18 +618,26 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
                     header->addWidget(remove);
                 }
                 stack->addLayout(header);
+                // A receipt's total without a rate read: the line asks for the rate printed on the paper.
+                auto* question = named(warningHint(QString()), QStringLiteral("rateQuestion"));
+                MissingFieldsBanner::setFieldBox(question, QStringLiteral("Steuersatz"));
+                stack->addWidget(question);
                 stack->addWidget(new ExpenseVATLineFields(*m_form, id, compact));
-                onRefresh([this, id, rateChip, derived, otherTax] {
+                onRefresh([this, id, rateChip, derived, question, otherTax] {
                     const QList<ExpenseVATLineInput>& current = m_form->vatLines();
                     const auto found = std::find_if(current.cbegin(), current.cend(),
                         [&id](const ExpenseVATLineInput& l) { return l.id == id; });
                     if (found == current.cend())
                         return;
-                    rateChip->setText((otherTax ? text(QStringLiteral("Andere Steuer"))
-                                                : VATRate::screenLabel(found->rate, companyCountry()))
-                        + QStringLiteral("  ▾"));
+                    const QString rate = found->rateUnread ? text(QStringLiteral("expense.vatLine.chooseRate"))
+                                                           : VATRate::screenLabel(found->rate, companyCountry());
+                    rateChip->setText((otherTax ? text(QStringLiteral("Andere Steuer")) : rate) + QStringLiteral("  ▾"));
                     derived->setVisible(found->source == ExpenseVATLineInput::Source::gross && !found->vatOverridden
-                        && found->rate != 0 && !found->isAllZero());
+                        && found->rate != 0 && !found->isAllZero() && !found->rateUnread);
+                    question->setVisible(found->rateUnread);
+                    if (found->rateUnread)
+                        question->label()->setText(LocalizedStrings::format(
+                            QStringLiteral("expense.vatLine.rateQuestion %@"), { m_form->rateQuestion() }));
                 });
                 block->addWidget(row);
                 if (index + 1 < lines.size())

@@ -117,7 +117,7 @@ private:
         const CompanyScope scope = CompanyScope::fromCompanyID(expense->companyID());
         const bool nothingRead = !file.eInvoice && file.recognition && file.recognition->isNothingRead();
         if (nothingRead)
-            ++m_outcome.unreadCount;
+            m_outcome.unreadFiles.append(file.fileName);
         if (file.eInvoice || (file.recognition && !nothingRead)) {
             // The editor's own route from a draft to the expense's values: its company's defaults, the
             // values read over them, and every field written as saving writes it.
@@ -144,7 +144,7 @@ private:
                 ++m_outcome.recognizedCount;
                 // Stored without an amount, the expense would show 0,00 €: the result says so.
                 if (!file.recognition->gross && file.recognition->vatLines.isEmpty())
-                    ++m_outcome.withoutTotalCount;
+                    m_outcome.withoutTotalFiles.append(file.fileName);
             }
         }
 

@@ -49,13 +49,13 @@ struct ReceiptBatchOutcome
     qint64 recognizedCount = 0;
     // E-invoices filed under another company than the window's.
     qint64 otherCompanyCount = 0;
-    // Files recognition read no text from: stored with their original alone, counted apart.
-    qint64 unreadCount = 0;
+    // The names of the files recognition read no text from: stored with their original alone, named apart.
+    QStringList unreadFiles {};
     // Beside each saved expense, the recognition draft its file was read into at intake (none for an
     // e-invoice or a file not recognised), so that its review shows what was read without reading again.
     QList<std::optional<ReceiptRecognitionDraft>> recognitions {};
-    // Of the recognised files, those whose total was not read: stored without an amount, counted apart.
-    qint64 withoutTotalCount = 0;
+    // The names of the recognised files whose total was not read: stored without an amount, named apart.
+    QStringList withoutTotalFiles {};
 };
 
 namespace ReceiptBatchCreation {

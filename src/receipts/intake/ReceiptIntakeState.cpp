@@ -256,8 +256,8 @@ void ReceiptIntakeState::importBatch(const QList<PendingOriginal>& files, qint64
         result.failures = outcome.failures;
         result.recognizedCount = outcome.recognizedCount;
         result.otherCompanyCount = outcome.otherCompanyCount;
-        result.unreadCount = outcome.unreadCount;
-        result.withoutTotalCount = outcome.withoutTotalCount;
+        result.unreadFiles = outcome.unreadFiles;
+        result.withoutTotalFiles = outcome.withoutTotalFiles;
         result.created = outcome.expenseIDs;
         result.recognitions = outcome.recognitions;
         for (const ObjectID& id : std::as_const(outcome.expenseIDs)) {

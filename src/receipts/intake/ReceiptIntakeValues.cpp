@@ -19,6 +19,18 @@ QString counted(const char* key, qint64 count, const QVariantList& arguments = {
     return LocalizedStrings::plural(QString::fromUtf8(key), double(count), arguments);
 }
 
+// The first files by their shortened names, and an ellipsis for the rest: a receipt the user must complete is found
+// by its name in the list.
+QString namedFiles(const QStringList& files, qsizetype named)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < files.size() && i < named; ++i)
+        names.append(ShownName::shortened(files[i]));
+    if (files.size() > named)
+        names.append(QStringLiteral("…"));
+    return names.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 // ---- Failure report ----------------------------------------------------------------------------------
@@ -107,19 +119,21 @@ QString ReceiptBatchResult::message() const
         parts.append(text("receipt.batch.recognized.one"));
     else if (recognizedCount > 1)
         parts.append(counted("receipt.batch.recognized %lld", recognizedCount));
-    if (withoutTotalCount > 0)
-        parts.append(counted("receipt.batch.withoutTotal %lld", withoutTotalCount));
-    if (unreadCount > 0)
-        parts.append(counted("receipt.batch.unread %lld", unreadCount));
+    if (!withoutTotalFiles.isEmpty())
+        parts.append(counted("receipt.batch.withoutTotal %lld %@", withoutTotalFiles.size(),
+            { qint64(withoutTotalFiles.size()), namedFiles(withoutTotalFiles, namedFailures) }));
+    if (!unreadFiles.isEmpty())
+        parts.append(counted("receipt.batch.unread %lld %@", unreadFiles.size(),
+            { qint64(unreadFiles.size()), namedFiles(unreadFiles, namedFailures) }));
     if (skipped == 1)
         parts.append(text("receipt.batch.skipped.one"));
     else if (skipped > 1)
         parts.append(counted("receipt.batch.skipped %lld", skipped));
     if (!failures.isEmpty()) {
-        QStringList names;
-        for (qsizetype i = 0; i < failures.size() && i < namedFailures; ++i)
-            names.append(ShownName::shortened(failures[i].fileName));
-        const QString joined = names.join(QStringLiteral(", "));
+        QStringList failed;
+        for (const ReceiptLoadFailure& failure : failures)
+            failed.append(failure.fileName);
+        const QString joined = namedFiles(failed.mid(0, namedFailures), namedFailures);
         if (failures.size() == 1)
             parts.append(LocalizedStrings::format(QStringLiteral("receipt.batch.failed.one %@"), { joined }));
         else

@@ -72,10 +72,10 @@ struct ReceiptBatchResult
     qint64 eInvoiceCount = 0;
     qint64 recognizedCount = 0;
     qint64 otherCompanyCount = 0;
-    // New expenses whose photo no text was read from.
-    qint64 unreadCount = 0;
-    // Recognised new expenses whose total was not read: stored without an amount.
-    qint64 withoutTotalCount = 0;
+    // The files of the new expenses whose photo no text was read from.
+    QStringList unreadFiles;
+    // The files of the recognised new expenses whose total was not read: stored without an amount.
+    QStringList withoutTotalFiles;
     // Beside `created`, what was read from each file at intake, for its review.
     QList<std::optional<ReceiptRecognitionDraft>> recognitions;
 

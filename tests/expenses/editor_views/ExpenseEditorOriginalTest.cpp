@@ -27,6 +27,10 @@
 #include "settings/views/PDFPagesView.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
+#include "tax/VATRate.h"
+#include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
+#include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
@@ -46,7 +50,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTest>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -921,6 +927,69 @@ TEST_F(ExpenseEditorOriginalTest, TheCardSaysWhatToCheckOnTheReceipt)
     picture(screen, QStringLiteral("expense-editor-receipt-to-check-minimum.png"), LayoutCheck::minimumWindow);
     picture(screen, QStringLiteral("expense-editor-receipt-to-check.png"), LayoutCheck::standardWindow);
     picture(screen, QStringLiteral("expense-editor-receipt-to-check-tall.png"), LayoutCheck::tallWindow);
+}
+
+// A receipt whose total was read without any rate: the form books no rate, neither the usual 19 % nor 0 %, but asks
+// for the one on the paper, beside the line, with the reason the card gives; saving names the rate until one is chosen.
+TEST_F(ExpenseEditorOriginalTest, AReceiptWithoutARateReadAsksForItInTheForm)
+{
+    QTemporaryDir dir;
+    const QString dropped = dir.filePath(QStringLiteral("Kiosk.pdf"));
+    QFile file(dropped);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ReceiptPDF::lines({ QStringLiteral("Kiosk am Markt"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
+        QStringLiteral("Datum: 05.03.2026"), QStringLiteral("Zeitschrift 4,80"), QStringLiteral("Summe 4,80 EUR") }));
+    file.close();
+    ExpenseEditorView* screen = editor({});
+    ASSERT_TRUE(dropOn(screen, { QUrl::fromLocalFile(dropped) }));
+    ASSERT_EQ(background.loads.size(), 1);
+    background.loads.takeFirst().finish();
+    ASSERT_EQ(screen->form().vatLines().size(), 1);
+    ASSERT_TRUE(screen->form().asksForRate());
+    EXPECT_DOUBLE_EQ(screen->form().linesGrossTotal(), 4.80);
+    EXPECT_DOUBLE_EQ(screen->form().linesInputTax(), 0);
+
+    auto* chip = screen->findChild<QToolButton*>(QStringLiteral("rateChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->text().startsWith(tr("expense.vatLine.chooseRate"))) << qPrintable(chip->text());
+    auto* question = screen->findChild<QWidget*>(QStringLiteral("rateQuestion"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisibleTo(screen->window()));
+    EXPECT_TRUE(visibleTexts(question).join(u' ').startsWith(tr("expense.recognition.doubt.noRate")))
+        << qPrintable(visibleTexts(question).join(u'|'));
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("derivedFromGross"))->isVisibleTo(screen->window()))
+        << "nothing was computed at a rate";
+    auto* card = screen->findChild<ReceiptRecognitionCard*>(QStringLiteral("recognitionCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(visibleTexts(card).join(u' ').contains(tr("expense.recognition.doubt.noRate")))
+        << "the card and the form ask alike: " << qPrintable(visibleTexts(card).join(u'|'));
+
+    // At the largest text size the picture is only looked at: the editor built at the standard size keeps some
+    // least sizes of its own.
+    AppFontScale::shared().setFactor(AppTextSize(AppTextSize::Large).scale());
+    screen->window()->resize(LayoutCheck::tallWindow);
+    LayoutCheck::settle(screen->window());
+    EXPECT_TRUE(screen->window()->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-rate-question-largest-text.png")));
+    AppFontScale::shared().setFactor(1.0);
+    picture(screen, QStringLiteral("expense-editor-rate-question-minimum.png"), LayoutCheck::minimumWindow);
+    picture(screen, QStringLiteral("expense-editor-rate-question.png"), LayoutCheck::standardWindow);
+    picture(screen, QStringLiteral("expense-editor-rate-question-tall.png"), LayoutCheck::tallWindow);
+
+    auto* banner = screen->findChild<MissingFieldsBanner*>(QStringLiteral("missingFields"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisibleTo(screen->window()));
+    EXPECT_EQ(banner->missingFields(), QStringList { QStringLiteral("Steuersatz") });
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    delete screen->window()->findChild<QMessageBox*>();
+    QApplication::setActiveWindow(screen->window());
+    EXPECT_EQ(expenseCount(), 0) << "a save without a rate is refused";
+
+    // The rate the user reads on the paper answers the question, and the expense saves.
+    screen->form().setRate(0.07, screen->form().vatLines().first().id);
+    EXPECT_FALSE(question->isVisibleTo(screen->window()));
+    EXPECT_EQ(chip->text(), VATRate::screenLabel(0.07, CompanyCountry::germany) + QStringLiteral("  ▾"));
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(expenseCount(), 1);
 }
 
 // ---- Nothing moves -----------------------------------------------------------------------------------

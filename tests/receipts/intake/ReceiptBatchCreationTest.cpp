@@ -315,10 +315,10 @@ TEST_F(ReceiptBatchTest, RecognitionDraftsGetTheWindowCompanysOwnIdentity)
     auto* expense = static_cast<Expense*>(view().existingObject(outcome.expenseIDs.first()).valueOr(nullptr));
     ASSERT_TRUE(expense);
     EXPECT_EQ(expense->sellerName(), QStringLiteral("Baumarkt Linz"));
-    const QList<ExpenseVATLine> lines = expense->vatLines();
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_DOUBLE_EQ(lines.first().rate, 0.20) << "the Austrian company's highest rate, not the German one";
+    // No rate was read: neither the Austrian company's rate nor the German one is booked, and no input tax claimed.
+    EXPECT_TRUE(expense->vatLines().isEmpty());
     EXPECT_DOUBLE_EQ(expense->grossTotal(), 120.0);
+    EXPECT_DOUBLE_EQ(expense->vatTotal(), 0.0);
 }
 
 TEST_F(ReceiptBatchTest, DraftsBecomeExpensesByTheEditorsRules)
@@ -361,8 +361,9 @@ TEST_F(ReceiptBatchTest, DraftsBecomeExpensesByTheEditorsRules)
     };
     ASSERT_TRUE(expense(0) && expense(1) && expense(2));
 
-    EXPECT_EQ(expense(0)->vatLines(), QList<ExpenseVATLine> { ExpenseVATLine::fromGross(324.30, 0.081) })
-        << "a gross alone at the company's default rate, as the editor books it";
+    EXPECT_TRUE(expense(0)->vatLines().isEmpty()) << "a gross alone books no rate: the review asks for it";
+    EXPECT_DOUBLE_EQ(expense(0)->grossTotal(), 324.30);
+    EXPECT_DOUBLE_EQ(expense(0)->vatTotal(), 0.0);
     EXPECT_EQ(expense(0)->currencyCode(), QStringLiteral("EUR"));
     EXPECT_EQ(expense(0)->grossInBaseCurrencyValue(), 311.0) << "the francs stated beside it, to the cent";
     EXPECT_EQ(expense(0)->paymentStatusRaw(), QStringLiteral("paid"));
@@ -433,8 +434,8 @@ TEST_F(ReceiptBatchTest, APhotoNothingWasReadFromIsStoredAndCountedApart)
     const ReceiptBatchOutcome outcome = run({ noise, read, noTotal }, settings());
     ASSERT_EQ(outcome.expenseIDs.size(), 3) << "the photo is kept, for the user to fill in";
     EXPECT_EQ(outcome.recognizedCount, 2) << "no values were taken from the photo";
-    EXPECT_EQ(outcome.unreadCount, 1);
-    EXPECT_EQ(outcome.withoutTotalCount, 1);
+    EXPECT_EQ(outcome.unreadFiles, QStringList { QStringLiteral("Rauschen.jpg") });
+    EXPECT_EQ(outcome.withoutTotalFiles, QStringList { noTotal.fileName }) << "named for the user to find it";
     const auto* unpriced = static_cast<Expense*>(view().existingObject(outcome.expenseIDs.at(2)).valueOr(nullptr));
     ASSERT_NE(unpriced, nullptr);
     EXPECT_TRUE(unpriced->vatLines().isEmpty()) << "no amount made up for it";

@@ -441,25 +441,29 @@ TEST_F(ReceiptIntakeStateTest, FailuresOfTheCreationAreNamedUpToFourAndCounted)
     result.failures = result.failures.mid(0, 1);
     result.recognizedCount = 1;
     result.otherCompanyCount = 2;
-    result.unreadCount = 1;
+    result.unreadFiles = { QStringLiteral("Foto_leer.jpg") };
     EXPECT_EQ(result.message(),
         counted("receipt.batch.otherCompany %lld", 2) + QLatin1Char(' ')
             + LocalizedStrings::text(QStringLiteral("receipt.batch.recognized.one")) + QLatin1Char(' ')
-            + counted("receipt.batch.unread %lld", 1) + QLatin1Char(' ')
+            + counted("receipt.batch.unread %lld %@", 1, { 1, QStringLiteral("Foto_leer.jpg") }) + QLatin1Char(' ')
             + format("receipt.batch.failed.one %@", { QStringLiteral("kaputt-1.pdf") }));
-    // The photos nothing was read from are counted apart from those read, in their own plural.
-    EXPECT_TRUE(result.message().contains(QStringLiteral("1 Beleg ohne erkennbaren Text")));
-    result.unreadCount = 2;
-    EXPECT_TRUE(result.message().contains(QStringLiteral("2 Belege ohne erkennbaren Text")));
+    // The photos nothing was read from are named apart from those read, in their own plural, so that the user finds
+    // the expenses to complete.
+    EXPECT_TRUE(result.message().contains(QStringLiteral("1 Beleg ohne erkennbaren Text (Foto_leer.jpg)")));
+    result.unreadFiles.append(QStringLiteral("Scan_0002.jpg"));
+    EXPECT_TRUE(result.message().contains(QStringLiteral("2 Belege ohne erkennbaren Text (Foto_leer.jpg, Scan_0002.jpg)")));
     // Recognised receipts whose total was not read are named right after those recognised: stored without an
     // amount, they would pass for 0,00 € unnoticed.
     result.recognizedCount = 3;
-    result.withoutTotalCount = 1;
+    result.withoutTotalFiles = { QStringLiteral("Bon Bäckerei.jpg") };
     EXPECT_TRUE(result.message().contains(counted("receipt.batch.recognized %lld", 3) + QLatin1Char(' ')
-        + QStringLiteral("Bei 1 davon wurde kein Betrag erkannt")))
+        + QStringLiteral("Bei 1 davon wurde kein Betrag erkannt (Bon Bäckerei.jpg)")))
         << qPrintable(result.message());
-    result.withoutTotalCount = 2;
-    EXPECT_TRUE(result.message().contains(QStringLiteral("Diese Ausgaben haben noch keinen Betrag"))) << qPrintable(result.message());
+    for (int i = 2; i <= 6; ++i)
+        result.withoutTotalFiles.append(QStringLiteral("Scan_%1.jpg").arg(i));
+    EXPECT_TRUE(result.message().contains(QStringLiteral("Bei 6 davon wurde kein Betrag erkannt (Bon Bäckerei.jpg, Scan_2.jpg, "
+                                                         "Scan_3.jpg, Scan_4.jpg, …): Diese Ausgaben haben noch keinen Betrag")))
+        << qPrintable(result.message());
 }
 
 TEST_F(ReceiptIntakeStateTest, NumbersAreClaimedAfterTheResultShowsAndReviewOpensAfterThePause)
@@ -474,9 +478,9 @@ TEST_F(ReceiptIntakeStateTest, NumbersAreClaimedAfterTheResultShowsAndReviewOpen
     read.sellerName = QStringLiteral("Bäckerei Korn");
     const QList<std::optional<ReceiptRecognitionDraft>> readings { std::nullopt,
         ReceiptRecognitionDraft::nothingRead(ReceiptTextSource::ocr), read };
-    heldDone({ made, {}, 1, 0, 1, readings });
+    heldDone({ made, {}, 1, 0, { QStringLiteral("Foto.jpg") }, readings });
     ASSERT_TRUE(state->batchResult().has_value());
-    EXPECT_EQ(state->batchResult()->unreadCount, 1);
+    EXPECT_EQ(state->batchResult()->unreadFiles, QStringList { QStringLiteral("Foto.jpg") });
     EXPECT_TRUE(numbered.isEmpty()) << "the numbers follow the result";
     clock.advance();
     ASSERT_EQ(numbered.size(), 3);
