@@ -3,7 +3,7 @@
 
 A lookup falls back to its key, so a German key missing from the tables still shows German on screen
 and nothing else would notice: the text is then outside the tables that every shown text comes from.
-Looks at LocalizedStrings::text/format/plural and the views' localized() and reads the key
+Looks at LocalizedStrings::text/format/plural (bare too, after a using-declaration of them) and the views' localized() and reads the key
 expression of each:
 - a key written whole, or several in the branches of a condition (`paid ? "a" : "b"`): each one;
 - a key put together from written pieces and other values (`"report.basis." + rawValue()`, or
@@ -174,7 +174,13 @@ for folder, _, names in os.walk(src):
             text = handle.read()
         # A file's own localized() lambda reads the document texts of a language, not these tables.
         own_localized = re.search(r'\bauto\s+localized\s*=\s*\[', text) is not None
-        for match in lookup.finditer(text):
+        # A file that names the lookups with a using-declaration calls them bare.
+        used = re.findall(r'\busing\s+LocalizedStrings::(text|format|plural)\s*;', text)
+        matches = list(lookup.finditer(text))
+        if used:
+            bare = re.compile(r'(?<![\w.:>~])(?:' + '|'.join(sorted(set(used))) + r')\(')
+            matches += list(bare.finditer(text))
+        for match in matches:
             if own_localized and not match.group(0).startswith('LocalizedStrings'):
                 continue
             expression = argument(text, match.end())
