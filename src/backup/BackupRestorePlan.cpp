@@ -328,8 +328,6 @@ bool isPlanningAttribute(const EntityDescription& entity, const QString& attribu
 {
     static const QSet<QString> everywhere { QStringLiteral("companyID"), QStringLiteral("trashedAt"),
         QString::fromLatin1(debitorNumberAttribute) };
-    static const QSet<QString> naming { QStringLiteral("name"), QStringLiteral("companyName"), QStringLiteral("isCompany"),
-        QStringLiteral("academicTitle"), QStringLiteral("firstName"), QStringLiteral("lastName") };
     static const QSet<QString> companySettings { QStringLiteral("customerNumberPrefix"), QStringLiteral("articleNumberPrefix"),
         QStringLiteral("datevSachkontenLength"), QStringLiteral("datevSammeldebitorAccount") };
     static const QSet<QString> recurring { QStringLiteral("isActive"), QStringLiteral("activeInCompany"),
@@ -338,13 +336,19 @@ bool isPlanningAttribute(const EntityDescription& entity, const QString& attribu
     const QString name = entity.name();
     if (everywhere.contains(attribute) || documentNumberAttributes().value(name) == attribute)
         return true;
-    // Renumbered records are named in the plan.
-    const bool numbered = masterDataNumbers().contains(name) || entity.property(QString::fromLatin1(debitorNumberAttribute));
-    if (numbered && (naming.contains(attribute) || masterDataNumbers().value(name).attribute == attribute))
+    if (masterDataNumbers().value(name).attribute == attribute)
         return true;
     if (name == QLatin1String("CompanyProfile") || name == QLatin1String("AdditionalCompany"))
         return companySettings.contains(attribute);
     return name == QLatin1String("RecurringInvoice") && recurring.contains(attribute);
+}
+
+bool isNamingAttribute(const EntityDescription& entity, const QString& attribute)
+{
+    static const QSet<QString> naming { QStringLiteral("name"), QStringLiteral("companyName"), QStringLiteral("isCompany"),
+        QStringLiteral("academicTitle"), QStringLiteral("firstName"), QStringLiteral("lastName") };
+    const bool numbered = masterDataNumbers().contains(entity.name()) || entity.property(QString::fromLatin1(debitorNumberAttribute));
+    return numbered && naming.contains(attribute);
 }
 
 std::function<bool(const QString& entity, const QString& attribute)> planningValues(const ObjectModel& model)

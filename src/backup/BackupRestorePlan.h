@@ -110,11 +110,15 @@ inline constexpr char debitorNumberAttribute[] = "datevDebitorNumber";
 // New master-data numbers give up after this many taken candidates in a row.
 inline constexpr int candidateMissLimit = 10000;
 
-// Whether planning reads the attribute of the entity's records: numbers, company, trash date, names
-// and the settings of companies and recurring templates. A plan made from records with only these
-// (BackupArchive::readRecords with this filter) is the plan of the whole records; the restore reads
+// Whether planning reads the attribute of the entity's records: numbers, company, trash date and
+// the settings of companies and recurring templates. A plan made from records with only these
+// (BackupArchive::readRecords with this filter) is the plan of the whole records but for the names
+// of renumbered records, which BackupRestorer::nameRenumbered reads afterwards; the restore reads
 // the other values from the archive.
 bool isPlanningAttribute(const EntityDescription& entity, const QString& attribute);
+// Whether the attribute goes into the name a renumbered record is shown with (displayName). The
+// names are most of what a client holds for planning, and only the few renumbered ones need them.
+bool isNamingAttribute(const EntityDescription& entity, const QString& attribute);
 // isPlanningAttribute by entity and attribute name, for BackupArchive::readRecords: asked for every
 // value of every record, it answers each name of an entity once and remembers; on one thread.
 std::function<bool(const QString& entity, const QString& attribute)> planningValues(const ObjectModel& model);

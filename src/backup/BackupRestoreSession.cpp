@@ -145,6 +145,9 @@ void BackupRestoreSession::makePlan()
         }
         Result<BackupRestorePlan> plan = BackupRestorer::makePlan(now, *state, model, *records, archive->manifest());
         context->reset();
+        if (plan)
+            if (Status named = BackupRestorer::nameRenumbered(*plan, *archive); !named)
+                plan = named.error();
         if (!plan) {
             onMainThread(this, [this, error = plan.error()] { fail(error); });
             return;

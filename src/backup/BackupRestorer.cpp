@@ -500,6 +500,32 @@ int BackupRestoreResult::totalInserted() const
 
 namespace BackupRestorer {
 
+Status nameRenumbered(BackupRestorePlan& plan, BackupArchive& archive)
+{
+    for (BackupRestorePlan::EntityPlan& entityPlan : plan.entities) {
+        // Identity → the entries that name the record; a record may get both numbers anew.
+        QHash<QString, QList<BackupRestorePlan::Renumbering*>> unnamed;
+        for (QList<BackupRestorePlan::Renumbering>* list : { &entityPlan.renumbered, &entityPlan.renumberedDebitors })
+            for (BackupRestorePlan::Renumbering& renumbering : *list)
+                unnamed[renumbering.id].append(&renumbering);
+        if (unnamed.isEmpty())
+            continue;
+        Status streamed = archive.streamRecords(entityPlan.name, [&](BackupRecord&& record) -> Status {
+            const auto entries = unnamed.constFind(record.id);
+            if (entries == unnamed.cend())
+                return {};
+            const QString name = displayName(entityPlan.name, record);
+            for (BackupRestorePlan::Renumbering* renumbering : *entries)
+                renumbering->name = name;
+            unnamed.erase(entries);
+            return {};
+        });
+        if (!streamed)
+            return streamed.error();
+    }
+    return {};
+}
+
 bool isRestoring()
 {
     return restoreRunning.load();

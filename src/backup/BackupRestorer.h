@@ -54,6 +54,11 @@ std::optional<Error> insertRefusal(const EntityDescription& entity, const std::v
 BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archive, ObjectContext& context,
     const ObjectModel& model, const Progress& progress = {}, const std::atomic<bool>* cancelled = nullptr);
 
+// Gives the renumbered records of a plan made from their planning values alone (planningValues)
+// the names they are shown with, read from the archive one record at a time; the failures of
+// BackupArchive::streamRecords.
+Status nameRenumbered(BackupRestorePlan& plan, BackupArchive& archive);
+
 // Whether a restore is running in this process.
 bool isRestoring();
 

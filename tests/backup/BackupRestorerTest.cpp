@@ -280,6 +280,17 @@ protected:
         return files;
     }
 
+    // A client with both numbers, saved.
+    static Client* numberedClient(ObjectContext& context, const QString& lastName, const QString& number, const QString& debitor)
+    {
+        auto* client = context.insert<Client>();
+        client->setLastName(lastName);
+        client->setCustomerNumber(number);
+        client->setDatevDebitorNumber(debitor);
+        EXPECT_TRUE(context.save().ok());
+        return client;
+    }
+
     // The records as the restore sheet plans with them: only the values planning reads.
     static BackupArchive::AttributeFilter planningValues()
     {
@@ -508,6 +519,47 @@ TEST_F(BackupRestorerTest, ARenumberedClientKeepsItsArchivedValuesWhateverThePla
         ASSERT_EQ(invoices.size(), 1);
         EXPECT_EQ(invoices.first()->client(), back);
     }
+}
+
+TEST_F(BackupRestorerTest, APlanOfThePlanningValuesHoldsNoNamesAndNamesItsRenumberedClientsFromTheArchive)
+{
+    numberedClient(view(), QStringLiteral("Müller"), QStringLiteral("K001"), QStringLiteral("10001"))->setFirstName(QStringLiteral("Anna"));
+    auto* firm = view().insert<Client>();
+    firm->setIsCompany(true);
+    firm->setCompanyName(QStringLiteral("Berg GmbH"));
+    firm->setCustomerNumber(QStringLiteral("K002"));
+    ASSERT_TRUE(view().save().ok());
+    const QString archive = exportOf(controller(), QStringLiteral("source.twbackup"));
+    numberedClient(m_target->viewContext(), QStringLiteral("Schmidt"), QStringLiteral("K001"), QStringLiteral("10001"));
+
+    const auto planOf = [&](BackupArchive& opened, const BackupArchive::AttributeFilter& keep) -> Result<BackupRestorePlan> {
+        auto records = opened.readRecords(keep);
+        if (!records)
+            return records.error();
+        Result<RestoreStoreState> state = BackupRestorer::readStoreState(m_target->viewContext(), TallwickModel::shared(), *records);
+        if (!state)
+            return state.error();
+        return BackupRestorer::makePlan(QDateTime::currentDateTime(), *state, TallwickModel::shared(), *records, opened.manifest());
+    };
+    auto opened = BackupArchive::open(archive);
+    ASSERT_TRUE(opened.ok());
+    Result<BackupRestorePlan> whole = planOf(**opened, {});
+    Result<BackupRestorePlan> planning = planOf(**opened, planningValues());
+    ASSERT_TRUE(whole.ok());
+    ASSERT_TRUE(planning.ok());
+    ASSERT_TRUE(BackupRestorer::nameRenumbered(*planning, **opened).ok());
+
+    const BackupRestorePlan::EntityPlan* clients = planning->entity(QStringLiteral("Client"));
+    const BackupRestorePlan::EntityPlan* wholeClients = whole->entity(QStringLiteral("Client"));
+    ASSERT_TRUE(clients && wholeClients);
+    ASSERT_EQ(clients->inserts.size(), 2);
+    for (const BackupRecord& record : clients->inserts)
+        for (const QString& name : record.attributes.keys())
+            EXPECT_FALSE(BackupRestorer::isNamingAttribute(Client::entityDescription(), name)) << qPrintable(name);
+    ASSERT_EQ(clients->renumbered.size(), 1);
+    EXPECT_EQ(clients->renumbered.first().name, QStringLiteral("Anna Müller"));
+    EXPECT_EQ(clients->renumbered, wholeClients->renumbered);
+    EXPECT_EQ(clients->renumberedDebitors, wholeClients->renumberedDebitors);
 }
 
 TEST_F(BackupRestorerTest, BatchesReportProgressAndLinksToRecordsLaterInThePlanAreMade)
