@@ -13,6 +13,10 @@
 #include <QPointer>
 #include <QStorageInfo>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Runs `step` on the session's thread later, unless the session has gone by then.
@@ -51,6 +55,11 @@ BackupRestoreSession::~BackupRestoreSession()
     cleanUp();
     // The records of a large backup and its plan are as many blocks to free, off the interface thread.
     BackgroundRelease::release(m_plan, m_archive);
+#ifdef __GLIBC__
+    // They were read on threads of their own, whose heaps would keep what was freed: the list that
+    // takes in the restored records then grew on top of a plan gone already.
+    BackgroundRelease::post([] { malloc_trim(0); });
+#endif
 }
 
 CounterStoreImportState& BackupRestoreSession::importState() const
