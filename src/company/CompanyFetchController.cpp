@@ -313,6 +313,14 @@ void CompanyFetchController::reread()
 
 void CompanyFetchController::reread(const QList<ManagedObject*>& read)
 {
+    // Very many records saved while the list was read are not taken in one by one: placing each would
+    // read its values on the interface thread. The list is shown as read and read once more.
+    if (m_refetchAll || m_changed.size() + m_deleted.size() > refetchAbove) {
+        m_readAgain = true;
+        m_loading = false;
+        apply(read);
+        return;
+    }
     // The unsaved changes of the context count as a fetch of it counts them.
     for (const QList<ManagedObject*>& pending :
         { m_context->insertedObjects(), m_context->updatedObjects(), m_context->deletedObjects() }) {
