@@ -2,10 +2,13 @@
 #include "company/views/CompanyMonogram.h"
 
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/FigureFit.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 CompanyMonogram::CompanyMonogram(const CompanyEntry& entry, double size, QWidget* parent)
     : QWidget(parent)
@@ -44,6 +47,19 @@ double CompanyMonogram::baseFontSize() const
     return m_entry.monogram.size() <= 1 ? m_size * 0.5 : m_size * 0.4;
 }
 
+int CompanyMonogram::textRoom() const
+{
+    // A pixel on each side: the letters sit in the square's middle band, clear of its rounded
+    // corners, and at the standard text size the design's two letters already take nearly all of it.
+    return int(std::floor(m_size)) - 2;
+}
+
+QFont CompanyMonogram::drawnFont() const
+{
+    // The square keeps its size beside its row; the letters give way instead, down to any size.
+    return FigureFit::fitting(font(), m_entry.monogram, textRoom(), 0.0);
+}
+
 QSize CompanyMonogram::sizeHint() const
 {
     const int edge = qRound(m_size);
@@ -63,6 +79,6 @@ void CompanyMonogram::paintEvent(QPaintEvent*)
     path.addRoundedRect(square, cornerRadius(), cornerRadius());
     painter.fillPath(path, gradient);
     painter.setPen(Qt::white);
-    painter.setFont(font());
+    painter.setFont(drawnFont());
     painter.drawText(square, Qt::AlignCenter, m_entry.monogram);
 }

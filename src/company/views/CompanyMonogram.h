@@ -21,6 +21,11 @@ public:
     // The point size of the initials at the standard text size: half the edge for one letter,
     // 0.4 of it for two.
     double baseFontSize() const;
+    // The font the initials are drawn in: the declared one, made smaller where the initials would
+    // otherwise reach the square's edges (two wide letters at the larger text sizes).
+    QFont drawnFont() const;
+    // The room the initials may take across the square.
+    int textRoom() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

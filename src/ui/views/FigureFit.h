@@ -13,8 +13,9 @@ namespace FigureFit {
 // The smallest share of the font's size a figure is drawn at; a text wider still is drawn at it.
 inline constexpr double smallestScale = 0.6;
 
-// The font, at most `base`, in which `text` fits into `width` pixels.
-QFont fitting(const QFont& base, const QString& text, int width);
+// The font, at most `base` and at least `smallest` of its size, in which `text` fits into `width`
+// pixels.
+QFont fitting(const QFont& base, const QString& text, int width, double smallest = smallestScale);
 // Gives the widget (a label or a line edit showing a figure) the fitting font for its room.
 void fit(QWidget& widget, const QFont& base, const QString& text, int width);
 

@@ -76,6 +76,57 @@ TEST(CompanyMonogramTest, SizesFollowTheEdgeAndTheNumberOfInitials)
     EXPECT_EQ(drawn.pixelColor(0, 0).alpha(), 0);
 }
 
+namespace {
+
+// The pixels where the drawn initials differ from the bare square.
+QRect inkOfInitials(const QString& monogram, double edge)
+{
+    const auto draw = [edge](const QString& text) {
+        CompanyMonogram badge(entry(text), edge);
+        QImage image(badge.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        badge.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage bare = draw(QString());
+    const QImage drawn = draw(monogram);
+    QRect ink;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) != bare.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST(CompanyMonogramTest, InitialsStayInsideTheirSquareAtEveryTextSize)
+{
+    // Wide pairs and a single letter, at every edge the badge is shown in.
+    const QString monograms[] = { QStringLiteral("GW"), QStringLiteral("AG"), QStringLiteral("WM"), QStringLiteral("M") };
+    const double edges[] = { 20, 28, 36, 48 };
+    for (const double factor : { 1.0, 1.15, 1.3 }) {
+        AppFontScale::shared().setFactor(factor);
+        for (const QString& monogram : monograms) {
+            for (const double edge : edges) {
+                SCOPED_TRACE(QStringLiteral("%1 at %2, factor %3").arg(monogram).arg(edge).arg(factor).toStdString());
+                const QRect ink = inkOfInitials(monogram, edge);
+                ASSERT_FALSE(ink.isEmpty());
+                const QRect inside = QRect(0, 0, int(edge), int(edge)).adjusted(1, 1, -1, -1);
+                EXPECT_TRUE(inside.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "×" << ink.height();
+                // Still legible: the letters fill a good part of the square's width.
+                EXPECT_GE(ink.width(), edge * (monogram.size() == 1 ? 0.2 : 0.45));
+            }
+        }
+    }
+    AppFontScale::shared().setFactor(1.0);
+    // Letters that fit are drawn at the size the design gives them.
+    CompanyMonogram standard(entry(QStringLiteral("K")), 28);
+    EXPECT_DOUBLE_EQ(standard.drawnFont().pointSizeF(), 14);
+}
+
 TEST_F(CompanyViewsTest, ContextLineNeedsTwoActiveCompaniesAndAKnownScope)
 {
     insertMainProfile(view(), QStringLiteral("Korn"));
