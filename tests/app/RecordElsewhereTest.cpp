@@ -55,8 +55,10 @@
 #include "ui/views/StyledLabel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -854,6 +856,35 @@ TEST_F(RecordElsewhereRun, TheDetailShowsTheNewDraftAfterTheInputIsSavedAsNew)
             EXPECT_FALSE(shown->trashed) << "the new draft shows as the trashed original";
             deleteOpenWindows();
         }
+    }
+}
+
+// After a save the user goes on from where the editor was opened: its detail's "Bearbeiten", never
+// the "Löschen" that stands first in the bar.
+TEST_F(RecordElsewhereRun, AfterASaveTheFocusIsOnTheDetailsEditAction)
+{
+    for (const EditorCase& editorCase : editorCases()) {
+        if (editorCase.kind != QStringLiteral("invoice") && editorCase.kind != QStringLiteral("quote")
+            && editorCase.kind != QStringLiteral("expense"))
+            continue;
+        SCOPED_TRACE(editorCase.kind.toStdString());
+        ManagedObject* record = nullptr;
+        const QPointer<QWidget> editor = openTyped(editorCase, record);
+        ASSERT_TRUE(editor && activate(editor->window()));
+        const QPointer<QWidget> window = editor->window();
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        if (editorCase.confirm)
+            editorCase.confirm(editor);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !editor || !editor->isVisible(); }, 10000));
+        TestSupport::deliverQueued();
+        ASSERT_TRUE(activate(window));
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            const QWidget* focus = QApplication::focusWidget();
+            return focus && focus->isVisible()
+                && (focus->objectName() == QLatin1String("edit") || focus->objectName() == QLatin1String("editQuote"));
+        })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        EXPECT_EQ(editorCase.stored(*this), QStringList { editorCase.typed }) << "the save stored the input";
+        deleteOpenWindows();
     }
 }
 

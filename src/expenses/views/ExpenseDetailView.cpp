@@ -28,6 +28,7 @@
 #include "store/SaveFailure.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusReturn.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
@@ -682,6 +683,8 @@ void ExpenseDetailView::showEditor()
                     self->popToDetail();
                     if (self->isGone())
                         self->close();
+                    else
+                        FocusReturn::returnFromEditor(self->m_edit, self->m_main);
                 });
         }))
         push(editor, false);

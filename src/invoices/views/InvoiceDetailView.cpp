@@ -17,6 +17,7 @@
 #include "invoices/views/InvoiceDetailIssuing.h"
 #include "invoices/views/InvoiceDetailSections.h"
 #include "invoices/views/InvoiceEditorView.h"
+#include "ui/views/FocusReturn.h"
 #include "ui/views/UnsavedChangesGuard.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
@@ -614,6 +615,7 @@ void InvoiceDetailView::closeEditor()
     // The detail face is built anew: the initial action may run again.
     m_initialActionRun = false;
     build();
+    FocusReturn::returnFromEditor(m_detailFace->findChild<QWidget*>(QStringLiteral("edit")), m_detailFace);
     if (m_initialAction && isVisible()) {
         m_initialActionRun = true;
         const DocumentMenuAction action = *m_initialAction;

@@ -15,6 +15,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "ui/views/FocusReturn.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/IssuingProgressOverlay.h"
 #include "ui/views/PushedPage.h"
@@ -470,6 +471,11 @@ void QuoteDetailView::startEditing()
         }
         self->m_faces->show();
         self->redraw();
+        // Once the new content is shown: until then its buttons take no focus.
+        QTimer::singleShot(0, self, [self] {
+            if (self && !self->m_editor)
+                FocusReturn::returnFromEditor(self->m_editButton, self->m_faces);
+        });
     });
     if (!m_editor)
         return;

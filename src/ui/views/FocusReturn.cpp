@@ -185,6 +185,14 @@ bool FocusReturn::giveBack(const Place& place)
     return false;
 }
 
+void FocusReturn::returnFromEditor(QWidget* opener, QWidget* detail)
+{
+    if (takesFocus(opener))
+        focusVisibly(opener);
+    else if (detail && detail->isVisible())
+        ReadingOrder::focusFirst(detail, Qt::TabFocusReason);
+}
+
 void FocusReturn::install(QApplication& application)
 {
     if (installed())

@@ -63,6 +63,11 @@ public:
     // Gives the focus back to the control at the place, with the ring; false when nothing under
     // the place's window takes it.
     static bool giveBack(const Place& place);
+    // An editor that stood in a detail's place has closed: the user goes on from the action that
+    // opened it ("Bearbeiten"), with the ring, or from the detail's first control where that action
+    // is not shown. The focus would otherwise fall to the first button of the detail's bar, which
+    // may be "Löschen".
+    static void returnFromEditor(QWidget* opener, QWidget* detail);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
