@@ -241,9 +241,14 @@ QList<ManagedObject*> CompanyFetchController::appliedChanges(QList<ManagedObject
     return objects;
 }
 
+bool CompanyFetchController::hasTooManyChangesToPlace() const
+{
+    return m_refetchAll || m_changed.size() + m_deleted.size() > refetchAbove;
+}
+
 void CompanyFetchController::contentChanged()
 {
-    const bool many = m_refetchAll || m_changed.size() + m_deleted.size() > refetchAbove;
+    const bool many = hasTooManyChangesToPlace();
     // The changes wait for the reading under way, which takes them in when it is done.
     if (isRereading()) {
         m_readAgain = m_readAgain || many;
@@ -315,7 +320,7 @@ void CompanyFetchController::reread(const QList<ManagedObject*>& read)
 {
     // Very many records saved while the list was read are not taken in one by one: placing each would
     // read its values on the interface thread. The list is shown as read and read once more.
-    if (m_refetchAll || m_changed.size() + m_deleted.size() > refetchAbove) {
+    if (hasTooManyChangesToPlace()) {
         m_readAgain = true;
         m_loading = false;
         apply(read);

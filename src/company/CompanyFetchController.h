@@ -61,6 +61,8 @@ private:
     static constexpr qsizetype refetchAbove = 500;
 
     QList<ManagedObject*> fetch();
+    // The changes noted are too many to place one by one: the list is read again instead.
+    bool hasTooManyChangesToPlace() const;
     bool storesMoreThan(qsizetype count);
     void contentChanged();
     // Reads the list again from the store off the interface thread; one reading at a time, and one
