@@ -9,6 +9,7 @@
 #include "store/PersistentStore.h"
 
 #include <QMutex>
+#include <QWaitCondition>
 #include <QSet>
 
 #include <atomic>
@@ -20,19 +21,28 @@ class QuitDuringWork : public ShellTest
 protected:
     void TearDown() override
     {
+        releaseHeldWork();
         m_app.reset();
         ShellTest::TearDown();
     }
 
     // Starts the application with its window on the store, counting the saves of the work named.
-    void start(const QString& work)
+    // Held, the work waits after its first save until the quit is asked: a work faster than the
+    // look at its saves would otherwise be done before the quit.
+    void start(const QString& work, bool held = false)
     {
         m_saves = 0;
+        m_held = held;
+        m_quitting = false;
         m_counting = QObject::connect(&m_controller->container().store(), &PersistentStore::didCommit,
             &m_controller->container().store(),
             [this, work](const HistoryTransaction& transaction) {
-                if (transaction.contextName == work)
-                    ++m_saves;
+                if (transaction.contextName != work)
+                    return;
+                ++m_saves;
+                QMutexLocker locker(&m_holdMutex);
+                while (m_held && !m_quitting)
+                    m_quitAsked.wait(&m_holdMutex);
             },
             Qt::DirectConnection);
         m_app = std::make_unique<TallwickApp>([this] { return services(); });
@@ -45,10 +55,18 @@ protected:
     int quit()
     {
         const int before = m_saves;
+        releaseHeldWork();
         m_app.reset();
         m_controller->closeStore();
         QObject::disconnect(m_counting);
         return m_saves - before;
+    }
+
+    void releaseHeldWork()
+    {
+        QMutexLocker locker(&m_holdMutex);
+        m_quitting = true;
+        m_quitAsked.wakeAll();
     }
 
     // The store opened anew, as the next start opens it, without the application.
@@ -70,6 +88,10 @@ protected:
     std::unique_ptr<TallwickApp> m_app;
     std::atomic<int> m_saves = 0;
     QMetaObject::Connection m_counting;
+    QMutex m_holdMutex;
+    QWaitCondition m_quitAsked;
+    bool m_held = false;
+    bool m_quitting = false;
 };
 
 const QString sharesWork = QStringLiteral("dashboardShares");
@@ -143,7 +165,7 @@ TEST_F(QuitDuringWork, TheNumberingOfExpensesStopsAndGoesOnAtTheNextStart)
     FetchRequest unnumbered(Expense::entityDescription());
     unnumbered.where(Predicate::equal(QStringLiteral("internalNumber"), QVariant()));
 
-    start(numbersWork);
+    start(numbersWork, true);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_saves >= 1; }, 120000));
     EXPECT_LE(quit(), 1) << "the numbering went on after the quit";
     reopen();
