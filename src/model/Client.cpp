@@ -190,16 +190,31 @@ QStringList Client::searchTextKeys()
     return keys;
 }
 
+std::optional<Client::SearchValues> Client::searchValues(const QVariantList &row)
+{
+    if (row.size() < searchTextKeys().size())
+        return std::nullopt;
+    const QVariant &contacts = row.at(9);
+    return SearchValues{row.at(0).toBool(),
+                        optionalText(row.at(1)),
+                        optionalText(row.at(2)),
+                        optionalText(row.at(3)),
+                        optionalText(row.at(4)),
+                        optionalText(row.at(5)),
+                        row.at(6).toString(),
+                        row.at(7).toString(),
+                        optionalText(row.at(8)),
+                        contacts.isNull() ? std::nullopt : std::optional(contacts.toByteArray())};
+}
+
 Client::SearchTexts Client::searchTexts(const QVariantList &values)
 {
     if (values.size() != searchTextKeys().size())
         return {};
-    const QString person = personNameOf({optionalText(values.at(2)), optionalText(values.at(3)), optionalText(values.at(4))});
-    const QVariant &contacts = values.at(9);
-    return foldedSearchTexts(displayNameOf(values.at(0).toBool(), optionalText(values.at(1)), person),
-                             optionalText(values.at(5)), values.at(6).toString(), values.at(7).toString(),
-                             optionalText(values.at(8)),
-                             contacts.isNull() ? std::nullopt : std::optional(contacts.toByteArray()));
+    const SearchValues stored = *searchValues(values);
+    const QString person = personNameOf({stored.academicTitle, stored.firstName, stored.lastName});
+    return foldedSearchTexts(displayNameOf(stored.isCompany, stored.companyName, person), stored.customerNumber,
+                             stored.postalCode, stored.city, stored.email, stored.additionalContactsData);
 }
 
 bool Client::SearchTexts::contain(const QString &foldedQuery) const

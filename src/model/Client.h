@@ -113,6 +113,22 @@ public:
     static QStringList searchTextKeys();
     // The search texts of a client whose stored values of `searchTextKeys` are `values`.
     static SearchTexts searchTexts(const QVariantList &values);
+    // The stored values of `searchTextKeys` by name, for what else is made of them (a sort key).
+    struct SearchValues
+    {
+        bool isCompany = false;
+        std::optional<QString> companyName;
+        std::optional<QString> academicTitle;
+        std::optional<QString> firstName;
+        std::optional<QString> lastName;
+        std::optional<QString> customerNumber;
+        QString postalCode;
+        QString city;
+        std::optional<QString> email;
+        std::optional<QByteArray> additionalContactsData;
+    };
+    // Those of a row that starts with the values of `searchTextKeys`; none for a shorter row.
+    static std::optional<SearchValues> searchValues(const QVariantList &row);
     // The query as the texts are compared; the empty query stays empty and matches nothing.
     static QString foldedQuery(const QString &query);
     // The addresses documents are mailed to: the client's own, then those of the contacts that receive

@@ -142,11 +142,6 @@ ClientSortOrder::Key keyOf(const std::optional<QString>& customerNumber, const Q
     return key;
 }
 
-std::optional<QString> optionalText(const QVariant& value)
-{
-    return value.isNull() ? std::nullopt : std::optional(value.toString());
-}
-
 } // namespace
 
 QString ClientSortOrder::sortName(const Client& client)
@@ -162,13 +157,11 @@ ClientSortOrder::Key ClientSortOrder::key(const Client& client)
 
 ClientSortOrder::Key ClientSortOrder::key(const QVariantList& values)
 {
-    // In the order of Client::searchTextKeys: isCompany, companyName, academicTitle, firstName,
-    // lastName, customerNumber, …
-    if (values.size() < 6)
+    const std::optional<Client::SearchValues> stored = Client::searchValues(values);
+    if (!stored)
         return {};
-    return keyOf(optionalText(values.at(5)),
-        sortNameOf(values.at(0).toBool(), optionalText(values.at(1)), optionalText(values.at(2)),
-            optionalText(values.at(3)), optionalText(values.at(4))));
+    return keyOf(stored->customerNumber,
+        sortNameOf(stored->isCompany, stored->companyName, stored->academicTitle, stored->firstName, stored->lastName));
 }
 
 bool ClientSortOrder::before(const KeyView& x, const KeyView& y) const

@@ -48,7 +48,8 @@ public:
         QByteArray name;
     };
     static Key key(const Client& client);
-    // The same of a client whose stored values of `Client::searchTextKeys` are `values`.
+    // The same of a client whose stored values begin with those of `Client::searchTextKeys`; an empty
+    // key for a shorter row.
     static Key key(const QVariantList& values);
     // A key whose bytes lie elsewhere: keys of many clients kept side by side in one block.
     struct KeyView
