@@ -190,6 +190,15 @@ QStringList Client::searchTextKeys()
     return keys;
 }
 
+FetchRequest Client::searchValuesRequest(const Predicate &predicate)
+{
+    FetchRequest request = fetchRequest().storeOnly();
+    request.predicate = predicate;
+    for (const QString &key : searchTextKeys())
+        request.propertiesToFetch.append(FetchExpression::property(key));
+    return request;
+}
+
 std::optional<Client::SearchValues> Client::searchValues(const QVariantList &row)
 {
     if (row.size() < searchTextKeys().size())

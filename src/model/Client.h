@@ -111,6 +111,9 @@ public:
     // The stored values the search texts are made of, in this order: what a reading of many clients
     // asks of the store instead of their objects.
     static QStringList searchTextKeys();
+    // A request for the stored values of `searchTextKeys` of the clients `predicate` takes, read
+    // from the store's rows alone; more values may be asked for after them.
+    static FetchRequest searchValuesRequest(const Predicate &predicate);
     // The search texts of a client whose stored values of `searchTextKeys` are `values`.
     static SearchTexts searchTexts(const QVariantList &values);
     // The stored values of `searchTextKeys` by name, for what else is made of them (a sort key).

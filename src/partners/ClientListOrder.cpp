@@ -213,10 +213,7 @@ void ClientListOrder::read()
 {
     if (!m_reading)
         m_reading = std::make_unique<BackgroundReading>(m_context.store(), QStringLiteral("Kundenreihenfolge"));
-    FetchRequest request = Client::fetchRequest().storeOnly();
-    request.predicate = m_scope.predicate();
-    for (const QString& key : Client::searchTextKeys())
-        request.propertiesToFetch.append(FetchExpression::property(key));
+    FetchRequest request = Client::searchValuesRequest(m_scope.predicate());
     request.propertiesToFetch.append(FetchExpression::property(QStringLiteral("createdAt")));
     // What was changed until now is in the store's rows the reading sees.
     m_changed.clear();

@@ -40,10 +40,7 @@ void ClientSearchTexts::read(const CompanyScope& scope, const QList<Client*>& li
     if (!m_reading)
         m_reading = std::make_unique<BackgroundReading>(m_context.store(), QStringLiteral("Kundensuchtexte"));
     const quint64 number = ++m_readings;
-    FetchRequest request = Client::fetchRequest().storeOnly();
-    request.predicate = scope.predicate();
-    for (const QString& key : Client::searchTextKeys())
-        request.propertiesToFetch.append(FetchExpression::property(key));
+    const FetchRequest request = Client::searchValuesRequest(scope.predicate());
     m_reading->start<Read>(
         [request, listKeys](ObjectContext& reader) {
             // The stored values row by row, in the order of the keys: no client is made, and the
