@@ -11,6 +11,21 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// Where the texts of the client stored under `key` stand in the texts read: the place of its key
+// among `keys`, or the place `placeOfKey` gives beside it; -1 for a client not read.
+qsizetype placeOfStored(const QList<qint64>& keys, const QList<qsizetype>& placeOfKey, qint64 key)
+{
+    const auto found = std::lower_bound(keys.cbegin(), keys.cend(), key);
+    if (!key || found == keys.cend() || *found != key)
+        return -1;
+    const qsizetype at = found - keys.cbegin();
+    return placeOfKey.isEmpty() ? at : placeOfKey.at(at);
+}
+
+} // namespace
+
 ClientSearchTexts::ClientSearchTexts(ObjectContext& context)
     : m_context(context)
 { }
@@ -76,14 +91,9 @@ void ClientSearchTexts::read(const CompanyScope& scope, const QList<Client*>& li
                 }
                 read.keys = std::move(keys);
             }
-            read.listPlaces.assign(size_t(listKeys.size()), -1);
-            for (qsizetype i = 0; i < listKeys.size(); ++i) {
-                const auto key = std::lower_bound(read.keys.cbegin(), read.keys.cend(), listKeys.at(i));
-                if (!listKeys.at(i) || key == read.keys.cend() || *key != listKeys.at(i))
-                    continue;
-                const qsizetype at = key - read.keys.cbegin();
-                read.listPlaces[size_t(i)] = read.placeOfKey.isEmpty() ? at : read.placeOfKey.at(at);
-            }
+            read.listPlaces.reserve(size_t(listKeys.size()));
+            for (const qint64 key : listKeys)
+                read.listPlaces.push_back(placeOfStored(read.keys, read.placeOfKey, key));
             return read;
         },
         [this, number, ready = std::move(ready)](Read read) {
@@ -122,22 +132,22 @@ void ClientSearchTexts::forgetAll()
     m_stale = true;
     m_freshFrom = m_readings + 1;
     for (OwnTexts& own : m_own)
-        own.folded.reset();
+        own.texts.reset();
 }
 
 void ClientSearchTexts::forget(const Client* client)
 {
     OwnTexts& own = m_own[client];
     own.since = m_readings;
-    own.folded.reset();
+    own.texts.reset();
 }
 
-const QStringList& ClientSearchTexts::ownTexts(const Client* client)
+const Client::SearchTexts& ClientSearchTexts::ownTexts(const Client* client)
 {
     OwnTexts& own = m_own[client];
-    if (!own.folded)
-        own.folded = client->searchTexts().folded;
-    return *own.folded;
+    if (!own.texts)
+        own.texts = client->searchTexts();
+    return *own.texts;
 }
 
 std::vector<qsizetype> ClientSearchTexts::places(const QList<Client*>& clients) const
@@ -150,16 +160,9 @@ std::vector<qsizetype> ClientSearchTexts::places(const QList<Client*>& clients) 
     std::vector<qsizetype> places(size_t(clients.size()), -1);
     for (qsizetype i = 0; i < clients.size(); ++i) {
         const Client* client = clients.at(i);
-        if (m_own.contains(client))
-            continue;
-        const ObjectID id = client->objectID();
-        if (id.isTemporary())
-            continue;
-        const auto key = std::lower_bound(m_keys.cbegin(), m_keys.cend(), id.primaryKey());
-        if (key == m_keys.cend() || *key != id.primaryKey())
-            continue;
-        const qsizetype at = key - m_keys.cbegin();
-        places[size_t(i)] = m_placeOfKey.isEmpty() ? at : m_placeOfKey.at(at);
+        // A changed client is searched by its own texts; one not saved yet has no key in the store.
+        if (!m_own.contains(client))
+            places[size_t(i)] = placeOfStored(m_keys, m_placeOfKey, client->objectID().primaryKey());
     }
     return places;
 }
@@ -178,9 +181,8 @@ std::vector<bool> ClientSearchTexts::containing(
     } else {
         // A query with a line break is looked for text by text.
         for (qsizetype index = 0; index < m_joined.count(); ++index) {
-            const QStringList texts = m_joined.text(index).split(QLatin1Char('\n'));
-            readFound[size_t(index)] = std::any_of(
-                texts.cbegin(), texts.cend(), [&](const QString& text) { return text.contains(foldedQuery); });
+            const Client::SearchTexts texts { m_joined.text(index).split(QLatin1Char('\n')) };
+            readFound[size_t(index)] = texts.contain(foldedQuery);
         }
     }
     const auto placeOf = [&](qsizetype i) {
@@ -201,9 +203,7 @@ std::vector<bool> ClientSearchTexts::containing(
         }
         if (waitForReading && !m_own.contains(client))
             continue;
-        const QStringList& texts = ownTexts(client);
-        found[size_t(i)] = std::any_of(
-            texts.cbegin(), texts.cend(), [&](const QString& text) { return text.contains(foldedQuery); });
+        found[size_t(i)] = ownTexts(client).contain(foldedQuery);
     }
     return found;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
+#include "model/Client.h"
 #include "store/JoinedTexts.h"
 
 #include <QHash>
@@ -17,7 +18,6 @@
 #include <vector>
 
 class BackgroundReading;
-class Client;
 class ObjectContext;
 
 class ClientSearchTexts
@@ -65,7 +65,7 @@ private:
     {
         // The number of readings begun when the client changed: a later one holds its saved texts.
         quint64 since = 0;
-        std::optional<QStringList> folded;
+        std::optional<Client::SearchTexts> texts;
     };
     // The texts read and the clients' keys in the store in order: the place of a client's texts is
     // the place of its key, found by halving, or, where the store gave the rows in another order,
@@ -79,7 +79,7 @@ private:
         std::vector<qsizetype> listPlaces;
     };
     void take(Read read, quint64 number);
-    const QStringList& ownTexts(const Client* client);
+    const Client::SearchTexts& ownTexts(const Client* client);
 
     ObjectContext& m_context;
     JoinedTexts m_joined;
