@@ -263,17 +263,18 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
         m_texts.forgetAll();
         figuresChanged = !m_figures.isEmpty();
         m_figures.clear();
-    }
-    for (const QList<ManagedObject*>* list : { &changes.inserted, &changes.updated, &changes.refreshed }) {
-        for (const ManagedObject* object : many ? QList<ManagedObject*>() : *list) {
-            if (const auto* client = dynamic_cast<const Client*>(object)) {
-                m_order.forget(client);
-                m_texts.forget(client);
-                forgetFigures(client);
-            } else if (const auto* invoice = dynamic_cast<const Invoice*>(object)) {
-                forgetFigures(invoice->client());
-            } else if (const auto* quote = dynamic_cast<const Quote*>(object)) {
-                forgetFigures(quote->client());
+    } else {
+        for (const QList<ManagedObject*>* list : { &changes.inserted, &changes.updated, &changes.refreshed }) {
+            for (const ManagedObject* object : *list) {
+                if (const auto* client = dynamic_cast<const Client*>(object)) {
+                    m_order.forget(client);
+                    m_texts.forget(client);
+                    forgetFigures(client);
+                } else if (const auto* invoice = dynamic_cast<const Invoice*>(object)) {
+                    forgetFigures(invoice->client());
+                } else if (const auto* quote = dynamic_cast<const Quote*>(object)) {
+                    forgetFigures(quote->client());
+                }
             }
         }
     }
