@@ -2,6 +2,7 @@
 #include "store/WriteAheadLog.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <cstdint>
 
@@ -14,27 +15,19 @@ constexpr std::uint32_t formatVersion = 3007000;
 constexpr std::uint32_t smallestPage = 512;
 constexpr std::uint32_t largestPage = 65536;
 
-std::uint32_t bigEndian(const unsigned char* bytes)
-{
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
-}
-
-std::uint32_t littleEndian(const unsigned char* bytes)
-{
-    return std::uint32_t(bytes[3]) << 24 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[1]) << 8 | bytes[0];
-}
-
 // SQLite's checksum over the first 24 bytes of the header, two running sums over pairs of words.
 bool checksumMatches(const unsigned char* header, bool bigEndianWords)
 {
     std::uint32_t first = 0;
     std::uint32_t second = 0;
-    const auto word = bigEndianWords ? bigEndian : littleEndian;
+    const auto word = [bigEndianWords](const unsigned char* bytes) {
+        return bigEndianWords ? qFromBigEndian<std::uint32_t>(bytes) : qFromLittleEndian<std::uint32_t>(bytes);
+    };
     for (int offset = 0; offset < 24; offset += 8) {
         first += word(header + offset) + second;
         second += word(header + offset + 4) + first;
     }
-    return first == bigEndian(header + 24) && second == bigEndian(header + 28);
+    return first == qFromBigEndian<std::uint32_t>(header + 24) && second == qFromBigEndian<std::uint32_t>(header + 28);
 }
 
 } // namespace
@@ -58,12 +51,12 @@ bool WriteAheadLog::holdsFrames(QByteArrayView start, qint64 logSize)
     if (start.size() < headerBytes)
         return true;
     const auto* header = reinterpret_cast<const unsigned char*>(start.data());
-    const std::uint32_t magic = bigEndian(header);
+    const std::uint32_t magic = qFromBigEndian<std::uint32_t>(header);
     if ((magic & ~std::uint32_t(1)) != magicBase)
         return false;
-    if (bigEndian(header + 4) != formatVersion)
+    if (qFromBigEndian<std::uint32_t>(header + 4) != formatVersion)
         return true;
-    const std::uint32_t pageSize = bigEndian(header + 8);
+    const std::uint32_t pageSize = qFromBigEndian<std::uint32_t>(header + 8);
     if (pageSize < smallestPage || pageSize > largestPage || (pageSize & (pageSize - 1)) != 0)
         return false;
     if (!checksumMatches(header, (magic & 1) != 0))
