@@ -36,6 +36,14 @@ bool sameSorting(const QList<SortDescriptor>& a, const QList<SortDescriptor>& b)
     });
 }
 
+// Where a list may be read off the thread it is asked on: a context of another thread reads on
+// that thread, as it reads everything.
+bool onInterfaceThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 } // namespace
 
 CompanyFetchController::CompanyFetchController(const EntityDescription& entity, QObject* parent, const QString& logTag)
@@ -86,8 +94,7 @@ bool CompanyFetchController::configure(
 
     // A long list is read as after a change of very many records, and told when it is in; the
     // window meanwhile answers and says that it loads.
-    const bool interfaceThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-    m_loading = m_firstReadAbove > 0 && interfaceThread && storesMoreThan(m_firstReadAbove);
+    m_loading = m_firstReadAbove > 0 && onInterfaceThread() && storesMoreThan(m_firstReadAbove);
     if (m_loading) {
         m_results = CompanyFetchedResults();
         reread();
@@ -254,9 +261,7 @@ void CompanyFetchController::contentChanged()
         m_readAgain = m_readAgain || many;
         return;
     }
-    // A context of another thread reads on that thread, as it reads everything.
-    const bool interfaceThread = m_context && QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (many && m_predicate && interfaceThread) {
+    if (many && m_context && m_predicate && onInterfaceThread()) {
         reread();
         return;
     }
