@@ -168,7 +168,7 @@ void CompanyFetchController::noteChanged(const ObjectChanges& changes)
             if (m_refetchAll)
                 break;
             m_changed.insert(object);
-            m_refetchAll = m_changed.size() > refetchAbove;
+            m_refetchAll = hasTooManyChangesToPlace();
         }
     }
     if (touched)
@@ -189,17 +189,12 @@ void CompanyFetchController::noteSaved(const SavedChanges& changes)
             touched = true;
             if (m_refetchAll)
                 break;
-            if (ids == &changes.deleted) {
-                m_deleted.insert(id);
-                continue;
-            }
             // A record saved elsewhere may be new here, or join the list by its change.
-            if (m_changed.size() > refetchAbove) {
-                m_refetchAll = true;
-                break;
-            }
-            if (ManagedObject* object = m_context->objectWithID(id))
+            if (ids == &changes.deleted)
+                m_deleted.insert(id);
+            else if (ManagedObject* object = m_context->objectWithID(id))
                 m_changed.insert(object);
+            m_refetchAll = hasTooManyChangesToPlace();
         }
     }
     if (touched)
