@@ -56,19 +56,22 @@ PrintedCharacters charactersInLines(const std::vector<QRect> &boxes, double midd
         if (box.height() >= middle / characterHeightSpread && box.height() <= middle * characterHeightSpread)
             kept.push_back(box);
     }
-    // Neighbours lie in the same cell of a grid this coarse or in one beside it.
+    // Neighbours lie in the same cell of a grid this coarse or in one beside it. Cells are counted from the image's
+    // corner, so that the cells beside the first row and column are cells of their own, holding nothing.
     const int cell = std::max(1, int(std::ceil(4 * middle)));
-    const auto key = [cell](int x, int y) { return (qint64(x / cell) << 32) | quint32(y / cell); };
+    const auto cellOf = [cell](QPoint centre) { return QPoint(centre.x() / cell, centre.y() / cell); };
+    const auto key = [](QPoint at) { return (qint64(at.x()) << 32) | quint32(at.y()); };
     QHash<qint64, QList<int>> grid;
     for (int i = 0; i < int(kept.size()); ++i)
-        grid[key(kept[size_t(i)].center().x(), kept[size_t(i)].center().y())].append(i);
+        grid[key(cellOf(kept[size_t(i)].center()))].append(i);
     int inLines = 0;
     for (int i = 0; i < int(kept.size()); ++i) {
         const QRect &box = kept[size_t(i)];
+        const QPoint at = cellOf(box.center());
         int neighbours = 0;
         for (int dx = -1; dx <= 1 && neighbours < leastNeighbours; ++dx) {
             for (int dy = -1; dy <= 1 && neighbours < leastNeighbours; ++dy) {
-                const auto found = grid.constFind(key(box.center().x() + dx * cell, box.center().y() + dy * cell));
+                const auto found = grid.constFind(key(at + QPoint(dx, dy)));
                 if (found == grid.cend())
                     continue;
                 for (const int j : *found) {

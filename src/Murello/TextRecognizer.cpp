@@ -251,6 +251,17 @@ QRect readArea(const ReadWord &word, double textHeight, const QRect &image)
     return word.box.adjusted(-margin, -margin, margin, margin).toAlignedRect() & image;
 }
 
+// The parts of the page the words read cover set to the value, in an image of the page's part whose top left stands at
+// the origin.
+void fillReadAreas(QImage &image, QPoint origin, const QList<ReadWord> &words, double textHeight, uchar value)
+{
+    for (const ReadWord &word : words) {
+        const QRect box = readArea(word, textHeight, QRect(origin, image.size())).translated(-origin);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::fill_n(image.scanLine(y) + box.left(), box.width(), value);
+    }
+}
+
 // The print the page analysis left out: the dark of the page outside every word read, in bands of rows as tall
 // as its characters, within the box they span; nothing when fewer than three such bands remain. The page
 // analysis may drop a whole column, the prices of a short receipt standing far right of their names, as if
@@ -266,11 +277,7 @@ std::optional<QRect> printLeftOut(const QImage &gray, const QList<ReadWord> &wor
         for (int x = 0; x < gray.width(); ++x)
             to[x] = from[x] < 128 ? 1 : 0;
     }
-    for (const ReadWord &word : words) {
-        const QRect box = readArea(word, textHeight, left.rect());
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            std::fill_n(left.scanLine(y) + box.left(), box.width(), uchar(0));
-    }
+    fillReadAreas(left, QPoint(0, 0), words, textHeight, 0);
     // A row holds print when a character's stroke or two cross it.
     std::vector<int> inRow(size_t(left.height()), 0);
     for (int y = 0; y < left.height(); ++y) {
@@ -337,12 +344,7 @@ void readLeftOut(tesseract::TessBaseAPI &api, const PreparedPage &page, double d
     // What was read is not read again, only to be left to its words: its print is whitened first. The block then
     // holds the left-out print alone, and costs what that print costs to read, not the receipt's.
     QImage leftOut = page.image.copy(*region);
-    for (const ReadWord &word : words) {
-        const QRect box
-            = readArea(word, page.textHeight, page.image.rect()).translated(-region->topLeft()) & leftOut.rect();
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            std::fill_n(leftOut.scanLine(y) + box.left(), box.width(), uchar(255));
-    }
+    fillReadAreas(leftOut, region->topLeft(), words, page.textHeight, 255);
     api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
     if (!recognizeImage(api, leftOut, deadline, dotsPerInch))
         return;
@@ -904,4 +906,3 @@ std::optional<Recognition> recognizeAtSizes(const std::function<std::optional<QI
 }
 
 } // namespace Murello
-

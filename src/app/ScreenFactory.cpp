@@ -305,7 +305,7 @@ QWidget* ScreenFactory::quoteEditor(Quote& quote, std::function<void(const QUuid
     inputs.existingQuote = &quote;
     inputs.activeCompany = &m_services.activeCompany;
     // A save tells which quote it stored (a new one after "Als neu speichern"), before the dismissal.
-    inputs.onSave = [done](const QUuid& id) { done(id); };
+    inputs.onSave = done;
     inputs.onDismiss = [done] { done(QUuid()); };
     const CompanyScope scope = CompanyOwned::companyScope(quote);
     return new QuoteEditorView(

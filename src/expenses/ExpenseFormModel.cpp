@@ -62,8 +62,13 @@ void ExpenseFormModel::setTaxTreatment(ExpenseTaxTreatment value)
 {
     if (!store(m_taxTreatment, value, &ExpenseFormModel::taxTreatmentChanged))
         return;
-    if (value == ExpenseTaxTreatment::reverseCharge || value == ExpenseTaxTreatment::intraCommunity)
+    if (carriesNoVAT(value))
         zeroLineRates();
+}
+
+bool ExpenseFormModel::carriesNoVAT(ExpenseTaxTreatment treatment)
+{
+    return treatment == ExpenseTaxTreatment::reverseCharge || treatment == ExpenseTaxTreatment::intraCommunity;
 }
 
 void ExpenseFormModel::setVatLines(const QList<ExpenseVATLineInput>& value)

@@ -299,6 +299,8 @@ private:
     void assignLine(const QUuid& line, const std::function<void(ExpenseVATLineInput&)>& change);
     // The gross of the lines waiting for a rate, counted whole as net.
     double unreadRateGross() const;
+    // Reverse charge and intra-community supplies carry no VAT on the paper: their gross holds no input tax.
+    static bool carriesNoVAT(ExpenseTaxTreatment treatment);
     void setSupplierQuietly(Supplier* supplier);
     // Marks the draft's payment as the user's, ends the loading and links the matched supplier.
     void finishApplying(const std::optional<Date>& paidOn, Supplier* supplier);

@@ -114,12 +114,9 @@ void ExpenseFormModel::applyRecognition(
         setVatLines(converted(draft.vatLines));
     } else if (draft.gross) {
         const double gross = *ReceiptRecognitionDraft::formAmount(draft.gross);
-        // A small business charges no VAT, and reverse charge and intra-community supplies carry none on the paper:
-        // their gross holds no input tax. Any other rate is the paper's to give, and the user's to choose when it
-        // was not read.
-        const bool noVAT = draft.taxHint == ReceiptTaxHint::smallBusiness
-            || m_taxTreatment == ExpenseTaxTreatment::reverseCharge
-            || m_taxTreatment == ExpenseTaxTreatment::intraCommunity;
+        // A small business charges no VAT, and the paper of some treatments carries none: their gross holds no
+        // input tax. Any other rate is the paper's to give, and the user's to choose when it was not read.
+        const bool noVAT = draft.taxHint == ReceiptTaxHint::smallBusiness || carriesNoVAT(m_taxTreatment);
         ExpenseVATLineInput line = ExpenseVATLineInput::unreadRate(gross);
         if (noVAT)
             line.zeroRate();

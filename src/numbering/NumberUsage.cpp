@@ -5,10 +5,12 @@
 #include "store/ObjectContext.h"
 
 Result<bool> NumberUsage::exists(const EntityDescription& entity, const QString& attribute, const QString& number,
-    const CompanyScope& scope, ObjectContext& context)
+    const CompanyScope& scope, ObjectContext& context, Among among)
 {
     FetchRequest request(entity);
     request.where(scope.predicate(QStringLiteral("companyID"), Predicate::equal(attribute, number)));
+    if (among == Among::savedOnly)
+        request.storeOnly();
     const Result<int> count = context.count(request);
     if (!count)
         return count.error();
@@ -36,7 +38,7 @@ Result<bool> NumberUsage::articleNumberExists(const QString& number, const Compa
 }
 
 Result<bool> NumberUsage::expenseInternalNumberExists(
-    const QString& number, const CompanyScope& scope, ObjectContext& context)
+    const QString& number, const CompanyScope& scope, ObjectContext& context, Among among)
 {
-    return exists(Expense::entityDescription(), QStringLiteral("internalNumber"), number, scope, context);
+    return exists(Expense::entityDescription(), QStringLiteral("internalNumber"), number, scope, context, among);
 }

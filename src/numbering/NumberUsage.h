@@ -15,15 +15,20 @@ class NumberUsage
 public:
     NumberUsage() = delete;
 
-    // Any status, drafts and trashed records included; pending changes of the context count.
+    // Which records are judged: the saved ones with the context's pending changes, or the saved ones
+    // alone (for a caller that knows what its pending changes hold).
+    enum class Among { pendingAndSaved, savedOnly };
+
+    // Any status, drafts and trashed records included; pending changes of the context count unless
+    // only the saved records are asked for.
     static Result<bool> invoiceNumberExists(const QString& number, const CompanyScope& scope, ObjectContext& context);
     static Result<bool> quoteNumberExists(const QString& number, const CompanyScope& scope, ObjectContext& context);
     static Result<bool> customerNumberExists(const QString& number, const CompanyScope& scope, ObjectContext& context);
     static Result<bool> articleNumberExists(const QString& number, const CompanyScope& scope, ObjectContext& context);
-    static Result<bool> expenseInternalNumberExists(
-        const QString& number, const CompanyScope& scope, ObjectContext& context);
+    static Result<bool> expenseInternalNumberExists(const QString& number, const CompanyScope& scope,
+        ObjectContext& context, Among among = Among::pendingAndSaved);
 
     // Whether a record of the entity in the company has exactly that text in the attribute.
     static Result<bool> exists(const EntityDescription& entity, const QString& attribute, const QString& number,
-        const CompanyScope& scope, ObjectContext& context);
+        const CompanyScope& scope, ObjectContext& context, Among among = Among::pendingAndSaved);
 };

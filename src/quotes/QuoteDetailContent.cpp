@@ -121,9 +121,9 @@ QuoteDetailContent::Deposits QuoteDetailContent::deposits(const Quote& quote, co
 QuoteDetailContent::Billed QuoteDetailContent::billed(const Quote& quote)
 {
     Billed result;
-    result.billedLines = LocalizedStrings::plural(QStringLiteral("%lld von %lld"),
-        double(qlonglong(quote.invoicedBillableLineItems().size())),
-        { qlonglong(quote.invoicedBillableLineItems().size()), qlonglong(quote.billableLineItems().size()) });
+    const qlonglong invoiced = quote.invoicedBillableLineItems().size();
+    result.billedLines = LocalizedStrings::plural(
+        QStringLiteral("%lld von %lld"), double(invoiced), { invoiced, qlonglong(quote.billableLineItems().size()) });
     const QList<QuoteLineItem*> open = quote.openBillableLineItems();
     if (!open.isEmpty()) {
         const DocumentTotals totals = quote.computedTotals();

@@ -590,6 +590,33 @@ TEST(PagePreparationTest, MeasuresThePrintsCharacterHeight)
     EXPECT_EQ(preparePage(blank).textHeight, 0);
 }
 
+// Blobs of a character's size stand in lines of print only beside two others: pairs alone are grain, wherever on the
+// page they lie, the corner included, and of each row of three only the middle one counts.
+TEST(PagePreparationTest, OnlyBlobsBesideTwoOthersCountAsPrintInLines)
+{
+    struct Case
+    {
+        const char *what;
+        QPoint firstRow;
+        int perRow;
+        int inLines;
+    };
+    for (const Case &c : { Case { "pairs at the page's corner", { 6, 6 }, 2, 0 },
+             Case { "pairs amid the page", { 300, 300 }, 2, 0 }, Case { "rows of three at the corner", { 6, 6 }, 3, 10 } }) {
+        QImage page(800, 1100, QImage::Format_Grayscale8);
+        page.fill(255);
+        QPainter painter(&page);
+        for (int row = 0; row < 10; ++row) {
+            for (int i = 0; i < c.perRow; ++i)
+                painter.fillRect(QRect(c.firstRow + QPoint(i * 15, row * 40), QSize(8, 12)), Qt::black);
+        }
+        painter.end();
+        const PreparedPage prepared = preparePage(page);
+        EXPECT_EQ(prepared.printedCharacters.blobs, 10 * c.perRow) << c.what;
+        EXPECT_EQ(prepared.printedCharacters.inLines, c.inLines) << c.what;
+    }
+}
+
 TEST(PagePreparationTest, TallPrintReadReducedStandsWhereItWasDrawn)
 {
     // Print this tall is read from a reduced page; its words must still come back in the source's places.

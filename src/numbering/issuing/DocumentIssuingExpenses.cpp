@@ -94,16 +94,10 @@ Result<QString> DocumentIssuing::drawExpenseNumber(
     ObjectContext& context = *m_context;
     const auto text = [now](qint64 n) { return expenseNumberText(now, n); };
     // Judging the context's unsaved changes would go through all the slice has numbered, for each number.
-    const auto taken = [&context, &counters, scope](const QString& candidate) -> Result<bool> {
-        if (!counters.onlyItsOwnChanges)
-            return NumberUsage::expenseInternalNumberExists(candidate, scope, context);
-        FetchRequest request = Expense::fetchRequest();
-        request.where(scope.predicate(
-            QStringLiteral("companyID"), Predicate::equal(QStringLiteral("internalNumber"), candidate)));
-        const Result<int> saved = context.count(request.storeOnly());
-        if (!saved)
-            return saved.error();
-        return saved.value() > 0;
+    const NumberUsage::Among among
+        = counters.onlyItsOwnChanges ? NumberUsage::Among::savedOnly : NumberUsage::Among::pendingAndSaved;
+    const auto taken = [&context, among, scope](const QString& candidate) {
+        return NumberUsage::expenseInternalNumberExists(candidate, scope, context, among);
     };
     const Result<qint64> chosen = firstFreeAfter(counter.value(), text, taken, true);
     if (!chosen)

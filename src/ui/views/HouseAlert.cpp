@@ -128,10 +128,9 @@ void HouseAlert::applyLook()
     // the confirming button beside it then plain), or red where it is destructive. Without a chosen
     // default the first confirming button is filled and becomes the default; without a confirming
     // one, the safe button that Escape presses.
-    using Style = ModernActionButton::ActionStyle;
     QList<QAbstractButton*> confirming;
     for (QAbstractButton* button : all)
-        if (buttonStyleSheet(buttonRole(button), all.size() == 1) == ModernActionButton::pushButtonStyleSheet(Style::Primary))
+        if (confirms(button))
             confirming << button;
     QPushButton* preferred = defaultButton();
     QAbstractButton* filled = nullptr;
@@ -158,14 +157,19 @@ void HouseAlert::fill(QAbstractButton* filled)
     using Style = ModernActionButton::ActionStyle;
     const QList<QAbstractButton*> all = buttons();
     for (QAbstractButton* button : all) {
-        const QString rest = buttonStyleSheet(buttonRole(button), all.size() == 1);
         if (button == filled)
             button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(Style::Primary));
-        else if (rest == ModernActionButton::pushButtonStyleSheet(Style::Primary))
+        else if (confirms(button))
             button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(Style::Secondary));
         else
-            button->setStyleSheet(rest);
+            button->setStyleSheet(buttonStyleSheet(buttonRole(button), all.size() == 1));
     }
+}
+
+bool HouseAlert::confirms(QAbstractButton* button) const
+{
+    return buttonStyleSheet(buttonRole(button), buttons().size() == 1)
+        == ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary);
 }
 
 bool HouseAlert::eventFilter(QObject* watched, QEvent* event)

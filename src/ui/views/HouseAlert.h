@@ -63,4 +63,6 @@ private:
     // Fills `filled` (none: no button) and draws the others plain or in the colour of their role.
     void fill(QAbstractButton* filled);
     QAbstractButton* safeButton() const;
+    // Filled by its role alone (a confirming button, or the box's only one).
+    bool confirms(QAbstractButton* button) const;
 };
