@@ -1,7 +1,9 @@
 // Fuzzes the analysis of a laid-out page: words built mostly from the characters of receipts (digits,
 // separators, signs, currency signs and label words) set on a grid of rows and columns, with payment
-// codes, run through the whole analyzer; a reading that breaks the amounts' invariants aborts.
-#include "Murello/ReceiptAnalyzer.h"
+// codes, run through the whole analysis; a reading that breaks the amounts' invariants aborts.
+#include "Murello/AmountAnalyzer.h"
+#include "Murello/ReceiptAnalysis.h"
+#include "Murello/ReceiptPage.h"
 #include "Murello/TaxLineCandidates.h"
 
 #include <cstddef>
@@ -96,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const MurelloContext context({}, {}, {}, {}, QDateTime(QDate(2024, 3, 10), QTime(12, 0)), QCalendar(), country,
         {}, false, 0, false);
 
-    ReceiptAnalyzer analyzer(TextLayout::build(pages), codes, context);
-    const ReceiptReading reading = analyzer.analyze(ReceiptTextSource::pdfText, pageCount);
-    TaxLineCandidates::read(analyzer);
-    for (const AmountCandidate &candidate : analyzer.amountCandidates())
+    const ReceiptPage page(TextLayout::build(pages), codes, context);
+    const ReceiptReading reading = analyzeReceipt(page, ReceiptTextSource::pdfText, pageCount);
+    TaxLineCandidates::read(page);
+    for (const AmountCandidate &candidate : AmountAnalyzer(page).candidates())
         require(candidate.value == candidate.token.value && candidate.evidence.size() <= 1);
 
     // A total is positive, its lines are never negative, and a currency needs a total.
