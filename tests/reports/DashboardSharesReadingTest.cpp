@@ -199,9 +199,9 @@ TEST_F(DashboardSharesReadingTest, ASaveOfAnotherContextCountsOnceMerged)
     Invoice* document = invoice(100, 0.19, QStringLiteral("sent"), at(2026, 3, 2));
     Expense* cost = expense(59.5, at(2026, 3, 1));
     ASSERT_SAVED(view());
-    int merges = 0;
-    QObject::connect(&view(), &ObjectContext::didMergeChanges, &view(), [&](const SavedChanges&) { ++merges; });
-    saveInAnotherContext(controller(), *document, [](ObjectContext& other, ManagedObject& record) {
+    // Each save is waited for by its own transaction: other merges (the shares' own upkeep) may reach the view
+    // context meanwhile and say nothing of these two.
+    saveInAnotherContextAndMerge(controller(), *document, [](ObjectContext& other, ManagedObject& record) {
         auto* invoice = ManagedObject::as<Invoice>(&record);
         auto* payment = other.insert<InvoicePayment>();
         payment->setKindRaw(QStringLiteral("payment"));
@@ -211,8 +211,9 @@ TEST_F(DashboardSharesReadingTest, ASaveOfAnotherContextCountsOnceMerged)
         payment->setInvoice(invoice);
         invoice->setStatusRaw(QStringLiteral("paid"));
     });
-    saveInAnotherContext(controller(), *cost, [](ObjectContext& other, ManagedObject& record) { other.deleteObject(&record); });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return merges >= 2; }));
+    saveInAnotherContextAndMerge(
+        controller(), *cost, [](ObjectContext& other, ManagedObject& record) { other.deleteObject(&record); });
+    ASSERT_FALSE(HasFailure()) << "the saves were not merged";
     const DashboardMetrics again = full(false);
     EXPECT_EQ(fromShares(false, 0), again);
     EXPECT_EQ(cents(again.revenueThisMonth), 11900);
